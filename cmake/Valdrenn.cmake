@@ -1,0 +1,64 @@
+# Build helpers shared by every folder.
+#
+# Sources are picked up by folder: every .cpp under a folder belongs to that
+# folder's library, except those under a `tests/` folder, which form the
+# folder's one GoogleTest executable. Adding a file needs no CMake edit.
+
+# One precompiled header for the standard library and the header-only
+# libraries every folder uses; all targets reuse it.
+add_library(valdrenn_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(valdrenn_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt glm::glm Boost::headers)
+target_precompile_headers(valdrenn_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+function(valdrenn_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM valdrenn_pch)
+endfunction()
+
+# valdrenn_collect_sources(<out-var> <dir> [RECURSE])
+function(valdrenn_collect_sources out dir)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# valdrenn_library(<name> SOURCES <files...> [PUBLIC_LIBS <libs...>]
+#                  [PRIVATE_LIBS <libs...>] [PUBLIC_INCLUDES <dirs...>]
+#                  [PUBLIC_DEFINES <defs...>])
+# A static library; an interface library while the folder has no sources yet.
+function(valdrenn_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES;PUBLIC_DEFINES" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    target_compile_definitions(${name} PUBLIC ${ARG_PUBLIC_DEFINES})
+    valdrenn_use_pch(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+    target_compile_definitions(${name} INTERFACE ${ARG_PUBLIC_DEFINES})
+  endif()
+endfunction()
+
+# valdrenn_folder_tests(<folder relative to the project> <libs...>)
+# Builds <folder>/tests/*.cpp into one test executable registered with CTest.
+function(valdrenn_folder_tests folder)
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "${folder}")
+  set(exe ${name}_tests)
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
+  valdrenn_use_pch(${exe})
+  add_test(NAME ${name} COMMAND ${exe})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "VALDRENN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
