@@ -1,0 +1,74 @@
+// A fixed set of named worker threads running posted work and tasks.
+#pragma once
+
+#include "platform/tasks/TaskScheduler.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine::tasks {
+
+namespace detail {
+class TaskCore;
+struct PoolQueue;
+}
+
+// Workers are named "{name}-{i}" (i from 1). Work runs in no particular order
+// across producers (each producer's items start in the order posted).
+//
+// Shutdown: stops taking new work, lets each worker finish the item it is
+// running, joins every worker and drops what is still queued; dropped tasks
+// end Canceled (their continuations run on the shutting-down thread).
+// Work that blocks forever blocks Shutdown too.
+class ThreadPool {
+public:
+    ThreadPool(std::string name, int threadCount);
+    ~ThreadPool();  // Shutdown()
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // Queues `work`; false (work dropped) once shutdown has begun. An
+    // exception escaping `work` is caught and discarded.
+    bool Post(std::function<void()> work);
+    // Queues a task that is waiting to run; once shutdown has begun it is cancelled.
+    void PostTask(std::shared_ptr<detail::TaskCore> task);
+
+    // Idempotent. From one of this pool's own workers it signals the others,
+    // joins them, and leaves the calling worker to end after its item.
+    void Shutdown();
+    bool IsShuttingDown() const { return stopping_.load(std::memory_order_acquire); }
+
+    int ThreadCount() const { return static_cast<int>(threads_.size()); }
+    const std::string& Name() const { return name_; }
+    std::size_t PendingCount() const;
+    // True on a worker thread of this pool.
+    bool OwnsCurrentThread() const;
+
+    // Runs tasks on this pool; lives as long as the pool.
+    TaskScheduler& Scheduler() { return *scheduler_; }
+
+    // The process pool behind TaskScheduler::Default(): named "ThreadPool",
+    // max(2, hardware threads) workers, created on first use and shut down at
+    // process exit or by ShutdownDefault().
+    static ThreadPool& Default();
+    // Shuts down the process pool and the timer thread. Later use of the
+    // default scheduler cancels the work instead of running it.
+    static void ShutdownDefault();
+
+private:
+    void WorkerLoop(int index);
+
+    std::string name_;
+    std::unique_ptr<detail::PoolQueue> queue_;
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> joined_{false};
+    std::unique_ptr<TaskScheduler> scheduler_;
+};
+
+} // namespace engine::tasks
