@@ -1,0 +1,29 @@
+// The byte forms the server exchanges with the client: Base64, zlib streams
+// and LZ4 pickles (a 4-byte little-endian source length, then an LZ4 block
+// or, when the block would not be shorter, the source bytes unchanged).
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+// Raised for a corrupted pickle, a bad zlib stream or text that is not Base64.
+struct CodecError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Standard alphabet with "+" and "/", "=" filling, no line breaks.
+std::string Base64Encode(std::string_view bytes);
+std::string Base64Decode(std::string_view text);
+
+// A zlib stream (zlib's compress format) and back.
+std::string ZlibCompress(std::string_view bytes, int level = 6);
+std::string ZlibDecompress(std::string_view bytes);
+
+// Pickle: empty for an empty source; sources of 32 bytes or fewer and
+// sources the block would not shrink are stored unchanged.
+std::string Lz4Pickle(std::string_view bytes);
+std::string Lz4Unpickle(std::string_view pickle);
+
+} // namespace devserver

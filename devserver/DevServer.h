@@ -1,0 +1,181 @@
+// The local game server: HTTP on one loopback port, SQLite state, the
+// session check on every protected path, compressed answers and faults that
+// tests switch on. Construction starts it; destruction stops it.
+#pragma once
+#include "devserver/Database.h"
+#include "platform/net/Url.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// One request as a handler sees it.
+struct Request {
+    std::string Method;             // "GET", "POST", "DELETE", ...
+    std::string Path;               // percent-decoded, no leading "/", e.g. "v2/game/time"
+    std::string Target;             // the request target exactly as received
+    engine::net::QueryParams Query; // decoded query pairs, in order
+    engine::net::QueryParams Form;  // decoded pairs of a URL-encoded form body
+    HeaderList Headers;             // as received
+    std::string Body;
+    std::int64_t UserId = 0;        // the signed-in user on protected paths, else 0
+
+    // First value of key in the query, else in the form; none when absent.
+    std::optional<std::string> Param(std::string_view key) const;
+    // Header value (name without regard to case); none when absent.
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+struct Response {
+    int Status = 200;
+    std::string Body;
+    std::string ContentType = "application/json; charset=utf-8";
+    HeaderList Headers;
+
+    static Response Json(const nlohmann::ordered_json& value, int status = 200);
+    static Response Text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
+    // The error envelope {"code":code,"message":message}. The HTTP status is
+    // status, or when 0 the code itself for codes 100 to 599 and 200 otherwise.
+    static Response Envelope(int code, std::string message, int status = 0);
+    static Response Redirect(std::string location, int status = 302);
+};
+
+using Handler = std::function<Response(const Request&)>;
+
+enum class Access {
+    Session, // "ssid" must name a live session and, except for DELETE, the
+             // "Authorization: Bearer" token must be that session's token
+    Public,  // no check (paths called before sign-in)
+};
+
+// Compressed answer forms; the body becomes Base64 text and the response
+// carries the header "zlib" and/or "lz4" with the value "1". With both, the
+// LZ4 pickle is made first and zlib wraps it (the client undoes zlib first).
+enum class Compression { None, Zlib, Lz4, ZlibAndLz4 };
+
+struct RouteOptions {
+    Access Guard = Access::Session;
+    Compression Compress = Compression::None;
+};
+
+// A failure the server acts out for a path, before any token check.
+struct Fault {
+    enum class Kind {
+        ErrorEnvelope,  // answers Response::Envelope(Code, Message, HttpStatus)
+        Maintenance,    // answers the maintenance page with status 503
+        Delay,          // waits DelayFor, then answers normally
+        DropConnection, // closes the connection without an answer
+        MalformedBody,  // answers 200 with truncated JSON
+    };
+    Kind Type = Kind::ErrorEnvelope;
+    int Code = 500;
+    std::string Message;
+    int HttpStatus = 0;
+    std::chrono::milliseconds DelayFor{0};
+    int Times = -1; // how many requests it hits; -1 every one
+
+    static Fault Envelope(int code, std::string message, int httpStatus = 0);
+    static Fault MaintenancePage();
+    static Fault Delay(std::chrono::milliseconds delay);
+    static Fault Drop();
+    static Fault Malformed();
+    Fault& Only(int times)
+    {
+        Times = times;
+        return *this;
+    }
+};
+
+struct SessionTicket {
+    std::string Session; // the "ssid" value
+    std::string Token;   // the bearer token
+    std::int64_t UserId = 0;
+};
+
+struct DevServerOptions {
+    std::uint16_t Port = 0;         // 0 picks a free port
+    std::filesystem::path DataDir;  // empty: a temporary folder, removed on stop
+    bool LogRequests = false;       // one stderr line per request (method, path, status)
+    std::string ServerConfigName;   // a leading path segment of this name is skipped
+};
+
+// The request header by which a caller asks for a compressed answer:
+// "zlib", "lz4" or "zlib,lz4". It overrides the route's own setting.
+inline constexpr std::string_view kCompressRequestHeader = "X-Compress";
+
+class DevServer {
+public:
+    // Opens the database, registers the built-in paths and starts listening
+    // on 127.0.0.1. Throws std::runtime_error when the port cannot be bound.
+    explicit DevServer(DevServerOptions options = {});
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Stops listening, ends open connections and joins the server thread.
+    // Idempotent.
+    void Stop();
+
+    std::uint16_t Port() const;
+    std::string Host() const;    // "127.0.0.1:<port>"
+    std::string BaseUrl() const; // "http://127.0.0.1:<port>"
+    const std::filesystem::path& DataDir() const;
+
+    // Adds or replaces the handler of method + path (path without leading
+    // "/"). Handlers run on the server thread, one at a time; an exception
+    // becomes a 500 envelope. Any thread.
+    void Route(std::string method, std::string path, Handler handler, RouteOptions options = {});
+
+    Database& Db();
+
+    // Creates a session for the user with fresh random credentials. Only
+    // hashes of them are stored.
+    SessionTicket IssueSession(std::int64_t userId);
+    void RevokeSession(std::string_view session);
+    // The user of a live session whose token matches; a token of none skips
+    // the token test. None for an unknown session or a wrong token.
+    std::optional<std::int64_t> CheckSession(std::string_view session, std::optional<std::string_view> token);
+
+    // Faults by routed path ("*" for every path). A later fault for the same
+    // path replaces the earlier one.
+    void InjectFault(std::string path, Fault fault);
+    void ClearFaults();
+    // While on, connections are refused: the listening socket is closed and
+    // open connections are ended. Off listens again on the same port.
+    void SetRefuseConnections(bool refuse);
+
+    // Requests received for the routed path, and the last 256 requests
+    // (oldest first). For tests.
+    int RequestCount(std::string_view path) const;
+    std::vector<Request> Requests() const;
+    void ClearRequests();
+
+    // The server's clock (system clock by default).
+    void SetClock(std::function<std::chrono::system_clock::time_point()> clock);
+    std::chrono::system_clock::time_point Now() const;
+
+    // The page a server under maintenance answers with.
+    static const std::string& MaintenancePage();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+// "2026-01-02T03:04:05.1234567Z": UTC with seven fractional digits.
+std::string FormatIsoUtc(std::chrono::system_clock::time_point time);
+
+} // namespace devserver

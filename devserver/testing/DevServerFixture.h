@@ -1,0 +1,36 @@
+// GoogleTest fixture: a fresh dev server per test, in-process on a free
+// loopback port with its data in a temporary folder.
+#pragma once
+#include "devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace devserver::testing {
+
+class DevServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override { _server = std::make_unique<DevServer>(Options()); }
+    void TearDown() override { _server.reset(); }
+
+    // Override to start the server with other options.
+    virtual DevServerOptions Options() const { return {}; }
+
+    DevServer& Server() { return *_server; }
+    // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const { return _server->BaseUrl(); }
+    // "http://127.0.0.1:<port>/" + path (leading "/" optional).
+    std::string UrlOf(std::string_view path) const
+    {
+        while (!path.empty() && path.front() == '/')
+            path.remove_prefix(1);
+        return _server->BaseUrl() + "/" + std::string(path);
+    }
+
+private:
+    std::unique_ptr<DevServer> _server;
+};
+
+} // namespace devserver::testing

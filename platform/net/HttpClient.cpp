@@ -1,0 +1,482 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <cctype>
+#include <deque>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine::net {
+
+std::string_view ToString(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get: return "GET";
+    case HttpMethod::Post: return "POST";
+    case HttpMethod::Delete: return "DELETE";
+    }
+    return "GET";
+}
+
+bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb;
+    }
+    return a.size() < b.size();
+}
+
+HttpRequestSpec HttpRequestSpec::Get(std::string url)
+{
+    HttpRequestSpec spec;
+    spec.Method = HttpMethod::Get;
+    spec.Url = std::move(url);
+    return spec;
+}
+
+HttpRequestSpec HttpRequestSpec::Delete(std::string url)
+{
+    HttpRequestSpec spec;
+    spec.Method = HttpMethod::Delete;
+    spec.Url = std::move(url);
+    return spec;
+}
+
+HttpRequestSpec HttpRequestSpec::PostForm(std::string url, const QueryParams& form)
+{
+    HttpRequestSpec spec;
+    spec.Method = HttpMethod::Post;
+    spec.Url = std::move(url);
+    spec.Body = EncodeQuery(form);
+    spec.ContentType = "application/x-www-form-urlencoded";
+    return spec;
+}
+
+HttpResult HttpRequest::Result() const
+{
+    return IsDone() ? _result : HttpResult::InProgress;
+}
+
+std::string HttpRequest::ResponseHeader(std::string_view name) const
+{
+    const auto it = _responseHeaders.find(name);
+    return it == _responseHeaders.end() ? std::string{} : it->second;
+}
+
+bool HttpRequest::WaitFor(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(_waitMutex);
+    return _waitCv.wait_for(lock, timeout, [this] { return IsDone(); });
+}
+
+namespace {
+
+std::mutex& LoggerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(std::string_view)>& LoggerSlot()
+{
+    static std::function<void(std::string_view)> logger;
+    return logger;
+}
+
+void Log(const std::string& line)
+{
+    std::lock_guard lock(LoggerMutex());
+    if (LoggerSlot())
+        LoggerSlot()(line);
+}
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+} // namespace
+
+// One request's life on the worker: the easy handle of the current attempt
+// and the buffers it writes into.
+struct Transfer {
+    std::shared_ptr<HttpRequest> request;
+    HttpRequestSpec spec;
+    HttpCompletion onComplete;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body;
+    HttpHeaders headers;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::chrono::steady_clock::time_point started;
+
+    ~Transfer() { Release(); }
+
+    void Release()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        easy = nullptr;
+        if (headerList)
+            curl_slist_free_all(headerList);
+        headerList = nullptr;
+    }
+};
+
+// Worker-side writes into a request; only the worker calls these.
+struct HttpRequest::Access {
+    static void Finish(Transfer& t, HttpResult result, long code, std::string error)
+    {
+        HttpRequest& r = *t.request;
+        r._result = result;
+        r._responseCode = code;
+        r._body = std::move(t.body);
+        r._responseHeaders = std::move(t.headers);
+        r._error = std::move(error);
+        {
+            std::lock_guard lock(r._waitMutex);
+            r._done.store(true, std::memory_order_release);
+        }
+        r._waitCv.notify_all();
+        if (t.onComplete)
+            t.onComplete(r);
+    }
+    static void CountAttempt(HttpRequest& r) { ++r._attempts; }
+    static int Attempts(const HttpRequest& r) { return r._attempts; }
+    static bool AbortRequested(const HttpRequest& r) { return r._abortRequested.load(std::memory_order_relaxed); }
+    static void Init(HttpRequest& r, const HttpRequestSpec& spec)
+    {
+        r._url = spec.Url;
+        r._method = spec.Method;
+    }
+};
+
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<Transfer*>(user)->body.append(data, size * count);
+    return size * count;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto& t = *static_cast<Transfer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // A new response (interim 100, or a redirect hop): keep only the last.
+        t.headers.clear();
+        t.body.clear();
+        return size * count;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return size * count;
+    const std::string name{Trim(line.substr(0, colon))};
+    const std::string value{Trim(line.substr(colon + 1))};
+    if (name.empty())
+        return size * count;
+    auto [it, inserted] = t.headers.try_emplace(name, value);
+    if (!inserted)
+        it->second += ", " + value;
+    return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return HttpRequest::Access::AbortRequested(*static_cast<Transfer*>(user)->request) ? 1 : 0;
+}
+
+std::string DescribeHeaders(const RequestHeaders& headers)
+{
+    std::string out;
+    for (const auto& [name, value] : headers) {
+        if (!out.empty())
+            out += ", ";
+        out += name;
+        out += ": ";
+        out += IsSecretHeader(name) ? std::string_view{"***"} : std::string_view{value};
+    }
+    return out;
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    CURLM* multi = nullptr;
+    std::thread worker;
+
+    mutable std::mutex mutex; // guards incoming, stopping, pending
+    std::vector<std::shared_ptr<Transfer>> incoming;
+    bool stopping = false;
+    std::size_t pending = 0;
+
+    // Worker-only state.
+    std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+    std::multimap<std::chrono::steady_clock::time_point, std::shared_ptr<Transfer>> retries;
+
+    void Run();
+    bool StartAttempt(const std::shared_ptr<Transfer>& t);
+    void Complete(const std::shared_ptr<Transfer>& t, HttpResult result, long code, std::string error);
+    void OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLcode code);
+};
+
+bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
+{
+    t->Release();
+    t->body.clear();
+    t->headers.clear();
+    t->errorBuffer[0] = '\0';
+    HttpRequest::Access::CountAttempt(*t->request);
+
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        Complete(t, HttpResult::ConnectionError, 0, "HTTP client could not create a transfer handle");
+        return false;
+    }
+    t->easy = easy;
+    const HttpRequestSpec& spec = t->spec;
+    const HttpOptions& o = spec.Options;
+
+    curl_easy_setopt(easy, CURLOPT_URL, spec.Url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WriteHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(o.Timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, o.MaxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(o.MaxRedirects));
+    // Error statuses are answers like any other: the body is delivered.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 0L);
+
+    switch (spec.Method) {
+    case HttpMethod::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
+    case HttpMethod::Delete: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
+    case HttpMethod::Post:
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.Body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.Body.data());
+        break;
+    }
+
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : spec.Headers)
+        list = curl_slist_append(list, fmt::format("{}: {}", name, value).c_str());
+    if (spec.Method == HttpMethod::Post)
+        list = curl_slist_append(list, spec.ContentType.empty() ? "Content-Type:"
+                                                                : ("Content-Type: " + spec.ContentType).c_str());
+    if (!o.UseHttpContinue)
+        list = curl_slist_append(list, "Expect:");
+    t->headerList = list;
+    if (list)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+    t->started = std::chrono::steady_clock::now();
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        Complete(t, HttpResult::ConnectionError, 0, "HTTP client could not start the transfer");
+        return false;
+    }
+    active.emplace(easy, t);
+    return true;
+}
+
+void HttpClient::Impl::Complete(const std::shared_ptr<Transfer>& t, HttpResult result, long code, std::string error)
+{
+    t->Release();
+    HttpRequest::Access::Finish(*t, result, code, std::move(error));
+    std::lock_guard lock(mutex);
+    --pending;
+}
+
+void HttpClient::Impl::OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLcode code)
+{
+    long status = 0;
+    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    const HttpOptions& o = t->spec.Options;
+    std::string error;
+    if (code != CURLE_OK)
+        error = t->errorBuffer[0] ? std::string{t->errorBuffer} : std::string{curl_easy_strerror(code)};
+
+    if (o.DebugLog) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                              t->started).count();
+        Log(fmt::format("HTTP {} {} [{}] attempt {} -> {} ({} bytes, {} ms)", ToString(t->spec.Method),
+                        RedactUrl(t->spec.Url), DescribeHeaders(t->spec.Headers),
+                        HttpRequest::Access::Attempts(*t->request), code == CURLE_OK ? fmt::format("{}", status) : error,
+                        t->body.size(), ms));
+    }
+
+    curl_multi_remove_handle(multi, t->easy);
+    active.erase(t->easy);
+
+    if (code == CURLE_OK) {
+        Complete(t, HttpResult::Success, status, {});
+        return;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK || HttpRequest::Access::AbortRequested(*t->request)) {
+        Complete(t, HttpResult::Aborted, 0, "Request aborted");
+        return;
+    }
+    if (HttpRequest::Access::Attempts(*t->request) <= o.Retries) {
+        t->Release();
+        retries.emplace(std::chrono::steady_clock::now() + o.RetryDelay, t);
+        return;
+    }
+    Complete(t, HttpResult::ConnectionError, 0, std::move(error));
+}
+
+void HttpClient::Impl::Run()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<Transfer>> fresh;
+        bool stop = false;
+        {
+            std::lock_guard lock(mutex);
+            fresh.swap(incoming);
+            stop = stopping;
+        }
+        if (stop) {
+            for (auto& t : fresh)
+                Complete(t, HttpResult::Aborted, 0, "HTTP client shut down");
+            for (auto& [when, t] : retries)
+                Complete(t, HttpResult::Aborted, 0, "HTTP client shut down");
+            retries.clear();
+            auto running = std::move(active);
+            active.clear();
+            for (auto& [easy, t] : running) {
+                curl_multi_remove_handle(multi, easy);
+                Complete(t, HttpResult::Aborted, 0, "HTTP client shut down");
+            }
+            return;
+        }
+        for (auto& t : fresh) {
+            if (HttpRequest::Access::AbortRequested(*t->request))
+                Complete(t, HttpResult::Aborted, 0, "Request aborted");
+            else
+                StartAttempt(t);
+        }
+
+        // Retries that are due, or aborted while waiting.
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = retries.begin(); it != retries.end();) {
+            auto t = it->second;
+            if (HttpRequest::Access::AbortRequested(*t->request)) {
+                it = retries.erase(it);
+                Complete(t, HttpResult::Aborted, 0, "Request aborted");
+            } else if (it->first <= now) {
+                it = retries.erase(it);
+                StartAttempt(t);
+            } else {
+                ++it;
+            }
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            const auto it = active.find(msg->easy_handle);
+            if (it == active.end())
+                continue;
+            auto t = it->second;
+            OnAttemptEnded(t, msg->data.result);
+        }
+
+        // Sleep in the poll until a socket is ready, the next retry is due, a
+        // request arrives (wake-up) or a short tick passes (abort checks).
+        int waitMs = active.empty() ? 1000 : 50;
+        if (!retries.empty()) {
+            const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 retries.begin()->first - std::chrono::steady_clock::now())
+                                 .count();
+            waitMs = static_cast<int>(std::clamp<long long>(due, 0, waitMs));
+        }
+        {
+            std::lock_guard lock(mutex);
+            if (!incoming.empty() || stopping)
+                continue;
+        }
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    }
+}
+
+HttpClient::HttpClient() : _impl(std::make_unique<Impl>())
+{
+    GlobalInit();
+    _impl->multi = curl_multi_init();
+    _impl->worker = std::thread([impl = _impl.get()] { impl->Run(); });
+}
+
+HttpClient::~HttpClient()
+{
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->stopping = true;
+    }
+    curl_multi_wakeup(_impl->multi);
+    _impl->worker.join();
+    curl_multi_cleanup(_impl->multi);
+}
+
+HttpClient& HttpClient::Shared()
+{
+    static HttpClient client;
+    return client;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec, HttpCompletion onComplete)
+{
+    auto t = std::make_shared<Transfer>();
+    t->request = std::make_shared<HttpRequest>();
+    HttpRequest::Access::Init(*t->request, spec);
+    t->spec = std::move(spec);
+    t->onComplete = std::move(onComplete);
+    auto request = t->request;
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->incoming.push_back(std::move(t));
+        ++_impl->pending;
+    }
+    curl_multi_wakeup(_impl->multi);
+    return request;
+}
+
+void HttpClient::SetLogger(std::function<void(std::string_view)> logger)
+{
+    std::lock_guard lock(LoggerMutex());
+    LoggerSlot() = std::move(logger);
+}
+
+std::size_t HttpClient::PendingCount() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->pending;
+}
+
+} // namespace engine::net
