@@ -1,0 +1,200 @@
+// engine::Event<Args...>: a list of listeners raised in subscription order.
+// AddListener returns a token that removes exactly that listener; Subscribe
+// returns an RAII subscription that removes it when it goes out of scope
+// (also safe when the event is gone first).
+//
+// During Invoke, listeners may add or remove listeners (themselves included)
+// and raise the event again: a listener added during a raise is first called
+// by the next raise; one removed during a raise is not called afterwards,
+// even by the raise in progress. Copying an event copies its listeners (with
+// new tokens). Main thread only; not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct EventToken {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(EventToken a, EventToken b) { return a.id == b.id; }
+};
+
+namespace detail {
+class EventStateBase {
+public:
+    virtual ~EventStateBase() = default;
+    virtual bool Remove(EventToken token) = 0;
+};
+} // namespace detail
+
+// Removes its listener when destroyed or reset. Move-only.
+class EventSubscription {
+public:
+    EventSubscription() = default;
+    EventSubscription(std::weak_ptr<detail::EventStateBase> state, EventToken token)
+        : _state(std::move(state)), _token(token)
+    {
+    }
+    EventSubscription(EventSubscription&& other) noexcept
+        : _state(std::move(other._state)), _token(std::exchange(other._token, EventToken{}))
+    {
+    }
+    EventSubscription& operator=(EventSubscription&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            _state = std::move(other._state);
+            _token = std::exchange(other._token, EventToken{});
+        }
+        return *this;
+    }
+    EventSubscription(const EventSubscription&) = delete;
+    EventSubscription& operator=(const EventSubscription&) = delete;
+    ~EventSubscription() { reset(); }
+
+    void reset()
+    {
+        if (auto state = _state.lock()) {
+            state->Remove(_token);
+        }
+        _state.reset();
+        _token = EventToken{};
+    }
+    EventToken token() const { return _token; }
+    explicit operator bool() const { return static_cast<bool>(_token); }
+
+private:
+    std::weak_ptr<detail::EventStateBase> _state;
+    EventToken _token;
+};
+
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    Event() : _state(std::make_shared<State>()) {}
+    Event(const Event& other) : _state(std::make_shared<State>())
+    {
+        for (const auto& entry : other._state->entries) {
+            if (entry.listener) {
+                AddListener(*entry.listener);
+            }
+        }
+    }
+    Event& operator=(const Event& other)
+    {
+        if (this != &other) {
+            Event copy(other);
+            std::swap(_state, copy._state);
+        }
+        return *this;
+    }
+    // Moving keeps the listeners and their subscriptions; the moved-from
+    // event is left empty and usable.
+    Event(Event&& other) : _state(std::exchange(other._state, std::make_shared<State>())) {}
+    Event& operator=(Event&& other)
+    {
+        if (this != &other) {
+            _state = std::exchange(other._state, std::make_shared<State>());
+        }
+        return *this;
+    }
+
+    // A null listener is not added (the result is an empty token).
+    EventToken AddListener(Listener listener)
+    {
+        if (!listener) {
+            return EventToken{};
+        }
+        EventToken token{++_state->lastId};
+        _state->entries.push_back(Entry{token, std::make_shared<Listener>(std::move(listener))});
+        ++_state->liveCount;
+        return token;
+    }
+    EventSubscription Subscribe(Listener listener)
+    {
+        EventToken token = AddListener(std::move(listener));
+        return token ? EventSubscription(_state, token) : EventSubscription();
+    }
+    // False when no listener has that token (already removed, or another event's).
+    bool RemoveListener(EventToken token) { return _state->Remove(token); }
+    void RemoveAllListeners()
+    {
+        for (auto& entry : _state->entries) {
+            entry.listener = nullptr;
+        }
+        _state->liveCount = 0;
+        _state->Compact();
+    }
+    std::size_t listenerCount() const { return _state->liveCount; }
+
+    // Calls the listeners present when the raise began, in order, skipping
+    // those removed meanwhile. An exception from a listener propagates to the
+    // caller after the bookkeeping is restored; later listeners are not called.
+    void Invoke(Args... args) const
+    {
+        std::shared_ptr<State> state = _state; // the event may be destroyed by a listener
+        const std::size_t count = state->entries.size();
+        ++state->raiseDepth;
+        struct DepthGuard {
+            State& s;
+            ~DepthGuard()
+            {
+                if (--s.raiseDepth == 0) {
+                    s.Compact();
+                }
+            }
+        } guard{*state};
+        for (std::size_t i = 0; i < count; ++i) {
+            if (state->entries[i].listener) {
+                // Keep it alive: the listener may remove itself while it runs.
+                std::shared_ptr<Listener> call = state->entries[i].listener;
+                (*call)(args...);
+            }
+        }
+    }
+    void operator()(Args... args) const { Invoke(args...); }
+
+private:
+    struct Entry {
+        EventToken token;
+        std::shared_ptr<Listener> listener; // null once removed
+    };
+    struct State final : detail::EventStateBase {
+        std::vector<Entry> entries;
+        std::uint64_t lastId = 0;
+        std::size_t liveCount = 0;
+        int raiseDepth = 0;
+
+        bool Remove(EventToken token) override
+        {
+            if (!token) {
+                return false;
+            }
+            for (auto& entry : entries) {
+                if (entry.token == token && entry.listener) {
+                    entry.listener = nullptr;
+                    --liveCount;
+                    Compact();
+                    return true;
+                }
+            }
+            return false;
+        }
+        void Compact()
+        {
+            if (raiseDepth == 0) {
+                std::erase_if(entries, [](const Entry& e) { return !e.listener; });
+            }
+        }
+    };
+    std::shared_ptr<State> _state;
+};
+
+} // namespace engine

@@ -1,0 +1,83 @@
+// engine::Ref<T>: a weak reference to an engine object. It reads as none
+// (null, false, == nullptr) once the object is destroyed; a destroyed
+// object's slot is never resolved again under the old reference, so a Ref
+// never dangles and never points at a different object.
+//
+// Cost: resolving is two loads and a compare. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Slot 0 is never used, so a default Ref reads as none.
+extern std::vector<ObjectSlot> g_objectSlots;
+
+inline Object* ResolveSlot(std::uint32_t index, std::uint32_t generation)
+{
+    if (index == 0 || index >= g_objectSlots.size()) {
+        return nullptr;
+    }
+    const ObjectSlot& slot = g_objectSlots[index];
+    return slot.generation == generation ? slot.object : nullptr;
+}
+} // namespace detail
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    // From a live object (or null). Precondition: `object` is not destroyed.
+    Ref(T* object)
+    {
+        if (object != nullptr) {
+            const Object* base = object;
+            _index = base->_slotIndex;
+            _generation = base->_slotGeneration;
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& other) : _index(other.slotIndex()), _generation(other.slotGeneration())
+    {
+    }
+
+    // The object, or nullptr once it is destroyed.
+    T* get() const { return static_cast<T*>(detail::ResolveSlot(_index, _generation)); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+
+    // Two refs are equal when they name the same object, or both read none.
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+
+    void reset() { _index = 0; _generation = 0; }
+
+    std::uint32_t slotIndex() const { return _index; }
+    std::uint32_t slotGeneration() const { return _generation; }
+
+private:
+    std::uint32_t _index = 0;
+    std::uint32_t _generation = 0;
+};
+
+// A checked downcast: none when `ref` is none or not a U.
+template <class U, class T>
+Ref<U> RefCast(const Ref<T>& ref)
+{
+    return Ref<U>(dynamic_cast<U*>(ref.get()));
+}
+
+} // namespace engine

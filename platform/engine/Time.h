@@ -1,0 +1,70 @@
+// Time: the frame clock. The engine reads its clock once at the start of
+// every frame; the values below stay fixed for the whole frame.
+//  - unscaledDeltaTime: clock time since the previous frame (0 in the first).
+//  - deltaTime: unscaledDeltaTime x timeScale; time sums it (game time).
+//  - unscaledTime sums unscaledDeltaTime; realtimeSinceStartup reads the
+//    clock at the call, from the engine's boot.
+//  - frameCount: 0 before the first frame, 1 during the first.
+// Tests install a ManualClock and advance it between frames; `make run` uses
+// the steady system clock. Main thread only (the clock itself may be read
+// from any thread).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+// A monotonic source of seconds.
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual double Now() const = 0;
+};
+
+// std::chrono::steady_clock, in seconds since this clock was made.
+class SystemClock final : public IClock {
+public:
+    SystemClock();
+    double Now() const override;
+
+private:
+    std::int64_t _origin;
+};
+
+// A clock that moves only when told to. Thread-safe.
+class ManualClock final : public IClock {
+public:
+    explicit ManualClock(double start = 0.0) : _now(start) {}
+    double Now() const override { return _now.load(); }
+    // Precondition: seconds >= 0 (the clock never runs back).
+    void Advance(double seconds);
+    void Set(double now);
+
+private:
+    std::atomic<double> _now;
+};
+
+class Time {
+public:
+    static int frameCount();
+    static float time();
+    static double timeAsDouble();
+    static float deltaTime();
+    static float unscaledTime();
+    static double unscaledTimeAsDouble();
+    static float unscaledDeltaTime();
+    static float timeScale();
+    // Takes effect from the next frame's delta. Negative values count as 0.
+    static void SetTimeScale(float scale);
+    static float realtimeSinceStartup();
+    static double realtimeSinceStartupAsDouble();
+
+    // The clock the engine reads; a null clock installs a SystemClock.
+    // Installing a clock restarts realtimeSinceStartup at 0 from it.
+    static void SetClock(std::shared_ptr<IClock> clock);
+    static IClock& clock();
+};
+
+} // namespace engine

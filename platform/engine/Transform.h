@@ -1,0 +1,89 @@
+// engine::Transform: position, rotation and scale of a GameObject and its
+// place in the object tree. Every GameObject has exactly one, created with
+// it; it cannot be added, removed or copied on its own.
+//
+// Conventions: y is up, z is forward, x is right; Euler angles are degrees,
+// applied z, then x, then y. World values are derived from the parent chain.
+// Reparenting takes effect at once (activation hooks run when the object's
+// active-in-hierarchy state changes). Main thread only.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/Component.h"
+
+namespace engine {
+
+class Transform final : public Component {
+public:
+    ~Transform() override;
+
+    glm::vec3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(const glm::vec3& value) { _localPosition = value; }
+    glm::quat localRotation() const { return _localRotation; }
+    void SetLocalRotation(const glm::quat& value) { _localRotation = value; }
+    glm::vec3 localScale() const { return _localScale; }
+    void SetLocalScale(const glm::vec3& value) { _localScale = value; }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    // World scale, ignoring skew.
+    glm::vec3 lossyScale() const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    void Translate(const glm::vec3& delta); // in world space
+
+    // Tree. A null parent makes the object a root of its scene.
+    Transform* parent() const { return _parent; }
+    // Keeps the world pose when `worldPositionStays`, else the local values.
+    // Refuses (with an error log) to make an object its own descendant.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(_children.size()); }
+    // Null when `index` is out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return _children; }
+    // A direct child by name, or a path of names separated by '/'; null on a miss.
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform* ancestor) const; // true for itself too
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+
+    // Not copyable through the component hook; copies come with their object.
+    std::unique_ptr<Component> Clone() const override { return nullptr; }
+
+private:
+    friend struct EngineAccess;
+    Transform() = default;
+
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+// Euler helpers for the convention above (degrees).
+glm::quat QuaternionFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuaternion(const glm::quat& rotation);
+
+} // namespace engine
