@@ -1,0 +1,340 @@
+#include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/ConverterList.h"
+#include "platform/serializer/Describe.h"
+#include "platform/system/DateTime.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+namespace sample {
+
+enum class Rarity { None = 0, Common = 1, Rare = 2, Epic = 4 };
+BOOST_DESCRIBE_ENUM(Rarity, None, Common, Rare, Epic)
+
+struct Stat {
+    int Level = 0;
+    float Power = 0;
+};
+BOOST_DESCRIBE_STRUCT(Stat, (), (Level, Power))
+
+struct Hero {
+    int Id = 0;
+    std::string Name;
+    float TimePlayed = 0;
+    bool Active = false;
+    Rarity Quality = Rarity::None;
+    std::optional<int> Bonus;
+    std::vector<Stat> Stats;
+    std::map<std::string, int> Counters;
+    std::map<Rarity, float> Prices;
+    glm::vec2 Offset{0, 0};
+    glm::ivec3 Cell{0, 0, 0};
+    std::string Secret;
+    std::int64_t Ticks = 0;
+};
+BOOST_DESCRIBE_STRUCT(Hero, (), (Id, Name, TimePlayed, Active, Quality, Bonus, Stats, Counters, Prices, Offset, Cell, Secret, Ticks))
+inline void DescribeMarks(engine::serializer::Marks<Hero>& m) {
+    m["TimePlayed"].JsonProperty("time");
+    m["Secret"].JsonIgnore();
+}
+
+// Rule objects: an abstract base with registered subtypes.
+struct Rule {
+    virtual ~Rule() = default;
+    virtual int Kind() const = 0;
+    int Weight = 1;
+};
+BOOST_DESCRIBE_STRUCT(Rule, (), (Weight))
+
+struct DamageRule : Rule {
+    int Kind() const override { return 1; }
+    float Damage = 0;
+};
+BOOST_DESCRIBE_STRUCT(DamageRule, (Rule), (Damage))
+
+struct HealRule : Rule {
+    int Kind() const override { return 2; }
+    std::vector<int> Targets;
+};
+BOOST_DESCRIBE_STRUCT(HealRule, (Rule), (Targets))
+
+struct Unregistered : Rule {
+    int Kind() const override { return 3; }
+};
+BOOST_DESCRIBE_STRUCT(Unregistered, (Rule), ())
+
+struct OtherBase {
+    virtual ~OtherBase() = default;
+};
+struct OtherRule : OtherBase {
+    int X = 0;
+};
+BOOST_DESCRIBE_STRUCT(OtherRule, (), (X))
+
+VALDRENN_REGISTER_TYPE(DamageRule, Rule);
+VALDRENN_REGISTER_TYPE(HealRule, Rule);
+VALDRENN_REGISTER_TYPE(OtherRule, OtherBase);
+
+struct Book {
+    std::vector<std::shared_ptr<Rule>> Rules;
+    std::unique_ptr<Rule> Main;
+    std::shared_ptr<Stat> Extra;
+};
+BOOST_DESCRIBE_STRUCT(Book, (), (Rules, Main, Extra))
+
+class Counter {
+public:
+    int Value() const { return value_; }
+    void SetValue(int v) { value_ = v; }
+    int Visible = 0;
+    int restored = 0;
+    void OnDeserializedMethod() { restored++; }
+
+private:
+    int value_ = 0;
+    BOOST_DESCRIBE_CLASS(Counter, (), (Visible), (), (value_))
+};
+inline void DescribeMarks(engine::serializer::Marks<Counter>& m) { m.Record().serializable = true; }
+
+struct Dated {
+    engine::DateTime When;
+};
+BOOST_DESCRIBE_STRUCT(Dated, (), (When))
+
+}  // namespace sample
+
+namespace {
+
+using namespace engine::serializer;
+using sample::Hero;
+
+Hero MakeHero() {
+    Hero h;
+    h.Id = 7;
+    h.Name = "Ayla";
+    h.TimePlayed = 0.1f;
+    h.Active = true;
+    h.Quality = sample::Rarity::Rare;
+    h.Bonus = 3;
+    h.Stats = {{1, 2.5f}, {2, 0.3f}};
+    h.Counters = {{"b", 2}, {"a", 1}};
+    h.Prices = {{sample::Rarity::Common, 1.5f}};
+    h.Offset = {3.5f, -1};
+    h.Cell = {3, -4, 9};
+    h.Secret = "hidden";
+    h.Ticks = 1234567890123LL;
+    return h;
+}
+
+TEST(Describe, WritesMembersInOrderWithRenamesAndShortestFloats) {
+    const std::string text = ToJson(MakeHero()).dump();
+    EXPECT_EQ(text,
+              R"({"Id":7,"Name":"Ayla","time":0.1,"Active":true,"Quality":2,"Bonus":3,)"
+              R"("Stats":[{"Level":1,"Power":2.5},{"Level":2,"Power":0.3}],"Counters":{"a":1,"b":2},)"
+              R"("Prices":{"Common":1.5},"Offset":"3.5,-1","Cell":"3,-4,9","Ticks":1234567890123})");
+}
+
+TEST(Describe, JsonRoundTripKeepsEveryWrittenMember) {
+    Hero h = MakeHero();
+    Hero back = FromJson<Hero>(Json::parse(ToJson(h).dump()));
+    h.Secret.clear();  // ignored member is not written
+    EXPECT_TRUE(Equal(h, back));
+    EXPECT_EQ(Hash(h), Hash(back));
+    back.Stats[1].Power = 0.31f;
+    EXPECT_FALSE(Equal(h, back));
+}
+
+TEST(Describe, NullAndDefaultHandling) {
+    Hero h;
+    JsonOptions omit{.includeNull = false, .includeDefaults = false};
+    EXPECT_EQ(ToJson(h, omit).dump(), R"({"Name":"","Stats":[],"Counters":{},"Prices":{}})");
+    JsonOptions withNull{.includeNull = true, .includeDefaults = true};
+    EXPECT_TRUE(ToJson(h, withNull).at("Bonus").is_null());
+    JsonOptions noNull{.includeNull = false, .includeDefaults = true};
+    EXPECT_FALSE(ToJson(h, noNull).contains("Bonus"));
+
+    Hero target;
+    target.Bonus = 5;
+    FromJson(Json::parse(R"({"Bonus":null})"), target, noNull);
+    EXPECT_EQ(target.Bonus, 5);
+    FromJson(Json::parse(R"({"Bonus":null})"), target, withNull);
+    EXPECT_FALSE(target.Bonus.has_value());
+}
+
+TEST(Describe, ReadsLenientForms) {
+    Hero h = FromJson<Hero>(Json::parse(R"({"id":"12","Quality":"epic","TIME":"1.5","Unknown":1,"Cell":"1 2 3 4"})"));
+    EXPECT_EQ(h.Id, 12);
+    EXPECT_EQ(h.Quality, sample::Rarity::Epic);
+    EXPECT_FLOAT_EQ(h.TimePlayed, 1.5f);
+    EXPECT_EQ(h.Cell, glm::ivec3(1, 2, 3));
+}
+
+struct BadJsonCase {
+    const char* json;
+    const char* messagePart;
+};
+
+TEST(Describe, MalformedValuesGiveClearErrors) {
+    const BadJsonCase cases[] = {
+        {R"({"Id":"x"})", "Id"},
+        {R"({"Id":1.5})", "whole number"},
+        {R"({"Id":99999999999})", "out of range"},
+        {R"({"Quality":"Legendary"})", "not a member"},
+        {R"({"Stats":{"a":1}})", "Stats"},
+        {R"({"Stats":[{"Level":[1]}]})", "Stats[0].Level"},
+        {R"({"Cell":"3"})", "numbers"},
+        {R"({"Offset":5})", "text of numbers"},
+        {R"({"Active":null})", "null"},
+        {R"([1,2])", "object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            FromJson<Hero>(Json::parse(c.json));
+            ADD_FAILURE() << "no error";
+        } catch (const SerializerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Describe, PolymorphicMembersKeepTheirTypeName) {
+    sample::Book book;
+    auto damage = std::make_shared<sample::DamageRule>();
+    damage->Damage = 2.5f;
+    damage->Weight = 3;
+    auto heal = std::make_shared<sample::HealRule>();
+    heal->Targets = {1, 2};
+    book.Rules = {damage, heal, nullptr};
+    book.Main = std::make_unique<sample::HealRule>();
+
+    const Json j = ToJson(book);
+    EXPECT_EQ(j["Rules"][0].dump(), R"({"$type":"DamageRule","Weight":3,"Damage":2.5})");
+    EXPECT_TRUE(j["Rules"][2].is_null());
+
+    sample::Book back = FromJson<sample::Book>(j);
+    ASSERT_EQ(back.Rules.size(), 3u);
+    ASSERT_EQ(back.Rules[0]->Kind(), 1);
+    EXPECT_FLOAT_EQ(static_cast<sample::DamageRule&>(*back.Rules[0]).Damage, 2.5f);
+    EXPECT_EQ(static_cast<sample::HealRule&>(*back.Rules[1]).Targets, (std::vector<int>{1, 2}));
+    EXPECT_EQ(back.Main->Kind(), 2);
+    EXPECT_TRUE(Equal(book, back));
+    EXPECT_EQ(Hash(book), Hash(back));
+}
+
+TEST(Describe, TypeNamesAreLookedUpOnlyUnderTheExpectedBase) {
+    const char* cases[] = {
+        R"({"Main":{"$type":"OtherRule","X":1}})",    // registered, but under another base
+        R"({"Main":{"$type":"NoSuchRule"}})",
+        R"({"Main":{"Weight":1}})",                    // abstract base, no type name
+        R"({"Main":{"$type":5}})",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        EXPECT_THROW(FromJson<sample::Book>(Json::parse(c)), SerializerError);
+    }
+    sample::Book book;
+    book.Main = std::make_unique<sample::Unregistered>();
+    EXPECT_THROW(ToJson(book), SerializerError);
+}
+
+TEST(Describe, DeepCopyMakesNewOwnedObjects) {
+    sample::Book book;
+    auto damage = std::make_shared<sample::DamageRule>();
+    damage->Damage = 4;
+    book.Rules = {damage};
+    book.Extra = std::make_shared<sample::Stat>(sample::Stat{3, 1});
+    book.Main = std::make_unique<sample::DamageRule>();
+    sample::Book copy;
+    DeepCopy(book, copy);
+    ASSERT_NE(copy.Rules[0], book.Rules[0]);
+    EXPECT_NE(copy.Extra, book.Extra);
+    EXPECT_TRUE(Equal(book, copy));
+    damage->Damage = 5;
+    EXPECT_FALSE(Equal(book, copy));
+}
+
+TEST(Describe, PrivateFieldsOfSerializableRecordsAndAfterReadHook) {
+    sample::Counter c;
+    c.SetValue(9);
+    c.Visible = 2;
+    const Json j = ToJson(c);
+    EXPECT_EQ(j.dump(), R"({"Visible":2,"value_":9})");
+    sample::Counter back = FromJson<sample::Counter>(j);
+    EXPECT_EQ(back.Value(), 9);
+    EXPECT_EQ(back.restored, 1);
+    const RecordInfo& info = RecordOf<sample::Counter>();
+    ASSERT_EQ(info.members.size(), 2u);
+    EXPECT_TRUE(info.members[0].isPublic);
+    EXPECT_FALSE(info.members[1].isPublic);
+}
+
+TEST(Describe, SetMemberValueConverts) {
+    Hero h;
+    const RecordInfo& info = RecordOf<Hero>();
+    info.Find("Id")->SetValue(&h, std::string("42"));
+    EXPECT_EQ(h.Id, 42);
+    info.Find("Id")->SetValue(&h, std::int64_t{7});
+    EXPECT_EQ(h.Id, 7);
+    info.Find("Id")->SetValue(&h, std::any());
+    EXPECT_EQ(h.Id, 0);
+    info.Find("Quality")->SetValue(&h, std::string("rARE"));
+    EXPECT_EQ(h.Quality, sample::Rarity::Rare);
+    info.Find("Bonus")->SetValue(&h, 5);
+    EXPECT_EQ(h.Bonus, 5);
+    info.Find("Bonus")->SetValue(&h, DBNull{});
+    EXPECT_FALSE(h.Bonus.has_value());
+    EXPECT_THROW(info.Find("Id")->SetValue(&h, std::string("4x")), SerializerError);
+    EXPECT_THROW(info.Find("Id")->SetValue(&h, std::int64_t{1} << 40), SerializerError);
+    EXPECT_THROW(info.Find("TimePlayed")->SetValue(&h, 1.5), SerializerError);  // floats are not converted
+    info.Find("TimePlayed")->SetValue(&h, 1.5f);
+    EXPECT_EQ(h.TimePlayed, 1.5f);
+    EXPECT_EQ(std::any_cast<int>(info.Find("Id")->GetValue(&h)), 0);
+}
+
+TEST(Describe, BinaryRoundTrip) {
+    Hero h = MakeHero();
+    h.Secret.clear();
+    const auto bytes = ToBinary(h);
+    Hero back = FromBinary<Hero>(bytes);
+    EXPECT_TRUE(Equal(h, back));
+
+    sample::Book book;
+    book.Rules = {std::make_shared<sample::HealRule>()};
+    sample::Book bookBack = FromBinary<sample::Book>(ToBinary(book));
+    ASSERT_EQ(bookBack.Rules.size(), 1u);
+    EXPECT_EQ(bookBack.Rules[0]->Kind(), 2);
+}
+
+TEST(Describe, MalformedBinaryIsRefused) {
+    const auto bytes = ToBinary(MakeHero());
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, bytes.size() / 2, bytes.size() - 1}) {
+        SCOPED_TRACE(cut);
+        std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_THROW(FromBinary<Hero>(part), SerializerError);
+    }
+    const std::vector<std::uint8_t> garbage = {0xc1, 0x00, 0xff};
+    EXPECT_THROW(FromBinary<Hero>(garbage), SerializerError);
+}
+
+TEST(Describe, MarksNamingUnknownMembersFail) {
+    RecordInfo info;
+    info.type = &typeid(int);
+    MarksBuilder m(info);
+    EXPECT_THROW(m["Nope"], SerializerError);
+}
+
+#if __has_include("platform/system/DateTime.cpp")
+TEST(Describe, DatesUseTheIsoRoundTripForm) {
+    sample::Dated d{engine::DateTime(2024, 3, 5, 6, 7, 8, engine::DateTimeKind::Utc).AddTicks(1230000)};
+    const Json j = ToJson(d);
+    EXPECT_EQ(j.dump(), R"({"When":"2024-03-05T06:07:08.123Z"})");
+    sample::Dated back = FromJson<sample::Dated>(j);
+    EXPECT_EQ(back.When.Ticks(), d.When.Ticks());
+    EXPECT_EQ(back.When.Kind(), engine::DateTimeKind::Utc);
+    EXPECT_THROW(FromJson<sample::Dated>(Json::parse(R"({"When":"yesterday"})")), SerializerError);
+}
+#endif
+
+}  // namespace
