@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/DateTimeExtensions.h"
+#include "framework/Logger.h"
 #include "framework/TimeUtility.h"
 #include "platform/system/DeviceClock.h"
 
@@ -70,8 +71,18 @@ TEST(TimeUtility, ResetDayIndexCountsPeriodsEndingAtOrAfterTime)
 
 TEST(TimeUtility, ResetDayIndexRefusesPeriodsBelowOneDay)
 {
+    auto errors = std::make_shared<std::vector<std::string>>();
+    auto target = std::make_shared<VelkoCore::LogTarget>();
+    target->ErrorLog += [errors](std::string_view message) { errors->emplace_back(message); };
+    const auto previous = VelkoCore::Logger::LogTarget();
+    VelkoCore::Logger::SetLogTarget(target);
+
     for (int days : {0, -1, -7, INT_MIN})
         EXPECT_EQ(TimeUtility::GetResetDayIndex(days, Utc(2022, 5, 5)), -1) << days;
+
+    VelkoCore::Logger::SetLogTarget(previous);
+    ASSERT_EQ(errors->size(), 4u);
+    EXPECT_NE(errors->front().find("reset period of 0 days"), std::string::npos) << errors->front();
 }
 
 TEST(TimeUtility, DayOfResetOfIndexBoundsThePeriodContainingTime)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,9 +27,10 @@ DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc);
 }
 
+// Exact to the tick (TimeSpan::FromSeconds rounds to milliseconds).
 TimeSpan Seconds(double s)
 {
-    return TimeSpan::FromSeconds(s);
+    return TimeSpan(static_cast<std::int64_t>(std::llround(s * TimeSpan::TicksPerSecond)));
 }
 
 // Stands in for the engine manager's server-time fetch: records each start
@@ -55,8 +58,9 @@ public:
 class VelkoTimeTest : public ::testing::Test
 {
 protected:
-    // The device clock is read a little after the frame clock was sampled;
-    // this is the (exactly representable) lag of the device reading.
+    // The device clock is read a little after the frame clock was sampled,
+    // so the first measured drift is this lag. Jumps in these tests keep the
+    // correction a whole number of milliseconds, which the reading adds exactly.
     static constexpr double kReadLag = 0.125;
 
     VelkoTimeTest()
@@ -180,7 +184,7 @@ TEST_F(VelkoTimeTest, JumpCompensationAndFetchThresholds)
         {"1 s at scale 1", 1.0, 1.0f, true, false},
         {"1 s at scale 0", 1.0, 0.0f, true, true},
         {"1 s back at scale 0", -1.0, 0.0f, true, true},
-        {"below 2.5 s at scale 1", 2.4375, 1.0f, true, false},
+        {"below 2.5 s at scale 1", 2.375, 1.0f, true, false},
         {"2.5 s at scale 1", 2.5, 1.0f, true, true},
         {"4 s at scale 2", 4.0, 2.0f, true, false},
         {"5 s at scale 2", 5.0, 2.0f, true, true},
