@@ -168,6 +168,8 @@ public:
     void ScheduleOn(TaskScheduler& scheduler, bool tryInline);
     // Arms cancellation of a task that has not run yet by its token.
     void RegisterTokenCancellation();
+    // A continuation: Created -> WaitingForActivation until its antecedent ends.
+    void MarkWaitingForActivation();
 
     TaskScheduler* Scheduler() const { return scheduler_; }
 
@@ -178,6 +180,8 @@ protected:
     // outcome, then calls PublishCompletion exactly once.
     bool TryReserveCompletion();
     void PublishCompletion(TaskStatus status, std::exception_ptr ex = nullptr);
+    // Faults a task that has not started (its scheduler refused it).
+    bool TryFaultBeforeRun(std::exception_ptr ex);
 
 private:
     static constexpr int Completing = 100;
@@ -466,6 +470,7 @@ auto MakeContinuation(const Task<A>& antecedent, F&& fn, CancellationToken token
     auto core = MakeDelegateCore<R>(std::move(body), std::move(token),
                                     static_cast<TaskCreationOptions>(static_cast<unsigned>(options) & 0xFFFFu));
     // A continuation waits for activation until its antecedent is final.
+    core->MarkWaitingForActivation();
     core->RegisterTokenCancellation();
     std::weak_ptr<ResultCore<R>> weak = core;
     TaskScheduler* targetPtr = &target;

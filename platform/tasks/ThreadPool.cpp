@@ -1,0 +1,196 @@
+#include "platform/tasks/ThreadPool.h"
+
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Thread.h"
+#include "platform/tasks/TimerQueue.h"
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <mutex>
+
+namespace engine::tasks {
+
+namespace detail {
+
+// One queued item: a task or a plain function. A task item that is destroyed
+// without having run cancels its task, so dropped work never leaves a waiter
+// hanging.
+struct PoolItem {
+    std::shared_ptr<TaskCore> task;
+    std::function<void()> work;
+
+    PoolItem() = default;
+    PoolItem(PoolItem&&) noexcept = default;
+    PoolItem& operator=(PoolItem&& other) noexcept {
+        if (this != &other) {
+            Drop();
+            task = std::move(other.task);
+            work = std::move(other.work);
+        }
+        return *this;
+    }
+    ~PoolItem() { Drop(); }
+    bool IsWakeUp() const { return !task && !work; }
+    void Drop() {
+        if (task) std::exchange(task, nullptr)->TryCancelBeforeRun();
+    }
+};
+
+struct PoolQueue {
+    moodycamel::BlockingConcurrentQueue<PoolItem> items;
+    std::atomic<int> posting{0};
+};
+
+} // namespace detail
+
+namespace {
+
+thread_local const ThreadPool* currentPool = nullptr;
+
+class PoolScheduler final : public TaskScheduler {
+public:
+    explicit PoolScheduler(ThreadPool& pool) : pool_(pool) {}
+    int MaximumConcurrencyLevel() const override { return pool_.ThreadCount(); }
+
+protected:
+    void QueueTask(const Task<void>& task) override { pool_.PostTask(task.Core()); }
+    bool TryExecuteTaskInline(const Task<void>& task, bool) override {
+        return !pool_.IsShuttingDown() && TryExecuteTask(task);
+    }
+
+private:
+    ThreadPool& pool_;
+};
+
+} // namespace
+
+ThreadPool::ThreadPool(std::string name, int threadCount)
+    : name_(std::move(name)), queue_(std::make_unique<detail::PoolQueue>()) {
+    scheduler_ = std::make_unique<PoolScheduler>(*this);
+    threadCount = std::max(1, threadCount);
+    threads_.reserve(static_cast<std::size_t>(threadCount));
+    for (int i = 0; i < threadCount; ++i) threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
+}
+
+ThreadPool::~ThreadPool() {
+    Shutdown();
+    for (auto& t : threads_) {
+        if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+    }
+    // Items posted by work that was still running during Shutdown.
+    detail::PoolItem item;
+    while (queue_->items.try_dequeue(item)) item.Drop();
+}
+
+bool ThreadPool::Post(std::function<void()> work) {
+    if (!work) return false;
+    queue_->posting.fetch_add(1, std::memory_order_acq_rel);
+    if (IsShuttingDown()) {
+        queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
+        return false;
+    }
+    detail::PoolItem item;
+    item.work = std::move(work);
+    queue_->items.enqueue(std::move(item));
+    queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
+    return true;
+}
+
+void ThreadPool::PostTask(std::shared_ptr<detail::TaskCore> task) {
+    if (!task) return;
+    queue_->posting.fetch_add(1, std::memory_order_acq_rel);
+    if (IsShuttingDown()) {
+        queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
+        task->TryCancelBeforeRun();
+        return;
+    }
+    detail::PoolItem item;
+    item.task = std::move(task);
+    queue_->items.enqueue(std::move(item));
+    queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void ThreadPool::Shutdown() {
+    if (stopping_.exchange(true, std::memory_order_acq_rel)) {
+        return;
+    }
+    // Posts that saw the pool open finish enqueuing before the drain below.
+    while (queue_->posting.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+    for (std::size_t i = 0; i < threads_.size(); ++i) queue_->items.enqueue(detail::PoolItem());
+    for (auto& t : threads_) {
+        if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+    }
+    joined_.store(true, std::memory_order_release);
+    detail::PoolItem item;
+    while (queue_->items.try_dequeue(item)) item.Drop();
+}
+
+std::size_t ThreadPool::PendingCount() const { return queue_->items.size_approx(); }
+
+bool ThreadPool::OwnsCurrentThread() const { return currentPool == this; }
+
+void ThreadPool::WorkerLoop(int index) {
+    SetCurrentThreadName(fmt::format("{}-{}", name_, index));
+    currentPool = this;
+    for (;;) {
+        detail::PoolItem item;
+        queue_->items.wait_dequeue(item);
+        if (IsShuttingDown()) {
+            item.Drop();
+            break;
+        }
+        if (item.task) {
+            auto task = std::move(item.task);
+            task->TryRunNow(scheduler_.get());
+        } else if (item.work) {
+            try {
+                item.work();
+            } catch (...) {
+                // Posted work owns its errors; nothing may escape a worker.
+            }
+        }
+    }
+    currentPool = nullptr;
+}
+
+namespace detail {
+TaskScheduler* CurrentPoolScheduler() {
+    return currentPool ? &const_cast<ThreadPool*>(currentPool)->Scheduler() : nullptr;
+}
+} // namespace detail
+
+namespace {
+
+struct DefaultRuntime {
+    std::once_flag once;
+    std::unique_ptr<ThreadPool> pool;
+    ~DefaultRuntime() {
+        detail::TimerQueue::Shutdown();
+        if (pool) pool->Shutdown();
+    }
+};
+
+DefaultRuntime& Runtime() {
+    static DefaultRuntime runtime;
+    return runtime;
+}
+
+} // namespace
+
+ThreadPool& ThreadPool::Default() {
+    auto& rt = Runtime();
+    std::call_once(rt.once, [&rt] {
+        int n = static_cast<int>(std::thread::hardware_concurrency());
+        rt.pool = std::make_unique<ThreadPool>("ThreadPool", std::max(2, n));
+    });
+    return *rt.pool;
+}
+
+void ThreadPool::ShutdownDefault() {
+    detail::TimerQueue::Shutdown();
+    Default().Shutdown();
+}
+
+} // namespace engine::tasks
