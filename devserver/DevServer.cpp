@@ -217,6 +217,8 @@ struct DevServer::Impl {
     // whose destruction ends the connections' routines.
     std::set<beast::tcp_stream*> connections;
     asio::io_context io;
+    // Keeps the io thread running while nothing listens (refused connections).
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     tcp::acceptor acceptor{io};
     std::uint16_t port = 0;
     std::thread thread;
@@ -573,6 +575,7 @@ void DevServer::Stop()
         return;
     if (impl.thread.joinable()) {
         impl.RunOnIo([&impl] { impl.CloseAll(); });
+        impl.work.reset();
         impl.io.stop();
         impl.thread.join();
     }

@@ -204,6 +204,20 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return HttpRequest::Access::AbortRequested(*static_cast<Transfer*>(user)->request) ? 1 : 0;
 }
 
+// Failures where no answer arrived for transport reasons; a retry may help.
+// A bad URL, a refused protocol or a redirect loop will fail again.
+bool IsConnectionFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_BAD_FUNCTION_ARGUMENT:
+    case CURLE_OUT_OF_MEMORY: return false;
+    default: return true;
+    }
+}
+
 std::string DescribeHeaders(const RequestHeaders& headers)
 {
     std::string out;
@@ -341,7 +355,7 @@ void HttpClient::Impl::OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLco
         Complete(t, HttpResult::Aborted, 0, "Request aborted");
         return;
     }
-    if (HttpRequest::Access::Attempts(*t->request) <= o.Retries) {
+    if (IsConnectionFailure(code) && HttpRequest::Access::Attempts(*t->request) <= o.Retries) {
         t->Release();
         retries.emplace(std::chrono::steady_clock::now() + o.RetryDelay, t);
         return;

@@ -1,0 +1,322 @@
+// The HTTP client against the real dev server on loopback.
+#include "platform/net/HttpClient.h"
+
+#include "devserver/testing/DevServerFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+
+namespace engine::net {
+namespace {
+
+using namespace std::chrono_literals;
+using devserver::Fault;
+using devserver::Request;
+using devserver::Response;
+using devserver::RouteOptions;
+using nlohmann::ordered_json;
+
+constexpr auto kAnswerWait = 20s;
+const RouteOptions kPublic{devserver::Access::Public, devserver::Compression::None};
+
+ordered_json PairsToJson(const QueryParams& pairs)
+{
+    ordered_json out = ordered_json::array();
+    for (const auto& [k, v] : pairs)
+        out.push_back({k, v});
+    return out;
+}
+
+class HttpClientTest : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        // "echo" answers with what it received, for every method.
+        for (const char* method : {"GET", "POST", "DELETE"})
+            Server().Route(
+                method, "echo",
+                [](const Request& r) {
+                    ordered_json headers = ordered_json::object();
+                    for (const auto& [name, value] : r.Headers)
+                        headers[name] = value;
+                    return Response::Json({{"method", r.Method},
+                                           {"path", r.Path},
+                                           {"query", PairsToJson(r.Query)},
+                                           {"form", PairsToJson(r.Form)},
+                                           {"headers", headers},
+                                           {"bodySize", r.Body.size()}});
+                },
+                kPublic);
+    }
+
+    std::shared_ptr<HttpRequest> SendAndWait(HttpRequestSpec spec)
+    {
+        auto request = client.Send(std::move(spec));
+        EXPECT_TRUE(request->WaitFor(kAnswerWait)) << "no answer from " << request->Url();
+        return request;
+    }
+
+    // Options that keep failing cases short.
+    static HttpOptions Quick()
+    {
+        HttpOptions o;
+        o.Timeout = 2s;
+        o.RetryDelay = 1ms;
+        return o;
+    }
+
+    HttpClient client;
+};
+
+ordered_json BodyJson(const HttpRequest& r)
+{
+    return ordered_json::parse(r.Body(), nullptr, false);
+}
+
+TEST_F(HttpClientTest, EachMethodRoundTripsWithItsHeaders)
+{
+    struct Case {
+        HttpMethod method;
+        bool hasForm;
+    } cases[] = {{HttpMethod::Get, false}, {HttpMethod::Post, true}, {HttpMethod::Delete, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.method)));
+        HttpRequestSpec spec = c.hasForm ? HttpRequestSpec::PostForm(UrlOf("echo"), {{"k", "v"}})
+                                         : HttpRequestSpec{c.method, UrlOf("echo"), {}, {}, {}, {}};
+        spec.Headers = {{"X-Probe", "p1"}, {"Authorization", "Bearer tok"}};
+        const auto r = SendAndWait(spec);
+        ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
+        EXPECT_FALSE(r->IsNetworkError());
+        EXPECT_EQ(r->ResponseCode(), 200);
+        EXPECT_EQ(r->Attempts(), 1);
+        EXPECT_TRUE(r->Error().empty());
+        EXPECT_EQ(r->ResponseHeader("content-type"), "application/json; charset=utf-8");
+        const auto echo = BodyJson(*r);
+        ASSERT_TRUE(echo.is_object()) << r->Body();
+        EXPECT_EQ(echo["method"], ToString(c.method));
+        EXPECT_EQ(echo["headers"]["X-Probe"], "p1");
+        EXPECT_EQ(echo["headers"]["Authorization"], "Bearer tok");
+        if (c.hasForm) {
+            EXPECT_EQ(echo["headers"]["Content-Type"], "application/x-www-form-urlencoded");
+            EXPECT_EQ(echo["form"], ordered_json::parse(R"([["k","v"]])"));
+        } else {
+            EXPECT_FALSE(echo["headers"].contains("Content-Type"));
+            EXPECT_EQ(echo["bodySize"], 0);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, QueryAndFormValuesArriveUnchanged)
+{
+    const QueryParams awkward = {
+        {"plus", "a+b"},
+        {"slash", "Zm9v/YmFy+Kw=="},
+        {"amp", "x&y=z"},
+        {"k=ey", "v"},
+        {"space", "two words "},
+        {"utf8", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\x89"},
+        {"empty", ""},
+        {"ssid", "s+/="},
+    };
+    const auto expected = PairsToJson(awkward);
+
+    const auto get = SendAndWait(HttpRequestSpec::Get(AppendQuery(UrlOf("echo"), awkward)));
+    EXPECT_EQ(BodyJson(*get)["query"], expected) << get->Body();
+
+    const auto del = SendAndWait(HttpRequestSpec::Delete(AppendQuery(UrlOf("echo?first=1"), awkward)));
+    auto withFirst = expected;
+    withFirst.insert(withFirst.begin(), ordered_json::array({"first", "1"}));
+    EXPECT_EQ(BodyJson(*del)["query"], withFirst) << del->Body();
+
+    const auto post = SendAndWait(HttpRequestSpec::PostForm(UrlOf("echo"), awkward));
+    EXPECT_EQ(BodyJson(*post)["form"], expected) << post->Body();
+}
+
+TEST_F(HttpClientTest, LargeFormPostRoundTrips)
+{
+    const std::string big(300 * 1024, 'x');
+    const auto r = SendAndWait(HttpRequestSpec::PostForm(UrlOf("echo"), {{"blob", big}}));
+    ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
+    const auto echo = BodyJson(*r);
+    EXPECT_EQ(echo["form"][0][1].get<std::string>().size(), big.size());
+}
+
+TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsBodies)
+{
+    struct Case {
+        int code;
+        int status;
+    } cases[] = {{299, 200}, {300, 300}, {404, 404}, {500, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Server().InjectFault("failing", Fault::Envelope(c.code, "went wrong", c.status));
+        const auto r = SendAndWait(HttpRequestSpec::Get(UrlOf("failing")));
+        EXPECT_EQ(r->Result(), HttpResult::Success);
+        EXPECT_FALSE(r->IsNetworkError());
+        EXPECT_EQ(r->ResponseCode(), c.status);
+        EXPECT_EQ(BodyJson(*r), ordered_json::parse(fmt::format(R"({{"code":{},"message":"went wrong"}})", c.code)));
+        EXPECT_EQ(r->Attempts(), 1);
+    }
+    const auto unknown = SendAndWait(HttpRequestSpec::Get(UrlOf("v2/nowhere")));
+    EXPECT_EQ(unknown->ResponseCode(), 404);
+    EXPECT_EQ(BodyJson(*unknown)["code"], 404);
+}
+
+TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneRetry)
+{
+    Server().InjectFault("slow", Fault::Delay(5s));
+    auto spec = HttpRequestSpec::Get(UrlOf("slow"));
+    spec.Options = Quick();
+    spec.Options.Timeout = 150ms;
+    const auto r = SendAndWait(spec);
+    EXPECT_EQ(r->Result(), HttpResult::ConnectionError);
+    EXPECT_TRUE(r->IsNetworkError());
+    EXPECT_EQ(r->ResponseCode(), 0);
+    EXPECT_EQ(r->Attempts(), 2);
+    EXPECT_NE(r->Error().find("timed out"), std::string::npos) << r->Error();
+    EXPECT_EQ(Server().RequestCount("slow"), 2);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionIsRetriedOnceThenFails)
+{
+    Server().SetRefuseConnections(true);
+    auto spec = HttpRequestSpec::Get(UrlOf("v2/game/time"));
+    spec.Options = Quick();
+    const auto r = SendAndWait(spec);
+    EXPECT_EQ(r->Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(r->Attempts(), 2);
+    EXPECT_FALSE(r->Error().empty());
+
+    spec.Options.Retries = 0;
+    const auto once = SendAndWait(spec);
+    EXPECT_EQ(once->Attempts(), 1);
+    EXPECT_EQ(once->Result(), HttpResult::ConnectionError);
+
+    Server().SetRefuseConnections(false);
+    const auto back = SendAndWait(spec);
+    EXPECT_EQ(back->Result(), HttpResult::Success) << back->Error();
+    EXPECT_EQ(back->ResponseCode(), 200);
+}
+
+TEST_F(HttpClientTest, DroppedConnectionSucceedsOnTheRetry)
+{
+    Server().InjectFault("flaky", Fault::Drop().Only(1));
+    Server().Route("GET", "flaky", [](const Request&) { return Response::Json({{"ok", true}}); }, kPublic);
+    auto spec = HttpRequestSpec::Get(UrlOf("flaky"));
+    spec.Options = Quick();
+    const auto r = SendAndWait(spec);
+    ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
+    EXPECT_EQ(r->Attempts(), 2);
+    EXPECT_EQ(BodyJson(*r)["ok"], true);
+    EXPECT_EQ(Server().RequestCount("flaky"), 2);
+}
+
+TEST_F(HttpClientTest, FollowsUpToThirtyTwoRedirects)
+{
+    Server().Route(
+        "GET", "hop",
+        [](const Request& r) {
+            const int left = std::stoi(r.Param("n").value_or("0"));
+            if (left > 0)
+                return Response::Redirect(fmt::format("/hop?n={}", left - 1));
+            return Response::Json({{"landed", true}});
+        },
+        kPublic);
+    auto spec = HttpRequestSpec::Get(UrlOf("hop?n=32"));
+    spec.Options = Quick();
+    const auto ok = SendAndWait(spec);
+    ASSERT_EQ(ok->Result(), HttpResult::Success) << ok->Error();
+    EXPECT_EQ(BodyJson(*ok)["landed"], true);
+    EXPECT_EQ(Server().RequestCount("hop"), 33);
+
+    spec.Url = UrlOf("hop?n=33");
+    const auto tooMany = SendAndWait(spec);
+    EXPECT_EQ(tooMany->Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(tooMany->Attempts(), 1) << "a redirect loop is not retried";
+}
+
+TEST_F(HttpClientTest, ResponseHeadersAreReadWithoutRegardToCase)
+{
+    Server().Route(
+        "GET", "headers",
+        [](const Request&) {
+            auto r = Response::Json({{"ok", true}});
+            r.Headers = {{"zlib", "1"}, {"X-Twice", "a"}, {"X-Twice", "b"}};
+            return r;
+        },
+        kPublic);
+    const auto r = SendAndWait(HttpRequestSpec::Get(UrlOf("headers")));
+    EXPECT_EQ(r->ResponseHeader("ZLIB"), "1");
+    EXPECT_EQ(r->ResponseHeader("x-twice"), "a, b");
+    EXPECT_EQ(r->ResponseHeader("missing"), "");
+    EXPECT_EQ(r->ResponseHeaders().count("Server"), 1u);
+}
+
+TEST_F(HttpClientTest, CompletionRunsOnceWhenTheRequestIsDone)
+{
+    std::promise<bool> seenDone;
+    int calls = 0;
+    auto request = client.Send(HttpRequestSpec::Get(UrlOf("v2/game/time")), [&](const HttpRequest& r) {
+        ++calls;
+        seenDone.set_value(r.IsDone() && r.Result() == HttpResult::Success);
+    });
+    auto future = seenDone.get_future();
+    ASSERT_EQ(future.wait_for(kAnswerWait), std::future_status::ready);
+    EXPECT_TRUE(future.get());
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(BodyJson(*request)["server_time"].get<std::string>().find('T'), std::string::npos);
+}
+
+TEST_F(HttpClientTest, AbortEndsAWaitingRequest)
+{
+    Server().InjectFault("slow", Fault::Delay(30s));
+    auto request = client.Send(HttpRequestSpec::Get(UrlOf("slow")));
+    EXPECT_FALSE(request->IsDone());
+    EXPECT_EQ(request->Result(), HttpResult::InProgress);
+    request->Abort();
+    ASSERT_TRUE(request->WaitFor(kAnswerWait));
+    EXPECT_EQ(request->Result(), HttpResult::Aborted);
+}
+
+TEST_F(HttpClientTest, ShuttingDownEndsRequestsInFlight)
+{
+    Server().InjectFault("slow", Fault::Delay(30s));
+    std::shared_ptr<HttpRequest> request;
+    int calls = 0;
+    {
+        HttpClient local;
+        request = local.Send(HttpRequestSpec::Get(UrlOf("slow")), [&](const HttpRequest&) { ++calls; });
+    }
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), HttpResult::Aborted);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpClientTest, DebugLogNeverHoldsCredentials)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    HttpClient::SetLogger([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(line);
+    });
+    auto spec = HttpRequestSpec::Get(AppendQuery(UrlOf("echo"), {{"rnd", "7"}, {"ssid", "SESSIONSECRET"}}));
+    spec.Headers = {{"Authorization", "Bearer TOKENSECRET"}};
+    spec.Options.DebugLog = true;
+    SendAndWait(spec);
+    HttpClient::SetLogger({});
+
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("rnd=7"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("-> 200"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("SESSIONSECRET"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("TOKENSECRET"), std::string::npos) << lines[0];
+}
+
+} // namespace
+} // namespace engine::net
