@@ -46,7 +46,7 @@ struct ApplicationOptions {
 struct RunSummary {
     std::int64_t frames = 0;
     double gameTime = 0.0;
-    double realTime = 0.0;
+    double realTime = 0.0; // wall-clock seconds the run took
     bool quitRequested = false; // Quit() ended the run (else a limit did)
     bool idleQuit = false;      // the idle rule ended the run
 };

@@ -91,6 +91,7 @@ protected:
 
 private:
     friend struct EngineAccess;
+    friend class GameObject;
 
     GameObject* _gameObject = nullptr;
     std::int32_t _behaviourIndex = -1; // index in the engine's frame list, -1 = none

@@ -36,6 +36,8 @@ public:
 
 private:
     friend class SceneManager;
+    friend class GameObject;
+    friend class Application;
     friend struct EngineAccess;
     explicit Scene(std::uint32_t handle) : _handle(handle) {}
     std::uint32_t _handle = 0;

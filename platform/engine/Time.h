@@ -1,6 +1,7 @@
 // Time: the frame clock. The engine reads its clock once at the start of
 // every frame; the values below stay fixed for the whole frame.
-//  - unscaledDeltaTime: clock time since the previous frame (0 in the first).
+//  - unscaledDeltaTime: clock time since the previous frame (since the boot
+//    for the first frame).
 //  - deltaTime: unscaledDeltaTime x timeScale; time sums it (game time).
 //  - unscaledTime sums unscaledDeltaTime; realtimeSinceStartup reads the
 //    clock at the call, from the engine's boot.

@@ -1,0 +1,142 @@
+#include "platform/engine/Component.h"
+
+#include "platform/engine/EngineState.h"
+
+namespace engine {
+
+Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return _gameObject == nullptr ? nullptr : _gameObject->transform(); }
+
+const std::string& Component::name() const
+{
+    static const std::string empty;
+    return _gameObject == nullptr ? empty : _gameObject->name();
+}
+
+void Component::SetName(std::string name)
+{
+    if (_gameObject != nullptr) {
+        _gameObject->SetName(std::move(name));
+    }
+}
+
+const std::string& Component::tag() const
+{
+    static const std::string untagged = "Untagged";
+    return _gameObject == nullptr ? untagged : _gameObject->tag();
+}
+
+bool Component::CompareTag(std::string_view tag) const { return this->tag() == tag; }
+
+bool Component::isActiveAndEnabled() const
+{
+    return _enabled && _gameObject != nullptr && _gameObject->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (EngineAccess::IsDestroyed(*this) || _gameObject == nullptr || !_gameObject->activeInHierarchy() || !_awoken) {
+        return;
+    }
+    if (enabled && !_enabledCalled) {
+        _enabledCalled = true;
+        CallHook([&] { OnEnable(); });
+    } else if (!enabled && _enabledCalled) {
+        _enabledCalled = false;
+        CallHook([&] { OnDisable(); });
+    }
+}
+
+Coroutine Component::StartCoroutine(Routine routine) { return Routines::Start(this, std::move(routine)); }
+
+void Component::StopCoroutine(const Coroutine& routine) { Routines::Stop(routine); }
+
+void Component::StopAllCoroutines() { Routines::StopAll(this); }
+
+void EngineAccess::RunStart(Component& component)
+{
+    component._started = true;
+    CallHook([&] { component.Start(); });
+}
+
+void EngineAccess::StartStep()
+{
+    World& world = TheWorld();
+    if (world.pendingStart.empty()) {
+        return;
+    }
+    std::vector<Ref<Component>> batch;
+    batch.swap(world.pendingStart);
+    std::vector<Ref<Component>> keep;
+    for (const Ref<Component>& ref : batch) {
+        Component* component = ref.get();
+        if (component == nullptr || component->_started) {
+            continue;
+        }
+        if (component->_destroyRequested || !component->isActiveAndEnabled()) {
+            keep.push_back(ref); // starts in the first frame it is enabled and active
+            continue;
+        }
+        RunStart(*component);
+    }
+    // Components added by Start hooks are already in world.pendingStart.
+    world.pendingStart.insert(world.pendingStart.begin(), keep.begin(), keep.end());
+}
+
+void EngineAccess::UpdateStep()
+{
+    World& world = TheWorld();
+    const std::size_t count = world.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = world.behaviours[i];
+        if (component != nullptr && component->_started && component->_enabled && component->_gameObject->_activeInHierarchy) {
+            try {
+                component->Update();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    }
+}
+
+void EngineAccess::LateUpdateStep()
+{
+    World& world = TheWorld();
+    const std::size_t count = world.behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = world.behaviours[i];
+        if (component != nullptr && component->_started && component->_enabled && component->_gameObject->_activeInHierarchy) {
+            try {
+                component->LateUpdate();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    }
+}
+
+void EngineAccess::BroadcastAll(const std::function<void(Component&)>& call)
+{
+    World& world = TheWorld();
+    std::vector<Ref<Component>> targets;
+    targets.reserve(world.behaviours.size());
+    for (Component* component : world.behaviours) {
+        if (component != nullptr && !component->_destroyed) {
+            targets.emplace_back(component);
+        }
+    }
+    for (const Ref<Component>& ref : targets) {
+        if (Component* component = ref.get()) {
+            CallHook([&] { call(*component); });
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,238 @@
+#include "platform/engine/Debug.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "platform/engine/Application.h"
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::pair<EventToken, Debug::ThreadedListener>> threaded;
+    std::uint64_t lastToken = 0;
+    std::vector<LogCapture*> captures;
+    std::vector<LogMessage> mainThreadQueue;
+    bool console = true;
+};
+
+LogState& State()
+{
+    static LogState state;
+    return state;
+}
+
+thread_local int t_inThreadedListener = 0;
+thread_local int t_inMainListener = 0;
+
+std::string Demangle(const char* name)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && demangled != nullptr ? demangled : name;
+    std::free(demangled);
+    return result;
+}
+
+void DeliverToMainListeners(const LogMessage& message)
+{
+    if (t_inMainListener > 0) {
+        return; // a listener logging: recorded and printed, not re-delivered
+    }
+    ++t_inMainListener;
+    try {
+        Debug::logMessageReceived().Invoke(message.message, message.stackTrace, message.type);
+    } catch (...) {
+        // A failing listener must not take the logging caller down.
+    }
+    --t_inMainListener;
+}
+
+} // namespace
+
+const char* LogTypeName(LogType type)
+{
+    switch (type) {
+    case LogType::Error: return "Error";
+    case LogType::Assert: return "Assert";
+    case LogType::Warning: return "Warning";
+    case LogType::Log: return "Log";
+    case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Debug::Log(std::string_view message) { Write(LogType::Log, message); }
+void Debug::LogWarning(std::string_view message) { Write(LogType::Warning, message); }
+void Debug::LogError(std::string_view message) { Write(LogType::Error, message); }
+
+void Debug::LogException(const std::exception& exception)
+{
+    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + exception.what());
+}
+
+void Debug::LogException(std::exception_ptr exception)
+{
+    if (!exception) {
+        return;
+    }
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        Write(LogType::Exception, "unknown exception");
+    }
+}
+
+void Debug::Write(LogType type, std::string_view text, std::string_view stackTrace)
+{
+    if (t_inThreadedListener > 0) {
+        return; // see the header: threaded listeners must not log
+    }
+    LogMessage message{std::string(text), std::string(stackTrace), type};
+    const bool mainThread = Application::IsMainThread();
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        for (LogCapture* capture : state.captures) {
+            capture->Record(message);
+        }
+        if (state.console && state.captures.empty()) {
+            std::fprintf(stderr, "[%s] %s\n", LogTypeName(type), message.message.c_str());
+            if (!message.stackTrace.empty()) {
+                std::fprintf(stderr, "%s\n", message.stackTrace.c_str());
+            }
+        }
+        ++t_inThreadedListener;
+        for (auto& [token, listener] : state.threaded) {
+            try {
+                listener(message.message, message.stackTrace, message.type);
+            } catch (...) {
+            }
+        }
+        --t_inThreadedListener;
+        if (!mainThread) {
+            state.mainThreadQueue.push_back(message);
+            return;
+        }
+    }
+    DeliverToMainListeners(message);
+}
+
+Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived()
+{
+    static Event<const std::string&, const std::string&, LogType> event;
+    return event;
+}
+
+EventToken Debug::AddThreadedListener(ThreadedListener listener)
+{
+    if (!listener) {
+        return {};
+    }
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    EventToken token{++state.lastToken};
+    state.threaded.emplace_back(token, std::move(listener));
+    return token;
+}
+
+bool Debug::RemoveThreadedListener(EventToken token)
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return std::erase_if(state.threaded, [&](const auto& entry) { return entry.first == token; }) > 0;
+}
+
+void Debug::SetConsoleEnabled(bool enabled)
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.console = enabled;
+}
+
+bool Debug::consoleEnabled()
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.console;
+}
+
+void Debug::FlushMainThreadQueue()
+{
+    std::vector<LogMessage> queued;
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        queued.swap(state.mainThreadQueue);
+    }
+    for (const LogMessage& message : queued) {
+        DeliverToMainListeners(message);
+    }
+}
+
+// ---- LogCapture ----
+
+LogCapture::LogCapture()
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.captures.push_back(this);
+}
+
+LogCapture::~LogCapture()
+{
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase(state.captures, this);
+}
+
+void LogCapture::Record(const LogMessage& message)
+{
+    std::lock_guard lock(_mutex);
+    _messages.push_back(message);
+}
+
+std::vector<LogMessage> LogCapture::messages() const
+{
+    std::lock_guard lock(_mutex);
+    return _messages;
+}
+
+int LogCapture::Count(LogType type, std::string_view fragment) const
+{
+    std::lock_guard lock(_mutex);
+    int count = 0;
+    for (const LogMessage& message : _messages) {
+        if (message.type == type && message.message.find(fragment) != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int LogCapture::errorCount() const
+{
+    std::lock_guard lock(_mutex);
+    int count = 0;
+    for (const LogMessage& message : _messages) {
+        if (message.type == LogType::Error || message.type == LogType::Assert || message.type == LogType::Exception) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void LogCapture::Clear()
+{
+    std::lock_guard lock(_mutex);
+    _messages.clear();
+}
+
+} // namespace engine

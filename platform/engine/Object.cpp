@@ -1,0 +1,269 @@
+#include "platform/engine/Object.h"
+
+#include <typeinfo>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/EngineState.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+namespace detail {
+std::vector<ObjectSlot> g_objectSlots(1);
+namespace {
+std::vector<std::uint32_t> g_freeSlots;
+int g_nextInstanceId = 0;
+} // namespace
+} // namespace detail
+
+Object::Object() = default;
+
+Object::Object(const Object& other) : _name(other._name), _hideFlags(other._hideFlags) {}
+
+Object::~Object()
+{
+    // Objects are released by the engine before deletion; this covers
+    // objects that never reached it (a component that failed to attach).
+    if (_slotIndex != 0) {
+        EngineAccess::ReleaseObject(*this);
+    }
+}
+
+void EngineAccess::RegisterObject(Object& object)
+{
+    using detail::g_objectSlots;
+    std::uint32_t index;
+    if (!detail::g_freeSlots.empty()) {
+        index = detail::g_freeSlots.back();
+        detail::g_freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(g_objectSlots.size());
+        g_objectSlots.push_back(detail::ObjectSlot{});
+    }
+    g_objectSlots[index].object = &object;
+    object._slotIndex = index;
+    object._slotGeneration = g_objectSlots[index].generation;
+    object._instanceId = ++detail::g_nextInstanceId;
+}
+
+void EngineAccess::ReleaseObject(Object& object)
+{
+    using detail::g_objectSlots;
+    const std::uint32_t index = object._slotIndex;
+    if (index == 0 || index >= g_objectSlots.size() || g_objectSlots[index].object != &object) {
+        return;
+    }
+    g_objectSlots[index].object = nullptr;
+    // A new generation: refs taken from this object never resolve again.
+    if (++g_objectSlots[index].generation == 0) {
+        g_objectSlots[index].generation = 1;
+    }
+    detail::g_freeSlots.push_back(index);
+    object._slotIndex = 0;
+}
+
+void Object::Destroy(Object* obj, float delaySeconds)
+{
+    if (obj == nullptr || obj->_destroyed || obj->_destroyRequested) {
+        return;
+    }
+    World& world = TheWorld();
+    if (delaySeconds > 0.0f) {
+        world.delayedDestroy.push_back({Ref<Object>(obj), Time::timeAsDouble() + delaySeconds});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        EngineAccess::MarkSubtreeRequested(*go);
+    } else if (dynamic_cast<Transform*>(obj) != nullptr) {
+        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead.");
+        return;
+    } else {
+        obj->_destroyRequested = true;
+    }
+    world.pendingDestroy.push_back(Ref<Object>(obj));
+}
+
+void Object::DestroyImmediate(Object* obj)
+{
+    if (obj == nullptr || obj->_destroyed) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        EngineAccess::DestroyGameObjectNow(*go);
+    } else if (auto* component = dynamic_cast<Component*>(obj)) {
+        EngineAccess::DestroyComponentNow(*component);
+    }
+}
+
+void Object::DontDestroyOnLoad(Object* target)
+{
+    if (target == nullptr) {
+        return;
+    }
+    GameObject* go = dynamic_cast<GameObject*>(target);
+    if (go == nullptr) {
+        if (auto* component = dynamic_cast<Component*>(target)) {
+            go = component->gameObject();
+        }
+    }
+    if (go == nullptr || EngineAccess::IsDestroyed(*go)) {
+        return;
+    }
+    if (go->transform()->parent() != nullptr) {
+        Debug::LogWarning(fmt::format(
+            "DontDestroyOnLoad only works for root GameObjects; '{}' has a parent and stays in its scene.", go->name()));
+        return;
+    }
+    SceneData& keep = EngineAccess::DontDestroySceneData();
+    if (EngineAccess::SceneOf(*go) == keep.handle) {
+        return;
+    }
+    EngineAccess::RemoveRoot(*go);
+    EngineAccess::AddRoot(*go, keep);
+    EngineAccess::SetSceneRecursive(*go, keep.handle);
+}
+
+void EngineAccess::DestructionStep()
+{
+    World& world = TheWorld();
+    if (!world.delayedDestroy.empty()) {
+        const double now = Time::timeAsDouble();
+        std::vector<World::Delayed> due;
+        std::erase_if(world.delayedDestroy, [&](const World::Delayed& d) {
+            if (!d.target) {
+                return true;
+            }
+            if (d.at <= now) {
+                due.push_back(d);
+                return true;
+            }
+            return false;
+        });
+        for (auto& d : due) {
+            Object::Destroy(d.target.get());
+        }
+    }
+    // Destroy hooks may ask for more destruction; those run in this step too.
+    for (int round = 0; round < 64 && !world.pendingDestroy.empty(); ++round) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(world.pendingDestroy);
+        for (const Ref<Object>& target : batch) {
+            Object::DestroyImmediate(target.get());
+        }
+    }
+}
+
+// ---- Instantiate ----
+
+namespace {
+
+GameObject* CopyTree(const GameObject& source, Transform* parent, std::string name, bool building)
+{
+    GameObject* copy = EngineAccess::NewGameObject(std::move(name), parent, building);
+    copy->SetHideFlags(source.hideFlags());
+    copy->SetTag(source.tag());
+    copy->SetLayer(source.layer());
+    copy->SetActive(source.activeSelf());
+    copy->transform()->SetLocalPosition(source.transform()->localPosition());
+    copy->transform()->SetLocalRotation(source.transform()->localRotation());
+    copy->transform()->SetLocalScale(source.transform()->localScale());
+    for (const auto& component : source.components()) {
+        if (dynamic_cast<const Transform*>(component.get()) != nullptr) {
+            continue;
+        }
+        std::unique_ptr<Component> clone = component->Clone();
+        if (!clone) {
+            Debug::LogWarning(fmt::format("[Instantiate] a component of type {} on '{}' has no copy hook and is left out of the copy.",
+                typeid(*component).name(), source.name()));
+            continue;
+        }
+        EngineAccess::AttachClone(*copy, std::move(clone));
+    }
+    for (Transform* child : source.transform()->children()) {
+        const GameObject& childObject = *child->gameObject();
+        CopyTree(childObject, copy->transform(), childObject.name(), false);
+    }
+    return copy;
+}
+
+} // namespace
+
+GameObject* Object::Instantiate(const GameObject& original, Transform* parent)
+{
+    return Instantiate(original, parent, original.name() + "(Clone)");
+}
+
+GameObject* Object::Instantiate(const GameObject& original, Transform* parent, std::string name)
+{
+    if (original._destroyed) {
+        Debug::LogError("[Instantiate] the object to copy is destroyed.");
+        return nullptr;
+    }
+    GameObject* copy = CopyTree(original, parent, std::move(name), true);
+    Ref<GameObject> ref(copy);
+    EngineAccess::FinishBuilding(*copy);
+    return ref.get();
+}
+
+GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent)
+{
+    return Instantiate(prefab, parent, prefab.name());
+}
+
+GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent, std::string name)
+{
+    if (!prefab) {
+        Debug::LogError(fmt::format("[Instantiate] the template '{}' has no factory.", prefab.name()));
+        return nullptr;
+    }
+    GameObject* root = EngineAccess::NewGameObject(std::move(name), parent, true);
+    Ref<GameObject> ref(root);
+    try {
+        prefab.factory()(*root);
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+        if (ref) {
+            DestroyImmediate(ref.get());
+        }
+        return nullptr;
+    }
+    if (!ref) {
+        return nullptr;
+    }
+    EngineAccess::FinishBuilding(*root);
+    return ref.get();
+}
+
+namespace detail {
+
+const std::vector<Component*>& LiveComponents() { return TheWorld().behaviours; }
+
+Component* MatchingComponent(const Component& component, GameObject& copy)
+{
+    const GameObject* source = component.gameObject();
+    if (source == nullptr) {
+        return nullptr;
+    }
+    const std::type_info& type = typeid(component);
+    int nth = 0;
+    for (const auto& c : source->components()) {
+        if (c.get() == &component) {
+            break;
+        }
+        if (typeid(*c) == type) {
+            ++nth;
+        }
+    }
+    for (const auto& c : copy.components()) {
+        if (typeid(*c) == type && nth-- == 0) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,258 @@
+#include "platform/engine/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/EngineState.h"
+
+namespace engine {
+
+namespace {
+constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
+
+float WrapDegrees(float degrees)
+{
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) {
+        wrapped += 360.0f;
+    }
+    // Values a hair under 360 read as 0, as a rotation does.
+    if (wrapped >= 359.9999f) {
+        wrapped = 0.0f;
+    }
+    return wrapped;
+}
+} // namespace
+
+glm::quat QuaternionFromEuler(const glm::vec3& degrees)
+{
+    const glm::vec3 r = glm::radians(degrees);
+    return glm::angleAxis(r.y, kUp) * glm::angleAxis(r.x, kRight) * glm::angleAxis(r.z, kForward);
+}
+
+glm::vec3 EulerFromQuaternion(const glm::quat& rotation)
+{
+    // R = Ry * Rx * Rz; m[col][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float r12 = m[2][1];
+    float x, y, z;
+    if (std::abs(r12) < 0.999999f) {
+        x = std::asin(-r12);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = r12 < 0.0f ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+Transform::~Transform() = default;
+
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuaternion(_localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = QuaternionFromEuler(degrees); }
+
+glm::mat4 Transform::localToWorldMatrix() const
+{
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                      glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent == nullptr ? local : _parent->localToWorldMatrix() * local;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const
+{
+    if (_parent == nullptr) {
+        return _localPosition;
+    }
+    return glm::vec3(_parent->localToWorldMatrix() * glm::vec4(_localPosition, 1.0f));
+}
+
+void Transform::SetPosition(const glm::vec3& world)
+{
+    if (_parent == nullptr) {
+        _localPosition = world;
+    } else {
+        _localPosition = glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    }
+}
+
+glm::quat Transform::rotation() const
+{
+    return _parent == nullptr ? _localRotation : _parent->rotation() * _localRotation;
+}
+
+void Transform::SetRotation(const glm::quat& world)
+{
+    _localRotation = _parent == nullptr ? world : glm::inverse(_parent->rotation()) * world;
+}
+
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const
+{
+    return _parent == nullptr ? _localScale : _parent->lossyScale() * _localScale;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * kForward; }
+glm::vec3 Transform::right() const { return rotation() * kRight; }
+glm::vec3 Transform::up() const { return rotation() * kUp; }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
+{
+    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
+{
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+void Transform::Translate(const glm::vec3& delta) { SetPosition(position() + delta); }
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    GameObject* object = gameObject();
+    if (parent == _parent || object == nullptr || EngineAccess::IsDestroyed(*object)) {
+        return;
+    }
+    if (parent != nullptr && parent->IsChildOf(this)) {
+        Debug::LogError(fmt::format("[Transform] cannot put '{}' under '{}': it would become its own descendant.",
+            object->name(), parent->gameObject()->name()));
+        return;
+    }
+    if (parent != nullptr && EngineAccess::IsDestroyed(*parent->gameObject())) {
+        Debug::LogError(fmt::format("[Transform] cannot put '{}' under a destroyed object.", object->name()));
+        return;
+    }
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+
+    if (_parent != nullptr) {
+        std::erase(_parent->_children, this);
+        _parent = nullptr;
+    } else {
+        EngineAccess::RemoveRoot(*object);
+    }
+    if (parent != nullptr) {
+        parent->_children.push_back(this);
+        _parent = parent;
+        EngineAccess::SetSceneRecursive(*object, EngineAccess::SceneOf(*parent->gameObject()));
+    } else {
+        SceneData* scene = EngineAccess::FindScene(EngineAccess::SceneOf(*object));
+        EngineAccess::AddRoot(*object, scene != nullptr ? *scene : EngineAccess::ActiveSceneData());
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = parent == nullptr ? glm::vec3(1.0f) : parent->lossyScale();
+        for (int i = 0; i < 3; ++i) {
+            _localScale[i] = parentScale[i] == 0.0f ? worldScale[i] : worldScale[i] / parentScale[i];
+        }
+    }
+    EngineAccess::RefreshActive(*object, parent == nullptr || parent->gameObject()->activeInHierarchy());
+}
+
+Transform* Transform::root() const
+{
+    const Transform* node = this;
+    while (node->_parent != nullptr) {
+        node = node->_parent;
+    }
+    return const_cast<Transform*>(node);
+}
+
+Transform* Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= childCount()) {
+        return nullptr;
+    }
+    return _children[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const
+{
+    const Transform* node = this;
+    while (!name.empty() && node != nullptr) {
+        const std::size_t slash = name.find('/');
+        const std::string_view part = name.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* child : node->_children) {
+            if (child->gameObject()->name() == part) {
+                next = child;
+                break;
+            }
+        }
+        node = next;
+        name = slash == std::string_view::npos ? std::string_view{} : name.substr(slash + 1);
+    }
+    return node == this ? nullptr : const_cast<Transform*>(node);
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const
+{
+    for (const Transform* node = this; node != nullptr; node = node->_parent) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+std::vector<GameObject*>* SiblingRoots(Transform& t)
+{
+    SceneData* scene = EngineAccess::FindScene(EngineAccess::SceneOf(*t.gameObject()));
+    return scene == nullptr ? nullptr : &scene->roots;
+}
+
+template <class T>
+void MoveTo(std::vector<T*>& list, T* item, int index)
+{
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) {
+        return;
+    }
+    list.erase(it);
+    const auto clamped = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(list.size()));
+    list.insert(list.begin() + clamped, item);
+}
+} // namespace
+
+int Transform::GetSiblingIndex() const
+{
+    if (_parent != nullptr) {
+        auto it = std::find(_parent->_children.begin(), _parent->_children.end(), this);
+        return static_cast<int>(it - _parent->_children.begin());
+    }
+    auto* roots = SiblingRoots(const_cast<Transform&>(*this));
+    if (roots == nullptr) {
+        return 0;
+    }
+    auto it = std::find(roots->begin(), roots->end(), gameObject());
+    return it == roots->end() ? 0 : static_cast<int>(it - roots->begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    if (_parent != nullptr) {
+        MoveTo(_parent->_children, this, index);
+    } else if (auto* roots = SiblingRoots(*this)) {
+        MoveTo(*roots, gameObject(), index);
+    }
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+} // namespace engine
