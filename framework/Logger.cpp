@@ -1,0 +1,276 @@
+#include "framework/Logger.h"
+
+#include "framework/ConsoleLogger.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cxxabi.h>
+#include <shared_mutex>
+#include <typeinfo>
+
+namespace VelkoCore {
+
+namespace {
+
+// An exception whose text had to be masked: keeps the original type name so
+// log lines still name the real type.
+class RedactedException final : public std::exception {
+public:
+    RedactedException(std::string typeName, std::string message)
+        : _typeName(std::move(typeName)), _message(std::move(message)) {}
+    const char* what() const noexcept override { return _message.c_str(); }
+    const std::string& TypeName() const { return _typeName; }
+
+private:
+    std::string _typeName;
+    std::string _message;
+};
+
+struct Loggers {
+    Logger core{"CORE"};
+    Logger sql{"SQL"};
+    Logger network{"NETWORK"};
+    Logger login{"LOGIN"};
+    Logger game{"GAME"};
+};
+
+Loggers& AllLoggers()
+{
+    static Loggers loggers;
+    return loggers;
+}
+
+std::mutex g_targetMutex;
+std::shared_ptr<LogTarget> g_target;
+bool g_targetSetUp = false;
+
+std::shared_mutex g_secretsMutex;
+std::vector<std::string> g_secrets;
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Masks what follows every occurrence of `marker` (case-insensitive) up to
+// the next delimiter.
+void MaskAfter(std::string& text, std::string_view marker)
+{
+    std::size_t pos = 0;
+    while (pos + marker.size() <= text.size()) {
+        if (!EqualsIgnoreCase(std::string_view(text).substr(pos, marker.size()), marker)) {
+            ++pos;
+            continue;
+        }
+        std::size_t start = pos + marker.size();
+        std::size_t end = text.find_first_of(" \t\r\n\"'&;,", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (end > start && std::string_view(text).substr(start, end - start) != LogRedaction::Mask) {
+            text.replace(start, end - start, LogRedaction::Mask);
+        }
+        pos = start + LogRedaction::Mask.size();
+    }
+}
+
+} // namespace
+
+Logger::Logger(std::string tag) : _tag(std::move(tag)) {}
+
+Logger& Logger::Core() { return AllLoggers().core; }
+Logger& Logger::Sql() { return AllLoggers().sql; }
+Logger& Logger::Network() { return AllLoggers().network; }
+Logger& Logger::Login() { return AllLoggers().login; }
+Logger& Logger::Game() { return AllLoggers().game; }
+
+std::shared_ptr<LogTarget> Logger::LogTarget()
+{
+    std::shared_ptr<ConsoleLogger> console;
+    {
+        std::lock_guard lock(g_targetMutex);
+        if (g_targetSetUp) {
+            return g_target;
+        }
+        g_targetSetUp = true;
+        console = std::make_shared<ConsoleLogger>();
+        g_target = console;
+    }
+    // Outside the lock: starting the loop may itself log.
+    console->StartFlushLoop();
+    return console;
+}
+
+void Logger::SetLogTarget(std::shared_ptr<VelkoCore::LogTarget> target)
+{
+    // The static set-up (console target and its flush loop) runs first even
+    // when it is replaced at once.
+    (void)LogTarget();
+    std::lock_guard lock(g_targetMutex);
+    g_target = std::move(target);
+}
+
+bool Logger::Writes(VerboseTypes level) const
+{
+    const VerboseTypes verbosity = Verbosity();
+    return verbosity != VerboseTypes::Disabled && static_cast<int>(verbosity) <= static_cast<int>(level);
+}
+
+template <class Invoke>
+void Logger::Write(VerboseTypes level, Invoke&& invoke) const
+{
+    if (!Writes(level)) {
+        return;
+    }
+    try {
+        std::shared_ptr<VelkoCore::LogTarget> target = LogTarget();
+        if (!target) {
+            return;
+        }
+        std::lock_guard lock(target->WriteLock());
+        target->SetCurrentLogger(this);
+        invoke(*target);
+    } catch (...) {
+        // Logging never fails its caller.
+    }
+}
+
+void Logger::LogInfo(std::string_view message) const
+{
+    Write(VerboseTypes::Info, [&](VelkoCore::LogTarget& t) {
+        if (t.InfoLog.HasHandlers()) {
+            t.InfoLog.Invoke(LogRedaction::Scrub(message));
+        }
+    });
+}
+
+void Logger::Log(std::string_view message) const
+{
+    Write(VerboseTypes::Default, [&](VelkoCore::LogTarget& t) {
+        if (t.DefaultLog.HasHandlers()) {
+            t.DefaultLog.Invoke(LogRedaction::Scrub(message));
+        }
+    });
+}
+
+void Logger::LogWarning(std::string_view message) const
+{
+    Write(VerboseTypes::Warning, [&](VelkoCore::LogTarget& t) {
+        if (t.WarningLog.HasHandlers()) {
+            t.WarningLog.Invoke(LogRedaction::Scrub(message));
+        }
+    });
+}
+
+void Logger::LogError(std::string_view message) const
+{
+    Write(VerboseTypes::Error, [&](VelkoCore::LogTarget& t) {
+        if (t.ErrorLog.HasHandlers()) {
+            t.ErrorLog.Invoke(LogRedaction::Scrub(message));
+        }
+    });
+}
+
+void Logger::LogException(const std::exception& exception) const
+{
+    Write(VerboseTypes::Exception, [&](VelkoCore::LogTarget& t) {
+        if (!t.ExceptionLog.HasHandlers()) {
+            return;
+        }
+        const char* what = exception.what();
+        std::string_view text = what != nullptr ? std::string_view(what) : std::string_view();
+        std::string scrubbed = LogRedaction::Scrub(text);
+        if (scrubbed == text) {
+            t.ExceptionLog.Invoke(exception);
+        } else {
+            t.ExceptionLog.Invoke(RedactedException(ExceptionTypeName(exception), std::move(scrubbed)));
+        }
+    });
+}
+
+void Logger::LogException(std::exception_ptr exception) const
+{
+    if (!exception) {
+        return;
+    }
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception& e) {
+        LogException(e);
+    } catch (...) {
+        LogException(std::runtime_error("unknown exception"));
+    }
+}
+
+void LogRedaction::AddSecret(std::string value)
+{
+    if (value.size() < 4) {
+        return;
+    }
+    std::unique_lock lock(g_secretsMutex);
+    if (std::find(g_secrets.begin(), g_secrets.end(), value) == g_secrets.end()) {
+        g_secrets.push_back(std::move(value));
+        // Longest first, so a secret that contains another is masked whole.
+        std::sort(g_secrets.begin(), g_secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    }
+}
+
+void LogRedaction::RemoveSecret(const std::string& value)
+{
+    std::unique_lock lock(g_secretsMutex);
+    g_secrets.erase(std::remove(g_secrets.begin(), g_secrets.end(), value), g_secrets.end());
+}
+
+void LogRedaction::ClearSecrets()
+{
+    std::unique_lock lock(g_secretsMutex);
+    g_secrets.clear();
+}
+
+std::string LogRedaction::Scrub(std::string_view text)
+{
+    std::string result(text);
+    {
+        std::shared_lock lock(g_secretsMutex);
+        for (const std::string& secret : g_secrets) {
+            std::size_t pos = 0;
+            while ((pos = result.find(secret, pos)) != std::string::npos) {
+                result.replace(pos, secret.size(), Mask);
+                pos += Mask.size();
+            }
+        }
+    }
+    MaskAfter(result, "Bearer ");
+    MaskAfter(result, "ssid=");
+    return result;
+}
+
+std::string ExceptionTypeName(const std::exception& exception)
+{
+    std::string name;
+    if (const auto* redacted = dynamic_cast<const RedactedException*>(&exception)) {
+        name = redacted->TypeName();
+    } else {
+        const char* mangled = typeid(exception).name();
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+        name = (status == 0 && demangled != nullptr) ? demangled : mangled;
+        std::free(demangled);
+    }
+    // Drop template arguments, then the namespaces.
+    if (std::size_t angle = name.find('<'); angle != std::string::npos) {
+        name.erase(angle);
+    }
+    if (std::size_t colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    std::transform(name.begin(), name.end(), name.begin(),
+        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return name;
+}
+
+} // namespace VelkoCore
