@@ -317,8 +317,10 @@ Request DevServer::Impl::MakeRequest(const http::request<http::string_body>& req
     path.erase(0, start);
     const auto& name = options.ServerConfigName;
     if (!name.empty() && path.size() > name.size() && path.compare(0, name.size(), name) == 0 &&
-        path[name.size()] == '/')
-        path.erase(0, name.size() + 1);
+        path[name.size()] == '/') {
+        path.erase(0, name.size());
+        path.erase(0, path.find_first_not_of('/'));
+    }
     r.Path = std::move(path);
     r.Query = engine::net::ParseQuery(query);
     for (const auto& field : req)
