@@ -233,6 +233,8 @@ Scene SceneManager::GetSceneByName(std::string_view name)
     return Scene();
 }
 
+void SceneManager::ClearRegistrations() { TheRegistry() = Registry{}; }
+
 Scene SceneManager::CreateScene(std::string name) { return Scene(EngineAccess::CreateSceneData(std::move(name)).handle); }
 
 } // namespace engine

@@ -77,6 +77,10 @@ public:
     static Scene GetSceneByName(std::string_view name);
     // Creates an empty loaded scene.
     static Scene CreateScene(std::string name);
+
+    // Forgets every scene builder, the first-scene choice and the
+    // before-first-scene hooks (tests; ScopedEngine does it when it ends).
+    static void ClearRegistrations();
 };
 
 } // namespace engine

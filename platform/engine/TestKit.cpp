@@ -9,6 +9,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ ScopedEngine::ScopedEngine(bool boot) : _clock(std::make_shared<ManualClock>())
 ScopedEngine::~ScopedEngine()
 {
     Application::Shutdown();
+    SceneManager::ClearRegistrations();
     PlayerPrefs::SetStore(nullptr);
     std::error_code error;
     std::filesystem::remove_all(_dataFolder, error);

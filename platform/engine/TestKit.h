@@ -8,7 +8,9 @@
 //
 // ScopedEngine boots the engine on a ManualClock, points PlayerPrefs at a
 // fresh temporary folder (removed afterwards) and shuts everything down in
-// its destructor (OnApplicationQuit is broadcast then). Only one may be
+// its destructor (OnApplicationQuit is broadcast then; scene builders and
+// before-first-scene hooks are forgotten, see
+// SceneManager::ClearRegistrations). Only one may be
 // alive at a time. Nothing ever sleeps: time moves only when a test says so.
 #pragma once
 
