@@ -2,17 +2,27 @@
 // them, and .NET-style composite formatting ("{0:F1}/{1:F1}").
 //
 // Supported format strings, for integers, float and double:
-//   ""/"G"/"R"  shortest round-trip text ("0.1", "1E-07", "3.4E+38", "-0")
-//   "F0".."F15" fixed decimals          "N0".."N15" fixed decimals, groups of 3 with ","
-//   "P0".."P15" percent "n %"           "D"/"Dn" (integers only) zero-padded digits
-//   "E"/"En"    scientific "d.ddddddE+ddd"
-//   custom patterns of 0 # . , % ‰ E0 'literal' "literal" \escape and ";" sections
-//   ("0.0", "00", "#,##0", "#,##0.00", "0%", "+#;-#;0").
-// Rounding: "F", "N", "P", "E" round the exact binary value of a double to the
-// requested digits, halves away from zero; a float is first reduced to its
-// shortest round-trip digits, which are then rounded half away from zero.
-// Custom patterns first take 15 significant digits of a double (7 of a float),
-// then round half away from zero. Integers are exact.
+//   ""/"G"/"R"  shortest round-trip text ("0.1", "1E-07", "3.4E+38", "-0");
+//               fixed notation from 0.0001 up to below 1E+17 (double) or
+//               1E+09 (float), else "d.dddE+dd"
+//   "Gn"        n significant digits
+//   "Fn"        n decimals (default 2)      "Nn" the same with "," groups of three
+//   "Pn"        percent, "n %" / "-n %"     "En"/"en" scientific "d.ddddddE+ddd"
+//   "Dn", "Xn"  (integers only) zero-padded decimal or hexadecimal digits
+//   custom patterns of 0 # . , % ‰ E0 E+0 'literal' "literal" \escape and up
+//   to three ";" sections ("0.0", "00", "#,##0", "#,##0.00", "0%", "+0;-0;0").
+//   Precision is at most 99.
+// Rounding, as .NET Core 3.0 and later do it:
+//   - "F", "N", "P", "E", "Gn" on a float or double round the exact binary
+//     value; an exact tie goes to the even digit (2.5 -> "2", 0.125 "F2" ->
+//     "0.12"), and 1.005 "F2" is "1.00" because 1.005 is stored below the tie.
+//     A float is rounded from its own exact value (1.1f "F10" -> "1.1000000238").
+//   - Custom patterns first take 15 significant digits of a double (7 of a
+//     float), then round those digits half away from zero (2.5 "0" -> "3",
+//     1.005 "0.00" -> "1.01", 16777216f "0" -> "16777220").
+//   - A negative value that rounds to zero keeps its sign ("-0", "-0.0"),
+//     except integers and a pattern with its own negative section.
+//   - Integers are exact.
 // A format string that is not valid throws std::invalid_argument (.NET
 // FormatException). All functions are pure and thread-safe.
 #pragma once
