@@ -1,0 +1,39 @@
+// The general-purpose random source (combat, battle flow, floating texts,
+// unique ids). Seeded unpredictably by the platform generator; not reproducible.
+// Threads: not synchronised; `Default()` must not be drawn from by two threads at once.
+#pragma once
+
+#include "framework/IRandomizer.h"
+
+#include <any>
+#include <functional>
+#include <optional>
+#include <random>
+
+namespace VelkoCore {
+
+class SeedRandom : public IRandomizer {
+public:
+    SeedRandom();
+    static SeedRandom& Default();
+
+    int RandomizeAmount() const { return _randomizeAmount; }
+    // Always 0: no source is seeded by a caller.
+    int Seed() const { return _seed.value_or(0); }
+    // Receives every drawn value when set.
+    std::function<void(const std::any&)> RandomizedValueEvent;
+
+    // Uniform in [min, max); min when equal; std::out_of_range when min > max
+    // (RandomizeAmount has already been counted).
+    int Next(int min, int max) override;
+    double NextDouble() override;
+    virtual int Next();                    // Next(0, 2147483647)
+    virtual float Next(float min, float max);  // counts twice (itself and its NextDouble)
+
+private:
+    int _randomizeAmount = 0;
+    std::mt19937_64 _random;
+    std::optional<int> _seed;
+};
+
+}  // namespace VelkoCore
