@@ -1,0 +1,83 @@
+// Round trips of a small GET against the dev server on loopback: through the
+// engine's HTTP client (worker thread, curl multi) and, for reference, with a
+// plain blocking libcurl handle on the calling thread.
+#include "devserver/DevServer.h"
+#include "platform/net/HttpClient.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+devserver::DevServer& Server()
+{
+    static devserver::DevServer server;
+    return server;
+}
+
+std::string TimeUrl()
+{
+    return Server().BaseUrl() + "/v2/game/time?rnd=1";
+}
+
+void BM_NetClientGet(benchmark::State& state)
+{
+    engine::net::HttpClient client;
+    const auto spec = engine::net::HttpRequestSpec::Get(TimeUrl());
+    for (auto _ : state) {
+        auto request = client.Send(spec);
+        if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(request->Body().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_NetClientGet)->UseRealTime();
+
+// Eight requests in flight at a time.
+void BM_NetClientGetEightInFlight(benchmark::State& state)
+{
+    engine::net::HttpClient client;
+    const auto spec = engine::net::HttpRequestSpec::Get(TimeUrl());
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<engine::net::HttpRequest>> batch;
+        for (int i = 0; i < 8; ++i)
+            batch.push_back(client.Send(spec));
+        for (auto& r : batch)
+            if (!r->WaitFor(10s) || r->ResponseCode() != 200)
+                state.SkipWithError("request failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(BM_NetClientGetEightInFlight)->UseRealTime();
+
+size_t Discard(char*, size_t size, size_t count, void*)
+{
+    return size * count;
+}
+
+void BM_PlainCurlGet(benchmark::State& state)
+{
+    CURL* easy = curl_easy_init();
+    const std::string url = TimeUrl();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    for (auto _ : state) {
+        if (curl_easy_perform(easy) != CURLE_OK) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+    curl_easy_cleanup(easy);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainCurlGet)->UseRealTime();
+
+} // namespace
