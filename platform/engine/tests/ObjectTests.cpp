@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+int g_destroyHooks = 0;
+int g_awakeHooks = 0;
+
+class Counted : public CopyableComponent<Counted> {
+public:
+    Counted() = default;
+    explicit Counted(int v) : value(v) {}
+    Counted(const Counted&) = default;
+    void Awake() override
+    {
+        ++g_awakeHooks;
+        siblingsAtAwake = static_cast<int>(gameObject()->GetComponentsInChildren<Counted>(true).size());
+    }
+    void OnDestroy() override { ++g_destroyHooks; }
+    int value = 0;
+    int siblingsAtAwake = 0;
+};
+
+class Plain : public Component {};
+
+// Keeps the first instance; a second one destroys its own object.
+struct Only : Component {
+    static inline Only* instance = nullptr;
+    void Awake() override
+    {
+        if (instance != nullptr && instance != this) {
+            Object::Destroy(gameObject());
+            return;
+        }
+        instance = this;
+    }
+    void OnDestroy() override
+    {
+        if (instance == this) {
+            instance = nullptr;
+        }
+    }
+};
+
+class ObjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_destroyHooks = g_awakeHooks = 0; }
+    ScopedEngine engine;
+};
+
+} // namespace
+
+TEST_F(ObjectTest, RefReadsNoneOnlyAfterTheDestruction)
+{
+    GameObject* go = GameObject::Create("A");
+    Ref<GameObject> ref = go;
+    Ref<Counted> component = go->AddComponent<Counted>();
+    Object::Destroy(go);
+    EXPECT_TRUE(ref) << "a deferred destroy keeps the object until the frame ends";
+    EXPECT_TRUE(go->destroyRequested());
+    engine.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_FALSE(component);
+
+    // A new object may take the slot; the old reference must not see it.
+    GameObject* other = GameObject::Create("B");
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_NE(Ref<GameObject>(other).get(), nullptr);
+    EXPECT_FALSE(Ref<GameObject>() == Ref<GameObject>(other));
+}
+
+TEST_F(ObjectTest, ChildrenGoWithTheirParentAndDestroyHooksRunOnce)
+{
+    GameObject* parent = GameObject::Create("P");
+    parent->AddComponent<Counted>();
+    GameObject* child = GameObject::Create("C", parent->transform());
+    child->AddComponent<Counted>();
+    Ref<GameObject> childRef = child;
+    Object::Destroy(child);
+    Object::Destroy(parent);
+    Object::Destroy(parent);
+    engine.Step();
+    Object::DestroyImmediate(parent); // already gone: ignored through the ref below
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(g_destroyHooks, 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+TEST_F(ObjectTest, DelayedDestroyWaitsForGameTime)
+{
+    Ref<GameObject> go = GameObject::Create("A");
+    Object::Destroy(go.get(), 1.0f);
+    engine.StepFrames(3, 0.25);
+    EXPECT_TRUE(go);
+    engine.Step(0.25);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(ObjectTest, DestroyingATransformIsRefused)
+{
+    LogCapture log;
+    GameObject* go = GameObject::Create("A");
+    Object::DestroyImmediate(go->transform());
+    Object::Destroy(go->transform());
+    engine.Step();
+    EXPECT_EQ(log.Count(LogType::Error, "Transform"), 2);
+    EXPECT_NE(go->transform(), nullptr);
+}
+
+TEST_F(ObjectTest, InstantiateCopiesTheTreeWithTheNameGiven)
+{
+    GameObject* original = GameObject::Create("Unit");
+    original->AddComponent<Counted>(7);
+    original->SetLayer(5);
+    original->transform()->SetLocalPosition({1, 2, 3});
+    GameObject* gun = GameObject::Create("Gun", original->transform());
+    gun->AddComponent<Counted>(9);
+    GameObject* parent = GameObject::Create("Parent");
+    g_awakeHooks = 0;
+
+    GameObject* copy = Object::Instantiate(*original, parent->transform());
+    EXPECT_EQ(copy->name(), "Unit(Clone)");
+    EXPECT_EQ(copy->transform()->parent(), parent->transform());
+    EXPECT_EQ(copy->layer(), 5);
+    EXPECT_EQ(copy->transform()->localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(copy->GetComponent<Counted>()->value, 7);
+    ASSERT_EQ(copy->childCount(), 1);
+    EXPECT_EQ(copy->child(0)->name(), "Gun");
+    EXPECT_EQ(copy->child(0)->GetComponent<Counted>()->value, 9);
+    EXPECT_EQ(g_awakeHooks, 2);
+    EXPECT_EQ(copy->GetComponent<Counted>()->siblingsAtAwake, 2) << "Awake runs once the whole copy is built";
+
+    EXPECT_EQ(Object::Instantiate(*original, nullptr, "Unit")->name(), "Unit");
+    Counted* copied = Object::Instantiate(*gun->GetComponent<Counted>());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->value, 9);
+}
+
+TEST_F(ObjectTest, InstantiateLeavesOutComponentsWithoutACopyHook)
+{
+    LogCapture log;
+    GameObject* original = GameObject::Create("A");
+    original->AddComponent<Plain>();
+    GameObject* copy = Object::Instantiate(*original);
+    EXPECT_EQ(copy->GetComponent<Plain>(), nullptr);
+    EXPECT_EQ(log.Count(LogType::Warning, "no copy hook"), 1);
+}
+
+TEST_F(ObjectTest, InstantiateFromATemplate)
+{
+    PrefabRegistry::Register("Crate", [](GameObject& root) {
+        root.AddComponent<Counted>(1);
+        GameObject::Create("Lid", root.transform())->AddComponent<Counted>(2);
+    });
+    const Prefab* crate = PrefabRegistry::Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    GameObject* parent = GameObject::Create("Loader");
+    GameObject* made = Object::Instantiate(*crate, parent->transform());
+    EXPECT_EQ(made->name(), "Crate") << "copies of templates keep the template's name";
+    EXPECT_EQ(made->transform()->parent(), parent->transform());
+    EXPECT_EQ(made->GetComponent<Counted>()->siblingsAtAwake, 2);
+    EXPECT_EQ(PrefabRegistry::Find("Missing"), nullptr);
+
+    LogCapture log;
+    EXPECT_EQ(Object::Instantiate(Prefab()), nullptr);
+    EXPECT_EQ(log.errorCount(), 1);
+    PrefabRegistry::Remove("Crate");
+}
+
+TEST_F(ObjectTest, FindObjectsOfTypeSeesActiveObjectsOnly)
+{
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Counted>(1);
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<Counted>(2)->SetEnabled(false);
+    GameObject* hidden = GameObject::Create("H");
+    hidden->AddComponent<Counted>(3);
+    hidden->SetActive(false);
+    GameObject* doomed = GameObject::Create("D");
+    doomed->AddComponent<Counted>(4);
+    Object::Destroy(doomed);
+
+    std::vector<int> values;
+    for (Counted* c : Object::FindObjectsOfType<Counted>()) {
+        values.push_back(c->value);
+    }
+    EXPECT_EQ(values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Object::FindObjectOfType<Counted>()->value, 1);
+    EXPECT_EQ(Object::FindObjectOfType<Plain>(), nullptr);
+    EXPECT_EQ(GameObject::Find("B"), b);
+    EXPECT_EQ(GameObject::Find("H"), nullptr);
+}
+
+TEST_F(ObjectTest, ComponentQueriesWalkTheTree)
+{
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<Plain>();
+    GameObject* mid = GameObject::Create("Mid", root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", mid->transform());
+    leaf->AddComponent<Counted>(1);
+    leaf->AddComponent<Counted>(2);
+    GameObject* off = GameObject::Create("Off", mid->transform());
+    off->AddComponent<Counted>(3);
+    off->SetActive(false);
+
+    EXPECT_EQ(mid->GetComponentInChildren<Counted>()->value, 1);
+    EXPECT_EQ(mid->GetComponentsInChildren<Counted>().size(), 2u);
+    EXPECT_EQ(mid->GetComponentsInChildren<Counted>(true).size(), 3u);
+    EXPECT_NE(leaf->GetComponentInParent<Plain>(), nullptr);
+    EXPECT_EQ(leaf->GetComponents<Counted>().size(), 2u);
+    EXPECT_EQ(root->transform()->Find("Mid/Leaf"), leaf->transform());
+    EXPECT_EQ(root->transform()->Find("Mid/None"), nullptr);
+    Plain* plain = nullptr;
+    EXPECT_TRUE(root->TryGetComponent(plain));
+    EXPECT_FALSE(leaf->TryGetComponent(plain));
+}
+
+TEST_F(ObjectTest, ReparentingKeepsTheWorldPoseAndRefusesCycles)
+{
+    GameObject* a = GameObject::Create("A");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetEulerAngles({0, 90, 0});
+    a->transform()->SetLocalScale({2, 2, 2});
+    GameObject* b = GameObject::Create("B");
+    b->transform()->SetPosition({10, 0, 5});
+
+    b->transform()->SetParent(a->transform());
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform()->position(), glm::vec3(10, 0, 5), 1e-4f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform()->lossyScale(), glm::vec3(1), 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform()->localPosition(), glm::vec3(-2.5f, 0, 0), 1e-4f)));
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+
+    LogCapture log;
+    a->transform()->SetParent(b->transform());
+    EXPECT_EQ(a->transform()->parent(), nullptr);
+    EXPECT_EQ(log.errorCount(), 1);
+
+    b->transform()->SetParent(nullptr, false);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform()->position(), glm::vec3(-2.5f, 0, 0), 1e-4f)));
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 2);
+}
+
+TEST(TransformTest, EulerAnglesReadBackAsSet)
+{
+    const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 200, 10}, {80, 300, 45}};
+    for (const glm::vec3& angles : cases) {
+        const glm::quat q = QuaternionFromEuler(angles);
+        const glm::vec3 back = EulerFromQuaternion(q);
+        const glm::quat again = QuaternionFromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(q, again)), 1.0f, 1e-5f) << angles.x << "," << angles.y << "," << angles.z;
+    }
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(EulerFromQuaternion(QuaternionFromEuler({10, 20, 30})), glm::vec3(10, 20, 30), 1e-3f)));
+    // z, then x, then y: a yaw of 90 degrees turns forward into +x.
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(QuaternionFromEuler({0, 90, 0}) * glm::vec3(0, 0, 1), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
+TEST_F(ObjectTest, SingleSceneLoadKeepsOnlyDontDestroyOnLoadObjects)
+{
+    SceneManager::RegisterScene("Next", [](Scene) { GameObject::Create("FromNext"); });
+    Ref<GameObject> kept = GameObject::Create("Kept");
+    Object::DontDestroyOnLoad(kept.get());
+    Ref<GameObject> dropped = GameObject::Create("Dropped");
+
+    EXPECT_TRUE(SceneManager::LoadScene("Next"));
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(kept->scene().name(), "DontDestroyOnLoad");
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Next");
+    EXPECT_NE(GameObject::Find("FromNext"), nullptr);
+    EXPECT_NE(GameObject::Find("Kept"), nullptr);
+
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST_F(ObjectTest, SingletonStyleDuplicateCanDestroyItsObjectFromAwake)
+{
+    Only* first = GameObject::Create("First")->AddComponent<Only>();
+    Ref<GameObject> second = GameObject::Create("Second");
+    second->AddComponent<Only>();
+    engine.Step();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Only::instance, first);
+    Object::FindObjectsOfType<Only>();
+    Object::DestroyImmediate(first->gameObject());
+    EXPECT_EQ(Only::instance, nullptr);
+}
