@@ -192,13 +192,14 @@ TEST_F(FrameTest, AwakeWaitsForTheFirstActivation)
 
 TEST_F(FrameTest, ExceptionInAHookIsLoggedAndTheFrameGoesOn)
 {
+    LogCapture log;
     GameObject* go = GameObject::Create("A");
     auto* a = go->AddComponent<Recorder>("a");
     go->AddComponent<Recorder>("b");
     a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
     engine.Step();
     g_events.clear();
-    LogCapture log;
+    log.Clear();
     engine.Step();
     EXPECT_EQ(log.Count(LogType::Exception, "boom"), 1);
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));

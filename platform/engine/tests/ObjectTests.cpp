@@ -83,11 +83,13 @@ TEST_F(ObjectTest, ChildrenGoWithTheirParentAndDestroyHooksRunOnce)
     GameObject* child = GameObject::Create("C", parent->transform());
     child->AddComponent<Counted>();
     Ref<GameObject> childRef = child;
+    Ref<GameObject> parentRef = parent;
     Object::Destroy(child);
     Object::Destroy(parent);
     Object::Destroy(parent);
     engine.Step();
-    Object::DestroyImmediate(parent); // already gone: ignored through the ref below
+    Object::DestroyImmediate(parentRef.get()); // already gone: the ref reads none
+    EXPECT_FALSE(parentRef);
     EXPECT_FALSE(childRef);
     EXPECT_EQ(g_destroyHooks, 2);
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);

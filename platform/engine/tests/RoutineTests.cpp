@@ -226,6 +226,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirObject)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* parent = GameObject::Create("Parent");
+        Ref<GameObject> parentRef = parent;
         GameObject* go = GameObject::Create("Child", parent->transform());
         auto* h = go->AddComponent<Host>();
         int frames = 0;
@@ -249,7 +250,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirObject)
         EXPECT_EQ(frames, c.framesAfter);
         EXPECT_FALSE(handle.running());
         EXPECT_TRUE(destructed) << "the routine's locals are destroyed when it stops";
-        Object::DestroyImmediate(parent);
+        Object::DestroyImmediate(parentRef.get());
     }
 }
 
