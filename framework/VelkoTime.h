@@ -8,6 +8,12 @@
 // (at least 2.5 x the time scale, in seconds) also fetches the server time
 // again through the installed fetch hook.
 //
+// The frame clock is the engine's unscaled time, sampled once per frame, so
+// all readings within a frame agree and tests drive it frame by frame. It
+// must count time the device spends suspended: a clock that stops during a
+// suspension makes the suspension look like the device clock moving forward,
+// and server time then lags by that much until the re-fetch answers.
+//
 // Main thread only: the correction reads the engine's frame clock and time
 // scale and starts the fetch on the engine manager. Nothing is locked.
 #pragma once
