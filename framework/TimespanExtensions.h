@@ -11,7 +11,8 @@ namespace VelkoCore
 
 // Every form decides which units appear from the span's duration (its
 // absolute value) and prints the span's own signed components as whole
-// numbers, so a negative span reads "-2 days".
+// numbers, so a negative span reads "-2 days". TimeSpan::MinValue() has no
+// duration and throws std::overflow_error.
 class TimespanExtensions
 {
 public:
