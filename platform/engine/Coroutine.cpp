@@ -42,8 +42,8 @@ struct Runner {
 
 Runner& TheRunner()
 {
-    static Runner runner;
-    return runner;
+    static Runner* runner = new Runner(); // never destroyed, like the world
+    return *runner;
 }
 
 RoutineRecord* Lookup(const Coroutine& c)

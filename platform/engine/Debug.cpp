@@ -14,7 +14,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::vector<std::pair<EventToken, Debug::ThreadedListener>> threaded;
+    std::vector<std::pair<EventToken, std::shared_ptr<Debug::ThreadedListener>>> threaded;
     std::uint64_t lastToken = 0;
     std::vector<LogCapture*> captures;
     std::vector<LogMessage> mainThreadQueue;
@@ -97,6 +97,7 @@ void Debug::Write(LogType type, std::string_view text, std::string_view stackTra
     }
     LogMessage message{std::string(text), std::string(stackTrace), type};
     const bool mainThread = Application::IsMainThread();
+    std::vector<std::shared_ptr<ThreadedListener>> threaded;
     {
         LogState& state = State();
         std::lock_guard lock(state.mutex);
@@ -109,20 +110,27 @@ void Debug::Write(LogType type, std::string_view text, std::string_view stackTra
                 std::fprintf(stderr, "%s\n", message.stackTrace.c_str());
             }
         }
-        ++t_inThreadedListener;
-        for (auto& [token, listener] : state.threaded) {
-            try {
-                listener(message.message, message.stackTrace, message.type);
-            } catch (...) {
-            }
+        threaded.reserve(state.threaded.size());
+        for (const auto& entry : state.threaded) {
+            threaded.push_back(entry.second);
         }
-        --t_inThreadedListener;
         if (!mainThread) {
             state.mainThreadQueue.push_back(message);
-            return;
         }
     }
-    DeliverToMainListeners(message);
+    // Outside the stream's lock, so a listener may take its own locks.
+    ++t_inThreadedListener;
+    for (const auto& listener : threaded) {
+        try {
+            (*listener)(message.message, message.stackTrace, message.type);
+        } catch (...) {
+            // A failing listener must not take the logging caller down.
+        }
+    }
+    --t_inThreadedListener;
+    if (mainThread) {
+        DeliverToMainListeners(message);
+    }
 }
 
 Event<const std::string&, const std::string&, LogType>& Debug::logMessageReceived()
@@ -139,7 +147,7 @@ EventToken Debug::AddThreadedListener(ThreadedListener listener)
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     EventToken token{++state.lastToken};
-    state.threaded.emplace_back(token, std::move(listener));
+    state.threaded.emplace_back(token, std::make_shared<ThreadedListener>(std::move(listener)));
     return token;
 }
 

@@ -1,9 +1,11 @@
 // The engine log stream. Debug::Log / LogWarning / LogError / LogException
 // write one message with a stack trace text (empty unless the caller gives
 // one; exceptions carry "<type>: <what>" as message) and a type.
-//  - Threaded listeners (logMessageReceivedThreaded) run on the logging
-//    thread, at once, under the stream's lock: keep them short, do not log
-//    from them (such nested messages are dropped).
+//  - Threaded listeners (AddThreadedListener) run on the logging thread, at
+//    once, possibly on several threads at the same time: make them
+//    thread-safe and short, and do not log from them (such nested messages
+//    are dropped). A listener removed while another thread is logging may
+//    still get that one message.
 //  - Main-thread listeners (logMessageReceived) run on the main thread: at
 //    once for messages logged there, at the start of the next frame for
 //    messages logged on other threads.

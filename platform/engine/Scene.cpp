@@ -8,8 +8,10 @@ namespace engine {
 
 World& TheWorld()
 {
-    static World world;
-    return world;
+    // Never destroyed: objects left at exit stay reachable, and no destroy
+    // hook runs during static destruction.
+    static World* world = new World();
+    return *world;
 }
 
 Registry& TheRegistry()
