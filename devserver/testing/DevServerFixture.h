@@ -21,6 +21,11 @@ protected:
     DevServer& Server() { return *_server; }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const { return _server->BaseUrl(); }
+    // "127.0.0.1:<port>". For a subdomain form use "localhost:<port>":
+    // "<name>.localhost" also reaches the loopback server.
+    std::string Host() const { return _server->Host(); }
+    // A live session and token for the user, as sign-in would give them.
+    SessionTicket SignIn(std::int64_t userId = 1) { return _server->IssueSession(userId); }
     // "http://127.0.0.1:<port>/" + path (leading "/" optional).
     std::string UrlOf(std::string_view path) const
     {

@@ -183,12 +183,13 @@ TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneRetry)
 TEST_F(HttpClientTest, RefusedConnectionIsRetriedOnceThenFails)
 {
     Server().SetRefuseConnections(true);
-    auto spec = HttpRequestSpec::Get(UrlOf("v2/game/time"));
+    auto spec = HttpRequestSpec::Get(UrlOf("v2/game/time?ssid=SESSIONSECRET"));
     spec.Options = Quick();
     const auto r = SendAndWait(spec);
     EXPECT_EQ(r->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(r->Attempts(), 2);
     EXPECT_FALSE(r->Error().empty());
+    EXPECT_EQ(r->Error().find("SESSIONSECRET"), std::string::npos) << "the error text reaches logs: " << r->Error();
 
     spec.Options.Retries = 0;
     const auto once = SendAndWait(spec);
