@@ -118,10 +118,17 @@ void Application::RunFrame()
 
 RunSummary Application::Run(const ApplicationOptions& options)
 {
+    RunState& run = TheRun();
     if (!TheWorld().booted) {
         Boot(options);
+    } else if (options.fixedStep) {
+        // Already booted (a test's engine): step the clock it runs on.
+        run.fixedClock = std::dynamic_pointer_cast<ManualClock>(options.clock ? options.clock : detail::CurrentClock());
+        run.fixedStep = *options.fixedStep;
+        if (!run.fixedClock) {
+            Debug::LogError("[Application] a fixed step needs a ManualClock; running in real time.");
+        }
     }
-    RunState& run = TheRun();
     RunSummary summary;
     const auto wallStart = std::chrono::steady_clock::now();
     int idleFrames = 0;

@@ -59,7 +59,8 @@ public:
     static void Boot(const ApplicationOptions& options = {});
     // One frame (see above). Boots with defaults first when needed.
     static void RunFrame();
-    // Boot (when needed), frames until Quit or a limit, then Shutdown.
+    // Boot (when needed), frames until Quit or a limit, then Shutdown. When
+    // already booted, a fixed step advances the running ManualClock.
     static RunSummary Run(const ApplicationOptions& options = {});
     static void Shutdown();
 

@@ -140,6 +140,7 @@ namespace detail {
 // Time.
 void TimeReset(std::shared_ptr<IClock> clock);
 void TimeBeginFrame();
+std::shared_ptr<IClock> CurrentClock();
 // Routines.
 void ResumeRoutines();
 void ResumeEndOfFrame();

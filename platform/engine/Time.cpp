@@ -81,6 +81,8 @@ namespace detail {
 
 std::int64_t CurrentFrame() { return State().frameCount; }
 
+std::shared_ptr<IClock> CurrentClock() { return State().clock; }
+
 void TimeReset(std::shared_ptr<IClock> clock)
 {
     TimeState& state = State();

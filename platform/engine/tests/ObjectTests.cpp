@@ -295,3 +295,56 @@ TEST_F(ObjectTest, SingletonStyleDuplicateCanDestroyItsObjectFromAwake)
     Object::DestroyImmediate(first->gameObject());
     EXPECT_EQ(Only::instance, nullptr);
 }
+
+TEST_F(ObjectTest, FailingTemplateLeavesNothingBehind)
+{
+    LogCapture log;
+    const Prefab broken("Broken", [](GameObject& root) {
+        GameObject::Create("Part", root.transform())->AddComponent<Counted>();
+        throw std::runtime_error("factory failed");
+    });
+    EXPECT_EQ(Object::Instantiate(broken), nullptr);
+    EXPECT_EQ(log.Count(LogType::Exception, "factory failed"), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+    EXPECT_EQ(g_awakeHooks, 0) << "nothing of a failed build wakes up";
+    EXPECT_EQ(g_destroyHooks, 0);
+}
+
+TEST_F(ObjectTest, SceneLoadAskedDuringAFrameHappensAtItsEnd)
+{
+    struct Loader : Component {
+        void Update() override
+        {
+            SceneManager::LoadScene("Later");
+            sawOldScene = SceneManager::GetActiveScene().name() != "Later";
+        }
+        bool sawOldScene = false;
+    };
+    SceneManager::RegisterScene("Later", [](Scene) {});
+    Ref<Loader> loader = GameObject::Create("L")->AddComponent<Loader>();
+    engine.Step();
+    EXPECT_TRUE(loader == nullptr) << "the old scene's objects are gone after the frame";
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Later");
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+
+    SceneManager::RegisterScene("Extra", [](Scene) { GameObject::Create("InExtra"); });
+    SceneManager::LoadScene("Extra", LoadSceneMode::Additive);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Later");
+    EXPECT_EQ(GameObject::Find("InExtra")->scene().name(), "Extra");
+}
+
+TEST_F(ObjectTest, SiblingOrderCanBeChanged)
+{
+    GameObject* parent = GameObject::Create("P");
+    GameObject* a = GameObject::Create("A", parent->transform());
+    GameObject* b = GameObject::Create("B", parent->transform());
+    GameObject* c = GameObject::Create("C", parent->transform());
+    c->transform()->SetAsFirstSibling();
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(parent->child(0), c);
+    EXPECT_EQ(parent->child(1), b);
+    EXPECT_EQ(parent->child(2), a);
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 2);
+    EXPECT_EQ(parent->child(3), nullptr);
+}
