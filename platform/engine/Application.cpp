@@ -194,6 +194,10 @@ void EngineAccess::DestroyEverything()
 void Application::Shutdown()
 {
     World& world = TheWorld();
+    if (world.inFrame) {
+        Debug::LogError("[Application] Shutdown called from inside a frame; call Quit and let the loop end instead.");
+        return;
+    }
     if (!world.booted && world.scenes.empty() && !world.dontDestroy) {
         detail::StopAllRoutines();
         return;
@@ -204,7 +208,6 @@ void Application::Shutdown()
         CallHook([] { quitting().Invoke(); });
         EngineAccess::BroadcastAll([](Component& c) { c.OnApplicationQuit(); });
     }
-    world.inFrame = false;
     EngineAccess::DestroyEverything();
     detail::StopAllRoutines();
     world = World{};

@@ -62,6 +62,7 @@ public:
     // Boot (when needed), frames until Quit or a limit, then Shutdown. When
     // already booted, a fixed step advances the running ManualClock.
     static RunSummary Run(const ApplicationOptions& options = {});
+    // Not from inside a frame (logs an error and does nothing there).
     static void Shutdown();
 
     static void Quit();
