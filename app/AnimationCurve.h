@@ -1,0 +1,27 @@
+// AnimationCurve: a keyframed curve of a float over a float, as design data
+// stores it (keys with tangents). Evaluation belongs to the engine's curve
+// type; this record carries the data until that lands.
+#pragma once
+
+#include "platform/serializer/Describe.h"
+
+#include <vector>
+
+namespace Valdrenn {
+
+struct Keyframe {
+    float time = 0;
+    float value = 0;
+    float inTangent = 0;
+    float outTangent = 0;
+    friend bool operator==(const Keyframe&, const Keyframe&) = default;
+};
+BOOST_DESCRIBE_STRUCT(Keyframe, (), (time, value, inTangent, outTangent))
+
+struct AnimationCurve {
+    std::vector<Keyframe> keys;
+    friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
+};
+BOOST_DESCRIBE_STRUCT(AnimationCurve, (), (keys))
+
+}  // namespace Valdrenn

@@ -1,0 +1,138 @@
+// GameDataManager: the registry of the fifteen design-data kinds. At its
+// creation it makes one live holder from each holder template (children of
+// the manager's object), so every typed accessor returns the built-in record
+// at once. The patch installs new records with InternalUpdate; code that
+// derives state from a record subscribes with GameDataUpdate.
+//
+// Records, holders and the lookup: main thread only. Adding and removing
+// loaded-event subscribers is atomic and safe from any thread; raising the
+// event is not locked.
+#pragma once
+
+#include "app/GameDataHolders.h"
+#include "framework/MonoSingleton.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Valdrenn {
+
+// The kinds in patch order: record type name (the kind's name, used by the
+// device cache and the server) and the record's type.
+struct GameDataKind {
+    const char* Name;
+    const std::type_info& Type;
+};
+const std::vector<GameDataKind>& GameDataKinds();
+// The kind's name of a record type, or empty for a type that is no kind.
+std::string GameDataKindName(const std::type_info& recordType);
+
+class GameDataManager : public VelkoCore::MonoSingleton<GameDataManager> {
+public:
+    using GameDataCallback = std::function<void(const std::shared_ptr<GameData>&)>;
+
+    // The manager's single instance (none before its creation).
+    static GameDataManager* RuntimeInstance() { return Instance(); }
+
+    // Creates the manager on a new object named "GameDataManager" under
+    // `parent` with the given holder templates, then activates it (which runs
+    // the set-up and creates the live holders).
+    static GameDataManager* Create(std::vector<engine::Ref<GameDataHolderBase>> holderPrefabs,
+                                   engine::Transform* parent = nullptr);
+
+    // The holder templates, one per kind (set before the manager is
+    // activated). Two templates of one record type are not allowed.
+    std::vector<engine::Ref<GameDataHolderBase>> HolderPrefabs;
+
+    // Typed accessors, one per kind.
+    std::shared_ptr<GameManagerData> GameManager() { return GetHolderData<GameManagerData>(); }
+    std::shared_ptr<CraftManagerData> CraftManager() { return GetHolderData<CraftManagerData>(); }
+    std::shared_ptr<ShopUIData> ShopUI() { return GetHolderData<ShopUIData>(); }
+    std::shared_ptr<InAppPurchaseManagerData> InAppPurchaseManager() {
+        return GetHolderData<InAppPurchaseManagerData>();
+    }
+    std::shared_ptr<TalentTreeData> TalentTree() { return GetHolderData<TalentTreeData>(); }
+    std::shared_ptr<UtilityTreeData> UtilityTree() { return GetHolderData<UtilityTreeData>(); }
+    std::shared_ptr<QuestManagerData> QuestManager() { return GetHolderData<QuestManagerData>(); }
+    std::shared_ptr<GameEventManagerData> GameEventManager() { return GetHolderData<GameEventManagerData>(); }
+    std::shared_ptr<ArenaUIData> ArenaUI() { return GetHolderData<ArenaUIData>(); }
+    std::shared_ptr<WorldMapEventManagerData> WorldMapEventManager() {
+        return GetHolderData<WorldMapEventManagerData>();
+    }
+    std::shared_ptr<TutorialManagerData> TutorialManager() { return GetHolderData<TutorialManagerData>(); }
+    std::shared_ptr<LevelManagerData> LevelManager() { return GetHolderData<LevelManagerData>(); }
+    std::shared_ptr<DimensionManagerData> DimensionManager() { return GetHolderData<DimensionManagerData>(); }
+    std::shared_ptr<UIManagerData> UIManager() { return GetHolderData<UIManagerData>(); }
+    std::shared_ptr<MultivariateTestingData> MultivariateTesting() { return GetHolderData<MultivariateTestingData>(); }
+
+    // The record of the live holder registered for T; none when no holder is
+    // registered or it holds no record. Builds the lookup first when it is
+    // empty (which throws like InitializeHolders).
+    template <class T>
+    std::shared_ptr<T> GetHolderData() {
+        GameDataHolderBase* holder = FindHolder(typeid(T));
+        return holder ? std::dynamic_pointer_cast<T>(holder->GetData()) : nullptr;
+    }
+    // The live holder of a record type, or null (builds the lookup like GetHolderData).
+    GameDataHolderBase* FindHolder(const std::type_info& recordType);
+
+    // Keeps the live holders while at least one of them is alive; otherwise
+    // makes them anew from HolderPrefabs (copies under the manager's object
+    // with `instantiate`, the templates themselves without). Then rebuilds
+    // the lookup by record type. Two holders of one record type throw
+    // std::invalid_argument (the lookup stays empty).
+    void InitializeHolders(bool instantiate);
+
+    // The fourteen game records in patch order, then GetInternalGameDatas().
+    // A kind without a holder gives a none entry in its place.
+    std::vector<std::shared_ptr<GameData>> GetAllGameDatas();
+    // Only the multivariate-testing record.
+    std::vector<std::shared_ptr<GameData>> GetInternalGameDatas();
+
+    // Installs `update` in the holder of its run-time type (the previous
+    // record is dropped) and marks it loaded, also when no holder matched.
+    // None does nothing.
+    void InternalUpdate(std::shared_ptr<GameData> update);
+
+    // For each loaded record in patch order: its OnAllDataLoaded(), then
+    // every subscriber with the record, in subscription order. A callback
+    // that throws ends the call; the exception reaches the caller.
+    void InvokePatchLoaded();
+
+    // Subscribes `callback` to the loaded event, then calls it (only it)
+    // once per loaded record in patch order. Returns the token that removes it.
+    engine::EventToken GameDataUpdate(GameDataCallback callback);
+    // Removes the subscriber; an unknown token does nothing. Any thread.
+    void RemoveGameDataUpdate(engine::EventToken token);
+    // Adds a subscriber without calling it. Any thread.
+    engine::EventToken AddGameDataLoadedListener(GameDataCallback callback);
+
+    // The live holders (none entries once destroyed).
+    const std::vector<engine::Ref<GameDataHolderBase>>& Holders() const { return _holders; }
+
+    // The set-up hook: creates the live holders from the templates.
+    void Initialize() override;
+
+private:
+    struct Listener {
+        std::uint64_t id;
+        GameDataCallback callback;
+    };
+    using ListenerList = std::vector<Listener>;
+
+    void RaiseGameDataLoaded(const std::shared_ptr<GameData>& record);
+
+    std::vector<engine::Ref<GameDataHolderBase>> _holders;
+    std::unordered_map<std::type_index, engine::Ref<GameDataHolderBase>> _holderLookup;
+    std::atomic<std::shared_ptr<const ListenerList>> _gameDataLoadedEvent{std::make_shared<const ListenerList>()};
+    static inline std::atomic<std::uint64_t> _nextListenerId{1};
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,23 @@
+# cmake -DDIR=<folder of .json files> -DOUT=<generated .cpp> -P EmbedFiles.cmake
+# Writes the texts of every .json file in DIR (sorted by name) as byte arrays
+# with the table that data/BuiltInGameData.h declares.
+file(GLOB files ${DIR}/*.json)
+list(SORT files)
+set(body "// Generated from data/gamedata/*.json; do not edit.\n#include \"data/BuiltInGameData.h\"\n\nnamespace Valdrenn {\nnamespace {\n")
+set(table "")
+set(index 0)
+foreach(f ${files})
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+  string(APPEND body "const char file${index}[] = {${bytes}'\\0'};\n")
+  string(APPEND table "    {\"${name}\", std::string_view(file${index}, ${size})},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "const BuiltInDataFile files[] = {\n${table}};\n}  // namespace\n\n")
+string(APPEND body "std::span<const BuiltInDataFile> BuiltInGameDataFiles() { return files; }\n\n}  // namespace Valdrenn\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.tmp)
