@@ -121,13 +121,15 @@ Response Response::Text(std::string body, int status, std::string contentType)
     return r;
 }
 
-Response Response::Envelope(int code, std::string message, int status)
+Response Response::Envelope(int code, std::string message, int status, const nlohmann::ordered_json& trace)
 {
     nlohmann::ordered_json body;
     body["code"] = code;
     body["message"] = std::move(message);
+    if (!trace.is_null())
+        body["trace"] = trace;
     if (status == 0)
-        status = (code >= 100 && code <= 599) ? code : 200;
+        status = (code >= 300 && code <= 599) ? code : 200;
     return Json(body, status);
 }
 
@@ -140,9 +142,10 @@ Response Response::Redirect(std::string location, int status)
     return r;
 }
 
-Fault Fault::Envelope(int code, std::string message, int httpStatus)
+Fault Fault::Envelope(int code, std::string message, int httpStatus, nlohmann::ordered_json trace)
 {
     Fault f;
+    f.Trace = std::move(trace);
     f.Type = Kind::ErrorEnvelope;
     f.Code = code;
     f.Message = std::move(message);
@@ -472,7 +475,7 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
             if (const auto fault = TakeFault(request)) {
                 switch (fault->Type) {
                 case Fault::Kind::ErrorEnvelope:
-                    response = Response::Envelope(fault->Code, fault->Message, fault->HttpStatus);
+                    response = Response::Envelope(fault->Code, fault->Message, fault->HttpStatus, fault->Trace);
                     answered = true;
                     break;
                 case Fault::Kind::Maintenance:
@@ -556,7 +559,16 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
         },
         RouteOptions{Access::Public, Compression::None});
 
-    impl.Listen(impl.options.Port);
+    try {
+        impl.Listen(impl.options.Port);
+    } catch (...) {
+        if (impl.temporaryDir) {
+            impl.db.reset();
+            std::error_code ec;
+            std::filesystem::remove_all(impl.dataDir, ec);
+        }
+        throw;
+    }
     impl.thread = std::thread([&impl] { impl.io.run(); });
 }
 

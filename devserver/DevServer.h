@@ -47,9 +47,12 @@ struct Response {
 
     static Response Json(const nlohmann::ordered_json& value, int status = 200);
     static Response Text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
-    // The error envelope {"code":code,"message":message}. The HTTP status is
-    // status, or when 0 the code itself for codes 100 to 599 and 200 otherwise.
-    static Response Envelope(int code, std::string message, int status = 0);
+    // The envelope {"code":code,"message":message[,"trace":trace]}; trace,
+    // when given, is an array of {"function","file","line"} objects. The
+    // HTTP status is status, or when 0 the code itself for codes 300 to 599
+    // and 200 otherwise.
+    static Response Envelope(int code, std::string message, int status = 0,
+                             const nlohmann::ordered_json& trace = nullptr);
     static Response Redirect(std::string location, int status = 302);
 };
 
@@ -84,10 +87,11 @@ struct Fault {
     int Code = 500;
     std::string Message;
     int HttpStatus = 0;
+    nlohmann::ordered_json Trace; // null: no "trace" member
     std::chrono::milliseconds DelayFor{0};
     int Times = -1; // how many requests it hits; -1 every one
 
-    static Fault Envelope(int code, std::string message, int httpStatus = 0);
+    static Fault Envelope(int code, std::string message, int httpStatus = 0, nlohmann::ordered_json trace = nullptr);
     static Fault MaintenancePage();
     static Fault Delay(std::chrono::milliseconds delay);
     static Fault Drop();

@@ -244,11 +244,16 @@ TEST_F(DevServerTest, FaultsActBeforeTheTokenCheck)
     EXPECT_TRUE(Json(*malformed).is_discarded()) << malformed->Body();
 
     Server().InjectFault("v2/game/time", Fault::Envelope(299, "fine").Only(1));
-    EXPECT_EQ(Json(*Get("v2/game/time")), (ordered_json{{"code", 299}, {"message", "fine"}}));
+    const auto fine = Get("v2/game/time");
+    EXPECT_EQ(fine->ResponseCode(), 200);
+    EXPECT_EQ(Json(*fine), (ordered_json{{"code", 299}, {"message", "fine"}}));
     EXPECT_TRUE(Json(*Get("v2/game/time")).contains("server_time")) << "a counted fault expires";
 
-    Server().InjectFault("*", Fault::Envelope(503, "everything down"));
-    EXPECT_EQ(Json(*Get("v2/anything"))["message"], "everything down");
+    const auto trace = ordered_json::parse(R"([{"function":"Save","file":"a.cs","line":3},{"function":"Run"}])");
+    Server().InjectFault("*", Fault::Envelope(503, "everything down", 0, trace));
+    const auto down = Get("v2/anything");
+    EXPECT_EQ(down->ResponseCode(), 503);
+    EXPECT_EQ(Json(*down), (ordered_json{{"code", 503}, {"message", "everything down"}, {"trace", trace}}));
     Server().ClearFaults();
     EXPECT_EQ(Get("v2/game/time")->ResponseCode(), 200);
     EXPECT_EQ(Get("v2/user/me")->ResponseCode(), 401);

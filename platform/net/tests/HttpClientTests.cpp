@@ -135,13 +135,20 @@ TEST_F(HttpClientTest, QueryAndFormValuesArriveUnchanged)
     EXPECT_EQ(BodyJson(*post)["form"], expected) << post->Body();
 }
 
-TEST_F(HttpClientTest, LargeFormPostRoundTrips)
+TEST_F(HttpClientTest, LargePostUsesTheContinueHandshakeOnlyWhenAllowed)
 {
-    const std::string big(300 * 1024, 'x');
-    const auto r = SendAndWait(HttpRequestSpec::PostForm(UrlOf("echo"), {{"blob", big}}));
-    ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
-    const auto echo = BodyJson(*r);
-    EXPECT_EQ(echo["form"][0][1].get<std::string>().size(), big.size());
+    // Large enough for the transport to ask "Expect: 100-continue".
+    const std::string big(1536 * 1024, 'x');
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        auto spec = HttpRequestSpec::PostForm(UrlOf("echo"), {{"blob", big}});
+        spec.Options.UseHttpContinue = allowed;
+        const auto r = SendAndWait(spec);
+        ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
+        const auto echo = BodyJson(*r);
+        EXPECT_EQ(echo["form"][0][1].get<std::string>().size(), big.size());
+        EXPECT_EQ(echo["headers"].value("Expect", ""), allowed ? "100-continue" : "");
+    }
 }
 
 TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsBodies)
