@@ -91,6 +91,7 @@ public:
     const std::string& Error() const { return _error; }
     // Attempts made (1 + retries used).
     int Attempts() const { return _attempts; }
+    // The URL as sent; it may hold a session id, so log RedactUrl(Url()).
     const std::string& Url() const { return _url; }
     HttpMethod Method() const { return _method; }
 
