@@ -19,6 +19,7 @@
 
 #include <any>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,12 +56,19 @@ bool IsAbsent(const T& v) {
 // A nested table behind a picked object, or nullptr.
 template <class T>
 DropTable<>* AsNestedTable(const T& v) {
-    if constexpr (requires { v.get(); } && std::is_polymorphic_v<std::remove_cvref_t<decltype(*v)>>)
-        return dynamic_cast<DropTable<>*>(v.get());
-    else if constexpr (std::is_pointer_v<T> && std::is_polymorphic_v<std::remove_pointer_t<T>>)
-        return dynamic_cast<DropTable<>*>(v);
-    else
+    if constexpr (requires { v.get(); }) {
+        if constexpr (std::is_polymorphic_v<std::remove_cvref_t<decltype(*v.get())>>)
+            return dynamic_cast<DropTable<>*>(v.get());
+        else
+            return nullptr;
+    } else if constexpr (std::is_pointer_v<T>) {
+        if constexpr (std::is_polymorphic_v<std::remove_pointer_t<T>>)
+            return dynamic_cast<DropTable<>*>(v);
+        else
+            return nullptr;
+    } else {
         return (void)v, nullptr;
+    }
 }
 
 template <class T>
@@ -188,14 +196,22 @@ public:
     // Range-for over the objects (reads the live list).
     class const_iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+        const_iterator() = default;
         const_iterator(const DropTable* t, std::size_t i) : t_(t), i_(i) {}
         const T& operator*() const { return t_->Items[i_]->Object; }
         const_iterator& operator++() { return ++i_, *this; }
+        const_iterator operator++(int) { auto c = *this; ++i_; return c; }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
         bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
 
     private:
-        const DropTable* t_;
-        std::size_t i_;
+        const DropTable* t_ = nullptr;
+        std::size_t i_ = 0;
     };
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, Items.size()}; }
