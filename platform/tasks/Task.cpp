@@ -15,6 +15,16 @@ thread_local TaskScheduler* currentScheduler = nullptr;
 
 constexpr int ToInt(TaskStatus s) { return static_cast<int>(s); }
 
+constexpr int SpinsBeforeSleep = 4000;
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Blocks until `core` is final or `token` is cancelled or `deadline` passes.
 // Returns true when the task is final.
 bool BlockUntil(detail::TaskCore& core, const CancellationToken* token,
@@ -123,8 +133,15 @@ void TaskCore::Wait() {
     if (IsFinal(s)) return;
     // A pool worker waiting for work queued behind it on its own pool would
     // wait forever on a busy pool: run that work here instead.
-    if (s == ToInt(TaskStatus::WaitingToRun) && scheduler_ != nullptr && scheduler_ == CurrentPoolScheduler()) {
-        TryRunNow(scheduler_);
+    TaskScheduler* scheduler = scheduler_.load(std::memory_order_acquire);
+    if (s == ToInt(TaskStatus::WaitingToRun) && scheduler != nullptr && scheduler == CurrentPoolScheduler()) {
+        TryRunNow(scheduler);
+    }
+    // Short work usually finishes within microseconds: spin a little before
+    // paying for a sleep and a wake-up in the kernel.
+    for (int spin = 0; spin < SpinsBeforeSleep; ++spin) {
+        if (IsFinal(state_.load(std::memory_order_acquire))) return;
+        CpuRelax();
     }
     while (!IsFinal(s = state_.load(std::memory_order_acquire))) state_.wait(s, std::memory_order_acquire);
 }
@@ -232,7 +249,7 @@ void TaskCore::MarkWaitingForActivation() {
 bool TaskCore::TryMarkWaitingToRun(TaskScheduler* scheduler) {
     int s = state_.load(std::memory_order_acquire);
     while (s == ToInt(TaskStatus::Created) || s == ToInt(TaskStatus::WaitingForActivation)) {
-        scheduler_ = scheduler;
+        scheduler_.store(scheduler, std::memory_order_release);
         if (state_.compare_exchange_weak(s, ToInt(TaskStatus::WaitingToRun), std::memory_order_acq_rel)) return true;
     }
     return false;

@@ -171,7 +171,7 @@ public:
     // A continuation: Created -> WaitingForActivation until its antecedent ends.
     void MarkWaitingForActivation();
 
-    TaskScheduler* Scheduler() const { return scheduler_; }
+    TaskScheduler* Scheduler() const { return scheduler_.load(std::memory_order_acquire); }
 
 protected:
     // The body of a Delegate task; writes its result with StoreResult.
@@ -191,7 +191,7 @@ private:
     Kind kind_;
     TaskCreationOptions options_;
     int id_;
-    TaskScheduler* scheduler_ = nullptr;
+    std::atomic<TaskScheduler*> scheduler_{nullptr};
     CancellationToken token_;
     CancellationTokenRegistration tokenRegistration_;
     std::exception_ptr exception_;

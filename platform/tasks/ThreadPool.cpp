@@ -4,7 +4,9 @@
 #include "platform/tasks/Thread.h"
 #include "platform/tasks/TimerQueue.h"
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
+#include <concurrentqueue/concurrentqueue.h>
+
+#include <condition_variable>
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -38,10 +40,40 @@ struct PoolItem {
     }
 };
 
+// Lock-free item queue plus the idle protocol: after its last item a worker
+// spins for a short while (at most MaxSpinners at once) so that a burst of
+// small items is picked up without a kernel wake-up; then it sleeps on the
+// condition variable. A post wakes a sleeper only when nobody spins.
 struct PoolQueue {
-    moodycamel::BlockingConcurrentQueue<PoolItem> items;
+    static constexpr int MaxSpinners = 2;
+    static constexpr int SpinRounds = 20000;
+
+    moodycamel::ConcurrentQueue<PoolItem> items;
     std::atomic<int> posting{0};
+    std::atomic<int> spinning{0};
+    std::mutex mutex;
+    std::condition_variable wake;
+    int sleepers = 0;
+
+    void Push(PoolItem item) {
+        items.enqueue(std::move(item));
+        if (spinning.load(std::memory_order_seq_cst) > 0) return;
+        std::lock_guard lock(mutex);
+        if (sleepers > 0) wake.notify_one();
+    }
+    void WakeAll() {
+        std::lock_guard lock(mutex);
+        wake.notify_all();
+    }
 };
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 } // namespace detail
 
@@ -93,7 +125,7 @@ bool ThreadPool::Post(std::function<void()> work) {
     }
     detail::PoolItem item;
     item.work = std::move(work);
-    queue_->items.enqueue(std::move(item));
+    queue_->Push(std::move(item));
     queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
     return true;
 }
@@ -108,7 +140,7 @@ void ThreadPool::PostTask(std::shared_ptr<detail::TaskCore> task) {
     }
     detail::PoolItem item;
     item.task = std::move(task);
-    queue_->items.enqueue(std::move(item));
+    queue_->Push(std::move(item));
     queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
 }
 
@@ -118,7 +150,7 @@ void ThreadPool::Shutdown() {
     }
     // Posts that saw the pool open finish enqueuing before the drain below.
     while (queue_->posting.load(std::memory_order_acquire) != 0) std::this_thread::yield();
-    for (std::size_t i = 0; i < threads_.size(); ++i) queue_->items.enqueue(detail::PoolItem());
+    queue_->WakeAll();
     for (auto& t : threads_) {
         if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
     }
@@ -134,9 +166,29 @@ bool ThreadPool::OwnsCurrentThread() const { return currentPool == this; }
 void ThreadPool::WorkerLoop(int index) {
     SetCurrentThreadName(fmt::format("{}-{}", name_, index));
     currentPool = this;
-    for (;;) {
-        detail::PoolItem item;
-        queue_->items.wait_dequeue(item);
+    detail::PoolQueue& q = *queue_;
+    detail::PoolItem item;
+    while (!IsShuttingDown()) {
+        if (!q.items.try_dequeue(item)) {
+            bool found = false;
+            if (q.spinning.fetch_add(1, std::memory_order_seq_cst) < detail::PoolQueue::MaxSpinners) {
+                for (int i = 0; i < detail::PoolQueue::SpinRounds && !IsShuttingDown(); ++i) {
+                    if (q.items.try_dequeue(item)) {
+                        found = true;
+                        break;
+                    }
+                    detail::CpuRelax();
+                }
+            }
+            q.spinning.fetch_sub(1, std::memory_order_seq_cst);
+            if (!found) {
+                std::unique_lock lock(q.mutex);
+                ++q.sleepers;
+                while (!IsShuttingDown() && !(found = q.items.try_dequeue(item))) q.wake.wait(lock);
+                --q.sleepers;
+                if (!found) break;
+            }
+        }
         if (IsShuttingDown()) {
             item.Drop();
             break;
@@ -145,8 +197,10 @@ void ThreadPool::WorkerLoop(int index) {
             auto task = std::move(item.task);
             task->TryRunNow(scheduler_.get());
         } else if (item.work) {
+            auto work = std::move(item.work);
+            item.work = nullptr;
             try {
-                item.work();
+                work();
             } catch (...) {
                 // Posted work owns its errors; nothing may escape a worker.
             }
