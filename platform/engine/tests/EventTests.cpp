@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/engine/Event.h"
 
 using namespace engine;
@@ -11,9 +13,9 @@ TEST(EventTest, ListenersRunInSubscriptionOrderAndTokensRemoveExactlyOne)
 {
     Event<int> event;
     std::vector<std::string> calls;
-    auto first = event.AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
-    event.AddListener([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    auto third = event.AddListener([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    auto first = event.AddListener([&](int v) { calls.push_back(fmt::format("a{}", v)); });
+    event.AddListener([&](int v) { calls.push_back(fmt::format("b{}", v)); });
+    auto third = event.AddListener([&](int v) { calls.push_back(fmt::format("c{}", v)); });
     event.Invoke(1);
     EXPECT_TRUE(event.RemoveListener(first));
     EXPECT_FALSE(event.RemoveListener(first));
