@@ -290,3 +290,43 @@ TEST(DeviceClock, TestsReplaceTheClock) {
 
 } // namespace
 } // namespace engine
+
+#include "platform/system/Calendar.h"
+
+namespace engine {
+namespace {
+
+TEST(Calendar, WeekOfYearRules) {
+    struct Case {
+        DateTime date;
+        CalendarWeekRule rule;
+        int expected;
+    };
+    const Case cases[] = {
+        {DateTime(2020, 12, 31), CalendarWeekRule::FirstFourDayWeek, 53},
+        {DateTime(2021, 1, 1), CalendarWeekRule::FirstFourDayWeek, 53},
+        {DateTime(2021, 1, 3), CalendarWeekRule::FirstFourDayWeek, 53},
+        {DateTime(2021, 1, 4), CalendarWeekRule::FirstFourDayWeek, 1},
+        {DateTime(2019, 12, 30), CalendarWeekRule::FirstFourDayWeek, 53},  // ISO would say week 1
+        {DateTime(2024, 1, 1), CalendarWeekRule::FirstFourDayWeek, 1},
+        {DateTime(2024, 12, 31), CalendarWeekRule::FirstFourDayWeek, 53},
+        {DateTime(2021, 1, 1), CalendarWeekRule::FirstDay, 1},
+        {DateTime(2021, 1, 4), CalendarWeekRule::FirstDay, 2},
+        {DateTime(2021, 1, 1), CalendarWeekRule::FirstFullWeek, 52},
+        {DateTime(1, 1, 1), CalendarWeekRule::FirstFourDayWeek, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Calendar::GetWeekOfYear(c.date, c.rule, DayOfWeek::Monday), c.expected)
+            << c.date.ToString("yyyy-MM-dd") << " rule " << static_cast<int>(c.rule);
+    }
+}
+
+TEST(DateTime, JsonStylePatternTrimsTheFraction) {
+    const char* pattern = "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK";
+    EXPECT_EQ(DateTime(2021, 1, 1, DateTimeKind::Utc).ToString(pattern), "2021-01-01T00:00:00Z");
+    EXPECT_EQ(DateTime(2021, 1, 1, 0, 0, 0, 250, DateTimeKind::Utc).ToString(pattern), "2021-01-01T00:00:00.25Z");
+    EXPECT_EQ(DateTime(2021, 1, 1).ToString(pattern), "2021-01-01T00:00:00");
+}
+
+} // namespace
+} // namespace engine
