@@ -275,3 +275,15 @@ TEST(ApplicationTest, IdleRuleEndsARunWithNothingScheduled)
     EXPECT_TRUE(summary.idleQuit);
     EXPECT_EQ(summary.frames, 3);
 }
+
+TEST(ApplicationTest, FixedStepRunOnABootedEngineAdvancesItsClock)
+{
+    ScopedEngine engine;
+    ApplicationOptions options;
+    options.fixedStep = 0.5;
+    options.maxFrames = 4;
+    const RunSummary summary = Application::Run(options);
+    EXPECT_EQ(summary.frames, 4);
+    EXPECT_DOUBLE_EQ(summary.gameTime, 2.0);
+    EXPECT_DOUBLE_EQ(engine.clock().Now(), 2.0);
+}

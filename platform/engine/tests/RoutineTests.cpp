@@ -373,3 +373,22 @@ TEST_F(RoutineTest, StoppingWhenAllStopsItsMembers)
     engine.Step();
     EXPECT_EQ(ticks, 4);
 }
+
+TEST_F(RoutineTest, AwaitingAStoppedRoutineGoesOnInTheNextStep)
+{
+    Coroutine endless = Routines::StartFree([]() -> Routine {
+        for (;;) {
+            co_yield nullptr;
+        }
+    }());
+    auto waiter = [&]() -> Routine {
+        co_yield endless;
+        trace.Mark("after@" + std::to_string(Time::frameCount()));
+    };
+    host->StartCoroutine(waiter());
+    engine.Step();
+    Routines::Stop(endless);
+    EXPECT_TRUE(trace.steps.empty());
+    engine.Step();
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"after@2"}));
+}
