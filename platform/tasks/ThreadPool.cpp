@@ -54,6 +54,8 @@ struct PoolQueue {
     std::mutex mutex;
     std::condition_variable wake;
     int sleepers = 0;
+    int running = 0;  // workers that have not left their loop, under mutex
+    std::condition_variable exited;
 
     void Push(PoolItem item) {
         items.enqueue(std::move(item));
@@ -102,12 +104,14 @@ ThreadPool::ThreadPool(std::string name, int threadCount)
     : name_(std::move(name)), queue_(std::make_unique<detail::PoolQueue>()) {
     scheduler_ = std::make_unique<PoolScheduler>(*this);
     threadCount = std::max(1, threadCount);
+    queue_->running = threadCount;
     threads_.reserve(static_cast<std::size_t>(threadCount));
     for (int i = 0; i < threadCount; ++i) threads_.emplace_back([this, i] { WorkerLoop(i + 1); });
 }
 
 ThreadPool::~ThreadPool() {
     Shutdown();
+    // A worker that called Shutdown itself was left running; join it now.
     for (auto& t : threads_) {
         if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
     }
@@ -144,19 +148,32 @@ void ThreadPool::PostTask(std::shared_ptr<detail::TaskCore> task) {
     queue_->posting.fetch_sub(1, std::memory_order_acq_rel);
 }
 
-void ThreadPool::Shutdown() {
-    if (stopping_.exchange(true, std::memory_order_acq_rel)) {
-        return;
-    }
+void ThreadPool::Shutdown() { Stop(std::nullopt); }
+
+bool ThreadPool::Shutdown(std::chrono::milliseconds timeout) { return Stop(timeout); }
+
+bool ThreadPool::Stop(std::optional<std::chrono::milliseconds> timeout) {
+    if (stopping_.exchange(true, std::memory_order_acq_rel)) return joined_.load(std::memory_order_acquire);
     // Posts that saw the pool open finish enqueuing before the drain below.
     while (queue_->posting.load(std::memory_order_acquire) != 0) std::this_thread::yield();
     queue_->WakeAll();
-    for (auto& t : threads_) {
-        if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+    bool all = true;
+    if (timeout) {
+        const bool self = OwnsCurrentThread();
+        std::unique_lock lock(queue_->mutex);
+        all = queue_->exited.wait_for(lock, *timeout, [&] { return queue_->running <= (self ? 1 : 0); });
     }
-    joined_.store(true, std::memory_order_release);
+    for (auto& t : threads_) {
+        if (!t.joinable() || t.get_id() == std::this_thread::get_id()) continue;
+        if (all)
+            t.join();
+        else
+            t.detach();
+    }
+    joined_.store(all, std::memory_order_release);
     detail::PoolItem item;
     while (queue_->items.try_dequeue(item)) item.Drop();
+    return all;
 }
 
 std::size_t ThreadPool::PendingCount() const { return queue_->items.size_approx(); }
@@ -167,6 +184,14 @@ void ThreadPool::WorkerLoop(int index) {
     SetCurrentThreadName(fmt::format("{}-{}", name_, index));
     currentPool = this;
     detail::PoolQueue& q = *queue_;
+    struct ExitSignal {
+        detail::PoolQueue& q;
+        ~ExitSignal() {
+            std::lock_guard lock(q.mutex);
+            --q.running;
+            q.exited.notify_all();
+        }
+    } exitSignal{q};
     detail::PoolItem item;
     while (!IsShuttingDown()) {
         if (!q.items.try_dequeue(item)) {
@@ -220,9 +245,13 @@ namespace {
 struct DefaultRuntime {
     std::once_flag once;
     std::unique_ptr<ThreadPool> pool;
-    ~DefaultRuntime() {
+    // The timer is created first so that it outlives this object at exit.
+    DefaultRuntime() { detail::TimerQueue::Initialize(); }
+    ~DefaultRuntime() { Stop(std::chrono::seconds(2)); }
+    void Stop(std::chrono::milliseconds timeout) {
         detail::TimerQueue::Shutdown();
-        if (pool) pool->Shutdown();
+        // A worker still busy after the timeout keeps using the pool: keep it alive.
+        if (pool && !pool->Shutdown(timeout)) (void)pool.release();
     }
 };
 
@@ -242,9 +271,9 @@ ThreadPool& ThreadPool::Default() {
     return *rt.pool;
 }
 
-void ThreadPool::ShutdownDefault() {
-    detail::TimerQueue::Shutdown();
-    Default().Shutdown();
+void ThreadPool::ShutdownDefault(std::chrono::milliseconds timeout) {
+    Default();
+    Runtime().Stop(timeout);
 }
 
 } // namespace engine::tasks

@@ -4,9 +4,11 @@
 #include "platform/tasks/TaskScheduler.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,11 @@ public:
     // Idempotent. From one of this pool's own workers it signals the others,
     // joins them, and leaves the calling worker to end after its item.
     void Shutdown();
+    // As Shutdown, but waits at most `timeout` for running work. Returns false
+    // when some worker was still busy: those threads are detached and keep
+    // using the pool, which must then never be destroyed (the default pool
+    // is kept alive for the rest of the process in that case).
+    bool Shutdown(std::chrono::milliseconds timeout);
     bool IsShuttingDown() const { return stopping_.load(std::memory_order_acquire); }
 
     int ThreadCount() const { return static_cast<int>(threads_.size()); }
@@ -56,9 +63,10 @@ public:
     // max(2, hardware threads) workers, created on first use and shut down at
     // process exit or by ShutdownDefault().
     static ThreadPool& Default();
-    // Shuts down the process pool and the timer thread. Later use of the
-    // default scheduler cancels the work instead of running it.
-    static void ShutdownDefault();
+    // Shuts down the timer thread and the process pool, giving running work
+    // up to `timeout` (work blocked on the main thread cannot hang the exit).
+    // Later use of the default scheduler cancels the work instead of running it.
+    static void ShutdownDefault(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 private:
     void WorkerLoop(int index);
@@ -67,6 +75,8 @@ private:
     std::unique_ptr<detail::PoolQueue> queue_;
     std::vector<std::thread> threads_;
     std::atomic<bool> stopping_{false};
+    bool Stop(std::optional<std::chrono::milliseconds> timeout);
+
     std::atomic<bool> joined_{false};
     std::unique_ptr<TaskScheduler> scheduler_;
 };

@@ -112,6 +112,8 @@ std::uint64_t TimerQueue::Schedule(Clock::time_point deadline, Callback callback
 
 bool TimerQueue::Cancel(std::uint64_t id) { return id != 0 && Instance().Cancel(id); }
 
+void TimerQueue::Initialize() { (void)Instance(); }
+
 void TimerQueue::Shutdown() { Instance().Shutdown(); }
 
 } // namespace engine::tasks::detail

@@ -21,6 +21,8 @@ public:
     // Removes a pending timer without running it; false when it already ran
     // or is unknown.
     static bool Cancel(std::uint64_t id);
+    // Creates the timer (its thread starts with the first timer).
+    static void Initialize();
     // Stops the timer thread and drops pending timers. Idempotent.
     static void Shutdown();
 };

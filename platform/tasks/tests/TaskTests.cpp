@@ -373,3 +373,32 @@ TEST(ThreadPool, WaitOnOwnWorkerRunsQueuedWorkInline) {
 
 } // namespace
 } // namespace engine::tasks
+
+namespace engine::tasks {
+namespace {
+
+TEST(ThreadPool, TimedShutdownGivesUpOnBlockedWork) {
+    // Heap-allocated and never freed when the shutdown gives up: the detached
+    // worker still uses it.
+    static ThreadPool* pool = new ThreadPool("Blocked", 2);
+    std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
+    auto blocked = StartNew(
+        [&] {
+            started = true;
+            while (!release) std::this_thread::yield();
+        },
+        {}, TaskCreationOptions::None, &pool->Scheduler());
+    auto queued = StartNew([] {}, {}, TaskCreationOptions::None, &pool->Scheduler());
+    while (!started) std::this_thread::yield();
+    EXPECT_FALSE(pool->Shutdown(std::chrono::milliseconds(0)));
+    release = true;
+    blocked.Wait();
+    EXPECT_TRUE(queued.IsCompleted());
+
+    ThreadPool idle("Idle", 3);
+    EXPECT_TRUE(idle.Shutdown(std::chrono::seconds(10)));
+}
+
+} // namespace
+} // namespace engine::tasks
