@@ -192,8 +192,8 @@ struct GameTicketSettings {
     std::optional<std::vector<std::shared_ptr<Currency>>> ScenarioStageCurrencyCosts;
     // base number of automatic repeat battles
     std::int32_t GPSMaxRepeatCount = 10;
-    // cost of a dimension summon by summon kind
-    std::optional<std::map<SummonTypes, std::shared_ptr<Currency>>> SummonPortalCost;
+    // cost of a dimension summon by summon kind (empty when the design data has none)
+    std::map<SummonTypes, std::shared_ptr<Currency>> SummonPortalCost;
     // advert-paid summons per day
     std::int32_t DailySummonAdWatchAmount = 0;
     // advert-paid summons per week
