@@ -1,7 +1,6 @@
 #include "framework/EngineVelkoTask.h"
 
 #include <chrono>
-#include <limits>
 #include <mutex>
 
 namespace VelkoCore {
@@ -38,19 +37,26 @@ VelkoTaskScheduler& EngineVelkoTask::GetAvailableTaskScheduler()
     if (static_cast<int>(schedulers.size()) < MaxThreads) {
         return VelkoTaskScheduler::Create(GlobalToken());
     }
-    VelkoTaskScheduler* best = nullptr;
-    int bestCount = std::numeric_limits<int>::max();
-    bool bestExecuting = true;
+    std::vector<SchedulerLoad> loads;
+    loads.reserve(schedulers.size());
     for (VelkoTaskScheduler* scheduler : schedulers) {
-        const int count = scheduler->QueueCount();
-        const bool executing = scheduler->IsExecutingTask();
-        if (best == nullptr || count < bestCount || (count == bestCount && bestExecuting && !executing)) {
-            best = scheduler;
-            bestCount = count;
-            bestExecuting = executing;
+        loads.push_back({scheduler->QueueCount(), scheduler->IsExecutingTask()});
+    }
+    return *schedulers[ChooseScheduler(loads)];
+}
+
+std::size_t EngineVelkoTask::ChooseScheduler(const std::vector<SchedulerLoad>& loads)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        const SchedulerLoad& candidate = loads[i];
+        const SchedulerLoad& current = loads[best];
+        if (candidate.QueueCount < current.QueueCount
+            || (candidate.QueueCount == current.QueueCount && current.IsExecutingTask && !candidate.IsExecutingTask)) {
+            best = i;
         }
     }
-    return *best;
+    return best;
 }
 
 void EngineVelkoTask::InternalCleanup()

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 namespace VelkoCore {
 
@@ -59,6 +60,15 @@ public:
     // fewest queued tasks, an idle one before an executing one, the oldest
     // among equals.
     static VelkoTaskScheduler& GetAvailableTaskScheduler();
+
+    // The choice among existing schedulers, by their loads in list order:
+    // the fewest queued tasks, then an idle one before an executing one,
+    // then the earliest. Precondition: `loads` is not empty.
+    struct SchedulerLoad {
+        int QueueCount = 0;
+        bool IsExecutingTask = false;
+    };
+    static std::size_t ChooseScheduler(const std::vector<SchedulerLoad>& loads);
 
     // Cancels the shared token, makes a new one, then
     // VelkoTaskScheduler::Cleanup(). Called by VelkoEngine::Exit.
@@ -102,16 +112,30 @@ private:
         }
     }
 
+    // Starts the body on a scheduler (outside any coroutine frame), then
+    // awaits it and the inner task.
     template <class T>
     static engine::tasks::Task<T> InternalStartNewTask(std::function<T()> subTask,
         engine::tasks::CancellationToken token, engine::tasks::TaskCreationOptions options)
     {
         auto pair = std::make_shared<PairOf<T>>();
-        std::exception_ptr failure;
+        engine::tasks::Task<void> started;
         try {
             VelkoTaskScheduler& scheduler = GetAvailableTaskScheduler();
-            engine::tasks::Task<void> started = engine::tasks::StartNew(
-                [subTask = std::move(subTask), pair] { SubTaskWrapper<T>(subTask, pair); }, token, options, &scheduler);
+            started = engine::tasks::StartNew(
+                [subTask, pair] { SubTaskWrapper<T>(subTask, pair); }, std::move(token), options, &scheduler);
+        } catch (...) {
+            Logger::Core().LogException(std::current_exception());
+            started = engine::tasks::CompletedTask();
+        }
+        return AwaitStarted<T>(std::move(started), std::move(pair));
+    }
+
+    template <class T>
+    static engine::tasks::Task<T> AwaitStarted(engine::tasks::Task<void> started, std::shared_ptr<PairOf<T>> pair)
+    {
+        std::exception_ptr failure;
+        try {
             co_await started.ConfigureAwait(false);
             if (pair->inner.IsValid()) {
                 std::exception_ptr innerFailure;

@@ -154,17 +154,29 @@ private:
         }
     }
 
-    // The outer layer: queues the inner one with the shared token and
-    // awaits it; anything that still escapes (a cancellation before the
-    // work started) is logged and gives the default.
+    // The outer layer: the inner one is queued with the shared token by
+    // StartNewTask (outside any coroutine frame); this awaits it. Anything
+    // that still escapes (a cancellation before the work started) is logged
+    // and gives the default.
     template <class T>
     static engine::tasks::Task<T> InternalNewTaskAsync(std::function<T()> subTask, engine::tasks::CancellationToken token)
     {
         if constexpr (std::is_void_v<T>) {
-            std::exception_ptr failure;
+            return AwaitOuter<T>(engine::tasks::Run([subTask] { SubTaskWrapperVoid(subTask); }, std::move(token)));
+        } else if constexpr (IsTaskTypeV<T>) {
+            return AwaitOuter<T>(engine::tasks::Run([subTask] { return SubTaskWrapperAsync<T>(subTask); }, std::move(token)));
+        } else {
+            return AwaitOuter<T>(engine::tasks::Run([subTask] { return SubTaskWrapper<T>(subTask); }, std::move(token)));
+        }
+    }
+
+    template <class T>
+    static engine::tasks::Task<T> AwaitOuter(engine::tasks::Task<T> inner)
+    {
+        std::exception_ptr failure;
+        if constexpr (std::is_void_v<T>) {
             try {
-                co_await engine::tasks::Run([subTask = std::move(subTask)] { SubTaskWrapperVoid(subTask); }, token)
-                    .ConfigureAwait(false);
+                co_await inner.ConfigureAwait(false);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -173,17 +185,8 @@ private:
             }
         } else {
             T result{};
-            std::exception_ptr failure;
             try {
-                if constexpr (IsTaskTypeV<T>) {
-                    result = co_await engine::tasks::Run(
-                        [subTask = std::move(subTask)] { return SubTaskWrapperAsync<T>(subTask); }, token)
-                                 .ConfigureAwait(false);
-                } else {
-                    result = co_await engine::tasks::Run(
-                        [subTask = std::move(subTask)] { return SubTaskWrapper<T>(subTask); }, token)
-                                 .ConfigureAwait(false);
-                }
+                result = co_await inner.ConfigureAwait(false);
             } catch (...) {
                 failure = std::current_exception();
             }
