@@ -380,7 +380,8 @@ namespace {
 TEST(ThreadPool, TimedShutdownGivesUpOnBlockedWork) {
     // Heap-allocated and never freed when the shutdown gives up: the detached
     // worker still uses it.
-    static ThreadPool* pool = new ThreadPool("Blocked", 2);
+    static auto* abandoned = new std::vector<ThreadPool*>();
+    ThreadPool* pool = abandoned->emplace_back(new ThreadPool("Blocked", 2));
     std::atomic<bool> release{false};
     std::atomic<bool> started{false};
     auto blocked = StartNew(
@@ -395,6 +396,7 @@ TEST(ThreadPool, TimedShutdownGivesUpOnBlockedWork) {
     release = true;
     blocked.Wait();
     EXPECT_TRUE(queued.IsCompleted());
+    // The detached worker may still be leaving its loop: the pool is never freed.
 
     ThreadPool idle("Idle", 3);
     EXPECT_TRUE(idle.Shutdown(std::chrono::seconds(10)));
