@@ -47,73 +47,9 @@ std::string JsonExtensions::Dump(const Json& tree, bool indented) {
     return tree.dump(indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
-namespace {
+bool JsonExtensions::DeepEquals(const Json& a, const Json& b) { return ser::DeepEquals(a, b); }
 
-using Members = Json::object_t::Container;
-
-const Members& AsMembers(const Json& object) {
-    return static_cast<const Members&>(object.get_ref<const Json::object_t&>());
-}
-
-const Json* FindHint(const Members& obj, const std::string& key, std::size_t hint) {
-    if (hint < obj.size() && obj[hint].first == key) return &obj[hint].second;
-    for (const auto& [k, v] : obj)
-        if (k == key) return &v;
-    return nullptr;
-}
-
-}  // namespace
-
-bool JsonExtensions::DeepEquals(const Json& a, const Json& b) {
-    if (a.is_object() != b.is_object() || a.is_array() != b.is_array()) return false;
-    if (a.is_object()) {
-        const Members& x = AsMembers(a);
-        const Members& y = AsMembers(b);
-        if (x.size() != y.size()) return false;
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const Json* other = FindHint(y, x[i].first, i);
-            if (!other || !DeepEquals(x[i].second, *other)) return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!DeepEquals(a[i], b[i])) return false;
-        return true;
-    }
-    return a == b;
-}
-
-Json JsonExtensions::Diff(const Json& current, const Json& model) {
-    if (!current.is_object() || !model.is_object()) {
-        if (DeepEquals(current, model)) return Json::object();
-        return current;  // arrays, primitives, and an object against a non-object, whole
-    }
-    const Members& cur = AsMembers(current);
-    const Members& mod = AsMembers(model);
-    std::vector<const Json*> counterpart(cur.size());
-    for (std::size_t i = 0; i < cur.size(); ++i) counterpart[i] = FindHint(mod, cur[i].first, i);
-
-    Json result = Json::object();
-    for (std::size_t i = 0; i < cur.size(); ++i)
-        if (!counterpart[i]) ser::detail::AppendMember(result, cur[i].first) = cur[i].second;
-    for (std::size_t i = 0; i < cur.size(); ++i) {
-        const Json* old = counterpart[i];
-        if (!old) continue;
-        const Json& now = cur[i].second;
-        if (now.is_object() && old->is_object()) {
-            Json sub = Diff(now, *old);
-            // An empty difference means every key of the new object is
-            // unchanged; the objects are equal when the old one has no more keys.
-            if (sub.empty() && now.size() == old->size()) continue;
-            ser::detail::AppendMember(result, cur[i].first) = std::move(sub);
-        } else if (!DeepEquals(now, *old)) {
-            ser::detail::AppendMember(result, cur[i].first) = now;
-        }
-    }
-    return result;
-}
+Json JsonExtensions::Diff(const Json& current, const Json& model) { return ser::DiffTrees(current, model); }
 
 // ----------------------------------------------------- Velko converters ---
 

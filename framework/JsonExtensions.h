@@ -86,7 +86,12 @@ public:
     // written without nulls first.
     template <class A, class B>
     static std::string DifferenceObjectJsonV2(const A& a, const B& b) {
-        return Diff(AsTree(b), AsTree(a)).dump();
+        if constexpr (std::is_same_v<A, B> && !std::is_convertible_v<const A&, std::string_view>) {
+            // Two states of one type: compared member by member, only the changes are written.
+            return Dump(engine::serializer::DiffValues(&b, &a, engine::serializer::TypeOf<A>(), Settings(false)), false);
+        } else {
+            return Dump(Diff(AsTree(b), AsTree(a)), false);
+        }
     }
     static Json Diff(const Json& current, const Json& model);
     // Deep equality of token trees; object keys in any order.

@@ -223,6 +223,9 @@ struct MapOps {
                  static_cast<std::uint32_t>(ValueHash(&v, TypeOf<V>()));
         return static_cast<std::int32_t>(h);
     }
+    static void ForEach(const void* self, void* ctx, void (*fn)(void*, const void*, const void*)) {
+        for (const auto& [k, v] : *static_cast<const M*>(self)) fn(ctx, &k, &v);
+    }
     static void Copy(void* dst, const void* src) {
         if (dst == src) return;
         M& to = *static_cast<M*>(dst);
@@ -338,6 +341,7 @@ void FillOps(TypeOps& ops) {
         ops.equals = &MapOps<T>::Equals;
         ops.hash = &MapOps<T>::Hash;
         ops.copy = &MapOps<T>::Copy;
+        ops.forEachEntry = &MapOps<T>::ForEach;
     } else if constexpr (Described<T>) {
         ops.kind = TypeKind::Record;
         ops.record = &RecordOf<T>;

@@ -288,6 +288,8 @@ void ResetToDefault(void* value, const TypeOps& type) {
 
 }  // namespace
 
+const JsonConverter* ConverterFor(const TypeOps& type) { return ResolveConverter(type); }
+
 // ---------------------------------------------------------------- names ---
 
 std::string TypeName(const std::type_info& type) {

@@ -111,6 +111,8 @@ struct TypeOps {
     std::int32_t (*hash)(const void* self) = nullptr;
     void (*copy)(void* dst, const void* src) = nullptr;  // deep copy into an existing value
     bool (*isDefault)(const void* self) = nullptr;        // value kind: equals T{}
+    // Map: calls fn(ctx, key, value) for every entry in the map's order.
+    void (*forEachEntry)(const void* self, void* ctx, void (*fn)(void* ctx, const void* key, const void* value)) = nullptr;
 
     // Untyped values (std::any holding exactly this type).
     std::any (*toAny)(const void* self) = nullptr;       // nullptr: not copyable
@@ -268,6 +270,9 @@ public:
 
 // ------------------------------------------------------------ the walkers ---
 
+// The converter of the global list that handles the type, or nullptr (cached per list generation).
+const JsonConverter* ConverterFor(const TypeOps& type);
+
 void WriteValue(const void* value, const TypeOps& type, Json& out, WriteContext& ctx);
 void ReadValue(const Json& in, void* value, const TypeOps& type, ReadContext& ctx);
 // The generic writer and reader without consulting converters (for converters
@@ -282,6 +287,17 @@ void CopyValue(void* dst, const void* src, const TypeOps& type);
 // Whether the value is its type's default (0, false, none, T{} for value kinds).
 bool IsDefaultValue(const void* value, const TypeOps& type);
 bool IsNullValue(const void* value, const TypeOps& type);
+
+// Difference of two JSON trees (`current` against `model`): {} when deeply
+// equal (object keys in any order); an object against an object gives the
+// keys only `current` has, whole, followed by the changed keys as their own
+// difference, in `current`'s order; anything else gives `current` whole.
+Json DiffTrees(const Json& current, const Json& model);
+bool DeepEquals(const Json& a, const Json& b);
+// The same difference computed from two values of one described type
+// without building their whole trees: only changed parts are written.
+// Gives exactly DiffTrees(tree of current, tree of model) under `options`.
+Json DiffValues(const void* current, const void* model, const TypeOps& type, const JsonOptions& options);
 
 // Writes `value` converted to the declared type: integers from other widths,
 // numeric texts, booleans (none -> 0); optional integers (none or DBNull ->

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <random>
+
 namespace sample {
 
 enum class Rarity { None = 0, Common = 1, Rare = 2, Epic = 4 };
@@ -336,5 +338,69 @@ TEST(Describe, DatesUseTheIsoRoundTripForm) {
     EXPECT_THROW(FromJson<sample::Dated>(Json::parse(R"({"When":"yesterday"})")), SerializerError);
 }
 #endif
+
+}  // namespace
+
+namespace difftest {
+
+struct Leaf {
+    int A = 0;
+    std::string S;
+    std::optional<float> F;
+};
+BOOST_DESCRIBE_STRUCT(Leaf, (), (A, S, F))
+
+struct Tree {
+    int N = 0;
+    Leaf One;
+    std::map<std::string, Leaf> ByName;
+    std::map<int, Leaf> ById;
+    std::vector<Leaf> List;
+    std::optional<Leaf> Maybe;
+    glm::vec2 V{0, 0};
+    float Zero = 0;
+};
+BOOST_DESCRIBE_STRUCT(Tree, (), (N, One, ByName, ById, List, Maybe, V, Zero))
+inline void DescribeMarks(engine::serializer::Marks<Tree>& m) { m["ById"].JsonProperty("ids"); }
+
+}  // namespace difftest
+
+namespace {
+
+TEST(Describe, ValueDifferenceEqualsTreeDifference) {
+    using namespace engine::serializer;
+    std::mt19937 rng(3);
+    auto randomLeaf = [&] {
+        difftest::Leaf l;
+        l.A = static_cast<int>(rng() % 3);
+        l.S = rng() % 2 ? "" : "s" + std::to_string(rng() % 3);
+        if (rng() % 2) l.F = static_cast<float>(rng() % 3) * 0.5f;
+        return l;
+    };
+    auto randomTree = [&] {
+        difftest::Tree t;
+        t.N = static_cast<int>(rng() % 3);
+        t.One = randomLeaf();
+        for (int i = 0; i < static_cast<int>(rng() % 4); ++i) t.ByName["k" + std::to_string(rng() % 4)] = randomLeaf();
+        for (int i = 0; i < static_cast<int>(rng() % 4); ++i) t.ById[static_cast<int>(rng() % 4)] = randomLeaf();
+        for (int i = 0; i < static_cast<int>(rng() % 3); ++i) t.List.push_back(randomLeaf());
+        if (rng() % 2) t.Maybe = randomLeaf();
+        t.V = {static_cast<float>(rng() % 2), 0};
+        t.Zero = rng() % 4 == 0 ? -0.0f : 0.0f;
+        return t;
+    };
+    const JsonOptions settings[] = {{.includeNull = false, .includeDefaults = false}, {.includeNull = false, .includeDefaults = true},
+                                    {.includeNull = true, .includeDefaults = true}};
+    for (const JsonOptions& o : settings) {
+        for (int i = 0; i < 300; ++i) {
+            const difftest::Tree a = randomTree();
+            difftest::Tree b = i % 3 == 0 ? a : randomTree();
+            if (i % 3 == 0 && rng() % 2) b.ByName["new"] = randomLeaf();
+            const Json direct = DiffValues(&b, &a, TypeOf<difftest::Tree>(), o);
+            const Json trees = DiffTrees(ToJson(b, o), ToJson(a, o));
+            ASSERT_EQ(direct.dump(), trees.dump()) << ToJson(a, o).dump() << "\n" << ToJson(b, o).dump();
+        }
+    }
+}
 
 }  // namespace
