@@ -12,6 +12,7 @@ namespace {
 std::atomic<int> lastTaskId{0};
 std::atomic<int> lastSchedulerId{0};
 thread_local TaskScheduler* currentScheduler = nullptr;
+thread_local TaskScheduler* threadContext = nullptr;
 
 constexpr int ToInt(TaskStatus s) { return static_cast<int>(s); }
 
@@ -70,6 +71,9 @@ TaskScheduler& TaskScheduler::Current() { return currentScheduler ? *currentSche
 
 bool TaskScheduler::TryDequeue(const Task<void>&) { return false; }
 
+void TaskScheduler::SetThreadContext(TaskScheduler* scheduler) { threadContext = scheduler; }
+TaskScheduler* TaskScheduler::ThreadContext() { return threadContext; }
+
 bool TaskScheduler::TryExecuteTask(const Task<void>& task) {
     return task.IsValid() && task.Core()->TryRunNow(this);
 }
@@ -89,7 +93,7 @@ TaskScheduler* SchedulerAccess::GetCurrent() { return currentScheduler; }
 
 TaskScheduler* CapturedScheduler() {
     TaskScheduler* s = currentScheduler;
-    if (s == nullptr || s == &TaskScheduler::Default()) return nullptr;
+    if (s == nullptr || s == &TaskScheduler::Default()) return threadContext;
     return s;
 }
 

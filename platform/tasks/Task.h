@@ -7,7 +7,19 @@
 //
 // Task<T> and Task<void> (also Task<>) are shared handles to one state;
 // copies see the same task. A default-constructed Task is empty (IsValid()
-// false) and may not be waited on. Every member is thread-safe.
+// false); waiting on or awaiting it throws std::logic_error. Every member is
+// thread-safe.
+//
+// Coroutines: a function returning Task<T> may co_await tasks. It runs at
+// once on the calling thread up to its first pending await. It resumes
+// through the scheduler of the task that was running when it awaited (a
+// custom scheduler such as a main-thread one), else through the thread's
+// TaskScheduler::ThreadContext(), else on the thread that completed the
+// awaited task. ConfigureAwait(false) always resumes on the completing
+// thread. co_await yields a copy of the result (T must be copyable); a
+// failure rethrows the original exception, a cancellation throws
+// TaskCanceledException. A scheduler that drops a resume step leaves that
+// coroutine suspended for good (its frame is never freed).
 #pragma once
 
 #include "platform/tasks/CancellationToken.h"
@@ -343,15 +355,15 @@ public:
     bool IsValid() const { return core_ != nullptr; }
     explicit operator bool() const { return IsValid(); }
 
-    int Id() const { return core_->Id(); }
-    TaskStatus Status() const { return core_->Status(); }
-    bool IsCompleted() const { return core_->IsCompleted(); }
+    int Id() const { return Checked()->Id(); }
+    TaskStatus Status() const { return Checked()->Status(); }
+    bool IsCompleted() const { return Checked()->IsCompleted(); }
     bool IsCompletedSuccessfully() const { return Status() == TaskStatus::RanToCompletion; }
     bool IsCanceled() const { return Status() == TaskStatus::Canceled; }
     bool IsFaulted() const { return Status() == TaskStatus::Faulted; }
     // The exception of a faulted task; null otherwise (also when cancelled).
-    std::exception_ptr Exception() const { return core_->Exception(); }
-    TaskCreationOptions CreationOptions() const { return core_->Options(); }
+    std::exception_ptr Exception() const { return Checked()->Exception(); }
+    TaskCreationOptions CreationOptions() const { return Checked()->Options(); }
 
     // Starts a Created task on `scheduler` (default: Current()). Throws
     // std::logic_error when the task was already started.
@@ -362,7 +374,7 @@ public:
 
     // Blocks until the task is final, then rethrows a failure (the original
     // exception) or throws TaskCanceledException.
-    void Wait() const { core_->WaitAndThrow(); }
+    void Wait() const { Checked()->WaitAndThrow(); }
     // False on time-out; otherwise as Wait().
     bool Wait(std::chrono::milliseconds timeout) const;
     // As Wait(); throws OperationCanceledException when `token` is cancelled first.
@@ -573,7 +585,8 @@ inline Task<void> FromCanceled<void>() {
 
 // Completes when every task is final: Faulted with the first faulted task's
 // exception (in list order) when any faulted, else Canceled when any was
-// cancelled, else with the results in list order. An empty list completes at once.
+// cancelled, else with the results in list order. An empty list completes at
+// once; an empty handle in the list throws std::invalid_argument.
 Task<void> WhenAll(const std::vector<Task<void>>& tasks);
 template <class T>
 Task<std::vector<T>> WhenAll(const std::vector<Task<T>>& tasks);
@@ -619,6 +632,9 @@ Task<T> Unwrap(Task<Task<T>> outer) {
 
 template <class T>
 Task<std::vector<T>> WhenAll(const std::vector<Task<T>>& tasks) {
+    for (const auto& t : tasks) {
+        if (!t.IsValid()) throw std::invalid_argument("WhenAll: the list holds an empty task handle");
+    }
     auto result = std::make_shared<detail::ResultCore<std::vector<T>>>(detail::TaskCore::Kind::Promise);
     if (tasks.empty()) {
         result->TrySetResult({});

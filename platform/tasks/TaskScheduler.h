@@ -35,6 +35,14 @@ public:
     // The scheduler of the task running on this thread, else Default().
     static TaskScheduler& Current();
 
+    // The calling thread's resume context, like a synchronization context: a
+    // co_await on this thread outside any task (or inside a default-pool
+    // task) resumes through this scheduler. nullptr (the default) resumes on
+    // the thread that completes the awaited task. The main thread sets its
+    // main-thread scheduler here. The scheduler must outlive its use.
+    static void SetThreadContext(TaskScheduler* scheduler);
+    static TaskScheduler* ThreadContext();
+
 protected:
     // Takes a task that is waiting to run. May be called from any thread.
     // An exception thrown here faults the task.

@@ -404,3 +404,43 @@ TEST(ThreadPool, TimedShutdownGivesUpOnBlockedWork) {
 
 } // namespace
 } // namespace engine::tasks
+
+namespace engine::tasks {
+namespace {
+
+Task<std::string> NameAfterAwait(Task<> gate) {
+    co_await gate;
+    co_return CurrentThreadName();
+}
+
+TEST(TaskCoroutine, ThreadContextCarriesAwaitsBackOutsideTasks) {
+    ManualScheduler mainThread;
+    TaskScheduler::SetThreadContext(&mainThread);
+    SetCurrentThreadName("ctx-main");
+    TaskCompletionSource<> gate;
+    auto t = NameAfterAwait(gate.Task());
+    TaskScheduler::SetThreadContext(nullptr);
+    tasks::Run([&] { gate.SetResult(); }).Wait();
+    EXPECT_FALSE(t.IsCompleted());
+    EXPECT_EQ(mainThread.RunAll(), 1);
+    EXPECT_EQ(t.Result(), "ctx-main");
+
+    TaskCompletionSource<> free;
+    auto inlineResume = NameAfterAwait(free.Task());
+    tasks::Run([&] { free.SetResult(); }).Wait();
+    EXPECT_EQ(inlineResume.Result().rfind("ThreadPool-", 0), 0u);
+}
+
+TEST(Task, EmptyHandlesAreRefused) {
+    Task<int> empty;
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_THROW(WhenAll(std::vector<Task<int>>{empty}), std::invalid_argument);
+    EXPECT_THROW(empty.Wait(), std::logic_error);
+    EXPECT_THROW((void)empty.Status(), std::logic_error);
+    auto awaitedEmpty = AddOne(empty);
+    EXPECT_TRUE(awaitedEmpty.IsFaulted());
+    EXPECT_THROW(awaitedEmpty.Wait(), std::logic_error);
+}
+
+} // namespace
+} // namespace engine::tasks
