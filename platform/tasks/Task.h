@@ -142,8 +142,9 @@ public:
     const CancellationToken& Token() const { return token_; }
     TaskCreationOptions Options() const { return options_; }
 
-    // Blocks until final. A Delegate task still waiting to run on the default
-    // scheduler is run inline instead of waited for.
+    // Blocks until final (spinning briefly first). Called on a pool worker for
+    // a task still queued on that same pool, runs the task inline instead, so
+    // a busy pool cannot wait on itself.
     void Wait();
     bool WaitFor(std::chrono::nanoseconds timeout);  // false on time-out
     void Wait(const CancellationToken& token);       // throws OperationCanceledException

@@ -26,7 +26,11 @@ struct PoolQueue;
 // Shutdown: stops taking new work, lets each worker finish the item it is
 // running, joins every worker and drops what is still queued; dropped tasks
 // end Canceled (their continuations run on the shutting-down thread).
-// Work that blocks forever blocks Shutdown too.
+// Work that blocks forever blocks Shutdown() too; Shutdown(timeout) gives up.
+//
+// Idle workers spin for a short while (at most two at a time) before they
+// sleep, so that bursts of small items start without a kernel wake-up; an
+// idle pool costs no CPU after that.
 class ThreadPool {
 public:
     ThreadPool(std::string name, int threadCount);
