@@ -68,6 +68,8 @@ TEST(NumberFormat, FloatTexts) {
         {1.1f, "F10", "1.1000000238"}, {0.1f, "F2", "0.10"},     {2.5f, "F0", "2"},
         {0.125f, "F2", "0.12"},     {1.005f, "F2", "1.00"},      {16777216.0f, "0", "16777220"},
         {1234.5f, "N0", "1,234"},   {0.35f, "0.0", "0.4"},       {0.1f, "P0", "10 %"},
+        {3.40282347e38f, "F0", "340282346638528859811704183484516925440"},
+        {3.40282347e38f, "E", "3.402823E+038"}, {3.40282347e38f, "E7", "3.4028235E+038"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value, c.format), c.expected) << c.value << " " << c.format;
     EXPECT_EQ(ToRoundTripString(std::numeric_limits<float>::quiet_NaN()), "NaN");
@@ -106,6 +108,8 @@ TEST(NumberFormat, IntegerCodes) {
     for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value, c.format), c.expected) << c.value << " " << c.format;
     EXPECT_EQ(FormatNumber(std::numeric_limits<unsigned long long>::max(), "N0"), "18,446,744,073,709,551,615");
     EXPECT_EQ(FormatNumber(7, "00"), "07");
+    EXPECT_EQ(FormatNumber(-2, "0"), "-2");
+    EXPECT_EQ(FormatNumber(static_cast<short>(-3), "D2"), "-03");
 }
 
 TEST(NumberFormat, InvalidFormatsThrow) {
