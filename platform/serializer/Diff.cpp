@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace engine::serializer {
@@ -83,14 +84,17 @@ struct Direct {
     }
 
     struct Entry {
-        std::string key;
+        std::string_view key;
         const void* value;
         const TypeOps* type;
     };
 
-    void Entries(const void* v, const TypeOps& t, std::vector<Entry>& out) const {
+    // Present entries of a walkable value; map key texts are kept in `texts`.
+    void Entries(const void* v, const TypeOps& t, std::vector<Entry>& out, std::deque<std::string>& texts) const {
         if (t.kind == TypeKind::Record) {
-            for (const MemberInfo* m : t.record().jsonMembers) {
+            const auto& members = t.record().jsonMembers;
+            out.reserve(members.size());
+            for (const MemberInfo* m : members) {
                 const void* addr = m->Address(v);
                 if (Present(addr, *m->type, o)) out.push_back({m->jsonName, addr, m->type});
             }
@@ -98,48 +102,93 @@ struct Direct {
         }
         struct Ctx {
             std::vector<Entry>* out;
+            std::deque<std::string>* texts;
             const TypeOps* key;
             const TypeOps* value;
-        } ctx{&out, &t.key(), &t.element()};
+        } ctx{&out, &texts, &t.key(), &t.element()};
         t.forEachEntry(v, &ctx, [](void* c, const void* k, const void* val) {
             auto* x = static_cast<Ctx*>(c);
-            x->out->push_back({detail::KeyToText(k, *x->key), val, x->value});
+            x->texts->push_back(detail::KeyToText(k, *x->key));
+            x->out->push_back({x->texts->back(), val, x->value});
         });
+    }
+
+    // Pairs each entry of `now` with the entry of `old` under the same key.
+    static std::vector<const Entry*> Match(const std::vector<Entry>& now, const std::vector<Entry>& old) {
+        std::vector<const Entry*> counterpart(now.size());
+        std::unordered_map<std::string_view, std::size_t> index;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (i < old.size() && old[i].key == now[i].key) {
+                counterpart[i] = &old[i];
+                continue;
+            }
+            if (index.empty())
+                for (std::size_t k = 0; k < old.size(); ++k) index.emplace(old[k].key, k);
+            auto it = index.find(now[i].key);
+            counterpart[i] = it == index.end() ? nullptr : &old[it->second];
+        }
+        return counterpart;
+    }
+
+    // Whether the JSON forms of two values of one type are deeply equal.
+    bool SameJson(const void* a, const void* b, const TypeOps& t) const {
+        if (a == b) return true;
+        if (UsesConverter(t)) return DeepEquals(Tree(a, t, o), Tree(b, t, o));
+        if (ScalarKind(t.kind)) return ScalarJsonEqual(a, b, t);
+        switch (t.kind) {
+            case TypeKind::Optional: {
+                const void* x = t.get(a);
+                const void* y = t.get(b);
+                if (!x || !y) return x == y;
+                return SameJson(x, y, t.element());
+            }
+            case TypeKind::List: {
+                const std::size_t n = t.count(a);
+                if (n != t.count(b)) return false;
+                const TypeOps& et = t.element();
+                for (std::size_t i = 0; i < n; ++i)
+                    if (!SameJson(t.at(const_cast<void*>(a), i), t.at(const_cast<void*>(b), i), et)) return false;
+                return true;
+            }
+            default: break;
+        }
+        if (!Walkable(t)) return DeepEquals(Tree(a, t, o), Tree(b, t, o));
+        std::vector<Entry> now, old;
+        std::deque<std::string> texts;
+        Entries(a, t, now, texts);
+        Entries(b, t, old, texts);
+        if (now.size() != old.size()) return false;
+        const auto counterpart = Match(now, old);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (!counterpart[i] || !SameJson(now[i].value, counterpart[i]->value, *now[i].type)) return false;
+        return true;
     }
 
     // Difference of two present values of one type; sets `equal` when their
     // JSON forms are deeply equal.
     Json DiffOf(const void* cur, const void* mod, const TypeOps& t, bool& equal) const {
-        if (ScalarKind(t.kind) && !UsesConverter(t)) {
-            equal = ScalarJsonEqual(cur, mod, t);
-            return equal ? Json::object() : Tree(cur, t, o);
+        if (t.kind == TypeKind::Optional && !UsesConverter(t)) {
+            const void* x = t.get(cur);
+            const void* y = t.get(mod);
+            if (x && y) return DiffOf(x, y, t.element(), equal);
         }
         if (!Walkable(t)) {
-            const Json a = Tree(cur, t, o);
-            const Json b = Tree(mod, t, o);
-            equal = DeepEquals(a, b);
-            return equal ? Json::object() : DiffTrees(a, b);
+            equal = SameJson(cur, mod, t);
+            if (equal) return Json::object();
+            return DiffTrees(Tree(cur, t, o), Tree(mod, t, o));
         }
         std::vector<Entry> now, old;
-        Entries(cur, t, now);
-        Entries(mod, t, old);
-        std::unordered_map<std::string_view, std::size_t> index;
-        auto find = [&](const std::string& key, std::size_t hint) -> const Entry* {
-            if (hint < old.size() && old[hint].key == key) return &old[hint];
-            if (index.empty())
-                for (std::size_t i = 0; i < old.size(); ++i) index.emplace(old[i].key, i);
-            auto it = index.find(key);
-            return it == index.end() ? nullptr : &old[it->second];
-        };
-        std::vector<const Entry*> counterpart(now.size());
-        for (std::size_t i = 0; i < now.size(); ++i) counterpart[i] = find(now[i].key, i);
+        std::deque<std::string> texts;
+        Entries(cur, t, now, texts);
+        Entries(mod, t, old, texts);
+        const auto counterpart = Match(now, old);
 
         Json result = Json::object();
         bool allEqual = now.size() == old.size();
         for (std::size_t i = 0; i < now.size(); ++i)
             if (!counterpart[i]) {
                 allEqual = false;
-                detail::AppendMember(result, now[i].key) = Tree(now[i].value, *now[i].type, o);
+                detail::AppendMember(result, std::string(now[i].key)) = Tree(now[i].value, *now[i].type, o);
             }
         for (std::size_t i = 0; i < now.size(); ++i) {
             const Entry* prev = counterpart[i];
@@ -148,7 +197,7 @@ struct Direct {
             Json sub = DiffOf(now[i].value, prev->value, *now[i].type, same);
             if (same) continue;
             allEqual = false;
-            detail::AppendMember(result, now[i].key) = std::move(sub);
+            detail::AppendMember(result, std::string(now[i].key)) = std::move(sub);
         }
         equal = allEqual;
         return equal ? Json::object() : result;
