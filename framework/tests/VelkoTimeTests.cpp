@@ -329,7 +329,13 @@ class ServerClockTest : public ::testing::Test
 {
 protected:
     void SetUp() override { VelkoTime::CalculateTimeDifference(device->UtcNow() + kAhead); }
-    void TearDown() override { VelkoTime::CalculateTimeDifference(device->UtcNow()); }
+    // Leaves the shared clock as before any sign-in: no offset, correction off.
+    void TearDown() override
+    {
+        VelkoTime::CalculateTimeDifference(device->UtcNow());
+        if (auto* clock = dynamic_cast<VelkoTimeInternalEngine*>(&VelkoTime::instance()))
+            clock->SetLastSyncedGameTime(0.0f);
+    }
 
     DateTime ServerNow() const { return device->UtcNow() + kAhead; }
 
