@@ -1,14 +1,221 @@
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace Valdrenn {
 namespace {
 
-TEST(GameManagerData, NewRecordHasDefaults) {
+using engine::serializer::Json;
+
+// The configuration of the built-in design data, as JSON, read at the given pointer.
+const Json& BuiltInConfiguration() {
+    static const Json json = engine::serializer::ToJson(*LoadBuiltInGameData<GameManagerData>());
+    return json;
+}
+
+TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
+    EXPECT_TRUE(engine::serializer::Equal(*LoadBuiltInGameData<GameManagerData>(), GameManagerData()));
+    GameManagerData changed;
+    changed.Item->SubStats.at(3).pop_back();
+    EXPECT_FALSE(engine::serializer::Equal(*LoadBuiltInGameData<GameManagerData>(), changed));
+}
+
+struct DefaultCase {
+    const char* pointer;
+    Json expected;
+};
+
+TEST(GameManagerData, ConfigurationDefaultsReadBack) {
+    const std::vector<DefaultCase> cases = {
+        {"/Chat/MaxChatEntries", 20},
+        {"/Chat/Compression", "zlib"},
+        {"/Chat/DefaultTimeColor", {{"r", 1.0}, {"g", 1.0}, {"b", 1.0}, {"a", 1.0}}},
+        {"/Item/SellItemSubstatsMultipler", "1.1,1.65"},
+        {"/Item/VendorItemRarityMultiplier", {{"Common", 1.0}, {"Rare", 3.0}, {"Epic", 5.0}, {"Legendary", 10.0}}},
+        {"/Item/RarityStatsMultiplier",
+         {{"Common", 0.6}, {"Rare", 0.8}, {"Epic", 1.0}, {"Legendary", 1.2}, {"Mythic", 1.5}}},
+        {"/Item/SellItemTypesMultiplier",
+         {{"Helmet", 1.0}, {"Body", 1.0}, {"Stock", 1.0}, {"Loader", 1.0}, {"Barrel", 1.0}, {"Handle", 1.0}}},
+        {"/Item/SubStatTypeMaxLevelCap",
+         {{"Damage", 60}, {"MovementSpeed", 60}, {"EnergyRegen", 60}, {"CriticalChance", 60}, {"CriticalDamage", 60}}},
+        {"/Item/ItemUpgradePerPerk", 5},
+        {"/Item/ItemPerkDefaultTitle", "New Perk"},
+        {"/Item/ItemPerkDefaultDescription", "Unlock a perk with your next upgrade."},
+        {"/Item/UnknownItemPerkDescription", "???"},
+        {"/Item/PowerLevelPerkWeight", 0.33},
+        {"/Item/ItemTypeDropTable/Items", Json::array()},
+        {"/Item/VendorItemLevelMultiplier/keys", Json::array()},
+        {"/Item/PowerUpCostItemLevelCurve", nullptr},
+        {"/Game/DefaultHeroId", 3},
+        {"/Game/MaxUpgradePowerLevel", 15},
+        {"/Game/MaxParagonLevel", 200},
+        {"/Game/DailyRewardAvailabilityLevel", 5},
+        {"/Game/StartingInventorySlots", 20},
+        {"/Game/InventorySlotPrice", 250},
+        {"/Game/ArenaDamageMultiplierPairs", Json::array({{{"Key", 0.0}, {"Value", 1.0}}})},
+        {"/Game/BeneficialEffects",
+         {"HealingOverTimeEffect", "AttackBuffEffect", "ImmunityEffect", "FreeCastEffect", "ArmorBuffEffect",
+          "DamageReductionEffect"}},
+        {"/Game/GlobalSpellCooldown", 0.33},
+        {"/Game/UniqueMultipleHitsReduction", 25.0},
+        {"/Game/JoystickZoneSizeDelta", "650,-280"},
+        {"/Game/GameHubMapLoadOffset", "0,0,0"},
+        {"/Game/OfflineProgressionScheduleTargetTimeInMinutes", 480},
+        {"/Game/OfflineProgressionDropTable", nullptr},
+        {"/Game/BonusRewardCooldownInSeconds", 3600.0},
+        {"/Game/OnlineBonusPerGoldenPass", 10.0},
+        {"/Game/RESTRequestTimeout", 30},
+        {"/Game/RESTNumBlockFail", 10},
+        {"/Game/SaveDataWithThreads", true},
+        {"/Game/SavePlayerPrefsWithThreads", false},
+        {"/Game/SaveDataOverrideFallbackWithThreads", nullptr},
+        {"/Game/SaveDataCompensationTime", -60.0},
+        {"/Game/SaveDataDeepCloneType", 0},
+        {"/Game/ZlibCompressionLevel", 5},
+        {"/Game/PreferredCompression", 0},
+        {"/Game/ConcurrentCoroutineSteps", 50},
+        {"/Game/LocalizationLongTapTimeMilliseconds", 2500},
+        {"/Game/CrashReportLogBufferSize", 10},
+        {"/Game/FarClippingPlanes", nullptr},
+        {"/Game/EnableGameSession", false},
+        {"/Unit/UnitDataList", Json::array()},
+        {"/Unit/FocusGroups", nullptr},
+    };
+    for (const DefaultCase& c : cases) {
+        const Json::json_pointer pointer(c.pointer);
+        ASSERT_TRUE(BuiltInConfiguration().contains(pointer)) << c.pointer;
+        const Json& actual = BuiltInConfiguration().at(pointer);
+        if (c.expected.is_number_float())
+            EXPECT_FLOAT_EQ(actual.get<float>(), c.expected.get<float>()) << c.pointer;
+        else
+            EXPECT_EQ(actual, c.expected) << c.pointer;
+    }
+}
+
+TEST(GameManagerData, GameGroupHasEveryKey) {
+    EXPECT_EQ(BuiltInConfiguration().at("Game").size(), 240u);
+    EXPECT_EQ(BuiltInConfiguration().at("Chat").size(), 8u);
+    // The two run-time caches of the item group are not stored.
+    EXPECT_EQ(BuiltInConfiguration().at("Item").size(), 49u);
+    EXPECT_FALSE(BuiltInConfiguration().at("Item").contains("CachedItemDict"));
+    EXPECT_FALSE(BuiltInConfiguration().at("Item").contains("AllItemPerks"));
+    EXPECT_EQ(BuiltInConfiguration().at("Unit").size(), 4u);
+}
+
+// Amounts of the level's rewards: MutatedCoin first when given, then Gold.
+std::vector<std::pair<std::string, int>> Rewards(const GameManagerData& data, int level) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& drop : data.Game->LevelUpRewards.at(level)) {
+        if (auto coin = std::dynamic_pointer_cast<MutatedCoin>(drop)) out.emplace_back("MutatedCoin", coin->Value);
+        else if (auto gold = std::dynamic_pointer_cast<Gold>(drop)) out.emplace_back("Gold", gold->Value);
+        else out.emplace_back("other", 0);
+    }
+    return out;
+}
+
+TEST(GameManagerData, DefaultLevelUpRewards) {
+    const auto data = LoadBuiltInGameData<GameManagerData>();  // the built-in text keeps the kinds
+    using R = std::vector<std::pair<std::string, int>>;
+    struct Case {
+        int level;
+        R expected;
+    };
+    const std::vector<Case> cases = {
+        {1, {{"Gold", 500}}},
+        {5, {{"MutatedCoin", 250}, {"Gold", 2500}}},
+        {7, {{"Gold", 3500}}},
+        {10, {{"MutatedCoin", 500}, {"Gold", 5000}}},
+        {55, {{"MutatedCoin", 250}, {"Gold", 27500}}},
+        {60, {{"MutatedCoin", 500}, {"Gold", 30000}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Rewards(*data, c.level), c.expected) << "level " << c.level;
+    ASSERT_EQ(data->Game->LevelUpRewards.size(), 60u);
+    EXPECT_EQ(data->Game->LevelUpRewards.begin()->first, 1);
+    EXPECT_EQ(data->Game->LevelUpRewards.rbegin()->first, 60);
+}
+
+TEST(GameManagerData, DefaultSubStatsHoldEveryTypePerTier) {
     GameManagerData data;
-    ASSERT_NE(data.Game, nullptr);
-    EXPECT_EQ(data.Game->MaxLevel, 60);
+    ASSERT_EQ(data.Item->SubStats.size(), 6u);
+    for (const auto& [tier, stats] : data.Item->SubStats) {
+        ASSERT_EQ(stats.size(), 14u) << "tier " << tier;
+        for (std::size_t i = 0; i < stats.size(); ++i)
+            EXPECT_EQ(static_cast<int>(stats[i].SubStatType), static_cast<int>(i));
+    }
+    EXPECT_EQ(data.Item->SubStats.begin()->first, 1);
+    EXPECT_EQ(data.Item->MainStatTypesLocalized.size(), 12u);
+    EXPECT_EQ(data.Item->SubStatTypesLocalized.at(SubStat::SubStatTypes::Armor), VelkoLocalizationId::None());
+}
+
+TEST(GameManagerData, GetColorFallsBackToWhite) {
+    GameManagerData data;
+    const Color red{1, 0, 0, 1};
+    data.Game->RarityColors[Rarities::Epic] = red;
+    data.Game->ShopRarityColors[Rarities::Rare] = red;
+    struct Case {
+        Rarities rarity;
+        Color color, shop;
+    };
+    const std::vector<Case> cases = {
+        {Rarities::Epic, red, Color::white()},
+        {Rarities::Rare, Color::white(), red},
+        {Rarities::Mythic, Color::white(), Color::white()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(data.GetColor(c.rarity), c.color) << static_cast<int>(c.rarity);
+        EXPECT_EQ(data.GetShopColor(c.rarity), c.shop) << static_cast<int>(c.rarity);
+    }
+    data.Game = nullptr;
+    EXPECT_EQ(data.GetColor(Rarities::Epic), Color::white());
+}
+
+TEST(GameManagerData, EnemyRarityDropTableByLevel) {
+    using Table = VelkoCore::DropTable<Rarities>;
+    GameManagerData::ItemGroup item;
+    EXPECT_EQ(item.GetEnemyRarityDropTableByLevel(10), item.EnemyUnitItemRarityDropTable);  // empty list
+
+    auto t100 = std::make_shared<Table>(), t50 = std::make_shared<Table>(), t1 = std::make_shared<Table>();
+    item.EnemyUnitItemRarityDropTableByLevel = {{100, t100}, {50, t50}, {1, t1}};
+    struct Case {
+        int level;
+        std::shared_ptr<Table> expected;
+    };
+    const std::vector<Case> cases = {
+        {150, t100}, {101, t100}, {100, t100}, {60, t100}, {51, t100}, {50, t50},
+        {40, t50},   {2, t50},    {1, t1},     {0, t1},    {-5, t1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(item.GetEnemyRarityDropTableByLevel(c.level), c.expected) << c.level;
+
+    // A candidate without a table gives the general enemy table.
+    item.EnemyUnitItemRarityDropTableByLevel[1].Value = nullptr;
+    EXPECT_EQ(item.GetEnemyRarityDropTableByLevel(40), item.EnemyUnitItemRarityDropTable);
+    EXPECT_EQ(item.GetEnemyRarityDropTableByLevel(60), t100);
+}
+
+TEST(GameManagerData, GetGroupAndSetGroup) {
+    GameManagerData data;
+    EXPECT_EQ(data.GetGroup<GameManagerData::ItemGroup>(), data.Item);
+    EXPECT_EQ(data.GetGroup<GameDataGroup>(), data.Chat);  // the first that is one
+
+    const auto chat = data.Chat;
+    auto units = std::make_shared<GameManagerData::UnitGroup>();
+    data.SetGroup(units);
+    EXPECT_EQ(data.Unit, units);
+    EXPECT_EQ(data.Chat, chat);
+
+    data.Item = nullptr;
+    EXPECT_EQ(data.GetGroup<GameManagerData::ItemGroup>(), nullptr);
+    data.SetGroup(std::make_shared<GameManagerData::ItemGroup>());  // no item group to replace
+    EXPECT_EQ(data.Item, nullptr);
+
+    // Records without groups.
+    ShopUIData shop;
+    EXPECT_EQ(shop.GetGroup<GameDataGroup>(), nullptr);
 }
 
 }  // namespace
