@@ -4,10 +4,7 @@
 #include <mutex>
 #include <string>
 
-#if __has_include("platform/engine/Debug.cpp")
 #include "platform/engine/Debug.h"
-#define VALDRENN_HAVE_ENGINE_LOG 1
-#endif
 
 namespace VelkoCore {
 
@@ -32,11 +29,7 @@ void DataLog::Error(std::string_view message) {
         sink(message);
         return;
     }
-#ifdef VALDRENN_HAVE_ENGINE_LOG
     engine::Debug::LogError(message);
-#else
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-#endif
 }
 
 DataLog::Sink DataLog::SetSink(Sink sink) {

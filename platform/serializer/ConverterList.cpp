@@ -130,17 +130,12 @@ private:
     const char* name_;
 };
 
-#if __has_include("platform/system/DateTime.cpp")
-#define VALDRENN_SERIALIZER_DATES 1
-#endif
-
 // "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK": the ISO 8601 round-trip form with
 // the fraction's trailing zeros dropped.
 class IsoDateTimeConverter final : public JsonConverter {
 public:
     const char* Name() const override { return "IsoDateTimeConverter"; }
     bool CanConvert(const TypeOps& type) const override { return *type.type == typeid(DateTime); }
-#ifdef VALDRENN_SERIALIZER_DATES
     void WriteJson(Json& out, const void* value, const TypeOps&, WriteContext&) const override {
         out = static_cast<const DateTime*>(value)->ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
     }
@@ -152,14 +147,6 @@ public:
         if (!d) ctx.Fail("\"" + text + "\" is not an ISO 8601 date");
         *static_cast<DateTime*>(value) = *d;
     }
-#else
-    void WriteJson(Json&, const void*, const TypeOps&, WriteContext&) const override {
-        throw SerializerError("dates are not available in this build");
-    }
-    void ReadJson(const Json&, void*, const TypeOps&, ReadContext&) const override {
-        throw SerializerError("dates are not available in this build");
-    }
-#endif
 };
 
 }  // namespace

@@ -327,7 +327,6 @@ TEST(Describe, MarksNamingUnknownMembersFail) {
     EXPECT_THROW(m["Nope"], SerializerError);
 }
 
-#if __has_include("platform/system/DateTime.cpp")
 TEST(Describe, DatesUseTheIsoRoundTripForm) {
     sample::Dated d{engine::DateTime(2024, 3, 5, 6, 7, 8, engine::DateTimeKind::Utc).AddTicks(1230000)};
     const Json j = ToJson(d);
@@ -337,7 +336,6 @@ TEST(Describe, DatesUseTheIsoRoundTripForm) {
     EXPECT_EQ(back.When.Kind(), engine::DateTimeKind::Utc);
     EXPECT_THROW(FromJson<sample::Dated>(Json::parse(R"({"When":"yesterday"})")), SerializerError);
 }
-#endif
 
 }  // namespace
 
