@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "platform/engine/EngineState.h"
 
 namespace engine {
 
 namespace {
+// Monotonic nanoseconds that keep counting while the device is suspended, so
+// the frame clock cannot be mistaken for a jump of the device clock.
 std::int64_t SteadyNanos()
 {
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) == 0) {
+        return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    }
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

@@ -24,7 +24,8 @@ public:
     virtual double Now() const = 0;
 };
 
-// std::chrono::steady_clock, in seconds since this clock was made.
+// The boot-time monotonic clock (counts suspended time), in seconds since this
+// clock was made.
 class SystemClock final : public IClock {
 public:
     SystemClock();
