@@ -59,9 +59,20 @@ struct PoolQueue {
 
     void Push(PoolItem item) {
         items.enqueue(std::move(item));
-        if (spinning.load(std::memory_order_seq_cst) > 0) return;
+        // A spinning worker takes this item; wake a sleeper only for the part
+        // of a burst that the spinners cannot take at once.
+        int spinners = spinning.load(std::memory_order_seq_cst);
+        if (spinners > 0 && items.size_approx() <= static_cast<std::size_t>(spinners)) return;
+        WakeOne();
+    }
+    void WakeOne() {
         std::lock_guard lock(mutex);
         if (sleepers > 0) wake.notify_one();
+    }
+    // Called by a worker that just took an item: more items waiting means
+    // more workers are needed.
+    void WakeForBacklog() {
+        if (items.size_approx() > 0) WakeOne();
     }
     void WakeAll() {
         std::lock_guard lock(mutex);
@@ -218,6 +229,7 @@ void ThreadPool::WorkerLoop(int index) {
             item.Drop();
             break;
         }
+        q.WakeForBacklog();
         if (item.task) {
             auto task = std::move(item.task);
             task->TryRunNow(scheduler_.get());

@@ -444,3 +444,33 @@ TEST(Task, EmptyHandlesAreRefused) {
 
 } // namespace
 } // namespace engine::tasks
+
+namespace engine::tasks {
+namespace {
+
+// Every worker must take part in a burst: each item waits until all have
+// started, which only works when the burst is spread over all workers.
+TEST(ThreadPool, BurstRunsOnAllWorkers) {
+    constexpr int workers = 4;
+    ThreadPool pool("Wide", workers);
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> started{0};
+        std::vector<Task<bool>> items;
+        for (int i = 0; i < workers; ++i) {
+            items.push_back(StartNew(
+                [&] {
+                    ++started;
+                    // Hang guard only: the assertion is on the flag, not on time.
+                    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (started.load() < workers && std::chrono::steady_clock::now() < giveUp)
+                        std::this_thread::yield();
+                    return started.load() == workers;
+                },
+                {}, TaskCreationOptions::None, &pool.Scheduler()));
+        }
+        for (auto& t : items) EXPECT_TRUE(t.Result()) << "round " << round;
+    }
+}
+
+} // namespace
+} // namespace engine::tasks
