@@ -1,0 +1,154 @@
+// The REST layer against the dev server on loopback and on its own:
+//  - round trips of a small GET through RESTGet (frames stepped back to back
+//    on the manual clock, worker parsing on), against the bare HTTP client
+//    doing the same exchange;
+//  - parsing a 1 MB table answer into records on a worker task, against
+//    nlohmann's parse of the same text and the parse plus record read on the
+//    calling thread.
+#include "devserver/DevServer.h"
+#include "framework/ByteArrayExtensions.h"
+#include "framework/RESTGet.h"
+#include "framework/RESTHelper.h"
+#include "framework/VelkoTask.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/TestKit.h"
+#include "platform/net/HttpClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VelkoCore::restbench {
+
+struct Row {
+    int Id = 0;
+    std::string Name;
+    double Score = 0;
+    bool Active = false;
+    std::vector<int> Tags;
+};
+BOOST_DESCRIBE_STRUCT(Row, (), (Id, Name, Score, Active, Tags))
+
+} // namespace VelkoCore::restbench
+
+namespace {
+
+using namespace std::chrono_literals;
+using VelkoCore::restbench::Row;
+
+devserver::DevServer& Server()
+{
+    static devserver::DevServer server;
+    return server;
+}
+
+void PointSettingsAtServer()
+{
+    VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+    settings.Protocol = "http://";
+    const std::string host = Server().Host();
+    settings.BaseUrl = [host] { return host; };
+    Server().Route("GET", "bench/small",
+        [](const devserver::Request&) { return devserver::Response::Json({{"Id", 1}, {"Name", "small"}}); },
+        {devserver::Access::Public});
+}
+
+void BM_RESTGetRoundTrip(benchmark::State& state)
+{
+    PointSettingsAtServer();
+    engine::ScopedEngine engine;
+    for (auto _ : state) {
+        bool ok = false;
+        VelkoCore::RESTGet<Row> request("bench/small", {}, [&ok](std::optional<Row> row) { ok = row.has_value(); });
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (request.Wait() && std::chrono::steady_clock::now() < deadline) {
+            engine.Step();
+        }
+        if (!ok) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RESTGetRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_HttpClientRoundTrip(benchmark::State& state)
+{
+    PointSettingsAtServer();
+    const auto spec = engine::net::HttpRequestSpec::Get(Server().BaseUrl() + "/bench/small");
+    for (auto _ : state) {
+        auto request = engine::net::HttpClient::Shared().Send(spec);
+        if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+            state.SkipWithError("request failed");
+            break;
+        }
+        benchmark::DoNotOptimize(request->Body().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A JSON array of rows of about 1 MB.
+const VelkoCore::WebRequestData& TableAnswer()
+{
+    static const VelkoCore::WebRequestData data = [] {
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        std::size_t size = 0;
+        for (int i = 0; size < 1024 * 1024; ++i) {
+            nlohmann::ordered_json row = {{"Id", i}, {"Name", "row-" + std::to_string(i) + "-name"},
+                {"Score", i * 0.25}, {"Active", i % 2 == 0}, {"Tags", {i % 7, i % 11, i % 13}}};
+            size += row.dump().size() + 1;
+            rows.push_back(std::move(row));
+        }
+        VelkoCore::WebRequestData answer;
+        answer.DownloadHandlerText = rows.dump();
+        return answer;
+    }();
+    return data;
+}
+
+void BM_ParseTable1MBOnWorker(benchmark::State& state)
+{
+    const VelkoCore::WebRequestData& data = TableAnswer();
+    for (auto _ : state) {
+        auto task = VelkoCore::VelkoTask::StartNewTask([&data] {
+            return VelkoCore::RESTResult<std::vector<Row>>(data, nullptr).Value().value_or(std::vector<Row>{}).size();
+        });
+        const std::size_t rows = task.Result();
+        if (rows == 0) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.DownloadHandlerText.size()));
+}
+BENCHMARK(BM_ParseTable1MBOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseTable1MBRecordsHere(benchmark::State& state)
+{
+    const VelkoCore::WebRequestData& data = TableAnswer();
+    for (auto _ : state) {
+        auto rows = VelkoCore::JsonExtensions::DeserializeJson<std::vector<Row>>(data.DownloadHandlerText);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.DownloadHandlerText.size()));
+}
+BENCHMARK(BM_ParseTable1MBRecordsHere)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseTable1MBPlainNlohmann(benchmark::State& state)
+{
+    const VelkoCore::WebRequestData& data = TableAnswer();
+    for (auto _ : state) {
+        auto tree = nlohmann::ordered_json::parse(data.DownloadHandlerText);
+        benchmark::DoNotOptimize(tree.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.DownloadHandlerText.size()));
+}
+BENCHMARK(BM_ParseTable1MBPlainNlohmann)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
