@@ -1,5 +1,6 @@
 #include "app/GameDataManager.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 
@@ -50,7 +51,8 @@ void GameDataManager::Initialize() {
 }
 
 GameDataHolderBase* GameDataManager::FindHolder(const std::type_info& recordType) {
-    if (_holderLookup.empty()) InitializeHolders(true);
+    // Outside a running engine the templates themselves serve (no copies can be made).
+    if (_holderLookup.empty()) InitializeHolders(engine::Application::isPlaying());
     auto it = _holderLookup.find(std::type_index(recordType));
     return it == _holderLookup.end() ? nullptr : it->second.get();
 }

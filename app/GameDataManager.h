@@ -38,6 +38,9 @@ class GameDataManager : public VelkoCore::MonoSingleton<GameDataManager> {
 public:
     using GameDataCallback = std::function<void(const std::shared_ptr<GameData>&)>;
 
+    // The serializer form of the patch data of every kind.
+    static constexpr DataFormat PatchDataFormat = DataFormat::Binary;
+
     // The manager's single instance (none before its creation).
     static GameDataManager* RuntimeInstance() { return Instance(); }
 

@@ -109,3 +109,62 @@ TEST(BuiltInGameData, BaseRecordDecodesNothing) {
 
 }  // namespace
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+namespace {
+
+// A configuration that uses every kind of member the groups hold.
+std::shared_ptr<GameManagerData> FilledConfiguration() {
+    auto data = std::make_shared<GameManagerData>();
+    DateTimeRange window;
+    window.WithYear = true;
+    window.SetTimeStart(engine::DateTime(2026, 12, 24, 0, 0, 0, engine::DateTimeKind::Utc));
+    window.SetTimeEnd(engine::DateTime(2026, 12, 26, 23, 59, 59, engine::DateTimeKind::Utc));
+    data->Game->ExperienceBoostDates.emplace_back(window, 0.25f);
+    data->Game->DeleteItemsBeforeDate = std::make_shared<DateTimeRange>(window);
+    data->Game->SaveDataOverrideFallbackWithThreads = false;
+    data->Game->FarClippingPlanes = std::vector<std::int32_t>{100, 200};
+    data->Game->XPCurveLevel = std::make_shared<AnimationCurve>(AnimationCurve{{{1, 10, 0, 0}, {60, 900, 1.5f, 0}}});
+    data->Game->BonusRewards[std::make_shared<Gold>(100)] = 2.5f;
+    data->Game->SummonPortalCost[SummonTypes::Ancient] = std::make_shared<MutatedCoin>(30);
+    data->Game->StageSquadPerkBonuses.emplace_back(10, std::make_shared<WeaponAbilityTalentAction>());
+    data->Game->BonusRewardsUnlockLevel = std::make_shared<LevelUnlock>(LevelUnlock{LevelUnlockType::LevelUnlock, 12});
+    data->Game->AdvertisementDropTable[AdNetwork::AdMob] = 1;
+    data->Game->LanguagePackAssetDict[VelkoLanguages::German] = AssetReference{"5f1c"};
+    data->Game->AbilityEffectFactors["PoisonEffect"] = 0.5f;
+    data->Game->ParagonIncreaseUnitStats.emplace_back(ParagonStatsTypes::Armor, ParagonStat{5, 0.1f});
+    data->Chat->PlayerNameColorDict[HalvaneWebAPIShared::Dto::UserRole::Developer] = Color{0.5f, 0.25f, 1, 1};
+    data->Item->FallbackItem[ItemTypes::Barrel] = ItemId{42};
+    data->Item->ItemIdPerks[ItemId{42}] = {std::make_shared<ItemPerk>(ItemPerk{7, "Sharp"})};
+    data->Item->DefaultItemAbility[ItemId{42}] = std::make_shared<WeaponAbilityTalentAction>();
+    data->Item->Items[ItemTypes::Body] = {std::make_shared<ItemPrefabData>()};
+    data->Item->ItemRarityDropTable->Add(Rarities::Epic, 3.0);
+    data->Item->EnemyUnitItemRarityDropTableByLevel.emplace_back(50, std::make_shared<VelkoCore::DropTable<Rarities>>());
+    data->Item->CachedItemDict[1] = std::make_shared<ItemPrefabData>();  // not stored
+    UnitData zombie;
+    zombie.FriendlyName = "Zombie";
+    zombie.UnitType = UnitType::Enemy;
+    data->Unit->UnitDataList.emplace_back("a1b2", VelkoCore::VelkoMTVariableWrapperT<UnitData>(zombie, "zombie_hp"));
+    data->Unit->FactionGroups = std::vector<FactionGroup>{{3, "Undead"}};
+    return data;
+}
+
+TEST(BuiltInGameData, AFilledConfigurationRoundTripsThroughTheBinaryForm) {
+    const auto filled = FilledConfiguration();
+    const auto decoded = std::dynamic_pointer_cast<GameManagerData>(
+        filled->DeserializeRecord(engine::serializer::ToBinary(*filled), GameDataManager::PatchDataFormat));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(decoded->Item->CachedItemDict.empty());
+    decoded->Item->CachedItemDict = filled->Item->CachedItemDict;
+    EXPECT_EQ(engine::serializer::ToJson(*decoded), engine::serializer::ToJson(*filled));
+    EXPECT_EQ(decoded->Unit->UnitDataList.at(0).Value.Data.FriendlyName, "Zombie");
+    EXPECT_EQ(decoded->Unit->UnitDataList.at(0).Value.VariableId, "zombie_hp");
+    EXPECT_EQ(decoded->Game->ExperienceBoostDates.at(0).Key, filled->Game->ExperienceBoostDates.at(0).Key);
+    ASSERT_EQ(decoded->Game->BonusRewards.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<Gold>(decoded->Game->BonusRewards.begin()->first), nullptr);
+    EXPECT_NE(decoded->Item->DefaultItemAbility.at(ItemId{42}), nullptr);
+    EXPECT_EQ(decoded->Item->ItemRarityDropTable->Items.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Valdrenn
