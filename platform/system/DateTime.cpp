@@ -404,13 +404,11 @@ std::string DateTime::ToString(std::string_view format) const {
             break;
         case 'z': {
             std::size_t n = run(ch);
-            out += OffsetText(localOffset(), true, n >= 3);
-            if (n == 1) {
-                // "z": hours without padding
-                int h = std::abs(localOffset()) / 3600;
-                out.resize(out.size() - 3);
-                out += fmt::format("{}", h);
-            }
+            int offset = localOffset();
+            if (n == 1)
+                out += fmt::format("{}{}", offset < 0 ? '-' : '+', std::abs(offset) / 3600);
+            else
+                out += OffsetText(offset, true, n >= 3);
             i += n;
             break;
         }

@@ -189,6 +189,8 @@ TEST(DateTime, ZoneConversionsFollowTheMachineZone) {
     EXPECT_EQ(DateTime(DateTime::MaxTicks, DateTimeKind::Utc).ToLocalTime().Ticks(), DateTime::MaxTicks);
     EXPECT_EQ(DateTime(0, DateTimeKind::Local).ToUniversalTime().Ticks(), 0);
     EXPECT_EQ(summerUtc.ToLocalTime().ToString("o"), "2024-07-15T14:00:00.0000000+02:00");
+    EXPECT_EQ(summerUtc.ToLocalTime().ToString("z|zz|zzz"), "+2|+02|+02:00");
+    EXPECT_EQ(summerUtc.ToString("zzz K"), "+00:00 Z");
 }
 
 TEST(DateTime, CustomPatterns) {
@@ -326,6 +328,25 @@ TEST(DateTime, JsonStylePatternTrimsTheFraction) {
     EXPECT_EQ(DateTime(2021, 1, 1, DateTimeKind::Utc).ToString(pattern), "2021-01-01T00:00:00Z");
     EXPECT_EQ(DateTime(2021, 1, 1, 0, 0, 0, 250, DateTimeKind::Utc).ToString(pattern), "2021-01-01T00:00:00.25Z");
     EXPECT_EQ(DateTime(2021, 1, 1).ToString(pattern), "2021-01-01T00:00:00");
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DateTime, NegativeHalfHourZone) {
+    ZoneScope zone("XYZ+3:30");
+    DateTime utc(2024, 5, 1, 12, 0, 0, DateTimeKind::Utc);
+    DateTime local = utc.ToLocalTime();
+    EXPECT_EQ(local, DateTime(2024, 5, 1, 8, 30, 0));
+    EXPECT_EQ(local.ToIsoString(), "2024-05-01T08:30:00.0000000-03:30");
+    EXPECT_EQ(local.ToString("z"), "-3");
+    auto parsed = DateTime::TryParse("2024-05-01T08:30:00-03:30");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(*parsed, local);
+    EXPECT_EQ(parsed->ToUniversalTime(), utc);
 }
 
 } // namespace
