@@ -342,7 +342,8 @@ TEST(DateTime, NegativeHalfHourZone) {
     DateTime local = utc.ToLocalTime();
     EXPECT_EQ(local, DateTime(2024, 5, 1, 8, 30, 0));
     EXPECT_EQ(local.ToIsoString(), "2024-05-01T08:30:00.0000000-03:30");
-    EXPECT_EQ(local.ToString("z"), "-3");
+    EXPECT_EQ(local.ToString("%z"), "-3");
+    EXPECT_THROW(local.ToString("z"), std::invalid_argument);
     auto parsed = DateTime::TryParse("2024-05-01T08:30:00-03:30");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, local);
