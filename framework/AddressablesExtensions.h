@@ -1,0 +1,32 @@
+// Asset-reference helpers: whether a reference is usable, and the two ways
+// of putting a catalog sprite onto an image (or into a callback) so that it
+// is released when the receiving object goes (its AddressableAssetHelper
+// tracks it, releasing directly through the catalog). Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/ui/UIElements.h"
+
+namespace VelkoCore {
+
+class AddressablesExtensions {
+public:
+    // The reference exists and its GUID text is not empty.
+    static bool IsValidReference(const engine::AssetReference* ar) { return ar != nullptr && !ar->AssetGUID().empty(); }
+    static bool IsValidReference(const engine::AssetReferencePtr& ar) { return IsValidReference(ar.get()); }
+
+    // Loads the sprite and sets it on `instance`. With `setActive` the
+    // image's object is hidden until a sprite is set (and stays hidden
+    // without one). A sprite loaded for an image destroyed meanwhile is
+    // released at once.
+    static void SetSprite(const engine::AssetReferenceSpritePtr& ar, engine::ui::Image* instance, bool setActive = true);
+    // Loads the sprite, registers it with `behaviour`'s object and calls
+    // `action` once with it (none on any failure).
+    static void SetAction(const engine::AssetReferenceSpritePtr& ar, engine::Component* behaviour,
+        std::function<void(engine::Sprite*)> action);
+};
+
+} // namespace VelkoCore

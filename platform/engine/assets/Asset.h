@@ -1,0 +1,64 @@
+// Assets: engine objects that live outside every scene (sprites, clips,
+// sounds, materials, texts). engine::Ref<T> to an asset reads as none once
+// the asset is destroyed, as for scene objects.
+//
+// Ownership: whoever makes an asset owns it through the std::unique_ptr that
+// Asset::Create returns; the asset catalog owns the assets it loads and ends
+// them when their last load is released. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Object.h"
+
+namespace engine {
+
+class Asset : public Object {
+public:
+    ~Asset() override;
+
+    // A new registered asset of type T named `name`.
+    template <class T, class... Args>
+    static std::unique_ptr<T> Create(std::string name, Args&&... args)
+    {
+        std::unique_ptr<T> asset(new T(std::forward<Args>(args)...));
+        asset->SetName(std::move(name));
+        asset->Register();
+        return asset;
+    }
+
+protected:
+    Asset() = default;
+
+private:
+    void Register();
+};
+
+// A picture for an image control (data only: its pixel size).
+class Sprite : public Asset {
+public:
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+class AudioClip : public Asset {
+public:
+    float length = 0.0f;
+};
+
+class AnimationClip : public Asset {
+public:
+    float length = 0.0f;
+};
+
+class Material : public Asset {};
+
+// A text or binary blob (language packs, data files).
+class TextAsset : public Asset {
+public:
+    std::string text;
+};
+
+} // namespace engine

@@ -1,0 +1,739 @@
+#include "platform/engine/assets/AssetCatalog.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/EngineState.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetReference.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kLocalBundle = "builtin";
+constexpr const char* kMainLocator = "AddressablesMainContentCatalog";
+
+struct Entry {
+    enum class Kind { Template, Asset, Scene };
+    Kind kind = Kind::Asset;
+    std::string guid;
+    std::string address;
+    std::string bundle;
+    Prefab prefab;
+    AssetCatalog::AssetFactory factory;
+    std::function<void(Scene)> sceneBuilder;
+    const std::string& primaryKey() const { return address.empty() ? guid : address; }
+};
+
+struct Bundle {
+    std::int64_t bytes = 0;
+    bool remote = false;
+    bool cached = false;
+};
+
+// One loaded entry, shared by all its loads.
+struct Loaded {
+    std::unique_ptr<Asset> asset;   // an asset entry
+    Ref<GameObject> templateObject; // a template entry (scene-owned)
+    int refs = 0;
+    std::vector<std::weak_ptr<detail::OperationState>> loads;
+    Object* object() const { return asset ? static_cast<Object*>(asset.get()) : templateObject.get(); }
+};
+
+struct CatalogState {
+    std::map<std::string, Entry, std::less<>> entries; // by GUID
+    std::vector<std::string> order;                   // GUIDs in registration order
+    std::map<std::string, std::string, std::less<>> addresses;
+    std::map<std::string, Bundle, std::less<>> bundles;
+    std::map<std::string, Loaded, std::less<>> loaded; // by GUID
+    std::unordered_map<int, Ref<GameObject>> instances;
+    Ref<GameObject> templateHolder;
+    CatalogScript script;
+    CatalogCounters counters;
+};
+
+CatalogState& S()
+{
+    static CatalogState* state = new CatalogState(); // outlives static destruction
+    return *state;
+}
+
+Entry* FindEntry(std::string_view key)
+{
+    CatalogState& s = S();
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        return &it->second;
+    }
+    if (auto it = s.addresses.find(key); it != s.addresses.end()) {
+        if (auto e = s.entries.find(it->second); e != s.entries.end()) {
+            return &e->second;
+        }
+    }
+    return nullptr;
+}
+
+ResourceLocation LocationOf(const Entry& entry)
+{
+    const Bundle* bundle = nullptr;
+    if (auto it = S().bundles.find(entry.bundle); it != S().bundles.end()) {
+        bundle = &it->second;
+    }
+    ResourceLocation location;
+    location.PrimaryKey = entry.primaryKey();
+    location.Bundle = entry.bundle;
+    location.InternalId = (bundle != nullptr && bundle->remote)
+        ? fmt::format("https://content.valdrenn.local/{}/{}", entry.bundle, location.PrimaryKey)
+        : fmt::format("{{LocalContent}}/{}/{}", entry.bundle, location.PrimaryKey);
+    location.DependencyHashCode = static_cast<int>(std::hash<std::string>{}(entry.bundle) & 0x7fffffff);
+    return location;
+}
+
+std::int64_t PendingBytes(const std::set<std::string, std::less<>>& bundleNames)
+{
+    std::int64_t total = 0;
+    for (const std::string& name : bundleNames) {
+        auto it = S().bundles.find(name);
+        if (it != S().bundles.end() && it->second.remote && !it->second.cached) {
+            total += it->second.bytes;
+        }
+    }
+    return total;
+}
+
+Routine Delay(int frames, std::function<void()> action)
+{
+    for (int i = 0; i < frames; ++i) {
+        co_yield nullptr;
+    }
+    action();
+}
+
+// Runs `action` in the routine step `latencyFrames` frames from now.
+void Schedule(std::function<void()> action)
+{
+    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action)));
+}
+
+template <class T>
+void Fail(const std::shared_ptr<detail::TypedOperationState<T>>& state, std::string error)
+{
+    state->error = std::move(error);
+    state->Complete(AsyncOperationStatus::Failed);
+}
+
+void GiveBack(const std::string& guid)
+{
+    CatalogState& s = S();
+    auto it = s.loaded.find(guid);
+    if (it == s.loaded.end()) {
+        return;
+    }
+    ++s.counters.assetsReleased;
+    if (--it->second.refs > 0) {
+        return;
+    }
+    Loaded gone = std::move(it->second);
+    s.loaded.erase(it);
+    if (GameObject* object = gone.templateObject.get()) {
+        Object::DestroyImmediate(object);
+    }
+}
+
+GameObject& TemplateHolder()
+{
+    CatalogState& s = S();
+    if (!s.templateHolder) {
+        GameObject* holder = GameObject::Create("AssetCatalogTemplates");
+        holder->SetHideFlags(HideFlags::HideAndDontSave);
+        holder->SetActive(false);
+        Object::DontDestroyOnLoad(holder);
+        s.templateHolder = Ref<GameObject>(holder);
+    }
+    return *s.templateHolder;
+}
+
+// The shared object of an entry, made when missing (or gone with an engine
+// reset). Null when it cannot be made.
+Loaded* Acquire(const Entry& entry)
+{
+    CatalogState& s = S();
+    Loaded& loaded = s.loaded[entry.guid];
+    if (loaded.object() == nullptr) {
+        if (entry.kind == Entry::Kind::Template) {
+            loaded.templateObject = Ref<GameObject>(Object::Instantiate(entry.prefab, TemplateHolder().transform()));
+        } else if (entry.factory) {
+            CallHook([&] { loaded.asset = entry.factory(); });
+        }
+    }
+    if (loaded.object() == nullptr) {
+        if (loaded.refs == 0) {
+            s.loaded.erase(entry.guid);
+        }
+        return nullptr;
+    }
+    return &loaded;
+}
+
+void Register(Entry entry)
+{
+    CatalogState& s = S();
+    if (entry.bundle.empty()) {
+        entry.bundle = kLocalBundle;
+    }
+    if (auto old = s.entries.find(entry.guid); old != s.entries.end()) {
+        if (!old->second.address.empty()) {
+            s.addresses.erase(old->second.address);
+        }
+    } else {
+        s.order.push_back(entry.guid);
+    }
+    if (!entry.address.empty()) {
+        s.addresses[entry.address] = entry.guid;
+    }
+    s.bundles.try_emplace(entry.bundle);
+    std::string guid = entry.guid;
+    s.entries[guid] = std::move(entry);
+}
+
+AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transform* parent,
+    std::function<void(GameObject&)> place)
+{
+    CatalogState& s = S();
+    ++s.counters.instantiations;
+    auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
+    const bool fail = s.script.failingKeys.contains(key);
+    Schedule([state = handle.shared(), k = std::string(key), parentRef = Ref<Transform>(parent),
+                 hadParent = parent != nullptr, fail, place = std::move(place)] {
+        const Entry* entry = FindEntry(k);
+        if (fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
+            Fail(state, fmt::format("no template under the key '{}'", k));
+            return;
+        }
+        if (state->released) {
+            Fail(state, "the handle was released before the instance was made");
+            return;
+        }
+        if (hadParent && !parentRef) {
+            Fail(state, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
+            return;
+        }
+        GameObject* instance = Object::Instantiate(entry->prefab, parentRef.get());
+        if (instance == nullptr) {
+            Fail(state, fmt::format("the template '{}' could not be built", k));
+            return;
+        }
+        if (place) {
+            place(*instance);
+        }
+        S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
+        state->result = Ref<GameObject>(instance);
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+Routine LoadSceneRoutine(std::shared_ptr<detail::TypedOperationState<SceneInstance>> state, std::string name,
+    LoadSceneMode mode, int activationFrames)
+{
+    for (int i = 0, n = std::max(1, S().script.latencyFrames); i < n; ++i) {
+        co_yield nullptr;
+    }
+    if (!SceneManager::LoadScene(name, mode)) {
+        Fail(state, fmt::format("the scene '{}' could not be loaded", name));
+        co_return;
+    }
+    co_yield nullptr; // the engine loads it at the end of the frame
+    Scene scene;
+    for (int i = SceneManager::sceneCount() - 1; i >= 0; --i) {
+        if (SceneManager::GetSceneAt(i).name() == name) {
+            scene = SceneManager::GetSceneAt(i);
+            break;
+        }
+    }
+    if (!scene.IsValid()) {
+        Fail(state, fmt::format("the scene '{}' went away while loading", name));
+        co_return;
+    }
+    if (activationFrames > 0) {
+        EngineAccess::FindScene(scene.handle())->loaded = false;
+    }
+    state->result = SceneInstance{scene};
+    state->Complete(AsyncOperationStatus::Succeeded);
+    for (int i = 0; i < activationFrames; ++i) {
+        co_yield nullptr;
+    }
+    if (SceneData* data = EngineAccess::FindScene(scene.handle())) {
+        data->loaded = true;
+    }
+}
+
+Routine DownloadRoutine(std::shared_ptr<detail::TypedOperationState<bool>> state,
+    std::set<std::string, std::less<>> bundles, std::int64_t total)
+{
+    const CatalogScript& script = S().script;
+    const std::int64_t perFrame = script.downloadBytesPerFrame;
+    const int latency = std::max(1, script.latencyFrames);
+    state->download = DownloadStatus{total, 0, false};
+    for (int frames = 1;; ++frames) {
+        co_yield nullptr;
+        if (perFrame > 0) {
+            state->download.DownloadedBytes = std::min(total, state->download.DownloadedBytes + perFrame);
+        }
+        if (frames >= latency && (perFrame <= 0 || state->download.DownloadedBytes >= total)) {
+            break;
+        }
+    }
+    if (S().script.downloadFails) {
+        Fail(state, "the content download failed");
+        co_return;
+    }
+    for (const std::string& name : bundles) {
+        if (auto it = S().bundles.find(name); it != S().bundles.end()) {
+            it->second.cached = true;
+        }
+    }
+    state->download.DownloadedBytes = total;
+    state->result = true;
+    state->Complete(AsyncOperationStatus::Succeeded);
+}
+
+AsyncOperationHandle<std::int64_t> SizeOf(std::set<std::string, std::less<>> bundles, bool fail, std::string what)
+{
+    ++S().counters.sizeQueries;
+    auto handle = AsyncOperationHandle<std::int64_t>::Make();
+    Schedule([state = handle.shared(), bundles = std::move(bundles), fail, what = std::move(what)] {
+        if (fail) {
+            Fail(state, fmt::format("the download size of {} is unknown", what));
+            return;
+        }
+        state->result = PendingBytes(bundles);
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+} // namespace
+
+// ---- content ----
+
+void AssetCatalog::RegisterTemplate(std::string guid, std::string address, Prefab prefab, std::string bundle)
+{
+    Entry entry;
+    entry.kind = Entry::Kind::Template;
+    entry.guid = std::move(guid);
+    entry.address = std::move(address);
+    entry.bundle = std::move(bundle);
+    entry.prefab = std::move(prefab);
+    Register(std::move(entry));
+}
+
+void AssetCatalog::RegisterAsset(std::string guid, std::string address, AssetFactory factory, std::string bundle)
+{
+    Entry entry;
+    entry.kind = Entry::Kind::Asset;
+    entry.guid = std::move(guid);
+    entry.address = std::move(address);
+    entry.bundle = std::move(bundle);
+    entry.factory = std::move(factory);
+    Register(std::move(entry));
+}
+
+void AssetCatalog::RegisterScene(std::string guid, std::string address, std::function<void(Scene)> builder,
+    std::string bundle)
+{
+    Entry entry;
+    entry.kind = Entry::Kind::Scene;
+    entry.guid = std::move(guid);
+    entry.address = std::move(address);
+    entry.bundle = std::move(bundle);
+    entry.sceneBuilder = std::move(builder);
+    Register(std::move(entry));
+}
+
+void AssetCatalog::RegisterBundle(std::string name, std::int64_t bytes, bool remote)
+{
+    Bundle& bundle = S().bundles[std::move(name)];
+    bundle.bytes = bytes;
+    bundle.remote = remote;
+}
+
+bool AssetCatalog::Contains(std::string_view key) { return FindEntry(key) != nullptr; }
+
+void AssetCatalog::Clear()
+{
+    CatalogState& s = S();
+    std::map<std::string, Loaded, std::less<>> loaded;
+    loaded.swap(s.loaded);
+    for (auto& [guid, entry] : loaded) {
+        if (GameObject* object = entry.templateObject.get()) {
+            Object::DestroyImmediate(object);
+        }
+    }
+    if (GameObject* holder = s.templateHolder.get()) {
+        Object::DestroyImmediate(holder);
+    }
+    s = CatalogState{};
+}
+
+CatalogScript& AssetCatalog::script() { return S().script; }
+CatalogCounters& AssetCatalog::counters() { return S().counters; }
+
+// ---- start-up and remote content ----
+
+AsyncOperationHandle<bool> AssetCatalog::InitializeAsync()
+{
+    CatalogState& s = S();
+    ++s.counters.initializeStarts;
+    if (s.script.initializeThrows > 0) {
+        --s.script.initializeThrows;
+        throw std::runtime_error("the asset catalog could not start its initialisation");
+    }
+    auto handle = AsyncOperationHandle<bool>::Make();
+    Schedule([state = handle.shared()] {
+        if (S().script.initializeFails) {
+            Fail(state, "the asset catalog failed to initialise");
+            return;
+        }
+        if (!PlayerPrefs::HasKey("AddressablesRuntimeDataPath")) {
+            PlayerPrefs::SetString("AddressablesRuntimeDataPath", "{LocalContent}/aa");
+        }
+        state->result = true;
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+std::vector<ResourceLocator> AssetCatalog::ResourceLocators()
+{
+    ResourceLocator main{kMainLocator, {}};
+    for (const std::string& guid : S().order) {
+        const Entry& entry = S().entries.at(guid);
+        main.Keys.push_back(entry.guid);
+        if (!entry.address.empty()) {
+            main.Keys.push_back(entry.address);
+        }
+    }
+    return {std::move(main)};
+}
+
+AsyncOperationHandle<std::vector<ResourceLocation>> AssetCatalog::LoadResourceLocationsAsync(
+    const std::vector<std::string>& keys)
+{
+    auto handle = AsyncOperationHandle<std::vector<ResourceLocation>>::Make();
+    std::set<std::string, std::less<>> wanted(keys.begin(), keys.end());
+    Schedule([state = handle.shared(), wanted = std::move(wanted)] {
+        for (const std::string& guid : S().order) {
+            const Entry& entry = S().entries.at(guid);
+            if (wanted.contains(entry.guid) || (!entry.address.empty() && wanted.contains(entry.address))) {
+                state->result.push_back(LocationOf(entry));
+            }
+        }
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+AsyncOperationHandle<std::vector<std::string>> AssetCatalog::CheckForCatalogUpdates()
+{
+    ++S().counters.checkForUpdates;
+    auto handle = AsyncOperationHandle<std::vector<std::string>>::Make();
+    Schedule([state = handle.shared()] {
+        if (S().script.checkForUpdatesFails) {
+            Fail(state, "the catalog update check failed");
+            return;
+        }
+        state->result = S().script.catalogsWithUpdates;
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+AsyncOperationHandle<std::vector<ResourceLocator>> AssetCatalog::UpdateCatalogs(std::vector<std::string> catalogIds)
+{
+    ++S().counters.updateCatalogs;
+    auto handle = AsyncOperationHandle<std::vector<ResourceLocator>>::Make();
+    Schedule([state = handle.shared(), ids = std::move(catalogIds)] {
+        if (S().script.updateCatalogsFails) {
+            Fail(state, "the catalog update failed");
+            return;
+        }
+        const std::vector<std::string> keys = ResourceLocators().front().Keys;
+        for (const std::string& id : ids) {
+            state->result.push_back(ResourceLocator{id, keys});
+        }
+        S().script.catalogsWithUpdates.clear();
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+AsyncOperationHandle<std::int64_t> AssetCatalog::GetDownloadSizeAsync(std::string key)
+{
+    const Entry* entry = FindEntry(key);
+    std::set<std::string, std::less<>> bundles;
+    if (entry != nullptr) {
+        bundles.insert(entry->bundle);
+    }
+    const bool fail = entry == nullptr || S().script.failingSizeKeys.contains(key);
+    return SizeOf(std::move(bundles), fail, "'" + key + "'");
+}
+
+AsyncOperationHandle<std::int64_t> AssetCatalog::GetDownloadSizeAsync(const std::vector<std::string>& keys)
+{
+    std::set<std::string, std::less<>> bundles;
+    for (const std::string& key : keys) {
+        if (const Entry* entry = FindEntry(key)) {
+            bundles.insert(entry->bundle);
+        }
+    }
+    return SizeOf(std::move(bundles), S().script.totalSizeFails, fmt::format("{} keys", keys.size()));
+}
+
+AsyncOperationHandle<std::int64_t> AssetCatalog::GetDownloadSizeAsync(const std::vector<ResourceLocation>& locations)
+{
+    std::set<std::string, std::less<>> bundles;
+    for (const ResourceLocation& location : locations) {
+        bundles.insert(location.Bundle);
+    }
+    bool fail = S().script.totalSizeFails;
+    std::string what = fmt::format("{} locations", locations.size());
+    if (locations.size() == 1) {
+        fail = S().script.failingSizeKeys.contains(locations.front().PrimaryKey);
+        what = "'" + locations.front().PrimaryKey + "'";
+    }
+    return SizeOf(std::move(bundles), fail, std::move(what));
+}
+
+AsyncOperationHandle<bool> AssetCatalog::DownloadDependenciesAsync(const std::vector<ResourceLocation>& locations)
+{
+    ++S().counters.downloads;
+    std::set<std::string, std::less<>> bundles;
+    for (const ResourceLocation& location : locations) {
+        bundles.insert(location.Bundle);
+    }
+    auto handle = AsyncOperationHandle<bool>::Make();
+    const std::int64_t total = PendingBytes(bundles);
+    Routines::StartFree(DownloadRoutine(handle.shared(), std::move(bundles), total));
+    return handle;
+}
+
+AsyncOperationHandle<bool> AssetCatalog::DownloadDependenciesAsync(std::string key)
+{
+    std::vector<ResourceLocation> locations;
+    if (const Entry* entry = FindEntry(key)) {
+        locations.push_back(LocationOf(*entry));
+    }
+    return DownloadDependenciesAsync(locations);
+}
+
+bool AssetCatalog::IsBundleCached(std::string_view bundle)
+{
+    auto it = S().bundles.find(bundle);
+    return it != S().bundles.end() && it->second.cached;
+}
+
+// ---- loading ----
+
+AssetHandle AssetCatalog::LoadAssetAsync(std::string_view key, const std::type_info& type,
+    std::function<bool(Object*)> isType)
+{
+    CatalogState& s = S();
+    ++s.counters.loads;
+    auto handle = AssetHandle::Make();
+    const bool fail = s.script.failingKeys.contains(key);
+    Schedule([state = handle.shared(), k = std::string(key), typeName = std::string(type.name()), fail,
+                 isType = std::move(isType)] {
+        const Entry* entry = FindEntry(k);
+        if (fail || entry == nullptr || entry->kind == Entry::Kind::Scene) {
+            Fail(state, fmt::format("nothing to load under the key '{}'", k));
+            return;
+        }
+        if (state->released) {
+            Fail(state, "the handle was released before the load completed");
+            return;
+        }
+        Loaded* loaded = Acquire(*entry);
+        if (loaded == nullptr || !isType(loaded->object())) {
+            if (loaded != nullptr && loaded->refs == 0) {
+                S().loaded.erase(entry->guid);
+            }
+            Fail(state, fmt::format("the entry '{}' is not a {}", k, typeName));
+            return;
+        }
+        ++loaded->refs;
+        loaded->loads.push_back(state);
+        state->result = Ref<Object>(loaded->object());
+        state->onRelease = [guid = entry->guid] { GiveBack(guid); };
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent,
+    bool instantiateInWorldSpace)
+{
+    std::function<void(GameObject&)> place;
+    if (instantiateInWorldSpace && parent != nullptr) {
+        place = [](GameObject& instance) {
+            Transform* t = instance.transform();
+            const glm::vec3 position = t->localPosition();
+            const glm::quat rotation = t->localRotation();
+            t->SetPosition(position);
+            t->SetRotation(rotation);
+        };
+    }
+    return Instantiate(key, parent, std::move(place));
+}
+
+AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position,
+    const glm::quat& rotation, Transform* parent)
+{
+    return Instantiate(key, parent, [position, rotation](GameObject& instance) {
+        instance.transform()->SetPosition(position);
+        instance.transform()->SetRotation(rotation);
+    });
+}
+
+bool AssetCatalog::ReleaseInstance(GameObject* instance)
+{
+    if (instance == nullptr) {
+        return false;
+    }
+    CatalogState& s = S();
+    auto it = s.instances.find(instance->GetInstanceID());
+    if (it == s.instances.end() || it->second.get() != instance) {
+        return false;
+    }
+    s.instances.erase(it);
+    ++s.counters.instancesReleased;
+    Object::Destroy(instance);
+    return true;
+}
+
+bool AssetCatalog::Release(Object* asset)
+{
+    if (asset == nullptr) {
+        return false;
+    }
+    for (auto& [guid, loaded] : S().loaded) {
+        if (loaded.object() != asset) {
+            continue;
+        }
+        for (auto& weak : loaded.loads) {
+            if (auto state = weak.lock(); state && !state->released) {
+                state->Release(); // may erase `loaded`
+                return true;
+            }
+        }
+        // Loads whose handles are gone: give one back directly.
+        if (loaded.refs > 0) {
+            std::erase_if(loaded.loads, [](const auto& weak) { return weak.expired(); });
+            std::string key = guid;
+            GiveBack(key);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+int AssetCatalog::LoadCount(std::string_view key)
+{
+    const Entry* entry = FindEntry(key);
+    if (entry == nullptr) {
+        return 0;
+    }
+    auto it = S().loaded.find(entry->guid);
+    return it == S().loaded.end() ? 0 : it->second.refs;
+}
+
+int AssetCatalog::liveInstanceCount()
+{
+    std::erase_if(S().instances, [](const auto& item) { return !item.second; });
+    return static_cast<int>(S().instances.size());
+}
+
+// ---- scenes ----
+
+AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(std::string_view key, LoadSceneMode mode,
+    bool activateOnLoad, int priority)
+{
+    (void)activateOnLoad;
+    (void)priority;
+    auto handle = AsyncOperationHandle<SceneInstance>::Make();
+    const Entry* entry = FindEntry(key);
+    if (entry == nullptr || entry->kind != Entry::Kind::Scene || S().script.failingKeys.contains(key)) {
+        Schedule([state = handle.shared(), k = std::string(key)] {
+            Fail(state, fmt::format("no scene under the key '{}'", k));
+        });
+        return handle;
+    }
+    const std::string name = entry->primaryKey();
+    SceneManager::RegisterScene(name, entry->sceneBuilder);
+    Routines::StartFree(LoadSceneRoutine(handle.shared(), name, mode, S().script.sceneActivationFrames));
+    return handle;
+}
+
+AsyncOperationHandle<SceneInstance> AssetCatalog::UnloadSceneAsync(const SceneInstance& instance)
+{
+    auto handle = AsyncOperationHandle<SceneInstance>::Make();
+    Schedule([state = handle.shared(), scene = instance.scene] {
+        SceneData* data = EngineAccess::FindScene(scene.handle());
+        World& world = TheWorld();
+        auto it = std::find_if(world.scenes.begin(), world.scenes.end(),
+            [&](const auto& loaded) { return loaded.get() == data; });
+        if (S().script.unloadSceneFails || data == nullptr || it == world.scenes.end()) {
+            Fail(state, "the scene cannot be unloaded");
+            return;
+        }
+        for (int guard = 0; !data->roots.empty() && guard < 1000000; ++guard) {
+            EngineAccess::DestroyGameObjectNow(*data->roots.front());
+        }
+        world.scenes.erase(it);
+        if (world.activeScene == scene.handle()) {
+            world.activeScene = world.scenes.empty() ? 0 : world.scenes.front()->handle;
+        }
+        state->result = SceneInstance{scene};
+        state->Complete(AsyncOperationStatus::Succeeded);
+    });
+    return handle;
+}
+
+bool Caching::ClearCache()
+{
+    for (auto& [name, bundle] : S().bundles) {
+        bundle.cached = false;
+    }
+    return true;
+}
+
+// ---- AssetReference ----
+
+AssetHandle AssetReference::LoadAssetAsync(const std::type_info& type, std::function<bool(Object*)> isType)
+{
+    if (_operation.IsValid()) {
+        Debug::LogError(fmt::format(
+            "[AssetReference] '{}' already holds a load; release it with ReleaseAsset before loading again.", _guid));
+        return _operation;
+    }
+    _operation = AssetCatalog::LoadAssetAsync(_guid, type, std::move(isType));
+    return _operation;
+}
+
+void AssetReference::ReleaseAsset()
+{
+    if (_operation.IsValid()) {
+        _operation.Release();
+    }
+    _operation = AssetHandle();
+}
+
+} // namespace engine
