@@ -341,7 +341,14 @@ std::optional<std::int64_t> ParseInt64(std::string_view text)
     return value;
 }
 
-std::optional<RestResponse> EnvelopeOf(const std::string& json)
+void ReadTree(const Json& tree, void* out, const engine::serializer::TypeOps& type)
+{
+    const engine::serializer::JsonOptions options = JsonExtensions::Settings(true);
+    engine::serializer::ReadContext context(options);
+    engine::serializer::ReadValue(tree, out, type, context);
+}
+
+std::optional<RestResponse> EnvelopeOf(const std::string& json, std::optional<Json>& tree)
 {
     if (json.empty()) {
         return std::nullopt;
@@ -354,7 +361,7 @@ std::optional<RestResponse> EnvelopeOf(const std::string& json)
         response.ResponseData = json;
         return response;
     }
-    return JsonExtensions::DeserializeJson<RestResponse>(json, true);
+    return ReadAs<RestResponse>(json, tree);
 }
 
 namespace {

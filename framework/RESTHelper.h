@@ -13,7 +13,7 @@ public:
     // Whether the client runs as a development build with editor-style
     // diagnostics: answers are then logged (credentials masked) and the HTTP
     // client writes its debug lines. Off by default; tools and tests switch
-    // it on.
+    // it on (the HTTP client's debug lines then go to NETWORK).
     static bool IsEditor();
     static void SetIsEditor(bool isEditor);
 

@@ -49,9 +49,23 @@ void LogBody(const WebRequestData& data, std::string_view json);
 bool IsJsonArray(std::string_view json);
 // The whole text as a decimal integer (surrounding white space allowed).
 std::optional<std::int64_t> ParseInt64(std::string_view text);
-// The envelope the answer stands for, or none (empty text). Throws when
+// The envelope the answer stands for, or none (empty text). Parses the JSON
+// into `tree` (kept for reading the value from the same tree). Throws when
 // the text is no JSON or does not read as an envelope.
-std::optional<RestResponse> EnvelopeOf(const std::string& json);
+std::optional<RestResponse> EnvelopeOf(const std::string& json, std::optional<Json>& tree);
+// Reads `tree` into *out with the shared JSON settings, nulls included.
+void ReadTree(const Json& tree, void* out, const engine::serializer::TypeOps& type);
+
+template <class T>
+T ReadAs(const std::string& json, std::optional<Json>& tree)
+{
+    if (!tree) {
+        tree = JsonExtensions::Parse(json);
+    }
+    T value{};
+    ReadTree(*tree, &value, engine::serializer::TypeOf<T>());
+    return value;
+}
 // The failure report of an error envelope, raised at most once per request.
 void ReportEnvelope(const RestResponse& envelope, const std::shared_ptr<RequestFailHandler>& handler,
     RESTBase::RequestState* state);
@@ -142,8 +156,9 @@ private:
             try {
                 const std::string json = rest_detail::DecodeBody(data);
                 rest_detail::LogBody(data, json);
+                std::optional<Json> tree; // parsed once for the envelope test and the value
                 if (!rest_detail::IsJsonArray(json)) {
-                    const std::optional<RestResponse> envelope = rest_detail::EnvelopeOf(json);
+                    const std::optional<RestResponse> envelope = rest_detail::EnvelopeOf(json, tree);
                     if (envelope && envelope->HasError()) {
                         rest_detail::ReportEnvelope(*envelope, handler, state);
                         _error = envelope->Message.value_or(std::string());
@@ -158,10 +173,10 @@ private:
                         response.Message = json;
                         _value = std::move(response);
                     } else {
-                        _value = JsonExtensions::DeserializeJson<T>(json, true);
+                        _value = rest_detail::ReadAs<T>(json, tree);
                     }
                 } else {
-                    _value = JsonExtensions::DeserializeJson<T>(json, true);
+                    _value = rest_detail::ReadAs<T>(json, tree);
                 }
             } catch (...) {
                 rest_detail::ReportParseFailure(data, rest_detail::ShortTypeName(typeid(T)), std::current_exception(), handler, state);
