@@ -509,7 +509,7 @@ struct GameSaveSettings {
     std::int32_t RESTRequestTimeout = 30;
     // consecutive failed saves of the player's tables after which the request overlay blocks input
     std::int32_t RESTNumBlockFail = 10;
-    // REST responses and saves are prepared on worker threads ( installs it as the REST switch)
+    // REST responses and saves are prepared on worker threads (the REST switch)
     bool SaveDataWithThreads = true;
     // the pending-change journal is written on a worker thread
     bool SavePlayerPrefsWithThreads = false;
@@ -665,7 +665,6 @@ public:
         // perks by item template
         std::map<ItemId, std::vector<std::shared_ptr<ItemPerk>>> ItemIdPerks;
         // not stored: the global, slot, weapon-type and template perks in this order, built when the record loads
-        //
         std::vector<std::shared_ptr<ItemPerk>> AllItemPerks;
         std::map<std::string, std::string> ItemPerkDescription;
         // perk description by perk rule type
@@ -736,9 +735,9 @@ public:
         // can replace it
         std::vector<VelkoCore::VelkoPair<std::string, VelkoCore::VelkoMTVariableWrapperT<UnitData>>> UnitDataList;
         std::string UnitNameFormat;
-        // unit focus groups ( resolves them by id)
+        // unit focus groups, resolved by id
         std::optional<std::vector<FocusGroup>> FocusGroups;
-        // unit factions ( resolves them by id)
+        // unit factions, resolved by id
         std::optional<std::vector<FactionGroup>> FactionGroups;
         BOOST_DESCRIBE_CLASS(UnitGroup, (GameDataGroup), (UnitDataList, UnitNameFormat, FocusGroups, FactionGroups), (), ())
 
