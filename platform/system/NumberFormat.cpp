@@ -107,7 +107,7 @@ void RoundNumber(Number& n, int pos, bool halfUp) {
             d[static_cast<std::size_t>(i - 1)]++;
         } else {
             n.scale++;
-            d = "1";
+            d.assign(1, '1');
             i = 1;
         }
     } else {
@@ -429,15 +429,19 @@ std::string FormatCustom(Number n, std::string_view f) {
         default: out.push_back(ch); break;
         }
     }
-    if (n.negative && section == 0 && n.scale == 0 && !out.empty() && !hasNegativeSection) out.insert(0, "-");
+    if (n.negative && section == 0 && n.scale == 0 && !out.empty() && !hasNegativeSection) out.insert(out.begin(), '-');
     return out;
 }
 
 // ---- standard formats ----------------------------------------------------
 
 std::string Signed(const Number& n, std::string body) {
-    if (n.negative) body.insert(0, "-");
-    return body;
+    if (!n.negative) return body;
+    std::string out;
+    out.reserve(body.size() + 1);
+    out.push_back('-');
+    out.append(body);
+    return out;
 }
 
 std::string FormatStandardFloating(double v, bool isFloat, char letter, int precision, std::string_view format) {
