@@ -121,7 +121,9 @@ public:
             }
             throw std::bad_any_cast();
         }
-        Add(std::any_cast<const T&>(item), weight);
+        const T* typed = std::any_cast<T>(&item);
+        if (!typed) throw std::bad_any_cast();
+        Add(T(*typed), weight);
     }
     void Add(T item, double weight) {
         Items.push_back(std::make_shared<Item>(std::move(item), weight));

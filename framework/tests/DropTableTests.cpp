@@ -99,7 +99,9 @@ TEST(DropTable, NullObjectsAndTypedExclusion) {
     for (double roll : {0.0, 0.3, 0.5, 1.0}) EXPECT_EQ(t.GetNormalizedItemAs(roll, &noExclusion), gold);
     const std::vector<std::any> untypedExclusion = {std::any(gold)};
     EXPECT_EQ(std::any_cast<std::shared_ptr<droptest::Reward>>(t.GetNormalizedItem(0.2, &untypedExclusion)), nullptr);
-    EXPECT_THROW(t.Add(std::any(5), 1.0), std::bad_any_cast);
+    std::vector<std::any> wrong = {std::any(std::string("not a reward"))};
+    DropTable<>& untyped = t;
+    EXPECT_THROW(untyped.Add(wrong.back(), 1.0), std::bad_any_cast);
     EXPECT_EQ(t.Items.size(), 2u);
 }
 
