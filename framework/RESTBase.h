@@ -14,6 +14,9 @@
 // overlay bookkeeping, parsing on worker threads, a 5 s time-out, routines
 // started as free routines, no popups, no global response.
 //
+// The HTTP exchange is polled by a free routine once per frame, so answers
+// arrive only while the engine runs frames.
+//
 // Threads: hooks are written during start-up only. The popup hooks and the
 // global response rule may be called from a worker thread (worker parsing)
 // and must hand their work to the main thread. Everything else runs on the

@@ -156,9 +156,9 @@ protected:
     }
 
     // The last request the server received.
-    Request Last() const
+    Request Last()
     {
-        const auto requests = const_cast<RESTRequestTest*>(this)->Server().Requests();
+        const auto requests = Server().Requests();
         EXPECT_FALSE(requests.empty());
         return requests.empty() ? Request{} : requests.back();
     }
