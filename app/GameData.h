@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -64,6 +66,13 @@ public:
         return nullptr;
     }
 
+    // Encodes this record as its own kind (the inverse of DeserializeRecord;
+    // JSON gives UTF-8 text). The base encodes nothing.
+    virtual std::vector<std::uint8_t> SerializeRecord(DataFormat format) const {
+        (void)format;
+        return {};
+    }
+
     // Run on a loaded record just before the loaded event is raised for it.
     virtual void OnAllDataLoaded() {}
 
@@ -96,6 +105,14 @@ class GameDataGeneric : public GameData {
 public:
     std::shared_ptr<GameData> DeserializeRecord(std::span<const std::uint8_t> bytes, DataFormat format) const override {
         return DecodeGameData<T>(bytes, format);
+    }
+    std::vector<std::uint8_t> SerializeRecord(DataFormat format) const override {
+        const T& self = static_cast<const T&>(*this);
+        if (format == DataFormat::JSON) {
+            const std::string text = engine::serializer::ToJson(self).dump();
+            return {text.begin(), text.end()};
+        }
+        return engine::serializer::ToBinary(self);
     }
     BOOST_DESCRIBE_CLASS(GameDataGeneric, (GameData), (), (), ())
 };

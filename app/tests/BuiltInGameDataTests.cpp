@@ -25,6 +25,11 @@ void ExpectRoundTrips() {
     EXPECT_TRUE(engine::serializer::Equal(engine::serializer::FromJson<T>(json), *builtIn));
 
     const std::vector<std::uint8_t> bytes = engine::serializer::ToBinary(*builtIn);
+    const GameData& asBase = *builtIn;
+    EXPECT_EQ(asBase.SerializeRecord(DataFormat::Binary), bytes);
+    const auto fromText = asBase.DeserializeRecord(asBase.SerializeRecord(DataFormat::JSON), DataFormat::JSON);
+    ASSERT_NE(std::dynamic_pointer_cast<T>(fromText), nullptr);
+    EXPECT_TRUE(engine::serializer::Equal(*std::dynamic_pointer_cast<T>(fromText), *builtIn));
     const std::shared_ptr<GameData> decoded = builtIn->DeserializeRecord(bytes, DataFormat::Binary);
     ASSERT_NE(decoded, nullptr);
     EXPECT_NE(decoded.get(), builtIn.get());  // a new object, not the receiver
@@ -105,6 +110,7 @@ TEST(BuiltInGameData, BadBytesThrowAndBuildNothing) {
 TEST(BuiltInGameData, BaseRecordDecodesNothing) {
     const GameData base;
     EXPECT_EQ(base.DeserializeRecord({}, DataFormat::Binary), nullptr);
+    EXPECT_TRUE(base.SerializeRecord(DataFormat::Binary).empty());
 }
 
 }  // namespace
