@@ -34,18 +34,36 @@ struct Loggers {
     Logger game{"GAME"};
 };
 
+// Process-wide state is never destroyed: threads may still log while the
+// process exits.
 Loggers& AllLoggers()
 {
-    static Loggers loggers;
-    return loggers;
+    static Loggers* loggers = new Loggers;
+    return *loggers;
 }
 
-std::mutex g_targetMutex;
-std::shared_ptr<LogTarget> g_target;
-bool g_targetSetUp = false;
+struct TargetState {
+    std::mutex mutex;
+    std::shared_ptr<LogTarget> target;
+    bool setUp = false;
+};
 
-std::shared_mutex g_secretsMutex;
-std::vector<std::string> g_secrets;
+TargetState& Target()
+{
+    static TargetState* state = new TargetState;
+    return *state;
+}
+
+struct SecretState {
+    std::shared_mutex mutex;
+    std::vector<std::string> secrets;
+};
+
+SecretState& Secrets()
+{
+    static SecretState* state = new SecretState;
+    return *state;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
@@ -91,13 +109,14 @@ std::shared_ptr<LogTarget> Logger::LogTarget()
 {
     std::shared_ptr<ConsoleLogger> console;
     {
-        std::lock_guard lock(g_targetMutex);
-        if (g_targetSetUp) {
-            return g_target;
+        TargetState& state = Target();
+        std::lock_guard lock(state.mutex);
+        if (state.setUp) {
+            return state.target;
         }
-        g_targetSetUp = true;
+        state.setUp = true;
         console = std::make_shared<ConsoleLogger>();
-        g_target = console;
+        state.target = console;
     }
     // Outside the lock: starting the loop may itself log.
     console->StartFlushLoop();
@@ -109,8 +128,9 @@ void Logger::SetLogTarget(std::shared_ptr<VelkoCore::LogTarget> target)
     // The static set-up (console target and its flush loop) runs first even
     // when it is replaced at once.
     (void)LogTarget();
-    std::lock_guard lock(g_targetMutex);
-    g_target = std::move(target);
+    TargetState& state = Target();
+    std::lock_guard lock(state.mutex);
+    state.target = std::move(target);
 }
 
 bool Logger::Writes(VerboseTypes level) const
@@ -210,33 +230,37 @@ void LogRedaction::AddSecret(std::string value)
     if (value.size() < 4) {
         return;
     }
-    std::unique_lock lock(g_secretsMutex);
-    if (std::find(g_secrets.begin(), g_secrets.end(), value) == g_secrets.end()) {
-        g_secrets.push_back(std::move(value));
+    SecretState& state = Secrets();
+    std::unique_lock lock(state.mutex);
+    if (std::find(state.secrets.begin(), state.secrets.end(), value) == state.secrets.end()) {
+        state.secrets.push_back(std::move(value));
         // Longest first, so a secret that contains another is masked whole.
-        std::sort(g_secrets.begin(), g_secrets.end(),
+        std::sort(state.secrets.begin(), state.secrets.end(),
             [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     }
 }
 
 void LogRedaction::RemoveSecret(const std::string& value)
 {
-    std::unique_lock lock(g_secretsMutex);
-    g_secrets.erase(std::remove(g_secrets.begin(), g_secrets.end(), value), g_secrets.end());
+    SecretState& state = Secrets();
+    std::unique_lock lock(state.mutex);
+    state.secrets.erase(std::remove(state.secrets.begin(), state.secrets.end(), value), state.secrets.end());
 }
 
 void LogRedaction::ClearSecrets()
 {
-    std::unique_lock lock(g_secretsMutex);
-    g_secrets.clear();
+    SecretState& state = Secrets();
+    std::unique_lock lock(state.mutex);
+    state.secrets.clear();
 }
 
 std::string LogRedaction::Scrub(std::string_view text)
 {
     std::string result(text);
     {
-        std::shared_lock lock(g_secretsMutex);
-        for (const std::string& secret : g_secrets) {
+        SecretState& state = Secrets();
+        std::shared_lock lock(state.mutex);
+        for (const std::string& secret : state.secrets) {
             std::size_t pos = 0;
             while ((pos = result.find(secret, pos)) != std::string::npos) {
                 result.replace(pos, secret.size(), Mask);

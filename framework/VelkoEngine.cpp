@@ -25,10 +25,11 @@ struct EngineState {
     std::atomic<bool> initialized{false};
 };
 
+// Never destroyed: other threads may still dispatch while the process exits.
 EngineState& State()
 {
-    static EngineState state;
-    return state;
+    static EngineState* state = new EngineState;
+    return *state;
 }
 
 // Runs actions until the queue looks empty; the first exception is logged
