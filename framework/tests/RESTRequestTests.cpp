@@ -78,6 +78,12 @@ protected:
         settings.SetSession("");
         settings.SetToken("");
         ByteArrayExtensions::ZLibDecodeFunc = &ByteArrayExtensions::DefaultZLibDecode;
+        // Hooks other tests may have installed (the engine manager's) start
+        // from their defaults here.
+        RESTBase::CustomUseThreadsForRequestsHook = {};
+        RESTBase::CustomThreadTimeoutHook = {};
+        RESTBase::CustomStartCoroutineHook = {};
+        RESTBase::CustomShowYesNoModal = {};
         RESTBase::CustomStartRequestHook = [this] { _events.push_back("start"); };
         RESTBase::CustomEndRequestHook = [this] { _events.push_back("end"); };
         RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& description,
@@ -104,6 +110,7 @@ protected:
         RESTBase::CustomExecuteGlobalResponse = {};
         RESTBase::CustomUseThreadsForRequestsHook = {};
         RESTBase::CustomThreadTimeoutHook = {};
+        RESTBase::CustomStartCoroutineHook = {};
         RESTSettings& settings = RESTHelper::Settings();
         settings.SetSession("");
         settings.SetToken("");
