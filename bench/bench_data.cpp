@@ -125,6 +125,32 @@ static void BM_JsonWriteRead_HandWritten(benchmark::State& state) {
 }
 BENCHMARK(BM_JsonWriteRead_HandWritten)->Unit(benchmark::kMillisecond);
 
+static void BM_JsonWrite_Described(benchmark::State& state) {
+    const Record& r = SampleRecord();
+    VelkoCore::JsonExtensions::OverrideDefaultValueHandling = VelkoCore::DefaultValueHandling::Include;
+    for (auto _ : state) benchmark::DoNotOptimize(VelkoCore::JsonExtensions::SerializeToJson(r));
+}
+BENCHMARK(BM_JsonWrite_Described)->Unit(benchmark::kMillisecond);
+
+static void BM_JsonWrite_HandWritten(benchmark::State& state) {
+    const HRecord r = ToHand(SampleRecord());
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json(r).dump());
+}
+BENCHMARK(BM_JsonWrite_HandWritten)->Unit(benchmark::kMillisecond);
+
+static void BM_JsonRead_Described(benchmark::State& state) {
+    VelkoCore::JsonExtensions::OverrideDefaultValueHandling = VelkoCore::DefaultValueHandling::Include;
+    const std::string text = VelkoCore::JsonExtensions::SerializeToJson(SampleRecord());
+    for (auto _ : state) benchmark::DoNotOptimize(VelkoCore::JsonExtensions::DeserializeJson<Record>(text));
+}
+BENCHMARK(BM_JsonRead_Described)->Unit(benchmark::kMillisecond);
+
+static void BM_JsonRead_HandWritten(benchmark::State& state) {
+    const std::string text = nlohmann::ordered_json(ToHand(SampleRecord())).dump();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text).get<HRecord>());
+}
+BENCHMARK(BM_JsonRead_HandWritten)->Unit(benchmark::kMillisecond);
+
 static void BM_Difference_1MB_1PercentChanged(benchmark::State& state) {
     Keyed a;
     for (const auto& i : SampleRecord().Items) a.ById.emplace("k" + std::to_string(i.Id), i);

@@ -217,6 +217,7 @@ void WritePointer(const void* value, const TypeOps& type, Json& out, WriteContex
 
 void ReadRecord(const Json& in, void* obj, const RecordInfo& info, ReadContext& ctx) {
     if (!in.is_object()) ctx.Fail("cannot read a JSON " + std::string(JsonKindName(in)) + " as " + info.name + " (an object is needed)");
+    if (ctx.path.size() > 512) ctx.Fail("the JSON is nested deeper than 512 levels");
     const auto& members = info.jsonMembers;
     std::size_t cursor = 0;
     for (auto it = in.begin(); it != in.end(); ++it) {

@@ -402,3 +402,27 @@ TEST(Describe, ValueDifferenceEqualsTreeDifference) {
 }
 
 }  // namespace
+
+namespace nesttest {
+struct Node {
+    int V = 0;
+    std::vector<Node> Children;
+};
+BOOST_DESCRIBE_STRUCT(Node, (), (V, Children))
+}  // namespace nesttest
+
+namespace {
+
+TEST(Describe, SelfReferentialRecordsAndDeepNesting) {
+    using namespace engine::serializer;
+    nesttest::Node n{1, {{2, {}}, {3, {{4, {}}}}}};
+    EXPECT_EQ(ToJson(n).dump(), R"({"V":1,"Children":[{"V":2,"Children":[]},{"V":3,"Children":[{"V":4,"Children":[]}]}]})");
+    EXPECT_TRUE(Equal(FromJson<nesttest::Node>(ToJson(n)), n));
+    std::string deep;
+    for (int i = 0; i < 2000; ++i) deep += R"({"Children":[)";
+    deep += "{}";
+    for (int i = 0; i < 2000; ++i) deep += "]}";
+    EXPECT_THROW(FromJson<nesttest::Node>(Json::parse(deep)), SerializerError);
+}
+
+}  // namespace
