@@ -10,7 +10,9 @@
 #pragma once
 
 #include "app/GameDataHolders.h"
+#include "app/GameDataPatch.h"
 #include "framework/MonoSingleton.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
@@ -123,7 +125,38 @@ public:
     // The set-up hook: creates the live holders from the templates.
     void Initialize() override;
 
+    // ----- the design-data patch (GameDataPatch.h / GameDataPatch.cpp) -----
+    using PatchAction = std::function<void()>;
+
+    // Starts the patch run as a routine on the manager's object and returns
+    // at once. Each kind of GetAllGameDatas() in order is downloaded when the
+    // server lists it, else installed from the device store. The first kind
+    // that fails shows its "Error" popup, raises `failAction` and ends the
+    // run. After the last kind: InvokePatchLoaded() when `invokeEvent`, then
+    // `completeAction`. Main thread; needs a running engine (frames).
+    void DownloadPatch(bool invokeEvent, PatchAction failAction = {}, PatchAction completeAction = {});
+    // The kind's current hash: the stored "GameDataHash_" entry, else the
+    // encoding of its current record (zlib level 5), stored with its data
+    // first. 0 for a type without record (or one that fails to encode).
+    std::int32_t GetHash(const std::type_info& recordType);
+    // Routine: sends every kind's hash to "v2/game/patchInfoV2" and adds the
+    // kinds the server lists to `result`, which must outlive the routine. A
+    // failed request leaves `result` empty.
+    engine::Routine GetPatchInfo(PatchHashes& result);
+    // Accepts or rejects one downloaded kind (the answer's hash already
+    // equals the listed one). Installs the stored data when the answer's
+    // hash is the stored hash, else the answer's data after checking their
+    // hash, and stores them. Anything else: popup, result false, `failAction`.
+    void OnPatchDownloadV2(const std::shared_ptr<GameData>& record,
+                           const std::optional<HalvaneWebAPIShared::Dto::PatchInfo>& answer, PatchResultData& result,
+                           const PatchAction& failAction);
+    // What the last (or running) patch run did.
+    const PatchRunSummary& LastPatchSummary() const { return _lastPatchSummary; }
+
 private:
+    friend struct GameDataPatchRun;
+    PatchRunSummary _lastPatchSummary;
+
     struct Listener {
         std::uint64_t id;
         GameDataCallback callback;
