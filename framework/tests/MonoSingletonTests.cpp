@@ -162,5 +162,29 @@ TEST_F(MonoSingletonTest, AThrowingInitializeTaskIsOnlyLogged)
     EXPECT_EQ(TestManager::Instance(), manager);
 }
 
+class FailingManager : public MonoSingleton<FailingManager> {
+public:
+    static inline int tasks = 0;
+    void Initialize() override { throw std::runtime_error("set-up failed"); }
+    engine::tasks::Task<void> InitializeTask(engine::tasks::CancellationToken) override
+    {
+        ++tasks;
+        return engine::tasks::CompletedTask();
+    }
+};
+
+TEST_F(MonoSingletonTest, AThrowingInitializeStaysRegisteredWithoutItsTask)
+{
+    engine::LogCapture capture;
+    auto* manager = engine::GameObject::Create("Failing")->AddComponent<FailingManager>();
+    EXPECT_TRUE(capture.Contains(engine::LogType::Exception, "set-up failed"));
+    EXPECT_EQ(FailingManager::Instance(), manager);
+    for (int i = 0; i < 5; ++i) {
+        VelkoEngine::Update();
+        engine.Step();
+    }
+    EXPECT_EQ(FailingManager::tasks, 0);
+}
+
 } // namespace
 } // namespace VelkoCore
