@@ -388,6 +388,7 @@ void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*a
 template <class T>
 void BuildRecord(RecordInfo& info) {
     namespace bd = boost::describe;
+    info = RecordInfo{};  // a failed earlier attempt (bad marks) may have left members behind
     info.type = &typeid(T);
     info.polymorphic = std::is_polymorphic_v<T>;
     auto add = [&](auto d, bool isPublic) {

@@ -426,3 +426,23 @@ TEST(Describe, SelfReferentialRecordsAndDeepNesting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Describe, TypeNamesAreUniquePerBase) {
+    using namespace engine::serializer;
+    struct Base {
+        virtual ~Base() = default;
+    };
+    struct First : Base {};
+    struct Second : Base {};
+    EXPECT_TRUE((RegisterType<First, Base>("Same")));
+    EXPECT_THROW((RegisterType<Second, Base>("Same")), SerializerError);
+    EXPECT_TRUE((RegisterType<First, Base>("Renamed")));  // re-registering a type replaces its name
+    EXPECT_EQ(RegistryOf<Base>().FindByName("Same"), nullptr);
+    ASSERT_NE(RegistryOf<Base>().FindByName("Renamed"), nullptr);
+    EXPECT_EQ(*RegistryOf<Base>().FindByName("Renamed")->type, typeid(First));
+    EXPECT_EQ(RegistryOf<Base>().Count(), 1u);
+}
+
+}  // namespace
