@@ -54,6 +54,46 @@ std::string ObjectText(const engine::Object* object)
 
 AsyncResultDataPtr Fresh() { return std::make_shared<AsyncResultData>(); }
 
+// Starts the catalog's initialisation, once more after a first throw; none
+// after a second (logged, so that the caller reports a failure instead of
+// leaving its waiters without a result).
+std::optional<engine::AsyncOperationHandle<bool>> StartCatalogInitialisation()
+{
+    try {
+        return engine::AssetCatalog::InitializeAsync();
+    } catch (const std::exception&) {
+        engine::Debug::Log("[Failed] Retrying to initialize Addressables");
+    }
+    try {
+        return engine::AssetCatalog::InitializeAsync();
+    } catch (const std::exception& second) {
+        engine::Debug::LogException(second);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The size query of one location, written to its slot (-1: failed).
+Routine AddressablesManager::SizeOneLocation(Ref<AddressablesManager> manager, engine::ResourceLocation location,
+    std::shared_ptr<std::vector<std::int64_t>> slots, int slot)
+{
+    auto box = Fresh();
+    if (!manager) {
+        (*slots)[static_cast<std::size_t>(slot)] = -1;
+        co_return;
+    }
+    co_yield manager->GetDownloadSize(box, DownloadKey(location));
+    if (box->Result == true) {
+        (*slots)[static_cast<std::size_t>(slot)] =
+            std::any_cast<const std::pair<DownloadKey, std::int64_t>&>(box->Data).second;
+    } else {
+        (*slots)[static_cast<std::size_t>(slot)] = -1;
+    }
+}
+
+namespace {
+
 template <class T>
 bool Contains(const std::vector<Ref<T>>& list, const engine::Object* object)
 {
@@ -642,20 +682,13 @@ Routine AddressablesManager::InitializeAddressables(AsyncResultDataPtr result)
     result->Result.reset();
     auto done = std::make_shared<bool>(false);
     engine::Debug::Log("Trying to initialize Addressables");
-    engine::AsyncOperationHandle<bool> operation;
-    try {
-        operation = engine::AssetCatalog::InitializeAsync();
-    } catch (const std::exception&) {
-        engine::Debug::Log("[Failed] Retrying to initialize Addressables");
-        try {
-            operation = engine::AssetCatalog::InitializeAsync();
-        } catch (const std::exception& second) {
-            // Report the failure instead of leaving every waiter without a result.
-            engine::Debug::LogException(second);
-            result->Result = false;
-            co_return;
-        }
+    // Started outside the routine body: no handler inside a routine.
+    std::optional<engine::AsyncOperationHandle<bool>> started = StartCatalogInitialisation();
+    if (!started) {
+        result->Result = false;
+        co_return;
     }
+    engine::AsyncOperationHandle<bool> operation = *started;
     engine::Debug::Log("Waiting for addressables initialize to complete");
     operation.Completed([result, done](const engine::AsyncOperationHandle<bool>& handle) {
         engine::Debug::Log(std::string("Addressables Initialize Status ") + engine::AsyncOperationStatusName(handle.Status()));
@@ -839,21 +872,13 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
             fmt::format("[RemoteLoadAddressablesFast] GetDownloadSize (num={0})", locations.size()));
         // One slot per location, written by its query (-1: failed).
         auto perLocation = std::make_shared<std::vector<std::int64_t>>(locations.size(), 0);
+        auto shared = std::make_shared<const std::vector<engine::ResourceLocation>>(locations);
         co_yield VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(this, static_cast<int>(locations.size()),
-            CONCURRENT_STEPS, [self, perLocation, &locations](int index) -> Routine {
+            CONCURRENT_STEPS, [self, perLocation, shared](int index) -> Routine {
                 if (!self) {
                     return Routine();
                 }
-                return [](Ref<AddressablesManager> manager, engine::ResourceLocation location,
-                           std::shared_ptr<std::vector<std::int64_t>> slots, int slot) -> Routine {
-                    auto box = Fresh();
-                    co_yield manager->GetDownloadSize(box, DownloadKey(location));
-                    if (box->Result == true) {
-                        (*slots)[slot] = std::any_cast<const std::pair<DownloadKey, std::int64_t>&>(box->Data).second;
-                    } else {
-                        (*slots)[slot] = -1;
-                    }
-                }(self, locations[static_cast<std::size_t>(index)], perLocation, index);
+                return SizeOneLocation(self, (*shared)[static_cast<std::size_t>(index)], perLocation, index);
             });
         if (!self) {
             result->Result = false;

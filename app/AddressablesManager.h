@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -198,6 +199,8 @@ private:
         return [cb = std::move(callback)](engine::Object* object) { cb(dynamic_cast<T*>(object)); };
     }
 
+    static engine::Routine SizeOneLocation(engine::Ref<AddressablesManager> manager, engine::ResourceLocation location,
+        std::shared_ptr<std::vector<std::int64_t>> slots, int slot);
     void HandleGameObjectResult(AddressableGroupType group, const engine::AssetReferencePtr& reference,
         engine::GameObject* instance, const GameObjectCallback& callback);
     void ApplyPoolSetUp(AddressableGroupType group, const engine::AssetReferencePtr& reference, engine::Object* result);

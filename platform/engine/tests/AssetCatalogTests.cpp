@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/TestKit.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/ui/UIElements.h"
+
+using namespace engine;
+
+namespace {
+
+class Built : public Component {
+public:
+    static inline int awakes = 0;
+    void Awake() override { ++awakes; }
+};
+
+class AssetCatalogTest : public ::testing::Test {
+protected:
+    AssetCatalogTest()
+    {
+        AssetCatalog::Clear();
+        Built::awakes = 0;
+        AssetCatalog::RegisterTemplate("g-unit", "Units/Unit", Prefab("Unit", [](GameObject& root) {
+            root.AddComponent<Built>();
+            GameObject::Create("Child", root.transform());
+        }));
+        AssetCatalog::RegisterAsset("g-icon", "Icons/Icon", [] { return Asset::Create<Sprite>("Icon"); });
+        AssetCatalog::RegisterBundle("remote", 1000, true);
+        AssetCatalog::RegisterBundle("remote-b", 500, true);
+        AssetCatalog::RegisterAsset("g-far", "Far/One", [] { return Asset::Create<TextAsset>("One"); }, "remote");
+        AssetCatalog::RegisterAsset("g-far2", "Far/Two", [] { return Asset::Create<TextAsset>("Two"); }, "remote");
+        AssetCatalog::RegisterAsset("g-far3", "Far/Three", [] { return Asset::Create<TextAsset>("Three"); }, "remote-b");
+    }
+    ~AssetCatalogTest() override { AssetCatalog::Clear(); }
+
+    LogCapture log;
+    ScopedEngine engine;
+};
+
+TEST_F(AssetCatalogTest, LoadsCompleteOnALaterFrameAndShareOneAssetUntilTheLastRelease)
+{
+    AssetHandle first = AssetCatalog::LoadAssetAsync<Sprite>("Icons/Icon");
+    AssetHandle second = AssetCatalog::LoadAssetAsync<Sprite>("g-icon");
+    int completions = 0;
+    first.Completed([&](const AssetHandle&) { ++completions; });
+    EXPECT_FALSE(first.IsDone());
+    engine.Step();
+    ASSERT_TRUE(first.Succeeded());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(first.Result(), second.Result()) << "by address and by GUID: the same asset";
+    Ref<Object> asset = first.Result();
+    EXPECT_EQ(AssetCatalog::LoadCount("g-icon"), 2);
+
+    first.Release();
+    first.Release(); // once only
+    EXPECT_FALSE(first.IsValid());
+    EXPECT_TRUE(asset);
+    EXPECT_TRUE(AssetCatalog::Release(asset.get()));
+    EXPECT_FALSE(asset) << "destroyed with its last load";
+    EXPECT_FALSE(AssetCatalog::Release(asset.get()));
+    EXPECT_EQ(AssetCatalog::LoadCount("g-icon"), 0);
+}
+
+TEST_F(AssetCatalogTest, FailedLoadsCompleteWithFailureAndNoResult)
+{
+    struct Case {
+        const char* key;
+        bool scripted;
+    };
+    for (const Case c : {Case{"nothing", false}, Case{"g-unit", false}, Case{"g-icon", true}}) {
+        SCOPED_TRACE(c.key);
+        AssetCatalog::script().failingKeys.clear();
+        if (c.scripted) {
+            AssetCatalog::script().failingKeys.insert(c.key);
+        }
+        // A template is not a TextAsset; the others are unknown or scripted.
+        AssetHandle handle = AssetCatalog::LoadAssetAsync<TextAsset>(c.key);
+        engine.Step();
+        EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
+        EXPECT_FALSE(handle.Result());
+        EXPECT_FALSE(handle.OperationException().empty());
+    }
+}
+
+TEST_F(AssetCatalogTest, ATemplateLoadedAsAnAssetIsKeptOutsideEveryScene)
+{
+    AssetHandle handle = AssetCatalog::LoadAssetAsync<GameObject>("g-unit");
+    engine.Step();
+    auto* asset = dynamic_cast<GameObject*>(handle.Result().get());
+    ASSERT_NE(asset, nullptr);
+    EXPECT_FALSE(asset->activeInHierarchy());
+    EXPECT_EQ(Built::awakes, 0) << "the template object is never awoken";
+    EXPECT_EQ(Object::FindObjectOfType<Built>(), nullptr);
+    Ref<GameObject> ref(asset);
+    handle.Release();
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(AssetCatalogTest, InstancesAreBuiltFromTheFactoryAndReleasedOnlyByTheCatalog)
+{
+    auto* parent = GameObject::Create("Parent");
+    auto handle = AssetCatalog::InstantiateAsync("Units/Unit", parent->transform());
+    engine.Step();
+    ASSERT_TRUE(handle.Succeeded());
+    Ref<GameObject> instance = handle.Result();
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->transform()->parent(), parent->transform());
+    EXPECT_EQ(instance->childCount(), 1);
+    EXPECT_EQ(Built::awakes, 1);
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), 1);
+
+    EXPECT_FALSE(AssetCatalog::ReleaseInstance(parent)) << "not made by the catalog";
+    EXPECT_TRUE(AssetCatalog::ReleaseInstance(instance.get()));
+    EXPECT_FALSE(AssetCatalog::ReleaseInstance(instance.get()));
+    engine.Step();
+    EXPECT_FALSE(instance);
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), 0);
+}
+
+TEST_F(AssetCatalogTest, AnInstanceWhoseParentWentAwayIsNotMade)
+{
+    auto* parent = GameObject::Create("Parent");
+    auto handle = AssetCatalog::InstantiateAsync("g-unit", parent->transform());
+    Object::DestroyImmediate(parent);
+    engine.Step();
+    EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(Built::awakes, 0);
+}
+
+TEST_F(AssetCatalogTest, LatencyIsScriptable)
+{
+    AssetCatalog::script().latencyFrames = 3;
+    auto handle = AssetCatalog::InstantiateAsync("g-unit");
+    engine.StepFrames(2);
+    EXPECT_FALSE(handle.IsDone());
+    engine.Step();
+    EXPECT_TRUE(handle.Succeeded());
+}
+
+TEST_F(AssetCatalogTest, DownloadSizesCountEachUncachedRemoteBundleOnce)
+{
+    auto locations = AssetCatalog::LoadResourceLocationsAsync({"Far/One", "g-far2", "Icons/Icon", "g-far3"});
+    engine.Step();
+    ASSERT_EQ(locations.Result().size(), 4u);
+    EXPECT_EQ(locations.Result()[0].PrimaryKey, "Icons/Icon") << "in registration order";
+    EXPECT_EQ(locations.Result()[1].InternalId.rfind("https://", 0), 0u);
+    EXPECT_NE(locations.Result()[0].InternalId.rfind("https://", 0), 0u);
+
+    struct Case {
+        std::vector<std::string> keys;
+        std::int64_t bytes;
+    };
+    const Case cases[] = {
+        {{"Far/One", "Far/Two"}, 1000},
+        {{"Far/One", "g-far3"}, 1500},
+        {{"Icons/Icon"}, 0},
+    };
+    for (const Case& c : cases) {
+        auto size = AssetCatalog::GetDownloadSizeAsync(c.keys);
+        engine.Step();
+        EXPECT_EQ(size.Result(), c.bytes);
+    }
+
+    AssetCatalog::script().downloadBytesPerFrame = 400;
+    auto download = AssetCatalog::DownloadDependenciesAsync(locations.Result());
+    std::vector<std::int64_t> seen;
+    for (int i = 0; i < 10 && !download.IsDone(); ++i) {
+        engine.Step();
+        seen.push_back(download.GetDownloadStatus().DownloadedBytes);
+    }
+    ASSERT_TRUE(download.Succeeded());
+    EXPECT_EQ(seen, (std::vector<std::int64_t>{400, 800, 1200, 1500}));
+    EXPECT_TRUE(AssetCatalog::IsBundleCached("remote"));
+
+    auto after = AssetCatalog::GetDownloadSizeAsync(std::vector<std::string>{"Far/One"});
+    engine.Step();
+    EXPECT_EQ(after.Result(), 0);
+    Caching::ClearCache();
+    EXPECT_FALSE(AssetCatalog::IsBundleCached("remote"));
+}
+
+TEST_F(AssetCatalogTest, RemoteStepsFailAsScripted)
+{
+    AssetCatalog::script().initializeThrows = 1;
+    EXPECT_THROW(AssetCatalog::InitializeAsync(), std::runtime_error);
+    AssetCatalog::script().initializeFails = true;
+    auto init = AssetCatalog::InitializeAsync();
+    AssetCatalog::script().checkForUpdatesFails = true;
+    auto check = AssetCatalog::CheckForCatalogUpdates();
+    AssetCatalog::script().failingSizeKeys.insert("Far/One");
+    auto size = AssetCatalog::GetDownloadSizeAsync(std::string("Far/One"));
+    AssetCatalog::script().downloadFails = true;
+    auto download = AssetCatalog::DownloadDependenciesAsync(std::string("Far/One"));
+    engine.Step();
+    for (AsyncOperationStatus status : {init.Status(), check.Status(), size.Status(), download.Status()}) {
+        EXPECT_EQ(status, AsyncOperationStatus::Failed);
+    }
+    EXPECT_FALSE(AssetCatalog::IsBundleCached("remote"));
+}
+
+TEST_F(AssetCatalogTest, CatalogUpdatesAnswerTheScriptedIds)
+{
+    AssetCatalog::script().catalogsWithUpdates = {"content-v2"};
+    auto check = AssetCatalog::CheckForCatalogUpdates();
+    engine.Step();
+    ASSERT_EQ(check.Result(), (std::vector<std::string>{"content-v2"}));
+    auto update = AssetCatalog::UpdateCatalogs(check.Result());
+    engine.Step();
+    ASSERT_EQ(update.Result().size(), 1u);
+    EXPECT_EQ(update.Result()[0].LocatorId, "content-v2");
+    EXPECT_FALSE(update.Result()[0].Keys.empty());
+}
+
+TEST_F(AssetCatalogTest, AReferenceKeepsItsOwnLoadUntilReleased)
+{
+    AssetReferenceSprite reference("g-icon");
+    EXPECT_FALSE(reference.IsValid());
+    AssetHandle handle = reference.LoadAssetAsync<Sprite>();
+    EXPECT_TRUE(reference.IsValid());
+    EXPECT_EQ(reference.Asset(), nullptr);
+    engine.Step();
+    ASSERT_NE(reference.Asset(), nullptr);
+    EXPECT_EQ(reference.LoadAssetAsync<Sprite>(), handle) << "a second load through it logs and answers the first";
+    EXPECT_EQ(log.Count(LogType::Error, "already holds a load"), 1);
+    reference.ReleaseAsset();
+    EXPECT_FALSE(reference.IsValid());
+    EXPECT_EQ(AssetCatalog::LoadCount("g-icon"), 0);
+}
+
+TEST_F(AssetCatalogTest, ScenesLoadAdditivelyAndUnload)
+{
+    AssetCatalog::RegisterScene("g-scene", "Scenes/Arena", [](Scene) { GameObject::Create("ArenaRoot"); });
+    auto load = AssetCatalog::LoadSceneAsync("Scenes/Arena", LoadSceneMode::Additive);
+    engine.StepFrames(3);
+    ASSERT_TRUE(load.Succeeded());
+    Scene scene = load.Result().scene;
+    ASSERT_TRUE(scene.IsValid());
+    EXPECT_EQ(scene.rootCount(), 1);
+    Ref<GameObject> root(scene.GetRootGameObjects().front());
+    auto unload = AssetCatalog::UnloadSceneAsync(load.Result());
+    engine.Step();
+    EXPECT_TRUE(unload.Succeeded());
+    EXPECT_FALSE(scene.IsValid());
+    EXPECT_FALSE(root);
+}
+
+TEST(UIElements, ValuesAreClampedAndCopiedWithTheirObject)
+{
+    ScopedEngine engine;
+    auto* go = GameObject::Create("Bar");
+    auto* image = go->AddComponent<ui::Image>();
+    image->SetFillAmount(1.5f);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+    image->SetFillAmount(-1.0f);
+    EXPECT_EQ(image->fillAmount(), 0.0f);
+    auto* group = go->AddComponent<ui::CanvasGroup>();
+    group->SetAlpha(2.0f);
+    EXPECT_EQ(group->alpha(), 1.0f);
+    auto* text = go->AddComponent<ui::Text>();
+    text->SetText("Hello");
+    text->SetColor({1, 0, 0, 0.5f});
+    EXPECT_NE(image->rectTransform(), nullptr);
+
+    GameObject* copy = Object::Instantiate(*go);
+    ASSERT_NE(copy->GetComponent<ui::Text>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<ui::Text>()->text(), "Hello");
+    EXPECT_EQ(copy->GetComponent<ui::Text>()->color(), (ui::Color{1, 0, 0, 0.5f}));
+    EXPECT_NE(copy->GetComponent<ui::RectTransform>(), nullptr);
+}
+
+} // namespace
