@@ -4,6 +4,8 @@
 #include "framework/EngineLogger.h"
 #include "framework/Logger.h"
 #include "framework/RESTBase.h"
+#include "framework/ServerTimeData.h"
+#include "framework/VelkoTime.h"
 #include "framework/VelkoEngine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
@@ -76,6 +78,21 @@ void VelkoEngineManager::InstallHooks()
         }
         manager->StartCoroutine(std::move(routine));
     };
+    // The server clock re-fetches the server time on this object after a
+    // large jump of the device clock.
+    VelkoTime::SetFetchServerTimeHook([](std::function<void(engine::DateTime)> onResult, std::function<void()> onFailed) {
+        if (VelkoEngineManager* manager = Instance()) {
+            manager->StartCoroutine(FetchServerTime(std::move(onResult), std::move(onFailed)));
+        } else if (onFailed) {
+            onFailed();
+        }
+    });
+}
+
+engine::Routine VelkoEngineManager::FetchServerTime(std::function<void(engine::DateTime)> onResult,
+    std::function<void()> onFailed)
+{
+    return FetchServerTimeRoutine(std::move(onResult), std::move(onFailed));
 }
 
 std::optional<EngineDesignValues> VelkoEngineManager::DesignValues()

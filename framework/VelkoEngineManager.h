@@ -25,6 +25,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
+#include "platform/system/DateTime.h"
 
 #include <functional>
 #include <optional>
@@ -83,6 +84,12 @@ public:
 
     // The platform word of server paths, store links and receipts.
     static std::string GetPlatform(bool addressable);
+
+    // Routine (main thread): asks the game server for its time; onResult gets
+    // it when a record arrived, otherwise onFailed runs. Either may be empty.
+    // Never throws to its caller. The server clock runs it after a jump.
+    static engine::Routine FetchServerTime(std::function<void(engine::DateTime)> onResult,
+        std::function<void()> onFailed);
 
     // The current design values, or none.
     static std::optional<EngineDesignValues> DesignValues();
