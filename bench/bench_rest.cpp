@@ -32,12 +32,19 @@ struct Row {
 };
 BOOST_DESCRIBE_STRUCT(Row, (), (Id, Name, Score, Active, Tags))
 
+// The same rows as an object answer (which also goes through the envelope test).
+struct Table {
+    std::vector<Row> rows;
+};
+BOOST_DESCRIBE_STRUCT(Table, (), (rows))
+
 } // namespace VelkoCore::restbench
 
 namespace {
 
 using namespace std::chrono_literals;
 using VelkoCore::restbench::Row;
+using VelkoCore::restbench::Table;
 
 devserver::DevServer& Server()
 {
@@ -128,6 +135,34 @@ void BM_ParseTable1MBOnWorker(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.DownloadHandlerText.size()));
 }
 BENCHMARK(BM_ParseTable1MBOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const VelkoCore::WebRequestData& ObjectAnswer()
+{
+    static const VelkoCore::WebRequestData data = [] {
+        VelkoCore::WebRequestData answer;
+        answer.DownloadHandlerText = "{\"rows\":" + TableAnswer().DownloadHandlerText + "}";
+        return answer;
+    }();
+    return data;
+}
+
+void BM_ParseObject1MBOnWorker(benchmark::State& state)
+{
+    const VelkoCore::WebRequestData& data = ObjectAnswer();
+    for (auto _ : state) {
+        auto task = VelkoCore::VelkoTask::StartNewTask([&data] {
+            return VelkoCore::RESTResult<Table>(data, nullptr).Value().value_or(Table{}).rows.size();
+        });
+        const std::size_t rows = task.Result();
+        if (rows == 0) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.DownloadHandlerText.size()));
+}
+BENCHMARK(BM_ParseObject1MBOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ParseTable1MBRecordsHere(benchmark::State& state)
 {
