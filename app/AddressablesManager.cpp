@@ -83,7 +83,8 @@ Routine AddressablesManager::SizeOneLocation(Ref<AddressablesManager> manager, e
         (*slots)[static_cast<std::size_t>(slot)] = -1;
         co_return;
     }
-    co_yield manager->GetDownloadSize(box, DownloadKey(location));
+    engine::Routine nested1 = manager->GetDownloadSize(box, DownloadKey(location));
+    co_yield std::move(nested1);
     if (box->Result == true) {
         (*slots)[static_cast<std::size_t>(slot)] =
             std::any_cast<const std::pair<DownloadKey, std::int64_t>&>(box->Data).second;
@@ -293,7 +294,8 @@ Routine AddressablesManager::LoadAssetCoroutine(AddressableGroupType group, engi
         box->done = true;
     });
     if (!box->done) {
-        co_yield engine::WaitUntil([box] { return box->done; });
+        engine::WaitUntil wait([box] { return box->done; });
+        co_yield wait;
     }
     if (callback) {
         callback(box->asset.get());
@@ -312,7 +314,8 @@ Routine AddressablesManager::RuntimeLoadAssetCoroutine(AddressableGroupType grou
         }
         co_return;
     }
-    co_yield manager->LoadAssetCoroutine(group, std::move(reference), type, isType, std::move(callback));
+    engine::Routine nested2 = manager->LoadAssetCoroutine(group, std::move(reference), type, isType, std::move(callback));
+    co_yield std::move(nested2);
 }
 
 // ---- instantiating ----
@@ -423,7 +426,8 @@ Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType grou
         box->delivered = true;
     });
     if (!box->delivered) {
-        co_yield engine::WaitUntil([box] { return box->delivered; });
+        engine::WaitUntil wait([box] { return box->delivered; });
+        co_yield wait;
     }
     if (callback) {
         callback(box->instance.get());
@@ -447,7 +451,8 @@ Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType grou
         box->delivered = true;
     });
     if (!box->delivered) {
-        co_yield engine::WaitUntil([box] { return box->delivered; });
+        engine::WaitUntil wait([box] { return box->delivered; });
+        co_yield wait;
     }
     if (callback) {
         callback(box->instance.get());
@@ -471,7 +476,8 @@ Routine AddressablesManager::RuntimeInstantiateAssetCoroutine(AddressableGroupTy
         }
         co_return;
     }
-    co_yield manager->InstantiateAssetCoroutine(group, std::move(reference), parent, std::move(callback));
+    engine::Routine nested3 = manager->InstantiateAssetCoroutine(group, std::move(reference), parent, std::move(callback));
+    co_yield std::move(nested3);
 }
 
 // ---- releasing ----
@@ -585,7 +591,8 @@ void AddressablesManager::Initialize()
 Routine AddressablesManager::FastInitializeAddressables()
 {
     auto result = Fresh();
-    co_yield LoadAddressables(false, result, nullptr);
+    engine::Routine nested4 = LoadAddressables(false, result, nullptr);
+    co_yield std::move(nested4);
     engine::Debug::Log(result->GetValueOrDefault() ? "[FastInitializeAddressables] Addressables initialized!"
                                                    : "[FastInitializeAddressables] Addressables failed to initialize!");
 }
@@ -614,7 +621,8 @@ Routine AddressablesManager::LoadAddressables(bool withRemote, AsyncResultDataPt
     if (!withRemote) {
         VelkoCore::StepTimeLog scope(fmt::format("[LoadAddressables] Initialize (withRemote: {0})", "False"));
         auto initialized = Fresh();
-        co_yield InitializeAddressables(initialized);
+        engine::Routine nested5 = InitializeAddressables(initialized);
+        co_yield std::move(nested5);
         if (!self || initialized->Result != true) {
             result->Result = false;
             co_return;
@@ -633,7 +641,8 @@ Routine AddressablesManager::LoadAddressables(bool withRemote, AsyncResultDataPt
         {
             VelkoCore::StepTimeLog scope("[Local] LoadAddressables");
             auto checked = Fresh();
-            co_yield CheckUpdateCatalog(checked);
+            engine::Routine nested6 = CheckUpdateCatalog(checked);
+            co_yield std::move(nested6);
             // A failed check ends the run here: nothing is sized, asked or
             // downloaded against a catalog that may be stale.
             if (!self || checked->Result != true) {
@@ -643,7 +652,8 @@ Routine AddressablesManager::LoadAddressables(bool withRemote, AsyncResultDataPt
         }
         {
             VelkoCore::StepTimeLog scope("[Remote] LoadAddressables");
-            co_yield RemoteLoadAddressablesFast(result, std::move(startDownloadCallback));
+            engine::Routine nested7 = RemoteLoadAddressablesFast(result, std::move(startDownloadCallback));
+            co_yield std::move(nested7);
             if (!self) {
                 result->Result = false;
                 co_return;
@@ -696,7 +706,8 @@ Routine AddressablesManager::InitializeAddressables(AsyncResultDataPtr result)
         *done = true;
     });
     if (!(result->Result.has_value() && *done)) {
-        co_yield engine::WaitUntil([result, done] { return result->Result.has_value() && *done; });
+        engine::WaitUntil wait([result, done] { return result->Result.has_value() && *done; });
+        co_yield wait;
     }
     engine::Debug::Log(std::string("Addressables Initialize Result: ") + (result->GetValueOrDefault() ? "True" : "False"));
 }
@@ -739,7 +750,8 @@ Routine AddressablesManager::CheckUpdateCatalog(AsyncResultDataPtr result)
                 });
         });
     if (!result->Result.has_value()) {
-        co_yield engine::WaitUntil([result] { return result->Result.has_value(); });
+        engine::WaitUntil wait([result] { return result->Result.has_value(); });
+        co_yield wait;
     }
 }
 
@@ -753,7 +765,8 @@ Routine AddressablesManager::GetAllResourceLocations(AsyncResultDataPtr result, 
         h.Release();
     });
     if (!result->Result.has_value()) {
-        co_yield engine::WaitUntil([result] { return result->Result.has_value(); });
+        engine::WaitUntil wait([result] { return result->Result.has_value(); });
+        co_yield wait;
     }
 }
 
@@ -785,7 +798,8 @@ Routine AddressablesManager::GetDownloadSize(AsyncResultDataPtr result, Download
         h.Release();
     });
     if (!result->Result.has_value()) {
-        co_yield engine::WaitUntil([result] { return result->Result.has_value(); });
+        engine::WaitUntil wait([result] { return result->Result.has_value(); });
+        co_yield wait;
     }
 }
 
@@ -812,7 +826,8 @@ Routine AddressablesManager::DownloadDependenciesAsync(AsyncResultDataPtr result
         h.Release();
     });
     if (!result->Result.has_value()) {
-        co_yield engine::WaitUntil([result] { return result->Result.has_value(); });
+        engine::WaitUntil wait([result] { return result->Result.has_value(); });
+        co_yield wait;
     }
     if (downloadComplete) {
         downloadComplete(key);
@@ -844,7 +859,8 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
             keys = locators.front().Keys;
         }
         auto box = Fresh();
-        co_yield GetAllResourceLocations(box, std::move(keys));
+        engine::Routine nested8 = GetAllResourceLocations(box, std::move(keys));
+        co_yield std::move(nested8);
         if (const auto* list = std::any_cast<std::vector<engine::ResourceLocation>>(&box->Data)) {
             locations = *list;
         }
@@ -856,7 +872,8 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
     SizeTable sizes;
     {
         auto box = Fresh();
-        co_yield GetDownloadSize(box, DownloadKey(locations));
+        engine::Routine nested9 = GetDownloadSize(box, DownloadKey(locations));
+        co_yield std::move(nested9);
         if (!self || box->Result != true) {
             result->Result = false;
             co_return;
@@ -873,13 +890,14 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
         // One slot per location, written by its query (-1: failed).
         auto perLocation = std::make_shared<std::vector<std::int64_t>>(locations.size(), 0);
         auto shared = std::make_shared<const std::vector<engine::ResourceLocation>>(locations);
-        co_yield VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(this, static_cast<int>(locations.size()),
+        engine::Routine nested10 = VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(this, static_cast<int>(locations.size()),
             CONCURRENT_STEPS, [self, perLocation, shared](int index) -> Routine {
                 if (!self) {
                     return Routine();
                 }
                 return SizeOneLocation(self, (*shared)[static_cast<std::size_t>(index)], perLocation, index);
             });
+        co_yield std::move(nested10);
         if (!self) {
             result->Result = false;
             co_return;
@@ -931,7 +949,8 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
         *answer = false;
     }
     if (!answer->has_value()) {
-        co_yield engine::WaitUntil([answer] { return answer->has_value(); });
+        engine::WaitUntil wait([answer] { return answer->has_value(); });
+        co_yield wait;
     }
     if (!self || !answer->value()) {
         result->Result = false;
@@ -941,8 +960,9 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
         startDownloadCallback();
     }
     auto downloaded = Fresh();
-    co_yield DownloadDependenciesAsync(downloaded, DownloadKey(downloadList), ConcurrentDownloadStartFunc,
+    engine::Routine nested11 = DownloadDependenciesAsync(downloaded, DownloadKey(downloadList), ConcurrentDownloadStartFunc,
         ConcurrentDownloadUpdateFunc, ConcurrentDownloadCompleteFunc);
+    co_yield std::move(nested11);
     if (!self || downloaded->Result != true) {
         result->Result = false;
         co_return;
@@ -986,11 +1006,13 @@ Routine AddressablesManager::LoadSceneAssetCoroutine(engine::AssetReferencePtr r
         box->done = true;
     });
     if (!box->done) {
-        co_yield engine::WaitUntil([box] { return box->done; });
+        engine::WaitUntil wait([box] { return box->done; });
+        co_yield wait;
     }
     // A failed load hands over an empty scene, which never reports loaded.
     if (box->instance && box->instance->scene.IsValid() && !box->instance->scene.isLoaded()) {
-        co_yield engine::WaitUntil([box] { return !box->instance->scene.IsValid() || box->instance->scene.isLoaded(); });
+        engine::WaitUntil wait([box] { return !box->instance->scene.IsValid() || box->instance->scene.isLoaded(); });
+        co_yield wait;
     }
     if (onSceneLoad) {
         onSceneLoad(box->instance);
@@ -1021,7 +1043,8 @@ Routine AddressablesManager::UnloadSceneAssetCoroutine(engine::SceneInstance ins
         box->done = true;
     });
     if (!box->done) {
-        co_yield engine::WaitUntil([box] { return box->done; });
+        engine::WaitUntil wait([box] { return box->done; });
+        co_yield wait;
     }
     if (unloadCallback) {
         unloadCallback(box->succeeded);

@@ -18,8 +18,9 @@ engine::Routine CreatePooled(engine::Ref<ObjectPoolManager> manager, Addressable
         co_return;
     }
     auto instance = std::make_shared<engine::Ref<engine::GameObject>>();
-    co_yield assets->InstantiateAssetCoroutine(group, reference,
+    engine::Routine nested1 = assets->InstantiateAssetCoroutine(group, reference,
         [instance](engine::GameObject* made) { *instance = engine::Ref<engine::GameObject>(made); });
+    co_yield std::move(nested1);
     if (!*instance) {
         co_return;
     }

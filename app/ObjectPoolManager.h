@@ -57,7 +57,8 @@ public:
             co_return;
         }
         PoolPtr pool = GetAssetReferencePool(group, assetReference);
-        co_yield pool->template GetCoroutineAs<T>(std::move(callback));
+        engine::Routine nested1 = pool->template GetCoroutineAs<T>(std::move(callback));
+        co_yield std::move(nested1);
     }
 
     // Shrinks every pool of the group to 0; handed-out instances stay.

@@ -71,7 +71,7 @@ public:
         if (!m_ActionOnCreateAsync) {
             co_return;
         }
-        co_yield m_ActionOnCreateAsync([this, keep, callback](T* created) {
+        engine::Routine nested1 = m_ActionOnCreateAsync([this, keep, callback](T* created) {
             Release(created);
             T* element = Pop();
             if (element == nullptr) {
@@ -97,6 +97,7 @@ public:
                 callback(result);
             }
         });
+        co_yield std::move(nested1);
     }
 
     // Release action, then onto the idle stack. No check that the element

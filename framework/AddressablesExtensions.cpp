@@ -46,14 +46,16 @@ engine::Routine ReferenceLoad(engine::AssetReferenceSpritePtr ar, Ref<engine::ui
     bool haveResult = false;
     if (op.IsValid()) {
         if (!op.IsDone()) {
-            co_yield engine::WaitUntil([op] { return op.IsDone(); });
+            engine::WaitUntil wait([op] { return op.IsDone(); });
+            co_yield wait;
         }
         haveResult = op.IsValid() && op.Result();
     }
     if (!haveResult) {
         op = engine::AssetCatalog::LoadAssetAsync<engine::Sprite>(ar->RuntimeKey());
         ownLoad = true;
-        co_yield engine::WaitUntil([op] { return op.IsDone(); });
+        engine::WaitUntil wait([op] { return op.IsDone(); });
+        co_yield wait;
     }
     engine::Sprite* sprite = op.IsValid() ? dynamic_cast<engine::Sprite*>(op.Result().get()) : nullptr;
     if (forImage) {

@@ -137,7 +137,8 @@ Routine CoroutineExtensions::StartMultiCoroutineConcurrent(engine::Component* ow
             }
         }
         if (!batch.empty()) {
-            co_yield engine::Routines::WhenAll(std::move(batch));
+            engine::Routine nested1 = engine::Routines::WhenAll(std::move(batch));
+            co_yield std::move(nested1);
         }
     }
 }
@@ -250,7 +251,8 @@ Routine CoroutineExtensions::ScaleText(engine::ui::MeshText* text, std::string s
     });
     co_yield std::move(scaling);
     if (!*done && label) {
-        co_yield engine::WaitUntil([done, label] { return *done || !label; });
+        engine::WaitUntil wait([done, label] { return *done || !label; });
+        co_yield wait;
     }
 }
 
@@ -371,7 +373,8 @@ Routine CoroutineExtensions::Fade(Graphic* graphic, float fromAlpha, float targe
     }
     InternalSetAlpha(target.get(), targetAlpha);
     if (then) {
-        co_yield then();
+        engine::Routine nested2 = then();
+        co_yield std::move(nested2);
     }
 }
 
@@ -393,7 +396,8 @@ Routine CoroutineExtensions::Fade(CanvasGroup* group, float fromAlpha, float tar
     }
     InternalSetAlpha(target.get(), targetAlpha);
     if (then) {
-        co_yield then();
+        engine::Routine nested3 = then();
+        co_yield std::move(nested3);
     }
 }
 
@@ -424,7 +428,8 @@ Routine CoroutineExtensions::FadeIn(CanvasGroup* group, float duration, Then the
     const bool interactable = target->interactable;
     target->interactable = false;
     InternalSetAlpha(target.get(), 0.0f);
-    co_yield Fade(target.get(), 1.0f, duration, std::move(then));
+    engine::Routine nested4 = Fade(target.get(), 1.0f, duration, std::move(then));
+    co_yield std::move(nested4);
     if (target) {
         target->interactable = interactable;
     }
@@ -434,14 +439,16 @@ Routine CoroutineExtensions::FadeOut(CanvasGroup* group, float duration, Then th
 {
     Ref<CanvasGroup> target(group);
     InternalSetAlpha(target.get(), 1.0f);
-    co_yield Fade(target.get(), 0.0f, duration, std::move(then));
+    engine::Routine nested5 = Fade(target.get(), 0.0f, duration, std::move(then));
+    co_yield std::move(nested5);
 }
 
 Routine CoroutineExtensions::SetAlpha(CanvasGroup* group, float alpha, Then then)
 {
     InternalSetAlpha(group, alpha);
     if (then) {
-        co_yield then();
+        engine::Routine nested6 = then();
+        co_yield std::move(nested6);
     }
 }
 
@@ -469,7 +476,8 @@ Routine CoroutineExtensions::Scale(engine::Transform* transform, glm::vec3 targe
         target->SetLocalScale(targetScale);
     }
     if (then) {
-        co_yield then();
+        engine::Routine nested7 = then();
+        co_yield std::move(nested7);
     }
 }
 
@@ -502,7 +510,8 @@ Routine CoroutineExtensions::RotateEuler(engine::Transform* transform, glm::vec3
         apply(targetRotation);
     }
     if (then) {
-        co_yield then();
+        engine::Routine nested8 = then();
+        co_yield std::move(nested8);
     }
 }
 
@@ -539,7 +548,8 @@ Routine CoroutineExtensions::LerpPosition(engine::ui::RectTransform* rect, float
         target->SetPosition(a);
     }
     if (then) {
-        co_yield then();
+        engine::Routine nested9 = then();
+        co_yield std::move(nested9);
     }
 }
 
@@ -571,7 +581,8 @@ Routine CoroutineExtensions::LerpColor(Graphic* graphic, float time, engine::ui:
         }
     }
     if (then) {
-        co_yield then();
+        engine::Routine nested10 = then();
+        co_yield std::move(nested10);
     }
 }
 

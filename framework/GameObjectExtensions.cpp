@@ -88,7 +88,8 @@ engine::Routine TransformExtensions::AnimateScaleTransformColorLerp(engine::Tran
                 });
         }));
     if (counters->completed != counters->expected) {
-        co_yield engine::WaitUntil([counters, target] { return counters->completed == counters->expected || !target; });
+        engine::WaitUntil wait([counters, target] { return counters->completed == counters->expected || !target; });
+        co_yield wait;
     }
     if (image) {
         image->SetColor(start);

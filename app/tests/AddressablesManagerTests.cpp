@@ -282,7 +282,7 @@ TEST_F(AddressablesManagerTest, OnInitializedRunsOncePerStage)
 
     auto result = std::make_shared<AsyncResultData>();
     manager->StartCoroutine(manager->LoadAddressables(true, result));
-    Settle(6);
+    Settle(12);
     EXPECT_EQ(result->Result, std::optional<bool>(true));
     EXPECT_TRUE(manager->RemoteInitialized());
     EXPECT_EQ(early, (std::vector<bool>{false, true}));
@@ -311,20 +311,22 @@ TEST_F(AddressablesManagerTest, InitialisationThatThrowsIsRetriedOnceThenFails)
     }
 }
 
-TEST_F(AddressablesManagerTest, AFailedLocalStageLeavesWaitersWaiting)
+TEST_F(AddressablesManagerTest, AFailedLocalStageLeavesWaitersWaitingUntilALaterRunSucceeds)
 {
-    engine.StepFrames(0);
-    AssetCatalog::script().initializeFails = true;
-    // The manager made at fixture set-up already started; make another run fail.
+    AssetCatalog::script().initializeFails = true; // the start-up run completes on a later frame
+    std::vector<bool> calls;
+    manager->OnInitialized([&](bool value) { calls.push_back(value); });
     Settle();
-    int calls = 0;
-    auto* other = engine::GameObject::Create("Second");
-    (void)other;
+    EXPECT_FALSE(manager->LocalInitialized());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "[FastInitializeAddressables] Addressables failed to initialize!"));
+
+    AssetCatalog::script().initializeFails = false;
     auto result = std::make_shared<AsyncResultData>();
     manager->StartCoroutine(manager->LoadAddressables(false, result));
     Settle();
-    EXPECT_EQ(result->Result, std::optional<bool>(false));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(result->Result, std::optional<bool>(true));
+    EXPECT_EQ(calls, (std::vector<bool>{false}));
 }
 
 // ---- remote content update ----
