@@ -244,7 +244,10 @@ struct MapOps {
 template <class T>
 void FillOps(TypeOps& ops) {
     ops.type = &typeid(T);
-    if constexpr (std::is_copy_constructible_v<T>) {
+    // Untyped values of records themselves are not offered: they would make
+    // every record instantiate std::any's copy machinery (build time); get and
+    // set by name work on a record's members.
+    if constexpr (std::is_copy_constructible_v<T> && !Described<T>) {
         ops.toAny = [](const void* p) { return std::any(*static_cast<const T*>(p)); };
         ops.fromAny = [](void* p, const std::any& a) {
             if (const T* v = std::any_cast<T>(&a)) {
@@ -391,15 +394,12 @@ void BuildRecord(RecordInfo& info) {
     info = RecordInfo{};  // a failed earlier attempt (bad marks) may have left members behind
     info.type = &typeid(T);
     info.polymorphic = std::is_polymorphic_v<T>;
-    auto add = [&](auto d, bool isPublic) {
+    // One pass over every member; FinishRecord puts the public ones first.
+    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>>([&](auto d) {
         using D = decltype(d);
         using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
-        AddField(info, D::name, TypeOf<M>(), &MemberAt<T, D>, isPublic);
-    };
-    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_public | bd::mod_inherited>>(
-        [&](auto d) { add(d, true); });
-    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_protected | bd::mod_private | bd::mod_inherited>>(
-        [&](auto d) { add(d, false); });
+        AddField(info, D::name, TypeOf<M>(), &MemberAt<T, D>, (D::modifiers & bd::mod_public) != 0);
+    });
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.create = []() -> void* { return new T(); };
         info.destroy = [](void* p) { delete static_cast<T*>(p); };

@@ -277,11 +277,23 @@ void ResetToDefault(void* value, const TypeOps& type) {
         case TypeKind::Enum: StoreBytes(value, 0, type.size); break;
         case TypeKind::Float: *static_cast<float*>(value) = 0; break;
         case TypeKind::Double: *static_cast<double*>(value) = 0; break;
+        case TypeKind::Record: {
+            const RecordInfo& info = type.record();
+            if (!info.create) break;
+            void* fresh = info.create();
+            try {
+                CopyValue(value, fresh, type);
+            } catch (...) {
+                info.destroy(fresh);
+                throw;
+            }
+            info.destroy(fresh);
+            break;
+        }
         default:
-            if (type.makeAny && type.anyPointer) {
+            if (type.makeAny && type.anyPointer && type.copy) {
                 std::any fresh = type.makeAny();
-                if (type.kind == TypeKind::Record || type.copy)
-                    CopyValue(value, type.anyPointer(fresh), type);
+                CopyValue(value, type.anyPointer(fresh), type);
             }
             break;
     }
