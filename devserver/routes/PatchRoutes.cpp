@@ -44,7 +44,7 @@ struct PatchRoutes::State {
         std::string Data; // clean Base64 data
         std::int32_t Hash = 0;
         AnswerFault Fault = AnswerFault::None;
-        bool AlwaysList = false;
+        Listing List = Listing::Changed;
     };
 
     mutable std::mutex mutex;
@@ -116,7 +116,7 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
             const Answer answer = State::AnswerOf(kind);
             const auto sent = client.find(name);
             const bool same = sent != client.end() && sent->is_number_integer() && sent->get<std::int64_t>() == answer.ListedHash;
-            if (!same || kind.AlwaysList)
+            if (kind.List == Listing::Always || (kind.List == Listing::Changed && !same))
                 listed[name] = answer.ListedHash;
         };
         for (const auto& item : client.items())
@@ -177,10 +177,10 @@ void PatchRoutes::SetAnswerFault(const std::string& kind, AnswerFault fault)
     _state->kinds.at(kind).Fault = fault;
 }
 
-void PatchRoutes::SetAlwaysList(const std::string& kind, bool always)
+void PatchRoutes::SetListing(const std::string& kind, Listing listing)
 {
     std::lock_guard lock(_state->mutex);
-    _state->kinds.at(kind).AlwaysList = always;
+    _state->kinds.at(kind).List = listing;
 }
 
 std::optional<std::int32_t> PatchRoutes::HashOf(const std::string& kind) const

@@ -60,9 +60,10 @@ public:
     void SetKindContent(const std::string& kind, std::string_view json);
     // Spoils the answer of "v2/game/patchV2" for the kind (None: clean again).
     void SetAnswerFault(const std::string& kind, AnswerFault fault);
-    // Lists the kind in "v2/game/patchInfoV2" even when the client's hash is
-    // the server's.
-    void SetAlwaysList(const std::string& kind, bool always);
+    // When "v2/game/patchInfoV2" lists a kind: Changed when the client's
+    // hash differs from the server's (or is missing), Always, or Never.
+    enum class Listing { Changed, Always, Never };
+    void SetListing(const std::string& kind, Listing listing);
 
     // The hash the server lists for a kind (after any fault); none for an
     // unknown kind.
