@@ -5,6 +5,7 @@
 
 #include <typeinfo>
 
+#include <boost/describe/class.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <glm/glm.hpp>
