@@ -1,4 +1,5 @@
 #include "devserver/DevServer.h"
+#include "devserver/routes/GameRoutes.h"
 
 #include "devserver/Codec.h"
 
@@ -558,6 +559,8 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
             return Response::Json(body);
         },
         RouteOptions{Access::Public, Compression::None});
+    // The paths of the game's subsystems, each in its own file under routes/.
+    routes::RegisterGameManagerRoutes(*this);
 
     try {
         impl.Listen(impl.options.Port);

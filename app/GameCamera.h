@@ -1,0 +1,22 @@
+// GameCamera: a camera as data (the headless engine draws nothing). The one
+// marked main is the main camera; its BlendTime stands for the virtual-camera
+// brain's default blend. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace Valdrenn {
+
+class GameCamera final : public engine::CopyableComponent<GameCamera> {
+public:
+    bool IsMain = false;
+    // Default blend time of the camera's brain, in seconds.
+    float BlendTime = 2.0f;
+
+    // The first active camera marked main, or null.
+    static GameCamera* Main();
+};
+
+enum class GameCameraType : int { None = 0, MainCamera = 1, GPSCamera = 2, VoidCamera = 3 };
+
+}  // namespace Valdrenn

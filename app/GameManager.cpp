@@ -1,0 +1,420 @@
+#include "app/GameManager.h"
+
+#include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTesting.h"
+#include "app/modules/AppleLoginVelkoGameModule.h"
+#include "app/modules/ConsentVelkoGameModule.h"
+#include "app/modules/GameSettingsVelkoGameModule.h"
+#include "app/modules/JsonVelkoGameModule.h"
+#include "app/modules/NotificationVelkoGameModule.h"
+#include "app/modules/RESTVelkoGameModule.h"
+#include "app/modules/ServerLogVelkoGameModule.h"
+#include "framework/VelkoEngine.h"
+#include "framework/VelkoEngineManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
+#include "platform/services/PrivacyServices.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Valdrenn {
+
+// ---------------------------------------------------------------- stopwatch
+
+void PlayTimeStopwatch::Restart()
+{
+    _running = true;
+    _startedAt = engine::Time::realtimeSinceStartupAsDouble();
+}
+
+void PlayTimeStopwatch::Reset()
+{
+    _running = false;
+    _startedAt = 0.0;
+}
+
+double PlayTimeStopwatch::ElapsedSeconds() const
+{
+    return _running ? engine::Time::realtimeSinceStartupAsDouble() - _startedAt : 0.0;
+}
+
+// ---------------------------------------------------------------- set-up
+
+GameManagerHooks& GameManager::Hooks()
+{
+    static GameManagerHooks hooks;
+    return hooks;
+}
+
+bool GameManager::SaveDataLoaded()
+{
+    auto& hook = Hooks().SaveData.DataLoaded;
+    return hook && hook();
+}
+
+GameManager::ModuleList GameManager::DefaultModuleList()
+{
+    ModuleList list;
+    list.push_back(std::make_unique<RESTVelkoGameModule>());
+    if (Hooks().CreateAdvertisingModule) {
+        list.push_back(Hooks().CreateAdvertisingModule());
+    }
+    list.push_back(std::make_unique<ConsentVelkoGameModule>());
+    list.push_back(std::make_unique<JsonVelkoGameModule>());
+    list.push_back(std::make_unique<NotificationVelkoGameModule>());
+    list.push_back(std::make_unique<PusherVelkoGameModule>());
+    if (Hooks().CreateHubModule) {
+        list.push_back(Hooks().CreateHubModule());
+    }
+    list.push_back(std::make_unique<AppleLoginVelkoGameModule>());
+    list.push_back(std::make_unique<GameSettingsVelkoGameModule>());
+    list.push_back(std::make_unique<ServerLogVelkoGameModule>());
+    return list;
+}
+
+GameManager::GameManager() : _gameModules(CustomModuleList ? CustomModuleList() : DefaultModuleList()) {}
+
+GameManager::~GameManager()
+{
+    if (_gameDataSubscribed) {
+        if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
+            manager->RemoveGameDataUpdate(_gameDataToken);
+        }
+    }
+}
+
+void GameManager::Initialize()
+{
+    _gameModulesUpdate.clear();
+    for (auto& module : _gameModules) {
+        if (auto* update = dynamic_cast<IGameModuleUpdate*>(module.get())) {
+            _gameModulesUpdate.push_back(update);
+        }
+    }
+    for (auto& module : _gameModules) {
+        module->Initialize();
+    }
+    MainCameraBrain = engine::Ref<GameCamera>(GameCamera::Main());
+    if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
+        _gameDataToken = manager->GameDataUpdate(
+            [this](const std::shared_ptr<GameData>& record) { GameManagerDataLoadedEvent(record); });
+        _gameDataSubscribed = true;
+    }
+    if (VelkoCore::VelkoEngineManager* engineManager = VelkoCore::VelkoEngineManager::Instance()) {
+        engineManager->SetRequestLoadingPrefab(RequestLoadingOverlayPrefab);
+    }
+    GameCamera* voidCamera = nullptr;
+    for (GameCamera* camera : engine::Object::FindObjectsOfType<GameCamera>()) {
+        if (camera->gameObject()->name().find("VoidCamera") != std::string::npos) {
+            voidCamera = camera;
+            break;
+        }
+    }
+    VoidCamera = engine::Ref<GameCamera>(voidCamera != nullptr ? voidCamera : GameCamera::Main());
+}
+
+void GameManager::Start()
+{
+    for (auto& module : _gameModules) {
+        module->LateInitialize();
+    }
+}
+
+void GameManager::Update()
+{
+    for (IGameModuleUpdate* module : _gameModulesUpdate) {
+        module->Update();
+    }
+}
+
+void GameManager::OnEnable()
+{
+    for (auto& module : _gameModules) {
+        if (module->ModuleInitialized()) {
+            module->OnEnable();
+        }
+    }
+}
+
+void GameManager::OnDisable()
+{
+    for (auto& module : _gameModules) {
+        if (module->ModuleInitialized()) {
+            module->OnDisable();
+        }
+    }
+}
+
+void GameManager::ApplicationQuit()
+{
+    for (auto& module : _gameModules) {
+        module->ApplicationQuit();
+    }
+    if (VelkoCore::VelkoEngine::IsInitialized()) {
+        VelkoCore::VelkoEngine::Exit();
+    }
+}
+
+void GameManager::InitializePlugins(const ValdrennAppConsent& consent)
+{
+    for (auto& module : _gameModules) {
+        module->OnConsentReceived(consent);
+    }
+}
+
+// ---------------------------------------------------------------- play time
+
+void GameManager::OnApplicationFocus(bool focused)
+{
+    PlayTimeCheck(!focused, false);
+}
+
+void GameManager::OnApplicationPause(bool paused)
+{
+    PlayTimeCheck(paused, true);
+}
+
+void GameManager::PlayTimeCheck(bool background, bool pause)
+{
+    GameManagerHooks::SaveDataHooks& save = Hooks().SaveData;
+    if (!_timeSinceLogin || !SaveDataLoaded() || !(save.UserDataExists && save.UserDataExists())) {
+        return;
+    }
+    auto inventoryOpen = [] {
+        auto& hook = Hooks().Screens.InventoryOpen;
+        return hook && hook();
+    };
+    auto requestSave = [&save] {
+        if (save.SaveDirtyData) {
+            save.SaveDirtyData();
+        }
+    };
+    if (!background) {
+        _timeSinceLogin->Restart();
+        if (inventoryOpen()) {
+            requestSave();
+        }
+        return;
+    }
+    const double elapsed = _timeSinceLogin->ElapsedSeconds();
+    const bool added = elapsed > 60.0;
+    if (added) {
+        if (save.AddTimePlayed) {
+            save.AddTimePlayed(static_cast<float>(elapsed));
+        }
+        if (pause) {
+            requestSave();
+        }
+        _timeSinceLogin->Reset();
+    }
+    if (added || inventoryOpen()) {
+        requestSave();
+    }
+}
+
+// ---------------------------------------------------------------- logout
+
+void GameManager::Logout()
+{
+    GameManagerHooks& hooks = Hooks();
+    if (hooks.SaveData.Reset) {
+        hooks.SaveData.Reset();
+    }
+    if (hooks.Tutorials.StopActiveTutorial) {
+        hooks.Tutorials.StopActiveTutorial();
+    }
+    if (hooks.Battle.MapLoaded && hooks.Battle.MapLoaded()) {
+        if (hooks.Battle.SetCanSaveGame) {
+            hooks.Battle.SetCanSaveGame(true);
+        }
+        if (hooks.Battle.UnloadCurrentMap) {
+            hooks.Battle.UnloadCurrentMap();
+        }
+        if (hooks.Battle.CleanupWave) {
+            hooks.Battle.CleanupWave();
+        }
+        if (hooks.Battle.ClearCollectedItems) {
+            hooks.Battle.ClearCollectedItems();
+        }
+        UnloadUnusedResources(true, true);
+        if (hooks.Screens.CloseAll) {
+            hooks.Screens.CloseAll();
+        }
+    }
+    if (hooks.Screens.Logout) {
+        hooks.Screens.Logout();
+    }
+    _timeSinceLogin.reset();
+    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        if (std::shared_ptr<MultivariateTestingData> record = data->MultivariateTesting()) {
+            MultivariateTesting::For(record).UpdateMultivariateTestingValues();
+        }
+    }
+    for (auto& module : _gameModules) {
+        module->Logout();
+    }
+    if (VelkoCore::VelkoEngineManager* engineManager = VelkoCore::VelkoEngineManager::Instance()) {
+        engineManager->ResetRequestFail();
+    }
+    StartCoroutine(ShowTitleScreenNextFrame());
+}
+
+engine::Routine GameManager::ShowTitleScreenNextFrame()
+{
+    co_yield nullptr;
+    if (Hooks().Screens.ShowTitleScreen) {
+        Hooks().Screens.ShowTitleScreen();
+    }
+}
+
+// ---------------------------------------------------------------- design data
+
+void GameManager::GameManagerDataLoadedEvent(const std::shared_ptr<GameData>& gameData)
+{
+    auto record = std::dynamic_pointer_cast<GameManagerData>(gameData);
+    if (!record) {
+        return;
+    }
+    auto game = record->GetGroup<GameManagerData::GameGroup>();
+    auto item = record->GetGroup<GameManagerData::ItemGroup>();
+    if (game) {
+        std::stable_sort(game->ArenaDamageMultiplierPairs.begin(), game->ArenaDamageMultiplierPairs.end(),
+            [](const auto& a, const auto& b) { return a.Key < b.Key; });
+    }
+    if (item) {
+        item->AllItemPerks.clear();
+        auto append = [&item](const auto& perks) {
+            item->AllItemPerks.insert(item->AllItemPerks.end(), perks.begin(), perks.end());
+        };
+        append(item->ItemGlobalPerks);
+        for (const auto& [type, perks] : item->ItemTypePerks) {
+            append(perks);
+        }
+        for (const auto& [type, perks] : item->ItemWeaponTypePerks) {
+            append(perks);
+        }
+        for (const auto& [id, perks] : item->ItemIdPerks) {
+            append(perks);
+        }
+        item->CachedItemDict.clear();
+        for (const auto& [type, templates] : item->Items) {
+            for (const auto& prefab : templates) {
+                if (!prefab) {
+                    continue;
+                }
+                // A repeated id keeps its first template (the design data
+                // holds none; a duplicate must not replace a live one).
+                if (!item->CachedItemDict.emplace(prefab->Id, prefab).second) {
+                    engine::Debug::LogWarning(fmt::format(
+                        "[GameManager] Item template id {0} appears more than once in Items; the first is kept.", prefab->Id));
+                }
+            }
+        }
+    }
+    if (!game) {
+        return;
+    }
+    if (game->RESTRequestTimeout > 0) {
+        engine::PlayerPrefs::SetInt("UnityWebRequestTimeout", game->RESTRequestTimeout);
+    }
+    if (game->CrashReportLogBufferSize > 0) {
+        engine::services::CrashReporter::LogBufferSize = game->CrashReportLogBufferSize;
+    }
+    GameSettingsVelkoGameModule::ApplyDesignValue("antiAliasing", game->AntiAliasing, [this] { UpdateAntiAliasing(); });
+    GameSettingsVelkoGameModule::ApplyDesignValue("vSyncCount", game->VSyncCount, [this] { UpdateVerticalSyncCount(); });
+    GameSettingsVelkoGameModule::ApplyDesignValue("UseSwappy", game->UseSwappy ? 1 : 0,
+        [this] { UpdateTargetFramerate(GameSettingsVelkoGameModule::CurrentQualitySetting(), false); });
+    GameSettingsVelkoGameModule::UpdateResolution(*record, NativeResolution);
+}
+
+void GameManager::UpdateAntiAliasing()
+{
+    GameSettingsVelkoGameModule::UpdateAntiAliasing();
+}
+
+void GameManager::UpdateVerticalSyncCount()
+{
+    GameSettingsVelkoGameModule::UpdateVerticalSyncCount();
+}
+
+void GameManager::UpdateTargetFramerate(int qualityLevel, bool silent)
+{
+    GameSettingsVelkoGameModule::UpdateTargetFramerate(qualityLevel, silent);
+}
+
+// ---------------------------------------------------------------- shared state
+
+std::string GameManager::DetailedStatsPlayerPrefsKey() const
+{
+    const int id = SaveDataLoaded() && _user ? _user->id : 0;
+    return fmt::format("DetailedStats_{0}", id);
+}
+
+int GameManager::DetailedStats() const
+{
+    return engine::PlayerPrefs::GetInt(DetailedStatsPlayerPrefsKey(), 0);
+}
+
+void GameManager::SetDetailedStats(int value)
+{
+    const std::string key = DetailedStatsPlayerPrefsKey();
+    if (engine::PlayerPrefs::GetInt(key, 0) == value) {
+        return;
+    }
+    engine::PlayerPrefs::SetInt(key, value);
+    DetailedStatsChangeEvent.Invoke(value);
+}
+
+bool GameManager::AutoBattleActive() const
+{
+    auto& hook = Hooks().Screens.AutoBattleActive;
+    return hook && hook();
+}
+
+void GameManager::SetLastCameraType(GameCameraType type)
+{
+    if (type == _lastCameraType) {
+        return;
+    }
+    _lastCameraType = type;
+    CameraTypeChanged.Invoke(type);
+}
+
+GameCamera* GameManager::GetActiveCamera()
+{
+    if (AutoBattleActive()) {
+        auto& open = Hooks().Screens.AutoBattleScreenOpen;
+        if (open && open()) {
+            SetLastCameraType(GameCameraType::GPSCamera);
+            auto& repeat = Hooks().Screens.AutoBattleRepeatCamera;
+            return repeat ? repeat() : nullptr;
+        }
+        SetLastCameraType(GameCameraType::VoidCamera);
+        return VoidCamera.get();
+    }
+    SetLastCameraType(GameCameraType::MainCamera);
+    return GameCamera::Main();
+}
+
+GameCamera* GameManager::GetActiveCameraBrain() const
+{
+    if (AutoBattleActive()) {
+        auto& repeat = Hooks().Screens.AutoBattleRepeatCamera;
+        return repeat ? repeat() : nullptr;
+    }
+    return GameCamera::Main();
+}
+
+void GameManager::SetBlendTime(float time)
+{
+    if (GameCamera* brain = MainCameraBrain.get()) {
+        brain->BlendTime = time;
+    }
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,180 @@
+// GameManager: the application hub. A singleton component created by the
+// first scene's loader that lives for the whole run. It owns the game
+// modules and drives their life cycle (in list order, see VelkoGameModule.h),
+// holds the run-time state many subsystems share, applies the global
+// configuration record whenever design data loads, adds play time and saves
+// when the application goes to the background, and runs the one logout
+// sequence of the client.
+//
+// Subsystems above the application core are reached through Hooks() (see
+// GameManagerHooks.h). Main thread only: callers on other threads reach
+// Logout through VelkoEngine::SimpleDispatch.
+#pragma once
+
+#include "app/GameCamera.h"
+#include "app/GameManagerHooks.h"
+#include "app/ValdrennAppConsent.h"
+#include "app/VelkoGameModule.h"
+#include "framework/MonoSingleton.h"
+#include "online/UserRole.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace VelkoCore {
+template <class K, class V>
+class VelkoPair;
+}
+
+namespace Valdrenn {
+
+class GameData;
+class GameManagerData;
+
+// The signed-in player as far as the application core needs it: the sign-in
+// flow sets it from its User record.
+struct UserIdentity {
+    std::int32_t id = 0;
+    std::string role;
+};
+
+// A stopwatch on the engine's real-time clock (which tests control).
+class PlayTimeStopwatch {
+public:
+    // Starts (or restarts) from zero.
+    void Restart();
+    // Stops and sets the elapsed time to zero.
+    void Reset();
+    double ElapsedSeconds() const;
+    bool IsRunning() const { return _running; }
+
+private:
+    bool _running = false;
+    double _startedAt = 0.0;
+};
+
+class GameManager final : public VelkoCore::MonoSingleton<GameManager> {
+public:
+    using ModuleList = std::vector<std::unique_ptr<VelkoGameModuleBase>>;
+
+    static constexpr float PauseTimeScale = 0.00001f;
+    static constexpr float UnpauseTimeScale = 1.0f;
+
+    // The hooks of the subsystems above the core. Process-wide; installed at
+    // start-up before the manager is created.
+    static GameManagerHooks& Hooks();
+
+    // When set, replaces the default module list (the scene's saved data
+    // may supply another list; tests use it). Asked once per construction.
+    static inline std::function<ModuleList()> CustomModuleList;
+
+    // The default list: REST, advertising, consent, JSON, notification,
+    // placeholder, hub, Apple sign-in, game settings, server log (the
+    // advertising and hub slots only when their factories are installed).
+    static ModuleList DefaultModuleList();
+
+    GameManager();
+    ~GameManager() override;
+
+    // --- editor-set fields ---
+    engine::Prefab RequestLoadingOverlayPrefab;
+    bool AllowPullDataInEditor = false;
+
+    // --- run-time state ---
+    const ModuleList& GameModules() const { return _gameModules; }
+    const std::vector<IGameModuleUpdate*>& GameModulesUpdate() const { return _gameModulesUpdate; }
+
+    const std::optional<UserIdentity>& User() const { return _user; }
+    void SetUser(std::optional<UserIdentity> user) { _user = std::move(user); }
+
+    // Started by the sign-in flow; cleared at logout.
+    std::optional<PlayTimeStopwatch>& TimeSinceLogin() { return _timeSinceLogin; }
+
+    engine::Ref<GameCamera> VoidCamera;
+    engine::Ref<GameCamera> MainCameraBrain;
+    GameCameraType LastCameraType() const { return _lastCameraType; }
+    void SetLastCameraType(GameCameraType type);
+    engine::Event<GameCameraType> CameraTypeChanged;
+    engine::Event<int> DetailedStatsChangeEvent;
+
+    int SaveDataFallbackAtFailCount = 0;
+    static inline std::optional<std::pair<int, int>> NativeResolution;
+
+    // --- life cycle ---
+    void Initialize() override;
+    void Start() override;
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void ApplicationQuit() override;
+
+    // The logout sequence: save data reset, tutorial stopped, map unloaded
+    // (when one is loaded), screens logged out, A/B values reverted, every
+    // module's Logout, request failures reset, and one frame later the title
+    // screen.
+    void Logout();
+    // Hands the consent to OnConsentReceived of every module in list order.
+    void InitializePlugins(const ValdrennAppConsent& consent);
+    // The design-data handler (ignores every record but GameManagerData).
+    void GameManagerDataLoadedEvent(const std::shared_ptr<GameData>& gameData);
+
+    // --- shared state ---
+    std::string DetailedStatsPlayerPrefsKey() const;
+    int DetailedStats() const;
+    void SetDetailedStats(int value);
+    bool AutoBattleActive() const;
+    GameCamera* GetActiveCamera();
+    GameCamera* GetActiveCameraBrain() const;
+    void SetBlendTime(float time);
+    void UpdateAntiAliasing();
+    void UpdateVerticalSyncCount();
+    void UpdateTargetFramerate(int qualityLevel, bool silent);
+
+    // --- game-wide services ---
+    HalvaneWebAPIShared::Dto::UserRole GetChatRole() const;
+    void SendChatMessage(const std::optional<std::string>& channel, const std::string& chatMessage);
+    // Starts the squad progression routine (nothing when `dimensionLevel` is
+    // none, i.e. the dimension is empty, or on defeat). `storedLevel` is the
+    // dimension's stored Level.
+    void SubmitSquadDimensionUpdate(std::optional<int> dimensionLevel, int storedLevel, float combatTime, bool victory);
+    float GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerBoost, bool includeSquadBonus) const;
+    // The pair (combat time, multiplier) in force at `time`, or none.
+    std::optional<std::pair<float, float>> GetArenaDamageMultiplierTier(float time) const;
+    static std::optional<std::pair<float, float>> ArenaDamageMultiplierTier(
+        const std::vector<VelkoCore::VelkoPair<float, float>>& pairs, float time);
+    void UnloadUnusedResources(bool unloadAssets, bool doGC);
+    engine::Routine UnloadUnusedResourcesCoroutine();
+    // "a.b" as the integer ab; 0 for another shape or a part that is no number.
+    static int ToAndroidVersion(std::string_view bundleVersion);
+
+    // Whether the save data is loaded (Hooks().SaveData.DataLoaded).
+    static bool SaveDataLoaded();
+
+private:
+    void PlayTimeCheck(bool background, bool pause);
+    engine::Routine ShowTitleScreenNextFrame();
+    engine::Routine SquadProgressionRoutine(int dimensionLevel, int storedLevel, float combatTime);
+
+    ModuleList _gameModules;
+    std::vector<IGameModuleUpdate*> _gameModulesUpdate;
+    std::optional<UserIdentity> _user;
+    std::optional<PlayTimeStopwatch> _timeSinceLogin;
+    GameCameraType _lastCameraType = GameCameraType::None;
+    engine::EventToken _gameDataToken{};
+    bool _gameDataSubscribed = false;
+};
+
+}  // namespace Valdrenn

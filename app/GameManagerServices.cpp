@@ -1,0 +1,194 @@
+// GameManager's game-wide services: chat role and hub sends, squad
+// progression, experience boosts, the arena damage tier, resource unloading
+// and the version number.
+#include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "app/GameManagerData.h"
+#include "framework/JsonExtensions.h"
+#include "framework/RESTPost.h"
+#include "framework/VelkoPair.h"
+#include "framework/VelkoTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/system/NumberFormat.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+
+namespace Valdrenn {
+
+using HalvaneWebAPIShared::Dto::UserRole;
+
+namespace {
+std::shared_ptr<const GameManagerData::GameGroup> LiveGameGroup()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    std::shared_ptr<GameManagerData> record = manager != nullptr ? manager->GameManager() : nullptr;
+    return record ? record->GetGroup<GameManagerData::GameGroup>() : nullptr;
+}
+} // namespace
+
+UserRole GameManager::GetChatRole() const
+{
+    const std::string role = _user ? _user->role : std::string();
+    if (role == "Developer") {
+        return UserRole::Developer;
+    }
+    if (role == "Member") {
+        auto& hasSkin = Hooks().SaveData.HasSkin;
+        for (int skin : {5, 4, 3}) {
+            if (hasSkin && hasSkin(skin)) {
+                return UserRole::GoldFounder;
+            }
+        }
+        auto& purchases = Hooks().SaveData.LimitedShopPurchases;
+        if (purchases) {
+            const std::vector<std::string> bought = purchases();
+            if (std::find(bought.begin(), bought.end(), "1af9da64") != bought.end()) {
+                return UserRole::Supporter;
+            }
+        }
+    }
+    return UserRole::Member;
+}
+
+void GameManager::SendChatMessage(const std::optional<std::string>& channel, const std::string& chatMessage)
+{
+    if (!SaveDataLoaded() || !Hooks().Hub.SendChatMessage) {
+        return;
+    }
+    const std::string eventName = !channel || channel->empty() ? std::string("client-chat") : "client-chat-" + *channel;
+    Hooks().Hub.SendChatMessage(eventName, chatMessage, static_cast<int>(GetChatRole()));
+}
+
+void GameManager::SubmitSquadDimensionUpdate(std::optional<int> dimensionLevel, int storedLevel, float combatTime, bool victory)
+{
+    if (!dimensionLevel || !victory) {
+        return;
+    }
+    StartCoroutine(SquadProgressionRoutine(*dimensionLevel, storedLevel, combatTime));
+}
+
+engine::Routine GameManager::SquadProgressionRoutine(int dimensionLevel, int storedLevel, float combatTime)
+{
+    auto toast = [](const std::string& text) {
+        if (Hooks().Screens.ShowNotification) {
+            Hooks().Screens.ShowNotification(text, 4.0f);
+        }
+    };
+    auto& getSquad = Hooks().Squad.GetSquad;
+    if (!getSquad) {
+        toast("You are not in a squad...");
+        co_return;
+    }
+    std::optional<GameManagerHooks::SquadInfo> squad;
+    co_yield getSquad(true, [&squad](std::optional<GameManagerHooks::SquadInfo> s) { squad = std::move(s); });
+    if (!squad || !squad->HasSquadInfo) {
+        toast("You are not in a squad...");
+        co_return;
+    }
+    VelkoCore::Json cparam = VelkoCore::Json::object();
+    cparam["progression"] = std::to_string(dimensionLevel);
+    cparam["clear_time"] = engine::FormatNumber(combatTime);
+    std::int64_t result = 0;
+    {
+        VelkoCore::RESTPost<std::int64_t> request("v2/user/squad/update_progression", {{std::string("cparam"), cparam.dump()}},
+            [&result](std::optional<std::int64_t> answer) { result = answer.value_or(0); });
+        co_yield request;
+    }
+    if (result < 1) {
+        toast("Failed to upgrade squad progression.");
+        co_return;
+    }
+    std::optional<GameManagerHooks::SquadInfo> refreshed;
+    co_yield getSquad(false, [&refreshed](std::optional<GameManagerHooks::SquadInfo> s) { refreshed = std::move(s); });
+    if (refreshed && refreshed->HasSquadInfo) {
+        const int progression = refreshed->Progression.value_or(storedLevel);
+        if (storedLevel < progression) {
+            toast(fmt::format("Squad Mission level advanced to <color=yellow>{0}</color>!", progression));
+        }
+    }
+}
+
+float GameManager::GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerBoost, bool includeSquadBonus) const
+{
+    if (!SaveDataLoaded()) {
+        return 1.0f;
+    }
+    float result = 1.0f;
+    if (fromEvent && Hooks().ExperienceBoostFromEvent) {
+        result += Hooks().ExperienceBoostFromEvent();
+    }
+    if (fromPlayerBoost && Hooks().SaveData.PlayerExperienceBoosts) {
+        auto game = LiveGameGroup();
+        const std::int64_t now = ::VelkoTime::CurrentServerTime().Ticks();
+        for (const auto& [boostId, endTicks] : Hooks().SaveData.PlayerExperienceBoosts()) {
+            if (endTicks <= now || !game) {
+                continue;
+            }
+            for (const XPBoostSaveData& data : game->ExperienceBoostDatas) {
+                if (data.XpBoostId == boostId) {
+                    result += data.XpBoostValue;
+                    break;
+                }
+            }
+        }
+    }
+    if (includeSquadBonus && Hooks().SaveData.TotalSquadBonus) {
+        result += Hooks().SaveData.TotalSquadBonus() / 100.0f;
+    }
+    return result;
+}
+
+std::optional<std::pair<float, float>> GameManager::ArenaDamageMultiplierTier(
+    const std::vector<VelkoCore::VelkoPair<float, float>>& pairs, float time)
+{
+    std::optional<std::pair<float, float>> result;
+    for (const auto& pair : pairs) {
+        if (pair.Key > time) {
+            break;
+        }
+        result = std::make_pair(pair.Key, pair.Value);
+    }
+    return result;
+}
+
+std::optional<std::pair<float, float>> GameManager::GetArenaDamageMultiplierTier(float time) const
+{
+    auto game = LiveGameGroup();
+    return game ? ArenaDamageMultiplierTier(game->ArenaDamageMultiplierPairs, time) : std::nullopt;
+}
+
+void GameManager::UnloadUnusedResources(bool unloadAssets, bool doGC)
+{
+    // The headless engine holds no unreferenced assets: the unload completes
+    // at once and there is no collector to run.
+    (void)doGC;
+    if (unloadAssets) {
+        engine::Debug::Log("Resources Unused Assets completed!");
+    }
+}
+
+engine::Routine GameManager::UnloadUnusedResourcesCoroutine()
+{
+    engine::Debug::Log("Resources Unused Assets completed!");
+    co_return;
+}
+
+int GameManager::ToAndroidVersion(std::string_view bundleVersion)
+{
+    const std::size_t dot = bundleVersion.find('.');
+    if (dot == std::string_view::npos || bundleVersion.find('.', dot + 1) != std::string_view::npos) {
+        return 0;
+    }
+    const std::string joined = std::string(bundleVersion.substr(0, dot)) + std::string(bundleVersion.substr(dot + 1));
+    int value = 0;
+    const auto [end, error] = std::from_chars(joined.data(), joined.data() + joined.size(), value);
+    if (joined.empty() || error != std::errc() || end != joined.data() + joined.size()) {
+        return 0;
+    }
+    return value;
+}
+
+}  // namespace Valdrenn

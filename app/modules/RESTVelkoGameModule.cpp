@@ -1,0 +1,120 @@
+#include "app/modules/RESTVelkoGameModule.h"
+
+#include "app/GameManager.h"
+#include "framework/RESTHelper.h"
+#include "framework/RestResponse.h"
+#include "framework/VelkoEngine.h"
+#include "framework/VelkoEngineManager.h"
+#include "platform/services/PrivacyServices.h"
+
+namespace Valdrenn {
+
+namespace {
+bool StartsWith(const std::optional<std::string>& text, std::string_view prefix)
+{
+    return text && text->compare(0, prefix.size(), prefix) == 0;
+}
+} // namespace
+
+void RESTVelkoGameModule::InitializeModule()
+{
+    VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+    settings.Protocol = Protocol;
+    // The hooks read the module through Active(), so none of them outlives it.
+    settings.BaseUrl = [] { return Active() != nullptr ? Active()->BaseUrl : std::string(); };
+    settings.ServerConfigName = ServerId;
+    settings.ServerConfigSubdomain = false;
+    VelkoCore::RESTBase::CustomExecuteGlobalResponse = [](const VelkoCore::RestResponse& response, bool fromModal) {
+        return Active() != nullptr ? Active()->GetGlobalResponseAction(response, fromModal) : Action();
+    };
+    VelkoCore::RESTBase::CustomShowOkModal = [](const std::string& title, const std::string& description,
+                                                 const std::string& okText, Action okAction) {
+        if (Active() != nullptr) {
+            Active()->DefaultShowOkModal(title, description, okText, std::move(okAction));
+        }
+    };
+    VelkoCore::RESTBase::CustomShowYesNoModal = [](const std::string& title, const std::string& description,
+                                                    const std::string& yesText, const std::string& noText,
+                                                    Action yesAction, Action noAction) {
+        if (Active() != nullptr) {
+            Active()->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
+        }
+    };
+    VelkoCore::RESTBase::CustomFetchUserId = [] {
+        GameManager* manager = GameManager::Instance();
+        return manager != nullptr && manager->User() ? manager->User()->id : 0;
+    };
+}
+
+RESTVelkoGameModule::Action RESTVelkoGameModule::GetGlobalResponseAction(
+    const VelkoCore::RestResponse& restResponse, bool fromModal) const
+{
+    const std::optional<std::string>& message = restResponse.Message;
+    if (!fromModal && (StartsWith(message, "Invalid login") || StartsWith(message, "#Logout"))) {
+        return [] {
+            VelkoCore::VelkoEngine::SimpleDispatch([] {
+                if (GameManager* manager = GameManager::Instance()) {
+                    manager->Logout();
+                }
+            });
+        };
+    }
+    if (fromModal && StartsWith(message, "There is a new version available")) {
+        std::string url = StorePageUrl();
+        return [url] {
+            VelkoCore::VelkoEngine::SimpleDispatch([url] {
+                if (ShowTitleScreenHook) {
+                    ShowTitleScreenHook();
+                }
+                if (OpenUrlHook) {
+                    OpenUrlHook(url);
+                } else {
+                    engine::services::SystemBrowser::OpenURL(url);
+                }
+            });
+        };
+    }
+    return {};
+}
+
+void RESTVelkoGameModule::DefaultShowOkModal(
+    const std::string& title, const std::string& description, const std::string& okText, Action okAction) const
+{
+    VelkoCore::VelkoEngine::SimpleDispatch([title, description, okText, okAction = std::move(okAction)] {
+        if (ShowOkModalHook) {
+            ShowOkModalHook(title, description, okText, [okAction] {
+                if (okAction) {
+                    okAction();
+                }
+            });
+        }
+    });
+}
+
+void RESTVelkoGameModule::DefaultShowYesNoModal(const std::string& title, const std::string& description,
+    const std::string& yesText, const std::string& noText, Action yesAction, Action noAction) const
+{
+    VelkoCore::VelkoEngine::SimpleDispatch(
+        [title, description, yesText, noText, yesAction = std::move(yesAction), noAction = std::move(noAction)] {
+            if (ShowYesNoModalHook) {
+                ShowYesNoModalHook(title, description, yesText, noText,
+                    [yesAction] {
+                        if (yesAction) {
+                            yesAction();
+                        }
+                    },
+                    [noAction] {
+                        if (noAction) {
+                            noAction();
+                        }
+                    });
+            }
+        });
+}
+
+std::string RESTVelkoGameModule::StorePageUrl() const
+{
+    return "https://" + BaseUrl + "/game/app/" + VelkoCore::VelkoEngineManager::GetPlatform(false);
+}
+
+}  // namespace Valdrenn

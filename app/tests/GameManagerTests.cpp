@@ -1,0 +1,252 @@
+// GameManager: the logout sequence with the later subsystems' hooks, the
+// play-time rule on focus and pause, the design-data handler, the shared
+// state and the game-wide services.
+#include "app/tests/GameManagerFixture.h"
+
+#include "app/GameManagerData.h"
+#include "framework/VelkoPair.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
+
+#include <gmock/gmock.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using HalvaneWebAPIShared::Dto::UserRole;
+
+class GameManagerTest : public GameManagerFixture {
+protected:
+    void SetUp() override
+    {
+        GameManagerFixture::SetUp();
+        CreateManager();
+        engine.Step();
+    }
+
+    void SignIn(int userId = 42)
+    {
+        manager->SetUser(UserIdentity{userId, "Member"});
+        fake.LoadData();
+        manager->TimeSinceLogin().emplace();
+        manager->TimeSinceLogin()->Restart();
+    }
+};
+
+TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
+{
+    SignIn();
+    fake.mapLoaded = true;
+    manager->Logout();
+    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "CanSaveGame=true",
+                                "LevelManager.UnloadCurrentMap", "LevelManager.CleanupWave",
+                                "LevelManager.CollectedItems.Clear", "UIManager.CloseAll", "UIManager.Logout"));
+    EXPECT_FALSE(manager->TimeSinceLogin().has_value());
+    engine.Step();
+    EXPECT_EQ(fake.calls.back(), "UIManager.ShowOnly(MainMenu)");
+    EXPECT_TRUE(manager->User().has_value()) << "the next sign-in replaces the user";
+}
+
+TEST_F(GameManagerTest, LogoutWithoutAMapSkipsTheMapSteps)
+{
+    SignIn();
+    manager->Logout();
+    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "UIManager.Logout"));
+    engine.Step();
+    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "UIManager.Logout",
+                                "UIManager.ShowOnly(MainMenu)"));
+}
+
+TEST_F(GameManagerTest, LogoutResetsTheRequestFailures)
+{
+    auto* engineManager = VelkoCore::VelkoEngineManager::Instance();
+    ASSERT_NE(engineManager, nullptr);
+    engineManager->SetFailCount(3);
+    manager->Logout();
+    EXPECT_EQ(engineManager->FailCount(), 0);
+}
+
+// The 60 s rule: focus loss or pause after `elapsed` seconds.
+TEST_F(GameManagerTest, PlayTimeRuleOnFocusAndPause)
+{
+    struct Case {
+        const char* name;
+        bool pause;
+        double elapsed;
+        bool inventoryOpen;
+        float added;
+        int saves;
+    };
+    const Case cases[] = {
+        {"focus at exactly 60 s adds nothing", false, 60.0, false, 0.0f, 0},
+        {"focus after 61 s adds 61", false, 61.0, false, 61.0f, 1},
+        {"focus with the inventory open saves", false, 10.0, true, 0.0f, 1},
+        {"pause within 60 s does nothing", true, 30.0, false, 0.0f, 0},
+        {"pause after 61 s saves twice", true, 61.0, false, 61.0f, 2},
+        {"pause with the inventory open saves once", true, 10.0, true, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignIn();
+        fake.timePlayed = 0.0f;
+        fake.saveRequests = 0;
+        fake.inventoryOpen = c.inventoryOpen;
+        engine.Step(c.elapsed);
+        if (c.pause) {
+            engine::Application::SetPaused(true);
+        } else {
+            engine::Application::SetFocused(false);
+        }
+        EXPECT_NEAR(fake.timePlayed, c.added, 0.05f);
+        EXPECT_EQ(fake.saveRequests, c.saves);
+        engine::Application::SetPaused(false);
+        engine::Application::SetFocused(true);
+    }
+}
+
+TEST_F(GameManagerTest, ShortAbsencesAreNeverAdded)
+{
+    SignIn();
+    fake.saveRequests = 0;
+    for (int i = 0; i < 2; ++i) {
+        engine.Step(40.0);
+        engine::Application::SetPaused(true);
+        engine::Application::SetPaused(false);  // the stopwatch starts again from zero
+    }
+    EXPECT_EQ(fake.timePlayed, 0.0f);
+    EXPECT_EQ(fake.saveRequests, 0);
+}
+
+TEST_F(GameManagerTest, PlayTimeNeedsLoadedData)
+{
+    manager->TimeSinceLogin().emplace();
+    manager->TimeSinceLogin()->Restart();
+    engine.Step(120.0);
+    engine::Application::SetFocused(false);
+    engine::Application::SetFocused(true);
+    EXPECT_EQ(fake.timePlayed, 0.0f);
+}
+
+TEST_F(GameManagerTest, DetailedStatsKeyFollowsTheSignedInUser)
+{
+    std::vector<int> events;
+    manager->DetailedStatsChangeEvent.AddListener([&](int v) { events.push_back(v); });
+    EXPECT_EQ(manager->DetailedStatsPlayerPrefsKey(), "DetailedStats_0");
+    manager->SetDetailedStats(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("DetailedStats_0"), 1);
+    SignIn(42);
+    EXPECT_EQ(manager->DetailedStatsPlayerPrefsKey(), "DetailedStats_42");
+    EXPECT_EQ(manager->DetailedStats(), 0);
+    manager->SetDetailedStats(0);  // equal to the stored value: no event
+    manager->SetDetailedStats(1);
+    EXPECT_THAT(events, ElementsAre(1, 1));
+}
+
+TEST_F(GameManagerTest, DesignDataHandlerSortsArenaTiersAndCachesItems)
+{
+    auto record = std::make_shared<GameManagerData>();
+    auto game = record->GetGroup<GameManagerData::GameGroup>();
+    auto item = record->GetGroup<GameManagerData::ItemGroup>();
+    ASSERT_TRUE(game && item);
+    game->ArenaDamageMultiplierPairs = {{60.0f, 3.0f}, {0.0f, 1.0f}, {30.0f, 2.0f}};
+    auto a = std::make_shared<ItemPrefabData>();
+    a->Id = 7;
+    auto b = std::make_shared<ItemPrefabData>();
+    b->Id = 9;
+    item->Items[ItemTypes::Helmet] = {a};
+    item->Items[ItemTypes::Body] = {b};
+    data->InternalUpdate(record);
+    data->InvokePatchLoaded();
+
+    std::vector<float> times;
+    for (const auto& pair : game->ArenaDamageMultiplierPairs) times.push_back(pair.Key);
+    EXPECT_THAT(times, ElementsAre(0.0f, 30.0f, 60.0f));
+    EXPECT_EQ(item->CachedItemDict.size(), 2u);
+    EXPECT_EQ(item->CachedItemDict.at(9), b);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("UnityWebRequestTimeout"), 30);
+}
+
+TEST(GameManagerServices, ArenaDamageTier)
+{
+    const std::vector<VelkoCore::VelkoPair<float, float>> pairs = {{0.0f, 1.0f}, {30.0f, 2.0f}, {60.0f, 3.0f}};
+    struct Case {
+        float time;
+        std::optional<float> tier;
+    };
+    for (const Case& c : {Case{45.0f, 30.0f}, Case{60.0f, 60.0f}, Case{-1.0f, std::nullopt}, Case{0.0f, 0.0f}}) {
+        auto tier = GameManager::ArenaDamageMultiplierTier(pairs, c.time);
+        ASSERT_EQ(tier.has_value(), c.tier.has_value()) << c.time;
+        if (tier) {
+            EXPECT_EQ(tier->first, *c.tier) << c.time;
+        }
+    }
+    EXPECT_FALSE(GameManager::ArenaDamageMultiplierTier({}, 10.0f));
+}
+
+TEST(GameManagerServices, ToAndroidVersion)
+{
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const Case& c : {Case{"1.23", 123}, Case{"0.9", 9}, Case{"1.2.3", 0}, Case{"1.x", 0}, Case{"12", 0},
+             Case{"", 0}, Case{".", 0}, Case{"2.05", 205}}) {
+        EXPECT_EQ(GameManager::ToAndroidVersion(c.text), c.expected) << c.text;
+    }
+}
+
+TEST_F(GameManagerTest, ChatRole)
+{
+    struct Case {
+        const char* role;
+        std::vector<int> skins;
+        bool supporter;
+        UserRole expected;
+    };
+    const Case cases[] = {
+        {"Developer", {}, false, UserRole::Developer},
+        {"GoldFounder", {}, false, UserRole::Member},
+        {"Member", {4}, false, UserRole::GoldFounder},
+        {"Member", {}, true, UserRole::Supporter},
+        {"Member", {2}, false, UserRole::Member},
+    };
+    for (const Case& c : cases) {
+        manager->SetUser(UserIdentity{1, c.role});
+        GameManager::Hooks().SaveData.HasSkin = [&c](int skin) {
+            return std::find(c.skins.begin(), c.skins.end(), skin) != c.skins.end();
+        };
+        GameManager::Hooks().SaveData.LimitedShopPurchases = [&c] {
+            return c.supporter ? std::vector<std::string>{"1af9da64"} : std::vector<std::string>{};
+        };
+        EXPECT_EQ(manager->GetChatRole(), c.expected) << c.role;
+    }
+}
+
+TEST_F(GameManagerTest, ChatMessagesNameTheirChannelAndNeedLoadedData)
+{
+    std::vector<std::string> sent;
+    GameManager::Hooks().Hub.SendChatMessage = [&](const std::string& name, const std::string&, int) { sent.push_back(name); };
+    manager->SendChatMessage(std::nullopt, "dropped");
+    SignIn();
+    manager->SendChatMessage(std::nullopt, "hi");
+    manager->SendChatMessage(std::string("squad"), "hi");
+    EXPECT_THAT(sent, ElementsAre("client-chat", "client-chat-squad"));
+}
+
+TEST_F(GameManagerTest, ActiveCameraDuringAnAutomaticBattle)
+{
+    engine::GameObject::Create("Main Camera")->AddComponent<GameCamera>()->IsMain = true;
+    GameManager::Hooks().Screens.AutoBattleActive = [] { return true; };
+    GameManager::Hooks().Screens.AutoBattleScreenOpen = [] { return false; };
+    manager->Initialize();  // finds the cameras again
+    std::vector<GameCameraType> changes;
+    manager->CameraTypeChanged.AddListener([&](GameCameraType t) { changes.push_back(t); });
+    EXPECT_EQ(manager->GetActiveCamera(), GameCamera::Main()) << "no VoidCamera: the main camera stands in";
+    EXPECT_EQ(manager->LastCameraType(), GameCameraType::VoidCamera);
+    manager->GetActiveCamera();
+    EXPECT_EQ(changes.size(), 1u) << "an equal camera type raises nothing";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
