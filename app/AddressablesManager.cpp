@@ -373,10 +373,8 @@ void AddressablesManager::HandleGameObjectResult(AddressableGroupType group,
     --_numInstantiatingAssets;
     Ref<engine::GameObject> alive(instance);
     if (instance != nullptr) {
-        auto& set = _assets[group];
-        if (!Contains(set, instance)) {
-            set.emplace_back(instance);
-        }
+        // A delivered instance is new: no need to look for it in the set.
+        _assets[group].emplace_back(instance);
         if (auto* pooled = instance->GetComponent<IVelkoPool>()) {
             pooled->SetAssetGroupType(group);
             pooled->SetAssetReferenceGameObject(CachedTemplateReference(reference));

@@ -45,10 +45,27 @@ public:
     int PoolSize() const
     {
         int live = 0;
-        for (const auto& ref : m_Stack) {
-            live += ref ? 1 : 0;
+        for (const Idle& idle : m_Stack) {
+            live += idle.ref ? 1 : 0;
         }
         return live;
+    }
+
+    // The hot path of GetCoroutineAs: hands out an idle element at once as
+    // T2 (get action and FixElement included), or none when no element is
+    // idle (nothing is created then).
+    template <class T2>
+    T2* TryGetAs()
+    {
+        T* element = Pop();
+        if (element == nullptr) {
+            return nullptr;
+        }
+        if (m_ActionOnGet) {
+            m_ActionOnGet(element);
+        }
+        FixElement<T2>(element);
+        return dynamic_cast<T2*>(element);
     }
 
     // Hands out one element as T2 (a component type): at once from the idle
@@ -110,7 +127,7 @@ public:
         if (m_ActionOnRelease) {
             m_ActionOnRelease(element);
         }
-        m_Stack.emplace_back(dynamic_cast<engine::Component*>(element));
+        m_Stack.push_back(Idle{engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(element)), element});
     }
 
     // Brings the idle count to `size`: grows by starting the missing
@@ -187,12 +204,10 @@ private:
     T* Pop()
     {
         while (!m_Stack.empty()) {
-            engine::Component* top = m_Stack.back().get();
+            const Idle top = m_Stack.back();
             m_Stack.pop_back();
-            if (top != nullptr) {
-                if (T* element = dynamic_cast<T*>(top)) {
-                    return element;
-                }
+            if (top.ref) {
+                return top.element;
             }
         }
         return nullptr;
@@ -200,7 +215,7 @@ private:
 
     int Prune()
     {
-        std::erase_if(m_Stack, [](const engine::Ref<engine::Component>& ref) { return !ref; });
+        std::erase_if(m_Stack, [](const Idle& idle) { return !idle.ref; });
         return static_cast<int>(m_Stack.size());
     }
 
@@ -227,7 +242,12 @@ private:
         }
     }
 
-    std::vector<engine::Ref<engine::Component>> m_Stack;
+    // An idle element and the reference that tells whether it still lives.
+    struct Idle {
+        engine::Ref<engine::Component> ref;
+        T* element;
+    };
+    std::vector<Idle> m_Stack;
     CreateFunc m_ActionOnCreateAsync;
     ElementAction m_ActionOnDestroy;
     ElementAction m_ActionOnGet;
