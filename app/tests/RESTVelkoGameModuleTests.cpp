@@ -1,0 +1,202 @@
+// The REST module: server settings, the global response rule for each
+// message, the popups queued to the main thread, the JSON and consent
+// modules, and the Apple sign-in module's revoked credentials.
+#include "app/tests/GameManagerFixture.h"
+
+#include "app/modules/AppleLoginVelkoGameModule.h"
+#include "app/modules/ConsentVelkoGameModule.h"
+#include "app/modules/RESTVelkoGameModule.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "framework/JsonExtensions.h"
+#include "app/MultivariateTesting.h"
+#include "framework/RESTGet.h"
+#include "framework/RestResponse.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/services/PrivacyServices.h"
+
+#include <gmock/gmock.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+using VelkoCore::RestResponse;
+
+class RESTModuleTest : public GameManagerFixture {
+protected:
+    void SetUp() override
+    {
+        GameManagerFixture::SetUp();
+        CreateManager();
+        module = RESTVelkoGameModule::Active();
+        ASSERT_NE(module, nullptr);
+        engine::services::SystemBrowser::LastOpenedUrl.clear();
+        RESTVelkoGameModule::ShowTitleScreenHook = [this] { fake.calls.push_back("title"); };
+    }
+    void TearDown() override
+    {
+        RESTVelkoGameModule::ShowTitleScreenHook = nullptr;
+        RESTVelkoGameModule::ShowOkModalHook = nullptr;
+        GameManagerFixture::TearDown();
+    }
+    static RestResponse Failed(std::optional<std::string> message)
+    {
+        RestResponse response;
+        response.Code = 401;
+        response.Message = std::move(message);
+        return response;
+    }
+    RESTVelkoGameModule* module = nullptr;
+};
+
+TEST_F(RESTModuleTest, SettingsPointTheClientAtTheModulesServer)
+{
+    module->BaseUrl = "game.test";
+    EXPECT_EQ(VelkoCore::RESTHelper::Settings().GetUrl(), "https://game.test");
+    manager->SetUser(UserIdentity{42, "Member"});
+    ASSERT_TRUE(VelkoCore::RESTBase::CustomFetchUserId);
+    EXPECT_EQ(VelkoCore::RESTBase::CustomFetchUserId(), 42);
+}
+
+TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
+{
+    struct Case {
+        std::optional<std::string> message;
+        bool fromModal;
+        bool logsOut;
+        bool opensStore;
+    };
+    const Case cases[] = {
+        {"Invalid login: token expired", false, true, false},
+        {"Invalid login: token expired", true, false, false},
+        {"#Logout now", false, true, false},
+        {"Please #Logout", false, false, false},
+        {"There is a new version available 1.24", false, false, false},
+        {"There is a new version available 1.24", true, false, true},
+        {"Server is under maintenance.", false, false, false},
+        {std::nullopt, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.value_or("<none>") + (c.fromModal ? " (button)" : ""));
+        fake.calls.clear();
+        engine::services::SystemBrowser::LastOpenedUrl.clear();
+        auto action = module->GetGlobalResponseAction(Failed(c.message), c.fromModal);
+        EXPECT_EQ(static_cast<bool>(action), c.logsOut || c.opensStore);
+        if (action) action();
+        EXPECT_TRUE(fake.calls.empty()) << "the action only queues its work";
+        engine.Step();
+        const bool loggedOut = std::find(fake.calls.begin(), fake.calls.end(), "SaveData.Reset") != fake.calls.end();
+        EXPECT_EQ(loggedOut, c.logsOut);
+        EXPECT_EQ(!engine::services::SystemBrowser::LastOpenedUrl.empty(), c.opensStore);
+        if (c.opensStore) {
+            EXPECT_EQ(fake.calls.front(), "title");
+            EXPECT_EQ(engine::services::SystemBrowser::LastOpenedUrl, "https://" + module->BaseUrl + "/game/app/android");
+        }
+    }
+}
+
+TEST_F(RESTModuleTest, PopupsAreQueuedToTheMainThread)
+{
+    std::vector<std::string> shown;
+    RESTVelkoGameModule::ShowOkModalHook = [&](const std::string& title, const std::string& text, const std::string& ok,
+                                               RESTVelkoGameModule::Action action) {
+        shown.push_back(title + "|" + text + "|" + ok);
+        action();
+    };
+    int pressed = 0;
+    std::thread worker([&] { VelkoCore::RESTBase::CustomShowOkModal("Error", "Broken", "Ok", [&] { ++pressed; }); });
+    worker.join();
+    EXPECT_TRUE(shown.empty());
+    engine.Step();
+    EXPECT_THAT(shown, ::testing::ElementsAre("Error|Broken|Ok"));
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(RESTModuleTest, JsonModuleWritesDefaultValues)
+{
+    EXPECT_EQ(VelkoCore::JsonExtensions::OverrideDefaultValueHandling, VelkoCore::DefaultValueHandling::Include);
+}
+
+TEST_F(RESTModuleTest, ConsentNeedsTrackingAndGrant)
+{
+    auto* consent = ConsentVelkoGameModule::Active();
+    ASSERT_NE(consent, nullptr);
+    ValdrennAppConsent given;
+    given.advertisingConsent = ConsentStatus::Granted;
+    given.analyticsConsent = ConsentStatus::Denied;
+    manager->InitializePlugins(given);
+    EXPECT_TRUE(consent->HasAdvertisingConsent());
+    EXPECT_TRUE(engine::services::AdPrivacy::ConsentGranted);
+    EXPECT_FALSE(engine::services::Analytics::AnalyticsEnabled);
+
+    // On the Apple phone platform nothing happens until the mediation answers.
+    ConsentVelkoGameModule::IsApplePhonePlatform = true;
+    std::optional<bool> answer;
+    ConsentVelkoGameModule::TrackingAnswerHook = [&] { return answer; };
+    given.analyticsConsent = ConsentStatus::Granted;
+    manager->InitializePlugins(given);
+    engine.StepFrames(3);
+    EXPECT_FALSE(engine::services::Analytics::AnalyticsEnabled);
+    answer = false;
+    engine.Step();
+    EXPECT_FALSE(consent->HasAdvertisingConsent()) << "tracking refused";
+    EXPECT_FALSE(engine::services::Analytics::AnalyticsEnabled);
+    ConsentVelkoGameModule::IsApplePhonePlatform = false;
+    ConsentVelkoGameModule::TrackingAnswerHook = nullptr;
+}
+
+TEST_F(RESTModuleTest, RevokedAppleCredentialLogsOutOnlyWhenSignedIn)
+{
+    auto* apple = AppleLoginVelkoGameModule::Active();
+    ASSERT_NE(apple, nullptr);
+    std::vector<std::string> revoked;
+    apple->CredentialRevokedEvent.AddListener([&](const std::string& r) { revoked.push_back(r); });
+    engine::PlayerPrefs::SetString("AppleUserId", "abc");
+    apple->AppleAuthenticationManager->RaiseCredentialsRevoked("signed out");
+    engine.Step();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("AppleUserId"));
+    EXPECT_TRUE(fake.calls.empty()) << "no logout while signed out";
+    fake.LoadData();
+    apple->AppleAuthenticationManager->RaiseCredentialsRevoked("again");
+    engine.Step();
+    ASSERT_FALSE(fake.calls.empty());
+    EXPECT_EQ(fake.calls.front(), "SaveData.Reset");
+    EXPECT_THAT(revoked, ::testing::ElementsAre("signed out", "again"));
+}
+
+// A protected path answered without a session: the server's "Invalid login"
+// envelope logs the player out through the rule before any popup is pressed.
+class RESTModuleServerTest : public RESTModuleTest {
+protected:
+    void SetUp() override
+    {
+        server = std::make_unique<devserver::DevServer>();
+        RESTModuleTest::SetUp();
+        module->Protocol = "http://";
+        module->BaseUrl = server->Host();
+        module->InitializeModule();
+    }
+    void TearDown() override
+    {
+        RESTModuleTest::TearDown();
+        server.reset();
+    }
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+TEST_F(RESTModuleServerTest, InvalidLoginFromTheServerLogsOut)
+{
+    engine::LogCapture capture;
+    std::vector<std::string> popups;
+    RESTVelkoGameModule::ShowOkModalHook = [&](const std::string& title, const std::string&, const std::string&,
+                                               RESTVelkoGameModule::Action) { popups.push_back(title); };
+    fake.LoadData();
+    VelkoCore::RESTGet<MTTestServerData> request("v2/mt", {{std::string("test_group_id"), std::string("1")}});
+    ASSERT_TRUE(StepUntil([&] { return !request.Wait(); }));
+    engine.StepFrames(2);
+    ASSERT_FALSE(fake.calls.empty());
+    EXPECT_EQ(fake.calls.front(), "SaveData.Reset");
+    EXPECT_THAT(popups, ::testing::ElementsAre("Error"));
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
