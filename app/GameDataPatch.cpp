@@ -92,6 +92,72 @@ bool StorePair(const std::string& name, const std::string& text, std::int32_t ha
     return written;
 }
 
+// What a request's callbacks hand to the routine that waits for it. Shared,
+// so that a routine stopped mid-request leaves the callbacks nothing dangling.
+struct HashExchange {
+    std::optional<bool> response;
+    PatchHashes answer;
+};
+struct DownloadExchange {
+    std::optional<bool> response;
+    std::optional<PatchInfo> answer;
+};
+
+// Waits until a callback or the fail handler's ok action set `response`.
+template <class E>
+class WaitForResponse final : public engine::CustomYieldInstruction {
+public:
+    explicit WaitForResponse(std::shared_ptr<E> exchange) : _exchange(std::move(exchange)) {}
+    bool keepWaiting() override { return !_exchange->response.has_value(); }
+
+private:
+    std::shared_ptr<E> _exchange;
+};
+
+// Requests and their callbacks are built outside the routines: captures and
+// parameter lists stay out of coroutine frames.
+std::unique_ptr<VelkoCore::RESTGet<PatchHashes>> SendPatchInfo(const std::shared_ptr<HashExchange>& exchange,
+                                                                const VelkoCore::Json& hashes) {
+    auto failHandler = std::make_shared<VelkoCore::RequestFailHandler>([exchange] { exchange->response = false; });
+    const std::string data =
+        ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes(VelkoCore::JsonExtensions::Dump(hashes, false)));
+    return std::make_unique<VelkoCore::RESTGet<PatchHashes>>(
+        "v2/game/patchInfoV2",
+        VelkoCore::RESTParams{{"data", data},
+                              {"platform", GameDataPatchSettings::Platform()},
+                              {"version", std::to_string(GameDataPatchSettings::Version())}},
+        [exchange](std::optional<PatchHashes> answer) {
+            exchange->response = true;
+            if (answer) exchange->answer.insert(answer->begin(), answer->end());
+        },
+        std::move(failHandler));
+}
+
+std::unique_ptr<VelkoCore::RESTGet<PatchInfo>> SendPatchDownload(const std::shared_ptr<DownloadExchange>& exchange,
+                                                                 const std::string& name, std::int32_t currentHash) {
+    auto failHandler = std::make_shared<VelkoCore::RequestFailHandler>([exchange] { exchange->response = false; });
+    return std::make_unique<VelkoCore::RESTGet<PatchInfo>>(
+        "v2/game/patchV2",
+        VelkoCore::RESTParams{{"type", name},
+                              {"platform", GameDataPatchSettings::Platform()},
+                              {"version", std::to_string(GameDataPatchSettings::Version())},
+                              {"hash", std::to_string(currentHash)}},
+        [exchange](std::optional<PatchInfo> answer) {
+            exchange->answer = std::move(answer);
+            exchange->response = true;
+        },
+        std::move(failHandler));
+}
+
+// Every kind's name and current hash, in patch order (stores both entries of
+// every kind that had none).
+VelkoCore::Json CurrentHashes(GameDataManager& manager) {
+    VelkoCore::Json hashes = VelkoCore::Json::object();
+    for (const std::shared_ptr<GameData>& record : manager.GetAllGameDatas())
+        if (record) hashes[KindName(*record)] = manager.GetHash(typeid(*record));
+    return hashes;
+}
+
 }  // namespace
 
 // The run's routines; a friend of the manager so that it can keep the summary.
@@ -203,26 +269,12 @@ struct GameDataPatchRun {
                                            const PatchAction& failAction) {
         const std::string name = KindName(*record);
         Logger::Game().Log("Downloading patch data (" + name + ")");
-        struct Exchange {
-            std::optional<bool> response;
-            std::optional<PatchInfo> answer;
-        };
-        auto exchange = std::make_shared<Exchange>();
-        auto failHandler = std::make_shared<VelkoCore::RequestFailHandler>([exchange] { exchange->response = false; });
-        const std::int32_t currentHash = manager.GetHash(typeid(*record));
-        VelkoCore::RESTGet<PatchInfo> request(
-            "v2/game/patchV2",
-            {{"type", name},
-             {"platform", GameDataPatchSettings::Platform()},
-             {"version", std::to_string(GameDataPatchSettings::Version())},
-             {"hash", std::to_string(currentHash)}},
-            [exchange](std::optional<PatchInfo> answer) {
-                exchange->answer = std::move(answer);
-                exchange->response = true;
-            },
-            failHandler);
-        co_yield request;
-        co_yield engine::WaitUntil([exchange] { return exchange->response.has_value(); });
+        const auto exchange = std::make_shared<DownloadExchange>();
+        const std::unique_ptr<VelkoCore::RESTGet<PatchInfo>> request =
+            SendPatchDownload(exchange, name, manager.GetHash(typeid(*record)));
+        co_yield *request;
+        WaitForResponse<DownloadExchange> wait(exchange);
+        co_yield wait;
 
         if (*exchange->response) {
             if (exchange->answer && exchange->answer->hash == expectedHash) {
@@ -303,30 +355,11 @@ std::int32_t GameDataManager::GetHash(const std::type_info& recordType) {
 }
 
 engine::Routine GameDataManager::GetPatchInfo(PatchHashes& result) {
-    VelkoCore::Json hashes = VelkoCore::Json::object();
-    for (const std::shared_ptr<GameData>& record : GetAllGameDatas())
-        if (record) hashes[KindName(*record)] = GetHash(typeid(*record));
-
-    struct Exchange {
-        std::optional<bool> response;
-        PatchHashes answer;
-    };
-    auto exchange = std::make_shared<Exchange>();
-    auto failHandler = std::make_shared<VelkoCore::RequestFailHandler>([exchange] { exchange->response = false; });
-    const std::string data =
-        ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes(VelkoCore::JsonExtensions::Dump(hashes, false)));
-    VelkoCore::RESTGet<PatchHashes> request(
-        "v2/game/patchInfoV2",
-        {{"data", data},
-         {"platform", GameDataPatchSettings::Platform()},
-         {"version", std::to_string(GameDataPatchSettings::Version())}},
-        [exchange](std::optional<PatchHashes> answer) {
-            exchange->response = true;
-            if (answer) exchange->answer.insert(answer->begin(), answer->end());
-        },
-        failHandler);
-    co_yield request;
-    co_yield engine::WaitUntil([exchange] { return exchange->response.has_value(); });
+    const auto exchange = std::make_shared<HashExchange>();
+    const std::unique_ptr<VelkoCore::RESTGet<PatchHashes>> request = SendPatchInfo(exchange, CurrentHashes(*this));
+    co_yield *request;
+    WaitForResponse<HashExchange> wait(exchange);
+    co_yield wait;
     result.insert(exchange->answer.begin(), exchange->answer.end());
 }
 
