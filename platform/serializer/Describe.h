@@ -16,6 +16,9 @@
 // class templates do the same. Marks of a base apply to its derived records.
 // A record with `void OnDeserializedMethod()` has it called after each read;
 // one with its own operator== or `std::int32_t GetHashCode() const` keeps them.
+// Members may hold raw JSON (`Json`, also inside optionals, lists and maps):
+// written and read as they stand, compared with DeepEquals (object keys in any
+// order); a JSON null counts as none.
 //
 // The templates here only build small tables (TypeInfo.h); the work is done
 // by non-template code in Record.cpp.
@@ -136,6 +139,8 @@ void FinishRecord(RecordInfo& info);
 [[noreturn]] void FailMapShape(ReadContext& ctx, const TypeOps& type);
 void PushIndex(ReadContext& ctx, std::size_t index);
 void PopPath(ReadContext& ctx);
+// The adapters of a raw JSON value (`Json`); the copy adapters are the caller's.
+void FillJsonOps(TypeOps& ops);
 
 template <class T>
 const EnumInfo* EnumInfoOf() {
@@ -257,7 +262,7 @@ void FillOps(TypeOps& ops) {
             return false;
         };
         ops.anyPointer = [](std::any& a) -> void* { return std::any_cast<T>(&a); };
-        if constexpr (std::is_default_constructible_v<T>) ops.makeAny = []() { return std::any(T{}); };
+        if constexpr (std::is_default_constructible_v<T>) ops.makeAny = []() { return std::make_any<T>(); };
     }
 
     if constexpr (std::is_same_v<T, bool>) {
@@ -282,6 +287,8 @@ void FillOps(TypeOps& ops) {
         ops.size = sizeof(T);
         ops.isSigned = std::is_signed_v<std::underlying_type_t<T>>;
         ops.enumInfo = &EnumInfoOf<T>;
+    } else if constexpr (std::is_same_v<T, Json>) {
+        FillJsonOps(ops);
     } else if constexpr (IsOptional<T>::value) {
         using E = typename IsOptional<T>::element;
         ops.kind = TypeKind::Optional;

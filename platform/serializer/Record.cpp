@@ -438,6 +438,58 @@ void KeyFromText(std::string_view text, void* key, const TypeOps& type, ReadCont
     ReadPlain(asText, key, type, ctx);
 }
 
+namespace {
+
+// Agrees with DeepEquals: numbers hash by their double value (1 and 1.0 are
+// equal JSON numbers), object members in any order.
+std::uint32_t JsonHash(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::boolean: return j.get<bool>() ? 1u : 0u;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: {
+            const double d = j.get<double>();
+            if (d == 0.0 || std::isnan(d)) return 0;
+            std::uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            return static_cast<std::uint32_t>(bits) ^ static_cast<std::uint32_t>(bits >> 32);
+        }
+        case Json::value_t::string:
+            return static_cast<std::uint32_t>(ValueHash(&j.get_ref<const std::string&>(), TypeOf<std::string>()));
+        case Json::value_t::array: {
+            std::uint32_t h = 0;
+            for (const Json& e : j) h = h * 397u ^ JsonHash(e);
+            return h;
+        }
+        case Json::value_t::object: {
+            std::uint32_t h = 0;
+            for (const auto& [k, v] : j.items())
+                h += static_cast<std::uint32_t>(ValueHash(&k, TypeOf<std::string>())) * 397u ^ JsonHash(v);
+            return h;
+        }
+        case Json::value_t::binary: {
+            std::uint32_t h = 0;
+            for (std::uint8_t b : j.get_binary()) h = h * 397u ^ b;
+            return h;
+        }
+        default: return 0;  // null, discarded
+    }
+}
+
+}  // namespace
+
+void FillJsonOps(TypeOps& ops) {
+    ops.kind = TypeKind::Value;
+    ops.write = [](const void* self, Json& out, WriteContext&) { out = *static_cast<const Json*>(self); };
+    // Assignment copies first, so `in` may lie inside the value it replaces.
+    ops.read = [](const Json& in, void* self, ReadContext&) { *static_cast<Json*>(self) = in; };
+    ops.equals = [](const void* a, const void* b) { return DeepEquals(*static_cast<const Json*>(a), *static_cast<const Json*>(b)); };
+    ops.hash = [](const void* self) { return static_cast<std::int32_t>(JsonHash(*static_cast<const Json*>(self))); };
+    ops.copy = [](void* dst, const void* src) { *static_cast<Json*>(dst) = *static_cast<const Json*>(src); };
+    ops.isDefault = [](const void* self) { return static_cast<const Json*>(self)->is_null(); };
+    ops.isNull = ops.isDefault;
+}
+
 }  // namespace detail
 
 MemberMarker MarksBuilder::operator[](std::string_view member) {
@@ -648,7 +700,12 @@ void ReadPlain(const Json& in, void* value, const TypeOps& type, ReadContext& ct
 // ------------------------------------------------ equality, hash, copies ---
 
 bool IsNullValue(const void* value, const TypeOps& type) {
-    return (type.kind == TypeKind::Optional || type.kind == TypeKind::Pointer) && type.get(value) == nullptr;
+    switch (type.kind) {
+        case TypeKind::Optional:
+        case TypeKind::Pointer: return type.get(value) == nullptr;
+        case TypeKind::Value: return type.isNull && type.isNull(value);
+        default: return false;
+    }
 }
 
 bool IsDefaultValue(const void* value, const TypeOps& type) {

@@ -56,7 +56,7 @@ enum class TypeKind : std::uint8_t {
     Pointer,      // std::shared_ptr<E> / std::unique_ptr<E>
     List,         // std::vector<E>, std::array<E, N>, std::deque<E>
     Map,          // std::map / std::unordered_map
-    Value,        // any other copyable value (glm vectors, dates); JSON through a converter
+    Value,        // any other copyable value (glm vectors, dates; raw JSON values); JSON through a converter or its own adapters
 };
 
 // The database-null value of table records: assigning it to a member gives none.
@@ -111,6 +111,7 @@ struct TypeOps {
     std::int32_t (*hash)(const void* self) = nullptr;
     void (*copy)(void* dst, const void* src) = nullptr;  // deep copy into an existing value
     bool (*isDefault)(const void* self) = nullptr;        // value kind: equals T{}
+    bool (*isNull)(const void* self) = nullptr;           // value kind: holds none (a raw JSON null)
     // Map: calls fn(ctx, key, value) for every entry in the map's order.
     void (*forEachEntry)(const void* self, void* ctx, void (*fn)(void* ctx, const void* key, const void* value)) = nullptr;
 
@@ -286,6 +287,7 @@ std::int32_t ValueHash(const void* value, const TypeOps& type);
 void CopyValue(void* dst, const void* src, const TypeOps& type);
 // Whether the value is its type's default (0, false, none, T{} for value kinds).
 bool IsDefaultValue(const void* value, const TypeOps& type);
+// Whether the value is none: an empty optional or pointer, a raw JSON null.
 bool IsNullValue(const void* value, const TypeOps& type);
 
 // Difference of two JSON trees (`current` against `model`): {} when deeply

@@ -371,7 +371,10 @@ TEST(Describe, ValueDifferenceEqualsTreeDifference) {
     auto randomLeaf = [&] {
         difftest::Leaf l;
         l.A = static_cast<int>(rng() % 3);
-        l.S = rng() % 2 ? "" : "s" + std::to_string(rng() % 3);
+        if (rng() % 2 == 0) {
+            l.S.assign(1, 's');
+            l.S += std::to_string(rng() % 3);
+        }
         if (rng() % 2) l.F = static_cast<float>(rng() % 3) * 0.5f;
         return l;
     };
