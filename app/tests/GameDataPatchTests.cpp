@@ -268,6 +268,21 @@ TEST_F(GameDataPatchTest, FailedHashRequestInstallsEveryKindFromTheStore) {
     EXPECT_EQ(Popups()[0].title, "Error");
 }
 
+TEST_F(GameDataPatchTest, ManagerDestroyedMidRequestEndsTheRunQuietly) {
+    int ended = 0;
+    RESTBase::CustomEndRequestHook = [&] { ++ended; };
+    manager->DownloadPatch(false, [this] { ++fails; }, [this] { ++completes; });
+    engine::Object::Destroy(manager->gameObject());
+    manager = nullptr;
+
+    EXPECT_TRUE(StepUntil([&] { return ended == 1; }));  // the answer still arrives
+    engine->StepFrames(3);
+    RESTBase::CustomEndRequestHook = {};
+
+    EXPECT_EQ(completes + fails, 0);
+    EXPECT_EQ(Server().RequestCount("v2/game/patchV2"), 0);
+}
+
 // -------------------------------------------------------- failure roads ---
 
 struct SpoiltAnswer {
