@@ -130,15 +130,25 @@ std::optional<std::any> VelkoMTVariableData::GetSerializedData() const
 {
     const VelkoMTVariable* variable = Variable.GetData();
     const TypeOps* type = variable != nullptr ? variable->GetVariableType() : nullptr;
-    if (type == nullptr || !type->makeAny || !type->anyPointer) {
+    if (type == nullptr || engine::serializer::TypeName(*type) != SerializedTypeFullName) {
         return std::nullopt;
     }
-    if (engine::serializer::TypeName(*type) != SerializedTypeFullName) {
-        return std::nullopt;
-    }
-    std::any value = type->makeAny();
+    std::any value;
     try {
-        engine::serializer::FromBinary(SerializedData, type->anyPointer(value), *type);
+        if (type->makeAny && type->anyPointer) {
+            value = type->makeAny();
+            engine::serializer::FromBinary(SerializedData, type->anyPointer(value), *type);
+        } else if (type->kind == TypeKind::Record && type->record && type->record().create && type->toAny) {
+            const RecordInfo& info = type->record();
+            std::unique_ptr<void, void (*)(void*)> raw(info.create(), info.destroy);
+            if (!raw) {
+                return std::nullopt;
+            }
+            engine::serializer::FromBinary(SerializedData, raw.get(), *type);
+            value = type->toAny(raw.get());
+        } else {
+            return std::nullopt;
+        }
     } catch (const std::exception& e) {
         engine::Debug::LogError(fmt::format(
             "[MultivariateTestingData] Replacement value of {0} does not decode: {1}", Variable.VariableId, e.what()));
@@ -751,8 +761,14 @@ std::pair<bool, std::optional<std::any>> MultivariateTesting::VelkoMTScanData::P
         if (MemberInfo == nullptr || Instance == nullptr) {
             return {false, std::nullopt};
         }
+        if (!newValue || !newValue->has_value()) {
+            // Writing "nothing" would reset the member to its type's default;
+            // the value stays as it is.
+            engine::Debug::LogError("[MultivariateTestingData] No replacement value for " + MemberInfo->name + "; left unchanged.");
+            return {false, std::nullopt};
+        }
         std::optional<std::any> previous = MemberInfo->GetValue(Instance);
-        MemberInfo->SetValue(Instance, newValue ? *newValue : std::any());
+        MemberInfo->SetValue(Instance, *newValue);
         return {true, previous};
     }
     if (Object == nullptr || ObjectType == nullptr) {
