@@ -28,9 +28,9 @@ std::string TimeUrl()
 void BM_NetClientGet(benchmark::State& state)
 {
     engine::net::HttpClient client;
-    const auto spec = engine::net::HttpRequestSpec::Get(TimeUrl());
+    const auto info = engine::net::HttpRequestInfo::Get(TimeUrl());
     for (auto _ : state) {
-        auto request = client.Send(spec);
+        auto request = client.Send(info);
         if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
             state.SkipWithError("request failed");
             break;
@@ -45,11 +45,11 @@ BENCHMARK(BM_NetClientGet)->UseRealTime();
 void BM_NetClientGetEightInFlight(benchmark::State& state)
 {
     engine::net::HttpClient client;
-    const auto spec = engine::net::HttpRequestSpec::Get(TimeUrl());
+    const auto info = engine::net::HttpRequestInfo::Get(TimeUrl());
     for (auto _ : state) {
         std::vector<std::shared_ptr<engine::net::HttpRequest>> batch;
         for (int i = 0; i < 8; ++i)
-            batch.push_back(client.Send(spec));
+            batch.push_back(client.Send(info));
         for (auto& r : batch)
             if (!r->WaitFor(10s) || r->ResponseCode() != 200)
                 state.SkipWithError("request failed");

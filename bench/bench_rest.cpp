@@ -86,9 +86,9 @@ BENCHMARK(BM_RESTGetRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_HttpClientRoundTrip(benchmark::State& state)
 {
     PointSettingsAtServer();
-    const auto spec = engine::net::HttpRequestSpec::Get(Server().BaseUrl() + "/bench/small");
+    const auto info = engine::net::HttpRequestInfo::Get(Server().BaseUrl() + "/bench/small");
     for (auto _ : state) {
-        auto request = engine::net::HttpClient::Shared().Send(spec);
+        auto request = engine::net::HttpClient::Shared().Send(info);
         if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
             state.SkipWithError("request failed");
             break;

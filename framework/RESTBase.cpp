@@ -207,15 +207,15 @@ net::RequestHeaders RESTBase::AuthorizationHeaders()
     return headers;
 }
 
-void RESTBase::Send(net::HttpRequestSpec spec, std::shared_ptr<Completion> completion)
+void RESTBase::Send(net::HttpRequestInfo info, std::shared_ptr<Completion> completion)
 {
-    spec.Options.Timeout = std::chrono::seconds(5);
-    spec.Options.Retries = 1;
-    spec.Options.RetryDelay = std::chrono::milliseconds(2000);
-    spec.Options.MaxRedirects = 32;
-    spec.Options.UseHttpContinue = true;
-    spec.Options.DebugLog = RESTHelper::IsEditor();
-    std::shared_ptr<net::HttpRequest> request = net::HttpClient::Shared().Send(std::move(spec));
+    info.Options.Timeout = std::chrono::seconds(5);
+    info.Options.Retries = 1;
+    info.Options.RetryDelay = std::chrono::milliseconds(2000);
+    info.Options.MaxRedirects = 32;
+    info.Options.UseHttpContinue = true;
+    info.Options.DebugLog = RESTHelper::IsEditor();
+    std::shared_ptr<net::HttpRequest> request = net::HttpClient::Shared().Send(std::move(info));
     engine::Routines::StartFree(AwaitExchange(std::move(request), std::move(completion)));
 }
 

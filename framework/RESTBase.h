@@ -121,9 +121,9 @@ protected:
     RESTBase(RESTBase&&) = delete;
     RESTBase& operator=(RESTBase&&) = delete;
 
-    // Sends `spec` with the transport options of every request and calls
+    // Sends `info` with the transport options of every request and calls
     // `completion` on the main thread when the exchange is done.
-    static void Send(engine::net::HttpRequestSpec spec, std::shared_ptr<Completion> completion);
+    static void Send(engine::net::HttpRequestInfo info, std::shared_ptr<Completion> completion);
     // Runs the start hook when set (an exception from it is logged).
     static void RunStartHook();
 

@@ -16,7 +16,7 @@ public:
         std::shared_ptr<RequestFailHandler> failHandler = {})
     {
         RunStartHook();
-        Send(engine::net::HttpRequestSpec::Delete(QueryUrl(uri, param)),
+        Send(engine::net::HttpRequestInfo::Delete(QueryUrl(uri, param)),
             std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
     }
 };

@@ -23,9 +23,9 @@ public:
         std::shared_ptr<RequestFailHandler> failHandler = {})
     {
         RunStartHook();
-        engine::net::HttpRequestSpec spec = engine::net::HttpRequestSpec::Get(QueryUrl(uri, param));
-        spec.Headers = AuthorizationHeaders();
-        Send(std::move(spec), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
+        engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::Get(QueryUrl(uri, param));
+        info.Headers = AuthorizationHeaders();
+        Send(std::move(info), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
     }
 };
 

@@ -23,9 +23,9 @@ public:
     {
         engine::net::QueryParams form = PostForm(uri, param);
         RunStartHook();
-        engine::net::HttpRequestSpec spec = engine::net::HttpRequestSpec::PostForm(RESTHelper::Settings().UrlFor(uri), form);
-        spec.Headers = AuthorizationHeaders();
-        Send(std::move(spec), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
+        engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::PostForm(RESTHelper::Settings().UrlFor(uri), form);
+        info.Headers = AuthorizationHeaders();
+        Send(std::move(info), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
     }
 };
 

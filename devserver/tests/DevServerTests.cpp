@@ -17,7 +17,7 @@ using engine::net::AppendQuery;
 using engine::net::HttpClient;
 using engine::net::HttpMethod;
 using engine::net::HttpRequest;
-using engine::net::HttpRequestSpec;
+using engine::net::HttpRequestInfo;
 using engine::net::HttpResult;
 using engine::net::QueryParams;
 using nlohmann::ordered_json;
@@ -31,18 +31,18 @@ protected:
             Server().Route(method, "v2/user/me", [](const Request& r) { return Response::Json({{"user", r.UserId}}); });
     }
 
-    std::shared_ptr<HttpRequest> Send(HttpRequestSpec spec)
+    std::shared_ptr<HttpRequest> Send(HttpRequestInfo info)
     {
-        spec.Options.RetryDelay = 1ms;
-        auto request = client.Send(std::move(spec));
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
         EXPECT_TRUE(request->WaitFor(20s)) << "no answer from " << request->Url();
         return request;
     }
     std::shared_ptr<HttpRequest> Get(std::string_view path, engine::net::RequestHeaders headers = {})
     {
-        auto spec = HttpRequestSpec::Get(UrlOf(path));
-        spec.Headers = std::move(headers);
-        return Send(std::move(spec));
+        auto info = HttpRequestInfo::Get(UrlOf(path));
+        info.Headers = std::move(headers);
+        return Send(std::move(info));
     }
 
     static ordered_json Json(const HttpRequest& r) { return ordered_json::parse(r.Body(), nullptr, false); }
@@ -111,12 +111,12 @@ TEST_F(DevServerTest, ProtectedPathsCheckSessionAndBearerToken)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QueryParams ssid = c.ssid.empty() ? QueryParams{} : QueryParams{{"ssid", c.ssid}};
-        HttpRequestSpec spec = c.method == HttpMethod::Post
-                                   ? HttpRequestSpec::PostForm(UrlOf("v2/user/me"), ssid)
-                                   : HttpRequestSpec{c.method, AppendQuery(UrlOf("v2/user/me"), ssid), {}, {}, {}, {}};
+        HttpRequestInfo info = c.method == HttpMethod::Post
+                                   ? HttpRequestInfo::PostForm(UrlOf("v2/user/me"), ssid)
+                                   : HttpRequestInfo{c.method, AppendQuery(UrlOf("v2/user/me"), ssid), {}, {}, {}, {}};
         if (!c.authorization.empty())
-            spec.Headers = {{"Authorization", c.authorization}};
-        const auto r = Send(spec);
+            info.Headers = {{"Authorization", c.authorization}};
+        const auto r = Send(info);
         ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
         EXPECT_EQ(r->ResponseCode(), c.status) << r->Body();
         const auto body = Json(*r);
@@ -162,7 +162,7 @@ TEST_F(DevServerTest, RouterAnswersEnvelopesForUnknownPathsMethodsAndFailures)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto r = Send(HttpRequestSpec{c.method, UrlOf(c.path), {}, {}, {}, {}});
+        const auto r = Send(HttpRequestInfo{c.method, UrlOf(c.path), {}, {}, {}, {}});
         EXPECT_EQ(r->ResponseCode(), c.code);
         EXPECT_EQ(Json(*r), (ordered_json{{"code", c.code}, {"message", c.message}}));
     }

@@ -39,7 +39,7 @@ TEST(DevServerExecutable, ServesUntilSigterm)
     ASSERT_TRUE(std::regex_search(buffer, match, std::regex(R"(listening on (http://127\.0\.0\.1:\d+))"))) << buffer;
 
     engine::net::HttpClient client;
-    const auto r = client.Send(engine::net::HttpRequestSpec::Get(std::string(match[1]) + "/v2/game/time"));
+    const auto r = client.Send(engine::net::HttpRequestInfo::Get(std::string(match[1]) + "/v2/game/time"));
     ASSERT_TRUE(r->WaitFor(20s));
     EXPECT_EQ(r->ResponseCode(), 200) << r->Error();
     EXPECT_TRUE(std::filesystem::exists(dir / "devserver.sqlite"));

@@ -33,30 +33,30 @@ bool HeaderNameLess::operator()(std::string_view a, std::string_view b) const
     return a.size() < b.size();
 }
 
-HttpRequestSpec HttpRequestSpec::Get(std::string url)
+HttpRequestInfo HttpRequestInfo::Get(std::string url)
 {
-    HttpRequestSpec spec;
-    spec.Method = HttpMethod::Get;
-    spec.Url = std::move(url);
-    return spec;
+    HttpRequestInfo info;
+    info.Method = HttpMethod::Get;
+    info.Url = std::move(url);
+    return info;
 }
 
-HttpRequestSpec HttpRequestSpec::Delete(std::string url)
+HttpRequestInfo HttpRequestInfo::Delete(std::string url)
 {
-    HttpRequestSpec spec;
-    spec.Method = HttpMethod::Delete;
-    spec.Url = std::move(url);
-    return spec;
+    HttpRequestInfo info;
+    info.Method = HttpMethod::Delete;
+    info.Url = std::move(url);
+    return info;
 }
 
-HttpRequestSpec HttpRequestSpec::PostForm(std::string url, const QueryParams& form)
+HttpRequestInfo HttpRequestInfo::PostForm(std::string url, const QueryParams& form)
 {
-    HttpRequestSpec spec;
-    spec.Method = HttpMethod::Post;
-    spec.Url = std::move(url);
-    spec.Body = EncodeQuery(form);
-    spec.ContentType = "application/x-www-form-urlencoded";
-    return spec;
+    HttpRequestInfo info;
+    info.Method = HttpMethod::Post;
+    info.Url = std::move(url);
+    info.Body = EncodeQuery(form);
+    info.ContentType = "application/x-www-form-urlencoded";
+    return info;
 }
 
 HttpResult HttpRequest::Result() const
@@ -118,7 +118,7 @@ std::string_view Trim(std::string_view s)
 // and the buffers it writes into.
 struct Transfer {
     std::shared_ptr<HttpRequest> request;
-    HttpRequestSpec spec;
+    HttpRequestInfo info;
     HttpCompletion onComplete;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -161,10 +161,10 @@ struct HttpRequest::Access {
     static void CountAttempt(HttpRequest& r) { ++r._attempts; }
     static int Attempts(const HttpRequest& r) { return r._attempts; }
     static bool AbortRequested(const HttpRequest& r) { return r._abortRequested.load(std::memory_order_relaxed); }
-    static void Init(HttpRequest& r, const HttpRequestSpec& spec)
+    static void Init(HttpRequest& r, const HttpRequestInfo& info)
     {
-        r._url = spec.Url;
-        r._method = spec.Method;
+        r._url = info.Url;
+        r._method = info.Method;
     }
 };
 
@@ -266,10 +266,10 @@ bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
         return false;
     }
     t->easy = easy;
-    const HttpRequestSpec& spec = t->spec;
-    const HttpOptions& o = spec.Options;
+    const HttpRequestInfo& info = t->info;
+    const HttpOptions& o = info.Options;
 
-    curl_easy_setopt(easy, CURLOPT_URL, spec.Url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, info.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -287,22 +287,22 @@ bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
     // Error statuses are answers like any other: the body is delivered.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 0L);
 
-    switch (spec.Method) {
+    switch (info.Method) {
     case HttpMethod::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
     case HttpMethod::Delete: curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "DELETE"); break;
     case HttpMethod::Post:
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.Body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec.Body.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(info.Body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, info.Body.data());
         break;
     }
 
     curl_slist* list = nullptr;
-    for (const auto& [name, value] : spec.Headers)
+    for (const auto& [name, value] : info.Headers)
         list = curl_slist_append(list, fmt::format("{}: {}", name, value).c_str());
-    if (spec.Method == HttpMethod::Post)
-        list = curl_slist_append(list, spec.ContentType.empty() ? "Content-Type:"
-                                                                : ("Content-Type: " + spec.ContentType).c_str());
+    if (info.Method == HttpMethod::Post)
+        list = curl_slist_append(list, info.ContentType.empty() ? "Content-Type:"
+                                                                : ("Content-Type: " + info.ContentType).c_str());
     if (!o.UseHttpContinue)
         list = curl_slist_append(list, "Expect:");
     t->headerList = list;
@@ -330,7 +330,7 @@ void HttpClient::Impl::OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLco
 {
     long status = 0;
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-    const HttpOptions& o = t->spec.Options;
+    const HttpOptions& o = t->info.Options;
     std::string error;
     if (code != CURLE_OK)
         error = t->errorBuffer[0] ? std::string{t->errorBuffer} : std::string{curl_easy_strerror(code)};
@@ -338,8 +338,8 @@ void HttpClient::Impl::OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLco
     if (o.DebugLog) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                               t->started).count();
-        Log(fmt::format("HTTP {} {} [{}] attempt {} -> {} ({} bytes, {} ms)", ToString(t->spec.Method),
-                        RedactUrl(t->spec.Url), DescribeHeaders(t->spec.Headers),
+        Log(fmt::format("HTTP {} {} [{}] attempt {} -> {} ({} bytes, {} ms)", ToString(t->info.Method),
+                        RedactUrl(t->info.Url), DescribeHeaders(t->info.Headers),
                         HttpRequest::Access::Attempts(*t->request), code == CURLE_OK ? fmt::format("{}", status) : error,
                         t->body.size(), ms));
     }
@@ -464,12 +464,12 @@ HttpClient& HttpClient::Shared()
     return client;
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestSpec spec, HttpCompletion onComplete)
+std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestInfo info, HttpCompletion onComplete)
 {
     auto t = std::make_shared<Transfer>();
     t->request = std::make_shared<HttpRequest>();
-    HttpRequest::Access::Init(*t->request, spec);
-    t->spec = std::move(spec);
+    HttpRequest::Access::Init(*t->request, info);
+    t->info = std::move(info);
     t->onComplete = std::move(onComplete);
     auto request = t->request;
     {

@@ -58,7 +58,7 @@ struct HttpOptions {
     bool DebugLog = false;
 };
 
-struct HttpRequestSpec {
+struct HttpRequestInfo {
     HttpMethod Method = HttpMethod::Get;
     std::string Url;
     RequestHeaders Headers;
@@ -66,11 +66,11 @@ struct HttpRequestSpec {
     std::string ContentType; // POST only; empty sends none of our own
     HttpOptions Options;
 
-    static HttpRequestSpec Get(std::string url);
-    static HttpRequestSpec Delete(std::string url);
+    static HttpRequestInfo Get(std::string url);
+    static HttpRequestInfo Delete(std::string url);
     // A form post: body = EncodeQuery(form), content type
     // "application/x-www-form-urlencoded".
-    static HttpRequestSpec PostForm(std::string url, const QueryParams& form);
+    static HttpRequestInfo PostForm(std::string url, const QueryParams& form);
 };
 
 // One exchange. Written only by the client's worker until IsDone() reads
@@ -140,7 +140,7 @@ public:
     static HttpClient& Shared();
 
     // Queues the exchange and returns at once. Any thread.
-    std::shared_ptr<HttpRequest> Send(HttpRequestSpec spec, HttpCompletion onComplete = {});
+    std::shared_ptr<HttpRequest> Send(HttpRequestInfo info, HttpCompletion onComplete = {});
 
     // Receives the debug lines of requests sent with Options.DebugLog; none by
     // default (the lines are dropped). Called on the worker thread. Set it

@@ -52,9 +52,9 @@ protected:
                 kPublic);
     }
 
-    std::shared_ptr<HttpRequest> SendAndWait(HttpRequestSpec spec)
+    std::shared_ptr<HttpRequest> SendAndWait(HttpRequestInfo info)
     {
-        auto request = client.Send(std::move(spec));
+        auto request = client.Send(std::move(info));
         EXPECT_TRUE(request->WaitFor(kAnswerWait)) << "no answer from " << request->Url();
         return request;
     }
@@ -84,10 +84,10 @@ TEST_F(HttpClientTest, EachMethodRoundTripsWithItsHeaders)
     } cases[] = {{HttpMethod::Get, false}, {HttpMethod::Post, true}, {HttpMethod::Delete, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.method)));
-        HttpRequestSpec spec = c.hasForm ? HttpRequestSpec::PostForm(UrlOf("echo"), {{"k", "v"}})
-                                         : HttpRequestSpec{c.method, UrlOf("echo"), {}, {}, {}, {}};
-        spec.Headers = {{"X-Probe", "p1"}, {"Authorization", "Bearer tok"}};
-        const auto r = SendAndWait(spec);
+        HttpRequestInfo info = c.hasForm ? HttpRequestInfo::PostForm(UrlOf("echo"), {{"k", "v"}})
+                                         : HttpRequestInfo{c.method, UrlOf("echo"), {}, {}, {}, {}};
+        info.Headers = {{"X-Probe", "p1"}, {"Authorization", "Bearer tok"}};
+        const auto r = SendAndWait(info);
         ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
         EXPECT_FALSE(r->IsNetworkError());
         EXPECT_EQ(r->ResponseCode(), 200);
@@ -123,15 +123,15 @@ TEST_F(HttpClientTest, QueryAndFormValuesArriveUnchanged)
     };
     const auto expected = PairsToJson(awkward);
 
-    const auto get = SendAndWait(HttpRequestSpec::Get(AppendQuery(UrlOf("echo"), awkward)));
+    const auto get = SendAndWait(HttpRequestInfo::Get(AppendQuery(UrlOf("echo"), awkward)));
     EXPECT_EQ(BodyJson(*get)["query"], expected) << get->Body();
 
-    const auto del = SendAndWait(HttpRequestSpec::Delete(AppendQuery(UrlOf("echo?first=1"), awkward)));
+    const auto del = SendAndWait(HttpRequestInfo::Delete(AppendQuery(UrlOf("echo?first=1"), awkward)));
     auto withFirst = expected;
     withFirst.insert(withFirst.begin(), ordered_json::array({"first", "1"}));
     EXPECT_EQ(BodyJson(*del)["query"], withFirst) << del->Body();
 
-    const auto post = SendAndWait(HttpRequestSpec::PostForm(UrlOf("echo"), awkward));
+    const auto post = SendAndWait(HttpRequestInfo::PostForm(UrlOf("echo"), awkward));
     EXPECT_EQ(BodyJson(*post)["form"], expected) << post->Body();
 }
 
@@ -141,9 +141,9 @@ TEST_F(HttpClientTest, LargePostUsesTheContinueHandshakeOnlyWhenAllowed)
     const std::string big(1536 * 1024, 'x');
     for (const bool allowed : {true, false}) {
         SCOPED_TRACE(allowed);
-        auto spec = HttpRequestSpec::PostForm(UrlOf("echo"), {{"blob", big}});
-        spec.Options.UseHttpContinue = allowed;
-        const auto r = SendAndWait(spec);
+        auto info = HttpRequestInfo::PostForm(UrlOf("echo"), {{"blob", big}});
+        info.Options.UseHttpContinue = allowed;
+        const auto r = SendAndWait(info);
         ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
         const auto echo = BodyJson(*r);
         EXPECT_EQ(echo["form"][0][1].get<std::string>().size(), big.size());
@@ -160,14 +160,14 @@ TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsBodies)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         Server().InjectFault("failing", Fault::Envelope(c.code, "went wrong", c.status));
-        const auto r = SendAndWait(HttpRequestSpec::Get(UrlOf("failing")));
+        const auto r = SendAndWait(HttpRequestInfo::Get(UrlOf("failing")));
         EXPECT_EQ(r->Result(), HttpResult::Success);
         EXPECT_FALSE(r->IsNetworkError());
         EXPECT_EQ(r->ResponseCode(), c.status);
         EXPECT_EQ(BodyJson(*r), ordered_json::parse(fmt::format(R"({{"code":{},"message":"went wrong"}})", c.code)));
         EXPECT_EQ(r->Attempts(), 1);
     }
-    const auto unknown = SendAndWait(HttpRequestSpec::Get(UrlOf("v2/nowhere")));
+    const auto unknown = SendAndWait(HttpRequestInfo::Get(UrlOf("v2/nowhere")));
     EXPECT_EQ(unknown->ResponseCode(), 404);
     EXPECT_EQ(BodyJson(*unknown)["code"], 404);
 }
@@ -175,10 +175,10 @@ TEST_F(HttpClientTest, ErrorStatusesAreDeliveredAsBodies)
 TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneRetry)
 {
     Server().InjectFault("slow", Fault::Delay(5s));
-    auto spec = HttpRequestSpec::Get(UrlOf("slow"));
-    spec.Options = Quick();
-    spec.Options.Timeout = 150ms;
-    const auto r = SendAndWait(spec);
+    auto info = HttpRequestInfo::Get(UrlOf("slow"));
+    info.Options = Quick();
+    info.Options.Timeout = 150ms;
+    const auto r = SendAndWait(info);
     EXPECT_EQ(r->Result(), HttpResult::ConnectionError);
     EXPECT_TRUE(r->IsNetworkError());
     EXPECT_EQ(r->ResponseCode(), 0);
@@ -190,21 +190,21 @@ TEST_F(HttpClientTest, SlowAnswerTimesOutAfterOneRetry)
 TEST_F(HttpClientTest, RefusedConnectionIsRetriedOnceThenFails)
 {
     Server().SetRefuseConnections(true);
-    auto spec = HttpRequestSpec::Get(UrlOf("v2/game/time?ssid=SESSIONSECRET"));
-    spec.Options = Quick();
-    const auto r = SendAndWait(spec);
+    auto info = HttpRequestInfo::Get(UrlOf("v2/game/time?ssid=SESSIONSECRET"));
+    info.Options = Quick();
+    const auto r = SendAndWait(info);
     EXPECT_EQ(r->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(r->Attempts(), 2);
     EXPECT_FALSE(r->Error().empty());
     EXPECT_EQ(r->Error().find("SESSIONSECRET"), std::string::npos) << "the error text reaches logs: " << r->Error();
 
-    spec.Options.Retries = 0;
-    const auto once = SendAndWait(spec);
+    info.Options.Retries = 0;
+    const auto once = SendAndWait(info);
     EXPECT_EQ(once->Attempts(), 1);
     EXPECT_EQ(once->Result(), HttpResult::ConnectionError);
 
     Server().SetRefuseConnections(false);
-    const auto back = SendAndWait(spec);
+    const auto back = SendAndWait(info);
     EXPECT_EQ(back->Result(), HttpResult::Success) << back->Error();
     EXPECT_EQ(back->ResponseCode(), 200);
 }
@@ -213,9 +213,9 @@ TEST_F(HttpClientTest, DroppedConnectionSucceedsOnTheRetry)
 {
     Server().InjectFault("flaky", Fault::Drop().Only(1));
     Server().Route("GET", "flaky", [](const Request&) { return Response::Json({{"ok", true}}); }, kPublic);
-    auto spec = HttpRequestSpec::Get(UrlOf("flaky"));
-    spec.Options = Quick();
-    const auto r = SendAndWait(spec);
+    auto info = HttpRequestInfo::Get(UrlOf("flaky"));
+    info.Options = Quick();
+    const auto r = SendAndWait(info);
     ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
     EXPECT_EQ(r->Attempts(), 2);
     EXPECT_EQ(BodyJson(*r)["ok"], true);
@@ -233,15 +233,15 @@ TEST_F(HttpClientTest, FollowsUpToThirtyTwoRedirects)
             return Response::Json({{"landed", true}});
         },
         kPublic);
-    auto spec = HttpRequestSpec::Get(UrlOf("hop?n=32"));
-    spec.Options = Quick();
-    const auto ok = SendAndWait(spec);
+    auto info = HttpRequestInfo::Get(UrlOf("hop?n=32"));
+    info.Options = Quick();
+    const auto ok = SendAndWait(info);
     ASSERT_EQ(ok->Result(), HttpResult::Success) << ok->Error();
     EXPECT_EQ(BodyJson(*ok)["landed"], true);
     EXPECT_EQ(Server().RequestCount("hop"), 33);
 
-    spec.Url = UrlOf("hop?n=33");
-    const auto tooMany = SendAndWait(spec);
+    info.Url = UrlOf("hop?n=33");
+    const auto tooMany = SendAndWait(info);
     EXPECT_EQ(tooMany->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(tooMany->Attempts(), 1) << "a redirect loop is not retried";
 }
@@ -256,7 +256,7 @@ TEST_F(HttpClientTest, ResponseHeadersAreReadWithoutRegardToCase)
             return r;
         },
         kPublic);
-    const auto r = SendAndWait(HttpRequestSpec::Get(UrlOf("headers")));
+    const auto r = SendAndWait(HttpRequestInfo::Get(UrlOf("headers")));
     EXPECT_EQ(r->ResponseHeader("ZLIB"), "1");
     EXPECT_EQ(r->ResponseHeader("x-twice"), "a, b");
     EXPECT_EQ(r->ResponseHeader("missing"), "");
@@ -267,7 +267,7 @@ TEST_F(HttpClientTest, CompletionRunsOnceWhenTheRequestIsDone)
 {
     std::promise<bool> seenDone;
     int calls = 0;
-    auto request = client.Send(HttpRequestSpec::Get(UrlOf("v2/game/time")), [&](const HttpRequest& r) {
+    auto request = client.Send(HttpRequestInfo::Get(UrlOf("v2/game/time")), [&](const HttpRequest& r) {
         ++calls;
         seenDone.set_value(r.IsDone() && r.Result() == HttpResult::Success);
     });
@@ -282,7 +282,7 @@ TEST_F(HttpClientTest, CompletionRunsOnceWhenTheRequestIsDone)
 TEST_F(HttpClientTest, AbortEndsAWaitingRequest)
 {
     Server().InjectFault("slow", Fault::Delay(30s));
-    auto request = client.Send(HttpRequestSpec::Get(UrlOf("slow")));
+    auto request = client.Send(HttpRequestInfo::Get(UrlOf("slow")));
     EXPECT_FALSE(request->IsDone());
     EXPECT_EQ(request->Result(), HttpResult::InProgress);
     request->Abort();
@@ -297,7 +297,7 @@ TEST_F(HttpClientTest, ShuttingDownEndsRequestsInFlight)
     int calls = 0;
     {
         HttpClient local;
-        request = local.Send(HttpRequestSpec::Get(UrlOf("slow")), [&](const HttpRequest&) { ++calls; });
+        request = local.Send(HttpRequestInfo::Get(UrlOf("slow")), [&](const HttpRequest&) { ++calls; });
     }
     EXPECT_TRUE(request->IsDone());
     EXPECT_EQ(request->Result(), HttpResult::Aborted);
@@ -312,10 +312,10 @@ TEST_F(HttpClientTest, DebugLogNeverHoldsCredentials)
         std::lock_guard lock(mutex);
         lines.emplace_back(line);
     });
-    auto spec = HttpRequestSpec::Get(AppendQuery(UrlOf("echo"), {{"rnd", "7"}, {"ssid", "SESSIONSECRET"}}));
-    spec.Headers = {{"Authorization", "Bearer TOKENSECRET"}};
-    spec.Options.DebugLog = true;
-    SendAndWait(spec);
+    auto info = HttpRequestInfo::Get(AppendQuery(UrlOf("echo"), {{"rnd", "7"}, {"ssid", "SESSIONSECRET"}}));
+    info.Headers = {{"Authorization", "Bearer TOKENSECRET"}};
+    info.Options.DebugLog = true;
+    SendAndWait(info);
     HttpClient::SetLogger({});
 
     std::lock_guard lock(mutex);
