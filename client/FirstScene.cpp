@@ -1,5 +1,8 @@
 #include "client/FirstScene.h"
 
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
@@ -9,7 +12,18 @@
 
 namespace Valdrenn {
 
-std::vector<engine::Prefab> FirstSceneManagerTemplates() { return {}; }
+std::vector<engine::Prefab> FirstSceneManagerTemplates()
+{
+    return {
+        // The design-data manager with one holder template per kind, each
+        // carrying its built-in record.
+        engine::Prefab("GameDataManager",
+            [](engine::GameObject& root) {
+                auto* manager = root.AddComponent<GameDataManager>();
+                manager->HolderPrefabs = CreateBuiltInHolderTemplates(root.transform());
+            }),
+    };
+}
 
 void RegisterFirstScene()
 {

@@ -15,6 +15,9 @@ struct StartupReport {
     bool serverTimeFetched = false;
     // Server time minus device time after the fetch, in seconds.
     double serverOffsetSeconds = 0.0;
+    // Design-data kinds installed from the server and from the device cache.
+    int kindsFromServer = 0;
+    int kindsFromCache = 0;
     // The first step that failed, empty when none did.
     std::string failure;
 };

@@ -17,6 +17,7 @@
 #include "client/FirstScene.h"
 #include "client/StartupDriver.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/PatchRoutes.h"
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Application.h"
@@ -61,10 +62,12 @@ int main(int argc, char** argv)
     }
 
     std::unique_ptr<devserver::DevServer> embedded;
+    std::unique_ptr<devserver::PatchRoutes> patchRoutes;
     if (serverUrl.empty()) {
         devserver::DevServerOptions serverOptions;
         serverOptions.DataDir = dataDir;
         embedded = std::make_unique<devserver::DevServer>(serverOptions);
+        patchRoutes = std::make_unique<devserver::PatchRoutes>(*embedded);
         serverUrl = embedded->BaseUrl();
     }
     UseServer(serverUrl);
@@ -90,9 +93,10 @@ int main(int argc, char** argv)
     Valdrenn::StopFramework();
 
     const bool ok = report.finished && report.failure.empty();
-    fmt::print("valdrenn: {} against {}; server time {} (offset {:+.3f} s); {} frames, {:.3f} s wall time\n",
+    fmt::print("valdrenn: {} against {}; server time {} (offset {:+.3f} s); design data: {} kinds from the server, "
+               "{} from the cache; {} frames, {:.3f} s wall time\n",
         ok ? "start-up done" : fmt::format("start-up failed at {}", report.failure.empty() ? "time-out" : report.failure),
         engine::net::RedactUrl(serverUrl), report.serverTimeFetched ? "fetched" : "not fetched",
-        report.serverOffsetSeconds, summary.frames, summary.realTime);
+        report.serverOffsetSeconds, report.kindsFromServer, report.kindsFromCache, summary.frames, summary.realTime);
     return ok ? 0 : 1;
 }

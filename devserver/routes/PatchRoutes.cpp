@@ -100,6 +100,9 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
         SetKindContent(entry.path().stem().string(), ReadFile(entry.path()));
     }
 
+    // The client patches its design data while signing in, before it has a
+    // session, so both paths are open.
+    const RouteOptions kBeforeSignIn{Access::Public, Compression::None};
     const std::shared_ptr<State> state = _state;
     server.Route("GET", "v2/game/patchInfoV2", [state](const Request& request) {
         Json client;
@@ -126,7 +129,7 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
             if (!client.contains(name))
                 consider(name, kind);
         return Response::Json(listed);
-    });
+    }, kBeforeSignIn);
 
     server.Route("GET", "v2/game/patchV2", [state](const Request& request) {
         const std::string type = request.Param("type").value_or("");
@@ -144,7 +147,7 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
         if (answer.Data)
             body["data"] = *answer.Data;
         return Response::Json(body);
-    });
+    }, kBeforeSignIn);
 }
 
 std::filesystem::path PatchRoutes::DefaultFolder()
