@@ -12,6 +12,7 @@
 // save; a cached text is used only when its hash is the stored hash.
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
@@ -376,15 +377,6 @@ std::string GameDataPatchSettings::Platform() {
 
 int GameDataPatchSettings::Version() { return ToAndroidVersion(ApplicationVersion); }
 
-int GameDataPatchSettings::ToAndroidVersion(std::string_view version) {
-    const std::size_t dot = version.find('.');
-    if (dot == std::string_view::npos || version.find('.', dot + 1) != std::string_view::npos) return 0;
-    const std::string digits = std::string(version.substr(0, dot)) + std::string(version.substr(dot + 1));
-    if (dot == 0 || dot + 1 == version.size()) return 0;
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
-    return value;
-}
+int GameDataPatchSettings::ToAndroidVersion(std::string_view version) { return GameManager::ToAndroidVersion(version); }
 
 }  // namespace Valdrenn

@@ -71,9 +71,9 @@ struct GameDataPatchSettings {
     static std::string Platform();
     // ToAndroidVersion(ApplicationVersion).
     static int Version();
-    // "a.b" as the decimal integer of the two parts written one after the
-    // other (1.23 -> 123, 2.5 -> 25); 0 for another number of parts or parts
-    // that are not digits.
+    // GameManager::ToAndroidVersion: "a.b" as the decimal integer of the two
+    // parts written one after the other (1.23 -> 123, 2.5 -> 25); 0 for
+    // another number of parts or when the joined text is not a number.
     static int ToAndroidVersion(std::string_view version);
 };
 

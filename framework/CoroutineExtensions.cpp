@@ -355,50 +355,42 @@ void CoroutineExtensions::InternalSetAlpha(CanvasGroup* group, float alpha)
     }
 }
 
-Routine CoroutineExtensions::Fade(Graphic* graphic, float fromAlpha, float targetAlpha, float duration, Then then)
+namespace {
+// The alpha tween shared by graphics and canvas groups; ends quietly when
+// the target is destroyed.
+template <class T>
+Routine FadeAlpha(T* element, float fromAlpha, float targetAlpha, float duration, CoroutineExtensions::Then then)
 {
-    Ref<Graphic> target(graphic);
+    Ref<T> target(element);
     if (!target) {
         co_return;
     }
-    InternalSetAlpha(target.get(), fromAlpha);
+    CoroutineExtensions::InternalSetAlpha(target.get(), fromAlpha);
     float left = duration;
     while (left > 0.0f) {
-        InternalSetAlpha(target.get(), Between(fromAlpha, targetAlpha, Remaining(left, duration)));
+        CoroutineExtensions::InternalSetAlpha(target.get(), Between(fromAlpha, targetAlpha, Remaining(left, duration)));
         co_yield nullptr;
         if (!target) {
             co_return;
         }
         left -= engine::Time::deltaTime();
     }
-    InternalSetAlpha(target.get(), targetAlpha);
+    CoroutineExtensions::InternalSetAlpha(target.get(), targetAlpha);
     if (then) {
-        engine::Routine nested2 = then();
-        co_yield std::move(nested2);
+        engine::Routine nested = then();
+        co_yield std::move(nested);
     }
+}
+} // namespace
+
+Routine CoroutineExtensions::Fade(Graphic* graphic, float fromAlpha, float targetAlpha, float duration, Then then)
+{
+    return FadeAlpha(graphic, fromAlpha, targetAlpha, duration, std::move(then));
 }
 
 Routine CoroutineExtensions::Fade(CanvasGroup* group, float fromAlpha, float targetAlpha, float duration, Then then)
 {
-    Ref<CanvasGroup> target(group);
-    if (!target) {
-        co_return;
-    }
-    InternalSetAlpha(target.get(), fromAlpha);
-    float left = duration;
-    while (left > 0.0f) {
-        InternalSetAlpha(target.get(), Between(fromAlpha, targetAlpha, Remaining(left, duration)));
-        co_yield nullptr;
-        if (!target) {
-            co_return;
-        }
-        left -= engine::Time::deltaTime();
-    }
-    InternalSetAlpha(target.get(), targetAlpha);
-    if (then) {
-        engine::Routine nested3 = then();
-        co_yield std::move(nested3);
-    }
+    return FadeAlpha(group, fromAlpha, targetAlpha, duration, std::move(then));
 }
 
 Routine CoroutineExtensions::Fade(Graphic* graphic, float targetAlpha, float duration, Then then)

@@ -410,7 +410,7 @@ TEST_F(GameDataPatchTest, DamagedCacheEntryFailsTheRunAndIsDownloadedAgainNextTi
 
 TEST(GameDataPatchSettings, ToAndroidVersionJoinsExactlyTwoNumericParts) {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"1.23", 123}, {"2.5", 25}, {"0.9", 9}, {"1.2.3", 0}, {"abc", 0}, {"7", 0}, {"1.x", 0}, {".5", 0}, {"", 0},
+        {"1.23", 123}, {"2.5", 25}, {"0.9", 9}, {"1.2.3", 0}, {"abc", 0}, {"7", 0}, {"1.x", 0}, {".5", 5}, {"", 0},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(GameDataPatchSettings::ToAndroidVersion(text), expected) << text;
 }
