@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/GameData.h"
+#include "app/MultivariateTestingData.h"
 
 namespace Valdrenn {
 
@@ -95,11 +96,5 @@ public:
     void OnAllDataLoaded() override {}
 };
 BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>), ())
-
-// The A/B tests record.
-class MultivariateTestingData : public GameDataGeneric<MultivariateTestingData> {
-public:
-};
-BOOST_DESCRIBE_STRUCT(MultivariateTestingData, (GameDataGeneric<MultivariateTestingData>), ())
 
 }  // namespace Valdrenn
