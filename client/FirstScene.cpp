@@ -1,20 +1,56 @@
 #include "client/FirstScene.h"
 
+#include "app/AddressablesManager.h"
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-
+#include "app/GameManager.h"
+#include "app/ObjectPoolManager.h"
+#include "app/modules/RESTVelkoGameModule.h"
+#include "battle/LevelManager.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "tutorials/TutorialManager.h"
+#include "ui/ModalPopupMenu.h"
+#include "ui/UIRequestLoadingOverlay.h"
 
 namespace Valdrenn {
 
-std::vector<engine::Prefab> FirstSceneManagerTemplates()
+GameServerAddress ParseGameServerAddress(const std::string& url)
+{
+    GameServerAddress address;
+    const auto scheme = url.find("://");
+    if (scheme != std::string::npos) {
+        address.Protocol = url.substr(0, scheme + 3);
+    }
+    address.BaseUrl = scheme == std::string::npos ? url : url.substr(scheme + 3);
+    while (!address.BaseUrl.empty() && address.BaseUrl.back() == '/') {
+        address.BaseUrl.pop_back();
+    }
+    return address;
+}
+
+namespace {
+template <class Manager>
+engine::Prefab ManagerTemplate(const char* name)
+{
+    return engine::Prefab(name, [](engine::GameObject& root) { root.AddComponent<Manager>(); });
+}
+
+engine::Prefab RequestOverlayTemplate()
+{
+    return engine::Prefab("UIRequestLoadingOverlay",
+        [](engine::GameObject& root) { root.AddComponent<UIRequestLoadingOverlay>(); });
+}
+} // namespace
+
+std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server)
 {
     return {
+        ManagerTemplate<AddressablesManager>("AddressablesManager"),
         // The design-data manager with one holder template per kind, each
         // carrying its built-in record.
         engine::Prefab("GameDataManager",
@@ -22,19 +58,41 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates()
                 auto* manager = root.AddComponent<GameDataManager>();
                 manager->HolderPrefabs = CreateBuiltInHolderTemplates(root.transform());
             }),
+        ManagerTemplate<ObjectPoolManager>("ObjectPoolManager"),
+        // The fields are set while the template is built, before the manager
+        // wakes and initialises its modules.
+        engine::Prefab("GameManager",
+            [server](engine::GameObject& root) {
+                auto* manager = root.AddComponent<GameManager>();
+                manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
+                for (const auto& module : manager->GameModules()) {
+                    if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
+                        rest->Protocol = server.Protocol;
+                        rest->BaseUrl = server.BaseUrl;
+                    }
+                }
+            }),
+        ManagerTemplate<LevelManager>("LevelManager"),
+        ManagerTemplate<TutorialManager>("TutorialManager"),
     };
 }
 
-void RegisterFirstScene()
+void RegisterFirstScene(const GameServerAddress& server)
 {
-    VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
-    engine::SceneManager::RegisterScene(kFirstSceneName, [](engine::Scene) {
+    ModalPopupMenu::InstallHooks();
+    // The engine keeps its before-first-scene hooks across boots.
+    static const bool engineManagerRegistered = [] {
+        VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+        return true;
+    }();
+    (void)engineManagerRegistered;
+    engine::SceneManager::RegisterScene(kFirstSceneName, [server](engine::Scene) {
         // The loader's fields are set while its template is built, before it
         // wakes and instantiates the managers.
-        engine::Prefab loader("GameObjectLoader", [](engine::GameObject& root) {
+        engine::Prefab loader("GameObjectLoader", [server](engine::GameObject& root) {
             engine::GameObject* canvas = engine::GameObject::Create("LoadingCanvas", root.transform());
             auto* component = root.AddComponent<VelkoCore::GameObjectLoader>();
-            component->PrefabGameObjectsToLoad = FirstSceneManagerTemplates();
+            component->PrefabGameObjectsToLoad = FirstSceneManagerTemplates(server);
             component->LoadingCanvas = engine::Ref<engine::GameObject>(canvas);
         });
         engine::Object::Instantiate(loader);
@@ -42,11 +100,13 @@ void RegisterFirstScene()
     engine::SceneManager::SetFirstScene(kFirstSceneName);
 }
 
-void StopFramework()
+bool StopFramework()
 {
-    if (VelkoCore::VelkoEngine::IsInitialized()) {
-        VelkoCore::VelkoEngine::Exit();
+    if (!VelkoCore::VelkoEngine::IsInitialized()) {
+        return false;
     }
+    VelkoCore::VelkoEngine::Exit();
+    return true;
 }
 
 } // namespace Valdrenn

@@ -12,18 +12,31 @@ namespace Valdrenn {
 // The name of the first scene.
 inline constexpr const char* kFirstSceneName = "Boot";
 
-// The manager templates the boot loader instantiates, in this order. The list
-// grows as the subsystems land.
-std::vector<engine::Prefab> FirstSceneManagerTemplates();
+// Where the game manager's REST module points the client: the scheme with
+// "://" and the host (with its port).
+struct GameServerAddress {
+    std::string Protocol = "https://";
+    std::string BaseUrl;
+};
 
-// Registers VelkoEngineManager with the engine's before-first-scene hooks
-// and the first scene (its boot loader with the templates above) as the scene
-// that Application::Boot loads. Call once, before the engine boots.
-void RegisterFirstScene();
+// Splits "scheme://host[:port][/]" (no scheme: https).
+GameServerAddress ParseGameServerAddress(const std::string& url);
 
-// Stops the framework after the engine has shut down: scheduler threads
-// joined, task tokens cancelled, queued main-thread work dropped. Until the
-// game manager does this at quit, the client calls it after its run.
-void StopFramework();
+// The manager templates the boot loader instantiates, in this order:
+// AddressablesManager, GameDataManager, ObjectPoolManager, GameManager (its
+// REST module pointed at `server`), LevelManager, TutorialManager.
+std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server);
+
+// Installs the hooks through which the lower layers reach the screens and
+// the stage driver (popups of failed requests and of the content update),
+// registers VelkoEngineManager with the engine's before-first-scene hooks
+// (once per process) and the first scene (its boot loader with the templates above) as the
+// scene that Application::Boot loads. Call before every boot.
+void RegisterFirstScene(const GameServerAddress& server);
+
+// Stops the framework when the quit path has not (the game manager's quit
+// does it; this is the fallback when the run ended without one). True when
+// it had to stop it.
+bool StopFramework();
 
 } // namespace Valdrenn

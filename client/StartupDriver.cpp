@@ -1,25 +1,45 @@
 #include "client/StartupDriver.h"
 
+#include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "app/MultivariateTesting.h"
 #include "framework/Logger.h"
+#include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/Application.h"
 #include "platform/system/DeviceClock.h"
 
+
 namespace Valdrenn {
 
+// The callbacks and wait objects below are built in plain functions: g++ 12
+// mishandles temporaries with destructors made inside coroutine bodies.
 namespace {
-struct PatchState {
+struct Flag {
     bool done = false;
     bool failed = false;
 };
 
-// Built outside the routine: g++ 12 mishandles callback temporaries made
-// inside coroutine bodies.
-void StartPatch(GameDataManager& data, const std::shared_ptr<PatchState>& state)
+engine::WaitUntil Until(std::shared_ptr<Flag> flag)
 {
-    data.DownloadPatch(true, [state] { state->done = state->failed = true; }, [state] { state->done = true; });
+    return engine::WaitUntil([flag] { return flag->done; });
+}
+
+void WhenCatalogReady(AddressablesManager& assets, const std::shared_ptr<Flag>& flag)
+{
+    assets.OnInitialized([flag](bool) { flag->done = true; });
+}
+
+void StartPatch(GameDataManager& data, const std::shared_ptr<Flag>& flag)
+{
+    data.DownloadPatch(true, [flag] { flag->done = flag->failed = true; }, [flag] { flag->done = true; });
+}
+
+engine::WaitUntil PatchFinished(std::shared_ptr<Flag> flag)
+{
+    return engine::WaitUntil([flag] { return flag->done || GameDataManager::RuntimeInstance() == nullptr; });
 }
 
 struct TimeState {
@@ -37,52 +57,121 @@ engine::Routine FetchTime(const std::shared_ptr<TimeState>& state)
         {});
 }
 
-engine::WaitUntil PatchFinished(std::shared_ptr<PatchState> state)
+// Read after the first frame, when the game manager has initialised and
+// started its modules.
+void CountModules(StartupReport& report)
 {
-    return engine::WaitUntil([state] { return state->done || GameDataManager::RuntimeInstance() == nullptr; });
+    if (const GameManager* manager = GameManager::Instance()) {
+        report.modulesStarted = static_cast<int>(manager->GameModules().size());
+    }
+}
+
+bool ApplySignIn(const StartupOptions& options)
+{
+    std::optional<SignInTicket> ticket = options.SignIn ? options.SignIn() : std::nullopt;
+    GameManager* manager = GameManager::Instance();
+    if (!ticket || manager == nullptr) {
+        return false;
+    }
+    VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+    settings.SetSession(ticket->Session);
+    settings.SetToken(ticket->Token);
+    manager->SetUser(UserIdentity{ticket->UserId, ticket->Role});
+    manager->TimeSinceLogin().emplace().Restart();
+    return true;
+}
+
+// The live A/B record's state, or null.
+MultivariateTesting* LiveABTests()
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    std::shared_ptr<MultivariateTestingData> record = data != nullptr ? data->MultivariateTesting() : nullptr;
+    return record ? &MultivariateTesting::For(record) : nullptr;
+}
+
+void Fail(StartupReport& report, const std::string& step, const std::string& message)
+{
+    if (report.failure.empty()) {
+        report.failure = step;
+    }
+    VelkoCore::Logger::Game().LogError("[Startup] " + message);
+}
+
+void Finish(StartupReport& report)
+{
+    report.finished = true;
+    engine::Application::Quit();
 }
 } // namespace
 
-engine::Routine RunStartup(StartupReport& report)
+engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
 {
+    // The managers start on the first frame.
+    co_yield nullptr;
+    CountModules(report);
+
+    if (AddressablesManager* assets = AddressablesManager::Instance()) {
+        const auto catalog = std::make_shared<Flag>();
+        WhenCatalogReady(*assets, catalog);
+        auto ready = Until(catalog);
+        co_yield ready;
+        report.catalogReady = true;
+    } else {
+        Fail(report, "content catalog", "There is no asset manager.");
+    }
+
+    // "Connecting to server...": the server clock.
     const auto time = std::make_shared<TimeState>();
     engine::Routine fetch = FetchTime(time);
     co_yield std::move(fetch);
-    const engine::DateTime serverTime = time->serverTime;
-    if (time->fetched) {
-        VelkoTime::CalculateTimeDifference(serverTime);
-        report.serverTimeFetched = true;
-        const engine::TimeSpan offset = VelkoTime::CurrentServerTime() - engine::DeviceClock::UtcNow();
-        report.serverOffsetSeconds = offset.TotalSeconds();
-        VelkoCore::Logger::Game().Log(fmt::format("[Startup] Server time {}, offset {:.3f} s",
-            serverTime.ToIsoString(), report.serverOffsetSeconds));
-    } else {
-        report.failure = "server time";
-        VelkoCore::Logger::Game().LogError("[Startup] The server time could not be fetched.");
-        report.finished = true;
-        engine::Application::Quit();
+    if (!time->fetched) {
+        Fail(report, "server time", "The server time could not be fetched.");
+        Finish(report);
         co_return;
     }
+    const engine::DateTime serverTime = time->serverTime;
+    VelkoTime::CalculateTimeDifference(serverTime);
+    report.serverTimeFetched = true;
+    report.serverOffsetSeconds = (VelkoTime::CurrentServerTime() - engine::DeviceClock::UtcNow()).TotalSeconds();
+    VelkoCore::Logger::Game().Log(fmt::format(
+        "[Startup] Server time {}, offset {:.3f} s", serverTime.ToIsoString(), report.serverOffsetSeconds));
 
-    // "Fetching patch data...": the design-data patch, then its loaded event.
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    if (data == nullptr) {
-        report.failure = "design data";
-    } else {
-        const auto state = std::make_shared<PatchState>();
-        StartPatch(*data, state);
-        auto finished = PatchFinished(state);
+    // "Fetching patch data...": the design-data patch and its loaded event.
+    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        const auto patch = std::make_shared<Flag>();
+        StartPatch(*data, patch);
+        auto finished = PatchFinished(patch);
         co_yield finished;
         if (const GameDataManager* after = GameDataManager::RuntimeInstance()) {
             report.kindsFromServer = after->LastPatchSummary().FromServer;
             report.kindsFromCache = after->LastPatchSummary().FromCache;
         }
-        if (state->failed || !state->done) {
-            report.failure = "design-data patch";
+        if (patch->failed || !patch->done) {
+            Fail(report, "design-data patch", "The design-data patch failed.");
+        }
+    } else {
+        Fail(report, "design data", "There is no design-data manager.");
+    }
+
+    // The session of the signed-in player.
+    report.signedIn = ApplySignIn(options);
+    if (!report.signedIn) {
+        VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
+        Finish(report);
+        co_return;
+    }
+
+    // The A/B test groups.
+    if (MultivariateTesting* ab = LiveABTests()) {
+        const int before = ab->AppliedCount();
+        engine::Routine apply = ab->Apply();
+        co_yield std::move(apply);
+        if (MultivariateTesting* after = LiveABTests()) {
+            report.abTestsApplied = after->AppliedCount() - before;
         }
     }
-    report.finished = true;
-    engine::Application::Quit();
+
+    Finish(report);
 }
 
 } // namespace Valdrenn

@@ -1,29 +1,57 @@
 // The client's start-up road, run once the first scene is up: what the title
-// screen's sign-in will do, reduced to the steps that exist so far. It runs
-// as a routine on the engine manager's object and asks the application to
-// quit when it is done.
+// screen's sign-in will do, reduced to the steps that exist so far (local
+// content catalog, server time, design-data patch, session, A/B tests). It
+// runs as a routine on the engine manager's object and asks the application
+// to quit when it is done; quitting runs the game manager's quit path.
 #pragma once
 
 #include "platform/engine/Coroutine.h"
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace Valdrenn {
 
+// What a sign-in gives the client: the REST session, the bearer token and
+// the player.
+struct SignInTicket {
+    std::string Session;
+    std::string Token;
+    std::int32_t UserId = 0;
+    std::string Role;
+};
+
+struct StartupOptions {
+    // Stands in for the sign-in request until it exists; unset: the road
+    // stops after the patch (nothing that needs a player runs).
+    std::function<std::optional<SignInTicket>()> SignIn;
+};
+
 struct StartupReport {
     bool finished = false;
+    bool catalogReady = false;
+    // Game modules the game manager initialised and started.
+    int modulesStarted = 0;
     bool serverTimeFetched = false;
     // Server time minus device time after the fetch, in seconds.
     double serverOffsetSeconds = 0.0;
     // Design-data kinds installed from the server and from the device cache.
     int kindsFromServer = 0;
     int kindsFromCache = 0;
+    bool signedIn = false;
+    // A/B tests applied to the live design data.
+    int abTestsApplied = 0;
+    // Server-log uploads and the lines they carried (read at quit).
+    int logUploads = 0;
+    int logLinesUploaded = 0;
     // The first step that failed, empty when none did.
     std::string failure;
 };
 
 // Runs the start-up steps in order, filling `report` (which must outlive the
-// routine), then calls engine::Application::Quit().
-engine::Routine RunStartup(StartupReport& report);
+// routine, as must `options`), then calls engine::Application::Quit().
+engine::Routine RunStartup(StartupReport& report, const StartupOptions& options);
 
 } // namespace Valdrenn

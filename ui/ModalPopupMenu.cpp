@@ -1,6 +1,7 @@
 #include "ui/ModalPopupMenu.h"
 
 #include "app/AddressablesManager.h"
+#include "app/modules/RESTVelkoGameModule.h"
 #include "platform/engine/Ref.h"
 
 namespace Valdrenn {
@@ -61,6 +62,17 @@ void ModalPopupMenu::ClearQueue() { Queue().clear(); }
 
 void ModalPopupMenu::InstallHooks()
 {
+    // The request error popups (through the REST module) and the content
+    // update question both queue here.
+    RESTVelkoGameModule::ShowOkModalHook = [](const std::string& title, const std::string& description,
+                                               const std::string& okText, Action okAction) {
+        ShowOkModal(title, description, okText, std::move(okAction));
+    };
+    RESTVelkoGameModule::ShowYesNoModalHook = [](const std::string& title, const std::string& description,
+                                                  const std::string& yesText, const std::string& noText,
+                                                  Action yesAction, Action noAction) {
+        ShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
+    };
     AddressablesManager::YesNoModalHook = [](const YesNoModalRequest& question, std::function<void(bool)> answer) {
         ShowYesNoModal(question.title, question.text, question.yes, question.no, [answer] { answer(true); },
             [answer] { answer(false); });

@@ -7,8 +7,10 @@
 // title, description and button texts) is dropped. Pressing a button hides
 // the popup, runs the button's action, then shows the next queued request.
 //
-// While a popup component exists it answers the asset manager's yes/no
-// question (AddressablesManager::YesNoModalHook). Main thread only.
+// InstallHooks points the asset manager's yes/no question
+// (AddressablesManager::YesNoModalHook) and the REST module's error popups
+// (RESTVelkoGameModule::ShowOkModalHook, ShowYesNoModalHook) at this popup;
+// a popup component installs them when it wakes. Main thread only.
 #pragma once
 
 #include <deque>
@@ -55,7 +57,7 @@ public:
     static const std::deque<PopupQueueData>& PopupQueueDatas();
     // Forgets the waiting requests (tests).
     static void ClearQueue();
-    // Points the asset manager's yes/no question at this popup.
+    // Points the asset manager's question and the REST popups here.
     static void InstallHooks();
 
     bool IsOpen() const { return _open; }

@@ -1,0 +1,52 @@
+// One run of the headless client: picks the game server (an embedded dev
+// server unless told otherwise), boots the first scene, runs the start-up
+// road until it quits through the game manager's quit path, and reports.
+#pragma once
+
+#include "client/StartupDriver.h"
+#include "platform/engine/Application.h"
+
+#include <cstdint>
+#include <string>
+
+namespace devserver {
+class DevServer;
+}
+
+namespace Valdrenn {
+
+struct ClientOptions {
+    // Fixed-step frames (1/60 s each, no waiting) when above 0; otherwise
+    // real-time frames bounded by timeoutSeconds.
+    std::int64_t frames = 0;
+    double timeoutSeconds = 60.0;
+    // Folder of the device key-value store; empty: the engine's default.
+    std::string userDir;
+    // An external game server's base URL (no sign-in: the client has no
+    // account there yet).
+    std::string serverUrl;
+    // A dev server of the caller's (tests): the client uses it and signs in
+    // through it. Its patch routes are the caller's to add.
+    devserver::DevServer* server = nullptr;
+    // Data folder of the embedded dev server; empty: a temporary folder.
+    std::string dataDir;
+};
+
+struct ClientResult {
+    StartupReport report;
+    engine::RunSummary run;
+    // The server's base URL with secrets removed.
+    std::string server;
+    bool ok = false;
+    // The game manager's quit path stopped the framework (the run did not
+    // need the fallback).
+    bool frameworkStoppedByQuit = false;
+
+    // The one-line summary the executable prints.
+    std::string SummaryLine() const;
+};
+
+// Main thread; one run at a time.
+ClientResult RunClient(const ClientOptions& options);
+
+} // namespace Valdrenn

@@ -1,0 +1,122 @@
+// The whole client against the dev server: the first scene boots with its
+// managers, the start-up road runs and the client quits through the game
+// manager's quit path. Fixed-step frames, no waiting.
+#include "app/GameManager.h"
+#include "client/ClientRun.h"
+#include "client/FirstScene.h"
+#include "devserver/routes/PatchRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "framework/RESTHelper.h"
+#include "framework/VelkoEngine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/TestKit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Valdrenn::testing {
+namespace {
+
+class ClientRunTest : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        patch = std::make_unique<devserver::PatchRoutes>(Server());
+    }
+    void TearDown() override
+    {
+        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        patch.reset();
+        DevServerFixture::TearDown();
+    }
+
+    ClientResult Run()
+    {
+        ClientOptions options;
+        options.frames = 100000;
+        options.userDir = userDir.path().string();
+        options.server = &Server();
+        return RunClient(options);
+    }
+
+    engine::TemporaryFolder userDir;
+    std::unique_ptr<devserver::PatchRoutes> patch;
+};
+
+TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager)
+{
+    const ClientResult result = Run();
+    EXPECT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_TRUE(result.report.finished);
+    EXPECT_TRUE(result.report.catalogReady);
+    EXPECT_EQ(result.report.modulesStarted, 8) << "the default module list without adverts and hub";
+    EXPECT_TRUE(result.report.serverTimeFetched);
+    EXPECT_EQ(result.report.kindsFromServer, 15);
+    EXPECT_EQ(result.report.kindsFromCache, 0);
+    EXPECT_TRUE(result.report.signedIn);
+    EXPECT_TRUE(result.run.quitRequested) << "the road asked to quit; no frame limit ended the run";
+    EXPECT_TRUE(result.frameworkStoppedByQuit);
+    EXPECT_FALSE(VelkoCore::VelkoEngine::IsInitialized());
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_EQ(Server().RequestCount("v2/game/time"), 1);
+    EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1);
+    EXPECT_TRUE(VelkoCore::RESTHelper::Settings().Session().empty()) << "the session ends with the run";
+    EXPECT_NE(result.SummaryLine().find("8 game modules started"), std::string::npos) << result.SummaryLine();
+}
+
+TEST_F(ClientRunTest, ASecondRunPatchesFromTheDeviceCache)
+{
+    ASSERT_TRUE(Run().ok);
+    const ClientResult second = Run();
+    EXPECT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.kindsFromServer, 0);
+    EXPECT_EQ(second.report.kindsFromCache, 15);
+}
+
+TEST_F(ClientRunTest, AServerClockFailureEndsTheRoadAndStillQuitsCleanly)
+{
+    Server().InjectFault("v2/game/time", devserver::Fault::Envelope(500, "down"));
+    const ClientResult result = Run();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.report.failure, "server time");
+    EXPECT_FALSE(result.report.signedIn);
+    EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 0) << "nothing after the failed step";
+    EXPECT_TRUE(result.run.quitRequested);
+    EXPECT_TRUE(result.frameworkStoppedByQuit);
+    EXPECT_NE(result.SummaryLine().find("start-up failed at server time"), std::string::npos);
+}
+
+TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
+{
+    std::vector<std::string> names;
+    for (const engine::Prefab& prefab : FirstSceneManagerTemplates({"http://", "127.0.0.1:1"})) {
+        names.push_back(prefab.name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
+                         "GameManager", "LevelManager", "TutorialManager"}));
+}
+
+TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)
+{
+    struct Case {
+        const char* url;
+        const char* protocol;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://", "127.0.0.1:8080"},
+        {"http://127.0.0.1:8080/", "http://", "127.0.0.1:8080"},
+        {"https://game.example.com", "https://", "game.example.com"},
+        {"game.example.com", "https://", "game.example.com"},
+    };
+    for (const Case& c : cases) {
+        const GameServerAddress address = ParseGameServerAddress(c.url);
+        EXPECT_EQ(address.Protocol, c.protocol) << c.url;
+        EXPECT_EQ(address.BaseUrl, c.host) << c.url;
+    }
+}
+
+} // namespace
+} // namespace Valdrenn::testing
