@@ -1,26 +1,25 @@
 #include "framework/EngineVelkoTask.h"
 
+#include "framework/SharedCancellation.h"
+
 #include <chrono>
-#include <mutex>
 
 namespace VelkoCore {
 
 namespace {
 
-std::mutex g_sourceMutex;
-
-engine::tasks::CancellationTokenSource& GlobalSource()
+// Never destroyed: tasks may ask for the token during process exit.
+SharedCancellation& Shared()
 {
-    static engine::tasks::CancellationTokenSource source;
-    return source;
+    static auto* shared = new SharedCancellation();
+    return *shared;
 }
 
 } // namespace
 
 engine::tasks::CancellationToken EngineVelkoTask::GlobalToken()
 {
-    std::lock_guard lock(g_sourceMutex);
-    return GlobalSource().Token();
+    return Shared().Token();
 }
 
 engine::tasks::Task<void> EngineVelkoTask::WaitUntil(std::function<bool()> predicate, int spinSleep)
@@ -61,17 +60,7 @@ std::size_t EngineVelkoTask::ChooseScheduler(const std::vector<SchedulerLoad>& l
 
 void EngineVelkoTask::InternalCleanup()
 {
-    engine::tasks::CancellationTokenSource old;
-    {
-        std::lock_guard lock(g_sourceMutex);
-        old = GlobalSource();
-        GlobalSource() = engine::tasks::CancellationTokenSource();
-    }
-    try {
-        old.Cancel();
-    } catch (...) {
-        Logger::Core().LogException(std::current_exception());
-    }
+    Shared().Renew();
     VelkoTaskScheduler::Cleanup();
 }
 

@@ -1,41 +1,29 @@
 #include "framework/VelkoTask.h"
 
-#include <mutex>
+#include "framework/SharedCancellation.h"
+
 
 namespace VelkoCore {
 
 namespace {
 
-std::mutex g_sourceMutex;
-
-engine::tasks::CancellationTokenSource& GlobalSource()
+// Never destroyed: tasks may ask for the token during process exit.
+SharedCancellation& Shared()
 {
-    static engine::tasks::CancellationTokenSource source;
-    return source;
+    static auto* shared = new SharedCancellation();
+    return *shared;
 }
 
 } // namespace
 
 engine::tasks::CancellationToken VelkoTask::GlobalToken()
 {
-    std::lock_guard lock(g_sourceMutex);
-    return GlobalSource().Token();
+    return Shared().Token();
 }
 
 void VelkoTask::InternalCleanup()
 {
-    engine::tasks::CancellationTokenSource old;
-    {
-        std::lock_guard lock(g_sourceMutex);
-        old = GlobalSource();
-        GlobalSource() = engine::tasks::CancellationTokenSource();
-    }
-    // Outside the lock: cancellation callbacks may start new work.
-    try {
-        old.Cancel();
-    } catch (...) {
-        Logger::Core().LogException(std::current_exception());
-    }
+    Shared().Renew();
 }
 
 void VelkoTask::LogTaskFailure(std::exception_ptr exception)

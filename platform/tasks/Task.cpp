@@ -370,33 +370,6 @@ Task<void> CompletedTask() {
     return done;
 }
 
-Task<void> Unwrap(Task<Task<void>> outer) {
-    auto result = std::make_shared<detail::ResultCore<void>>(detail::TaskCore::Kind::Promise);
-    outer.Core()->AddContinuation([outer, result] {
-        if (outer.Status() != TaskStatus::RanToCompletion) {
-            if (outer.IsFaulted())
-                result->TrySetException(outer.Exception());
-            else
-                result->TrySetCanceled();
-            return;
-        }
-        Task<void> inner = outer.Result();
-        if (!inner.IsValid()) {
-            result->TrySetCanceled();
-            return;
-        }
-        inner.Core()->AddContinuation([inner, result] {
-            if (inner.IsFaulted())
-                result->TrySetException(inner.Exception());
-            else if (inner.IsCanceled())
-                result->TrySetCanceled();
-            else
-                result->TrySetResult();
-        });
-    });
-    return Task<void>(std::move(result));
-}
-
 Task<void> WhenAll(const std::vector<Task<void>>& tasks) {
     auto result = std::make_shared<detail::ResultCore<void>>(detail::TaskCore::Kind::Promise);
     if (tasks.empty()) {

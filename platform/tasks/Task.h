@@ -536,7 +536,6 @@ auto StartNew(F&& fn, TaskCreationOptions options) {
 // A task that completes as the inner task does.
 template <class T>
 Task<T> Unwrap(Task<Task<T>> outer);
-Task<void> Unwrap(Task<Task<void>> outer);
 
 // Starts `fn()` on the thread pool (TaskScheduler::Default()). When fn
 // returns a task, the result is unwrapped: the returned task completes with
@@ -603,27 +602,39 @@ Task<void> Delay(std::chrono::milliseconds delay, CancellationToken token = {});
 
 // ---- templates -------------------------------------------------------------
 
+namespace detail {
+// Passes a final task's fault or cancellation on to `result`; true when the
+// task ran to completion (nothing passed on).
+template <class U, class R>
+bool ForwardFailure(const Task<U>& task, const std::shared_ptr<ResultCore<R>>& result) {
+    if (task.IsFaulted()) {
+        result->TrySetException(task.Exception());
+        return false;
+    }
+    if (task.Status() != TaskStatus::RanToCompletion) {
+        result->TrySetCanceled();
+        return false;
+    }
+    return true;
+}
+} // namespace detail
+
 template <class T>
 Task<T> Unwrap(Task<Task<T>> outer) {
     auto result = std::make_shared<detail::ResultCore<T>>(detail::TaskCore::Kind::Promise);
     outer.Core()->AddContinuation([outer, result] {
-        if (outer.Status() != TaskStatus::RanToCompletion) {
-            if (outer.IsFaulted())
-                result->TrySetException(outer.Exception());
-            else
-                result->TrySetCanceled();
+        if (!detail::ForwardFailure(outer, result))
             return;
-        }
         Task<T> inner = outer.Result();
         if (!inner.IsValid()) {
             result->TrySetCanceled();
             return;
         }
         inner.Core()->AddContinuation([inner, result] {
-            if (inner.IsFaulted())
-                result->TrySetException(inner.Exception());
-            else if (inner.IsCanceled())
-                result->TrySetCanceled();
+            if (!detail::ForwardFailure(inner, result))
+                return;
+            if constexpr (std::is_void_v<T>)
+                result->TrySetResult();
             else
                 result->TrySetResult(inner.Result());
         });

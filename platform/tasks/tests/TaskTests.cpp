@@ -311,6 +311,48 @@ TEST(TaskCombinators, RunUnwrapsReturnedTask) {
     EXPECT_EQ(t.Result(), 3);
 }
 
+// Unwrap passes on the outer task's outcome, then the inner one's, for tasks
+// with and without a result.
+TEST(TaskCombinators, UnwrapPassesOnEveryOutcome) {
+    enum class End { Result, Fault, Cancel };
+    struct Case {
+        End outer;
+        End inner;
+        TaskStatus expected;
+    };
+    const Case cases[] = {
+        {End::Result, End::Result, TaskStatus::RanToCompletion},
+        {End::Result, End::Fault, TaskStatus::Faulted},
+        {End::Result, End::Cancel, TaskStatus::Canceled},
+        {End::Fault, End::Result, TaskStatus::Faulted},
+        {End::Cancel, End::Result, TaskStatus::Canceled},
+    };
+    auto finish = [](auto& source, End end, auto... value) {
+        if (end == End::Fault)
+            source.SetException(std::make_exception_ptr(std::runtime_error("x")));
+        else if (end == End::Cancel)
+            source.SetCanceled();
+        else
+            source.SetResult(value...);
+    };
+    for (const Case& c : cases) {
+        TaskCompletionSource<Task<int>> outerInt;
+        TaskCompletionSource<int> innerInt;
+        TaskCompletionSource<Task<void>> outerVoid;
+        TaskCompletionSource<void> innerVoid;
+        Task<int> withResult = Unwrap(outerInt.Task());
+        Task<void> withoutResult = Unwrap(outerVoid.Task());
+        finish(outerInt, c.outer, Task<int>(innerInt.Task()));
+        finish(outerVoid, c.outer, Task<void>(innerVoid.Task()));
+        finish(innerInt, c.inner, 5);
+        finish(innerVoid, c.inner);
+        EXPECT_EQ(withResult.Status(), c.expected);
+        EXPECT_EQ(withoutResult.Status(), c.expected);
+        if (c.expected == TaskStatus::RanToCompletion)
+            EXPECT_EQ(withResult.Result(), 5);
+    }
+}
+
 TEST(TaskDelay, CompletesAndCancels) {
     EXPECT_TRUE(Delay(std::chrono::milliseconds(0)).IsCompletedSuccessfully());
     Delay(std::chrono::milliseconds(1)).Wait();
