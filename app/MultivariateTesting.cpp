@@ -1,230 +1,20 @@
 #include "app/MultivariateTesting.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "framework/DropTable.h"
 #include "framework/RESTGet.h"
 #include "framework/StrongRandom.h"
-#include "framework/VelkoEngineManager.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
-#include "platform/serializer/BinarySerializer.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-
-namespace VelkoCore {
-
-using engine::serializer::MemberInfo;
-using engine::serializer::RecordInfo;
-using engine::serializer::TypeKind;
-using engine::serializer::TypeOps;
-
-// ---------------------------------------------------------------- markers
-
-std::map<std::type_index, std::function<std::string(const void*)>>& VelkoMTAttributes::Types()
-{
-    static std::map<std::type_index, std::function<std::string(const void*)>> types;
-    return types;
-}
-
-std::map<std::pair<std::type_index, std::string>, std::string>& VelkoMTAttributes::Members()
-{
-    static std::map<std::pair<std::type_index, std::string>, std::string> members;
-    return members;
-}
-
-std::optional<std::string> VelkoMTAttributes::MTVariableId(const std::type_info& type, const void* object)
-{
-    auto it = Types().find(std::type_index(type));
-    if (it == Types().end()) {
-        return std::nullopt;
-    }
-    return it->second(object);
-}
-
-std::optional<std::string> VelkoMTAttributes::MemberMark(const std::type_info& owner, const std::string& member)
-{
-    auto it = Members().find({std::type_index(owner), member});
-    if (it == Members().end()) {
-        return std::nullopt;
-    }
-    return it->second;
-}
-
-// ---------------------------------------------------------------- records
-
-const VelkoMTVariable* VelkoMTVariableId::GetData() const
-{
-    if (VariableId.empty()) {
-        return nullptr;
-    }
-    Valdrenn::MultivariateTesting* current = Valdrenn::MultivariateTesting::Current();
-    if (current == nullptr) {
-        return nullptr;
-    }
-    for (const VelkoMTVariable& variable : current->RegisteredVariables) {
-        if (variable.VariableId == VariableId) {
-            return &variable;
-        }
-    }
-    return nullptr;
-}
-
-namespace {
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-std::map<std::string, const TypeOps*>& KnownTypes()
-{
-    static std::map<std::string, const TypeOps*> known;
-    return known;
-}
-std::int32_t TextHash(const std::string& text)
-{
-    return text.empty() ? 0 : static_cast<std::int32_t>(std::hash<std::string>{}(text));
-}
-} // namespace
-
-std::map<std::string, const TypeOps*>& VelkoMTVariable::TypeCache()
-{
-    static std::map<std::string, const TypeOps*> cache;
-    return cache;
-}
-
-void VelkoMTVariable::RegisterType(const TypeOps& type)
-{
-    const std::string key = Lower(engine::serializer::TypeName(type));
-    if (KnownTypes().emplace(key, &type).second) {
-        // A name that failed before may resolve now.
-        TypeCache().erase(key);
-    }
-}
-
-const TypeOps* VelkoMTVariable::GetVariableType() const
-{
-    const std::string key = Lower(TypeFullName);
-    auto cached = TypeCache().find(key);
-    if (cached != TypeCache().end()) {
-        return cached->second;
-    }
-    auto known = KnownTypes().find(key);
-    const TypeOps* type = known != KnownTypes().end() ? known->second : nullptr;
-    TypeCache()[key] = type;
-    return type;
-}
-
-std::int32_t VelkoMTVariable::GetHashCode() const
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(TextHash(VariableId)) * 397u) ^ TextHash(TypeFullName);
-}
-
-std::optional<std::any> VelkoMTVariableData::GetSerializedData() const
-{
-    const VelkoMTVariable* variable = Variable.GetData();
-    const TypeOps* type = variable != nullptr ? variable->GetVariableType() : nullptr;
-    if (type == nullptr || engine::serializer::TypeName(*type) != SerializedTypeFullName) {
-        return std::nullopt;
-    }
-    std::any value;
-    try {
-        if (type->makeAny && type->anyPointer) {
-            value = type->makeAny();
-            engine::serializer::FromBinary(SerializedData, type->anyPointer(value), *type);
-        } else if (type->kind == TypeKind::Record && type->record && type->record().create && type->toAny) {
-            const RecordInfo& info = type->record();
-            std::unique_ptr<void, void (*)(void*)> raw(info.create(), info.destroy);
-            if (!raw) {
-                return std::nullopt;
-            }
-            engine::serializer::FromBinary(SerializedData, raw.get(), *type);
-            value = type->toAny(raw.get());
-        } else {
-            return std::nullopt;
-        }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(fmt::format(
-            "[MultivariateTestingData] Replacement value of {0} does not decode: {1}", Variable.VariableId, e.what()));
-        return std::nullopt;
-    }
-    return value;
-}
-
-// ---------------------------------------------------------------- conditions
-
-bool VelkoMTConditionDateTimeRange::Check() const
-{
-    if (!TimeRange) {
-        return true;
-    }
-    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
-    return TimeRange->first <= now && now <= TimeRange->second;
-}
-
-bool VelkoMTConditionRuntimePlatform::Check() const
-{
-    if (!Platforms) {
-        return false;
-    }
-    const std::string platform = VelkoEngineManager::GetPlatform(false);
-    return std::find(Platforms->begin(), Platforms->end(), platform) != Platforms->end();
-}
-
-bool VelkoMTConditionOperation::InternalOperatorCheck(int value) const
-{
-    switch (OperatorType) {
-    case VelkoMTConditionalOperatorType::GreaterThanOrEqual: return value >= ConditionValue;
-    case VelkoMTConditionalOperatorType::GreaterThan: return value > ConditionValue;
-    case VelkoMTConditionalOperatorType::Equals: return value == ConditionValue;
-    case VelkoMTConditionalOperatorType::LessThanOrEqual: return value <= ConditionValue;
-    case VelkoMTConditionalOperatorType::LessThan: return value < ConditionValue;
-    }
-    return false;
-}
-
-namespace {
-template <class Fn>
-int UserValue(const Fn& hook)
-{
-    return hook ? hook() : 0;
-}
-} // namespace
-
-bool VelkoMTConditionTimePlayed::Check() const
-{
-    const auto& hook = Valdrenn::MultivariateTesting::UserHooks().TimePlayed;
-    return InternalOperatorCheck(hook ? static_cast<int>(hook()) : 0);
-}
-bool VelkoMTConditionCurrentStageLevel::Check() const
-{
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().CurrentStageLevel));
-}
-bool VelkoMTConditionLevel::Check() const
-{
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().Level));
-}
-bool VelkoMTConditionParagonLevel::Check() const
-{
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().ParagonLevel));
-}
-
-}  // namespace VelkoCore
-
-float MTTestServerData::TestData::GetPercentage() const
-{
-    if (Max == 0) {
-        return AddPercentage;
-    }
-    const float value = AddPercentage + (100.0f / static_cast<float>(Max)) * static_cast<float>(Min);
-    return std::clamp(value, 0.0f, 100.0f);
-}
+#include <map>
 
 namespace Valdrenn {
 
@@ -234,89 +24,126 @@ using engine::serializer::RecordInfo;
 using engine::serializer::TypeKind;
 using engine::serializer::TypeOps;
 
-// ---------------------------------------------------------------- state
+// ---------------------------------------------------------------- access
 
-MultivariateTestingUserHooks& MultivariateTesting::UserHooks()
+namespace {
+int& AppliedTests()
+{
+    static int applied = 0;
+    return applied;
+}
+} // namespace
+
+MultivariateTestingUserHooks& MultivariateTestingData::UserHooks()
 {
     static MultivariateTestingUserHooks hooks;
     return hooks;
 }
 
-namespace {
-struct StateEntry {
-    std::weak_ptr<MultivariateTestingData> record;
-    std::unique_ptr<MultivariateTesting> state;
-};
-std::map<const MultivariateTestingData*, StateEntry>& States()
-{
-    static std::map<const MultivariateTestingData*, StateEntry> states;
-    return states;
-}
-} // namespace
-
-MultivariateTesting& MultivariateTesting::For(const std::shared_ptr<MultivariateTestingData>& record)
-{
-    auto& states = States();
-    for (auto it = states.begin(); it != states.end();) {
-        it = it->second.record.expired() ? states.erase(it) : std::next(it);
-    }
-    StateEntry& entry = states[record.get()];
-    if (!entry.state) {
-        entry.record = record;
-        entry.state.reset(new MultivariateTesting(record.get()));
-    }
-    return *entry.state;
-}
-
-MultivariateTesting* MultivariateTesting::Current()
+MultivariateTestingData* MultivariateTestingData::Current()
 {
     GameDataManager* manager = GameDataManager::RuntimeInstance();
-    std::shared_ptr<MultivariateTestingData> record = manager != nullptr ? manager->MultivariateTesting() : nullptr;
-    return record ? &For(record) : nullptr;
+    return manager != nullptr ? manager->MultivariateTesting().get() : nullptr;
 }
 
-bool MultivariateTesting::AllPass(const VelkoMTConditionList& conditions)
+int MultivariateTestingData::AppliedCount() { return AppliedTests(); }
+
+// ---------------------------------------------------------------- record
+
+MultivariateTestingData::MultivariateTestingData() : _self(std::make_shared<MultivariateTestingData*>(this)) {}
+
+MultivariateTestingData::MultivariateTestingData(const MultivariateTestingData& other)
+    : GameDataGeneric<MultivariateTestingData>(other), Groups(other.Groups), RegisteredVariables(other.RegisteredVariables),
+      GlobalConditions(other.GlobalConditions), _self(std::make_shared<MultivariateTestingData*>(this))
 {
-    if (!conditions) {
-        return true;
+}
+
+MultivariateTestingData& MultivariateTestingData::operator=(const MultivariateTestingData& other)
+{
+    if (this != &other) {
+        GameDataGeneric<MultivariateTestingData>::operator=(other);
+        Groups = other.Groups;
+        RegisteredVariables = other.RegisteredVariables;
+        GlobalConditions = other.GlobalConditions;
     }
-    return std::all_of(conditions->begin(), conditions->end(),
+    return *this;
+}
+
+// A listener still registered stays behind in the save event; it holds
+// `_self` weakly and does nothing once this object is gone.
+MultivariateTestingData::~MultivariateTestingData() = default;
+
+namespace {
+bool AllPass(const VelkoMTConditionList& conditions)
+{
+    return std::all_of(conditions.begin(), conditions.end(),
         [](const std::shared_ptr<VelkoMTCondition>& c) { return !c || c->Check(); });
 }
 
-void MultivariateTesting::AddListener()
+std::vector<VelkoMTUserTestData>* UserTests()
+{
+    const auto& hook = MultivariateTesting::UserHooks().MTTests;
+    return hook ? hook() : nullptr;
+}
+
+void StoreUserRecord()
+{
+    const auto& hook = MultivariateTesting::UserHooks().StoreUserRecord;
+    if (hook) {
+        hook();
+    }
+}
+
+const VelkoMTGroup* FindGroup(const std::vector<VelkoMTGroup>& groups, std::int32_t id)
+{
+    auto found = std::find_if(groups.begin(), groups.end(), [&](const VelkoMTGroup& g) { return g.TestGroupId == id; });
+    return found != groups.end() ? &*found : nullptr;
+}
+
+const VelkoMTTest* FindTest(const VelkoMTGroup& group, std::int32_t id)
+{
+    auto found = std::find_if(group.Tests.begin(), group.Tests.end(), [&](const VelkoMTTest& t) { return t.TestId == id; });
+    return found != group.Tests.end() ? &*found : nullptr;
+}
+
+void EndTest(VelkoMTUserTestData& entry)
+{
+    entry.TestCompleted = true;
+    entry.TestEndDate = ::VelkoTime::CurrentServerTime();
+    StoreUserRecord();
+}
+} // namespace
+
+void MultivariateTestingData::AddListener()
 {
     RemoveListener();
-    auto& add = UserHooks().AddSaveListener;
+    const auto& add = MultivariateTesting::UserHooks().AddSaveListener;
     if (!add) {
         return;
     }
-    MultivariateTestingData* record = _record;
-    _saveToken = add([record] {
-        for (auto& [key, entry] : States()) {
-            if (key == record && entry.state && !entry.record.expired()) {
-                entry.state->UpdateMultivariateTestingValues();
-                return;
-            }
+    std::weak_ptr<MultivariateTestingData*> self = _self;
+    _saveToken = add([self] {
+        if (std::shared_ptr<MultivariateTestingData*> alive = self.lock()) {
+            (*alive)->UpdateMultivariateTestingValues();
         }
     });
     _listening = true;
 }
 
-void MultivariateTesting::RemoveListener()
+void MultivariateTestingData::RemoveListener()
 {
-    if (_listening && UserHooks().RemoveSaveListener) {
-        UserHooks().RemoveSaveListener(_saveToken);
+    const auto& remove = MultivariateTesting::UserHooks().RemoveSaveListener;
+    if (_listening && remove) {
+        remove(_saveToken);
     }
     _listening = false;
 }
 
 // ---------------------------------------------------------------- apply
 
-engine::Routine MultivariateTesting::Apply()
+engine::Routine MultivariateTestingData::Apply()
 {
-    MultivariateTestingUserHooks& user = UserHooks();
-    std::vector<VelkoMTUserTestData>* tests = user.MTTests ? user.MTTests() : nullptr;
+    std::vector<VelkoMTUserTestData>* tests = UserTests();
     if (tests == nullptr) {
         engine::Debug::LogError("[MultivariateTestingData] Failed to load user data");
         co_return;
@@ -340,10 +167,15 @@ engine::Routine MultivariateTesting::Apply()
         const VelkoMTGroup drawn = *eligible[static_cast<std::size_t>(
             StrongRandom::Default().Next(0, static_cast<int>(eligible.size())))];
         std::optional<MTTestServerData> answer;
+        // This record may be replaced (and dropped) while the request runs.
+        const std::weak_ptr<MultivariateTestingData*> alive = _self;
         {
             RESTGet<MTTestServerData> request("v2/mt", {{std::string("test_group_id"), std::to_string(drawn.TestGroupId)}},
                 [&answer](std::optional<MTTestServerData> data) { answer = std::move(data); });
             co_yield request;
+        }
+        if (alive.expired()) {
+            co_return;
         }
         if (!answer) {
             engine::Debug::Log("[MultivariateTestingData] Failed to fetch test group information.");
@@ -372,7 +204,7 @@ engine::Routine MultivariateTesting::Apply()
             co_return;
         }
         // The user record may have been replaced while the request ran.
-        tests = user.MTTests ? user.MTTests() : nullptr;
+        tests = UserTests();
         if (tests == nullptr) {
             engine::Debug::LogError("[MultivariateTestingData] Failed to load user data");
             co_return;
@@ -382,9 +214,7 @@ engine::Routine MultivariateTesting::Apply()
         entry.TestId = picked->TestId;
         entry.TestStartDate = ::VelkoTime::CurrentServerTime();
         tests->push_back(entry);
-        if (user.StoreUserRecord) {
-            user.StoreUserRecord();
-        }
+        StoreUserRecord();
         engine::Debug::Log(fmt::format("[MultivariateTestingData] Applying random group + test (group: {0}, test: {1})",
             drawn.TestGroupId, picked->TestId));
         group = drawn;
@@ -392,21 +222,13 @@ engine::Routine MultivariateTesting::Apply()
     } else {
         auto active = std::find_if(tests->begin(), tests->end(), [](const auto& t) { return t.IsActive(); });
         if (active != tests->end()) {
-            auto found = std::find_if(Groups.begin(), Groups.end(),
-                [&](const VelkoMTGroup& g) { return g.TestGroupId == active->TestGroupId; });
-            if (found != Groups.end()) {
-                group = *found;
+            if (const VelkoMTGroup* found = FindGroup(Groups, active->TestGroupId)) {
                 if (!AllPass(found->UpdateTestConditions)) {
-                    group.reset();
-                    active->TestCompleted = true;
-                    active->TestEndDate = ::VelkoTime::CurrentServerTime();
-                    if (user.StoreUserRecord) {
-                        user.StoreUserRecord();
-                    }
+                    EndTest(*active);
                 } else {
-                    auto t = std::find_if(found->Tests.begin(), found->Tests.end(),
-                        [&](const VelkoMTTest& x) { return x.TestId == active->TestId; });
-                    if (t != found->Tests.end() && t->Enabled) {
+                    group = *found;
+                    const VelkoMTTest* t = FindTest(*found, active->TestId);
+                    if (t != nullptr && t->Enabled) {
                         test = *t;
                     }
                 }
@@ -421,7 +243,7 @@ engine::Routine MultivariateTesting::Apply()
     ApplyTest(*group, *test);
 }
 
-void MultivariateTesting::ApplyTest(const VelkoMTGroup& group, const VelkoMTTest& test)
+void MultivariateTestingData::ApplyTest(const VelkoMTGroup& group, const VelkoMTTest& test)
 {
     engine::Debug::Log(fmt::format(
         "[MultivariateTestingData] Applying group + test (group: {0}, test: {1})", group.TestGroupId, test.TestId));
@@ -429,37 +251,34 @@ void MultivariateTesting::ApplyTest(const VelkoMTGroup& group, const VelkoMTTest
         CachedScannedVariables = ScanVariables();
     }
     OriginalData.clear();
-    if (test.VariableDataSet) {
-        for (const VelkoMTVariableData& data : *test.VariableDataSet) {
-            const VelkoMTVariable* variable = data.Variable.GetData();
-            if (variable == nullptr || !variable->IsValid()) {
-                continue;
-            }
-            std::optional<std::any> newValue = data.GetSerializedData();
-            auto scan = std::find_if(CachedScannedVariables->begin(), CachedScannedVariables->end(),
-                [&](const VelkoMTScanData& s) { return s.Variable == variable->VariableId; });
-            if (scan == CachedScannedVariables->end()) {
-                continue;
-            }
-            auto [ok, previous] = scan->Patch(newValue);
-            (void)ok;
-            engine::Debug::Log(fmt::format("[MultivariateTestingData] Patching {0} value {1} to {2}",
-                scan->GetMemberInfoName(), previous ? "(value)" : "null", newValue ? "(value)" : "null"));
-            OriginalData.emplace_back(*scan, std::move(previous));
+    for (const VelkoMTVariableData& data : test.VariableDataSet) {
+        const VelkoMTVariable* variable = data.Variable.GetData();
+        if (variable == nullptr || !variable->IsValid()) {
+            continue;
         }
+        const VelkoMTValue newValue = data.GetSerializedData();
+        auto scan = std::find_if(CachedScannedVariables->begin(), CachedScannedVariables->end(),
+            [&](const VelkoMTScanData& s) { return s.Variable == variable->VariableId; });
+        if (scan == CachedScannedVariables->end()) {
+            continue;
+        }
+        auto [ok, previous] = scan->Patch(newValue);
+        (void)ok;
+        engine::Debug::Log(fmt::format("[MultivariateTestingData] Patching {0} value {1} to {2}", scan->GetMemberInfoName(),
+            previous.ToString(), newValue.ToString()));
+        OriginalData.emplace_back(*scan, std::move(previous));
     }
-    ++_appliedCount;
+    ++AppliedTests();
     AddListener();
 }
 
-void MultivariateTesting::UpdateMultivariateTestingValues()
+void MultivariateTestingData::UpdateMultivariateTestingValues()
 {
     if (!GameManager::SaveDataLoaded()) {
         RevertMultivariateTestingValues();
         return;
     }
-    MultivariateTestingUserHooks& user = UserHooks();
-    std::vector<VelkoMTUserTestData>* tests = user.MTTests ? user.MTTests() : nullptr;
+    std::vector<VelkoMTUserTestData>* tests = UserTests();
     if (tests == nullptr) {
         return;
     }
@@ -467,44 +286,44 @@ void MultivariateTesting::UpdateMultivariateTestingValues()
     if (active == tests->end()) {
         return;
     }
-    auto group = std::find_if(
-        Groups.begin(), Groups.end(), [&](const VelkoMTGroup& g) { return g.TestGroupId == active->TestGroupId; });
-    if (group == Groups.end()) {
+    const VelkoMTGroup* group = FindGroup(Groups, active->TestGroupId);
+    if (group == nullptr) {
         return;
     }
     if (!AllPass(group->UpdateTestConditions)) {
         RevertMultivariateTestingValues();
-        active->TestCompleted = true;
-        active->TestEndDate = ::VelkoTime::CurrentServerTime();
-        if (user.StoreUserRecord) {
-            user.StoreUserRecord();
-        }
+        EndTest(*active);
         return;
     }
-    auto test = std::find_if(
-        group->Tests.begin(), group->Tests.end(), [&](const VelkoMTTest& t) { return t.TestId == active->TestId; });
-    if (test != group->Tests.end() && !test->Enabled) {
+    const VelkoMTTest* test = FindTest(*group, active->TestId);
+    if (test != nullptr && !test->Enabled) {
         RevertMultivariateTestingValues();
         RemoveListener();
     }
 }
 
-void MultivariateTesting::RevertMultivariateTestingValues()
+void MultivariateTestingData::RevertMultivariateTestingValues()
 {
-    for (auto& [scan, previous] : OriginalData) {
+    // Taken out first: a patch that logs may not see a half-reverted list.
+    std::vector<std::pair<VelkoMTScanData, VelkoMTValue>> original = std::move(OriginalData);
+    OriginalData.clear();
+    for (auto& [scan, previous] : original) {
+        if (!scan.EditEvaluatedValue && !previous) {
+            continue;  // the member was left unchanged
+        }
         auto [ok, replaced] = scan.Patch(previous);
         (void)ok;
-        engine::Debug::Log(fmt::format("[MultivariateTestingData] Reverting {0} value {1} to {2}",
-            scan.GetMemberInfoName(), replaced ? "(value)" : "null", previous ? "(value)" : "null"));
+        engine::Debug::Log(fmt::format("[MultivariateTestingData] Reverting {0} value {1} to {2}", scan.GetMemberInfoName(),
+            replaced.ToString(), previous.ToString()));
     }
-    OriginalData.clear();
 }
 
 // ---------------------------------------------------------------- scan
 
 namespace {
 
-using ScanList = std::vector<MultivariateTesting::VelkoMTScanData>;
+using ScanData = MultivariateTestingData::VelkoMTScanData;
+using ScanList = std::vector<ScanData>;
 
 bool StartsWith(const std::string& text, std::string_view prefix)
 {
@@ -537,9 +356,11 @@ std::pair<void*, const TypeOps*> Resolve(void* address, const TypeOps* type)
     return {address, type};
 }
 
+// RecursiveLookup over the record descriptions: the members of one record in
+// listing order, lists, maps and pairs element by element, `depth` levels deep.
 class Scanner {
 public:
-    explicit Scanner(ScanList& out) : _out(out) {}
+    Scanner(ScanList& out, std::shared_ptr<const GameData> record) : _out(out), _record(std::move(record)) {}
 
     void LookupRecord(void* object, const TypeOps& type, bool hasParent, int depth)
     {
@@ -549,29 +370,25 @@ public:
         const RecordInfo& info = type.record();
         for (const MemberInfo* member : VelkoReflectionExtensions::VelkoGetMemberInfoFromType(info, true, BindingFlags::InstancePublic)) {
             if (member->kind == engine::serializer::MemberKind::Property) {
-                // Properties are values computed on read; the scan only edits
-                // stored members.
+                // Properties are computed on read and have no place to edit;
+                // the scan only looks at stored members.
                 continue;
             }
             if (!member->canRead || !member->canWrite) {
                 continue;
             }
-            void* address = member->Address(object);
             if (std::optional<std::string> mark = VelkoMTAttributes::MemberMark(*info.type, member->name)) {
                 AddMember(*mark, member, object);
                 continue;
             }
-            LookupMemberValue(address, member->type, object, member, depth);
+            LookupMemberValue(member->Address(object), member->type, object, member, depth);
         }
         if (hasParent) {
             std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, object);
             if (id && !id->empty()) {
-                MultivariateTesting::VelkoMTScanData scan;
-                scan.Variable = *id;
-                scan.Object = object;
-                scan.ObjectType = &type;
-                scan.EditEvaluatedValue = true;
-                _out.push_back(std::move(scan));
+                ScanData direct(nullptr, *id, VelkoMTValue::Ref(_record, object, type), nullptr, true);
+                direct.Owner = _record;
+                _out.push_back(std::move(direct));
             }
         }
     }
@@ -579,12 +396,8 @@ public:
 private:
     void AddMember(const std::string& id, const MemberInfo* member, void* owner)
     {
-        MultivariateTesting::VelkoMTScanData scan;
-        scan.Variable = id;
-        scan.Value = member->GetValue(owner);
-        scan.Instance = owner;
-        scan.MemberInfo = member;
-        scan.EditEvaluatedValue = false;
+        ScanData scan(member, id, VelkoMTValue::Ref(_record, member->Address(owner), *member->type), owner, false);
+        scan.Owner = _record;
         _out.push_back(std::move(scan));
     }
 
@@ -656,6 +469,7 @@ private:
     }
 
     ScanList& _out;
+    std::shared_ptr<const GameData> _record;
 };
 
 struct KindOps {
@@ -670,6 +484,7 @@ KindOps Kind()
     return {&typeid(T), &engine::serializer::TypeOf<T>, [](GameData* g) -> void* { return static_cast<T*>(g); }};
 }
 
+// The design kinds the scan walks (all but the A/B record).
 const std::vector<KindOps>& Kinds()
 {
     static const std::vector<KindOps> kinds = {Kind<GameManagerData>(), Kind<CraftManagerData>(), Kind<ShopUIData>(),
@@ -681,7 +496,7 @@ const std::vector<KindOps>& Kinds()
 
 } // namespace
 
-std::vector<MultivariateTesting::VelkoMTScanData> MultivariateTesting::ScanVariables()
+std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::ScanVariables()
 {
     std::vector<VelkoMTScanData> result;
     GameDataManager* manager = GameDataManager::RuntimeInstance();
@@ -698,7 +513,7 @@ std::vector<MultivariateTesting::VelkoMTScanData> MultivariateTesting::ScanVaria
             continue;
         }
         ScanList found;
-        Scanner(found).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
+        Scanner(found, record).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
         found.erase(std::remove_if(found.begin(), found.end(), [](const VelkoMTScanData& s) { return s.Variable.empty(); }),
             found.end());
         const std::string recordName = GameDataKindName(typeid(ref));
@@ -724,7 +539,7 @@ std::vector<MultivariateTesting::VelkoMTScanData> MultivariateTesting::ScanVaria
             }
             const VelkoMTScanData& scan = *list.front();
             const TypeOps* type = scan.GetVariableType();
-            const std::string typeName = type != nullptr ? engine::serializer::TypeName(*type) : std::string();
+            const std::string typeName = type != nullptr ? VelkoMTVariable::FullTypeName(*type) : std::string();
             if (type != nullptr) {
                 VelkoMTVariable::RegisterType(*type);
             }
@@ -755,61 +570,64 @@ std::vector<MultivariateTesting::VelkoMTScanData> MultivariateTesting::ScanVaria
 
 // ---------------------------------------------------------------- patch
 
-std::pair<bool, std::optional<std::any>> MultivariateTesting::VelkoMTScanData::Patch(const std::optional<std::any>& newValue)
+std::pair<bool, VelkoMTValue> MultivariateTestingData::VelkoMTScanData::Patch(const VelkoMTValue& newValue)
 {
     if (!EditEvaluatedValue) {
         if (MemberInfo == nullptr || Instance == nullptr) {
-            return {false, std::nullopt};
+            return {false, {}};
         }
-        if (!newValue || !newValue->has_value()) {
+        const TypeOps& type = *MemberInfo->type;
+        if (!newValue) {
             // Writing "nothing" would reset the member to its type's default;
             // the value stays as it is.
             engine::Debug::LogError("[MultivariateTestingData] No replacement value for " + MemberInfo->name + "; left unchanged.");
-            return {false, std::nullopt};
+            return {false, {}};
         }
-        std::optional<std::any> previous = MemberInfo->GetValue(Instance);
-        MemberInfo->SetValue(Instance, *newValue);
-        return {true, previous};
+        if (*newValue.Type()->type != *type.type) {
+            engine::Debug::LogError(fmt::format("The type {0} doesn't match with type {1}!",
+                VelkoMTVariable::FullTypeName(type), VelkoMTVariable::FullTypeName(*newValue.Type())));
+            return {false, {}};
+        }
+        void* address = MemberInfo->Address(Instance);
+        VelkoMTValue previous = VelkoMTValue::CopyOf(address, type);
+        engine::serializer::CopyValue(address, newValue.Address(), type);
+        return {true, std::move(previous)};
     }
-    if (Object == nullptr || ObjectType == nullptr) {
+    if (!Value) {
+        Value = newValue;
         engine::Debug::LogError("Null values are not supported in EditEvaluatedValue=true mode. #2");
-        return {false, std::nullopt};
+        return {false, {}};
     }
-    if (!newValue || !newValue->has_value()) {
+    if (!newValue) {
+        Value = {};
         engine::Debug::LogError("Null values are not supported in EditEvaluatedValue=true mode. #1");
-        return {false, std::nullopt};
+        return {false, {}};
     }
-    if (newValue->type() != *ObjectType->type) {
-        engine::Debug::LogError(fmt::format("The type {0} doesn't match with type {1}!",
-            engine::serializer::TypeName(*ObjectType), engine::serializer::TypeName(newValue->type())));
-        return {false, std::nullopt};
+    const TypeOps& type = *Value.Type();
+    if (*newValue.Type()->type != *type.type) {
+        engine::Debug::LogError(fmt::format("The type {0} doesn't match with type {1}!", VelkoMTVariable::FullTypeName(type),
+            VelkoMTVariable::FullTypeName(*newValue.Type())));
+        return {false, {}};
     }
-    std::any previous = ObjectType->makeAny();
-    ObjectType->copy(ObjectType->anyPointer(previous), Object);
-    std::any source = *newValue;
-    ObjectType->copy(Object, ObjectType->anyPointer(source));
-    return {true, previous};
+    VelkoMTValue previous = Value.Clone();
+    engine::serializer::CopyValue(Value.Address(), newValue.Address(), type);
+    return {true, std::move(previous)};
 }
 
-std::string MultivariateTesting::VelkoMTScanData::GetMemberInfoName() const
+std::string MultivariateTestingData::VelkoMTScanData::GetMemberInfoName() const
 {
     if (!EditEvaluatedValue) {
         return MemberInfo != nullptr ? MemberInfo->name : std::string();
     }
-    std::string name = ObjectType != nullptr ? engine::serializer::TypeName(*ObjectType) : std::string();
-    const std::size_t colon = name.rfind("::");
-    if (colon != std::string::npos) {
-        name = name.substr(colon + 2);
-    }
-    return "Direct(" + name + ")";
+    return "Direct(" + Value.SimpleTypeName() + ")";
 }
 
-const TypeOps* MultivariateTesting::VelkoMTScanData::GetVariableType() const
+const TypeOps* MultivariateTestingData::VelkoMTScanData::GetVariableType() const
 {
     if (!EditEvaluatedValue) {
         return MemberInfo != nullptr ? MemberInfo->type : nullptr;
     }
-    return ObjectType;
+    return Value.Type();
 }
 
 }  // namespace Valdrenn

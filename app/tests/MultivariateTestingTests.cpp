@@ -54,7 +54,7 @@ TEST(VelkoMTCondition, Checks)
         EXPECT_EQ(condition.Check(), c.passes) << static_cast<int>(c.op) << " " << c.value;
     }
     VelkoMTConditionRuntimePlatform platform;
-    platform.Platforms = std::nullopt;
+    platform.Platforms = {};
     EXPECT_FALSE(platform.Check());
     platform.Platforms = std::vector<std::string>{"android"};
     EXPECT_TRUE(platform.Check());
@@ -113,7 +113,7 @@ protected:
         VelkoMTVariableData variable;
         variable.Variable.VariableId = "unit.zombie";
         variable.SerializedData = engine::serializer::ToBinary(UnitWrapper(patched, "unit.zombie"));
-        variable.SerializedTypeFullName = engine::serializer::TypeName(engine::serializer::TypeOf<UnitWrapper>());
+        variable.SerializedTypeFullName = VelkoMTVariable::FullTypeName(engine::serializer::TypeOf<UnitWrapper>());
         VelkoMTTest test;
         test.TestId = testId;
         test.VariableDataSet = std::vector<VelkoMTVariableData>{variable};
@@ -146,8 +146,7 @@ TEST_F(MultivariateTestingTest, ScanFindsTheWrappedUnit)
     EXPECT_TRUE(ab->RegisteredVariables[0].IsValid());
 }
 
-// Disabled: the replacement value does not decode yet (see the report).
-TEST_F(MultivariateTestingTest, DISABLED_AssignsAppliesAndRevertsAtLogout)
+TEST_F(MultivariateTestingTest, AssignsAppliesAndRevertsAtLogout)
 {
     engine::LogCapture capture;
     devserver::routes::AddMultivariateTest(*server, 3, 31, 0, 0, 100.0);
@@ -192,7 +191,7 @@ TEST_F(MultivariateTestingTest, AFailingUpdateConditionEndsTheActiveTest)
     EXPECT_EQ(LiveAttackDistance(), 2);
 }
 
-TEST_F(MultivariateTestingTest, DISABLED_ADisabledTestIsRevertedAtTheNextSave)
+TEST_F(MultivariateTestingTest, ADisabledTestIsRevertedAtTheNextSave)
 {
     ab->Groups = {Group(3, 31, 9)};
     fake.mtTests.push_back({3, 31, false, std::nullopt, std::nullopt});

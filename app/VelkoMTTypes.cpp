@@ -1,0 +1,374 @@
+#include "app/VelkoMTTypes.h"
+
+#include "app/MultivariateTesting.h"
+#include "framework/VelkoEngineManager.h"
+#include "framework/VelkoTime.h"
+#include "platform/engine/Debug.h"
+#include "platform/serializer/BinarySerializer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+namespace VelkoCore {
+
+using engine::serializer::Json;
+using engine::serializer::TypeKind;
+using engine::serializer::TypeOps;
+
+// ---------------------------------------------------------------- markers
+
+std::map<std::type_index, const std::string& (*)(const void*)>& VelkoMTAttributes::Types()
+{
+    static std::map<std::type_index, const std::string& (*)(const void*)> types;
+    return types;
+}
+
+std::map<std::pair<std::type_index, std::string>, std::string>& VelkoMTAttributes::Members()
+{
+    static std::map<std::pair<std::type_index, std::string>, std::string> members;
+    return members;
+}
+
+std::optional<std::string> VelkoMTAttributes::MTVariableId(const std::type_info& type, const void* object)
+{
+    auto it = Types().find(std::type_index(type));
+    if (it == Types().end()) {
+        return std::nullopt;
+    }
+    return it->second(object);
+}
+
+std::optional<std::string> VelkoMTAttributes::MemberMark(const std::type_info& owner, const std::string& member)
+{
+    auto it = Members().find({std::type_index(owner), member});
+    if (it == Members().end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+// ------------------------------------------------------------------ values
+
+VelkoMTValue VelkoMTValue::Make(const TypeOps& type)
+{
+    VelkoMTValue made;
+    if (type.kind == TypeKind::Record) {
+        const engine::serializer::RecordInfo& info = type.record();
+        if (info.create == nullptr) {
+            return made;
+        }
+        made._address = std::shared_ptr<void>(info.create(), info.destroy);
+    } else if (type.makeAny != nullptr && type.anyPointer != nullptr) {
+        auto holder = std::make_shared<std::any>(type.makeAny());
+        void* address = type.anyPointer(*holder);
+        if (address == nullptr) {
+            return made;
+        }
+        made._address = std::shared_ptr<void>(holder, address);
+    } else {
+        return made;
+    }
+    made._type = &type;
+    return made;
+}
+
+VelkoMTValue VelkoMTValue::CopyOf(const void* value, const TypeOps& type)
+{
+    VelkoMTValue made = Make(type);
+    if (made.HasValue()) {
+        engine::serializer::CopyValue(made.Address(), value, type);
+    }
+    return made;
+}
+
+VelkoMTValue VelkoMTValue::Ref(std::shared_ptr<const void> owner, void* address, const TypeOps& type)
+{
+    VelkoMTValue ref;
+    if (address == nullptr) {
+        return ref;
+    }
+    ref._type = &type;
+    ref._address = std::shared_ptr<void>(std::const_pointer_cast<void>(std::move(owner)), address);
+    return ref;
+}
+
+VelkoMTValue VelkoMTValue::Clone() const
+{
+    return HasValue() ? CopyOf(Address(), *_type) : VelkoMTValue();
+}
+
+namespace {
+std::string SimpleName(std::string name)
+{
+    // The last name outside template arguments.
+    int nesting = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '<') {
+            ++nesting;
+        } else if (c == '>') {
+            --nesting;
+        } else if (nesting == 0 && c == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            start = i + 2;
+        }
+    }
+    return name.substr(start);
+}
+} // namespace
+
+std::string VelkoMTValue::ToString() const
+{
+    if (!HasValue()) {
+        return "null";
+    }
+    switch (_type->kind) {
+    case TypeKind::Bool:
+    case TypeKind::SignedInt:
+    case TypeKind::UnsignedInt:
+    case TypeKind::Char:
+    case TypeKind::Float:
+    case TypeKind::Double:
+    case TypeKind::Enum:
+    case TypeKind::String: {
+        Json json;
+        engine::serializer::WriteContext ctx(engine::serializer::BinaryJsonOptions());
+        engine::serializer::WriteValue(Address(), *_type, json, ctx);
+        return json.is_string() ? json.get<std::string>() : json.dump();
+    }
+    default:
+        return SimpleTypeName();
+    }
+}
+
+std::string VelkoMTValue::SimpleTypeName() const
+{
+    return _type != nullptr ? SimpleName(VelkoMTVariable::FullTypeName(*_type)) : std::string();
+}
+
+// ----------------------------------------------------------------- records
+
+namespace {
+std::int32_t TextHash(const std::string& text)
+{
+    return text.empty() ? 0 : static_cast<std::int32_t>(std::hash<std::string>{}(text));
+}
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+std::map<std::string, const TypeOps*>& KnownTypes()
+{
+    static std::map<std::string, const TypeOps*> known = [] {
+        std::map<std::string, const TypeOps*> scalars;
+        for (const TypeOps* type : {&engine::serializer::TypeOf<bool>(), &engine::serializer::TypeOf<std::uint8_t>(),
+                 &engine::serializer::TypeOf<std::int32_t>(), &engine::serializer::TypeOf<std::uint32_t>(),
+                 &engine::serializer::TypeOf<std::int64_t>(), &engine::serializer::TypeOf<std::uint64_t>(),
+                 &engine::serializer::TypeOf<float>(), &engine::serializer::TypeOf<double>(),
+                 &engine::serializer::TypeOf<std::string>()}) {
+            scalars.emplace(Lower(VelkoMTVariable::FullTypeName(*type)), type);
+        }
+        return scalars;
+    }();
+    return known;
+}
+} // namespace
+
+const VelkoMTVariable* VelkoMTVariableId::GetData() const
+{
+    if (VariableId.empty()) {
+        return nullptr;
+    }
+    const Valdrenn::MultivariateTestingData* current = Valdrenn::MultivariateTesting::Current();
+    if (current == nullptr) {
+        return nullptr;
+    }
+    for (const VelkoMTVariable& variable : current->RegisteredVariables) {
+        if (variable.VariableId == VariableId) {
+            return &variable;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t VelkoMTVariableId::GetHashCode() const { return TextHash(VariableId); }
+
+std::string VelkoMTVariable::FullTypeName(const TypeOps& type)
+{
+    const auto templateName = [&](const std::string& arguments) {
+        std::string name = engine::serializer::TypeName(type);
+        const std::size_t open = name.find('<');
+        return (open == std::string::npos ? name : name.substr(0, open)) + "<" + arguments + ">";
+    };
+    switch (type.kind) {
+    case TypeKind::String:
+        return "std::string";
+    case TypeKind::Optional:
+    case TypeKind::Pointer:
+        return templateName(FullTypeName(type.element()));
+    case TypeKind::List:
+        if (type.fixedSize) {
+            break;
+        }
+        return templateName(FullTypeName(type.element()));
+    case TypeKind::Map:
+        return templateName(FullTypeName(type.key()) + ", " + FullTypeName(type.element()));
+    default:
+        break;
+    }
+    std::string name = engine::serializer::TypeName(type);
+    ReplaceAll(name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
+    return name;
+}
+
+std::map<std::string, const TypeOps*>& VelkoMTVariable::TypeCache()
+{
+    static std::map<std::string, const TypeOps*> cache;
+    return cache;
+}
+
+void VelkoMTVariable::RegisterType(const TypeOps& type)
+{
+    const std::string key = Lower(FullTypeName(type));
+    if (KnownTypes().emplace(key, &type).second) {
+        // A name that failed before may resolve now.
+        TypeCache().erase(key);
+    }
+}
+
+const TypeOps* VelkoMTVariable::GetVariableType() const
+{
+    const std::string key = Lower(TypeFullName);
+    auto cached = TypeCache().find(key);
+    if (cached != TypeCache().end()) {
+        return cached->second;
+    }
+    auto known = KnownTypes().find(key);
+    const TypeOps* type = known != KnownTypes().end() ? known->second : nullptr;
+    TypeCache()[key] = type;
+    return type;
+}
+
+std::int32_t VelkoMTVariable::GetHashCode() const
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(TextHash(VariableId)) * 397u
+        ^ static_cast<std::uint32_t>(TextHash(TypeFullName)));
+}
+
+VelkoMTValue VelkoMTVariableData::GetSerializedData() const
+{
+    const VelkoMTVariable* variable = Variable.GetData();
+    const TypeOps* type = variable != nullptr ? variable->GetVariableType() : nullptr;
+    if (type == nullptr || VelkoMTVariable::FullTypeName(*type) != SerializedTypeFullName) {
+        return {};
+    }
+    VelkoMTValue value = VelkoMTValue::Make(*type);
+    if (!value) {
+        engine::Debug::LogError(fmt::format(
+            "[MultivariateTestingData] Replacement value of {0}: no value of type {1} can be made", Variable.VariableId,
+            SerializedTypeFullName));
+        return {};
+    }
+    try {
+        engine::serializer::FromBinary(SerializedData, value.Address(), *type);
+    } catch (const engine::serializer::SerializerError& e) {
+        engine::Debug::LogError(fmt::format(
+            "[MultivariateTestingData] Replacement value of {0} does not decode as {1}: {2}", Variable.VariableId,
+            SerializedTypeFullName, e.what()));
+        return {};
+    }
+    return value;
+}
+
+// -------------------------------------------------------------- conditions
+
+namespace {
+// Month, day and time of day, for windows that recur every year.
+std::tuple<int, int, std::int64_t> InYear(const engine::DateTime& time)
+{
+    return {time.Month(), time.Day(), time.TimeOfDay().Ticks()};
+}
+} // namespace
+
+bool VelkoMTConditionDateTimeRange::Check() const
+{
+    if (!TimeRange) {
+        return true;
+    }
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
+    const engine::DateTime& start = TimeRange->TimeStart();
+    const engine::DateTime& end = TimeRange->TimeEnd();
+    if (TimeRange->WithYear) {
+        return start.Ticks() <= now.Ticks() && now.Ticks() <= end.Ticks();
+    }
+    const auto from = InYear(start);
+    const auto to = InYear(end);
+    const auto at = InYear(now);
+    // A window that runs over the new year holds the dates after its start
+    // and those before its end.
+    return from <= to ? from <= at && at <= to : from <= at || at <= to;
+}
+
+bool VelkoMTConditionRuntimePlatform::Check() const
+{
+    const std::string platform = VelkoEngineManager::GetPlatform(false);
+    return std::find(Platforms.begin(), Platforms.end(), platform) != Platforms.end();
+}
+
+bool VelkoMTConditionOperation::InternalOperatorCheck(int value) const
+{
+    switch (OperatorType) {
+    case VelkoMTConditionalOperatorType::GreaterThanOrEqual: return value >= ConditionValue;
+    case VelkoMTConditionalOperatorType::GreaterThan: return value > ConditionValue;
+    case VelkoMTConditionalOperatorType::Equals: return value == ConditionValue;
+    case VelkoMTConditionalOperatorType::LessThanOrEqual: return value <= ConditionValue;
+    case VelkoMTConditionalOperatorType::LessThan: return value < ConditionValue;
+    }
+    return false;
+}
+
+namespace {
+template <class Fn>
+int UserValue(const Fn& hook)
+{
+    return hook ? static_cast<int>(hook()) : 0;
+}
+} // namespace
+
+bool VelkoMTConditionTimePlayed::Check() const
+{
+    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().TimePlayed));
+}
+bool VelkoMTConditionCurrentStageLevel::Check() const
+{
+    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().CurrentStageLevel));
+}
+bool VelkoMTConditionLevel::Check() const
+{
+    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().Level));
+}
+bool VelkoMTConditionParagonLevel::Check() const
+{
+    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().ParagonLevel));
+}
+
+}  // namespace VelkoCore
+
+float MTTestServerData::TestData::GetPercentage() const
+{
+    if (Max == 0) {
+        return AddPercentage;
+    }
+    const float value = AddPercentage + (100.0f / static_cast<float>(Max)) * static_cast<float>(Min);
+    return std::clamp(value, 0.0f, 100.0f);
+}
