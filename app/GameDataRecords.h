@@ -4,24 +4,80 @@
 // dimension and screen records rebuild their caches in OnAllDataLoaded.
 #pragma once
 
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/RuneAbilityTalentAction.h"
+#include "abilities/TalentAction.h"
+#include "app/ContentIds.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
+#include "battle/CollectTargetData.h"
+#include "battle/HordeData.h"
+#include "dimensions/DimensionRecords.h"
+#include "dimensions/MapParameters.h"
+#include "framework/VelkoPair.h"
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
+#include "items/ItemEnums.h"
+#include "progression/RegionData.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
+#include "ui/LevelUnlock.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace Valdrenn {
 
 // The crafting and summon chests record.
 class CraftManagerData : public GameDataGeneric<CraftManagerData> {
 public:
+    using BlueprintList = std::vector<std::shared_ptr<Blueprint>>;
+
+    // The blueprints by item slot.
+    BlueprintList DefaultBlueprints;
+    BlueprintList HelmetBlueprints;
+    BlueprintList BodyBlueprints;
+    BlueprintList HandleBlueprints;
+    BlueprintList BarrelBlueprints;
+    BlueprintList LoaderBlueprints;
+    BlueprintList StockBlueprints;
+
+    // Every blueprint: the first call joins the slot lists in the order
+    // default, helmet, body, handle, barrel, loader, stock and keeps the
+    // result; later calls return the kept list (not rebuilt when the lists
+    // change within the record's life).
+    const BlueprintList& AllBlueprints() const {
+        if (!_allBlueprintsBuilt) {
+            for (const BlueprintList* list : {&DefaultBlueprints, &HelmetBlueprints, &BodyBlueprints, &HandleBlueprints,
+                                              &BarrelBlueprints, &LoaderBlueprints, &StockBlueprints})
+                _allBlueprints.insert(_allBlueprints.end(), list->begin(), list->end());
+            _allBlueprintsBuilt = true;
+        }
+        return _allBlueprints;
+    }
+
+private:
+    mutable BlueprintList _allBlueprints;
+    mutable bool _allBlueprintsBuilt = false;
 };
-BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>), ())
+BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
+                      (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
+                       LoaderBlueprints, StockBlueprints))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {
 public:
+    // Every skin; skin references match SkinIndex.
+    std::vector<std::shared_ptr<SkinData>> SkinObjects;
+    // Every pet, each at the position of its PetId.
+    std::vector<std::shared_ptr<PetData>> PetObjects;
+
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>), ())
+BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>), (SkinObjects, PetObjects))
 
 // The store products record.
 class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {
@@ -32,10 +88,23 @@ BOOST_DESCRIBE_STRUCT(InAppPurchaseManagerData, (GameDataGeneric<InAppPurchaseMa
 // The talents, abilities and runes record.
 class TalentTreeData : public GameDataGeneric<TalentTreeData> {
 public:
+    // The active abilities by unlock rule, in unlock order.
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<BaseAbilityTalentAction>>>> ActiveAbilities;
+    // The passive abilities by unlock rule, in unlock order.
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<IPassiveTalentAction>>>> PassiveAbilities;
+    // The runes each active ability can take (entries in key order).
+    std::map<VelkoActiveAbilityId, UnlockAbilities> RuneActiveAbilities;
+    // The runes each passive ability can take (entries in key order).
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> RunePassiveAbilities;
+    // The passives that stats references name.
+    std::vector<std::shared_ptr<IPassiveTalentAction>> ReferenceStatsPassives;
+
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>), ())
+BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>),
+                      (ActiveAbilities, PassiveAbilities, RuneActiveAbilities, RunePassiveAbilities,
+                       ReferenceStatsPassives))
 
 // The utility tree record.
 class UtilityTreeData : public GameDataGeneric<UtilityTreeData> {
@@ -76,18 +145,80 @@ BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>
 // The stages, regions and waves record.
 class LevelManagerData : public GameDataGeneric<LevelManagerData> {
 public:
+    // The collect objectives; collect references match CollectId.
+    std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
+    // The hordes; horde references match HordeId.
+    std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
+    // The regions by region number.
+    std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), ())
+BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (CollectTargetData, HordeData, RegionData))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
 public:
-    // Rebuilds the record's run-time caches once the record is loaded (none yet).
-    void OnAllDataLoaded() override {}
+    using ArtifactPointerList = std::vector<std::shared_ptr<Artifact>>;
+
+    std::vector<std::shared_ptr<DimensionBoss>> DimensionBosses;
+    std::vector<std::shared_ptr<DimensionStage>> DimensionStages;
+    // The modifier groups the generator walks.
+    std::vector<std::shared_ptr<MapParameterGroup>> MapParameterGroups;
+    // The reward sets of each difficulty.
+    std::map<Rarities, std::vector<std::shared_ptr<DimensionRewardSet>>> DimensionDifficultyRewardSets;
+    // Artifacts a dungeon drops for any item type, by dungeon stage.
+    std::map<VelkoDimensionStageId, ArtifactList> StageArtifacts;
+    // Artifacts a dungeon drops for one item type, by dungeon stage and type.
+    std::map<VelkoDimensionStageId, std::map<ItemTypes, ArtifactList>> StageArtifactsItemType;
+    // The hub hunters.
+    std::vector<std::shared_ptr<HunterData>> HunterDatas;
+
+    // The list GetAllArtifacts built (empty until then).
+    const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
+
+    // Every artifact of the two stage tables, built when the kept list is
+    // empty and kept: first those of StageArtifactsItemType, each stamped
+    // with its stage and a list of just its item type, then those of
+    // StageArtifacts, stamped with their stage and any item type; none
+    // entries left out. The artifacts are the design records themselves
+    // (stamping writes into them); one listed in both tables keeps the
+    // second stamp and is listed twice.
+    const ArtifactPointerList& GetAllArtifacts() const {
+        if (!allArtifacts.empty()) return allArtifacts;
+        ArtifactPointerList all;
+        for (const auto& [stage, byType] : StageArtifactsItemType)
+            for (const auto& [itemType, list] : byType)
+                for (const auto& artifact : list.Artifacts) {
+                    if (!artifact) continue;
+                    artifact->ArtifactDropLocation = stage;
+                    artifact->AvailableItemItems = std::vector<ItemTypes>{itemType};
+                    all.push_back(artifact);
+                }
+        for (const auto& [stage, list] : StageArtifacts)
+            for (const auto& artifact : list.Artifacts) {
+                if (!artifact) continue;
+                artifact->AvailableItemItems.reset();
+                artifact->ArtifactDropLocation = stage;
+                all.push_back(artifact);
+            }
+        allArtifacts = std::move(all);
+        return allArtifacts;
+    }
+
+    // Rebuilds the artifact list once the record is loaded.
+    void OnAllDataLoaded() override {
+        allArtifacts.clear();
+        GetAllArtifacts();
+    }
+
+private:
+    mutable ArtifactPointerList allArtifacts;
 };
-BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>), ())
+BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
+                      (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
+                       StageArtifacts, StageArtifactsItemType, HunterDatas))
 
 // The screens record.
 class UIManagerData : public GameDataGeneric<UIManagerData> {

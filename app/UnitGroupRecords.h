@@ -1,12 +1,14 @@
-// Unit factions and focus groups of the game configuration's unit group.
-// The unit and faction references of a focus group join with the content
-// references.
+// Unit factions and focus groups of the game configuration's unit group,
+// resolved by their GroupId through VelkoFactionGroupId and VelkoFocusGroupId.
 #pragma once
 
+#include "app/ContentIds.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -21,9 +23,22 @@ inline void DescribeMarks(engine::serializer::Marks<FactionGroup>& m) { m["Group
 struct FocusGroup {
     std::int32_t GroupId = 0;
     std::string GroupName;
+    // The unit kinds of the group.
+    std::vector<VelkoUnitId> Units;
+    // The faction whose name an IsFaction group shows.
+    VelkoFactionGroupId Faction;
     bool IsFaction = false;
+
+    // GroupName; for an IsFaction group the GroupName of the faction that
+    // Faction resolves to (filling Faction's cache), falling back to the own
+    // GroupName when that faction is missing or has no name.
+    std::string GetFocusName() const {
+        if (!IsFaction) return GroupName;
+        const std::shared_ptr<FactionGroup> faction = Faction.GetData();
+        return faction && !faction->GroupName.empty() ? faction->GroupName : GroupName;
+    }
 };
-BOOST_DESCRIBE_STRUCT(FocusGroup, (), (GroupId, GroupName, IsFaction))
+BOOST_DESCRIBE_STRUCT(FocusGroup, (), (GroupId, GroupName, Units, Faction, IsFaction))
 
 inline void DescribeMarks(engine::serializer::Marks<FocusGroup>& m) { m["GroupId"].PrimaryKey(); }
 

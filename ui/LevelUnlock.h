@@ -24,6 +24,8 @@ struct LevelUnlock {
     std::int32_t ParagonLevel = 0;
     std::int32_t Chapter = 0;
     std::int32_t StageLevel = 0;
+
+    friend bool operator==(const LevelUnlock&, const LevelUnlock&) = default;
 };
 BOOST_DESCRIBE_STRUCT(LevelUnlock, (), (UnlockType, Level, ParagonLevel, Chapter, StageLevel))
 

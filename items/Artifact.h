@@ -1,0 +1,35 @@
+// Artifact: an item enchantment that a dimension dungeon drops. Only its
+// identity and where it drops so far; its effect joins with the item code.
+#pragma once
+
+#include "app/ContentIds.h"
+#include "items/IDropable.h"
+#include "items/ItemEnums.h"
+#include "platform/serializer/Describe.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Valdrenn {
+
+class Artifact : public IDropable {
+public:
+    // The key an artifact reference matches.
+    std::int32_t ArtifactId = 0;
+    // The dimension stage whose dungeon drops it (stamped by
+    // DimensionManagerData::GetAllArtifacts).
+    VelkoDimensionStageId ArtifactDropLocation;
+    // The item types it can go on; none = any (stamped like the location).
+    std::optional<std::vector<ItemTypes>> AvailableItemItems;
+};
+BOOST_DESCRIBE_STRUCT(Artifact, (IDropable), (ArtifactId, ArtifactDropLocation, AvailableItemItems))
+
+// A list of artifacts (the value of the dimension artifact tables).
+struct ArtifactList {
+    std::vector<std::shared_ptr<Artifact>> Artifacts;
+};
+BOOST_DESCRIBE_STRUCT(ArtifactList, (), (Artifacts))
+
+}  // namespace Valdrenn
