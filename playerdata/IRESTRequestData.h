@@ -1,0 +1,46 @@
+// IRESTRequestData: what the table helpers need of a server-backed record to
+// load, check, cache, difference and commit it without knowing its content
+// type. CommitState names the three points of a save a record is told about.
+// Main thread, except that a worker-thread save may run Commit(Start) and
+// GetJson on a worker.
+#pragma once
+
+#include "playerdata/DeepCloneType.h"
+#include "platform/system/DateTime.h"
+
+#include <boost/describe/enum.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace Valdrenn {
+
+enum class CommitState : std::int32_t { Start = 0, Success = 1, Failed = 2 };
+BOOST_DESCRIBE_ENUM(CommitState, Start, Success, Failed)
+
+class IRESTRequestData {
+public:
+    virtual ~IRESTRequestData() = default;
+
+    virtual engine::DateTime GetUpdatedAt() const = 0;
+    virtual std::int32_t GetVersion() const = 0;
+    virtual void SetVersion(std::int32_t version) = 0;
+    // Opens (Start) or closes (Success, Failed) a save. A state outside the
+    // enumeration throws std::out_of_range naming "state".
+    virtual void Commit(CommitState state, DeepCloneType deepCloneType) = 0;
+    // The content JSON to post: the difference against the last saved
+    // content when differenceOnly, else the whole content.
+    virtual std::string GetJson(bool differenceOnly, DeepCloneType deepCloneType) = 0;
+    // Parses the received data and builds the cached content.
+    virtual void Cache() = 0;
+    // Whether the received digest matches the received data.
+    virtual bool Validate() const = 0;
+    virtual void SetDirty(bool dirty) = 0;
+    virtual bool GetDirty() const = 0;
+    // Logout: forgets the parsed content and the dirty mark.
+    virtual void Reset() = 0;
+    // Runs once after every table of the player has loaded.
+    virtual void AllDataLoaded() = 0;
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,341 @@
+#include "playerdata/PlayerSaveData.h"
+
+#include "app/MultivariateTesting.h"
+#include "battle/LevelManager.h"
+#include "framework/Logger.h"
+#include "framework/VelkoEngineManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace Valdrenn {
+
+namespace {
+
+std::unique_ptr<PlayerSaveData>& InstanceSlot()
+{
+    static std::unique_ptr<PlayerSaveData> instance;
+    return instance;
+}
+
+// The live user record, or null without a user-data table.
+std::shared_ptr<UserDataSaveData> LiveUserRecord()
+{
+    UserDataDB* table = PlayerSaveData::Instance().UserData_();
+    return table ? table->GetData(true) : nullptr;
+}
+
+template <class Read>
+auto ReadUser(Read read, decltype(read(std::declval<const UserDataSaveData&>())) fallback)
+{
+    const std::shared_ptr<UserDataSaveData> record = LiveUserRecord();
+    return record ? read(*record) : fallback;
+}
+
+}  // namespace
+
+PlayerSaveData& PlayerSaveData::Instance()
+{
+    std::unique_ptr<PlayerSaveData>& slot = InstanceSlot();
+    if (!slot) {
+        slot = std::make_unique<PlayerSaveData>();
+    }
+    return *slot;
+}
+
+void PlayerSaveData::DestroyInstance()
+{
+    InstanceSlot().reset();
+}
+
+PlayerSaveData::PlayerSaveData()
+{
+    _requestHelpers.push_back(&_userData);
+    _saveOrder.push_back(&_userData);
+}
+
+// ------------------------------------------------------------------ saving
+
+void PlayerSaveData::SaveDirtyData()
+{
+    if (!_allowSaveData) {
+        return;
+    }
+    if (_requestCoroutineStart || _isRequestingSaving || _activeVelkoSaveResult.running()) {
+        _saveWhenCompleted = true;
+        return;
+    }
+    _requestCoroutineStart = true;
+    _activeVelkoSaveResult = request_helper_detail::StartHosted(SaveRoutine());
+}
+
+engine::Routine PlayerSaveData::SaveRoutine()
+{
+    _isRequestingSaving = true;
+    _requestCoroutineStart = false;
+    std::vector<engine::Routine> steps;
+    for (RequestHelperBase* helper : _saveOrder) {
+        const IRESTRequestData* record = helper->GetRequestData();
+        if (record != nullptr && record->GetDirty()) {
+            steps.push_back(TableSaveStep(helper));
+        }
+    }
+    if (!steps.empty()) {
+        engine::Routine all = engine::Routines::WhenAll(std::move(steps));
+        co_yield std::move(all);
+    }
+    if (_saveWhenCompleted) {
+        _saveWhenCompleted = false;
+        const engine::Coroutine next = request_helper_detail::StartHosted(SaveRoutine());
+        _activeVelkoSaveResult = next;
+        if (next) {
+            co_yield next;
+        }
+    }
+    _isRequestingSaving = false;
+    _activeVelkoSaveResult = engine::Coroutine{};
+}
+
+engine::Routine PlayerSaveData::TableSaveStep(RequestHelperBase* helper)
+{
+    const IRESTRequestData* record = helper->GetRequestData();
+    if (record == nullptr || !record->GetDirty()) {
+        co_return;
+    }
+    auto result = std::make_shared<int>(0);
+    engine::Routine save = helper->RequestSaveData(true, [result](int code) { *result = code; }, false);
+    co_yield std::move(save);
+    VelkoCore::VelkoEngineManager* engineManager = VelkoCore::VelkoEngineManager::Instance();
+    if (*result > 0) {
+        if (engineManager != nullptr) {
+            engineManager->ResetRequestFail();
+        }
+        co_return;
+    }
+    if (!_dataLoaded) {
+        co_return;
+    }
+    if (*result == 0 && engineManager != nullptr) {
+        engineManager->UpdateRequestFail();
+    }
+    if (!_retrySaveCoroutine.running()) {
+        _retrySaveCoroutine = request_helper_detail::StartHosted(RetrySaveRoutine());
+    }
+}
+
+engine::Routine PlayerSaveData::RetrySaveRoutine()
+{
+    for (;;) {
+        if (!_dataLoaded) {
+            co_return;
+        }
+        const LevelManager* level = LevelManager::Instance();
+        if (level == nullptr || level->CanSaveGame) {
+            break;
+        }
+        engine::WaitForSeconds notAllowed(RetryWaitWhileSavingNotAllowed);
+        co_yield notAllowed;
+    }
+    engine::WaitForSeconds allowed(RetryWaitOnceAllowed);
+    co_yield allowed;
+    if (!_dataLoaded) {
+        co_return;
+    }
+    engine::WaitUntil idle([this] { return !_activeVelkoSaveResult.running() || !_dataLoaded; });
+    co_yield idle;
+    if (_dataLoaded) {
+        SaveDirtyData();
+        _retrySaveCoroutine = engine::Coroutine{};
+    }
+}
+
+// ----------------------------------------------------------------- loading
+
+engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone)
+{
+    auto table = std::make_shared<std::shared_ptr<UserDataDB>>();
+    engine::Routine load = _userData.GetData(false, [table](std::shared_ptr<UserDataDB> loaded) { *table = std::move(loaded); });
+    co_yield std::move(load);
+    if (!*table || !(*table)->Cached) {
+        VelkoCore::Logger::Core().LogError(fmt::format(
+            "The player's table \"{}\" could not be loaded{}; the player's data stays unloaded.", _userData.GetPath(),
+            *table ? " (its content could not be read)" : ""));
+        if (onDone) {
+            onDone(false);
+        }
+        co_return;
+    }
+    InvokeDataLoaded();
+    if (onDone) {
+        onDone(true);
+    }
+}
+
+// ------------------------------------------------------- data-loaded actions
+
+bool PlayerSaveData::SameAction(const QueuedAction& a, const QueuedAction& b)
+{
+    if (!a.Key.empty() || !b.Key.empty()) {
+        return a.Key == b.Key;
+    }
+    using Plain = void (*)();
+    const Plain* x = a.Run.target<Plain>();
+    const Plain* y = b.Run.target<Plain>();
+    return x != nullptr && y != nullptr && *x == *y;
+}
+
+void PlayerSaveData::Enqueue(std::vector<QueuedAction>& queue, QueuedAction entry, bool uniqueAction)
+{
+    if (uniqueAction
+        && std::any_of(queue.begin(), queue.end(), [&](const QueuedAction& listed) { return SameAction(listed, entry); })) {
+        return;
+    }
+    queue.push_back(std::move(entry));
+}
+
+void PlayerSaveData::RunQueue(std::vector<QueuedAction>& queue)
+{
+    // Actions registered by an action of this pass run from the next load
+    // on (they already ran once at registration, the data being loaded).
+    const std::size_t count = queue.size();
+    for (std::size_t i = 0; i < count && i < queue.size(); ++i) {
+        const Action action = queue[i].Run;  // a copy: the queue may grow meanwhile
+        try {
+            action();
+        } catch (const std::exception& error) {
+            VelkoCore::Logger::Core().LogException(error);
+        }
+    }
+}
+
+void PlayerSaveData::InvokeDataLoaded()
+{
+    _dataLoaded = true;
+    for (RequestHelperBase* helper : _requestHelpers) {
+        helper->AllDataLoaded();
+    }
+    RunQueue(_invokeQueue);
+    RunQueue(_invokeOnceQueue);
+}
+
+void PlayerSaveData::InvokeOnDataLoaded(Action action, bool uniqueAction, std::string key)
+{
+    if (!action) {
+        return;
+    }
+    Enqueue(_invokeQueue, QueuedAction{std::move(key), action}, uniqueAction);
+    if (_dataLoaded) {
+        action();
+    }
+}
+
+void PlayerSaveData::InvokeOnDataLoadedOnce(Action action, bool uniqueAction, std::string key)
+{
+    if (!action) {
+        return;
+    }
+    if (_dataLoaded) {
+        action();
+        return;
+    }
+    Enqueue(_invokeOnceQueue, QueuedAction{std::move(key), std::move(action)}, uniqueAction);
+}
+
+// ------------------------------------------------------------------- state
+
+void PlayerSaveData::Reset()
+{
+    _dataLoaded = false;
+    for (RequestHelperBase* helper : _requestHelpers) {
+        helper->Reset();
+    }
+    _allowSaveData = false;
+}
+
+void PlayerSaveData::AddTimePlayed(float seconds)
+{
+    UserDataDB* table = UserData_();
+    if (table == nullptr) {
+        return;
+    }
+    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
+    record->TimePlayed += seconds;
+    table->SaveData(record);
+}
+
+bool PlayerSaveData::HasSkin(int skinId) const
+{
+    UserDataDB* table = UserData_();
+    if (table == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
+    return record->PurchasedSkins
+        && std::find(record->PurchasedSkins->begin(), record->PurchasedSkins->end(), skinId) != record->PurchasedSkins->end();
+}
+
+// ------------------------------------------------------------------- hooks
+
+void PlayerSaveData::InstallHooks()
+{
+    GameManagerHooks::SaveDataHooks& save = GameManager::Hooks().SaveData;
+    save.DataLoaded = [] { return Instance().DataLoaded(); };
+    save.UserDataExists = [] { return Instance().UserData_() != nullptr; };
+    save.Reset = [] { Instance().Reset(); };
+    save.AddTimePlayed = [](float seconds) { Instance().AddTimePlayed(seconds); };
+    save.SaveDirtyData = [] { Instance().SaveDirtyData(); };
+    save.InvokeOnDataLoaded = [](Action action) { Instance().InvokeOnDataLoaded(std::move(action)); };
+    save.UniqueInvokeOnDataLoaded = [](const std::string& key, Action action) {
+        Instance().InvokeOnDataLoaded(std::move(action), true, key);
+    };
+    save.HasSkin = [](int skinId) { return Instance().HasSkin(skinId); };
+    save.LimitedShopPurchases = [] {
+        return ReadUser([](const UserDataSaveData& r) { return r.LimitedShopPurchases.value_or(std::vector<std::string>{}); },
+            std::vector<std::string>{});
+    };
+    save.PlayerExperienceBoosts = [] {
+        std::vector<std::pair<std::int32_t, std::int64_t>> boosts;
+        if (const std::shared_ptr<UserDataSaveData> record = LiveUserRecord(); record && record->PlayerExperienceBoosts) {
+            for (const XPBoostPlayerData& boost : *record->PlayerExperienceBoosts) {
+                boosts.emplace_back(boost.XpBoostId, boost.XpBoostEndTicks);
+            }
+        }
+        return boosts;
+    };
+
+    MultivariateTestingUserHooks& user = MultivariateTesting::UserHooks();
+    user.MTTests = []() -> std::vector<VelkoCore::VelkoMTUserTestData>* {
+        const std::shared_ptr<UserDataSaveData> record = LiveUserRecord();
+        if (!record) {
+            return nullptr;
+        }
+        if (!record->MTTests) {
+            record->MTTests.emplace();
+        }
+        return &*record->MTTests;
+    };
+    user.StoreUserRecord = [] {
+        if (UserDataDB* table = Instance().UserData_()) {
+            table->SaveData(table->GetData(true));
+        }
+    };
+    user.TimePlayed = [] { return ReadUser([](const UserDataSaveData& r) { return r.TimePlayed; }, 0.0f); };
+    user.CurrentStageLevel = [] { return ReadUser([](const UserDataSaveData& r) { return r.CurrentStageLevel; }, 0); };
+    user.Level = [] { return ReadUser([](const UserDataSaveData& r) { return r.Level; }, 0); };
+    user.ParagonLevel = [] { return ReadUser([](const UserDataSaveData& r) { return r.ParagonLevel; }, 0); };
+    user.AddSaveListener = [](std::function<void()> listener) {
+        return Instance().UserData().SaveAction.AddListener(std::move(listener));
+    };
+    user.RemoveSaveListener = [](engine::EventToken token) { Instance().UserData().SaveAction.RemoveListener(token); };
+}
+
+void PlayerSaveData::UninstallHooks()
+{
+    GameManager::Hooks().SaveData = GameManagerHooks::SaveDataHooks{};
+    MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
+}
+
+}  // namespace Valdrenn

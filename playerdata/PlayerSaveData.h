@@ -1,0 +1,138 @@
+// PlayerSaveData: the whole state of the signed-in player on the client. One
+// instance for the life of the process (Instance()); logout resets it and
+// the next sign-in fills the same instance again.
+//
+// So far it binds the user-data table (UserData, "v2/user/dataV2"). It
+// coordinates saves (SaveDirtyData merges overlapping requests into one
+// follow-up save, posts every dirty table, retries a failed save once the
+// battle driver allows saving) and runs the actions registered for the
+// moment the player's data has loaded.
+//
+//   PlayerSaveData::InstallHooks();                  // composition root
+//   co_yield PlayerSaveData::Instance().LoadAllData(onDone);   // sign-in
+//   PlayerSaveData::Instance().SetAllowSaveData(true);
+//
+// Main thread only; every routine is hosted by the game manager's object
+// when one exists, else free.
+#pragma once
+
+#include "playerdata/RequestHelper.h"
+#include "playerdata/UserDataDB.h"
+#include "platform/engine/Coroutine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+class PlayerSaveData {
+public:
+    using Action = std::function<void()>;
+
+    // Seconds the retry of a failed save waits between checks of the battle
+    // driver's save switch, and once saving is allowed.
+    static constexpr float RetryWaitWhileSavingNotAllowed = 5.0f;
+    static constexpr float RetryWaitOnceAllowed = 1.0f;
+
+    // The one instance, made on first use.
+    static PlayerSaveData& Instance();
+    // Drops the instance so that the next Instance() builds a new one (a new
+    // process, for tests). No routine of the old instance may still run.
+    static void DestroyInstance();
+
+    // Installs the player-data hooks the application core reads
+    // (GameManager::Hooks().SaveData and MultivariateTesting::UserHooks())
+    // and removes them again.
+    static void InstallHooks();
+    static void UninstallHooks();
+
+    PlayerSaveData();
+    PlayerSaveData(const PlayerSaveData&) = delete;
+    PlayerSaveData& operator=(const PlayerSaveData&) = delete;
+
+    RequestHelper<UserDataDB>& UserData() { return _userData; }
+    // The user-data table object; null until the player's tables have loaded.
+    UserDataDB* UserData_() const { return _userData.CurrentData().get(); }
+    // The table helpers in registration order.
+    const std::vector<RequestHelperBase*>& RequestHelpers() const { return _requestHelpers; }
+
+    bool DataLoaded() const { return _dataLoaded; }
+    void SetDataLoaded(bool value) { _dataLoaded = value; }
+    // Saving is allowed; sign-in sets it once loading has finished.
+    bool AllowSaveData() const { return _allowSaveData; }
+    void SetAllowSaveData(bool value) { _allowSaveData = value; }
+    bool SaveWhenCompleted() const { return _saveWhenCompleted; }
+    void SetSaveWhenCompleted(bool value) { _saveWhenCompleted = value; }
+    bool IsRequestingSaving() const { return _isRequestingSaving; }
+    void SetIsRequestingSaving(bool value) { _isRequestingSaving = value; }
+    bool RequestCoroutineStart() const { return _requestCoroutineStart; }
+    void SetRequestCoroutineStart(bool value) { _requestCoroutineStart = value; }
+    // The pending retry of a failed save (empty or ended when none).
+    const engine::Coroutine& RetrySaveCoroutine() const { return _retrySaveCoroutine; }
+    // Whether a save routine runs now.
+    bool SaveRoutineActive() const { return _activeVelkoSaveResult.running(); }
+
+    // Requests a save of every dirty table and returns at once. Dropped while
+    // saving is not allowed; merged into one follow-up save while a save is
+    // starting or posting. Failures are handled inside (retry, failure count).
+    void SaveDirtyData();
+
+    // Sign-in's load step: loads the tables one after another, then runs
+    // InvokeDataLoaded. When a table cannot be loaded (or its content cannot
+    // be read) the step logs which one, leaves DataLoaded false and stops.
+    // onDone gets whether the data loaded.
+    engine::Routine LoadAllData(std::function<void(bool)> onDone);
+
+    // Data loaded: sets DataLoaded, runs every table's after-load hook, then
+    // the actions of both queues in list order. The queues are never emptied.
+    void InvokeDataLoaded();
+    // Runs `action` after every later load of the data, and now when the data
+    // is loaded. With uniqueAction it is listed only once: actions are the
+    // same when their keys are equal and not empty, or, without keys, when
+    // both are the same plain function. A missing action is ignored.
+    void InvokeOnDataLoaded(Action action, bool uniqueAction = false, std::string key = {});
+    // Runs `action` now when the data is loaded; otherwise queues it for the
+    // data load.
+    void InvokeOnDataLoadedOnce(Action action, bool uniqueAction = false, std::string key = {});
+
+    // Logout: data not loaded, every table helper reset, saving not allowed.
+    // Queues, events and save flags are left as they are; a running save
+    // finishes on its own.
+    void Reset();
+
+    // Adds play time to the user record and stores it (dirty). Nothing
+    // without a user-data table.
+    void AddTimePlayed(float seconds);
+    // Whether the skin id is among the purchased skins; false without data.
+    bool HasSkin(int skinId) const;
+
+private:
+    struct QueuedAction {
+        std::string Key;
+        Action Run;
+    };
+    static bool SameAction(const QueuedAction& a, const QueuedAction& b);
+    static void Enqueue(std::vector<QueuedAction>& queue, QueuedAction entry, bool uniqueAction);
+    static void RunQueue(std::vector<QueuedAction>& queue);
+
+    engine::Routine SaveRoutine();
+    engine::Routine TableSaveStep(RequestHelperBase* helper);
+    engine::Routine RetrySaveRoutine();
+
+    RequestHelper<UserDataDB> _userData{"v2/user/dataV2"};
+    std::vector<RequestHelperBase*> _requestHelpers;
+    std::vector<RequestHelperBase*> _saveOrder;
+    bool _dataLoaded = false;
+    bool _allowSaveData = false;
+    bool _saveWhenCompleted = false;
+    bool _isRequestingSaving = false;
+    bool _requestCoroutineStart = false;
+    engine::Coroutine _retrySaveCoroutine;
+    engine::Coroutine _activeVelkoSaveResult;
+    std::vector<QueuedAction> _invokeQueue;
+    std::vector<QueuedAction> _invokeOnceQueue;
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,203 @@
+#include "playerdata/UserDataDB.h"
+
+#include "framework/Logger.h"
+#include "framework/VelkoTime.h"
+#include "playerdata/RequestHelper.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+namespace {
+
+std::int64_t ServerNowTicks()
+{
+    return ::VelkoTime::CurrentServerTime().ToUniversalTime().Ticks();
+}
+
+template <class E>
+void EnsureList(std::optional<std::vector<E>>& list)
+{
+    if (!list) {
+        list.emplace();
+    }
+}
+
+void EnsureJson(std::optional<engine::serializer::Json>& value, engine::serializer::Json empty)
+{
+    if (!value || value->is_null()) {
+        value = std::move(empty);
+    }
+}
+
+// Present: padded with 0 to at least four entries; absent: four 0 entries.
+void PadSlots(std::optional<std::vector<std::int32_t>>& slots)
+{
+    if (!slots) {
+        slots.emplace(4, 0);
+    } else if (slots->size() < 4) {
+        slots->resize(4, 0);
+    }
+}
+
+}  // namespace
+
+void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
+{
+    using Json = engine::serializer::Json;
+    const GameManagerData::GameGroup& game = request_helper_detail::GameSettings();
+    if (r.CurrentStageLevel == 0) {
+        r.CurrentStageLevel = 1;
+    }
+    if (r.HighestItemLevel == 0) {
+        r.HighestItemLevel = 1;
+    }
+    if (r.Level == 0) {
+        r.Level = 1;
+    }
+    if (r.Level > game.MaxLevel) {
+        const std::int32_t oldLevel = r.Level;
+        r.Level = game.MaxLevel;
+        if (!r.ParagonLevelConverted) {
+            r.ParagonLevelConverted = true;
+            r.ParagonLevel = oldLevel - game.MaxLevel;
+        }
+        r.Xp = 0;
+    }
+    if (!r.BlueprintConverted) {
+        const std::int32_t common = r.UnknownBlueprint;
+        const std::int32_t ancient = r.AncientBlueprint;
+        const std::int32_t masterwork = r.MasterworkBlueprint;
+        const std::int32_t picker = r.MasterworkPickerBlueprint;
+        r.CommonKey += common;
+        r.AncientKey += ancient;
+        r.MasterworkKey += masterwork;
+        r.MasterworkPickerKey += picker;
+        r.UnknownBlueprint = r.AncientBlueprint = r.MasterworkBlueprint = r.MasterworkPickerBlueprint = 0;
+        r.BlueprintConverted = true;
+        VelkoCore::Logger::Core().Log(fmt::format(
+            "Converted blueprints to keys: (Common: {}, Ancient: {}, Masterwork: {}, MasterworkPicker: {})", common,
+            ancient, masterwork, picker));
+    }
+    if (r.ParagonLevel > game.MaxParagonLevel) {
+        r.Xp = 0;
+        r.ParagonLevel = game.MaxParagonLevel;
+    }
+    EnsureJson(r.ParagonAttributes, Json::object());
+    if (r.Level == game.MaxLevel && r.ParagonLevel == game.MaxParagonLevel) {
+        r.Xp = 0;
+    }
+    EnsureList(r.LimitedShopPurchases);
+    if (!r.AnalyticsSession) {
+        r.AnalyticsSession.emplace();
+    }
+    EnsureList(r.CompletedQuests);
+    EnsureJson(r.ShopPurchasesCooldowns, Json::array());
+    PadSlots(r.SelectedPassiveSkills);
+    PadSlots(r.SelectedActiveRunes);
+    PadSlots(r.SelectedPassiveRunes);
+    EnsureList(r.UnlockedActiveSkills);
+    EnsureList(r.UnlockedPassiveSkills);
+    EnsureList(r.UnlockedRunes);
+    if (!r.PurchasedSkins) {
+        r.PurchasedSkins = std::vector<std::int32_t>{0};
+    }
+    if (!r.PurchasedPets) {
+        r.PurchasedPets = std::vector<std::int32_t>{0};
+    }
+    EnsureList(r.CompletedTutorials);
+    EnsureList(r.ArenaClaimedEntries);
+    if (!r.RegionUnlockIds) {
+        r.RegionUnlockIds = std::vector<std::int32_t>{1};
+    }
+    EnsureList(r.Artifacts);
+    if (r.GameNotifications) {
+        std::set<std::string> seen;
+        std::vector<std::string> unique;
+        for (std::string& id : *r.GameNotifications) {
+            if (seen.insert(id).second) {
+                unique.push_back(std::move(id));
+            }
+        }
+        r.GameNotifications = std::move(unique);
+    } else {
+        r.GameNotifications = std::vector<std::string>{"ss1", "ps1"};
+    }
+    EnsureList(r.CompletedIntroBountyIds);
+    if (r.EventTicket == 0 && r.EventTimeLastClaimTicks == 0) {
+        r.EventTimeLastClaimTicks = ServerNowTicks();
+        r.EventTicket = game.NewAccountStartEventTicket;
+    }
+    if (r.ArenaTicket == 0 && r.ArenaTimeLastClaimTicks == 0) {
+        r.ArenaTimeLastClaimTicks = ServerNowTicks();
+        r.ArenaTicket = game.NewAccountStartArenaTicket;
+    }
+    if (r.AfkRewardsLastClaimTicks == 0) {
+        r.AfkRewardsLastClaimTicks = ServerNowTicks();
+    }
+    if (r.BonusRewardLastClaimTicks == 0) {
+        r.BonusRewardLastClaimTicks = ServerNowTicks();
+    }
+    EnsureJson(r.StageCleared, Json::array());
+    EnsureJson(r.SubscriptionCards, Json::array());
+    EnsureList(r.MTTests);
+    EnsureJson(r.ShopProductIndexStorage, Json::array());
+    EnsureJson(r.Adlimits, Json::array());
+    if (r.PlayerExperienceBoosts) {
+        const std::int64_t now = ServerNowTicks();
+        auto& boosts = *r.PlayerExperienceBoosts;
+        const auto before = boosts.size();
+        std::erase_if(boosts, [now](const XPBoostPlayerData& boost) { return boost.XpBoostEndTicks <= now; });
+        if (const auto removed = before - boosts.size(); removed > 0) {
+            VelkoCore::Logger::Core().Log(fmt::format("Removed {} expired boosts!", removed));
+        }
+    } else {
+        r.PlayerExperienceBoosts.emplace();
+    }
+}
+
+std::shared_ptr<UserDataSaveData> UserDataDB::GetData(bool fromCache)
+{
+    if (std::shared_ptr<UserDataSaveData> cached = VelkoDatabaseObject::GetData(fromCache)) {
+        return cached;
+    }
+    std::shared_ptr<UserDataSaveData> record = Data ? Parse(*Data) : nullptr;
+    if (!record) {
+        record = std::make_shared<UserDataSaveData>();
+    }
+    ApplyLoadRules(*record);
+    if (DiffersFromOriginal(*record)) {
+        SaveData(record);
+    }
+    return record;
+}
+
+void UserDataDB::AllDataLoaded()
+{
+    const std::shared_ptr<UserDataSaveData> record = GetData(true);
+    if (record->SelectedActiveSkills) {
+        PadSlots(record->SelectedActiveSkills);
+    } else if (!record->SelectedOldSkills) {
+        // No selection at all: empty slots, and the class picker shows.
+        record->SelectedActiveSkills.emplace(4, 0);
+        record->SelectedActiveRunes.emplace(4, 0);
+        record->SelectedPassiveRunes.emplace(4, 0);
+        record->RequireAutoSetTalent = true;
+    }
+    EnsureList(record->SlayerPassCollectedFreeRewards);
+    EnsureList(record->SlayerPassCollectedGoldRewards);
+    if (record->SlayerPassUnlocked) {
+        record->SlayerPassUnlockedAnyTime = true;
+    }
+    if (OriginalSaveDataObject && DiffersFromOriginal(*record)) {
+        SaveData(record);
+    }
+}
+
+}  // namespace Valdrenn

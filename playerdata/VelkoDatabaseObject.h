@@ -1,0 +1,221 @@
+// VelkoDatabaseObject<T>: one saved player table as the server sends it (row
+// id, the content as JSON text, version, time of the server's last write,
+// digest) together with its parsed, typed content T.
+//
+//   std::shared_ptr<UserDataSaveData> record = table.GetData(true);
+//   record->Gold += 10;
+//   table.SaveData(record);        // cached and dirty; sent by the next save
+//
+// Content records live behind shared pointers: `Cached` is the live record
+// game code changes in place; `ObjectSinceLastSave` (the base of difference
+// saves) and `OriginalSaveDataObject` (the content as parsed at load) are
+// separate instances, so changes to `Cached` never reach them.
+//
+// The record does no network or storage work. Main thread; see
+// IRESTRequestData for the worker-thread exception. Parse errors propagate to
+// the caller (the table helper catches and logs them).
+#pragma once
+
+#include "framework/HashUtil.h"
+#include "framework/JsonExtensions.h"
+#include "playerdata/IRESTRequestData.h"
+#include "platform/serializer/Describe.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Valdrenn {
+
+namespace database_object_detail {
+
+// The lower-case digest the server sends for `data`: MD5 of its ROT13 form;
+// a null data text is digested as "0".
+std::string Digest(const std::optional<std::string>& data);
+
+}  // namespace database_object_detail
+
+template <class T>
+class VelkoDatabaseObject : public IRESTRequestData {
+public:
+    using Record = T;
+
+    // The envelope; "data", "version", "updated_at" and "hash" go back to the
+    // server as the form fields of a save.
+    std::int32_t Id = 0;
+    std::optional<std::string> Data;
+    std::int32_t Version = 0;
+    engine::DateTime UpdatedAt;
+    std::optional<std::string> Hash;
+
+    // Content (never part of the JSON form).
+    std::shared_ptr<T> Cached;
+    std::shared_ptr<T> ClonedCached;
+    std::shared_ptr<T> ObjectSinceLastSave;
+    std::shared_ptr<T> ClonedObjectSinceLastSave;
+    std::optional<std::string> CommitObject;
+    std::shared_ptr<T> OriginalSaveDataObject;
+    bool IsDirty = false;
+
+    // The base gives the cached record when fromCache and one is held, else
+    // none; table classes parse, fill defaults and migrate.
+    virtual std::shared_ptr<T> GetData(bool fromCache)
+    {
+        return fromCache && Cached ? Cached : nullptr;
+    }
+
+    // Makes `record` the cached record and marks the table dirty. Nothing is
+    // sent; the save of dirty tables sends it.
+    void SaveData(std::shared_ptr<T> record)
+    {
+        Cached = std::move(record);
+        IsDirty = true;
+    }
+
+    engine::DateTime GetUpdatedAt() const override { return UpdatedAt; }
+    std::int32_t GetVersion() const override { return Version; }
+    void SetVersion(std::int32_t version) override { Version = version; }
+    void SetDirty(bool dirty) override { IsDirty = dirty; }
+    bool GetDirty() const override { return IsDirty; }
+
+    void Reset() override
+    {
+        Cached = nullptr;
+        ObjectSinceLastSave = nullptr;
+        OriginalSaveDataObject = nullptr;
+        IsDirty = false;
+    }
+
+    void AllDataLoaded() override {}
+
+    bool Validate() const override
+    {
+        return Hash.has_value() && *Hash == database_object_detail::Digest(Data);
+    }
+
+    void Cache() override
+    {
+        if (Data && !Data->empty()) {
+            std::shared_ptr<T> parsed = Parse(*Data);
+            ObjectSinceLastSave = parsed;
+            OriginalSaveDataObject = parsed;
+        }
+        Cached = GetData(false);
+    }
+
+    std::string GetJson(bool differenceOnly, DeepCloneType deepCloneType) override
+    {
+        const bool copies = deepCloneType == DeepCloneType::SerializerCopy || deepCloneType == DeepCloneType::JsonCopy
+            || deepCloneType == DeepCloneType::Reflection;
+        const std::shared_ptr<T>& before = copies ? ClonedObjectSinceLastSave : ObjectSinceLastSave;
+        const std::shared_ptr<T>& current = copies ? ClonedCached : Cached;
+        if (differenceOnly) {
+            if (!current) {
+                return "null";
+            }
+            if (!before) {
+                return "{}";
+            }
+            return VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*before, *current);
+        }
+        std::string text = ContentJson(current);
+        Data = text;
+        return text;
+    }
+
+    void Commit(CommitState state, DeepCloneType deepCloneType) override
+    {
+        switch (state) {
+        case CommitState::Start:
+            switch (deepCloneType) {
+            case DeepCloneType::Disabled:
+                Data = ContentJson(Cached);
+                break;
+            case DeepCloneType::SerializerCopy:
+            case DeepCloneType::Reflection:
+                ClonedCached = DeepCopyOf(Cached);
+                ClonedObjectSinceLastSave = DeepCopyOf(ObjectSinceLastSave);
+                Data = ContentJson(ClonedCached);
+                break;
+            case DeepCloneType::JsonCopy:
+                ClonedCached = Cached ? Parse(ContentJson(Cached)) : nullptr;
+                ClonedObjectSinceLastSave = ObjectSinceLastSave ? Parse(ContentJson(ObjectSinceLastSave)) : nullptr;
+                Data = ContentJson(ClonedCached);
+                break;
+            default:
+                break;  // an unknown copy kind leaves Data as it is
+            }
+            CommitObject = Data;
+            return;
+        case CommitState::Success:
+            if (CommitObject != Data) {
+                // Data was replaced after the commit began: the committed text
+                // is the new base and the newer content still has to go out.
+                if (CommitObject) {
+                    ObjectSinceLastSave = Parse(*CommitObject);
+                }
+                IsDirty = true;
+            } else if (Data) {
+                ObjectSinceLastSave = Parse(*Data);
+            }
+            CommitObject.reset();
+            return;
+        case CommitState::Failed:
+            CommitObject.reset();
+            return;
+        }
+        throw std::out_of_range("state");
+    }
+
+    // The content JSON of a record: compact, nulls and default values left
+    // out; "null" for none.
+    static std::string ContentJson(const std::shared_ptr<T>& record)
+    {
+        return record ? VelkoCore::JsonExtensions::SerializeToJson(*record, false, false) : std::string("null");
+    }
+
+    // Parses content JSON; none for the JSON literal null. Throws the
+    // serializer's error for malformed text.
+    static std::shared_ptr<T> Parse(const std::string& text)
+    {
+        if (VelkoCore::JsonExtensions::Parse(text).is_null()) {
+            return nullptr;
+        }
+        return std::make_shared<T>(VelkoCore::JsonExtensions::DeserializeJson<T>(text, true));
+    }
+
+    // Whether `record` differs from the content parsed at load (true without
+    // a loaded copy): the dirty rule of every table's GetData.
+    bool DiffersFromOriginal(const T& record) const
+    {
+        return !OriginalSaveDataObject
+            || VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*OriginalSaveDataObject, record) != "{}";
+    }
+
+    BOOST_DESCRIBE_CLASS(VelkoDatabaseObject, (), (Id, Data, Version, UpdatedAt, Hash), (), ())
+
+private:
+    static std::shared_ptr<T> DeepCopyOf(const std::shared_ptr<T>& source)
+    {
+        if (!source) {
+            return nullptr;
+        }
+        auto copy = std::make_shared<T>();
+        engine::serializer::DeepCopy(*source, *copy);
+        return copy;
+    }
+};
+
+template <class T>
+void DescribeMarks(engine::serializer::Marks<VelkoDatabaseObject<T>>& m)
+{
+    m["Id"].JsonProperty("id");
+    m["Data"].JsonProperty("data");
+    m["Version"].JsonProperty("version");
+    m["UpdatedAt"].JsonProperty("updated_at");
+    m["Hash"].JsonProperty("hash");
+}
+
+}  // namespace Valdrenn
