@@ -360,7 +360,7 @@ std::pair<void*, const TypeOps*> Resolve(void* address, const TypeOps* type)
 // listing order, lists, maps and pairs element by element, `depth` levels deep.
 class Scanner {
 public:
-    Scanner(ScanList& out, std::shared_ptr<const GameData> record) : _out(out), _record(std::move(record)) {}
+    Scanner(ScanList& out, std::shared_ptr<const void> record) : _out(out), _record(std::move(record)) {}
 
     void LookupRecord(void* object, const TypeOps& type, bool hasParent, int depth)
     {
@@ -469,7 +469,7 @@ private:
     }
 
     ScanList& _out;
-    std::shared_ptr<const GameData> _record;
+    std::shared_ptr<const void> _record;
 };
 
 struct KindOps {
@@ -496,6 +496,14 @@ const std::vector<KindOps>& Kinds()
 
 } // namespace
 
+std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::RecursiveLookup(
+    void* object, const TypeOps& type, std::shared_ptr<const void> owner, int depth)
+{
+    ScanList found;
+    Scanner(found, std::move(owner)).LookupRecord(object, type, false, depth);
+    return found;
+}
+
 std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::ScanVariables()
 {
     std::vector<VelkoMTScanData> result;
@@ -512,8 +520,7 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
         if (kind == Kinds().end()) {
             continue;
         }
-        ScanList found;
-        Scanner(found, record).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
+        ScanList found = RecursiveLookup(kind->cast(record.get()), kind->ops(), record, ScanDepth);
         found.erase(std::remove_if(found.begin(), found.end(), [](const VelkoMTScanData& s) { return s.Variable.empty(); }),
             found.end());
         const std::string recordName = GameDataKindName(typeid(ref));

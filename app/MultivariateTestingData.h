@@ -63,7 +63,8 @@ public:
         void* Instance = nullptr;                                   // none in direct mode
         const engine::serializer::MemberInfo* MemberInfo = nullptr;  // none in direct mode
         bool EditEvaluatedValue = false;
-        std::shared_ptr<const GameData> Owner;
+        // Keeps the memory of Value, Instance and MemberInfo's owner alive.
+        std::shared_ptr<const void> Owner;
 
         // Writes `newValue` and gives (success, the previous value; none until
         // set). Member mode: the member takes a copy of `newValue` (a missing
@@ -109,6 +110,11 @@ public:
     // Finds the variables in the live design records (all but this kind),
     // registering new ones in RegisteredVariables and dropping invalid ones.
     std::vector<VelkoMTScanData> ScanVariables();
+    // The variables inside one described object (no parent), in discovery
+    // order and `depth` levels deep; ids are not checked. `owner` keeps the
+    // object's memory alive for as long as the results are held.
+    static std::vector<VelkoMTScanData> RecursiveLookup(
+        void* object, const engine::serializer::TypeOps& type, std::shared_ptr<const void> owner, int depth = ScanDepth);
 
     // Whether UpdateMultivariateTestingValues listens to the save event.
     bool IsListening() const { return _listening; }

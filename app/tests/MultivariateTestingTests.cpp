@@ -16,6 +16,35 @@ namespace {
 
 using namespace VelkoCore;
 using UnitWrapper = VelkoMTVariableWrapperT<UnitData>;
+using engine::serializer::TypeOf;
+
+// A design object a test may edit.
+struct MTProbeItem : IVelkoMT {
+    std::string Name;
+    int Price = 0;
+};
+BOOST_DESCRIBE_STRUCT(MTProbeItem, (IVelkoMT), (Name, Price))
+VALDRENN_REGISTER_MT(MTProbeItem);
+
+// One variable of each kind: a wrapped value, a marked member, an A/B object
+// held by a member (replaced whole) and one inside a list (edited in place).
+struct MTProbe {
+    VelkoMTVariableWrapperT<int> Wrapped{5, "probe.wrapped"};
+    int Marked = 7;
+    std::shared_ptr<MTProbeItem> Featured;
+    std::vector<std::shared_ptr<MTProbeItem>> Items;
+};
+BOOST_DESCRIBE_STRUCT(MTProbe, (), (Wrapped, Marked, Featured, Items))
+VALDRENN_MARK_MT(MTProbe, Marked, "probe.marked");
+
+std::shared_ptr<MTProbeItem> ProbeItem(std::string id, std::string name, int price)
+{
+    auto item = std::make_shared<MTProbeItem>();
+    item->VariableId = std::move(id);
+    item->Name = std::move(name);
+    item->Price = price;
+    return item;
+}
 
 TEST(MTTestServerData, PercentageRule)
 {
@@ -166,6 +195,181 @@ TEST_F(MultivariateTestingTest, AssignsAppliesAndRevertsAtLogout)
 
     manager->Logout();
     EXPECT_EQ(LiveAttackDistance(), 2) << "logout puts the shipped value back";
+}
+
+TEST_F(MultivariateTestingTest, EachMarkerKindDecodesPatchesAndReverts)
+{
+    auto probe = std::make_shared<MTProbe>();
+    probe->Featured = ProbeItem("probe.featured", "Sword", 100);
+    probe->Items.push_back(ProbeItem("probe.item", "Shield", 40));
+    MTProbeItem* const listed = probe->Items[0].get();
+
+    const auto found = MultivariateTesting::RecursiveLookup(probe.get(), TypeOf<MTProbe>(), probe);
+    ASSERT_EQ(found.size(), 4u);
+
+    struct Case {
+        const char* id;
+        const char* memberName;
+        bool direct;
+        std::vector<std::uint8_t> replacement;
+        std::string original;
+        std::string replaced;
+    };
+    const auto live = [&](const std::string& id) -> std::string {
+        if (id == "probe.wrapped") return std::to_string(probe->Wrapped.Data);
+        if (id == "probe.marked") return std::to_string(probe->Marked);
+        const MTProbeItem& item = id == "probe.featured" ? *probe->Featured : *probe->Items[0];
+        return item.Name + "/" + std::to_string(item.Price);
+    };
+    const Case cases[] = {
+        {"probe.wrapped", "Wrapped", false,
+            engine::serializer::ToBinary(VelkoMTVariableWrapperT<int>(50, "probe.wrapped")), "5", "50"},
+        {"probe.marked", "Marked", false, engine::serializer::ToBinary(70), "7", "70"},
+        {"probe.featured", "Featured", false,
+            engine::serializer::ToBinary(ProbeItem("probe.featured", "Axe", 120)), "Sword/100", "Axe/120"},
+        {"probe.item", "Direct(MTProbeItem)", true, engine::serializer::ToBinary(*ProbeItem("probe.item", "Buckler", 45)),
+            "Shield/40", "Buckler/45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto scan = std::find_if(found.begin(), found.end(), [&](const auto& s) { return s.Variable == c.id; });
+        ASSERT_NE(scan, found.end());
+        EXPECT_EQ(scan->GetMemberInfoName(), c.memberName);
+        EXPECT_EQ(scan->EditEvaluatedValue, c.direct);
+        const engine::serializer::TypeOps* type = scan->GetVariableType();
+        ASSERT_NE(type, nullptr);
+        VelkoMTVariable::RegisterType(*type);
+        ab->RegisteredVariables.push_back({c.id, VelkoMTVariable::FullTypeName(*type), "MTProbe", c.direct});
+
+        VelkoMTVariableData data;
+        data.Variable.VariableId = c.id;
+        data.SerializedData = c.replacement;
+        data.SerializedTypeFullName = VelkoMTVariable::FullTypeName(*type);
+        const VelkoMTValue value = data.GetSerializedData();
+        ASSERT_TRUE(value.HasValue());
+
+        auto patchable = *scan;
+        auto [patched, previous] = patchable.Patch(value);
+        EXPECT_TRUE(patched);
+        EXPECT_EQ(live(c.id), c.replaced);
+        auto [reverted, replaced] = patchable.Patch(previous);
+        EXPECT_TRUE(reverted);
+        EXPECT_EQ(live(c.id), c.original);
+        ASSERT_TRUE(replaced.HasValue());
+    }
+    EXPECT_EQ(probe->Items[0].get(), listed) << "an object in a list is edited in place";
+}
+
+TEST_F(MultivariateTestingTest, AReplacementThatDoesNotFitDecodesAsNone)
+{
+    ab->RegisteredVariables.push_back({"game.level", "int", "GameManagerData", false});
+    struct Case {
+        const char* what;
+        const char* id;
+        std::string typeName;
+        std::vector<std::uint8_t> bytes;
+        bool logsError;
+    };
+    const Case cases[] = {
+        {"an unknown variable", "game.other", "int", engine::serializer::ToBinary(3), false},
+        {"another type name", "game.level", "float", engine::serializer::ToBinary(3), false},
+        {"bytes that are not the binary form", "game.level", "int", {0xc1}, true},
+        {"a value of another type", "game.level", "int", engine::serializer::ToBinary(std::string("three")), true},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        VelkoMTVariableData data;
+        data.Variable.VariableId = c.id;
+        data.SerializedData = c.bytes;
+        data.SerializedTypeFullName = c.typeName;
+        EXPECT_FALSE(data.GetSerializedData().HasValue()) << c.what;
+        EXPECT_EQ(capture.Contains(engine::LogType::Error, "does not decode"), c.logsError) << c.what;
+    }
+    VelkoMTVariableData fits;
+    fits.Variable.VariableId = "game.level";
+    fits.SerializedData = engine::serializer::ToBinary(3);
+    fits.SerializedTypeFullName = "int";
+    ASSERT_NE(fits.GetSerializedData().As<int>(), nullptr);
+    EXPECT_EQ(*fits.GetSerializedData().As<int>(), 3);
+}
+
+TEST_F(MultivariateTestingTest, ADirectPatchOfAnotherTypeChangesNothing)
+{
+    auto probe = std::make_shared<MTProbe>();
+    probe->Items.push_back(ProbeItem("probe.item", "Shield", 40));
+    auto found = MultivariateTesting::RecursiveLookup(probe.get(), TypeOf<MTProbe>(), probe);
+    auto scan = std::find_if(found.begin(), found.end(), [](const auto& s) { return s.EditEvaluatedValue; });
+    ASSERT_NE(scan, found.end());
+    engine::LogCapture capture;
+    auto [ok, previous] = scan->Patch(VelkoMTValue::From(12));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(previous.HasValue());
+    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "doesn't match with type int!"));
+    auto [none, unused] = scan->Patch(VelkoMTValue());
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "Null values are not supported in EditEvaluatedValue=true mode. #1"));
+    EXPECT_EQ(probe->Items[0]->Name, "Shield");
+}
+
+TEST_F(MultivariateTestingTest, TheRecordKeepsGroupsAndConditionsThroughTheBinaryForm)
+{
+    VelkoMTGroup group = Group(3, 31, 9);
+    auto level = std::make_shared<VelkoMTConditionLevel>();
+    level->OperatorType = VelkoMTConditionalOperatorType::LessThan;
+    level->ConditionValue = 10;
+    auto platform = std::make_shared<VelkoMTConditionRuntimePlatform>();
+    platform->Platforms = {"android", "ios"};
+    group.StartTestConditions = {level, std::make_shared<VelkoMTConditionDateTimeRange>()};
+    group.UpdateTestConditions = {platform};
+    MultivariateTestingData record;
+    record.Groups = {group};
+    record.RegisteredVariables = {{"unit.zombie", "VelkoCore::VelkoMTVariableWrapperT<Valdrenn::UnitData>", "GameManagerData", false}};
+    record.GlobalConditions = {std::make_shared<VelkoMTConditionDisable>()};
+
+    const auto decoded = std::dynamic_pointer_cast<MultivariateTestingData>(
+        record.DeserializeRecord(record.SerializeRecord(DataFormat::Binary), DataFormat::Binary));
+    ASSERT_NE(decoded, nullptr);
+    EXPECT_TRUE(engine::serializer::Equal(*decoded, record));
+    ASSERT_EQ(decoded->Groups.size(), 1u);
+    const VelkoMTGroup& back = decoded->Groups[0];
+    ASSERT_EQ(back.StartTestConditions.size(), 2u);
+    const auto* levelBack = dynamic_cast<const VelkoMTConditionLevel*>(back.StartTestConditions[0].get());
+    ASSERT_NE(levelBack, nullptr);
+    EXPECT_EQ(levelBack->OperatorType, VelkoMTConditionalOperatorType::LessThan);
+    EXPECT_EQ(levelBack->ConditionValue, 10);
+    EXPECT_NE(dynamic_cast<const VelkoMTConditionDateTimeRange*>(back.StartTestConditions[1].get()), nullptr);
+    ASSERT_EQ(back.UpdateTestConditions.size(), 1u);
+    const auto* platformBack = dynamic_cast<const VelkoMTConditionRuntimePlatform*>(back.UpdateTestConditions[0].get());
+    ASSERT_NE(platformBack, nullptr);
+    EXPECT_EQ(platformBack->Platforms, (std::vector<std::string>{"android", "ios"}));
+    ASSERT_EQ(decoded->GlobalConditions.size(), 1u);
+    EXPECT_FALSE(decoded->GlobalConditions[0]->Check());
+    EXPECT_EQ(back.Tests.at(0).VariableDataSet.at(0).SerializedData, group.Tests[0].VariableDataSet[0].SerializedData);
+
+    const auto json = engine::serializer::ToJson(record);
+    const auto& start = json["Groups"][0]["StartTestConditions"][0];
+    EXPECT_EQ(start["$type"], "VelkoMTConditionLevel");
+    EXPECT_EQ(start["ot"], 4);
+    EXPECT_EQ(start["ov"], 10);
+    EXPECT_EQ(json["Groups"][0]["Tests"][0]["VariableDataSet"][0]["Variable"]["id"], "unit.zombie");
+    EXPECT_FALSE(decoded->CachedScannedVariables.has_value()) << "scan results are not stored";
+}
+
+TEST_F(MultivariateTestingTest, GlobalConditionsGateOnlyANewTest)
+{
+    ab->Groups = {Group(3, 31, 9)};
+    ab->GlobalConditions = {std::make_shared<VelkoMTConditionDisable>()};
+    fake.mtTests.push_back({3, 31, false, std::nullopt, std::nullopt});
+    RunApply();
+    EXPECT_EQ(LiveAttackDistance(), 9) << "the active test goes on";
+    const int applied = MultivariateTesting::AppliedCount();
+
+    fake.mtTests[0].TestCompleted = true;
+    RunApply();
+    EXPECT_EQ(LiveAttackDistance(), 2) << "no active test and no new one: earlier values are put back";
+    EXPECT_EQ(server->RequestCount("v2/mt"), 0);
+    EXPECT_EQ(MultivariateTesting::AppliedCount(), applied);
+    EXPECT_FALSE(ab->IsListening());
 }
 
 TEST_F(MultivariateTestingTest, AnAssignedGroupIsNeverDrawnAgain)
