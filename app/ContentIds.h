@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace Valdrenn {
@@ -85,8 +86,8 @@ ContentIdHooks& GetContentIdHooks();
     static constexpr bool IsVelkoContentId = true;                                                   \
     bool Equals(const Type& other) const { return Key == other.Key; }                                \
     bool Equals(const std::any& other) const {                                                       \
-        const Type* same = std::any_cast<Type>(&other);                                              \
-        return same != nullptr && Equals(*same);                                                     \
+        if (other.type() != typeid(Type)) return false;                                              \
+        return Equals(*std::any_cast<Type>(&other));                                                 \
     }                                                                                                \
     friend bool operator==(const Type& a, const Type& b) { return a.Equals(b); }                     \
     friend auto operator<=>(const Type& a, const Type& b) { return a.Key <=> b.Key; }
@@ -122,6 +123,9 @@ class VelkoArtifactId {
 public:
     std::int32_t ArtifactId = 0;
 
+    VelkoArtifactId() = default;
+    explicit VelkoArtifactId(std::int32_t id) : ArtifactId(id) {}
+
     // The artifact of DimensionManagerData::GetAllArtifacts() with this id;
     // none for 0. Cached.
     std::shared_ptr<Artifact> GetData() const;
@@ -153,6 +157,9 @@ BOOST_DESCRIBE_STRUCT(VelkoAudioId, (), (Id))
 class VelkoBlueprintId {
 public:
     std::int32_t BlueprintId = 0;
+
+    VelkoBlueprintId() = default;
+    explicit VelkoBlueprintId(std::int32_t id) : BlueprintId(id) {}
 
     // The blueprint of CraftManagerData::AllBlueprints() whose
     // InternalBlueprintId is this id (0 is searched too). Cached.
@@ -214,6 +221,9 @@ class VelkoFactionGroupId {
 public:
     std::int32_t GroupId = 0;
 
+    VelkoFactionGroupId() = default;
+    explicit VelkoFactionGroupId(std::int32_t id) : GroupId(id) {}
+
     // The faction of GameManagerData's Unit->FactionGroups with this GroupId
     // (0 is searched too). Cached.
     std::shared_ptr<FactionGroup> GetData() const;
@@ -230,6 +240,9 @@ inline void DescribeMarks(engine::serializer::Marks<VelkoFactionGroupId>& m) { m
 class VelkoFocusGroupId {
 public:
     std::int32_t GroupId = 0;
+
+    VelkoFocusGroupId() = default;
+    explicit VelkoFocusGroupId(std::int32_t id) : GroupId(id) {}
 
     // The focus group of GameManagerData's Unit->FocusGroups with this
     // GroupId (0 is searched too). Cached.
@@ -325,6 +338,9 @@ class VelkoPetId {
 public:
     std::int32_t PetId = 0;
 
+    VelkoPetId() = default;
+    explicit VelkoPetId(std::int32_t id) : PetId(id) {}
+
     // The pet of ShopUIData::PetObjects with this PetId (0 is searched too). Cached.
     std::shared_ptr<PetData> GetData() const;
 
@@ -368,6 +384,9 @@ class VelkoReferenceRuneId {
 public:
     std::int32_t RuneId = 0;
 
+    VelkoReferenceRuneId() = default;
+    explicit VelkoReferenceRuneId(std::int32_t id) : RuneId(id) {}
+
     std::int32_t GetHashCode() const { return RuneId; }
     VALDRENN_CONTENT_ID(VelkoReferenceRuneId, RuneId)
 
@@ -380,6 +399,9 @@ inline void DescribeMarks(engine::serializer::Marks<VelkoReferenceRuneId>& m) { 
 class VelkoReferenceStatsId {
 public:
     std::int32_t StatsId = 0;
+
+    VelkoReferenceStatsId() = default;
+    explicit VelkoReferenceStatsId(std::int32_t id) : StatsId(id) {}
 
     // The passive of TalentTreeData::ReferenceStatsPassives with this
     // TalentId (0 is searched too). Cached while the cached passive's
@@ -479,6 +501,9 @@ inline void DescribeMarks(engine::serializer::Marks<VelkoSkinId>& m) { m["SkinId
 class VelkoUnitId {
 public:
     std::string UnitGuid;
+
+    VelkoUnitId() = default;
+    explicit VelkoUnitId(std::string guid) : UnitGuid(std::move(guid)) {}
 
     // The Data of the A/B wrapper paired with this GUID in GameManagerData's
     // Unit->UnitDataList; none for the empty text. Cached (the record found

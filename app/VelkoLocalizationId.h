@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -48,8 +49,8 @@ struct VelkoLocalizationId {
     bool Equals(const VelkoLocalizationId& other) const { return LocalizationId == other.LocalizationId; }
     // True only for a VelkoLocalizationId with an equal key.
     bool Equals(const std::any& other) const {
-        const auto* same = std::any_cast<VelkoLocalizationId>(&other);
-        return same != nullptr && Equals(*same);
+        if (other.type() != typeid(VelkoLocalizationId)) return false;
+        return Equals(*std::any_cast<VelkoLocalizationId>(&other));
     }
     std::int32_t GetHashCode() const;
 

@@ -1,0 +1,608 @@
+#include "app/ContentIds.h"
+
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/RuneAbilityTalentAction.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/UnitGroupRecords.h"
+#include "app/VelkoLocalizationId.h"
+#include "app/tests/GameDataFixture.h"
+#include "dimensions/DimensionData.h"
+#include "dimensions/UserDimensionSaveData.h"
+#include "platform/engine/GameObject.h"
+#include "ui/LocalizationManager.h"
+#include "ui/MusicManager.h"
+
+#include <gtest/gtest.h>
+
+#include <any>
+#include <array>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace Valdrenn {
+namespace {
+
+using engine::serializer::Json;
+
+template <class T, class Key>
+std::shared_ptr<T> Make(Key T::*key, Key value) {
+    auto record = std::make_shared<T>();
+    (*record).*key = value;
+    return record;
+}
+
+template <class T, class Key>
+std::vector<std::shared_ptr<T>> MakeAll(Key T::*key, std::initializer_list<Key> values) {
+    std::vector<std::shared_ptr<T>> list;
+    for (const Key& v : values) list.push_back(Make(key, v));
+    return list;
+}
+
+std::shared_ptr<PassiveTalentAction> Passive(std::int32_t id) { return Make(&PassiveTalentAction::Id, id); }
+std::shared_ptr<RuneAbilityTalentAction> Rune(std::int32_t id) { return Make(&RuneAbilityTalentAction::Id, id); }
+
+template <class R>
+const void* Resolve(const R& reference) {
+    return reference.GetData().get();
+}
+
+// Design data where every searched list holds entries with the keys 0, 5 and 6.
+class ContentIdTest : public testing::GameDataFixture {
+protected:
+    void SetUp() override {
+        GameDataFixture::SetUp();
+        config = std::make_shared<GameManagerData>();
+        config->Unit->FactionGroups = std::vector<FactionGroup>{{0, "Zero"}, {5, "Undead"}, {6, "Mutants"}};
+        config->Unit->FocusGroups = std::vector<FocusGroup>(3);
+        for (int i : {0, 1, 2}) (*config->Unit->FocusGroups)[i].GroupId = std::array{0, 5, 6}[i];
+        for (const char* guid : {"g5", "g6"}) {
+            UnitData unit;
+            unit.FriendlyName = std::string("Unit ") + guid;
+            config->Unit->UnitDataList.emplace_back(guid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(unit));
+        }
+        config->Game->ExperienceBoostDatas = {XPBoostSaveData{0, "Zero", 1, 1}, XPBoostSaveData{5, "Double", 600, 1}};
+
+        talent = std::make_shared<TalentTreeData>();
+        talent->ActiveAbilities.emplace_back(LevelUnlock{}, MakeAll(&BaseAbilityTalentAction::AbilityId, {0, 5}));
+        talent->ActiveAbilities.emplace_back(LevelUnlock{}, MakeAll(&BaseAbilityTalentAction::AbilityId, {6}));
+        talent->PassiveAbilities.emplace_back(
+            LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{Passive(0), Passive(5), Passive(6)});
+        talent->ReferenceStatsPassives = {Passive(0), Passive(5), Passive(6)};
+        UnlockAbilities runes;
+        for (int id : {0, 5, 6}) runes.Abilities.emplace_back(LevelUnlock{}, Rune(id));
+        talent->RuneActiveAbilities[VelkoActiveAbilityId(5)] = runes;
+
+        craft = std::make_shared<CraftManagerData>();
+        craft->DefaultBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {0});
+        craft->HelmetBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {5});
+        craft->StockBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {6});
+
+        shop = std::make_shared<ShopUIData>();
+        shop->PetObjects = MakeAll(&PetData::PetId, {0, 5, 6});
+        shop->SkinObjects = MakeAll(&SkinData::SkinIndex, {0, 5, 6});
+
+        level = std::make_shared<LevelManagerData>();
+        level->CollectTargetData = MakeAll(&CollectTargetData::CollectId, {0, 5, 6});
+        level->HordeData = MakeAll(&HordeData::HordeId, {0, 5, 6});
+        for (int region : {0, 3, 5, 6}) {
+            level->RegionData[region] = std::make_shared<RegionData>();
+            level->RegionData[region]->QuestNodeDatas = MakeAll(&QuestNodeData::QuestNodeIdentifier, {0, 7});
+        }
+        level->RegionData[4] = std::make_shared<RegionData>();  // a region without a node list
+
+        dimensions = std::make_shared<DimensionManagerData>();
+        dimensions->DimensionBosses = MakeAll(&DimensionBoss::Id, {0, 5, 6});
+        dimensions->DimensionStages = MakeAll(&DimensionStage::Id, {0, 5, 6});
+        dimensions->DimensionDifficultyRewardSets[Rarities::Rare] = MakeAll(&DimensionRewardSet::Id, {0, 5});
+        dimensions->DimensionDifficultyRewardSets[Rarities::Epic] = MakeAll(&DimensionRewardSet::Id, {6});
+        dimensions->MapParameterGroups.push_back(std::make_shared<MapParameterGroup>());  // no list
+        auto group = std::make_shared<MapParameterGroup>();
+        group->MapParameters = MakeAll(&MapParameters::Id, {0, 5, 6});
+        for (const auto& set : *group->MapParameters) {
+            set->DropWeight = 2.5f;
+            set->MainParameter = std::make_shared<DimensionParameter>();
+            set->Rewards = {std::make_shared<DimensionParameter>(), nullptr};
+        }
+        dimensions->MapParameterGroups.push_back(group);
+        dimensions->StageArtifacts[VelkoDimensionStageId{5}].Artifacts = MakeAll(&Artifact::ArtifactId, {0, 5, 6});
+        dimensions->HunterDatas = MakeAll(&HunterData::Name, {std::string(), std::string("Victor")});
+
+        for (const std::shared_ptr<GameData>& record : std::vector<std::shared_ptr<GameData>>{
+                 config, talent, craft, shop, level, dimensions})
+            manager->InternalUpdate(record);
+    }
+
+    std::shared_ptr<GameManagerData> config;
+    std::shared_ptr<TalentTreeData> talent;
+    std::shared_ptr<CraftManagerData> craft;
+    std::shared_ptr<ShopUIData> shop;
+    std::shared_ptr<LevelManagerData> level;
+    std::shared_ptr<DimensionManagerData> dimensions;
+};
+
+// ------------------------------------------------------------ empty keys ---
+
+TEST_F(ContentIdTest, EmptyKeyIsNoneOrSearchedByKind) {
+    struct Case {
+        const char* kind;
+        bool zeroIsSearched;
+        std::function<const void*(std::int32_t)> resolve;
+    };
+    const std::vector<Case> cases = {
+        {"VelkoActiveAbilityId", false, [](int k) { return Resolve(VelkoActiveAbilityId(k)); }},
+        {"VelkoArtifactId", false, [](int k) { return Resolve(VelkoArtifactId{k}); }},
+        {"VelkoCollectId", false, [](int k) { return Resolve(VelkoCollectId{k}); }},
+        {"VelkoDimensionBossId", false, [](int k) { return Resolve(VelkoDimensionBossId{k}); }},
+        {"VelkoDimensionStageId", false, [](int k) { return Resolve(VelkoDimensionStageId{k}); }},
+        {"VelkoHordeId", false, [](int k) { return Resolve(VelkoHordeId{k}); }},
+        {"VelkoPassiveAbilityId", false, [](int k) { return Resolve(VelkoPassiveAbilityId(k)); }},
+        {"VelkoRewardSetId", false, [](int k) { return Resolve(VelkoRewardSetId(k)); }},
+        {"VelkoRuneId", false, [](int k) { return Resolve(VelkoRuneId(k)); }},
+        {"VelkoBlueprintId", true, [](int k) { return Resolve(VelkoBlueprintId{k}); }},
+        {"VelkoFactionGroupId", true, [](int k) { return Resolve(VelkoFactionGroupId{k}); }},
+        {"VelkoFocusGroupId", true, [](int k) { return Resolve(VelkoFocusGroupId{k}); }},
+        {"VelkoMapParametersId", true, [](int k) { return Resolve(VelkoMapParametersId{k}); }},
+        {"VelkoPetId", true, [](int k) { return Resolve(VelkoPetId{k}); }},
+        {"VelkoReferenceStatsId", true, [](int k) { return Resolve(VelkoReferenceStatsId{k}); }},
+        {"VelkoRegionId", true, [](int k) { return Resolve(VelkoRegionId{k}); }},
+        {"VelkoSkinId", true, [](int k) { return Resolve(VelkoSkinId(k)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_NE(c.resolve(5), nullptr);
+        EXPECT_EQ(c.resolve(0) != nullptr, c.zeroIsSearched);
+        EXPECT_EQ(c.resolve(99), nullptr);
+    }
+    // Text kinds: the unit's empty text is none, the hunter's is searched.
+    EXPECT_EQ(VelkoUnitId{}.GetData(), nullptr);
+    EXPECT_NE(VelkoHunterId{}.GetData(), nullptr);
+    EXPECT_EQ(VelkoHunterId("victor").GetData(), nullptr);  // ordinal
+    EXPECT_EQ(VelkoHunterId::Victor.GetData()->Name, "Victor");
+}
+
+TEST_F(ContentIdTest, ResolvesTheFirstMatchInTheNamedLists) {
+    EXPECT_EQ(VelkoActiveAbilityId(6).GetData(), talent->ActiveAbilities[1].Value[0]);  // second list
+    EXPECT_EQ(VelkoBlueprintId{6}.GetData(), craft->StockBlueprints[0]);               // last slot list
+    EXPECT_EQ(VelkoRewardSetId(6).GetData(), dimensions->DimensionDifficultyRewardSets[Rarities::Epic][0]);
+    EXPECT_EQ(VelkoUnitId{"g6"}.GetData()->FriendlyName, "Unit g6");
+    EXPECT_EQ(VelkoFactionGroupId{5}.GetData()->GroupName, "Undead");
+    EXPECT_EQ(craft->AllBlueprints().size(), 3u);
+}
+
+TEST_F(ContentIdTest, WithoutDesignDataEveryKindResolvesToNone) {
+    engine::Object::Destroy(manager->gameObject());
+    engine.Step();
+    ASSERT_EQ(GameDataManager::RuntimeInstance(), nullptr);
+    EXPECT_EQ(VelkoPetId{5}.GetData(), nullptr);
+    EXPECT_EQ(VelkoRuneId(5).GetData(), nullptr);
+    EXPECT_EQ(VelkoQuestNodeId{"3,7"}.GetData(), nullptr);
+    EXPECT_EQ(VelkoXpBoostId{5}.GetData().XpBoostId, 0);
+}
+
+// ----------------------------------------------------------------- cache ---
+
+TEST_F(ContentIdTest, CachedKindsKeepTheirRecordWhenTheKeyChanges) {
+    struct Case {
+        const char* kind;
+        bool noticesKeyChange;
+        // Resolves with key 5, changes the key to 6, resolves again; and a fresh reference with key 6.
+        std::function<std::array<const void*, 3>()> run;
+    };
+    const auto run = [](auto reference, auto key) {
+        return [reference, key]() mutable {
+            reference.*key = 5;
+            const void* first = Resolve(reference);
+            reference.*key = 6;
+            const void* second = Resolve(reference);
+            decltype(reference) fresh;
+            fresh.*key = 6;
+            return std::array<const void*, 3>{first, second, Resolve(fresh)};
+        };
+    };
+    const std::vector<Case> cases = {
+        {"VelkoArtifactId", false, run(VelkoArtifactId{}, &VelkoArtifactId::ArtifactId)},
+        {"VelkoBlueprintId", false, run(VelkoBlueprintId{}, &VelkoBlueprintId::BlueprintId)},
+        {"VelkoFactionGroupId", false, run(VelkoFactionGroupId{}, &VelkoFactionGroupId::GroupId)},
+        {"VelkoFocusGroupId", false, run(VelkoFocusGroupId{}, &VelkoFocusGroupId::GroupId)},
+        {"VelkoPetId", false, run(VelkoPetId{}, &VelkoPetId::PetId)},
+        {"VelkoSkinId", false, run(VelkoSkinId{}, &VelkoSkinId::SkinId)},
+        {"VelkoRuneId", true, run(VelkoRuneId{}, &VelkoRuneId::RuneId)},
+        {"VelkoReferenceStatsId", true, run(VelkoReferenceStatsId{}, &VelkoReferenceStatsId::StatsId)},
+        // Uncached kinds always answer the current key.
+        {"VelkoActiveAbilityId", true, run(VelkoActiveAbilityId{}, &VelkoActiveAbilityId::AbilityId)},
+        {"VelkoHordeId", true, run(VelkoHordeId{}, &VelkoHordeId::Id)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto [first, second, fresh] = c.run();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_NE(first, fresh);
+        EXPECT_EQ(second, c.noticesKeyChange ? fresh : first);
+    }
+
+    VelkoUnitId unit{"g5"};
+    const auto g5 = unit.GetData();
+    unit.UnitGuid = "g6";
+    EXPECT_EQ(unit.GetData(), g5);
+    unit.ClearCache();
+    EXPECT_EQ(unit.GetData()->FriendlyName, "Unit g6");
+}
+
+TEST_F(ContentIdTest, TheCacheBelongsToTheValueAndOutlivesAPatch) {
+    VelkoPetId resolved{5};
+    const std::shared_ptr<PetData> old = resolved.GetData();
+    VelkoPetId unresolved{5};
+
+    auto patched = std::make_shared<ShopUIData>();
+    patched->PetObjects = MakeAll(&PetData::PetId, {5});
+    manager->InternalUpdate(patched);
+    shop.reset();  // the old record is gone but the cached pet lives on
+
+    const VelkoPetId copy = resolved;
+    EXPECT_EQ(resolved.GetData(), old);
+    EXPECT_EQ(copy.GetData(), old);
+    EXPECT_EQ(unresolved.GetData(), patched->PetObjects[0]);
+    EXPECT_EQ(VelkoPetId{5}, resolved);  // the cache plays no part in equality
+
+    // A focus group held by value stays valid with its configuration.
+    VelkoFocusGroupId focus{5};
+    const auto group = focus.GetData();
+    manager->InternalUpdate(std::make_shared<GameManagerData>());
+    config.reset();
+    EXPECT_EQ(focus.GetData(), group);
+    EXPECT_EQ(group->GroupId, 5);
+    EXPECT_EQ(VelkoFocusGroupId{5}.GetData(), nullptr);
+}
+
+TEST_F(ContentIdTest, AMissIsSearchedAgain) {
+    VelkoSkinId skin(42);
+    EXPECT_EQ(skin.GetData(), nullptr);
+    shop->SkinObjects.push_back(Make(&SkinData::SkinIndex, 42));
+    EXPECT_EQ(skin.GetData(), shop->SkinObjects.back());
+}
+
+// ----------------------------------------------------------- quest nodes ---
+
+TEST_F(ContentIdTest, QuestNodeTextGivesRegionNodeAndRecord) {
+    struct Case {
+        std::string text;
+        std::int32_t region;
+        std::int32_t node;
+        bool resolves;
+    };
+    const std::vector<Case> cases = {
+        {"3,7", 3, 7, true},     {"3", 3, 0, false},       {"3,7,9", 3, 7, false}, {"x,7", 0, 7, false},
+        {"", 0, 0, false},       {" +3 , 7 ", 3, 7, true}, {"3,8", 3, 8, false},   {"4,7", 4, 7, false},
+        {"9,7", 9, 7, false},    {"3,", 3, 0, false},      {"-1,2", -1, 2, false}, {"99999999999,7", 0, 7, false},
+        {"3,7x", 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const VelkoQuestNodeId id{c.text};
+        EXPECT_EQ(id.RegionId(), c.region);
+        EXPECT_EQ(id.NodeId(), c.node);
+        const auto node = id.GetData();
+        EXPECT_EQ(node != nullptr, c.resolves);
+        if (node) {
+            EXPECT_EQ(node, (*level->RegionData[3]->QuestNodeDatas)[1]);
+        }
+    }
+    EXPECT_EQ(VelkoQuestNodeId{"3,7"}.ToString(), "[region 3, node 7]");
+    EXPECT_EQ(VelkoQuestNodeId{}.ToString(), "[region 0, node 0]");
+}
+
+// ----------------------------------------------------------------- runes ---
+
+TEST_F(ContentIdTest, RunesLinkToTheAbilityThatListsThem) {
+    auto active = Make(&BaseAbilityTalentAction::AbilityId, 10);
+    auto passive = Passive(20);
+    talent->ActiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<BaseAbilityTalentAction>>{active});
+    talent->PassiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{passive});
+
+    const LevelUnlock activeUnlock{LevelUnlockType::LevelUnlock, 12};
+    const LevelUnlock passiveUnlock{LevelUnlockType::ParagonLevelUnlock, 0, 3};
+    const LevelUnlock ownUnlock{LevelUnlockType::StageLevelUnlock, 0, 0, 0, 40};
+    auto onlyActive = Rune(101), onlyPassive = Rune(102), both = Rune(103), orphan = Rune(104);
+    for (const auto& rune : {onlyActive, onlyPassive, both, orphan}) rune->UnlockLevel = ownUnlock;
+    UnlockAbilities activeRunes, passiveRunes, orphanRunes;
+    activeRunes.Abilities = {{activeUnlock, onlyActive}, {activeUnlock, both}};
+    passiveRunes.Abilities = {{passiveUnlock, nullptr}, {passiveUnlock, onlyPassive}, {passiveUnlock, both}};
+    orphanRunes.Abilities = {{passiveUnlock, orphan}};
+    talent->RuneActiveAbilities[VelkoActiveAbilityId(10)] = activeRunes;
+    talent->RunePassiveAbilities[VelkoPassiveAbilityId(20)] = passiveRunes;
+    talent->RunePassiveAbilities[VelkoPassiveAbilityId(77)] = orphanRunes;  // no such passive
+
+    struct Case {
+        const char* what;
+        std::int32_t id;
+        std::shared_ptr<RuneAbilityTalentAction> rune;
+        LevelUnlock unlock;
+        std::shared_ptr<TalentAction> linked;
+    };
+    const std::vector<Case> cases = {
+        {"listed under an active ability", 101, onlyActive, activeUnlock, active},
+        {"listed only under a passive ability", 102, onlyPassive, ownUnlock, passive},
+        {"listed under both", 103, both, activeUnlock, active},
+        {"listed under a passive that does not resolve", 104, orphan, ownUnlock, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto found = VelkoRuneId(c.id).GetData();
+        ASSERT_EQ(found, c.rune);  // the design record itself
+        EXPECT_EQ(found->UnlockLevel, c.unlock);
+        EXPECT_EQ(found->LinkedAbility, c.linked);
+    }
+    EXPECT_EQ(VelkoRuneId(105).GetData(), nullptr);
+}
+
+TEST_F(ContentIdTest, ACachedRuneWithAnotherIdIsKeptUntilASearchFindsOne) {
+    VelkoRuneId rune(5);
+    const auto five = rune.GetData();
+    rune.RuneId = 99;  // no such rune: the search fails, the cache stays
+    EXPECT_EQ(rune.GetData(), nullptr);
+    rune.RuneId = 5;
+    EXPECT_EQ(rune.GetData(), five);
+}
+
+// ------------------------------------------------------------- abilities ---
+
+TEST_F(ContentIdTest, AbilityCloneIsAPerOwnerCopy) {
+    auto weapon = std::make_shared<WeaponAbilityTalentAction>();
+    weapon->AbilityId = 30;
+    talent->ActiveAbilities[0].Value.push_back(weapon);
+    auto character = std::make_shared<CharacterData>();
+
+    const auto clone = VelkoActiveAbilityId(30).GetDataClone(nullptr, character, VelkoRuneId(5));
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, weapon);
+    EXPECT_NE(std::dynamic_pointer_cast<WeaponAbilityTalentAction>(clone), nullptr);
+    EXPECT_EQ(clone->AbilityId, 30);
+    EXPECT_EQ(clone->OverrideRune, VelkoRuneId(5));
+    EXPECT_EQ(clone->CharacterData(), character);
+    EXPECT_EQ(clone->OverrideTalentSpent(), 1);
+    EXPECT_EQ(clone->OverrideUnit().slotIndex(), 0u);  // no owner
+    // The prototype is unchanged.
+    EXPECT_EQ(weapon->OverrideRune, std::nullopt);
+    EXPECT_EQ(weapon->OverrideTalentSpent(), 0);
+    EXPECT_NE(weapon->CharacterData(), character);
+
+    EXPECT_EQ(VelkoActiveAbilityId(31).GetDataClone(nullptr, nullptr, std::nullopt), nullptr);
+    EXPECT_EQ(VelkoActiveAbilityId(30).GetDataClone(nullptr, nullptr, std::nullopt)->OverrideRune, std::nullopt);
+}
+
+// ------------------------------------------------------------ dimensions ---
+
+TEST_F(ContentIdTest, MapParametersResolveToACopyWithTheRoll) {
+    const auto& source = (*dimensions->MapParameterGroups[1]->MapParameters)[1];
+    const auto plain = VelkoMapParametersId{5}.GetData();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, source);
+    EXPECT_EQ(plain->Id, 5);
+    EXPECT_EQ(plain->DropWeight, 2.5f);
+    ASSERT_NE(plain->MainParameter, nullptr);
+    EXPECT_NE(plain->MainParameter, source->MainParameter);
+    EXPECT_EQ(plain->MainParameter->RollValue, std::nullopt);
+    EXPECT_EQ(plain->Rewards.size(), 1u);  // the empty reward is left out
+
+    DimensionData dimension;
+    dimension.RollValue = 0.75f;
+    const auto rolled = VelkoMapParametersId{5}.GetData(&dimension);
+    EXPECT_EQ(rolled->MainParameter->RollValue, 0.75f);
+    EXPECT_EQ(source->MainParameter->RollValue, std::nullopt);
+
+    source->MainParameter.reset();  // no main parameter: nothing takes the roll
+    const auto bare = VelkoMapParametersId{5}.GetData(&dimension);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->MainParameter, nullptr);
+}
+
+TEST_F(ContentIdTest, ArtifactsAreStampedWithTheirStage) {
+    auto typed = Make(&Artifact::ArtifactId, 8);
+    dimensions->StageArtifactsItemType[VelkoDimensionStageId{6}][ItemTypes::Barrel].Artifacts = {typed, nullptr};
+    dimensions->OnAllDataLoaded();
+    const auto artifact = VelkoArtifactId{8}.GetData();
+    ASSERT_EQ(artifact, typed);
+    EXPECT_EQ(artifact->ArtifactDropLocation, VelkoDimensionStageId{6});
+    EXPECT_EQ(artifact->AvailableItemItems, std::vector<ItemTypes>{ItemTypes::Barrel});
+    const auto any = VelkoArtifactId{5}.GetData();
+    EXPECT_EQ(any->ArtifactDropLocation, VelkoDimensionStageId{5});
+    EXPECT_EQ(any->AvailableItemItems, std::nullopt);
+    EXPECT_EQ(dimensions->AllArtifacts().size(), 4u);  // typed ones first, none left out
+    EXPECT_EQ(dimensions->AllArtifacts().front(), typed);
+}
+
+TEST_F(ContentIdTest, HunterUpgradesComeFromTheGivenOrTheCurrentRecord) {
+    auto given = std::make_shared<UserDimensionSaveData>();
+    EXPECT_EQ(VelkoHunterId::Victor.GetUpgradeData(given), given->Hunter_Victor);
+    EXPECT_EQ(VelkoHunterId::Q51190mn.GetUpgradeData(given), given->Hunter_q51190mn);
+    EXPECT_EQ(VelkoHunterId("Nobody").GetUpgradeData(given), nullptr);
+
+    EXPECT_EQ(VelkoHunterId::Victor.GetUpgradeData(), nullptr);  // no current record
+    auto current = std::make_shared<UserDimensionSaveData>();
+    GetContentIdHooks().CurrentDimensionSaveData = [current] { return current; };
+    EXPECT_EQ(VelkoHunterId::Q51190mn.GetUpgradeData(), current->Hunter_q51190mn);
+    GetContentIdHooks() = {};
+
+    // A read record gets both hunters back with their ids.
+    const auto read = engine::serializer::FromJson<UserDimensionSaveData>(Json::parse(R"({"h_vic": null})"));
+    ASSERT_NE(read.Hunter_Victor, nullptr);
+    EXPECT_EQ(read.Hunter_Victor->HunterId, VelkoHunterId::Victor);
+    EXPECT_EQ(read.Hunter_q51190mn->HunterId.HunterId, "q511-90mn");
+}
+
+// ----------------------------------------------------------------- boosts ---
+
+TEST_F(ContentIdTest, XpBoostGivesACopyOrTheEmptyRecord) {
+    const XPBoostSaveData found = VelkoXpBoostId{5}.GetData();
+    EXPECT_EQ(found.XpBoostName, "Double");
+    EXPECT_EQ(found.XpBoostTimeInSeconds, 600);
+    for (std::int32_t id : {0, 42}) {
+        SCOPED_TRACE(id);
+        const XPBoostSaveData empty = VelkoXpBoostId{id}.GetData();
+        EXPECT_EQ(empty.XpBoostId, 0);
+        EXPECT_EQ(empty.XpBoostName, "");
+        EXPECT_EQ(empty.XpBoostTimeInSeconds, 0);
+        EXPECT_EQ(empty.XpBoostValue, 0);
+    }
+}
+
+// -------------------------------------------------------------- equality ---
+
+TEST(ContentIdEquality, KeysDecideWithinOneKindOnly) {
+    EXPECT_TRUE(VelkoPetId{5}.Equals(std::any(VelkoPetId{5})));
+    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(VelkoPetId{6})));
+    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(VelkoSkinId(5))));
+    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(5)));
+    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any()));
+    EXPECT_FALSE(VelkoUnitId{"a"}.Equals(std::any(VelkoHunterId("a"))));
+    EXPECT_FALSE(VelkoLocalizationId("a").Equals(std::any(VelkoUnitId{"a"})));
+    EXPECT_TRUE(VelkoLocalizationId("a").Equals(std::any(VelkoLocalizationId("a"))));
+    EXPECT_NE(VelkoUnitId{"a"}, VelkoUnitId{"A"});  // ordinal
+
+    EXPECT_EQ(VelkoLocalizationId(), VelkoLocalizationId::None());
+    EXPECT_NE(VelkoLocalizationId("x"), VelkoLocalizationId::None());
+    EXPECT_EQ(VelkoLocalizationId().ToString(), "$$");
+    EXPECT_EQ(VelkoLocalizationId("menu.play").ToString(), "$menu.play$");
+}
+
+TEST(ContentIdEquality, HashesAreTheKey) {
+    EXPECT_EQ(VelkoPetId{42}.GetHashCode(), 42);
+    EXPECT_EQ(VelkoRuneId(-3).GetHashCode(), -3);
+    EXPECT_EQ(VelkoUnitId{}.GetHashCode(), 0);
+    EXPECT_EQ(VelkoLocalizationId().GetHashCode(), 0);
+    EXPECT_EQ(VelkoHunterId("Victor").GetHashCode(), VelkoHunterId::Victor.GetHashCode());
+    EXPECT_NE(VelkoHunterId("Victor").GetHashCode(), 0);
+    EXPECT_EQ(std::hash<VelkoSkinId>()(VelkoSkinId(7)), 7u);
+
+    std::unordered_set<VelkoUnitId> units{VelkoUnitId{"a"}, VelkoUnitId{"a"}, VelkoUnitId{"b"}};
+    EXPECT_EQ(units.size(), 2u);
+    std::unordered_set<VelkoLocalizationId> texts{VelkoLocalizationId(), VelkoLocalizationId::None()};
+    EXPECT_EQ(texts.size(), 1u);
+}
+
+TEST(ContentIdJson, TheKeyIsWrittenAsId) {
+    struct Case {
+        const char* kind;
+        Json written;
+        Json expected;
+    };
+    const std::vector<Case> cases = {
+        {"VelkoPetId", engine::serializer::ToJson(VelkoPetId{5}), Json::parse(R"({"id":5})")},
+        {"VelkoRuneId", engine::serializer::ToJson(VelkoRuneId(3)), Json::parse(R"({"id":3})")},
+        {"VelkoUnitId", engine::serializer::ToJson(VelkoUnitId{"g1"}), Json::parse(R"({"id":"g1"})")},
+        {"VelkoQuestNodeId", engine::serializer::ToJson(VelkoQuestNodeId{"3,7"}), Json::parse(R"({"id":"3,7"})")},
+        {"VelkoLocalizationId", engine::serializer::ToJson(VelkoLocalizationId("t")), Json::parse(R"({"id":"t"})")},
+        {"VelkoAudioId", engine::serializer::ToJson(VelkoAudioId{9}), Json::parse(R"({"Id":9})")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.written, c.expected) << c.kind;
+
+    const auto skin = engine::serializer::FromJson<VelkoSkinId>(Json::parse(R"({"id":12})"));
+    EXPECT_EQ(skin.SkinId, 12);
+    const auto hunter = engine::serializer::FromJson<VelkoHunterId>(Json::parse(R"({"id":"Victor"})"));
+    EXPECT_EQ(hunter, VelkoHunterId::Victor);
+}
+
+TEST_F(ContentIdTest, AResolvedReferenceWritesOnlyItsKey) {
+    VelkoFocusGroupId focus{5};
+    ASSERT_NE(focus.GetData(), nullptr);
+    FocusGroup group;
+    group.Faction = VelkoFactionGroupId{5};
+    group.Units = {VelkoUnitId{"g5"}};
+    ASSERT_NE(group.Faction.GetData(), nullptr);
+    EXPECT_EQ(engine::serializer::ToJson(group),
+              Json::parse(R"({"GroupId":0,"GroupName":"","Units":[{"id":"g5"}],"Faction":{"id":5},"IsFaction":false})"));
+    EXPECT_EQ(engine::serializer::ToJson(focus), Json::parse(R"({"id":5})"));
+}
+
+// ------------------------------------------------------------ focus names ---
+
+TEST_F(ContentIdTest, FocusNameIsTheFactionsNameForFactionGroups) {
+    (*config->Unit->FactionGroups)[0].GroupName.clear();  // faction 0 has no name
+    struct Case {
+        const char* what;
+        bool isFaction;
+        std::int32_t faction;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"not a faction group", false, 5, "Zombies"},
+        {"faction with a name", true, 5, "Undead"},
+        {"faction missing", true, 99, "Zombies"},
+        {"faction without a name", true, 0, "Zombies"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FocusGroup group;
+        group.GroupName = "Zombies";
+        group.IsFaction = c.isFaction;
+        group.Faction = VelkoFactionGroupId{c.faction};
+        EXPECT_EQ(group.GetFocusName(), c.expected);
+    }
+}
+
+// ------------------------------------------------------ audio and texts ---
+
+TEST_F(ContentIdTest, AudioReferencesCheckTheMusicList) {
+    EXPECT_FALSE(VelkoAudioId{0}.IsValid(false));
+    EXPECT_TRUE(VelkoAudioId{3}.IsValid(false));
+    EXPECT_FALSE(VelkoAudioId{3}.IsValid(true));  // no music manager
+    auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    ASSERT_EQ(MusicManager::Instance(), music);
+    auto entry = std::make_shared<VelkoAudio>();
+    entry->UniqueId = 3;
+    music->Audios = {nullptr, entry};
+    EXPECT_TRUE(VelkoAudioId{3}.IsValid(true));
+    EXPECT_EQ(VelkoAudioId{3}.GetAsset(), entry);
+    EXPECT_FALSE(VelkoAudioId{4}.IsValid(true));
+    EXPECT_EQ(VelkoAudioId{0}.GetAsset(), nullptr);
+}
+
+TEST_F(ContentIdTest, UnitReferencesMakeANewAssetReferenceEachCall) {
+    EXPECT_EQ(VelkoUnitId{}.GetAssetReference(), std::nullopt);
+    const auto reference = VelkoUnitId{"g5"}.GetAssetReference();
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(reference->AssetGUID, "g5");
+}
+
+TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
+    const VelkoLocalizationId play("menu.play");
+    EXPECT_EQ(play.GetDataDirect(), (std::pair<std::string, std::vector<AssetReference>>{}));  // no manager
+
+    auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    std::vector<std::string> delivered;
+    play.GetData(std::nullopt, [&](const std::string& text) { delivered.push_back(text); }, {});
+    EXPECT_TRUE(delivered.empty());                           // waits for the packs
+    EXPECT_EQ(play.GetDataDirect().first, "");                // nothing delivered yet
+
+    LocalizationManager::LanguagePack english{{{"menu.play", "Play"}}, {AssetReference{"font-latin"}}};
+    LocalizationManager::LanguagePack german{{{"menu.play", "Spielen"}}, {}};
+    localization->SetLanguagePacks({{VelkoLanguages::English, english}, {VelkoLanguages::German, german}});
+    EXPECT_EQ(delivered, std::vector<std::string>{"Play"});
+
+    struct Case {
+        const char* what;
+        VelkoLocalizationId id;
+        std::optional<VelkoLanguages> language;
+        std::string text;
+        std::size_t fonts;
+    };
+    const std::vector<Case> cases = {
+        {"current language", play, std::nullopt, "Play", 1},
+        {"preferred language", play, VelkoLanguages::German, "Spielen", 0},
+        {"language without a pack", play, VelkoLanguages::French, "Play", 1},
+        {"unknown id", VelkoLocalizationId("nope"), VelkoLanguages::German, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [text, fonts] = c.id.GetDataDirect(c.language);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(fonts.size(), c.fonts);
+    }
+}
+
+}  // namespace
+}  // namespace Valdrenn
