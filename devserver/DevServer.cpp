@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 #include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 
 #include "devserver/Codec.h"
 
@@ -561,6 +562,7 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
         RouteOptions{Access::Public, Compression::None});
     // The paths of the game's subsystems, each in its own file under routes/.
     routes::RegisterGameManagerRoutes(*this);
+    routes::RegisterUserDataRoutes(*this);
 
     try {
         impl.Listen(impl.options.Port);

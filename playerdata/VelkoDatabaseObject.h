@@ -116,7 +116,9 @@ public:
                 return "null";
             }
             if (!before) {
-                return "{}";
+                // No saved base yet (a new account): everything is new. A "{}"
+                // here would leave the server without the record's defaults.
+                return ContentJson(current);
             }
             return VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*before, *current);
         }

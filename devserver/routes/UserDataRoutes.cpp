@@ -1,0 +1,219 @@
+#include "devserver/routes/UserDataRoutes.h"
+
+#include "devserver/Codec.h"
+#include "devserver/Database.h"
+#include "devserver/DevServer.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace devserver::routes {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS player_tables (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id INTEGER NOT NULL,
+    table_name TEXT NOT NULL,
+    data TEXT,
+    version INTEGER NOT NULL,
+    updated_at TEXT NOT NULL,
+    hash TEXT NOT NULL,
+    UNIQUE (user_id, table_name)
+);
+)sql";
+
+struct TableRoute {
+    const char* Path;
+    const char* Table;
+};
+constexpr TableRoute kTables[] = {
+    {"v2/user/dataV2", "user_data"},
+};
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::int64_t> ParseInt(const std::string& text)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Objects merge member by member; any other value replaces the stored one.
+void MergeDifference(Json& stored, const Json& difference)
+{
+    for (const auto& [key, value] : difference.items()) {
+        auto it = stored.find(key);
+        if (value.is_object() && it != stored.end() && it->is_object())
+            MergeDifference(*it, value);
+        else
+            stored[key] = value;
+    }
+}
+
+bool Asked(const Request& request, const char* key)
+{
+    const std::optional<std::string> value = request.Param(key);
+    return value && *value == "1";
+}
+
+Response LoadTable(DevServer& server, const char* table, const Request& request)
+{
+    const std::optional<PlayerTableRow> row = GetPlayerTable(server, request.UserId, table);
+    Json body;
+    if (row) {
+        body["id"] = row->Id;
+        body["data"] = row->Data ? Json(*row->Data) : Json(nullptr);
+        body["version"] = row->Version;
+        body["updated_at"] = row->UpdatedAt;
+        body["hash"] = row->Hash;
+    } else {
+        // A player without a stored table: no content yet.
+        body["id"] = 0;
+        body["data"] = nullptr;
+        body["version"] = 0;
+        body["updated_at"] = FormatIsoUtc(server.Now());
+        body["hash"] = TableDigest("0");
+    }
+    Response response = Response::Json(body);
+    if (Asked(request, "lz4")) {
+        response.Body = Base64Encode(Lz4Pickle(response.Body));
+        response.Headers.emplace_back("lz4", "1");
+        response.ContentType = "text/plain; charset=utf-8";
+    } else if (Asked(request, "zlib")) {
+        response.Body = Base64Encode(ZlibCompress(response.Body));
+        response.Headers.emplace_back("zlib", "1");
+        response.ContentType = "text/plain; charset=utf-8";
+    }
+    return response;
+}
+
+Response SaveTable(DevServer& server, const char* table, const Request& request)
+{
+    const std::optional<std::string> data = request.Param("data");
+    const std::optional<std::string> hash = request.Param("hash");
+    const std::optional<std::string> versionText = request.Param("version");
+    if (!data || !hash || !versionText)
+        return Response::Envelope(400, "data, hash and version are required.");
+    if (*hash != TableDigest(*data))
+        return Response::Envelope(400, "hash does not match the posted data.");
+    const std::optional<std::int64_t> version = ParseInt(*versionText);
+    if (!version)
+        return Response::Envelope(400, "version must be an integer.");
+    std::string text = *data;
+    try {
+        if (Asked(request, "lz4"))
+            text = Lz4Unpickle(Base64Decode(text));
+        else if (Asked(request, "zlib"))
+            text = ZlibDecompress(Base64Decode(text));
+    } catch (const CodecError& error) {
+        return Response::Envelope(400, std::string("data could not be decompressed: ") + error.what());
+    }
+    const Json posted = Json::parse(text, nullptr, false);
+    if (posted.is_discarded() || !posted.is_object())
+        return Response::Envelope(400, "data must be a JSON object.");
+    const bool partial = Asked(request, "partial");
+
+    std::optional<Response> refusal;
+    server.Db().Transaction([&](Database& db) {
+        const std::optional<PlayerTableRow> row = GetPlayerTable(server, request.UserId, table);
+        const std::int64_t current = row ? row->Version : 0;
+        if (*version != current + 1) {
+            refusal = Response::Envelope(409,
+                "version " + std::to_string(*version) + " does not follow the stored version " + std::to_string(current) + ".");
+            return;
+        }
+        Json stored = Json::object();
+        if (partial && row && row->Data) {
+            stored = Json::parse(*row->Data, nullptr, false);
+            if (stored.is_discarded() || !stored.is_object())
+                stored = Json::object();
+        }
+        if (partial)
+            MergeDifference(stored, posted);
+        else
+            stored = posted;
+        const std::string content = stored.dump();
+        db.Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
+                   "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
+            {request.UserId, std::string(table), content, *version, FormatIsoUtc(server.Now()), TableDigest(content)});
+    });
+    if (refusal)
+        return *refusal;
+    return Response::Json(*version);
+}
+
+} // namespace
+
+std::string TableDigest(const std::string& text)
+{
+    std::string rotated = text;
+    for (char& c : rotated) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>('a' + (c - 'a' + 13) % 26);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>('A' + (c - 'A' + 13) % 26);
+        else if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(rotated.data(), rotated.size(), digest, &size, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("MD5 digest failed");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < size; ++i) {
+        hex.push_back(kHex[digest[i] >> 4]);
+        hex.push_back(kHex[digest[i] & 0x0F]);
+    }
+    return hex;
+}
+
+void RegisterUserDataRoutes(DevServer& server)
+{
+    server.Db().ExecuteScript(kSchema);
+    for (const TableRoute& route : kTables) {
+        const char* table = route.Table;
+        server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });
+        server.Route("POST", route.Path, [&server, table](const Request& r) { return SaveTable(server, table, r); });
+    }
+}
+
+void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table,
+    const std::optional<std::string>& data, std::int64_t version)
+{
+    const Database::Value content = data ? Database::Value(*data) : Database::Value(nullptr);
+    server.Db().Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
+                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
+                        "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
+        {userId, table, content, version, FormatIsoUtc(server.Now()), TableDigest(data.value_or("0"))});
+}
+
+std::optional<PlayerTableRow> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table)
+{
+    const std::vector<Database::Row> rows = server.Db().Query(
+        "SELECT id, data, version, updated_at, hash FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
+        {userId, table});
+    if (rows.empty())
+        return std::nullopt;
+    PlayerTableRow row;
+    row.Id = AsInt(rows[0][0]);
+    if (!std::holds_alternative<std::nullptr_t>(rows[0][1]))
+        row.Data = AsText(rows[0][1]);
+    row.Version = AsInt(rows[0][2]);
+    row.UpdatedAt = AsText(rows[0][3]);
+    row.Hash = AsText(rows[0][4]);
+    return row;
+}
+
+} // namespace devserver::routes

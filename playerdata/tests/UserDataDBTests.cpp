@@ -1,0 +1,242 @@
+// The user-data table record without a server: digest check, load rules,
+// the dirty rule, SaveData and the difference commits of the record base.
+
+#include "framework/JsonExtensions.h"
+#include "framework/VelkoTime.h"
+#include "playerdata/UserDataDB.h"
+#include "devserver/routes/UserDataRoutes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Valdrenn {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A table as received with `data` as its content text and a matching digest.
+UserDataDB Received(const std::optional<std::string>& data)
+{
+    UserDataDB table;
+    table.Data = data;
+    table.Hash = devserver::routes::TableDigest(data.value_or("0"));
+    return table;
+}
+
+// The content of a new account once the load rules have run: a stored
+// record they leave unchanged.
+std::string SettledContent()
+{
+    UserDataDB first = Received(std::nullopt);
+    first.Cache();
+    return UserDataDB::ContentJson(first.GetData(true));
+}
+
+TEST(UserDataDB, DigestCheckMatchesTheServersRule)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> data;
+        std::optional<std::string> hash;
+        bool valid;
+    };
+    const std::string text = R"({"Gold":5})";
+    std::string upper = devserver::routes::TableDigest(text);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const Case cases[] = {
+        {"digest of the data", text, devserver::routes::TableDigest(text), true},
+        {"null data digests as \"0\"", std::nullopt, devserver::routes::TableDigest("0"), true},
+        {"empty data", std::string(), devserver::routes::TableDigest(""), true},
+        {"upper-case digest", text, upper, false},
+        {"digest of other data", text, devserver::routes::TableDigest("{}"), false},
+        {"no digest", text, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        UserDataDB table;
+        table.Data = c.data;
+        table.Hash = c.hash;
+        EXPECT_EQ(table.Validate(), c.valid) << c.name;
+    }
+}
+
+TEST(UserDataDB, NewAccountGetsEveryDefaultAndIsDirty)
+{
+    for (const std::optional<std::string>& data : {std::optional<std::string>(), std::optional<std::string>("null")}) {
+        UserDataDB table = Received(data);
+        table.Cache();
+        const auto record = table.GetData(true);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->CurrentStageLevel, 1);
+        EXPECT_EQ(record->HighestItemLevel, 1);
+        EXPECT_EQ(record->Level, 1);
+        EXPECT_EQ(record->RegionUnlockIds, (std::vector<std::int32_t>{1}));
+        EXPECT_EQ(record->GameNotifications, (std::vector<std::string>{"ss1", "ps1"}));
+        EXPECT_EQ(record->PurchasedSkins, (std::vector<std::int32_t>{0}));
+        EXPECT_EQ(record->PurchasedPets, (std::vector<std::int32_t>{0}));
+        EXPECT_EQ(record->SelectedPassiveSkills, (std::vector<std::int32_t>(4, 0)));
+        EXPECT_EQ(record->EventTicket, 5);
+        EXPECT_EQ(record->ArenaTicket, 5);
+        EXPECT_GT(record->EventTimeLastClaimTicks, 0);
+        EXPECT_GT(record->ArenaTimeLastClaimTicks, 0);
+        EXPECT_TRUE(record->BlueprintConverted);
+        ASSERT_TRUE(record->MTTests);
+        EXPECT_TRUE(record->MTTests->empty());
+        ASSERT_TRUE(record->LimitedShopPurchases);
+        ASSERT_TRUE(record->AnalyticsSession);
+        EXPECT_TRUE(record->AnalyticsSession->Victories && record->AnalyticsSession->Victories->empty());
+        EXPECT_TRUE(table.GetDirty()) << "no loaded copy: the defaults must be saved";
+
+        table.AllDataLoaded();
+        EXPECT_EQ(record->SelectedActiveSkills, (std::vector<std::int32_t>(4, 0)));
+        EXPECT_EQ(record->SelectedActiveRunes, (std::vector<std::int32_t>(4, 0)));
+        EXPECT_TRUE(record->RequireAutoSetTalent);
+    }
+}
+
+TEST(UserDataDB, LoadRulesOnStoredRecords)
+{
+    const std::int64_t farFuture = engine::DateTime(2999, 1, 1, engine::DateTimeKind::Utc).Ticks();
+    struct Case {
+        const char* name;
+        Json stored;
+        std::function<void(const UserDataSaveData&)> check;
+    };
+    const Case cases[] = {
+        {"level above the maximum becomes paragon levels once", {{"lvl", 65}, {"xp", 40}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.Level, 60);
+                EXPECT_EQ(r.ParagonLevel, 5);
+                EXPECT_EQ(r.Xp, 0);
+                EXPECT_TRUE(r.ParagonLevelConverted);
+            }},
+        {"converted before: level capped, paragon kept", {{"lvl", 65}, {"plvl", 3}, {"plvlc1", true}, {"xp", 40}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.Level, 60);
+                EXPECT_EQ(r.ParagonLevel, 3);
+                EXPECT_EQ(r.Xp, 0);
+            }},
+        {"paragon level capped", {{"lvl", 10}, {"plvl", 250}, {"xp", 40}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.ParagonLevel, 200);
+                EXPECT_EQ(r.Xp, 0);
+            }},
+        {"blueprints become keys", {{"ub", 2}, {"ab", 3}, {"CommonKey", 1}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.CommonKey, 3);
+                EXPECT_EQ(r.AncientKey, 3);
+                EXPECT_EQ(r.UnknownBlueprint, 0);
+                EXPECT_TRUE(r.BlueprintConverted);
+            }},
+        {"rune slots padded, longer lists kept", {{"sel_aru", {1, 2, 3, 4, 5, 6}}, {"sel_pru", {7, 8}}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.SelectedActiveRunes, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+                EXPECT_EQ(r.SelectedPassiveRunes, (std::vector<std::int32_t>{7, 8, 0, 0}));
+            }},
+        {"seen notices lose duplicates", {{"gnids", {"a", "b", "a"}}},
+            [](const UserDataSaveData& r) { EXPECT_EQ(r.GameNotifications, (std::vector<std::string>{"a", "b"})); }},
+        {"expired boosts removed", {{"peb", {{{"xpid", 1}, {"xpet", 10}}, {{"xpid", 2}, {"xpet", farFuture}}}}},
+            [farFuture](const UserDataSaveData& r) {
+                ASSERT_TRUE(r.PlayerExperienceBoosts);
+                EXPECT_EQ(*r.PlayerExperienceBoosts, (std::vector<XPBoostPlayerData>{{2, farFuture}}));
+            }},
+        {"members of records held as raw JSON survive", {{"sk_data", {{{"s_id", 4}, {"s_attr", 2}}}}},
+            [](const UserDataSaveData& r) {
+                ASSERT_TRUE(r.UserSkinDatas);
+                EXPECT_EQ(r.UserSkinDatas->dump(), R"([{"s_id":4,"s_attr":2}])");
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDataDB table = Received(c.stored.dump());
+        table.Cache();
+        ASSERT_TRUE(table.GetData(true));
+        c.check(*table.GetData(true));
+        EXPECT_TRUE(table.GetDirty()) << "the rules changed the record";
+    }
+}
+
+TEST(UserDataDB, RecordTheRulesLeaveAloneStaysClean)
+{
+    UserDataDB table = Received(SettledContent());
+    table.Cache();
+    EXPECT_FALSE(table.GetDirty());
+    EXPECT_EQ(table.GetJson(true, DeepCloneType::Disabled), "{}");
+}
+
+TEST(UserDataDB, DataThatIsNotJsonThrowsAndCachesNothing)
+{
+    UserDataDB table = Received(std::string("{not json"));
+    EXPECT_ANY_THROW(table.Cache());
+    EXPECT_FALSE(table.Cached);
+}
+
+TEST(UserDataDB, GetDataFromCacheGivesTheSameObjectAndSaveDataMarksDirty)
+{
+    UserDataDB table = Received(SettledContent());
+    table.Cache();
+    table.SetDirty(false);
+    const auto cached = table.GetData(true);
+    EXPECT_EQ(table.GetData(true), cached);
+    EXPECT_NE(table.GetData(false), cached) << "a parse builds a new record";
+    table.SetDirty(false);
+
+    auto changed = std::make_shared<UserDataSaveData>(*cached);
+    changed->Gold = 42;
+    table.SaveData(changed);
+    EXPECT_TRUE(table.GetDirty());
+    EXPECT_EQ(table.GetData(true), changed);
+    EXPECT_EQ(table.GetJson(true, DeepCloneType::Disabled), R"({"Gold":42})");
+}
+
+TEST(UserDataDB, CommitMakesTheSavedContentTheNextBase)
+{
+    for (DeepCloneType copy : {DeepCloneType::Disabled, DeepCloneType::SerializerCopy, DeepCloneType::JsonCopy,
+             DeepCloneType::Reflection}) {
+        SCOPED_TRACE(static_cast<int>(copy));
+        UserDataDB table = Received(SettledContent());
+        table.Cache();
+        table.GetData(true)->Gold = 7;
+        table.Commit(CommitState::Start, copy);
+        EXPECT_EQ(table.GetJson(true, copy), R"({"Gold":7})");
+        table.GetData(true)->Scrap = 3;  // changed while the post is under way
+        table.Commit(CommitState::Success, copy);
+        EXPECT_FALSE(table.CommitObject);
+        EXPECT_EQ(table.GetJson(true, DeepCloneType::Disabled), R"({"scr":3})");
+    }
+}
+
+TEST(UserDataDB, DifferenceWithoutABaseIsTheWholeContent)
+{
+    UserDataDB table = Received(std::nullopt);
+    table.Cache();
+    table.Commit(CommitState::Start, DeepCloneType::Disabled);
+    const std::string json = table.GetJson(true, DeepCloneType::Disabled);
+    EXPECT_NE(json, "{}");
+    EXPECT_EQ(json, *table.Data);
+}
+
+TEST(UserDataDB, ResetKeepsTheEnvelope)
+{
+    UserDataDB table = Received(std::string(R"({"lvl":3})"));
+    table.Version = 4;
+    table.Cache();
+    table.Reset();
+    EXPECT_FALSE(table.Cached);
+    EXPECT_FALSE(table.OriginalSaveDataObject);
+    EXPECT_FALSE(table.GetDirty());
+    EXPECT_EQ(table.Version, 4);
+    EXPECT_EQ(table.Data, std::optional<std::string>(R"({"lvl":3})"));
+}
+
+TEST(UserDataDB, CommitWithAStateOutsideTheEnumerationThrows)
+{
+    UserDataDB table = Received(std::nullopt);
+    EXPECT_THROW(table.Commit(static_cast<CommitState>(7), DeepCloneType::Disabled), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace Valdrenn
