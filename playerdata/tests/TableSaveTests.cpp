@@ -1,0 +1,224 @@
+// Table loads and saves under design settings (compression, rate limit),
+// the retry of a failed save behind the battle driver's switch, a save
+// callback that fails, and the dev server's checks of a posted table.
+
+#include "playerdata/tests/PlayerDataFixture.h"
+
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "battle/LevelManager.h"
+#include "framework/RESTPost.h"
+#include "platform/engine/GameObject.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Valdrenn::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class TableSaveTest : public PlayerDataFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerDataFixture::SetUp();
+        data = GameDataManager::Create(CreateBuiltInHolderTemplates());
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(data->GameManager() && data->GameManager()->Game);
+    }
+    GameManagerData::GameGroup& Game() { return *data->GameManager()->Game; }
+
+    // Posts `form` to the user-data path as the client would; the raw answer.
+    std::optional<std::string> Post(const VelkoCore::RESTParams& form)
+    {
+        std::optional<std::string> answer;
+        bool done = false;
+        VelkoCore::RESTPost<std::string> post(kUserDataPath, form,
+            [&](std::optional<std::string> r) {
+                answer = std::move(r);
+                done = true;
+            });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        return answer;
+    }
+
+    GameDataManager* data = nullptr;
+};
+
+TEST_F(TableSaveTest, CompressedLoadsAndSavesRoundTrip)
+{
+    struct Case {
+        VelkoCompressionType type;
+        const char* flag;
+    };
+    for (const Case c : {Case{VelkoCompressionType::Zlib, "zlib"}, Case{VelkoCompressionType::LZ4, "lz4"}}) {
+        SCOPED_TRACE(c.flag);
+        Save().Reset();
+        Server().ClearRequests();
+        Server().Db().Execute("DELETE FROM player_tables");
+        Game().PreferredCompression = c.type;
+        ASSERT_TRUE(Load());
+        const auto requests = Server().Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().Param(c.flag), std::optional<std::string>("1")) << "the load asks for a compressed answer";
+
+        SaveAndWait();  // a new account posts its whole record: more than 500 characters
+        const auto posts = Posts();
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(Field(posts[0], c.flag), "1");
+        EXPECT_EQ(Field(posts[0], "hash"), devserver::routes::TableDigest(Field(posts[0], "data")))
+            << "the digest is that of the posted Base64 text";
+        EXPECT_FALSE(Save().UserData_()->GetDirty());
+
+        Save().Reset();
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(Save().UserData_()->Version, 1);
+        EXPECT_FALSE(Save().UserData_()->GetDirty()) << "the stored record reads back unchanged";
+    }
+}
+
+TEST_F(TableSaveTest, ShortJsonIsPostedPlainWhateverTheCompression)
+{
+    Game().PreferredCompression = VelkoCompressionType::Zlib;
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    const auto record = Record();
+    record->Gold = 1;
+    Save().UserData_()->SaveData(record);
+    SaveAndWait();
+    const auto posts = Posts();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(Field(posts[1], "data"), R"({"Gold":1})");
+    EXPECT_EQ(Field(posts[1], "zlib"), "<absent>");
+}
+
+TEST_F(TableSaveTest, RateLimitRefusesWithoutPostingAndSchedulesARetry)
+{
+    Game().SaveDataRequestLimitationTime = 600.0f;
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    ASSERT_EQ(Posts().size(), 1u);
+
+    int code = 99;
+    const auto record = Record();
+    record->Gold = 2;
+    Save().UserData_()->SaveData(record);
+    bool ended = false;
+    auto run = [&]() -> engine::Routine {
+        engine::Routine save = Save().UserData().RequestSaveData(true, [&code](int c) { code = c; }, false);
+        co_yield std::move(save);
+        ended = true;
+    };
+    engine::Routines::StartFree(run());
+    ASSERT_TRUE(StepUntil([&] { return ended; }));
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(Posts().size(), 1u);
+    EXPECT_TRUE(Save().UserData_()->GetDirty());
+
+    SaveAndWait();
+    EXPECT_TRUE(Save().RetrySaveCoroutine().running()) << "a refused save is retried";
+}
+
+TEST_F(TableSaveTest, FailedSaveDuringABattleWaitsForTheBattleDriver)
+{
+    engine::GameObject* object = engine::GameObject::Create("LevelManager");
+    LevelManager* level = object->AddComponent<LevelManager>();
+    ASSERT_EQ(LevelManager::Instance(), level);
+    level->CanSaveGame = false;
+    ASSERT_TRUE(Load());
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(503, "busy").Only(1));
+    SaveAndWait();
+    ASSERT_TRUE(Save().RetrySaveCoroutine().running());
+
+    for (int i = 0; i < 4; ++i) engine->Step(5.0);
+    EXPECT_EQ(Posts().size(), 1u) << "no retry while the battle forbids saving";
+    level->CanSaveGame = true;
+    engine->Step(5.0);  // the next check sees the switch
+    engine->Step(1.1);  // then one second more
+    WaitForSaves();
+    ASSERT_TRUE(StepUntil([&] { return !Save().UserData_()->GetDirty(); }));
+    EXPECT_EQ(Posts().size(), 2u);
+}
+
+TEST_F(TableSaveTest, LogoutEndsAPendingRetry)
+{
+    ASSERT_TRUE(Load());
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
+    SaveAndWait();
+    ASSERT_TRUE(Save().RetrySaveCoroutine().running());
+    Save().Reset();
+    engine->Step(1.1);
+    EXPECT_FALSE(Save().RetrySaveCoroutine().running());
+    EXPECT_EQ(Posts().size(), 1u);
+}
+
+TEST_F(TableSaveTest, FailingSaveCallbackReportsZeroAndLeavesTheTableDirty)
+{
+    ASSERT_TRUE(Load());
+    std::vector<int> codes;
+    bool ended = false;
+    auto run = [&]() -> engine::Routine {
+        engine::Routine save = Save().UserData().RequestSaveData(true, [&codes](int c) {
+            codes.push_back(c);
+            if (c > 0) throw std::runtime_error("listener broke");
+        }, false);
+        co_yield std::move(save);
+        ended = true;
+    };
+    VelkoCore::testing::ScopedRecording log;
+    engine::Routines::StartFree(run());
+    ASSERT_TRUE(StepUntil([&] { return ended; }));
+    EXPECT_EQ(codes, (std::vector<int>{1, 0}));
+    EXPECT_TRUE(Save().UserData_()->GetDirty());
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception, "listener broke"), 1);
+}
+
+TEST_F(TableSaveTest, ServerRefusesPostsThatDoNotCheckOut)
+{
+    auto form = [](std::string data, std::string hash, std::string version) {
+        return VelkoCore::RESTParams{{std::string("data"), data}, {std::string("hash"), hash},
+            {std::string("version"), version}, {std::string("updated_at"), std::string("01/01/2026 00:00:00")}};
+    };
+    const std::string json = R"({"Gold":4})";
+    const std::string digest = devserver::routes::TableDigest(json);
+    struct Case {
+        const char* name;
+        VelkoCore::RESTParams form;
+        int code;
+    };
+    const Case cases[] = {
+        {"digest of other text", form(json, devserver::routes::TableDigest("{}"), "1"), 400},
+        {"version that skips one", form(json, digest, "2"), 409},
+        {"version that is no number", form(json, digest, "one"), 400},
+        {"data that is no object", form("[1]", devserver::routes::TableDigest("[1]"), "1"), 400},
+        {"compressed flag on plain text", [&] {
+             auto f = form(json, digest, "1");
+             f.emplace_back(std::string("zlib"), std::string("1"));
+             return f;
+         }(), 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = Post(c.form);
+        ASSERT_TRUE(answer);
+        const Json envelope = Json::parse(*answer, nullptr, false);
+        EXPECT_EQ(envelope.is_object() ? envelope.value("code", 0) : 0, c.code) << *answer;
+        EXPECT_FALSE(devserver::routes::GetPlayerTable(Server(), kUserId, "user_data")) << "nothing was stored";
+    }
+    const auto stored = Post(form(json, digest, "1"));
+    EXPECT_EQ(stored, std::optional<std::string>("1"));
+    const auto row = devserver::routes::GetPlayerTable(Server(), kUserId, "user_data");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Data, std::optional<std::string>(json));
+    EXPECT_EQ(row->Hash, digest);
+
+    // Without the bearer token the path is refused.
+    VelkoCore::RESTHelper::Settings().SetToken("");
+    const auto refused = Post(form(R"({"Gold":9})", devserver::routes::TableDigest(R"({"Gold":9})"), "2"));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Json::parse(*refused, nullptr, false).value("code", 0), 401);
+    EXPECT_EQ(devserver::routes::GetPlayerTable(Server(), kUserId, "user_data")->Version, 1);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
