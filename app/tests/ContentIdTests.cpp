@@ -518,6 +518,32 @@ TEST_F(ContentIdTest, AResolvedReferenceWritesOnlyItsKey) {
     EXPECT_EQ(engine::serializer::ToJson(focus), Json::parse(R"({"id":5})"));
 }
 
+// Design data that carries references survives the binary patch form; the
+// decoded records resolve like the originals (with their own objects).
+TEST_F(ContentIdTest, DesignDataWithReferencesRoundTripsThroughThePatchForm) {
+    talent->RunePassiveAbilities[VelkoPassiveAbilityId(5)].Abilities = {{LevelUnlock{}, Rune(9)}};
+    const auto decode = [](const GameData& record) {
+        return record.DeserializeRecord(record.SerializeRecord(DataFormat::Binary), DataFormat::Binary);
+    };
+    for (const GameData* record : std::initializer_list<const GameData*>{talent.get(), craft.get(), shop.get(),
+                                                                          level.get(), dimensions.get()}) {
+        const std::shared_ptr<GameData> decoded = decode(*record);
+        ASSERT_NE(decoded, nullptr);
+        EXPECT_EQ(decoded->SerializeRecord(DataFormat::JSON), record->SerializeRecord(DataFormat::JSON));
+        manager->InternalUpdate(decoded);
+    }
+    const auto passive = VelkoPassiveAbilityId(5).GetData();
+    ASSERT_NE(std::dynamic_pointer_cast<PassiveTalentAction>(passive), nullptr);  // kind kept
+    EXPECT_NE(passive, talent->PassiveAbilities[0].Value[1]);
+    const auto rune = VelkoRuneId(9).GetData();
+    ASSERT_NE(rune, nullptr);
+    EXPECT_EQ(rune->LinkedAbility, std::dynamic_pointer_cast<TalentAction>(passive));
+    EXPECT_NE(VelkoRuneId(6).GetData(), nullptr);
+    EXPECT_NE(VelkoQuestNodeId{"3,7"}.GetData(), nullptr);
+    EXPECT_NE(VelkoArtifactId{6}.GetData(), nullptr);  // the artifact list is built anew
+    EXPECT_NE(VelkoMapParametersId{6}.GetData(), nullptr);
+}
+
 // ------------------------------------------------------------ focus names ---
 
 TEST_F(ContentIdTest, FocusNameIsTheFactionsNameForFactionGroups) {
