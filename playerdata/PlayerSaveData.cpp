@@ -1,5 +1,6 @@
 #include "playerdata/PlayerSaveData.h"
 
+#include "app/GameManager.h"
 #include "app/MultivariateTesting.h"
 #include "battle/LevelManager.h"
 #include "framework/Logger.h"

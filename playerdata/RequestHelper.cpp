@@ -1,5 +1,10 @@
 #include "playerdata/RequestHelper.h"
 
+#include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "framework/ByteArrayExtensions.h"
+#include "framework/HashUtil.h"
+
 #include <algorithm>
 #include <cctype>
 

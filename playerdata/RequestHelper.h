@@ -15,10 +15,7 @@
 // helper must outlive the routines it starts.
 #pragma once
 
-#include "app/GameDataManager.h"
-#include "app/GameManager.h"
-#include "framework/ByteArrayExtensions.h"
-#include "framework/HashUtil.h"
+#include "app/GameManagerData.h"
 #include "framework/Logger.h"
 #include "framework/RESTGet.h"
 #include "framework/RESTPost.h"
