@@ -50,10 +50,11 @@ public:
         for (Pending& p : waiting) Answer(p.Id, p.PreferredLanguage, p.Text, p.Fonts);
     }
 
-    // Looks `id` up in `preferredLanguage`, else in CurrentLanguage, and hands
-    // the text to `textCallback` and that pack's fonts to `fontsCallback`. A
-    // language without a pack falls back to English; a missing pack or id
-    // gives the empty text (and the pack's fonts, none without a pack). Both
+    // Looks `id` up in the pack of `preferredLanguage`, else of
+    // CurrentLanguage, else of English, and hands the text to `textCallback`
+    // and that pack's fonts to `fontsCallback`. An id the pack lacks gives the
+    // empty text (with the pack's fonts); no pack at all gives the empty text
+    // and no fonts. Both
     // callbacks run at once when the packs are loaded, otherwise once they
     // are. Either callback may be empty.
     void Evaluate(const VelkoLocalizationId& id, std::optional<VelkoLanguages> preferredLanguage,
@@ -75,8 +76,8 @@ private:
 
     void Answer(const VelkoLocalizationId& id, std::optional<VelkoLanguages> preferredLanguage,
                 const TextCallback& textCallback, const FontsCallback& fontsCallback) const {
-        const VelkoLanguages language = preferredLanguage.value_or(CurrentLanguage);
-        auto pack = _packs.find(language);
+        auto pack = preferredLanguage ? _packs.find(*preferredLanguage) : _packs.end();
+        if (pack == _packs.end()) pack = _packs.find(CurrentLanguage);
         if (pack == _packs.end()) pack = _packs.find(VelkoLanguages::English);
         std::string text;
         std::vector<AssetReference> fonts;

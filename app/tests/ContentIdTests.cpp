@@ -608,6 +608,7 @@ TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
     LocalizationManager::LanguagePack german{{{"menu.play", "Spielen"}}, {}};
     localization->SetLanguagePacks({{VelkoLanguages::English, english}, {VelkoLanguages::German, german}});
     EXPECT_EQ(delivered, std::vector<std::string>{"Play"});
+    localization->CurrentLanguage = VelkoLanguages::German;
 
     struct Case {
         const char* what;
@@ -617,9 +618,9 @@ TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
         std::size_t fonts;
     };
     const std::vector<Case> cases = {
-        {"current language", play, std::nullopt, "Play", 1},
-        {"preferred language", play, VelkoLanguages::German, "Spielen", 0},
-        {"language without a pack", play, VelkoLanguages::French, "Play", 1},
+        {"current language", play, std::nullopt, "Spielen", 0},
+        {"preferred language", play, VelkoLanguages::English, "Play", 1},
+        {"preferred language without a pack", play, VelkoLanguages::French, "Spielen", 0},
         {"unknown id", VelkoLocalizationId("nope"), VelkoLanguages::German, "", 0},
     };
     for (const Case& c : cases) {
@@ -628,6 +629,8 @@ TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(fonts.size(), c.fonts);
     }
+    localization->CurrentLanguage = VelkoLanguages::Korean;  // no pack: English
+    EXPECT_EQ(play.GetDataDirect(VelkoLanguages::French).first, "Play");
 }
 
 }  // namespace
