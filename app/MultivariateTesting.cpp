@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace Valdrenn {
 
@@ -511,6 +512,11 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
     if (manager == nullptr) {
         return result;
     }
+    // The first registered variable of each id (ids are looked up once per result).
+    std::unordered_map<std::string, std::size_t> firstById;
+    for (std::size_t i = 0; i < RegisteredVariables.size(); ++i) {
+        firstById.emplace(RegisteredVariables[i].VariableId, i);
+    }
     for (const std::shared_ptr<GameData>& record : manager->GetAllGameDatas()) {
         if (!record || std::dynamic_pointer_cast<MultivariateTestingData>(record)) {
             continue;
@@ -539,7 +545,10 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
             if (list.size() > 1) {
                 std::string members;
                 for (const VelkoMTScanData* s : list) {
-                    members += (members.empty() ? "" : ",") + s->GetMemberInfoName();
+                    if (!members.empty()) {
+                        members += ',';
+                    }
+                    members += s->GetMemberInfoName();
                 }
                 engine::Debug::LogError(fmt::format("Duplicate (x{0}) found of id: {1} ({2})", list.size(), id, members));
                 continue;
@@ -550,17 +559,21 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
             if (type != nullptr) {
                 VelkoMTVariable::RegisterType(*type);
             }
-            auto variable = std::find_if(RegisteredVariables.begin(), RegisteredVariables.end(),
-                [&](const VelkoMTVariable& v) { return v.VariableId == id; });
-            if (variable == RegisteredVariables.end()) {
+            auto indexed = firstById.find(id);
+            VelkoMTVariable* variable = nullptr;
+            if (indexed == firstById.end()) {
                 RegisteredVariables.push_back({id, typeName, recordName, scan.EditEvaluatedValue});
                 engine::Debug::Log("[MultivariateTestingData] Add variable id: " + id + " (" + typeName + ")");
-                variable = std::prev(RegisteredVariables.end());
-            } else if (!variable->IsValid() || variable->TypeFullName != typeName || variable->GameDataTypeName != recordName
-                || variable->EditEvaluatedValue != scan.EditEvaluatedValue) {
-                variable->TypeFullName = typeName;
-                variable->GameDataTypeName = recordName;
-                variable->EditEvaluatedValue = scan.EditEvaluatedValue;
+                firstById.emplace(id, RegisteredVariables.size() - 1);
+                variable = &RegisteredVariables.back();
+            } else {
+                variable = &RegisteredVariables[indexed->second];
+                if (!variable->IsValid() || variable->TypeFullName != typeName || variable->GameDataTypeName != recordName
+                    || variable->EditEvaluatedValue != scan.EditEvaluatedValue) {
+                    variable->TypeFullName = typeName;
+                    variable->GameDataTypeName = recordName;
+                    variable->EditEvaluatedValue = scan.EditEvaluatedValue;
+                }
             }
             VelkoMTScanData entry = scan;
             entry.Variable = variable->VariableId;

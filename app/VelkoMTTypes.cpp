@@ -9,7 +9,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 
 namespace VelkoCore {
@@ -156,10 +155,9 @@ std::int32_t TextHash(const std::string& text)
 {
     return text.empty() ? 0 : static_cast<std::int32_t>(std::hash<std::string>{}(text));
 }
-std::string Lower(std::string text)
+char LowerAscii(char c)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
 {
@@ -167,16 +165,16 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
         text.replace(at, from.size(), to);
     }
 }
-std::map<std::string, const TypeOps*>& KnownTypes()
+VelkoMTVariable::TypeMap& KnownTypes()
 {
-    static std::map<std::string, const TypeOps*> known = [] {
-        std::map<std::string, const TypeOps*> scalars;
+    static VelkoMTVariable::TypeMap known = [] {
+        VelkoMTVariable::TypeMap scalars;
         for (const TypeOps* type : {&engine::serializer::TypeOf<bool>(), &engine::serializer::TypeOf<std::uint8_t>(),
                  &engine::serializer::TypeOf<std::int32_t>(), &engine::serializer::TypeOf<std::uint32_t>(),
                  &engine::serializer::TypeOf<std::int64_t>(), &engine::serializer::TypeOf<std::uint64_t>(),
                  &engine::serializer::TypeOf<float>(), &engine::serializer::TypeOf<double>(),
                  &engine::serializer::TypeOf<std::string>()}) {
-            scalars.emplace(Lower(VelkoMTVariable::FullTypeName(*type)), type);
+            scalars.emplace(VelkoMTVariable::FullTypeName(*type), type);
         }
         return scalars;
     }();
@@ -231,15 +229,21 @@ std::string VelkoMTVariable::FullTypeName(const TypeOps& type)
     return name;
 }
 
-std::map<std::string, const TypeOps*>& VelkoMTVariable::TypeCache()
+bool VelkoMTNoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
-    static std::map<std::string, const TypeOps*> cache;
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+        [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
+}
+
+VelkoMTVariable::TypeMap& VelkoMTVariable::TypeCache()
+{
+    static TypeMap cache;
     return cache;
 }
 
 void VelkoMTVariable::RegisterType(const TypeOps& type)
 {
-    const std::string key = Lower(FullTypeName(type));
+    const std::string key = FullTypeName(type);
     if (KnownTypes().emplace(key, &type).second) {
         // A name that failed before may resolve now.
         TypeCache().erase(key);
@@ -248,14 +252,13 @@ void VelkoMTVariable::RegisterType(const TypeOps& type)
 
 const TypeOps* VelkoMTVariable::GetVariableType() const
 {
-    const std::string key = Lower(TypeFullName);
-    auto cached = TypeCache().find(key);
+    auto cached = TypeCache().find(std::string_view(TypeFullName));
     if (cached != TypeCache().end()) {
         return cached->second;
     }
-    auto known = KnownTypes().find(key);
+    auto known = KnownTypes().find(std::string_view(TypeFullName));
     const TypeOps* type = known != KnownTypes().end() ? known->second : nullptr;
-    TypeCache()[key] = type;
+    TypeCache().emplace(TypeFullName, type);
     return type;
 }
 

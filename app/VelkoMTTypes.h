@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -135,7 +136,15 @@ struct VelkoMTVariableId {
 BOOST_DESCRIBE_STRUCT(VelkoMTVariableId, (), (VariableId))
 inline void DescribeMarks(engine::serializer::Marks<VelkoMTVariableId>& m) { m["VariableId"].JsonProperty("id"); }
 
+// Orders texts ignoring ASCII case.
+struct VelkoMTNoCaseLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct VelkoMTVariable {
+    using TypeMap = std::map<std::string, const engine::serializer::TypeOps*, VelkoMTNoCaseLess>;
+
     std::string VariableId;
     // The value type's name as FullTypeName gives it. The program has one
     // module, so the qualified name is the full name.
@@ -164,8 +173,8 @@ struct VelkoMTVariable {
     // Makes a type resolvable by GetVariableType (the scan registers every
     // type it finds; the scalar types are known from the start).
     static void RegisterType(const engine::serializer::TypeOps& type);
-    // Lower-case name -> type (null: the name did not resolve).
-    static std::map<std::string, const engine::serializer::TypeOps*>& TypeCache();
+    // Name (any case) -> type (null: the name did not resolve).
+    static TypeMap& TypeCache();
 };
 BOOST_DESCRIBE_STRUCT(VelkoMTVariable, (), (VariableId, TypeFullName, GameDataTypeName, EditEvaluatedValue))
 
