@@ -48,7 +48,7 @@ std::string ClientResult::SummaryLine() const
         "{} frames, {:.3f} s",
         outcome, server, report.modulesStarted, report.serverTimeFetched ? "fetched" : "not fetched",
         report.serverOffsetSeconds, report.kindsFromServer, report.kindsFromCache,
-        report.signedIn ? "signed in" : "not signed in", report.abTestsApplied, report.logLinesUploaded,
+        !report.signedIn ? "not signed in" : report.playerDataLoaded ? "signed in, player data loaded" : "signed in", report.abTestsApplied, report.logLinesUploaded,
         report.logUploads, run.frames, run.realTime);
 }
 

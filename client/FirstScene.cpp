@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "playerdata/PlayerSaveData.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/ModalPopupMenu.h"
 #include "ui/UIRequestLoadingOverlay.h"
@@ -80,6 +81,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
 void RegisterFirstScene(const GameServerAddress& server)
 {
     ModalPopupMenu::InstallHooks();
+    PlayerSaveData::InstallHooks();
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

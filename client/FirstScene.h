@@ -27,8 +27,8 @@ GameServerAddress ParseGameServerAddress(const std::string& url);
 // REST module pointed at `server`), LevelManager, TutorialManager.
 std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server);
 
-// Installs the hooks through which the lower layers reach the screens and
-// the stage driver (popups of failed requests and of the content update),
+// Installs the hooks through which the lower layers reach the screens (popups
+// of failed requests and of the content update) and the player's data,
 // registers VelkoEngineManager with the engine's before-first-scene hooks
 // (once per process) and the first scene (its boot loader with the templates above) as the
 // scene that Application::Boot loads. Call before every boot.

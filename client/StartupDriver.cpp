@@ -10,6 +10,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Application.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/PlayerSaveData.h"
 
 
 namespace Valdrenn {
@@ -81,12 +82,12 @@ bool ApplySignIn(const StartupOptions& options)
     return true;
 }
 
-// The live A/B record's state, or null.
-MultivariateTesting* LiveABTests()
+engine::Routine LoadPlayerData(const std::shared_ptr<Flag>& flag)
 {
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    std::shared_ptr<MultivariateTestingData> record = data != nullptr ? data->MultivariateTesting() : nullptr;
-    return record ? &MultivariateTesting::For(record) : nullptr;
+    return PlayerSaveData::Instance().LoadAllData([flag](bool loaded) {
+        flag->done = true;
+        flag->failed = !loaded;
+    });
 }
 
 void Fail(StartupReport& report, const std::string& step, const std::string& message)
@@ -161,16 +162,26 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
         co_return;
     }
 
-    // The A/B test groups.
-    if (MultivariateTesting* ab = LiveABTests()) {
-        const int before = ab->AppliedCount();
-        engine::Routine apply = ab->Apply();
-        co_yield std::move(apply);
-        if (MultivariateTesting* after = LiveABTests()) {
-            report.abTestsApplied = after->AppliedCount() - before;
-        }
+    // The player's tables, then the A/B test groups.
+    const auto tables = std::make_shared<Flag>();
+    engine::Routine load = LoadPlayerData(tables);
+    co_yield std::move(load);
+    report.playerDataLoaded = tables->done && !tables->failed;
+    if (!report.playerDataLoaded) {
+        Fail(report, "player data", "The player's data could not be loaded.");
+        Finish(report);
+        co_return;
     }
 
+    if (MultivariateTesting* ab = MultivariateTesting::Current()) {
+        const int before = MultivariateTesting::AppliedCount();
+        engine::Routine apply = ab->Apply();
+        co_yield std::move(apply);
+        report.abTestsApplied = MultivariateTesting::AppliedCount() - before;
+    }
+
+    // Loading is over: saving is allowed from here on.
+    PlayerSaveData::Instance().SetAllowSaveData(true);
     Finish(report);
 }
 

@@ -1,6 +1,7 @@
 // The client's start-up road, run once the first scene is up: what the title
 // screen's sign-in will do, reduced to the steps that exist so far (local
-// content catalog, server time, design-data patch, session, A/B tests). It
+// content catalog, server time, design-data patch, session, the player's
+// tables, A/B tests). It
 // runs as a routine on the engine manager's object and asks the application
 // to quit when it is done; quitting runs the game manager's quit path.
 #pragma once
@@ -41,6 +42,7 @@ struct StartupReport {
     int kindsFromServer = 0;
     int kindsFromCache = 0;
     bool signedIn = false;
+    bool playerDataLoaded = false;
     // A/B tests applied to the live design data.
     int abTestsApplied = 0;
     // Server-log uploads and the lines they carried (read at quit).

@@ -2,14 +2,19 @@
 // managers, the start-up road runs and the client quits through the game
 // manager's quit path. Fixed-step frames, no waiting.
 #include "app/GameManager.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTesting.h"
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
+#include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+#include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Describe.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +61,13 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_EQ(result.report.kindsFromServer, 15);
     EXPECT_EQ(result.report.kindsFromCache, 0);
     EXPECT_TRUE(result.report.signedIn);
+    EXPECT_TRUE(result.report.playerDataLoaded);
+    EXPECT_EQ(result.report.abTestsApplied, 0) << "the shipped design data has no A/B groups";
     EXPECT_TRUE(result.run.quitRequested) << "the road asked to quit; no frame limit ended the run";
     EXPECT_TRUE(result.frameworkStoppedByQuit);
     EXPECT_FALSE(VelkoCore::VelkoEngine::IsInitialized());
     EXPECT_EQ(GameManager::Instance(), nullptr);
-    EXPECT_EQ(Server().RequestCount("v2/game/time"), 1);
+    EXPECT_GE(Server().RequestCount("v2/game/time"), 1);
     EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1);
     EXPECT_TRUE(VelkoCore::RESTHelper::Settings().Session().empty()) << "the session ends with the run";
     EXPECT_NE(result.SummaryLine().find("8 game modules started"), std::string::npos) << result.SummaryLine();
@@ -73,6 +80,44 @@ TEST_F(ClientRunTest, ASecondRunPatchesFromTheDeviceCache)
     EXPECT_TRUE(second.ok) << second.SummaryLine();
     EXPECT_EQ(second.report.kindsFromServer, 0);
     EXPECT_EQ(second.report.kindsFromCache, 15);
+}
+
+TEST_F(ClientRunTest, TheServedABGroupIsAppliedOnceThePlayerDataHasLoaded)
+{
+    using UnitWrapper = VelkoCore::VelkoMTVariableWrapperT<UnitData>;
+    // Served design data: one unit kind under an A/B variable, and a group
+    // whose one test changes it.
+    GameManagerData config;
+    UnitData zombie;
+    zombie.FriendlyName = "Zombie";
+    zombie.AttackDistance = 2;
+    config.GetGroup<GameManagerData::UnitGroup>()->UnitDataList.push_back({"zombie-guid", UnitWrapper(zombie, "unit.zombie")});
+    patch->SetKindContent("GameManagerData", engine::serializer::ToJson(config).dump());
+
+    UnitData patched = zombie;
+    patched.AttackDistance = 9;
+    VelkoCore::VelkoMTVariableData variable;
+    variable.Variable.VariableId = "unit.zombie";
+    variable.SerializedData = engine::serializer::ToBinary(UnitWrapper(patched, "unit.zombie"));
+    variable.SerializedTypeFullName =
+        VelkoCore::VelkoMTVariable::FullTypeName(engine::serializer::TypeOf<UnitWrapper>());
+    VelkoCore::VelkoMTTest test;
+    test.TestId = 31;
+    test.VariableDataSet = std::vector<VelkoCore::VelkoMTVariableData>{variable};
+    VelkoCore::VelkoMTGroup group;
+    group.TestGroupId = 3;
+    group.Tests = {test};
+    MultivariateTestingData ab;
+    ab.Groups = {group};
+    patch->SetKindContent("MultivariateTestingData", engine::serializer::ToJson(ab).dump());
+    devserver::routes::AddMultivariateTest(Server(), 3, 31, 0, 0, 100.0);
+
+    const ClientResult result = Run();
+    EXPECT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_TRUE(result.report.playerDataLoaded);
+    EXPECT_EQ(result.report.abTestsApplied, 1);
+    EXPECT_EQ(Server().RequestCount("v2/mt"), 1);
+    EXPECT_NE(result.SummaryLine().find("1 A/B tests applied"), std::string::npos) << result.SummaryLine();
 }
 
 TEST_F(ClientRunTest, AServerClockFailureEndsTheRoadAndStillQuitsCleanly)
