@@ -157,8 +157,21 @@ engine::Routine PlayerSaveData::RetrySaveRoutine()
 
 engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone)
 {
+    std::vector<RequestChangelog>* journal = nullptr;
+    try {
+        journal = &RequestChangelog::LoadAll();
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+        VelkoCore::Logger::Core().LogError(
+            "The pending-change journal could not be read; the player's data stays unloaded.");
+        if (onDone) {
+            onDone(false);
+        }
+        co_return;
+    }
     auto table = std::make_shared<std::shared_ptr<UserDataDB>>();
-    engine::Routine load = _userData.GetData(false, [table](std::shared_ptr<UserDataDB> loaded) { *table = std::move(loaded); });
+    engine::Routine load
+        = _userData.GetData(journal, false, [table](std::shared_ptr<UserDataDB> loaded) { *table = std::move(loaded); });
     co_yield std::move(load);
     if (!*table || !(*table)->Cached) {
         VelkoCore::Logger::Core().LogError(fmt::format(

@@ -79,10 +79,12 @@ public:
     // starting or posting. Failures are handled inside (retry, failure count).
     void SaveDirtyData();
 
-    // Sign-in's load step: loads the tables one after another, then runs
-    // InvokeDataLoaded. When a table cannot be loaded (or its content cannot
-    // be read) the step logs which one, leaves DataLoaded false and stops.
-    // onDone gets whether the data loaded.
+    // Sign-in's load step, once the REST session and the user id hook
+    // (RESTBase::CustomFetchUserId) are set: reads the pending-change
+    // journal, loads the tables one after another (reconciling their journal
+    // entries), then runs InvokeDataLoaded. When the journal or a table
+    // cannot be read the step logs what failed, leaves DataLoaded false and
+    // stops. onDone gets whether the data loaded.
     engine::Routine LoadAllData(std::function<void(bool)> onDone);
 
     // Data loaded: sets DataLoaded, runs every table's after-load hook, then

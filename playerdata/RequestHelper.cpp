@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
+#include "platform/system/NumberFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,6 +133,45 @@ int ParseResult(const std::optional<std::string>& text)
 std::string ShortName(const std::type_info& type)
 {
     return VelkoCore::rest_detail::ShortTypeName(type);
+}
+
+RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
+    const std::string& path, const VelkoCore::RESTParams& form)
+{
+    RequestChangelog entry;
+    entry.TypeName = typeName;
+    entry.Version = version;
+    entry.DirtyJsonData = json;
+    entry.SaveTime = ::VelkoTime::CurrentServerTime();
+    entry.PostPath = path;
+    entry.PostParameters.emplace();
+    for (const auto& [key, value] : form) {
+        entry.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
+    }
+    return entry;
+}
+
+void JournalSave(const RequestChangelog& entry)
+{
+    try {
+        RequestChangelog::Save(entry);
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+void JournalRemove(const RequestChangelog& entry)
+{
+    try {
+        RequestChangelog::Remove(entry);
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+std::string SecondsText(double seconds)
+{
+    return engine::FormatNumber(seconds);
 }
 
 }  // namespace request_helper_detail

@@ -4,13 +4,14 @@
 // object keeps its helpers under.
 //
 //   RequestHelper<UserDataDB> helper("v2/user/dataV2");
-//   co_yield helper.GetData(false, [](std::shared_ptr<UserDataDB> table) { ... });
+//   co_yield helper.GetData(&journal, false, [](std::shared_ptr<UserDataDB> table) { ... });
 //   co_yield helper.RequestSaveData(true, [](int result) { ... }, false);
 //
 // Loads GET the path through the REST layer (session id and bearer token
 // added by it), check the digest and cache the record. Saves post the form
 // fields "data", "hash", optional "lz4"/"zlib", "version", "updated_at" and
-// "partial" and commit the record. Routines run on the main thread and are
+// "partial" and commit the record; each save is written to the pending-change
+// journal (RequestChangelog) before it is posted and removed once accepted. Routines run on the main thread and are
 // hosted by the game manager's object when one exists (else free); the
 // helper must outlive the routines it starts.
 #pragma once
@@ -20,12 +21,15 @@
 #include "framework/RESTGet.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoTime.h"
+#include "playerdata/RequestChangelog.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Event.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -35,6 +39,7 @@
 #include <string>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -78,6 +83,14 @@ VelkoCore::RESTParams BuildSaveForm(const std::string& json, std::int32_t versio
 int ParseResult(const std::optional<std::string>& text);
 // "UserDataDB" for Valdrenn::UserDataDB.
 std::string ShortName(const std::type_info& type);
+// The journal entry of a save about to be posted.
+RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
+    const std::string& path, const VelkoCore::RESTParams& form);
+// Journal writes that fail (no signed-in user id) are logged; the save goes on.
+void JournalSave(const RequestChangelog& entry);
+void JournalRemove(const RequestChangelog& entry);
+// Seconds as the journal's log lines print them.
+std::string SecondsText(double seconds);
 
 }  // namespace request_helper_detail
 
@@ -124,9 +137,14 @@ public:
 
     // Load routine: without forceUpdate and with a record held, hands it to
     // dataEvent at once; otherwise loads the table (once more when the first
-    // load gives nothing) and hands dataEvent the current record, or null
-    // when nothing was ever loaded. dataEvent runs exactly once.
-    engine::Routine GetData(bool forceUpdate, std::function<void(std::shared_ptr<T>)> dataEvent)
+    // load gives nothing). Then reconciles the table's entry in `changelogs`
+    // (the journal list sign-in hands in; may be null): an entry the server
+    // copy already covers is dropped, one whose version is ahead of the
+    // server's is posted again and the table reloaded (a failed replay is
+    // retried 2 s later). dataEvent gets the current record, or null when
+    // nothing was ever loaded, exactly once.
+    engine::Routine GetData(std::vector<RequestChangelog>* changelogs, bool forceUpdate,
+        std::function<void(std::shared_ptr<T>)> dataEvent)
     {
         if (!forceUpdate && _currentData) {
             if (dataEvent) {
@@ -143,9 +161,55 @@ public:
                 break;
             }
         }
-        if (dataEvent) {
-            dataEvent(_currentData);
+        const std::shared_ptr<T> result = _currentData;
+        const std::string typeName = request_helper_detail::ShortName(typeid(T));
+        auto found = changelogs == nullptr ? std::vector<RequestChangelog>::iterator{}
+            : std::find_if(changelogs->begin(), changelogs->end(),
+                [&typeName](const RequestChangelog& e) { return e.TypeName == typeName; });
+        if (!result || changelogs == nullptr || found == changelogs->end()) {
+            if (dataEvent) {
+                dataEvent(result);
+            }
+            co_return;
         }
+        const RequestChangelog entry = *found;
+        const double seconds = (result->GetUpdatedAt() - entry.SaveTime).TotalSeconds();
+        bool replay = false;
+        if (seconds >= request_helper_detail::GameSettings().SaveDataCompensationTime) {
+            engine::Debug::Log("[SaveData] Your save data is already up-to-date ("
+                + request_helper_detail::SecondsText(seconds) + "s)");
+        } else {
+            engine::Debug::Log("[SaveData] Your save data might be outdated by "
+                + request_helper_detail::SecondsText(seconds) + "s");
+            replay = result->GetVersion() < entry.Version;
+        }
+        if (!replay) {
+            DropEntry(changelogs, entry);
+            if (dataEvent) {
+                dataEvent(result);
+            }
+            co_return;
+        }
+        auto answer = std::make_shared<std::optional<VelkoCore::RestResponse>>();
+        engine::Routine sync = RequestChangelog::SynchronizeDirtyData(
+            entry, [answer](std::optional<VelkoCore::RestResponse> r) { *answer = std::move(r); });
+        co_yield std::move(sync);
+        if (*answer && !(*answer)->HasError()) {
+            DropEntry(changelogs, entry);
+            const engine::Coroutine reload = RequestLoadData(nullptr);
+            if (reload) {
+                co_yield reload;
+            }
+            if (dataEvent) {
+                dataEvent(_currentData);
+            }
+            co_return;
+        }
+        engine::Debug::LogError("Failed to get data, retrying in a few seconds");
+        engine::WaitForSeconds pause(2.0f);
+        co_yield pause;
+        engine::Routine again = GetData(changelogs, forceUpdate, std::move(dataEvent));
+        co_yield std::move(again);
     }
 
     // Starts one load of the table on the game manager's object; onLoaded
@@ -202,6 +266,9 @@ public:
             }
             co_return;
         }
+        const RequestChangelog entry = request_helper_detail::JournalEntry(
+            request_helper_detail::ShortName(typeid(T)), record->GetVersion() + 1, json, _setPath, form);
+        request_helper_detail::JournalSave(entry);
         const double limit = request_helper_detail::GameSettings().SaveDataRequestLimitationTime;
         const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
         if (elapsed < limit) {
@@ -227,6 +294,7 @@ public:
         }
         record->SetVersion(record->GetVersion() + 1);
         record->Commit(CommitState::Success, copy);
+        request_helper_detail::JournalRemove(entry);
         VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}",
             request_helper_detail::ShortName(typeid(T)), record->GetVersion()));
         try {
@@ -245,6 +313,12 @@ public:
     }
 
 private:
+    static void DropEntry(std::vector<RequestChangelog>* changelogs, const RequestChangelog& entry)
+    {
+        std::erase_if(*changelogs, [&entry](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
+        request_helper_detail::JournalRemove(entry);
+    }
+
     engine::Routine LoadRoutine(std::function<void(std::shared_ptr<T>)> onLoaded)
     {
         const VelkoCore::RESTParams query

@@ -39,6 +39,8 @@ constexpr TableRoute kTables[] = {
 
 using Json = nlohmann::ordered_json;
 
+constexpr const char* kNeverWritten = "0001-01-01T00:00:00.0000000Z";
+
 std::optional<std::int64_t> ParseInt(const std::string& text)
 {
     std::int64_t value = 0;
@@ -77,11 +79,12 @@ Response LoadTable(DevServer& server, const char* table, const Request& request)
         body["updated_at"] = row->UpdatedAt;
         body["hash"] = row->Hash;
     } else {
-        // A player without a stored table: no content yet.
+        // A player without a stored table: no content and no write yet, so
+        // any pending save of the client is newer than this copy.
         body["id"] = 0;
         body["data"] = nullptr;
         body["version"] = 0;
-        body["updated_at"] = FormatIsoUtc(server.Now());
+        body["updated_at"] = kNeverWritten;
         body["hash"] = TableDigest("0");
     }
     Response response = Response::Json(body);

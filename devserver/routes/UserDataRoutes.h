@@ -3,8 +3,9 @@
 // digest), loaded with a GET and saved with a form POST:
 //
 //   GET  <path>  -> {"id", "data", "version", "updated_at", "hash"}; a player
-//                   without a row gets data null, version 0 and the digest of
-//                   "0". Query "zlib=1" or "lz4=1" asks for a compressed body.
+//                   without a row gets data null, version 0, the digest of "0"
+//                   and the earliest time as updated_at. Query "zlib=1" or
+//                   "lz4=1" asks for a compressed body.
 //   POST <path>  form "data" (plain or, with "zlib"/"lz4" = "1", compressed
 //                Base64), "hash" (digest of the posted text), "version" (the
 //                stored version + 1), "updated_at", "partial" ("1": data is a

@@ -46,6 +46,9 @@ protected:
         // Failure reports of refused requests are counted, never shown.
         VelkoCore::RESTBase::CustomShowOkModal
             = [this](const std::string&, const std::string&, const std::string&, VelkoCore::RESTBase::Action) { ++popups; };
+        VelkoCore::RESTBase::CustomFetchUserId = [] { return static_cast<int>(kUserId); };
+        RequestChangelog::CachedChangelogs().clear();
+        RequestChangelog::LastSavedTime().reset();
         PlayerSaveData::DestroyInstance();
         PlayerSaveData::InstallHooks();
     }
@@ -56,6 +59,8 @@ protected:
         engine.reset();
         PlayerSaveData::DestroyInstance();
         VelkoCore::RESTBase::CustomShowOkModal = {};
+        VelkoCore::RESTBase::CustomFetchUserId = {};
+        RequestChangelog::CachedChangelogs().clear();
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.SetSession("");
         settings.SetToken("");

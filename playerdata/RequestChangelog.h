@@ -1,0 +1,93 @@
+// RequestChangelog: the pending-change journal. Every table save is written
+// to the device store before it is posted and taken out once the server has
+// accepted it, so a save that never arrived (failed post, rate limit, the app
+// closed) survives and the next sign-in can post it again.
+//
+// One entry per table type, one journal per user, stored as one JSON array
+// under "RCL2_{userId}". The user id comes from RESTBase::CustomFetchUserId.
+// The journal of a user is loaded once per process and then kept (the same
+// list object for the rest of the process). Main thread only; encoding runs
+// on the main thread, so journal writes reach the store in call order.
+#pragma once
+
+#include "framework/RestResponse.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/serializer/Describe.h"
+#include "platform/system/DateTime.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+// One form field of a journaled save.
+struct RequestChangelogParameter {
+    std::string Key;
+    std::string Value;
+    friend bool operator==(const RequestChangelogParameter&, const RequestChangelogParameter&) = default;
+};
+BOOST_DESCRIBE_STRUCT(RequestChangelogParameter, (), (Key, Value))
+
+// Raised when the journal cannot be used: no signed-in user id, or a stored
+// journal that does not parse.
+class RequestChangelogError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class RequestChangelog {
+public:
+    // Short name of the table record class ("UserDataDB").
+    std::string TypeName;
+    // The version the save gives the table (its version then, plus 1).
+    std::int32_t Version = 0;
+    // The record JSON the save posts, never its compressed form.
+    std::string DirtyJsonData;
+    // Server time when the save was prepared.
+    engine::DateTime SaveTime;
+    std::string PostPath;
+    // The save's form fields in order.
+    std::optional<std::vector<RequestChangelogParameter>> PostParameters;
+
+    // The current user's journal (cached per user id). Throws
+    // RequestChangelogError without a user id or for a stored text that is
+    // not a journal.
+    static std::vector<RequestChangelog>& LoadAll();
+    // Adds the entry, or replaces the entry of its table when it is not
+    // older, then writes the journal; false when it was older (nothing
+    // written).
+    static bool Save(const RequestChangelog& entry);
+    // Removes the entries of the entry's table, then writes the journal.
+    static void Remove(const RequestChangelog& entry);
+    // Writes the list to the device store at once (calls land in order).
+    // Without a user id: logs an error, writes nothing.
+    static void InternalSave(const std::vector<RequestChangelog>& list);
+    static std::string Encode(const std::vector<RequestChangelog>& list);
+    static std::vector<RequestChangelog> Decode(const std::string& text);
+    // Posts the entry's form fields to its path as they were stored and
+    // hands the callback the answer (none when nothing usable came back).
+    static engine::Routine SynchronizeDirtyData(RequestChangelog entry,
+        std::function<void(std::optional<VelkoCore::RestResponse>)> callback);
+
+    static std::optional<engine::DateTime>& LastSavedTime();
+    static std::map<std::int32_t, std::vector<RequestChangelog>>& CachedChangelogs();
+    // "RCL2_{userId}".
+    static std::string StoreKey(std::int32_t userId);
+};
+BOOST_DESCRIBE_STRUCT(RequestChangelog, (), (TypeName, Version, DirtyJsonData, SaveTime, PostPath, PostParameters))
+inline void DescribeMarks(engine::serializer::Marks<RequestChangelog>& m)
+{
+    m["TypeName"].JsonProperty("t");
+    m["Version"].JsonProperty("v");
+    m["DirtyJsonData"].JsonProperty("d");
+    m["SaveTime"].JsonProperty("st");
+    m["PostPath"].JsonProperty("pa");
+    m["PostParameters"].JsonProperty("pp");
+}
+
+}  // namespace Valdrenn
