@@ -274,32 +274,103 @@ void AddressablesManager::LoadAssetAsync(AddressableGroupType group, const engin
     engine::AssetCatalog::LoadAssetAsync(reference->RuntimeKey(), type, isType).Completed(deliver);
 }
 
-Routine AddressablesManager::LoadAssetCoroutine(AddressableGroupType group, engine::AssetReferencePtr reference,
-    const std::type_info& type, bool (*isType)(engine::Object*), ObjectCallback callback)
+namespace {
+// One delivery of an asynchronous load or instantiation, held weakly.
+template <class T>
+struct DeliveryBox {
+    Ref<T> item;
+    bool delivered = false;
+};
+
+template <class T>
+std::function<void(T*)> DeliverInto(const std::shared_ptr<DeliveryBox<T>>& box)
 {
-    if (!AddressablesExtensions::IsValidReference(reference)) {
-        engine::Debug::LogError("Not a valid reference");
-        if (callback) {
-            callback(nullptr);
-        }
-        co_return;
-    }
-    struct Box {
-        Ref<engine::Object> asset;
-        bool done = false;
+    return [box](T* item) {
+        box->item = Ref<T>(item);
+        box->delivered = true;
     };
-    auto box = std::make_shared<Box>();
-    LoadAssetAsync(group, reference, type, isType, [box](engine::Object* asset) {
-        box->asset = Ref<engine::Object>(asset);
-        box->done = true;
-    });
-    if (!box->done) {
-        engine::WaitUntil wait([box] { return box->done; });
+}
+
+template <class T>
+engine::WaitUntil UntilDelivered(std::shared_ptr<DeliveryBox<T>> box)
+{
+    return engine::WaitUntil([box] { return box->delivered; });
+}
+
+// Starts `start` with a delivery callback and ends once it delivered; then
+// hands `callback` the item, or null when it went away meanwhile.
+template <class T>
+Routine AwaitDelivery(std::function<void(std::function<void(T*)>)> start, std::function<void(T*)> callback)
+{
+    auto box = std::make_shared<DeliveryBox<T>>();
+    start(DeliverInto(box));
+    if (!box->delivered) {
+        engine::WaitUntil wait = UntilDelivered(box);
         co_yield wait;
     }
     if (callback) {
-        callback(box->asset.get());
+        callback(box->item.get());
     }
+}
+
+// Logs the invalid reference and answers null; false when `reference` is valid.
+template <class Reference, class Callback>
+bool RejectInvalid(const Reference& reference, const Callback& callback, const std::string& message)
+{
+    if (AddressablesExtensions::IsValidReference(reference)) {
+        return false;
+    }
+    engine::Debug::LogError(message);
+    if (callback) {
+        callback(nullptr);
+    }
+    return true;
+}
+} // namespace
+
+namespace {
+// The starters are made in plain functions: g++ 12 mishandles lambdas that
+// capture coroutine parameters. Each does nothing but deliver null once the
+// manager is gone.
+std::function<void(AddressablesManager::ObjectCallback)> LoadStarter(Ref<AddressablesManager> self,
+    AddressableGroupType group, engine::AssetReferencePtr reference, const std::type_info& type,
+    bool (*isType)(engine::Object*))
+{
+    return [self, group, reference, &type, isType](AddressablesManager::ObjectCallback deliver) {
+        if (self) {
+            self->LoadAssetAsync(group, reference, type, isType, std::move(deliver));
+        } else {
+            deliver(nullptr);
+        }
+    };
+}
+
+std::function<void(AddressablesManager::GameObjectCallback)> InstantiateStarter(Ref<AddressablesManager> self,
+    AddressableGroupType group, engine::AssetReferenceGameObjectPtr reference,
+    std::optional<std::pair<glm::vec3, glm::quat>> pose, engine::Transform* parent)
+{
+    return [self, group, reference, pose, parent](AddressablesManager::GameObjectCallback deliver) {
+        if (!self) {
+            deliver(nullptr);
+        } else if (pose) {
+            self->InstantiateAssetAsync(group, reference, pose->first, pose->second, parent, std::move(deliver));
+        } else {
+            self->InstantiateAssetAsync(group, reference, parent, std::move(deliver));
+        }
+    };
+}
+} // namespace
+
+Routine AddressablesManager::LoadAssetCoroutine(AddressableGroupType group, engine::AssetReferencePtr reference,
+    const std::type_info& type, bool (*isType)(engine::Object*), ObjectCallback callback)
+{
+    if (RejectInvalid(reference, callback, "Not a valid reference")) {
+        co_return;
+    }
+    engine::Routine delivery =
+        AwaitDelivery<engine::Object>(LoadStarter(Ref<AddressablesManager>(this), group, reference, type, isType),
+            std::move(callback));
+    co_yield std::move(delivery);
 }
 
 Routine AddressablesManager::RuntimeLoadAssetCoroutine(AddressableGroupType group,
@@ -394,13 +465,6 @@ void AddressablesManager::HandleGameObjectResult(AddressableGroupType group,
     }
 }
 
-namespace {
-struct InstanceBox {
-    Ref<engine::GameObject> instance;
-    bool delivered = false;
-};
-} // namespace
-
 Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType group,
     engine::AssetReferenceGameObjectPtr reference, GameObjectCallback callback)
 {
@@ -411,50 +475,27 @@ Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType grou
 Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType group,
     engine::AssetReferenceGameObjectPtr reference, engine::Transform* parent, GameObjectCallback callback)
 {
-    if (!AddressablesExtensions::IsValidReference(reference)) {
-        engine::Debug::LogError("Not a valid reference - " + (reference ? reference->AssetGUID() : std::string()));
-        if (callback) {
-            callback(nullptr);
-        }
+    if (RejectInvalid(reference, callback,
+            "Not a valid reference - " + (reference ? reference->AssetGUID() : std::string()))) {
         co_return;
     }
-    auto box = std::make_shared<InstanceBox>();
-    InstantiateAssetAsync(group, reference, parent, [box](engine::GameObject* instance) {
-        box->instance = Ref<engine::GameObject>(instance);
-        box->delivered = true;
-    });
-    if (!box->delivered) {
-        engine::WaitUntil wait([box] { return box->delivered; });
-        co_yield wait;
-    }
-    if (callback) {
-        callback(box->instance.get());
-    }
+    engine::Routine delivery = AwaitDelivery<engine::GameObject>(
+        InstantiateStarter(Ref<AddressablesManager>(this), group, reference, std::nullopt, parent),
+        std::move(callback));
+    co_yield std::move(delivery);
 }
 
 Routine AddressablesManager::InstantiateAssetCoroutine(AddressableGroupType group,
     engine::AssetReferenceGameObjectPtr reference, glm::vec3 position, glm::quat rotation, engine::Transform* parent,
     GameObjectCallback callback)
 {
-    if (!AddressablesExtensions::IsValidReference(reference)) {
-        engine::Debug::LogError("Not a valid reference");
-        if (callback) {
-            callback(nullptr);
-        }
+    if (RejectInvalid(reference, callback, "Not a valid reference")) {
         co_return;
     }
-    auto box = std::make_shared<InstanceBox>();
-    InstantiateAssetAsync(group, reference, position, rotation, parent, [box](engine::GameObject* instance) {
-        box->instance = Ref<engine::GameObject>(instance);
-        box->delivered = true;
-    });
-    if (!box->delivered) {
-        engine::WaitUntil wait([box] { return box->delivered; });
-        co_yield wait;
-    }
-    if (callback) {
-        callback(box->instance.get());
-    }
+    engine::Routine delivery = AwaitDelivery<engine::GameObject>(
+        InstantiateStarter(Ref<AddressablesManager>(this), group, reference, std::pair(position, rotation), parent),
+        std::move(callback));
+    co_yield std::move(delivery);
 }
 
 Routine AddressablesManager::RuntimeInstantiateAssetCoroutine(AddressableGroupType group,
