@@ -13,7 +13,7 @@
 #pragma once
 
 #include "app/ContentIds.h"
-#include "app/MultivariateTesting.h"
+#include "app/VelkoMTTypes.h"
 #include "playerdata/XPBoostPlayerData.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
