@@ -15,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <limits>
 #include <string_view>
 #include <vector>

@@ -9,7 +9,7 @@
 // a value of the same kind compares keys, Equals with an untyped value is
 // true only for a reference of exactly the same kind with an equal key.
 // Integer kinds hash to their key, text kinds to the text's hash (0 without
-// text). Integer keys also order the references (they key maps).
+// text). Keys also order the references (some key maps).
 //
 // Resolution never fails: a missing record, an empty key or no design-data
 // manager give none. Kinds with an "empty key" rule answer none for their
