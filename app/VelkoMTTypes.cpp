@@ -305,10 +305,14 @@ std::tuple<int, int, std::int64_t> InYear(const engine::DateTime& time)
 
 bool VelkoMTConditionDateTimeRange::Check() const
 {
+    return !TimeRange || CheckAt(::VelkoTime::CurrentServerTime());
+}
+
+bool VelkoMTConditionDateTimeRange::CheckAt(const engine::DateTime& now) const
+{
     if (!TimeRange) {
         return true;
     }
-    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
     const engine::DateTime& start = TimeRange->TimeStart();
     const engine::DateTime& end = TimeRange->TimeEnd();
     if (TimeRange->WithYear) {

@@ -215,6 +215,8 @@ public:
     // included (recurring every year unless WithYear is set).
     std::shared_ptr<Valdrenn::DateTimeRange> TimeRange;
     bool Check() const override;
+    // The same test at the UTC time `now`.
+    bool CheckAt(const engine::DateTime& now) const;
 };
 BOOST_DESCRIBE_STRUCT(VelkoMTConditionDateTimeRange, (VelkoMTCondition), (TimeRange))
 

@@ -1,6 +1,7 @@
 // Multivariate testing: the server's percentage rule, the conditions, the
 // scan of the live design data, assignment through "v2/mt" on the dev
-// server, patching of a marked value and its revert at logout.
+// server, decoding, patching and reverting each kind of variable, the stored
+// A/B record, and the ends of a test (logout, update conditions, disabling).
 #include "app/tests/GameManagerFixture.h"
 
 #include "app/GameManagerData.h"
@@ -90,6 +91,38 @@ TEST(VelkoMTCondition, Checks)
     EXPECT_TRUE(VelkoMTConditionDateTimeRange{}.Check());
     EXPECT_FALSE(VelkoMTConditionDisable{}.Check());
     MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
+}
+
+TEST(VelkoMTConditionDateTimeRange, WindowsWithAndWithoutYear)
+{
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    const auto at = [](int y, int m, int d) { return DateTime(y, m, d, DateTimeKind::Utc); };
+    struct Case {
+        bool withYear;
+        DateTime start;
+        DateTime end;
+        DateTime now;
+        bool passes;
+    };
+    const Case cases[] = {
+        {true, at(2026, 3, 1), at(2026, 3, 31), at(2026, 3, 1), true},
+        {true, at(2026, 3, 1), at(2026, 3, 31), at(2026, 3, 31), true},
+        {true, at(2026, 3, 1), at(2026, 3, 31), at(2027, 3, 15), false},
+        {false, at(2020, 3, 1), at(2020, 3, 31), at(2027, 3, 15), true},
+        {false, at(2020, 3, 1), at(2020, 3, 31), at(2027, 4, 1), false},
+        {false, at(2020, 12, 20), at(2021, 1, 5), at(2027, 1, 2), true},
+        {false, at(2020, 12, 20), at(2021, 1, 5), at(2027, 12, 25), true},
+        {false, at(2020, 12, 20), at(2021, 1, 5), at(2027, 6, 1), false},
+    };
+    for (const Case& c : cases) {
+        VelkoMTConditionDateTimeRange condition;
+        condition.TimeRange = std::make_shared<DateTimeRange>();
+        condition.TimeRange->WithYear = c.withYear;
+        condition.TimeRange->SetTimeStart(c.start);
+        condition.TimeRange->SetTimeEnd(c.end);
+        EXPECT_EQ(condition.CheckAt(c.now), c.passes) << c.withYear << " " << c.now.ToIsoString();
+    }
 }
 
 class MultivariateTestingTest : public GameManagerFixture {
