@@ -29,9 +29,20 @@ inline constexpr std::int64_t kUserId = 7;
 
 class PlayerDataFixture : public devserver::testing::DevServerFixture {
 protected:
+    // The REST hooks an engine manager installs; none outlives a test.
+    static void ClearEngineManagerHooks()
+    {
+        VelkoCore::RESTBase::CustomUseThreadsForRequestsHook = {};
+        VelkoCore::RESTBase::CustomThreadTimeoutHook = {};
+        VelkoCore::RESTBase::CustomStartCoroutineHook = {};
+        VelkoCore::RESTBase::CustomStartRequestHook = {};
+        VelkoCore::RESTBase::CustomEndRequestHook = {};
+    }
+
     void SetUp() override
     {
         DevServerFixture::SetUp();
+        ClearEngineManagerHooks();
         engine = std::make_unique<engine::ScopedEngine>();
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.Protocol = "http://";
@@ -57,6 +68,7 @@ protected:
     {
         PlayerSaveData::UninstallHooks();
         engine.reset();
+        ClearEngineManagerHooks();
         PlayerSaveData::DestroyInstance();
         VelkoCore::RESTBase::CustomShowOkModal = {};
         VelkoCore::RESTBase::CustomFetchUserId = {};

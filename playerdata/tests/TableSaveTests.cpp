@@ -8,6 +8,8 @@
 #include "app/GameDataManager.h"
 #include "battle/LevelManager.h"
 #include "framework/RESTPost.h"
+#include "framework/VelkoEngine.h"
+#include "framework/VelkoEngineManager.h"
 #include "platform/engine/GameObject.h"
 
 #include <nlohmann/json.hpp>
@@ -138,6 +140,31 @@ TEST_F(TableSaveTest, FailedSaveDuringABattleWaitsForTheBattleDriver)
     WaitForSaves();
     ASSERT_TRUE(StepUntil([&] { return !Save().UserData_()->GetDirty(); }));
     EXPECT_EQ(Posts().size(), 2u);
+}
+
+TEST_F(TableSaveTest, FailedSavesCountTowardsTheRequestOverlayUntilOneSucceeds)
+{
+    // The engine manager joins from the next boot on.
+    data = nullptr;
+    engine.reset();
+    VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+    engine = std::make_unique<engine::ScopedEngine>(false);
+    engine->Boot();
+    VelkoCore::VelkoEngineManager* manager = VelkoCore::VelkoEngineManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    data = GameDataManager::Create(CreateBuiltInHolderTemplates());
+
+    ASSERT_TRUE(Load());
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
+    SaveAndWait();
+    EXPECT_EQ(manager->FailCount(), 1);
+    engine->Step(1.1);  // the retry succeeds
+    WaitForSaves();
+    ASSERT_TRUE(StepUntil([&] { return !Save().UserData_()->GetDirty(); }));
+    EXPECT_EQ(manager->FailCount(), 0);
+
+    engine.reset();
+    if (VelkoCore::VelkoEngine::IsInitialized()) VelkoCore::VelkoEngine::Exit();
 }
 
 TEST_F(TableSaveTest, LogoutEndsAPendingRetry)
