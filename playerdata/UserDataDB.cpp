@@ -108,8 +108,31 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
     if (!r.PurchasedSkins) {
         r.PurchasedSkins = std::vector<std::int32_t>{0};
     }
+    if (!r.UserSkinDatas) {
+        r.UserSkinDatas = std::vector<UserSkinData>{{0, 0, 0, UnitAttributeType::Neutral, 0}};
+    }
+    for (const std::int32_t skinId : *r.PurchasedSkins) {
+        auto& skins = *r.UserSkinDatas;
+        if (std::none_of(skins.begin(), skins.end(), [skinId](const UserSkinData& s) { return s.SkinId == skinId; })) {
+            skins.push_back({skinId, 1, 0, UnitAttributeType::Neutral, 0});
+        }
+    }
+    for (UserSkinData& skin : *r.UserSkinDatas) {
+        if (skin.SelectedAttribute == UnitAttributeType::None) {
+            skin.SelectedAttribute = UnitAttributeType::Neutral;
+        }
+    }
     if (!r.PurchasedPets) {
         r.PurchasedPets = std::vector<std::int32_t>{0};
+    }
+    if (!r.UserPetDatas) {
+        r.UserPetDatas = std::vector<UserPetData>{UserPetData{}};
+    }
+    for (const std::int32_t petId : *r.PurchasedPets) {
+        auto& pets = *r.UserPetDatas;
+        if (std::none_of(pets.begin(), pets.end(), [petId](const UserPetData& p) { return p.PetId == petId; })) {
+            pets.push_back({petId, 1, 0, UnitAttributeType::None, 0});
+        }
     }
     EnsureList(r.CompletedTutorials);
     EnsureList(r.ArenaClaimedEntries);

@@ -5,8 +5,7 @@
 // every flag false, every list and nested record absent; UserDataDB::GetData
 // supplies the defaults when the table loads.
 //
-// Nested records whose types belong to other parts of the client (skin and
-// pet records, contract slots, pass draws, cleared stages, subscription
+// Nested records whose types belong to other parts of the client (contract slots, pass draws, cleared stages, subscription
 // cards, ad limits, paragon attributes, key and value pairs) are held as raw
 // JSON values: read and written as they stand, so that no member the server
 // stores is lost on a save.
@@ -14,6 +13,7 @@
 
 #include "app/ContentIds.h"
 #include "app/VelkoMTTypes.h"
+#include "playerdata/UserSkinData.h"
 #include "playerdata/XPBoostPlayerData.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
@@ -119,9 +119,9 @@ struct UserDataProgress {
     UserDataTextList LimitedShopPurchases;
     std::optional<UserDataJson> ShopPurchasesCooldowns;
     UserDataIntList PurchasedSkins;
-    std::optional<UserDataJson> UserSkinDatas;
+    std::optional<std::vector<UserSkinData>> UserSkinDatas;
     UserDataIntList PurchasedPets;
-    std::optional<UserDataJson> UserPetDatas;
+    std::optional<std::vector<UserPetData>> UserPetDatas;
     UserDataTextList CompletedTutorials;
     UserDataIntList ArenaClaimedEntries;
     bool StarterSkinPicked = false;

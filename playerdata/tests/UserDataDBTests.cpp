@@ -77,6 +77,13 @@ TEST(UserDataDB, NewAccountGetsEveryDefaultAndIsDirty)
         EXPECT_EQ(record->GameNotifications, (std::vector<std::string>{"ss1", "ps1"}));
         EXPECT_EQ(record->PurchasedSkins, (std::vector<std::int32_t>{0}));
         EXPECT_EQ(record->PurchasedPets, (std::vector<std::int32_t>{0}));
+        ASSERT_TRUE(record->UserSkinDatas && record->UserSkinDatas->size() == 1u);
+        EXPECT_EQ(record->UserSkinDatas->front().SkinId, 0);
+        EXPECT_EQ(record->UserSkinDatas->front().SelectedAttribute, UnitAttributeType::Neutral);
+        ASSERT_TRUE(record->UserPetDatas && record->UserPetDatas->size() == 1u);
+        EXPECT_EQ(record->UserPetDatas->front().PetId, 0);
+        EXPECT_EQ(UserDataDB::ContentJson(record).find(R"("sk_data":[{"s_attr":1}])") != std::string::npos, true)
+            << "attributes are written as numbers";
         EXPECT_EQ(record->SelectedPassiveSkills, (std::vector<std::int32_t>(4, 0)));
         EXPECT_EQ(record->EventTicket, 5);
         EXPECT_EQ(record->ArenaTicket, 5);
@@ -143,10 +150,23 @@ TEST(UserDataDB, LoadRulesOnStoredRecords)
                 ASSERT_TRUE(r.PlayerExperienceBoosts);
                 EXPECT_EQ(*r.PlayerExperienceBoosts, (std::vector<XPBoostPlayerData>{{2, farFuture}}));
             }},
-        {"members of records held as raw JSON survive", {{"sk_data", {{{"s_id", 4}, {"s_attr", 2}}}}},
+        {"members of records held as raw JSON survive", {{"bdata", {{{"qe", 4}, {"rt", 2}}}}},
+            [](const UserDataSaveData& r) {
+                ASSERT_TRUE(r.BountyDatas);
+                EXPECT_EQ(r.BountyDatas->dump(), R"([{"qe":4,"rt":2}])");
+            }},
+        {"owned skins and pets get their records once", {{"pur_sk", {0, 7, 7}}, {"sk_data", {{{"s_id", 0}}}},
+                                                             {"pur_pet", {3}}},
             [](const UserDataSaveData& r) {
                 ASSERT_TRUE(r.UserSkinDatas);
-                EXPECT_EQ(r.UserSkinDatas->dump(), R"([{"s_id":4,"s_attr":2}])");
+                ASSERT_EQ(r.UserSkinDatas->size(), 2u);
+                EXPECT_EQ((*r.UserSkinDatas)[0].SelectedAttribute, UnitAttributeType::Neutral) << "None becomes Neutral";
+                EXPECT_EQ((*r.UserSkinDatas)[1].SkinId, 7);
+                EXPECT_EQ((*r.UserSkinDatas)[1].SkinAmountPulled, 1);
+                ASSERT_TRUE(r.UserPetDatas);
+                ASSERT_EQ(r.UserPetDatas->size(), 2u) << "the default pet record, then the owned pet";
+                EXPECT_EQ((*r.UserPetDatas)[1].PetId, 3);
+                EXPECT_EQ((*r.UserPetDatas)[1].PetAmountPulled, 1);
             }},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,61 @@
+// UserSkinData and UserPetData: the player's record of one owned skin or pet
+// inside the user record ("sk_data", "pet_data"): copies obtained, copies
+// already turned into hero tokens, the chosen colour attribute and the
+// experience.
+#pragma once
+
+#include "combat/UnitAttributeType.h"
+#include "platform/serializer/Describe.h"
+
+#include <cstdint>
+
+namespace Valdrenn {
+
+struct UserSkinData {
+    std::int32_t SkinId = 0;
+    std::int32_t SkinAmountPulled = 0;
+    std::int32_t SkinAmountConverted = 0;
+    UnitAttributeType SelectedAttribute = UnitAttributeType::None;
+    std::int32_t SkinExperience = 0;
+
+    // The chosen attribute; values below Red read as Neutral.
+    UnitAttributeType GetSelectedAttribute() const
+    {
+        return static_cast<std::int32_t>(SelectedAttribute) < static_cast<std::int32_t>(UnitAttributeType::Red)
+            ? UnitAttributeType::Neutral
+            : SelectedAttribute;
+    }
+    // Copies not yet converted.
+    std::int32_t SkinConvertAmount() const { return SkinAmountPulled - SkinAmountConverted; }
+};
+BOOST_DESCRIBE_STRUCT(UserSkinData, (), (SkinId, SkinAmountPulled, SkinAmountConverted, SelectedAttribute, SkinExperience))
+inline void DescribeMarks(engine::serializer::Marks<UserSkinData>& m)
+{
+    m["SkinId"].JsonProperty("s_id");
+    m["SkinAmountPulled"].JsonProperty("s_ap");
+    m["SkinAmountConverted"].JsonProperty("s_ac");
+    m["SelectedAttribute"].JsonProperty("s_attr");
+    m["SkinExperience"].JsonProperty("s_xp");
+}
+
+struct UserPetData {
+    std::int32_t PetId = 0;
+    std::int32_t PetAmountPulled = 0;
+    std::int32_t PetAmountConverted = 0;
+    UnitAttributeType SelectedAttribute = UnitAttributeType::None;
+    std::int32_t PetExperience = 0;
+
+    // Copies not yet converted.
+    std::int32_t PetConvertAmount() const { return PetAmountPulled - PetAmountConverted; }
+};
+BOOST_DESCRIBE_STRUCT(UserPetData, (), (PetId, PetAmountPulled, PetAmountConverted, SelectedAttribute, PetExperience))
+inline void DescribeMarks(engine::serializer::Marks<UserPetData>& m)
+{
+    m["PetId"].JsonProperty("p_id");
+    m["PetAmountPulled"].JsonProperty("p_ap");
+    m["PetAmountConverted"].JsonProperty("p_ac");
+    m["SelectedAttribute"].JsonProperty("p_attr");
+    m["PetExperience"].JsonProperty("p_xp");
+}
+
+}  // namespace Valdrenn
