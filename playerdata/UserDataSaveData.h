@@ -26,11 +26,26 @@
 
 namespace Valdrenn {
 
+struct UserDataSaveData;
+
 // Victory and defeat counts per stage level since the player last advanced
-// (JSON "anas" in the user record).
+// (JSON "anas" in the user record). The battle flow counts every finished
+// battle and resets both maps when the player reaches a new story level.
+//
+// In the static operations a null `userData` means the live user record
+// (PlayerSaveData's user table); without one the reads give 0 and the writes
+// do nothing. With autoSave the record is handed to the user table's
+// SaveData (dirty, sent by the next save). Main thread only.
 struct VelkoAnalyticsSession {
-    std::optional<std::map<std::int32_t, std::int32_t>> Victories = std::map<std::int32_t, std::int32_t>{};
-    std::optional<std::map<std::int32_t, std::int32_t>> Defeats = std::map<std::int32_t, std::int32_t>{};
+    using Counts = std::map<std::int32_t, std::int32_t>;
+    std::optional<Counts> Victories = Counts{};
+    std::optional<Counts> Defeats = Counts{};
+
+    static std::int32_t GetVictoryCount(std::int32_t stageLevel, const UserDataSaveData* userData = nullptr);
+    static std::int32_t GetDefeatCount(std::int32_t stageLevel, const UserDataSaveData* userData = nullptr);
+    static void UpdateVictoryCount(std::int32_t stageLevel, UserDataSaveData* userData = nullptr, bool autoSave = false);
+    static void UpdateDefeatCount(std::int32_t stageLevel, UserDataSaveData* userData = nullptr, bool autoSave = false);
+    static void ResetVictoryDefeats(UserDataSaveData* userData = nullptr, bool autoSave = false);
 };
 BOOST_DESCRIBE_STRUCT(VelkoAnalyticsSession, (), (Victories, Defeats))
 inline void DescribeMarks(engine::serializer::Marks<VelkoAnalyticsSession>& m)

@@ -273,5 +273,31 @@ TEST_F(PlayerSaveDataTest, HooksReadAndWriteTheLiveUserRecord)
     EXPECT_FALSE(MultivariateTesting::UserHooks().MTTests);
 }
 
+TEST_F(PlayerSaveDataTest, VictoryAndDefeatCountsPerStageLevel)
+{
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12), 0) << "no data: 0";
+    VelkoAnalyticsSession::UpdateVictoryCount(12);  // no data: nothing happens
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12), 0) << "a level never played";
+
+    VelkoAnalyticsSession::UpdateDefeatCount(12);
+    VelkoAnalyticsSession::UpdateDefeatCount(12);
+    VelkoAnalyticsSession::UpdateVictoryCount(12);
+    EXPECT_EQ(VelkoAnalyticsSession::GetDefeatCount(12), 2);
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12), 1);
+    EXPECT_FALSE(Save().UserData_()->GetDirty()) << "counting without auto save leaves the saving to the caller";
+
+    VelkoAnalyticsSession::ResetVictoryDefeats(nullptr, true);
+    EXPECT_EQ(VelkoAnalyticsSession::GetDefeatCount(12), 0);
+    ASSERT_TRUE(Record()->AnalyticsSession && Record()->AnalyticsSession->Victories) << "empty maps, never missing ones";
+    EXPECT_TRUE(Save().UserData_()->GetDirty());
+
+    UserDataSaveData other;  // a record of its own: counted there, not in the live one
+    VelkoAnalyticsSession::UpdateVictoryCount(3, &other);
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(3, &other), 1);
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(3), 0);
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
