@@ -79,6 +79,59 @@ TEST_F(TableSaveTest, CompressedLoadsAndSavesRoundTrip)
     }
 }
 
+TEST_F(TableSaveTest, LoadAsksForTheConfiguredCompressionOnly)
+{
+    struct Case {
+        VelkoCompressionType type;
+        std::vector<std::string> query;  // keys of the load's query, "ssid" left out
+    };
+    const Case cases[] = {
+        {VelkoCompressionType::None, {}},
+        {VelkoCompressionType::Zstd, {"zstd"}},  // the server answers plain: still read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        Save().Reset();
+        Server().ClearRequests();
+        Game().PreferredCompression = c.type;
+        ASSERT_TRUE(Load());
+        std::vector<std::string> keys;
+        const auto requests = Server().Requests();
+        ASSERT_FALSE(requests.empty());
+        for (const auto& [key, value] : requests.back().Query) {
+            if (key != "ssid") keys.push_back(key);
+        }
+        EXPECT_EQ(keys, c.query);
+    }
+}
+
+TEST_F(TableSaveTest, LoadRetriesOnceAndAForcedReloadKeepsTheOldRecordOnFailure)
+{
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "hiccup").Only(1));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Server().RequestCount(kUserDataPath), 2) << "the first failure is retried once";
+
+    const std::shared_ptr<UserDataDB> before = Save().UserData().CurrentData();
+    Server().ClearRequests();
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down"));
+    std::shared_ptr<UserDataDB> handed;
+    int calls = 0;
+    bool ended = false;
+    auto run = [&]() -> engine::Routine {
+        engine::Routine load = Save().UserData().GetData(nullptr, true, [&](std::shared_ptr<UserDataDB> t) {
+            handed = std::move(t);
+            ++calls;
+        });
+        co_yield std::move(load);
+        ended = true;
+    };
+    engine::Routines::StartFree(run());
+    ASSERT_TRUE(StepUntil([&] { return ended; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(handed, before);
+    EXPECT_EQ(Server().RequestCount(kUserDataPath), 1) << "a held record is not loaded twice";
+}
+
 TEST_F(TableSaveTest, ShortJsonIsPostedPlainWhateverTheCompression)
 {
     Game().PreferredCompression = VelkoCompressionType::Zlib;
