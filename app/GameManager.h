@@ -17,6 +17,8 @@
 #include "app/VelkoGameModule.h"
 #include "framework/MonoSingleton.h"
 #include "online/UserRole.h"
+#include "platform/system/TimeSpan.h"
+#include "progression/DateTimeRange.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
@@ -150,7 +152,17 @@ public:
     // none, i.e. the dimension is empty, or on defeat). `storedLevel` is the
     // dimension's stored Level.
     void SubmitSquadDimensionUpdate(std::optional<int> dimensionLevel, int storedLevel, float combatTime, bool victory);
+    // The boost fractions of the configured date windows that hold the
+    // server time, plus the weekend boost from Friday 00:00 to Monday 00:00.
+    float GetExperienceBoostFromEvent() const;
     float GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerBoost, bool includeSquadBonus) const;
+    // The longest positive time left of the event boosts (eventBonus) or of
+    // the player's own boosts; TimeSpan::MinValue() when none is active or
+    // the save data is not loaded.
+    engine::TimeSpan GetExperienceBoostRemainingTime(bool eventBonus) const;
+    // Friday 00:00 to the Monday 00:00 at or after the date of `serverTime`
+    // (the Monday as NowOrNext gives it), year fixed.
+    static DateTimeRange WeekendWindow(const engine::DateTime& serverTime);
     // The pair (combat time, multiplier) in force at `time`, or none.
     std::optional<std::pair<float, float>> GetArenaDamageMultiplierTier(float time) const;
     static std::optional<std::pair<float, float>> ArenaDamageMultiplierTier(

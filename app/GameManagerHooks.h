@@ -104,10 +104,6 @@ struct GameManagerHooks {
         std::function<engine::Routine(bool useCache, std::function<void(std::optional<SquadInfo>)>)> GetSquad;
     } Squad;
 
-    // The event part of the experience boost (GetExperienceBoostFromEvent:
-    // date windows and the weekend window of the Game group); unset: 0.
-    std::function<float()> ExperienceBoostFromEvent;
-
     // Modules of the default list built by other subsystems; unset slots are
     // left out of the list.
     std::function<std::unique_ptr<VelkoGameModuleBase>()> CreateAdvertisingModule;

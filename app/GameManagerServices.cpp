@@ -4,6 +4,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
+#include "framework/DateTimeExtensions.h"
 #include "framework/JsonExtensions.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoPair.h"
@@ -111,14 +112,79 @@ engine::Routine GameManager::SquadProgressionRoutine(int dimensionLevel, int sto
     }
 }
 
+DateTimeRange GameManager::WeekendWindow(const engine::DateTime& serverTime)
+{
+    const engine::DateTime monday =
+        VelkoCore::DateTimeExtensions::NowOrNext(serverTime.Date(), true, engine::DayOfWeek::Monday);
+    DateTimeRange window;
+    window.WithYear = true;
+    window.SetTimeStart(monday.AddDays(-3));
+    window.SetTimeEnd(monday);
+    return window;
+}
+
+float GameManager::GetExperienceBoostFromEvent() const
+{
+    auto game = LiveGameGroup();
+    if (!game) {
+        return 0.0f;
+    }
+    float result = 0.0f;
+    for (const auto& pair : game->ExperienceBoostDates) {
+        if (pair.Key.InBetweenServerTime()) {
+            result += pair.Value;
+        }
+    }
+    if (game->ExperienceBoostWeekend > 0 && WeekendWindow(::VelkoTime::CurrentServerTime()).InBetweenServerTime()) {
+        result += game->ExperienceBoostWeekend;
+    }
+    return result;
+}
+
+engine::TimeSpan GameManager::GetExperienceBoostRemainingTime(bool eventBonus) const
+{
+    engine::TimeSpan result = engine::TimeSpan::MinValue();
+    if (!SaveDataLoaded()) {
+        return result;
+    }
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
+    auto consider = [&result](engine::TimeSpan candidate) {
+        if (candidate > result && candidate > engine::TimeSpan::Zero()) {
+            result = candidate;
+        }
+    };
+    if (eventBonus) {
+        auto game = LiveGameGroup();
+        if (game) {
+            for (const auto& pair : game->ExperienceBoostDates) {
+                if (pair.Key.InBetween(now)) {
+                    consider(pair.Key.GetTimeEnd() - now);
+                }
+            }
+            if (game->ExperienceBoostWeekend > 0) {
+                const DateTimeRange weekend = WeekendWindow(now);
+                if (weekend.InBetween(now)) {
+                    consider(weekend.GetTimeEnd() - now);
+                }
+            }
+        }
+    } else if (Hooks().SaveData.PlayerExperienceBoosts) {
+        for (const auto& [boostId, endTicks] : Hooks().SaveData.PlayerExperienceBoosts()) {
+            (void)boostId;
+            consider(engine::TimeSpan(endTicks - now.Ticks()));
+        }
+    }
+    return result;
+}
+
 float GameManager::GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerBoost, bool includeSquadBonus) const
 {
     if (!SaveDataLoaded()) {
         return 1.0f;
     }
     float result = 1.0f;
-    if (fromEvent && Hooks().ExperienceBoostFromEvent) {
-        result += Hooks().ExperienceBoostFromEvent();
+    if (fromEvent) {
+        result += GetExperienceBoostFromEvent();
     }
     if (fromPlayerBoost && Hooks().SaveData.PlayerExperienceBoosts) {
         auto game = LiveGameGroup();

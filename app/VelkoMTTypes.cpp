@@ -295,14 +295,6 @@ VelkoMTValue VelkoMTVariableData::GetSerializedData() const
 
 // -------------------------------------------------------------- conditions
 
-namespace {
-// Month, day and time of day, for windows that recur every year.
-std::tuple<int, int, std::int64_t> InYear(const engine::DateTime& time)
-{
-    return {time.Month(), time.Day(), time.TimeOfDay().Ticks()};
-}
-} // namespace
-
 bool VelkoMTConditionDateTimeRange::Check() const
 {
     return !TimeRange || CheckAt(::VelkoTime::CurrentServerTime());
@@ -310,20 +302,7 @@ bool VelkoMTConditionDateTimeRange::Check() const
 
 bool VelkoMTConditionDateTimeRange::CheckAt(const engine::DateTime& now) const
 {
-    if (!TimeRange) {
-        return true;
-    }
-    const engine::DateTime& start = TimeRange->TimeStart();
-    const engine::DateTime& end = TimeRange->TimeEnd();
-    if (TimeRange->WithYear) {
-        return start.Ticks() <= now.Ticks() && now.Ticks() <= end.Ticks();
-    }
-    const auto from = InYear(start);
-    const auto to = InYear(end);
-    const auto at = InYear(now);
-    // A window that runs over the new year holds the dates after its start
-    // and those before its end.
-    return from <= to ? from <= at && at <= to : from <= at || at <= to;
+    return !TimeRange || TimeRange->InBetween(now);
 }
 
 bool VelkoMTConditionRuntimePlatform::Check() const

@@ -7,6 +7,7 @@
 #include "framework/VelkoPair.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/system/DeviceClock.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +166,104 @@ TEST_F(GameManagerTest, DesignDataHandlerSortsArenaTiersAndCachesItems)
     EXPECT_EQ(item->CachedItemDict.size(), 2u);
     EXPECT_EQ(item->CachedItemDict.at(9), b);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("UnityWebRequestTimeout"), 30);
+}
+
+TEST_F(GameManagerTest, ExperienceBoostsFromEventWindowsAndThePlayersOwnBoosts)
+{
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
+    auto record = std::make_shared<GameManagerData>();
+    auto game = record->GetGroup<GameManagerData::GameGroup>();
+    DateTimeRange open;
+    open.WithYear = true;
+    open.SetTimeStart(now.AddDays(-1));
+    open.SetTimeEnd(now.AddHours(2));
+    DateTimeRange past;
+    past.WithYear = true;
+    past.SetTimeStart(now.AddDays(-3));
+    past.SetTimeEnd(now.AddDays(-2));
+    game->ExperienceBoostDates = {{open, 0.25f}, {past, 1.0f}};
+    game->ExperienceBoostDatas = {XPBoostSaveData{5, "Double", 600, 1.0f}, XPBoostSaveData{6, "Old", 600, 3.0f}};
+    data->InternalUpdate(record);
+    const std::int64_t second = engine::TimeSpan::TicksPerSecond;
+    GameManager::Hooks().SaveData.PlayerExperienceBoosts = [now, second] {
+        return std::vector<std::pair<std::int32_t, std::int64_t>>{
+            {5, now.Ticks() + 600 * second}, {6, now.Ticks() - 5 * second}};
+    };
+
+    EXPECT_FLOAT_EQ(manager->GetExperienceBoostMultiplier(true, true, false), 1.0f) << "no save data yet";
+    EXPECT_EQ(manager->GetExperienceBoostRemainingTime(true), engine::TimeSpan::MinValue());
+    SignIn();
+    EXPECT_FLOAT_EQ(manager->GetExperienceBoostFromEvent(), 0.25f) << "only the open window counts";
+    EXPECT_FLOAT_EQ(manager->GetExperienceBoostMultiplier(true, false, false), 1.25f);
+    EXPECT_FLOAT_EQ(manager->GetExperienceBoostMultiplier(false, true, false), 2.0f) << "the expired boost adds nothing";
+    const double eventLeft = manager->GetExperienceBoostRemainingTime(true).TotalSeconds();
+    EXPECT_GT(eventLeft, 7100.0);
+    EXPECT_LE(eventLeft, 7200.0);
+    const double ownLeft = manager->GetExperienceBoostRemainingTime(false).TotalSeconds();
+    EXPECT_GT(ownLeft, 590.0);
+    EXPECT_LE(ownLeft, 600.0);
+}
+
+TEST(GameManagerServices, WeekendWindowRunsFromFridayToMonday)
+{
+    struct Case {
+        engine::DateTime at;
+        bool inside;
+    };
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    const Case cases[] = {
+        {DateTime(2026, 12, 26, 12, 0, 0, DateTimeKind::Utc), true},   // Saturday
+        {DateTime(2026, 12, 25, 0, 0, 0, DateTimeKind::Utc), true},    // Friday 00:00
+        {DateTime(2026, 12, 24, 23, 59, 0, DateTimeKind::Utc), false}, // Thursday
+        {DateTime(2026, 12, 27, 23, 59, 0, DateTimeKind::Utc), true},  // Sunday
+        {DateTime(2026, 12, 28, 0, 0, 0, DateTimeKind::Utc), true},    // Monday 00:00, end included
+        {DateTime(2026, 12, 28, 10, 0, 0, DateTimeKind::Utc), false},  // Monday later
+        {DateTime(2026, 12, 30, 10, 0, 0, DateTimeKind::Utc), false},  // Wednesday
+    };
+    for (const Case& c : cases) {
+        // The Monday is found on the device clock, which here shows the same time.
+        engine::DeviceClock::Scope clock(std::make_shared<engine::ManualDeviceClock>(c.at));
+        const DateTimeRange window = GameManager::WeekendWindow(c.at);
+        EXPECT_TRUE(window.WithYear);
+        EXPECT_EQ(window.InBetween(c.at), c.inside) << c.at.ToIsoString();
+    }
+}
+
+TEST(DateTimeRangeTest, WindowsWithAndWithoutTheYear)
+{
+    using engine::DateTime;
+    using engine::DateTimeKind;
+    auto range = [](bool withYear, DateTime start, DateTime end) {
+        DateTimeRange r;
+        r.WithYear = withYear;
+        r.SetTimeStart(start);
+        r.SetTimeEnd(end);
+        return r;
+    };
+    const DateTimeRange fixed = range(true, DateTime(2026, 3, 1, DateTimeKind::Utc), DateTime(2026, 3, 10, DateTimeKind::Utc));
+    const DateTimeRange yearly = range(false, DateTime(2020, 3, 1, DateTimeKind::Utc), DateTime(2020, 3, 10, DateTimeKind::Utc));
+    const DateTimeRange newYear =
+        range(false, DateTime(2020, 12, 20, DateTimeKind::Utc), DateTime(2021, 1, 5, DateTimeKind::Utc));
+    struct Case {
+        const DateTimeRange* window;
+        DateTime at;
+        bool inside;
+    };
+    const Case cases[] = {
+        {&fixed, DateTime(2026, 3, 10, DateTimeKind::Utc), true},
+        {&fixed, DateTime(2027, 3, 5, DateTimeKind::Utc), false},
+        {&yearly, DateTime(2027, 3, 5, DateTimeKind::Utc), true},
+        {&yearly, DateTime(2027, 3, 10, 0, 0, 1, DateTimeKind::Utc), false},
+        {&newYear, DateTime(2026, 12, 31, DateTimeKind::Utc), true},
+        {&newYear, DateTime(2027, 1, 3, DateTimeKind::Utc), true},
+        {&newYear, DateTime(2027, 2, 1, DateTimeKind::Utc), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.window->InBetween(c.at), c.inside) << c.at.ToIsoString();
+    }
+    EXPECT_EQ(fixed.GetTimeEnd(), DateTime(2026, 3, 10, DateTimeKind::Utc));
+    EXPECT_EQ(yearly.GetTimeEnd().Year(), ::VelkoTime::CurrentServerTime().Year()) << "moved into the server's year";
 }
 
 TEST(GameManagerServices, ArenaDamageTier)

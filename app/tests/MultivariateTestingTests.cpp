@@ -9,6 +9,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/routes/GameRoutes.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "progression/ContractShopProductData.h"
+#include "screens/shop/ShopProductData.h"
 
 #include <gmock/gmock.h>
 
@@ -123,6 +125,17 @@ TEST(VelkoMTConditionDateTimeRange, WindowsWithAndWithoutYear)
         condition.TimeRange->SetTimeEnd(c.end);
         EXPECT_EQ(condition.CheckAt(c.now), c.passes) << c.withYear << " " << c.now.ToIsoString();
     }
+}
+
+TEST(VelkoMTAttributes, ShopOffersAreTestVariablesByTheirId)
+{
+    ShopProductData offer;
+    offer.VariableId = "shop.offer";
+    ContractShopProductData contract;
+    contract.VariableId = "contract.offer";
+    EXPECT_EQ(VelkoMTAttributes::MTVariableId(typeid(ShopProductData), &offer), "shop.offer");
+    EXPECT_EQ(VelkoMTAttributes::MTVariableId(typeid(ContractShopProductData), &contract), "contract.offer");
+    EXPECT_EQ(engine::serializer::ToJson(offer).dump(), R"({"VariableId":"shop.offer"})");
 }
 
 class MultivariateTestingTest : public GameManagerFixture {

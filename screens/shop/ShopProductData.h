@@ -1,0 +1,15 @@
+// ShopProductData: one shop offer of the shop design data. So far only what
+// makes it an A/B test variable: its VariableId (IVelkoMT). The prices,
+// rewards and cooldown rules join with the shop screens.
+#pragma once
+
+#include "app/VelkoMTTypes.h"
+#include "platform/serializer/Describe.h"
+
+namespace Valdrenn {
+
+class ShopProductData : public VelkoCore::IVelkoMT {};
+BOOST_DESCRIBE_STRUCT(ShopProductData, (VelkoCore::IVelkoMT), ())
+VALDRENN_REGISTER_MT(ShopProductData);
+
+}  // namespace Valdrenn
