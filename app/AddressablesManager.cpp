@@ -176,10 +176,13 @@ bool AddressablesManager::OnKeepAliveList(const engine::Object* object) const
     return Contains(_dontDestroyAssets, object);
 }
 
-std::vector<engine::GameObject*> AddressablesManager::Instances(AddressableGroupType group) const
+namespace {
+// The living entries of one group's list.
+template <class T>
+std::vector<T*> Living(const std::map<AddressableGroupType, std::vector<Ref<T>>>& lists, AddressableGroupType group)
 {
-    std::vector<engine::GameObject*> out;
-    if (auto it = _assets.find(group); it != _assets.end()) {
+    std::vector<T*> out;
+    if (auto it = lists.find(group); it != lists.end()) {
         for (const auto& ref : it->second) {
             if (ref) {
                 out.push_back(ref.get());
@@ -188,18 +191,16 @@ std::vector<engine::GameObject*> AddressablesManager::Instances(AddressableGroup
     }
     return out;
 }
+} // namespace
+
+std::vector<engine::GameObject*> AddressablesManager::Instances(AddressableGroupType group) const
+{
+    return Living(_assets, group);
+}
 
 std::vector<engine::Object*> AddressablesManager::AssetObjects(AddressableGroupType group) const
 {
-    std::vector<engine::Object*> out;
-    if (auto it = _assetObjects.find(group); it != _assetObjects.end()) {
-        for (const auto& ref : it->second) {
-            if (ref) {
-                out.push_back(ref.get());
-            }
-        }
-    }
-    return out;
+    return Living(_assetObjects, group);
 }
 
 int AddressablesManager::DontDestroyCount(engine::Object* object) const

@@ -90,37 +90,29 @@ void EngineAccess::StartStep()
     world.pendingStart.insert(world.pendingStart.begin(), keep.begin(), keep.end());
 }
 
-void EngineAccess::UpdateStep()
+namespace {
+// One frame hook of every started, enabled and active behaviour present when
+// the step began (those added meanwhile wait for the next frame).
+template <void (Component::*Hook)()>
+void RunFrameHook(World& world)
 {
-    World& world = TheWorld();
     const std::size_t count = world.behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = world.behaviours[i];
-        if (component != nullptr && component->_started && component->_enabled && component->_gameObject->_activeInHierarchy) {
+        if (component != nullptr && EngineAccess::RunsFrameHooks(*component)) {
             try {
-                component->Update();
+                (component->*Hook)();
             } catch (...) {
                 Debug::LogException(std::current_exception());
             }
         }
     }
 }
+} // namespace
 
-void EngineAccess::LateUpdateStep()
-{
-    World& world = TheWorld();
-    const std::size_t count = world.behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = world.behaviours[i];
-        if (component != nullptr && component->_started && component->_enabled && component->_gameObject->_activeInHierarchy) {
-            try {
-                component->LateUpdate();
-            } catch (...) {
-                Debug::LogException(std::current_exception());
-            }
-        }
-    }
-}
+void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update>(TheWorld()); }
+
+void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate>(TheWorld()); }
 
 void EngineAccess::BroadcastAll(const std::function<void(Component&)>& call)
 {

@@ -97,6 +97,11 @@ struct EngineAccess {
     static bool Started(const Component& c) { return c._started; }
     static void RunStart(Component& component);
     static std::int32_t& RoutineCount(Component& c) { return c._routineCount; }
+    // Started, enabled and on an active object: Update and LateUpdate run.
+    static bool RunsFrameHooks(const Component& c)
+    {
+        return c._started && c._enabled && c._gameObject->_activeInHierarchy;
+    }
 
     // Frame steps.
     static void StartStep();
