@@ -41,8 +41,12 @@ class VelkoPair;
 
 namespace Valdrenn {
 
+class Blueprint;
 class GameData;
 class GameManagerData;
+class ItemData;
+struct DimensionData;
+struct GameStatistics;
 
 // The signed-in player as far as the application core needs it: the sign-in
 // flow sets it from its User record.
@@ -148,10 +152,21 @@ public:
     // --- game-wide services ---
     HalvaneWebAPIShared::Dto::UserRole GetChatRole() const;
     void SendChatMessage(const std::optional<std::string>& channel, const std::string& chatMessage);
-    // Starts the squad progression routine (nothing when `dimensionLevel` is
-    // none, i.e. the dimension is empty, or on defeat). `storedLevel` is the
-    // dimension's stored Level.
-    void SubmitSquadDimensionUpdate(std::optional<int> dimensionLevel, int storedLevel, float combatTime, bool victory);
+    // Nothing unless the save data is loaded.
+    void SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync& gameSync);
+    // Only a Mythic blueprint, with the save data loaded.
+    void SendBlueprintPull(const Blueprint* blueprint);
+    // With the save data loaded, for a pull type other than 0 or a Mythic item.
+    void SendItemDataPull(const ItemData* itemData, int pullType);
+    // Asks for the dimension leaderboard (the entry of `leaderboardId` when
+    // given); `callback` runs once with the server's answer.
+    void SubmitDimensionLeaderboardGet(std::optional<int> leaderboardId,
+        std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&)> callback);
+    // A won battle in a non-empty dimension: its result to the leaderboard.
+    void SubmitDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory);
+    // A won battle in a non-empty dimension: starts the squad progression
+    // routine on this object.
+    void SubmitSquadDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory);
     // The boost fractions of the configured date windows that hold the
     // server time, plus the weekend boost from Friday 00:00 to Monday 00:00.
     float GetExperienceBoostFromEvent() const;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/GameCamera.h"
+#include "online/WSRecords.h"
 #include "platform/engine/Coroutine.h"
 
 #include <cstdint>
@@ -71,11 +72,16 @@ struct GameManagerHooks {
     // The real-time hub's sends (SignalRVelkoGameModule); each drops the
     // message when not connected.
     struct HubHooks {
-        std::function<void(const std::string& eventName, const std::string& message, int role)> SendChatMessage;
-        std::function<void(const std::string& syncType, const std::optional<std::string>& data,
-            std::function<void(const std::optional<std::string>&)> callback)> SendGameSync;
+        std::function<void(const std::string& eventName, const HalvaneWebAPIShared::Websocket::WSChatData& data)>
+            SendChatMessage;
+        // The callback (may be empty) runs once when the server's game sync
+        // of the same kind arrives.
+        std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync& gameSync,
+            std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&)> callback)> SendGameSync;
         std::function<void(int internalBlueprintId)> SendBlueprintPull;
-        std::function<void(const std::string& levelJson)> SendDimensionLeaderboardUpdate;
+        std::function<void(const std::string& itemJsonBase64, int pullType)> SendItemDataPull;
+        std::function<void(const HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardSubmitEntry& entry)>
+            SendDimensionLeaderboardUpdate;
     } Hub;
 
     // The local settings (GameManager.Settings, LocalSettingsData).

@@ -4,6 +4,10 @@
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
+#include "battle/GameStatistics.h"
+#include "dimensions/DimensionData.h"
+#include "items/Blueprint.h"
+#include "items/ItemData.h"
 #include "framework/DateTimeExtensions.h"
 #include "framework/JsonExtensions.h"
 #include "framework/RESTPost.h"
@@ -60,15 +64,73 @@ void GameManager::SendChatMessage(const std::optional<std::string>& channel, con
         return;
     }
     const std::string eventName = !channel || channel->empty() ? std::string("client-chat") : "client-chat-" + *channel;
-    Hooks().Hub.SendChatMessage(eventName, chatMessage, static_cast<int>(GetChatRole()));
+    HalvaneWebAPIShared::Websocket::WSChatData data;
+    data.ChatData = HalvaneWebAPIShared::Websocket::WSChat{chatMessage, std::nullopt, GetChatRole()};
+    Hooks().Hub.SendChatMessage(eventName, data);
 }
 
-void GameManager::SubmitSquadDimensionUpdate(std::optional<int> dimensionLevel, int storedLevel, float combatTime, bool victory)
+void GameManager::SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync& gameSync)
 {
-    if (!dimensionLevel || !victory) {
+    if (SaveDataLoaded() && Hooks().Hub.SendGameSync) {
+        Hooks().Hub.SendGameSync(gameSync, nullptr);
+    }
+}
+
+// The headless client is a player build, never the editor, so the editor
+// switch AllowPullDataInEditor does not gate these sends.
+void GameManager::SendBlueprintPull(const Blueprint* blueprint)
+{
+    if (blueprint != nullptr && SaveDataLoaded() && blueprint->Rarity == Rarities::Mythic && Hooks().Hub.SendBlueprintPull) {
+        Hooks().Hub.SendBlueprintPull(blueprint->InternalBlueprintId);
+    }
+}
+
+void GameManager::SendItemDataPull(const ItemData* itemData, int pullType)
+{
+    if (!SaveDataLoaded() || itemData == nullptr || (pullType == 0 && itemData->Rarity != Rarities::Mythic) ||
+        !Hooks().Hub.SendItemDataPull) {
         return;
     }
-    StartCoroutine(SquadProgressionRoutine(*dimensionLevel, storedLevel, combatTime));
+    // The item record carries no derived data yet, so there is nothing to
+    // refresh before it is written.
+    Hooks().Hub.SendItemDataPull(VelkoCore::JsonExtensions::SerializeToJsonBase64(*itemData), pullType);
+}
+
+void GameManager::SubmitDimensionLeaderboardGet(std::optional<int> leaderboardId,
+    std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&)> callback)
+{
+    using namespace HalvaneWebAPIShared::Websocket;
+    WSGameSync sync("client-command-dimension-leaderboard-get", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
+    if (leaderboardId) {
+        WSDimensionLeaderboardSubmitEntry entry;
+        entry.Id = *leaderboardId;
+        sync.Data = VelkoCore::JsonExtensions::SerializeToJson(entry);
+    }
+    if (Hooks().Hub.SendGameSync) {
+        Hooks().Hub.SendGameSync(sync, std::move(callback));
+    }
+}
+
+void GameManager::SubmitDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory)
+{
+    if (dimension == nullptr || dimension->IsEmpty(false) || !victory || !Hooks().Hub.SendDimensionLeaderboardUpdate) {
+        return;
+    }
+    HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardSubmitEntry entry;
+    entry.Level = dimension->GetEvaluatedDimensionLevel(false);
+    entry.Victory = true;
+    entry.Rarity = static_cast<std::int32_t>(dimension->Rarity);
+    entry.CompletionTime = stats.CombatTime;
+    entry.DimensionData = VelkoCore::JsonExtensions::SerializeToJson(*dimension);
+    Hooks().Hub.SendDimensionLeaderboardUpdate(entry);
+}
+
+void GameManager::SubmitSquadDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory)
+{
+    if (dimension == nullptr || dimension->IsEmpty(false) || !victory) {
+        return;
+    }
+    StartCoroutine(SquadProgressionRoutine(dimension->GetEvaluatedDimensionLevel(false), dimension->Level, stats.CombatTime));
 }
 
 engine::Routine GameManager::SquadProgressionRoutine(int dimensionLevel, int storedLevel, float combatTime)

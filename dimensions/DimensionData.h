@@ -24,6 +24,13 @@ struct DimensionData {
 
     // True when Level is 0, or, with checkDurability, when Durability is below 1.
     bool IsEmpty(bool checkDurability) const { return Level == 0 || (checkDurability && Durability < 1); }
+    // Level plus the level increase of the applied slot currency; no slot
+    // currency is applied so far, so the level itself.
+    std::int32_t GetEvaluatedDimensionLevel(bool applyItemLevelMultiplier) const
+    {
+        (void)applyItemLevelMultiplier;
+        return Level;
+    }
 };
 BOOST_DESCRIBE_STRUCT(DimensionData, (), (DimensionStageId, Rarity, Level, RollValue, Durability))
 

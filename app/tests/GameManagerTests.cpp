@@ -4,6 +4,11 @@
 #include "app/tests/GameManagerFixture.h"
 
 #include "app/GameManagerData.h"
+#include "battle/GameStatistics.h"
+#include "devserver/DevServer.h"
+#include "dimensions/DimensionData.h"
+#include "items/Blueprint.h"
+#include "items/ItemData.h"
 #include "framework/VelkoPair.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -325,12 +330,96 @@ TEST_F(GameManagerTest, ChatRole)
 TEST_F(GameManagerTest, ChatMessagesNameTheirChannelAndNeedLoadedData)
 {
     std::vector<std::string> sent;
-    GameManager::Hooks().Hub.SendChatMessage = [&](const std::string& name, const std::string&, int) { sent.push_back(name); };
+    GameManager::Hooks().Hub.SendChatMessage = [&](const std::string& name, const HalvaneWebAPIShared::Websocket::WSChatData& data) {
+        ASSERT_TRUE(data.ChatData.has_value());
+        sent.push_back(name + ":" + data.ChatData->Message.value_or(""));
+    };
     manager->SendChatMessage(std::nullopt, "dropped");
     SignIn();
     manager->SendChatMessage(std::nullopt, "hi");
-    manager->SendChatMessage(std::string("squad"), "hi");
-    EXPECT_THAT(sent, ElementsAre("client-chat", "client-chat-squad"));
+    manager->SendChatMessage(std::string("squad"), "yo");
+    EXPECT_THAT(sent, ElementsAre("client-chat:hi", "client-chat-squad:yo"));
+}
+
+TEST_F(GameManagerTest, HubSendsOfPullsSyncsAndDimensionResults)
+{
+    using namespace HalvaneWebAPIShared::Websocket;
+    std::vector<std::string> sent;
+    auto& hub = GameManager::Hooks().Hub;
+    hub.SendBlueprintPull = [&](int id) { sent.push_back("bp " + std::to_string(id)); };
+    hub.SendItemDataPull = [&](const std::string&, int type) { sent.push_back("item " + std::to_string(type)); };
+    hub.SendGameSync = [&](const WSGameSync& sync, std::function<void(const WSGameSync&)> callback) {
+        sent.push_back("sync " + sync.SyncType.value_or("") + " " + sync.Data.value_or("none") + (callback ? " cb" : ""));
+    };
+    hub.SendDimensionLeaderboardUpdate = [&](const WSDimensionLeaderboardSubmitEntry& e) {
+        sent.push_back("dim " + std::to_string(e.Level) + " " + std::to_string(e.Rarity) + (e.Victory ? " won" : ""));
+    };
+    Blueprint mythic;
+    mythic.InternalBlueprintId = 7;
+    mythic.Rarity = Rarities::Mythic;
+    Blueprint rare = mythic;
+    rare.Rarity = Rarities::Rare;
+    ItemData item;
+    item.Rarity = Rarities::Rare;
+    DimensionData dimension;
+    dimension.Level = 12;
+    dimension.Rarity = Rarities::Epic;
+    DimensionData empty;
+    GameStatistics stats;
+    stats.CombatTime = 42.5f;
+
+    manager->SendBlueprintPull(&mythic);  // no save data yet
+    manager->SendGameSync(WSGameSync("x", std::optional<std::vector<std::int32_t>>()));
+    SignIn();
+    manager->SendBlueprintPull(&mythic);
+    manager->SendBlueprintPull(&rare);
+    manager->SendBlueprintPull(nullptr);
+    manager->SendItemDataPull(&item, 0);  // not Mythic, pull type 0: nothing
+    manager->SendItemDataPull(&item, 1);
+    manager->SendGameSync(WSGameSync("squad-kick", std::optional<std::vector<std::int32_t>>()));
+    manager->SubmitDimensionLeaderboardGet(std::nullopt, nullptr);
+    manager->SubmitDimensionLeaderboardGet(5, [](const WSGameSync&) {});
+    manager->SubmitDimensionUpdate(&dimension, stats, true);
+    manager->SubmitDimensionUpdate(&dimension, stats, false);
+    manager->SubmitDimensionUpdate(&empty, stats, true);
+    EXPECT_THAT(sent, ElementsAre("bp 7", "item 1", "sync squad-kick none",
+                          "sync client-command-dimension-leaderboard-get none",
+                          R"(sync client-command-dimension-leaderboard-get {"id":5,"lvl":0,"rar":0,"victory":false,"time":0.0,"dd":null} cb)",
+                          "dim 12 4 won"));
+}
+
+engine::Routine NoWait() { co_return; }
+
+TEST_F(GameManagerTest, ASquadProgressionAnswerOfZeroShowsTheFailureAndFetchesNoMore)
+{
+    auto server = std::make_unique<devserver::DevServer>();
+    server->Route("POST", "v2/user/squad/update_progression",
+        [](const devserver::Request&) { return devserver::Response::Json(0); });
+    VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+    settings.Protocol = "http://";
+    const std::string host = server->Host();
+    settings.BaseUrl = [host] { return host; };
+    const devserver::SessionTicket ticket = server->IssueSession(42);
+    settings.SetSession(ticket.Session);
+    settings.SetToken(ticket.Token);
+    int squadFetches = 0;
+    std::vector<std::string> toasts;
+    GameManager::Hooks().Screens.ShowNotification = [&](const std::string& text, float) { toasts.push_back(text); };
+    GameManager::Hooks().Squad.GetSquad = [&](bool, std::function<void(std::optional<GameManagerHooks::SquadInfo>)> cb) {
+        ++squadFetches;
+        cb(GameManagerHooks::SquadInfo{true, 3});
+        return NoWait();
+    };
+    SignIn();
+    DimensionData dimension;
+    dimension.Level = 4;
+    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{12.0f}, true);
+    ASSERT_TRUE(StepUntil([&] { return !toasts.empty(); }));
+    EXPECT_THAT(toasts, ElementsAre("Failed to upgrade squad progression."));
+    EXPECT_EQ(squadFetches, 1) << "the squad is not fetched again";
+    EXPECT_EQ(server->RequestCount("v2/user/squad/update_progression"), 1);
+    settings.SetSession({});
+    settings.SetToken({});
 }
 
 TEST_F(GameManagerTest, ActiveCameraDuringAnAutomaticBattle)
