@@ -4,6 +4,8 @@ BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 BENCH_DIR ?= build-bench
 JOBS      ?= $(shell nproc)
+# Sanitizer objects take about 1.5 GB each to compile: one job per 3 GB of memory.
+ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
 
 DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	libboost1.81-dev nlohmann-json3-dev zlib1g-dev liblz4-dev \
@@ -42,7 +44,7 @@ run: build
 
 check-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRENN_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cmake --build $(ASAN_DIR) -j $(ASAN_JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
