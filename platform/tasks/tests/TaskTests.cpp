@@ -348,8 +348,9 @@ TEST(TaskCombinators, UnwrapPassesOnEveryOutcome) {
         finish(innerVoid, c.inner);
         EXPECT_EQ(withResult.Status(), c.expected);
         EXPECT_EQ(withoutResult.Status(), c.expected);
-        if (c.expected == TaskStatus::RanToCompletion)
+        if (c.expected == TaskStatus::RanToCompletion) {
             EXPECT_EQ(withResult.Result(), 5);
+        }
     }
 }
 
