@@ -56,6 +56,16 @@ public:
     // activated). Two templates of one record type are not allowed.
     std::vector<engine::Ref<GameDataHolderBase>> HolderPrefabs;
 
+    // The group G of the live configuration record; none without a running
+    // manager or a loaded record.
+    template <class G>
+    static std::shared_ptr<G> LiveConfigGroup()
+    {
+        GameDataManager* manager = RuntimeInstance();
+        std::shared_ptr<GameManagerData> record = manager != nullptr ? manager->GameManager() : nullptr;
+        return record ? record->GetGroup<G>() : nullptr;
+    }
+
     // Typed accessors, one per kind.
     std::shared_ptr<GameManagerData> GameManager() { return GetHolderData<GameManagerData>(); }
     std::shared_ptr<CraftManagerData> CraftManager() { return GetHolderData<CraftManagerData>(); }

@@ -28,9 +28,7 @@ using HalvaneWebAPIShared::Dto::UserRole;
 namespace {
 std::shared_ptr<const GameManagerData::GameGroup> LiveGameGroup()
 {
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    std::shared_ptr<GameManagerData> record = manager != nullptr ? manager->GameManager() : nullptr;
-    return record ? record->GetGroup<GameManagerData::GameGroup>() : nullptr;
+    return GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
 }
 } // namespace
 

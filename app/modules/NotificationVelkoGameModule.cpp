@@ -80,9 +80,7 @@ void NotificationVelkoGameModule::UpdateLocalNotifications()
 void NotificationVelkoGameModule::Reschedule()
 {
     LocalNotifications::CancelAllPending();
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    std::shared_ptr<GameManagerData> record = data != nullptr ? data->GameManager() : nullptr;
-    auto game = record ? record->GetGroup<GameManagerData::GameGroup>() : nullptr;
+    auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
     auto& enabledHook = GameManager::Hooks().Settings.NotificationEnabled;
     auto enabled = [&](const char* flag) { return !enabledHook || enabledHook(flag); };
 

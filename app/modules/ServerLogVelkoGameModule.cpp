@@ -23,9 +23,7 @@ thread_local bool writingOwnAnswer = false;
 
 std::shared_ptr<const GameManagerData::GameGroup> LiveGameGroup()
 {
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    std::shared_ptr<GameManagerData> record = manager != nullptr ? manager->GameManager() : nullptr;
-    return record ? record->GetGroup<GameManagerData::GameGroup>() : nullptr;
+    return GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
 }
 
 bool ListHolds(const std::optional<std::vector<std::int32_t>>& ids, int id)
