@@ -45,4 +45,20 @@ void AddressableAssetHelper::OnDestroy()
     }
 }
 
+void AddressableAssetOwner::TrackDirectLoad(engine::GameObject* owner, engine::Object* asset)
+{
+    auto* helper = owner->GetComponent<AddressableAssetHelper>();
+    if (helper == nullptr) {
+        helper = owner->AddComponent<AddressableAssetHelper>();
+    }
+    helper->SetIsUsingManager(false);
+    helper->AddData(asset);
+}
+
+AddressableAssetOwner& AddressableAssetOwner::Shared()
+{
+    static AddressableAssetOwner owner;
+    return owner;
+}
+
 } // namespace Valdrenn

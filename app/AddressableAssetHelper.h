@@ -9,6 +9,7 @@
 // tracked object is gone. Main thread only.
 #pragma once
 
+#include "framework/AddressablesExtensions.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -34,6 +35,15 @@ public:
 private:
     engine::Ref<engine::Object> _data;
     bool _isUsingManager = false;
+};
+
+// The framework's owner of directly loaded sprites: an asset helper on the
+// receiving object, not using the manager, tracks the sprite.
+class AddressableAssetOwner final : public VelkoCore::IAssetOwner {
+public:
+    void TrackDirectLoad(engine::GameObject* owner, engine::Object* asset) override;
+    // The one instance the composition root installs.
+    static AddressableAssetOwner& Shared();
 };
 
 } // namespace Valdrenn

@@ -1,5 +1,6 @@
 #include "client/FirstScene.h"
 
+#include "app/AddressableAssetHelper.h"
 #include "app/AddressablesManager.h"
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
@@ -82,6 +83,7 @@ void RegisterFirstScene(const GameServerAddress& server)
 {
     ModalPopupMenu::InstallHooks();
     PlayerSaveData::InstallHooks();
+    VelkoCore::AddressablesExtensions::SetAssetOwner(&AddressableAssetOwner::Shared());
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

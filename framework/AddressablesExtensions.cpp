@@ -1,6 +1,5 @@
 #include "framework/AddressablesExtensions.h"
 
-#include "app/AddressableAssetHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -10,6 +9,8 @@ namespace VelkoCore {
 namespace {
 
 using engine::Ref;
+
+IAssetOwner* g_assetOwner = nullptr;
 
 engine::Coroutine StartOnEngineManager(engine::Routine routine)
 {
@@ -21,12 +22,9 @@ engine::Coroutine StartOnEngineManager(engine::Routine routine)
 
 void Register(engine::GameObject* object, engine::Sprite* sprite)
 {
-    auto* helper = object->GetComponent<Valdrenn::AddressableAssetHelper>();
-    if (helper == nullptr) {
-        helper = object->AddComponent<Valdrenn::AddressableAssetHelper>();
+    if (g_assetOwner != nullptr) {
+        g_assetOwner->TrackDirectLoad(object, sprite);
     }
-    helper->SetIsUsingManager(false);
-    helper->AddData(sprite);
 }
 
 void ShowWhenSet(engine::ui::Image* image, bool setActive)
@@ -86,6 +84,16 @@ engine::Routine ReferenceLoad(engine::AssetReferenceSpritePtr ar, Ref<engine::ui
 }
 
 } // namespace
+
+void AddressablesExtensions::SetAssetOwner(IAssetOwner* owner)
+{
+    g_assetOwner = owner;
+}
+
+IAssetOwner* AddressablesExtensions::AssetOwner()
+{
+    return g_assetOwner;
+}
 
 void AddressablesExtensions::SetSprite(const engine::AssetReferenceSpritePtr& ar, engine::ui::Image* instance,
     bool setActive)

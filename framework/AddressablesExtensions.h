@@ -1,6 +1,6 @@
 // Asset-reference helpers: whether a reference is usable, and the two ways
 // of putting a catalog sprite onto an image (or into a callback) so that it
-// is released when the receiving object goes (its AddressableAssetHelper
+// is released when the receiving object goes (the installed asset owner
 // tracks it, releasing directly through the catalog). Main thread only.
 #pragma once
 
@@ -11,6 +11,15 @@
 #include "platform/engine/ui/UIElements.h"
 
 namespace VelkoCore {
+
+// Keeps a sprite this file loaded itself alive for an object and releases it
+// with that object. The game installs its asset helper here; without an owner
+// sprites are still set but stay loaded until the catalog is cleared.
+class IAssetOwner {
+public:
+    virtual ~IAssetOwner() = default;
+    virtual void TrackDirectLoad(engine::GameObject* owner, engine::Object* asset) = 0;
+};
 
 class AddressablesExtensions {
 public:
@@ -27,6 +36,25 @@ public:
     // `action` once with it (none on any failure).
     static void SetAction(const engine::AssetReferenceSpritePtr& ar, engine::Component* behaviour,
         std::function<void(engine::Sprite*)> action);
+
+    // The owner of directly loaded sprites (nullptr: none). Not owned.
+    static void SetAssetOwner(IAssetOwner* owner);
+    static IAssetOwner* AssetOwner();
+};
+
+// Installs an asset owner for a scope and restores the previous one.
+class ScopedAssetOwner {
+public:
+    explicit ScopedAssetOwner(IAssetOwner* owner) : _previous(AddressablesExtensions::AssetOwner())
+    {
+        AddressablesExtensions::SetAssetOwner(owner);
+    }
+    ~ScopedAssetOwner() { AddressablesExtensions::SetAssetOwner(_previous); }
+    ScopedAssetOwner(const ScopedAssetOwner&) = delete;
+    ScopedAssetOwner& operator=(const ScopedAssetOwner&) = delete;
+
+private:
+    IAssetOwner* _previous;
 };
 
 } // namespace VelkoCore
