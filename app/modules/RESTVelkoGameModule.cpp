@@ -6,6 +6,7 @@
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/services/PrivacyServices.h"
+#include "ui/ModalPopupMenu.h"
 
 namespace Valdrenn {
 
@@ -63,14 +64,8 @@ RESTVelkoGameModule::Action RESTVelkoGameModule::GetGlobalResponseAction(
         std::string url = StorePageUrl();
         return [url] {
             VelkoCore::VelkoEngine::SimpleDispatch([url] {
-                if (ShowTitleScreenHook) {
-                    ShowTitleScreenHook();
-                }
-                if (OpenUrlHook) {
-                    OpenUrlHook(url);
-                } else {
-                    engine::services::SystemBrowser::OpenURL(url);
-                }
+                Subsystem<IGameScreens>().ShowTitleScreen();
+                engine::services::SystemBrowser::OpenURL(url);
             });
         };
     }
@@ -81,13 +76,11 @@ void RESTVelkoGameModule::DefaultShowOkModal(
     const std::string& title, const std::string& description, const std::string& okText, Action okAction) const
 {
     VelkoCore::VelkoEngine::SimpleDispatch([title, description, okText, okAction = std::move(okAction)] {
-        if (ShowOkModalHook) {
-            ShowOkModalHook(title, description, okText, [okAction] {
-                if (okAction) {
-                    okAction();
-                }
-            });
-        }
+        ModalPopupMenu::ShowOkModal(title, description, okText, [okAction] {
+            if (okAction) {
+                okAction();
+            }
+        });
     });
 }
 
@@ -96,19 +89,17 @@ void RESTVelkoGameModule::DefaultShowYesNoModal(const std::string& title, const 
 {
     VelkoCore::VelkoEngine::SimpleDispatch(
         [title, description, yesText, noText, yesAction = std::move(yesAction), noAction = std::move(noAction)] {
-            if (ShowYesNoModalHook) {
-                ShowYesNoModalHook(title, description, yesText, noText,
-                    [yesAction] {
-                        if (yesAction) {
-                            yesAction();
-                        }
-                    },
-                    [noAction] {
-                        if (noAction) {
-                            noAction();
-                        }
-                    });
-            }
+            ModalPopupMenu::ShowYesNoModal(title, description, yesText, noText,
+                [yesAction] {
+                    if (yesAction) {
+                        yesAction();
+                    }
+                },
+                [noAction] {
+                    if (noAction) {
+                        noAction();
+                    }
+                });
         });
 }
 

@@ -1,9 +1,11 @@
 // RESTVelkoGameModule: points the REST client at the game server and
 // installs the global response rule and the error popups of failed requests.
 //
-// GetGlobalResponseAction, DefaultShowOkModal and DefaultShowYesNoModal may be
-// called on any thread; everything they do to game state or screens is
-// queued to the main thread (VelkoEngine::SimpleDispatch).
+// The popups go to ModalPopupMenu, the title screen to IGameScreens and the
+// store page to the system browser. GetGlobalResponseAction,
+// DefaultShowOkModal and DefaultShowYesNoModal may be called on any thread;
+// everything they do to game state or screens is queued to the main thread
+// (VelkoEngine::SimpleDispatch).
 #pragma once
 
 #include "app/VelkoGameModule.h"
@@ -29,17 +31,6 @@ public:
     std::string ServerId;
     std::string DiscordURL = "https://discord.gg/valdrenn";
     std::string WikiURL = "https://valdrenn.example.com/wiki";
-
-    // The screens the popups and the store page need (ModalPopupMenu,
-    // UIManager, the system browser). Installed by the screens layer; an
-    // unset popup hook shows nothing, an unset browser hook uses the
-    // platform's system browser. Called on the main thread.
-    static inline std::function<void(const std::string& title, const std::string& description,
-        const std::string& okText, Action okAction)> ShowOkModalHook;
-    static inline std::function<void(const std::string& title, const std::string& description,
-        const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)> ShowYesNoModalHook;
-    static inline Action ShowTitleScreenHook;
-    static inline std::function<void(const std::string& url)> OpenUrlHook;
 
     void InitializeModule() override;
 

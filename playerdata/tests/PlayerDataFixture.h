@@ -1,7 +1,7 @@
 // A booted engine on a manual clock, the REST layer pointed at a fresh dev
-// server with a signed-in session, and a new PlayerSaveData with its hooks
-// installed. Frames run on the manual clock; StepUntil only polls frames
-// until the loopback server's answers have arrived.
+// server with a signed-in session, and a new PlayerSaveData. Frames run on
+// the manual clock; StepUntil only polls frames until the loopback server's
+// answers have arrived.
 #pragma once
 
 #include "devserver/routes/UserDataRoutes.h"
@@ -61,12 +61,10 @@ protected:
         RequestChangelog::CachedChangelogs().clear();
         RequestChangelog::LastSavedTime().reset();
         PlayerSaveData::DestroyInstance();
-        PlayerSaveData::InstallHooks();
     }
 
     void TearDown() override
     {
-        PlayerSaveData::UninstallHooks();
         engine.reset();
         ClearEngineManagerHooks();
         PlayerSaveData::DestroyInstance();
