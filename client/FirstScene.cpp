@@ -80,6 +80,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
 void RegisterFirstScene(const GameServerAddress& server)
 {
     VelkoCore::AddressablesExtensions::SetAssetOwner(&AddressableAssetOwner::Shared());
+    // The REST layer's popups, global response rule and user id.
+    static RESTVelkoGameHost restHost;
+    VelkoCore::Seam<VelkoCore::IRESTGameHost>::Install(&restHost);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

@@ -51,15 +51,10 @@ class RESTBase : public engine::CustomYieldInstruction {
 public:
     using Action = std::function<void()>;
     using ResponseHeaderFn = std::function<std::string(std::string_view body, const engine::net::HttpHeaders* headers)>;
-    using OkModalFn = std::function<void(const std::string& title, const std::string& description,
-        const std::string& okText, Action okAction)>;
-    using YesNoModalFn = std::function<void(const std::string& title, const std::string& description,
-        const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)>;
-    // Returns the action to run for a failed answer, or an empty function.
-    using GlobalResponseFn = std::function<Action(const RestResponse& response, bool fromModal)>;
 
-    // The signed-in user's id (read by the save journal).
-    static inline std::function<int()> CustomFetchUserId;
+    // The popups, the global response rule and the user id come from the
+    // game through IRESTGameHost (RESTGameHost.h).
+
     // A request starts / is done: raise / lower the request overlay's count.
     static inline std::function<void()> CustomStartRequestHook;
     static inline std::function<void()> CustomEndRequestHook;
@@ -71,9 +66,6 @@ public:
     // Starts a routine on a host that outlives every screen (unset: the
     // routine is started as a free routine).
     static inline std::function<void(engine::Routine)> CustomStartCoroutineHook;
-    static inline OkModalFn CustomShowOkModal;
-    static inline YesNoModalFn CustomShowYesNoModal;
-    static inline GlobalResponseFn CustomExecuteGlobalResponse;
 
     // The body decoder every parse uses (DefaultResponseHeader).
     static const ResponseHeaderFn& CustomResponseHeader();

@@ -81,7 +81,7 @@ public:
     int SaveRequestCount() const { return _saveRequestCount; }
 
     // Sign-in's load step, once the REST session and the user id hook
-    // (RESTBase::CustomFetchUserId) are set: reads the pending-change
+    // (IRESTGameHost::FetchUserId) are set: reads the pending-change
     // journal, loads the tables one after another (reconciling their journal
     // entries), then runs InvokeDataLoaded. When the journal or a table
     // cannot be read the step logs what failed, leaves DataLoaded false and

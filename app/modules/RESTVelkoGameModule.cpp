@@ -25,26 +25,34 @@ void RESTVelkoGameModule::InitializeModule()
     settings.BaseUrl = [] { return Active() != nullptr ? Active()->BaseUrl : std::string(); };
     settings.ServerConfigName = ServerId;
     settings.ServerConfigSubdomain = false;
-    VelkoCore::RESTBase::CustomExecuteGlobalResponse = [](const VelkoCore::RestResponse& response, bool fromModal) {
-        return Active() != nullptr ? Active()->GetGlobalResponseAction(response, fromModal) : Action();
-    };
-    VelkoCore::RESTBase::CustomShowOkModal = [](const std::string& title, const std::string& description,
-                                                 const std::string& okText, Action okAction) {
-        if (Active() != nullptr) {
-            Active()->DefaultShowOkModal(title, description, okText, std::move(okAction));
-        }
-    };
-    VelkoCore::RESTBase::CustomShowYesNoModal = [](const std::string& title, const std::string& description,
-                                                    const std::string& yesText, const std::string& noText,
-                                                    Action yesAction, Action noAction) {
-        if (Active() != nullptr) {
-            Active()->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
-        }
-    };
-    VelkoCore::RESTBase::CustomFetchUserId = [] {
-        GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->User() ? manager->User()->id : 0;
-    };
+}
+
+int RESTVelkoGameHost::FetchUserId()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->User() ? manager->User()->id : 0;
+}
+
+void RESTVelkoGameHost::ShowOkModal(
+    const std::string& title, const std::string& description, const std::string& okText, Action okAction)
+{
+    if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
+        module->DefaultShowOkModal(title, description, okText, std::move(okAction));
+    }
+}
+
+void RESTVelkoGameHost::ShowYesNoModal(const std::string& title, const std::string& description,
+    const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)
+{
+    if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
+        module->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
+    }
+}
+
+RESTVelkoGameHost::Action RESTVelkoGameHost::ExecuteGlobalResponse(const VelkoCore::RestResponse& response, bool fromModal)
+{
+    RESTVelkoGameModule* module = RESTVelkoGameModule::Active();
+    return module != nullptr ? module->GetGlobalResponseAction(response, fromModal) : Action();
 }
 
 RESTVelkoGameModule::Action RESTVelkoGameModule::GetGlobalResponseAction(

@@ -1,5 +1,6 @@
-// RESTVelkoGameModule: points the REST client at the game server and
-// installs the global response rule and the error popups of failed requests.
+// RESTVelkoGameModule: points the REST client at the game server and holds
+// the global response rule and the error popups of failed requests, which
+// RESTVelkoGameHost hands to the REST layer.
 //
 // The popups go to ModalPopupMenu, the title screen to IGameScreens and the
 // store page to the system browser. GetGlobalResponseAction,
@@ -10,6 +11,7 @@
 
 #include "app/VelkoGameModule.h"
 #include "framework/RESTBase.h"
+#include "framework/RESTGameHost.h"
 
 #include <functional>
 #include <optional>
@@ -47,6 +49,21 @@ public:
 
     // "https://" + BaseUrl + "/game/app/" + platform.
     std::string StorePageUrl() const;
+};
+
+// The game's side of the REST layer: the rule and popups of the active REST
+// module and the game manager's signed-in user. The composition root
+// installs one (VelkoCore::Seam<IRESTGameHost>); while no REST module is
+// active it shows no popup and has no rule, and without a signed-in user
+// the id is 0.
+class RESTVelkoGameHost final : public VelkoCore::IRESTGameHost {
+public:
+    int FetchUserId() override;
+    void ShowOkModal(const std::string& title, const std::string& description, const std::string& okText,
+        Action okAction) override;
+    void ShowYesNoModal(const std::string& title, const std::string& description, const std::string& yesText,
+        const std::string& noText, Action yesAction, Action noAction) override;
+    Action ExecuteGlobalResponse(const VelkoCore::RestResponse& response, bool fromModal) override;
 };
 
 }  // namespace Valdrenn

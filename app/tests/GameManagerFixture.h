@@ -9,6 +9,7 @@
 #include "app/GameManager.h"
 #include "app/MultivariateTesting.h"
 #include "app/SubsystemSeams.h"
+#include "app/modules/RESTVelkoGameModule.h"
 #include "framework/Logger.h"
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
@@ -113,10 +114,6 @@ protected:
     {
         manager = nullptr;
         GameManager::CustomModuleList = nullptr;
-        VelkoCore::RESTBase::CustomExecuteGlobalResponse = {};
-        VelkoCore::RESTBase::CustomShowOkModal = {};
-        VelkoCore::RESTBase::CustomShowYesNoModal = {};
-        VelkoCore::RESTBase::CustomFetchUserId = {};
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.SetSession("");
         settings.SetToken("");
@@ -181,6 +178,9 @@ protected:
     std::unique_ptr<engine::ScopedEngine> enginePtr = std::make_unique<engine::ScopedEngine>(false);
     engine::ScopedEngine& engine = *enginePtr;
     FakeSubsystems fake;
+    // The REST layer's game side, as the client installs it.
+    RESTVelkoGameHost restHost;
+    VelkoCore::ScopedSeam<VelkoCore::IRESTGameHost> restHostInstalled{restHost};
     std::shared_ptr<VelkoCore::LogTarget> previousTarget;
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;

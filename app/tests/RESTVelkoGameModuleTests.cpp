@@ -50,8 +50,7 @@ TEST_F(RESTModuleTest, SettingsPointTheClientAtTheModulesServer)
     module->BaseUrl = "game.test";
     EXPECT_EQ(VelkoCore::RESTHelper::Settings().GetUrl(), "https://game.test");
     manager->SetUser(UserIdentity{42, "Member"});
-    ASSERT_TRUE(VelkoCore::RESTBase::CustomFetchUserId);
-    EXPECT_EQ(VelkoCore::RESTBase::CustomFetchUserId(), 42);
+    EXPECT_EQ(VelkoCore::RESTGameHost().FetchUserId(), 42);
 }
 
 TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
@@ -94,7 +93,7 @@ TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
 TEST_F(RESTModuleTest, PopupsAreQueuedToTheMainThread)
 {
     int pressed = 0;
-    std::thread worker([&] { VelkoCore::RESTBase::CustomShowOkModal("Error", "Broken", "Ok", [&] { ++pressed; }); });
+    std::thread worker([&] { VelkoCore::RESTGameHost().ShowOkModal("Error", "Broken", "Ok", [&] { ++pressed; }); });
     worker.join();
     EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
     engine.Step();
