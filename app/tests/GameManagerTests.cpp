@@ -449,6 +449,17 @@ TEST_F(GameManagerTest, ASquadProgressionAnswerOfZeroShowsTheFailureAndFetchesNo
     settings.SetToken({});
 }
 
+TEST_F(GameManagerTest, WithoutASquadServiceTheSquadUpdateSaysSo)
+{
+    SignIn();
+    DimensionData dimension;
+    dimension.Level = 4;
+    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{12.0f}, true);
+    ASSERT_TRUE(StepUntil([&] { return !fake.notifications.empty(); }));
+    EXPECT_THAT(fake.notifications, ElementsAre("You are not in a squad..."));
+    EXPECT_EQ(Subsystem<ISquadService>().TotalSquadBonus(), 0.0f);
+}
+
 TEST_F(GameManagerTest, ActiveCameraDuringAnAutomaticBattle)
 {
     engine::GameObject::Create("Main Camera")->AddComponent<GameCamera>()->IsMain = true;
