@@ -1,7 +1,5 @@
 #include "playerdata/PlayerSaveData.h"
 
-#include "app/GameManager.h"
-#include "app/MultivariateTesting.h"
 #include "battle/LevelManager.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngineManager.h"
@@ -20,13 +18,6 @@ std::unique_ptr<PlayerSaveData>& InstanceSlot()
 {
     static std::unique_ptr<PlayerSaveData> instance;
     return instance;
-}
-
-template <class Read>
-auto ReadUser(Read read, decltype(read(std::declval<const UserDataSaveData&>())) fallback)
-{
-    const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
-    return record ? read(*record) : fallback;
 }
 
 }  // namespace
@@ -293,8 +284,8 @@ bool PlayerSaveData::HasSkin(int skinId) const
 
 std::vector<std::string> PlayerSaveData::LimitedShopPurchases() const
 {
-    return ReadUser([](const UserDataSaveData& r) { return r.LimitedShopPurchases.value_or(std::vector<std::string>{}); },
-        std::vector<std::string>{});
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    return record ? record->LimitedShopPurchases.value_or(std::vector<std::string>{}) : std::vector<std::string>{};
 }
 
 std::vector<std::pair<std::int32_t, std::int64_t>> PlayerSaveData::PlayerExperienceBoosts() const

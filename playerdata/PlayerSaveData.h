@@ -80,7 +80,7 @@ public:
     // since the instance was made.
     int SaveRequestCount() const { return _saveRequestCount; }
 
-    // Sign-in's load step, once the REST session and the user id hook
+    // Sign-in's load step, once the REST session and the signed-in user's id
     // (IRESTGameHost::FetchUserId) are set: reads the pending-change
     // journal, loads the tables one after another (reconciling their journal
     // entries), then runs InvokeDataLoaded. When the journal or a table

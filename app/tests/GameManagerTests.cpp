@@ -1,4 +1,4 @@
-// GameManager: the logout sequence with the later subsystems' hooks, the
+// GameManager: the logout sequence across the later subsystems, the
 // play-time rule on focus and pause, the design-data handler, the shared
 // state and the game-wide services.
 #include "app/tests/GameManagerFixture.h"

@@ -1,6 +1,6 @@
 // The save object against the dev server: the sign-in load of the user
 // table, saves and their coordination, the data-loaded actions, logout and
-// the hooks the application core reads.
+// the accessors the application core reads.
 
 #include "playerdata/tests/PlayerDataFixture.h"
 
