@@ -22,11 +22,12 @@ struct ClientOptions {
     double timeoutSeconds = 60.0;
     // Folder of the device key-value store; empty: the engine's default.
     std::string userDir;
-    // An external game server's base URL (no sign-in: the client has no
-    // account there yet).
+    // An external game server's base URL. A loopback server is asked for a
+    // development session (valdrenn-devserver --dev-sessions); without one
+    // the road stops after the patch.
     std::string serverUrl;
     // A dev server of the caller's (tests): the client uses it and signs in
-    // through it. Its patch routes are the caller's to add.
+    // through it.
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
@@ -37,6 +38,8 @@ struct ClientResult {
     engine::RunSummary run;
     // The server's base URL with secrets removed.
     std::string server;
+    // Which server and which sign-in the run used, for the summary.
+    std::string road;
     bool ok = false;
     // The game manager's quit path stopped the framework (the run did not
     // need the fallback).
