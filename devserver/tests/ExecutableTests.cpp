@@ -1,12 +1,18 @@
 // valdrenn-devserver as a process: it listens where told, keeps its data
 // folder, answers, and ends cleanly on SIGTERM.
+#include "devserver/Codec.h"
+#include "devserver/routes/Routes.h"
+#include "devserver/testing/ServerProcess.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,6 +57,107 @@ TEST(DevServerExecutable, ServesUntilSigterm)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     fclose(lines);
     std::filesystem::remove_all(dir);
+}
+
+using devserver::testing::ServerProcess;
+using engine::net::HttpClient;
+using engine::net::HttpRequest;
+using engine::net::HttpRequestInfo;
+
+class DevServerProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("valdrenn-devserver-process-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::shared_ptr<HttpRequest> Send(HttpRequestInfo info)
+    {
+        info.Options.Retries = 0;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer from " << request->Url();
+        return request;
+    }
+    std::shared_ptr<HttpRequest> AskSession(const ServerProcess& server)
+    {
+        return Send(HttpRequestInfo::PostForm(server.BaseUrl() + "/" + std::string(devserver::routes::kDevSessionPath),
+                                              {{"user_id", "5"}}));
+    }
+    // The kinds "v2/game/patchInfoV2" lists for a client that has none.
+    std::vector<std::string> ListedKinds(const ServerProcess& server)
+    {
+        const auto r = Send(HttpRequestInfo::Get(server.BaseUrl() + "/v2/game/patchInfoV2?data=" +
+                                                 devserver::Base64Encode("{}")));
+        EXPECT_EQ(r->ResponseCode(), 200) << r->Body();
+        std::vector<std::string> kinds;
+        const nlohmann::json listed = nlohmann::json::parse(r->Body(), nullptr, false);
+        for (const auto& item : listed.items())
+            kinds.push_back(item.key());
+        return kinds;
+    }
+
+    std::filesystem::path dir;
+    HttpClient client;
+};
+
+TEST_F(DevServerProcessTest, DevSessionsAreRefusedWithoutTheFlag)
+{
+    ServerProcess server(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--data-dir", dir.string()});
+    ASSERT_TRUE(server.Started()) << server.StartLine();
+    EXPECT_NE(server.StartLine().find("dev sessions: off"), std::string::npos) << server.StartLine();
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        const std::string url = server.BaseUrl() + "/" + std::string(devserver::routes::kDevSessionPath);
+        const auto r = std::string_view(method) == "GET" ? Send(HttpRequestInfo::Get(url)) : AskSession(server);
+        EXPECT_EQ(r->ResponseCode(), 404) << r->Body();
+        EXPECT_EQ(r->Body().find("token"), std::string::npos);
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(DevServerProcessTest, ServesTheWholeRouteTableAndDevSessionsWhenAsked)
+{
+    ServerProcess server(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--data-dir", dir.string(), "--dev-sessions"});
+    ASSERT_TRUE(server.Started()) << server.StartLine();
+    EXPECT_EQ(ListedKinds(server).size(), 15u) << "the built-in design data";
+
+    const auto r = AskSession(server);
+    ASSERT_EQ(r->ResponseCode(), 200) << r->Body();
+    const auto ticket = nlohmann::json::parse(r->Body());
+    EXPECT_EQ(ticket["user_id"], 5);
+    // The session opens the protected paths, as one from sign-in would.
+    auto load = HttpRequestInfo::Get(server.BaseUrl() + "/v2/user/dataV2?ssid=" +
+                                     engine::net::PercentEncode(ticket["ssid"].get<std::string>()));
+    load.Headers.emplace_back("Authorization", "Bearer " + ticket["token"].get<std::string>());
+    const auto table = Send(load);
+    EXPECT_EQ(table->ResponseCode(), 200) << table->Body();
+    EXPECT_EQ(nlohmann::json::parse(table->Body()).value("version", -1), 0);
+
+    for (const char* bad : {"0", "-3", "x", "99999999999"}) {
+        const auto refused = Send(HttpRequestInfo::PostForm(
+            server.BaseUrl() + "/" + std::string(devserver::routes::kDevSessionPath), {{"user_id", bad}}));
+        EXPECT_EQ(refused->ResponseCode(), 400) << bad;
+    }
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(DevServerProcessTest, ServesTheDesignDataOfAnotherFolder)
+{
+    std::filesystem::create_directories(dir / "design");
+    std::ofstream(dir / "design" / "ShopUIData.json") << R"({"X":1})";
+    ServerProcess server(VALDRENN_DEVSERVER_EXE,
+                         {"--port", "0", "--data-dir", (dir / "state").string(), "--game-data", (dir / "design").string()});
+    ASSERT_TRUE(server.Started()) << server.StartLine();
+    EXPECT_EQ(ListedKinds(server), std::vector<std::string>{"ShopUIData"});
+    EXPECT_EQ(server.Stop(), 0);
+
+    ServerProcess missing(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--game-data", (dir / "nowhere").string()});
+    EXPECT_FALSE(missing.Started()) << "a missing design-data folder is refused";
+    EXPECT_NE(missing.Stop(), 0);
 }
 
 } // namespace
