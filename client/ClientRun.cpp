@@ -14,6 +14,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace Valdrenn {
@@ -38,19 +40,6 @@ engine::Routine IssueDirectly(devserver::DevServer& server, const std::shared_pt
 SignInRoutine DevServerSignIn(devserver::DevServer& server)
 {
     return [&server](std::shared_ptr<std::optional<SignInTicket>> out) { return IssueDirectly(server, std::move(out)); };
-}
-
-bool IsLoopbackHost(std::string host)
-{
-    if (const auto at = host.rfind('@'); at != std::string::npos)
-        host.erase(0, at + 1);
-    if (const auto slash = host.find('/'); slash != std::string::npos)
-        host.erase(slash);
-    if (host.starts_with("[::1]"))
-        return true;
-    if (const auto colon = host.rfind(':'); colon != std::string::npos)
-        host.erase(colon);
-    return host == "localhost" || host.ends_with(".localhost") || host.starts_with("127.");
 }
 
 std::shared_ptr<engine::net::HttpRequest> RequestDevSession(const std::string& baseUrl)
@@ -121,6 +110,40 @@ void ReadLogCounts(StartupReport& report)
     }
 }
 } // namespace
+
+bool IsLoopbackHost(std::string_view host)
+{
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const auto at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    if (host.starts_with('[')) {
+        const auto end = host.find(']');
+        return end != std::string_view::npos && host.substr(1, end - 1) == "::1";
+    }
+    host = host.substr(0, host.rfind(':'));
+    std::string name(host);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "localhost" || name.ends_with(".localhost"))
+        return true;
+    // A dotted IPv4 address in 127.0.0.0/8: four decimal parts up to 255.
+    int parts = 0;
+    int first = -1;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t dot = std::min(name.find('.', start), name.size());
+        const std::string_view part = std::string_view(name).substr(start, dot - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        const int value = std::stoi(std::string(part));
+        if (value > 255)
+            return false;
+        if (parts++ == 0)
+            first = value;
+        start = dot + 1;
+    }
+    return parts == 4 && first == 127;
+}
 
 std::string ClientResult::SummaryLine() const
 {

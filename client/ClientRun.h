@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace devserver {
 class DevServer;
@@ -48,6 +49,11 @@ struct ClientResult {
     // The one-line summary the executable prints.
     std::string SummaryLine() const;
 };
+
+// True for a host with optional port, as a URL carries it, on this machine:
+// "localhost" and its subdomains, 127.0.0.0/8 and [::1]. Only such a server
+// is asked for a development session.
+bool IsLoopbackHost(std::string_view host);
 
 // Main thread; one run at a time.
 ClientResult RunClient(const ClientOptions& options);

@@ -36,7 +36,10 @@ protected:
     ClientResult Run(const ServerProcess& server)
     {
         ClientOptions options;
-        options.frames = 100000;
+        // Fixed-step frames run without waiting, a few microseconds each, while
+        // the answers come from another process: a budget of about ten seconds
+        // of frames. The road quits as soon as it is done.
+        options.frames = 2'000'000;
         options.userDir = userDir.path().string();
         options.serverUrl = server.BaseUrl();
         return RunClient(options);
@@ -123,6 +126,22 @@ TEST_F(TwoProcessTest, WithoutDevSessionsTheRoadStopsAfterThePatchAndSaysSo)
     EXPECT_NE(result.SummaryLine().find("not signed in (the server offers no development session)"), std::string::npos)
         << result.SummaryLine();
     EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "start valdrenn-devserver with --dev-sessions"));
+}
+
+TEST(DevSessionRoad, OnlyAServerOnThisMachineIsAsked)
+{
+    struct Case {
+        const char* host;
+        bool loopback;
+    } cases[] = {
+        {"127.0.0.1:8080", true}, {"127.1.2.3", true}, {"localhost:1", true}, {"LocalHost", true},
+        {"cfg.localhost:9", true}, {"[::1]:8080", true}, {"127.0.0.1:8080/base", true},
+        {"127.0.0.1.example.com", false}, {"127.0.0.256", false}, {"128.0.0.1", false}, {"10.0.0.1:80", false},
+        {"localhost.example.com", false}, {"example.com", false}, {"[::2]:80", false}, {"", false},
+        {"127.0.0.1@example.com", false}, {"user@127.0.0.1:80", true}, {"127.0.0", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLoopbackHost(c.host), c.loopback) << c.host;
 }
 
 } // namespace
