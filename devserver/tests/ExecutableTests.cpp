@@ -1,6 +1,7 @@
 // valdrenn-devserver as a process: it listens where told, keeps its data
 // folder, answers, and ends cleanly on SIGTERM.
 #include "devserver/Codec.h"
+#include "devserver/DevServer.h"
 #include "devserver/routes/Routes.h"
 #include "devserver/testing/ServerProcess.h"
 #include "platform/net/HttpClient.h"
@@ -143,6 +144,44 @@ TEST_F(DevServerProcessTest, ServesTheWholeRouteTableAndDevSessionsWhenAsked)
         EXPECT_EQ(refused->ResponseCode(), 400) << bad;
     }
     EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST_F(DevServerProcessTest, AnswersEveryPathAsTheInProcessServerDoes)
+{
+    ServerProcess process(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--data-dir", dir.string()});
+    ASSERT_TRUE(process.Started()) << process.StartLine();
+    devserver::DevServer embedded;
+    // Without credentials: a protected path answers 401 on both, a public one
+    // its answer; a path registered on one side only shows as a 404.
+    struct Case {
+        engine::net::HttpMethod method;
+        const char* path;
+    } cases[] = {
+        {engine::net::HttpMethod::Get, "v2/game/time"},
+        {engine::net::HttpMethod::Get, "v2/game/patchInfoV2?data=e30="},
+        {engine::net::HttpMethod::Get, "v2/game/patchV2?type=ShopUIData"},
+        {engine::net::HttpMethod::Get, "v2/mt?test_group_id=1"},
+        {engine::net::HttpMethod::Post, "api/v1/game/submit_log"},
+        {engine::net::HttpMethod::Post, "v2/user/squad/update_progression"},
+        {engine::net::HttpMethod::Get, "v2/user/dataV2"},
+        {engine::net::HttpMethod::Post, "v2/user/dataV2"},
+        {engine::net::HttpMethod::Post, "dev/session"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto request = [&](const std::string& base) {
+            const std::string url = base + "/" + c.path;
+            return Send(c.method == engine::net::HttpMethod::Get ? HttpRequestInfo::Get(url)
+                                                                 : HttpRequestInfo::PostForm(url, {{"a", "1"}}));
+        };
+        const auto alone = request(process.BaseUrl());
+        const auto inProcess = request(embedded.BaseUrl());
+        EXPECT_EQ(alone->ResponseCode(), inProcess->ResponseCode()) << alone->Body() << " / " << inProcess->Body();
+        if (std::string_view(c.path) != "dev/session") {
+            EXPECT_NE(alone->ResponseCode(), 404) << alone->Body();
+        }
+    }
+    EXPECT_EQ(process.Stop(), 0);
 }
 
 TEST_F(DevServerProcessTest, ServesTheDesignDataOfAnotherFolder)
