@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 
 namespace Valdrenn {
@@ -68,7 +69,8 @@ std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request
     }
     const auto body = nlohmann::json::parse(request.Body(), nullptr, false);
     if (!body.is_object() || !body.contains("ssid") || !body["ssid"].is_string() || !body.contains("token")
-        || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()) {
+        || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()
+        || body["user_id"].get<std::int64_t>() <= 0 || body["user_id"].get<std::int64_t>() > INT32_MAX) {
         VelkoCore::Logger::Game().LogWarning("[Startup] The development session answer is malformed; going on without a player.");
         return std::nullopt;
     }
