@@ -1,11 +1,14 @@
 // valdrenn-devserver: the local game server, run on its own until SIGINT or
 // SIGTERM. It serves the same route table as the server the client embeds.
 #include "devserver/DevServer.h"
+#include "devserver/routes/Routes.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -32,6 +35,17 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
+        // A server without design data would answer every patch with
+        // nothing to install: refuse to start instead.
+        const std::filesystem::path kinds = devserver::routes::GameDataFolder(gameData);
+        std::error_code ec;
+        const bool any = std::any_of(std::filesystem::directory_iterator(kinds, ec), std::filesystem::directory_iterator(),
+                                     [](const auto& entry) { return entry.path().extension() == ".json"; });
+        if (!any) {
+            fmt::print(stderr, "valdrenn-devserver: no design data (<kind>.json files) in {}; pass --game-data DIR\n",
+                       kinds.string());
+            return 1;
+        }
         devserver::DevServerOptions options;
         options.Port = static_cast<std::uint16_t>(port);
         options.DataDir = dataDir;

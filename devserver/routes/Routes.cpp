@@ -49,7 +49,8 @@ void RegisterDevSessions(DevServer& server)
         RouteOptions{Access::Public, Compression::None});
 }
 
-// A data/ folder (with gamedata/ inside) or the folder of the kinds itself.
+} // namespace
+
 std::filesystem::path GameDataFolder(const std::filesystem::path& given)
 {
     if (given.empty())
@@ -59,8 +60,6 @@ std::filesystem::path GameDataFolder(const std::filesystem::path& given)
         return given / "gamedata";
     return given;
 }
-
-} // namespace
 
 void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
 {

@@ -38,6 +38,9 @@ struct RouteTableOptions {
     bool DevSessions = false;
 };
 
+// The folder the patch paths serve for RouteTableOptions::GameDataDir.
+std::filesystem::path GameDataFolder(const std::filesystem::path& given);
+
 // Registers every path of the table on `server`. Called once by the server's
 // constructor; a test may replace single paths afterwards (DevServer::Route,
 // or a PatchRoutes of its own).

@@ -194,9 +194,15 @@ TEST_F(DevServerProcessTest, ServesTheDesignDataOfAnotherFolder)
     EXPECT_EQ(ListedKinds(server), std::vector<std::string>{"ShopUIData"});
     EXPECT_EQ(server.Stop(), 0);
 
-    ServerProcess missing(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--game-data", (dir / "nowhere").string()});
-    EXPECT_FALSE(missing.Started()) << "a missing design-data folder is refused";
-    EXPECT_NE(missing.Stop(), 0);
+    std::filesystem::create_directories(dir / "empty");
+    std::filesystem::create_directories(dir / "broken");
+    std::ofstream(dir / "broken" / "ShopUIData.json") << R"({"X":)";
+    for (const char* folder : {"nowhere", "empty", "broken"}) {
+        SCOPED_TRACE(folder);
+        ServerProcess refused(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--game-data", (dir / folder).string()});
+        EXPECT_FALSE(refused.Started()) << "a folder without usable design data is refused";
+        EXPECT_NE(refused.Stop(), 0);
+    }
 }
 
 } // namespace
