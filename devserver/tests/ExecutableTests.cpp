@@ -1,6 +1,5 @@
 // valdrenn-devserver as a process: it listens where told, keeps its data
 // folder, answers, and ends cleanly on SIGTERM.
-#include "devserver/Codec.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Routes.h"
 #include "devserver/testing/ServerProcess.h"
@@ -91,8 +90,8 @@ protected:
     // The kinds "v2/game/patchInfoV2" lists for a client that has none.
     std::vector<std::string> ListedKinds(const ServerProcess& server)
     {
-        const auto r = Send(HttpRequestInfo::Get(server.BaseUrl() + "/v2/game/patchInfoV2?data=" +
-                                                 devserver::Base64Encode("{}")));
+        // data: Base64 of "{}".
+        const auto r = Send(HttpRequestInfo::Get(server.BaseUrl() + "/v2/game/patchInfoV2?data=e30="));
         EXPECT_EQ(r->ResponseCode(), 200) << r->Body();
         std::vector<std::string> kinds;
         const nlohmann::json listed = nlohmann::json::parse(r->Body(), nullptr, false);
