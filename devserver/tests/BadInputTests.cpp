@@ -135,20 +135,21 @@ TEST_F(BadInputTest, TextThatIsNotUtf8IsAnsweredAsValidJson)
         throw std::runtime_error("no such thing: " + r.Param("v").value_or(""));
     }, {Access::Public});
     struct Case {
+        const char* method;
         const char* target;
         int status;
     } cases[] = {
-        {"/%FF", 404},
-        {"/%C3%28/x%80", 404},
-        {"/v2/game/patchV2?type=%FF", 404},
-        {"/v2/game/time", 405}, // method not allowed below: POST
-        {"/test/echo?v=%FE%FF", 200},
-        {"/test/throw?v=%ED%A0%80", 500},
+        {"GET", "/%FF", 404},
+        {"GET", "/%C3%28/x%80", 404},
+        {"GET", "/v2/game/patchV2?type=%FF", 404},
+        {"POST", "/v2/game/time/%FF", 404},
+        {"POST", "/v2/game/time", 405},
+        {"GET", "/test/echo?v=%FE%FF", 200},
+        {"GET", "/test/throw?v=%ED%A0%80", 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
-        const std::string method = c.status == 405 ? "POST" : "GET";
-        const Exchange answer = SendRaw(Server().Port(), method + " " + c.target +
+        const Exchange answer = SendRaw(Server().Port(), std::string(c.method) + " " + c.target +
                                                              " HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         EXPECT_EQ(answer.Status, c.status) << answer.Body;
         EXPECT_TRUE(IsJson(answer.Body)) << answer.Body;
