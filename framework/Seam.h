@@ -9,7 +9,9 @@
 //   VelkoCore::Seam<IScreens>::Get().CloseAll();       // caller
 //   VelkoCore::ScopedSeam<IScreens> installed(fake);     // test or client
 //
-// Main thread only; the installed object must outlive its installation.
+// Install (and ScopedSeam) on the main thread, at start-up or in a test,
+// while no other thread reads the seam; Get may then be called from any
+// thread. The installed object must outlive its installation.
 #pragma once
 
 namespace VelkoCore {
