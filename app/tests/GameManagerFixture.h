@@ -16,6 +16,7 @@
 #include "platform/engine/TestKit.h"
 #include "platform/services/GraphicsSettings.h"
 #include "platform/services/LocalNotifications.h"
+#include "platform/services/MobileServices.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ protected:
         previousTarget = VelkoCore::Logger::LogTarget();
         engine::services::GraphicsSettings::Reset();
         engine::services::LocalNotifications::Reset();
+        engine::services::MobileServices::Reset();
         fake.Install();
         VelkoCore::VelkoEngineManager::CustomDesignValuesHook = nullptr;
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
