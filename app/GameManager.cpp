@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
+#include "platform/services/MobileServices.h"
 #include "platform/services/PrivacyServices.h"
 #include "playerdata/PlayerSaveData.h"
 #include "tutorials/TutorialManager.h"
@@ -96,6 +97,9 @@ void GameManager::Initialize()
         module->Initialize();
     }
     MainCameraBrain = engine::Ref<GameCamera>(GameCamera::Main());
+    // The layer that notifications and the advertising consent go through,
+    // ready before the modules' late set-up and the design-data handler use it.
+    engine::services::MobileServices::Initialize();
     if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
         _gameDataToken = manager->GameDataUpdate(
             [this](const std::shared_ptr<GameData>& record) { GameManagerDataLoadedEvent(record); });

@@ -10,11 +10,15 @@
 #include "framework/RESTHelper.h"
 #include "framework/RESTPost.h"
 #include "framework/ServerTimeData.h"
+#include "framework/VelkoEngine.h"
+#include "framework/VelkoEngineManager.h"
+#include "framework/VelkoTime.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
 
 #include <gtest/gtest.h>
@@ -570,6 +574,61 @@ TEST_F(RESTRequestTest, RoutineResumesAfterCallbackAndEndHook)
     engine::Routines::StartFree(routine());
     ASSERT_TRUE(StepUntil([&] { return resumed; }));
     EXPECT_EQ((std::vector<std::string>{"start", "callback", "end", "resumed"}), _events);
+}
+
+TEST_F(RESTRequestTest, SessionsAfterAnEngineManagerHasGoneStillComplete)
+{
+    // Each session: engine with or without the engine manager, one request
+    // answered by the server. The manager's hooks go with its session.
+    Body("test/item", Response::Json({{"Id", 12}}));
+    const std::shared_ptr<LogTarget> previousTarget = Logger::LogTarget();
+    for (const bool withManager : {true, false, true, false}) {
+        SCOPED_TRACE(withManager ? "with the engine manager" : "without the engine manager");
+        _engine.reset();
+        _engine = std::make_unique<engine::ScopedEngine>(false);
+        if (withManager) {
+            VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+        }
+        _engine->Boot();
+        ASSERT_EQ(VelkoEngineManager::Instance() != nullptr, withManager);
+        EXPECT_EQ(static_cast<bool>(RESTBase::CustomStartCoroutineHook), withManager);
+        const std::optional<Item> item = Get<Item>("test/item");
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->Id, 12);
+        if (withManager) {
+            VelkoEngine::Exit();
+        }
+        _engine.reset();
+        EXPECT_FALSE(RESTBase::CustomStartCoroutineHook);
+        EXPECT_FALSE(RESTBase::CustomStartRequestHook);
+        EXPECT_FALSE(RESTBase::CustomEndRequestHook);
+        EXPECT_FALSE(RESTBase::CustomUseThreadsForRequestsHook);
+        EXPECT_FALSE(RESTBase::CustomThreadTimeoutHook);
+        EXPECT_FALSE(VelkoTime::GetFetchServerTimeHook());
+        Logger::SetLogTarget(previousTarget);
+    }
+    _engine = std::make_unique<engine::ScopedEngine>();
+}
+
+TEST_F(RESTRequestTest, DestroyingTheEngineManagerRemovesItsHooks)
+{
+    _engine.reset();
+    _engine = std::make_unique<engine::ScopedEngine>(false);
+    VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+    _engine->Boot();
+    VelkoEngineManager* manager = VelkoEngineManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RESTBase::CustomStartCoroutineHook);
+    engine::Object::Destroy(manager->gameObject());
+    _engine->Step();
+    EXPECT_FALSE(RESTBase::CustomStartCoroutineHook);
+    EXPECT_FALSE(RESTBase::CustomUseThreadsForRequestsHook);
+
+    Body("test/item", Response::Json({{"Id", 13}}));
+    const std::optional<Item> item = Get<Item>("test/item");
+    ASSERT_TRUE(item.has_value()) << "the request runs without the destroyed manager";
+    EXPECT_EQ(item->Id, 13);
+    VelkoEngine::Exit();
 }
 
 // ------------------------------------------------------------- logging ---
