@@ -435,12 +435,17 @@ bool SphereCast(const Shape& s, const glm::vec3& o, float r, const glm::vec3& d,
             return false;
         }
         bool hit = false;
-        for (int i = 0; i < kAdvanceSteps && t <= maxDistance; ++i) {
+        float previous = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < kAdvanceSteps && t <= maxDistance && std::isfinite(t); ++i) {
             const float gap = BoxPointDistance(s, o + d * t) - r;
             if (gap <= kContact) {
                 hit = true;
                 break;
             }
+            if (gap >= previous) {
+                break; // the distance is convex in t: once it grows it never shrinks again
+            }
+            previous = gap;
             t += gap;
         }
         if (!hit) {
@@ -489,13 +494,18 @@ bool CapsuleCast(const Shape& s, const glm::vec3& p0, const glm::vec3& p1, float
     // Every point of the swept capsule moves at unit speed, so stepping by
     // the current gap never passes the first contact.
     float t = 0.0f;
-    for (int i = 0; i < kAdvanceSteps && t <= maxDistance; ++i) {
+    float previous = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < kAdvanceSteps && t <= maxDistance && std::isfinite(t); ++i) {
         const float gap = SegmentDistance(s, p0 + d * t, p1 + d * t, &onSegment) - r;
         if (gap <= kContact) {
             out.distance = t;
             FillPoint(s, onSegment, d, out);
             return true;
         }
+        if (gap >= previous) {
+            return false; // moving away: the convex distance only grows from here
+        }
+        previous = gap;
         t += gap;
     }
     return false;
