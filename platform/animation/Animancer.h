@@ -39,6 +39,7 @@ public:
         float weight = 0.0f; // from the parameter
     };
 
+    // The clip; for a mixer, its first child's.
     const AnimationClipPtr& clip() const { return _clip; }
     AnimancerLayer* layer() const { return _layer; }
     bool isMixer() const { return !_children.empty(); }
