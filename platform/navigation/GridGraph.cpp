@@ -51,10 +51,7 @@ void GridGraph::Scan()
             TestNode(node);
         }
     }
-    _g.assign(_nodes.size(), 0.0f);
-    _parent.assign(_nodes.size(), -1);
-    _stamp.assign(_nodes.size(), 0u);
-    _closed.assign(_nodes.size(), 0);
+    _state.assign(_nodes.size(), SearchState{});
     _search = 0;
 }
 
@@ -200,7 +197,7 @@ NNInfo GridGraph::GetNearest(const glm::vec3& position, const NNConstraint& cons
 void GridGraph::BeginSearch()
 {
     if (++_search == 0) {
-        std::fill(_stamp.begin(), _stamp.end(), 0u);
+        std::fill(_state.begin(), _state.end(), SearchState{});
         _search = 1;
     }
     _open.clear();
@@ -208,7 +205,7 @@ void GridGraph::BeginSearch()
 
 void GridGraph::Trace(Path& path, int last) const
 {
-    for (int at = last; at >= 0; at = _parent[static_cast<std::size_t>(at)]) {
+    for (int at = last; at >= 0; at = _state[static_cast<std::size_t>(at)].parent) {
         path.path.push_back(&_nodes[static_cast<std::size_t>(at)]);
     }
     std::reverse(path.path.begin(), path.path.end());
@@ -228,58 +225,83 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
         return path;
     }
     BeginSearch();
+    // Walkable flags as one byte a node, read from the nodes once per search
+    // (callers may change a node's flag between searches).
+    _walk.resize(_nodes.size());
+    for (std::size_t i = 0; i < _nodes.size(); ++i) {
+        _walk[i] = _nodes[i].walkable ? 1 : 0;
+    }
     const int goal = to.node->index;
-    const auto heuristic = [&](int index) {
-        const GraphNode& n = _nodes[static_cast<std::size_t>(index)];
-        const int dx = std::abs(n.x - to.node->x), dz = std::abs(n.z - to.node->z);
-        return (static_cast<float>(std::max(dx, dz) - std::min(dx, dz)) + kSqrt2 * static_cast<float>(std::min(dx, dz))) * nodeSize;
+    const int gx = to.node->x, gz = to.node->z;
+    // Integer step costs (10 straight, 14 diagonal) with the matching octile
+    // heuristic, which is consistent: every f pushed lies within 28 of the
+    // f being expanded, so a ring of buckets replaces the heap. Within a
+    // bucket the latest entry goes first (the deeper node on ties).
+    const auto heuristic = [&](int x, int z) {
+        const int dx = std::abs(x - gx), dz = std::abs(z - gz);
+        const int lo = std::min(dx, dz);
+        return 10 * (std::max(dx, dz) - lo) + 14 * lo;
     };
+    for (auto& bucket : _buckets) {
+        bucket.clear();
+    }
     const int s = from.node->index;
-    _stamp[static_cast<std::size_t>(s)] = _search;
-    _g[static_cast<std::size_t>(s)] = 0.0f;
-    _parent[static_cast<std::size_t>(s)] = -1;
-    _closed[static_cast<std::size_t>(s)] = 0;
-    _open.push_back({heuristic(s), s});
+    SearchState& first = _state[static_cast<std::size_t>(s)];
+    first.stamp = _search;
+    first.cost = 0;
+    first.parent = -1;
+    first.closed = 0;
+    int f = heuristic(from.node->x, from.node->z);
+    _buckets[static_cast<std::size_t>(f) % kBuckets].push_back(s);
+    std::size_t queued = 1;
     bool found = false;
-    while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), std::greater<>());
-        const Open current = _open.back();
-        _open.pop_back();
-        const auto ci = static_cast<std::size_t>(current.node);
-        if (_closed[ci]) {
+    while (queued > 0) {
+        auto& bucket = _buckets[static_cast<std::size_t>(f) % kBuckets];
+        if (bucket.empty()) {
+            ++f;
             continue;
         }
-        _closed[ci] = 1;
-        if (current.node == goal) {
+        const int node = bucket.back();
+        bucket.pop_back();
+        --queued;
+        const auto ci = static_cast<std::size_t>(node);
+        SearchState& current = _state[ci];
+        if (current.closed) {
+            continue;
+        }
+        current.closed = 1;
+        if (node == goal) {
             found = true;
             break;
         }
-        const GraphNode& node = _nodes[ci];
+        const int cx = node % width, cz = node / width;
+        const int cg = current.cost;
         for (int dir = 0; dir < 8; ++dir) {
-            const int nx = node.x + kDx[dir], nz = node.z + kDz[dir];
+            const int nx = cx + kDx[dir], nz = cz + kDz[dir];
             if (nx < 0 || nz < 0 || nx >= width || nz >= depth) {
                 continue;
             }
             const int ni = nz * width + nx;
-            if (!_nodes[static_cast<std::size_t>(ni)].walkable) {
-                continue;
-            }
-            if (dir >= 4 && (!_nodes[static_cast<std::size_t>(node.z * width + nx)].walkable ||
-                                !_nodes[static_cast<std::size_t>(nz * width + node.x)].walkable)) {
-                continue;
-            }
             const auto nu = static_cast<std::size_t>(ni);
-            const float g = _g[ci] + (dir >= 4 ? kSqrt2 * nodeSize : nodeSize);
-            if (_stamp[nu] != _search) {
-                _stamp[nu] = _search;
-                _closed[nu] = 0;
-            } else if (_closed[nu] || g >= _g[nu]) {
+            if (!_walk[nu]) {
                 continue;
             }
-            _g[nu] = g;
-            _parent[nu] = current.node;
-            _open.push_back({g + heuristic(ni), ni});
-            std::push_heap(_open.begin(), _open.end(), std::greater<>());
+            if (dir >= 4 && (!_walk[static_cast<std::size_t>(cz * width + nx)] ||
+                                !_walk[static_cast<std::size_t>(nz * width + cx)])) {
+                continue;
+            }
+            const int g = cg + (dir >= 4 ? 14 : 10);
+            SearchState& next = _state[nu];
+            if (next.stamp != _search) {
+                next.stamp = _search;
+                next.closed = 0;
+            } else if (next.closed || g >= next.cost) {
+                continue;
+            }
+            next.cost = g;
+            next.parent = node;
+            _buckets[static_cast<std::size_t>(g + heuristic(nx, nz)) % kBuckets].push_back(ni);
+            ++queued;
         }
     }
     if (!found) {
@@ -316,11 +338,11 @@ std::shared_ptr<Path> GridGraph::FindFleePath(const glm::vec3& start, const glm:
     };
     BeginSearch();
     const int s = from.node->index;
-    _stamp[static_cast<std::size_t>(s)] = _search;
-    _g[static_cast<std::size_t>(s)] = 0.0f;
-    _parent[static_cast<std::size_t>(s)] = -1;
-    _closed[static_cast<std::size_t>(s)] = 0;
-    _open.push_back({missing(s), s});
+    _state[static_cast<std::size_t>(s)].stamp = _search;
+    _state[static_cast<std::size_t>(s)].g = 0.0f;
+    _state[static_cast<std::size_t>(s)].parent = -1;
+    _state[static_cast<std::size_t>(s)].closed = 0;
+    _open.push_back({missing(s), 0.0f, s});
     int best = s;
     float bestMissing = missing(s);
     while (!_open.empty()) {
@@ -328,10 +350,10 @@ std::shared_ptr<Path> GridGraph::FindFleePath(const glm::vec3& start, const glm:
         const Open current = _open.back();
         _open.pop_back();
         const auto ci = static_cast<std::size_t>(current.node);
-        if (_closed[ci]) {
+        if (_state[ci].closed) {
             continue;
         }
-        _closed[ci] = 1;
+        _state[ci].closed = 1;
         const float m = missing(current.node);
         if (m < bestMissing) {
             bestMissing = m;
@@ -342,16 +364,16 @@ std::shared_ptr<Path> GridGraph::FindFleePath(const glm::vec3& start, const glm:
         }
         for (const GraphNode* next : GetNeighbours(_nodes[ci])) {
             const auto nu = static_cast<std::size_t>(next->index);
-            const float g = _g[ci] + (next->x != _nodes[ci].x && next->z != _nodes[ci].z ? kSqrt2 : 1.0f) * nodeSize;
-            if (_stamp[nu] != _search) {
-                _stamp[nu] = _search;
-                _closed[nu] = 0;
-            } else if (_closed[nu] || g >= _g[nu]) {
+            const float g = _state[ci].g + (next->x != _nodes[ci].x && next->z != _nodes[ci].z ? kSqrt2 : 1.0f) * nodeSize;
+            if (_state[nu].stamp != _search) {
+                _state[nu].stamp = _search;
+                _state[nu].closed = 0;
+            } else if (_state[nu].closed || g >= _state[nu].g) {
                 continue;
             }
-            _g[nu] = g;
-            _parent[nu] = current.node;
-            _open.push_back({g + missing(next->index), next->index});
+            _state[nu].g = g;
+            _state[nu].parent = current.node;
+            _open.push_back({g + missing(next->index), g, next->index});
             std::push_heap(_open.begin(), _open.end(), std::greater<>());
         }
     }

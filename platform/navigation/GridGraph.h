@@ -120,19 +120,29 @@ private:
     void BeginSearch();
 
     std::vector<GraphNode> _nodes;
-    // Search state, reused between searches: a node's g and parent are valid
-    // when its stamp equals the current search's.
-    std::vector<float> _g;
-    std::vector<int> _parent;
-    std::vector<std::uint32_t> _stamp;
-    std::vector<std::uint8_t> _closed;
+    // Search state, reused between searches: a node's entry is valid when
+    // its stamp equals the current search's.
+    struct SearchState {
+        float g = 0.0f; // flee search (metres)
+        int cost = 0;   // path search (10 a straight step, 14 a diagonal)
+        int parent = -1;
+        std::uint32_t stamp = 0;
+        std::uint8_t closed = 0;
+    };
+    std::vector<SearchState> _state;
+    std::vector<std::uint8_t> _walk;
     std::uint32_t _search = 0;
+    // Open-list entry; on equal f the deeper node (larger g) goes first,
+    // which keeps A* from widening across the many equal-cost grid routes.
     struct Open {
         float f;
+        float g;
         int node;
-        bool operator>(const Open& o) const { return f > o.f; }
+        bool operator>(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
     };
     std::vector<Open> _open;
+    static constexpr std::size_t kBuckets = 32; // > the largest f step (28)
+    std::vector<int> _buckets[kBuckets];
 };
 
 } // namespace engine
