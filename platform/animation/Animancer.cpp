@@ -336,7 +336,15 @@ void AnimancerLayer::Stop()
 // ---- AnimancerComponent ----
 
 AnimancerComponent::AnimancerComponent() = default;
-AnimancerComponent::~AnimancerComponent() = default;
+AnimancerComponent::~AnimancerComponent()
+{
+    // States may outlive the mixer in a caller's hands: they lose their layer.
+    for (const auto& layer : _layers) {
+        for (const AnimancerStatePtr& state : layer->_states) {
+            state->_layer = nullptr;
+        }
+    }
+}
 
 AnimancerLayer& AnimancerComponent::Layers(int index)
 {

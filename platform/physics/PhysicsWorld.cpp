@@ -189,7 +189,8 @@ void World::Step(float dt)
                 if (Overlaps(self->shape, o.shape)) {
                     keys.push_back(PairKey(self->collider->id(), o.collider->id()));
                 }
-            });
+            },
+            false); // synced above; _entries must not move while this loop reads it
     }
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());

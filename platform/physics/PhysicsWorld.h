@@ -42,10 +42,11 @@ public:
     // Refreshes shapes and the grid when a transform or a collider changed.
     void Sync();
     void ForceSync();
-    // Syncs, then calls visit(entry) once for every entry whose box touches
-    // [lo, hi] (a box that is not finite visits every entry). Not re-entrant.
+    // Syncs (unless told not to), then calls visit(entry) once for every
+    // entry whose box touches [lo, hi] (a box that is not finite visits
+    // every entry). Not re-entrant; visit must not change the world.
     template <class F>
-    void ForCandidates(const glm::vec3& lo, const glm::vec3& hi, F&& visit);
+    void ForCandidates(const glm::vec3& lo, const glm::vec3& hi, F&& visit, bool sync = true);
     const std::vector<Entry>& entries() const { return _entries; }
 
     void Step(float dt);
@@ -80,9 +81,11 @@ private:
 };
 
 template <class F>
-void World::ForCandidates(const glm::vec3& lo, const glm::vec3& hi, F&& visit)
+void World::ForCandidates(const glm::vec3& lo, const glm::vec3& hi, F&& visit, bool sync)
 {
-    Sync();
+    if (sync) {
+        Sync();
+    }
     if (++_stampValue == 0) {
         std::fill(_stamp.begin(), _stamp.end(), 0u);
         _stampValue = 1;
