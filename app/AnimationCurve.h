@@ -1,8 +1,9 @@
 // AnimationCurve: a keyframed curve of a float over a float, as design data
-// stores it (keys with tangents). Evaluation belongs to the engine's curve
-// type; this record carries the data until that lands.
+// stores it (keys with tangents). Evaluate uses the engine's one curve rule
+// (platform/engine/AnimationCurve.h): Hermite between keys, clamped outside.
 #pragma once
 
+#include "platform/engine/AnimationCurve.h"
 #include "platform/serializer/Describe.h"
 
 #include <vector>
@@ -20,6 +21,7 @@ BOOST_DESCRIBE_STRUCT(Keyframe, (), (time, value, inTangent, outTangent))
 
 struct AnimationCurve {
     std::vector<Keyframe> keys;
+    float Evaluate(float time) const { return engine::EvaluateCurve(keys, time); }
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 };
 BOOST_DESCRIBE_STRUCT(AnimationCurve, (), (keys))
