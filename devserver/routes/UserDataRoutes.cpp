@@ -3,6 +3,7 @@
 #include "devserver/Codec.h"
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -48,6 +49,20 @@ std::optional<std::int64_t> ParseInt(const std::string& text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// Parses posted or stored text with the client's nesting limit (the merge,
+// the copies and the dump below recurse per level); none when malformed or
+// nested too deeply.
+std::optional<Json> ParseObject(const std::string& text)
+{
+    try {
+        Json tree = engine::serializer::ParseJsonText<Json>(text);
+        if (tree.is_object())
+            return tree;
+    } catch (const engine::serializer::SerializerError&) {
+    }
+    return std::nullopt;
 }
 
 // Objects merge member by member; any other value replaces the stored one.
@@ -121,9 +136,11 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
     } catch (const CodecError& error) {
         return Response::Envelope(400, std::string("data could not be decompressed: ") + error.what());
     }
-    const Json posted = Json::parse(text, nullptr, false);
-    if (posted.is_discarded() || !posted.is_object())
-        return Response::Envelope(400, "data must be a JSON object.");
+    const std::optional<Json> parsed = ParseObject(text);
+    if (!parsed)
+        return Response::Envelope(400, "data must be a JSON object nested at most "
+                + std::to_string(engine::serializer::MaxJsonDepth) + " levels deep.");
+    const Json& posted = *parsed;
     const bool partial = Asked(request, "partial");
 
     std::optional<Response> refusal;
@@ -137,9 +154,7 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
         }
         Json stored = Json::object();
         if (partial && row && row->Data) {
-            stored = Json::parse(*row->Data, nullptr, false);
-            if (stored.is_discarded() || !stored.is_object())
-                stored = Json::object();
+            stored = ParseObject(*row->Data).value_or(Json::object());
         }
         if (partial)
             MergeDifference(stored, posted);
