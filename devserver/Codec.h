@@ -1,9 +1,11 @@
 // The byte forms the server exchanges with the client: Base64, zlib streams
 // and LZ4 pickles (a 4-byte little-endian source length, then an LZ4 block
 // or, when the block would not be shorter, the source bytes unchanged).
-// Decoding is the client's own code, with its limits: an inflated stream or
-// an unpickled length past the client's maximum is a CodecError, never a
-// large allocation.
+// All three are the framework's codecs (ByteArrayExtensions,
+// LZ4PicklerVelkoSafe), so server and client read every byte form alike and
+// with the same limits: a stream that inflates past the maximum or a pickle
+// stating more than its payload can hold is a CodecError, never a large
+// allocation.
 #pragma once
 #include <stdexcept>
 #include <string>
