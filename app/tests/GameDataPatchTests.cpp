@@ -366,8 +366,13 @@ struct DamagedCache {
 
 TEST_F(GameDataPatchTest, DamagedCacheEntryFailsTheRunAndIsDownloadedAgainNextTime) {
     const std::string garbageZlib = ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes("\x78\x9c garbage"));
+    // 100,000 MessagePack arrays, each holding the next: 122 bytes of zlib.
+    std::vector<std::uint8_t> nested(100'000, 0x91);
+    nested.push_back(0xC0);
+    const std::string nestedZlib = ByteArrayExtensions::ToBase64(*ByteArrayExtensions::DefaultZLibEncode(nested, 9));
     const std::vector<DamagedCache> cases = {
         {"not Base64", "%%%", std::nullopt},
+        {"nested 100,000 deep", nestedZlib, std::nullopt},
         {"text without its hash", ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes("abc")), 12345},
         {"not a zlib stream", garbageZlib, std::nullopt},
     };
