@@ -3,6 +3,7 @@ SHELL := /bin/bash
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 BENCH_DIR ?= build-bench
+MEASURE_DIR ?= build-measure
 JOBS      ?= $(shell nproc)
 # Sanitizer objects take about 1.5 GB each to compile: one job per 3 GB of memory.
 ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
@@ -14,7 +15,7 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run check-asan bench clean
+.PHONY: deps configure build test run check-asan bench build-report measure-build clean
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -53,5 +54,17 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" $(BENCH_ARGS); done; true
 
+# Cost of the last build in BUILD_DIR: total, per 1,000 lines, slowest units.
+build-report:
+	@tools/build-report $(BUILD_DIR)
+
+# A clean build without ccache that records CPU time and peak memory of every
+# unit (tools/compile-stats), then its report.
+measure-build: deps
+	@rm -rf $(MEASURE_DIR)
+	@cmake -S . -B $(MEASURE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_BUILD_STATS=ON >/dev/null
+	@CCACHE_DISABLE=1 cmake --build $(MEASURE_DIR) -j $(JOBS) >/dev/null
+	@tools/build-report $(MEASURE_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(MEASURE_DIR)

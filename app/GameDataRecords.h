@@ -4,14 +4,15 @@
 // dimension and screen records rebuild their caches in OnAllDataLoaded.
 #pragma once
 
+#include "abilities/AbilityIds.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
-#include "app/ContentIds.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "battle/CollectTargetData.h"
 #include "battle/HordeData.h"
+#include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
 #include "framework/VelkoPair.h"
@@ -229,3 +230,7 @@ public:
 BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>), ())
 
 }  // namespace Valdrenn
+
+// Type tables built once, in GameDataRecords.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)
+VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)

@@ -1,30 +1,10 @@
 #include "app/GameManagerData.h"
-
-#include "combat/StatusEffectTypes.h"
+#include "app/GameDataGenericImpl.h"
 
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
 
 namespace Valdrenn {
-
-std::vector<std::string> DefaultBeneficialEffects() {
-    namespace names = StatusEffectTypeNames;
-    return {names::HealingOverTimeEffect, names::AttackBuffEffect, names::ImmunityEffect,
-            names::FreeCastEffect,        names::ArmorBuffEffect,  names::DamageReductionEffect};
-}
-
-std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> DefaultLevelUpRewards() {
-    std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> rewards;
-    for (std::int32_t level = 1; level <= 60; ++level) {
-        std::vector<std::shared_ptr<IDropable>>& list = rewards[level];
-        if (level % 10 == 0)
-            list.push_back(std::make_shared<MutatedCoin>(500));
-        else if (level % 5 == 0)
-            list.push_back(std::make_shared<MutatedCoin>(250));
-        list.push_back(std::make_shared<Gold>(500 * level));
-    }
-    return rewards;
-}
 
 std::map<std::int32_t, std::vector<SubStat>> DefaultSubStats() {
     std::vector<SubStat> perTier;
@@ -100,3 +80,6 @@ void GameManagerData::SetGroupAt(std::size_t index, std::shared_ptr<GameDataGrou
 }
 
 }  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::GameGroup, Valdrenn::GameManagerData::ItemGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
+VALDRENN_GAME_DATA_KINDS(Valdrenn::GameManagerData)
