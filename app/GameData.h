@@ -127,6 +127,26 @@ std::shared_ptr<T> DecodeGameData(std::span<const std::uint8_t> bytes, DataForma
 
 }  // namespace Valdrenn
 
+// Declares a record's constructors, copies, moves and destructor, defined in
+// its .cpp with VALDRENN_DEFAULT_SPECIAL_MEMBERS: a unit that creates, copies
+// or destroys a large record then does not compile the code of every member.
+#define VALDRENN_SPECIAL_MEMBERS(Type) \
+    Type();                            \
+    Type(const Type&);                 \
+    Type(Type&&);                      \
+    Type& operator=(const Type&);      \
+    Type& operator=(Type&&);           \
+    ~Type()
+// The definitions, all defaulted: `Scope` names the record as seen from the
+// enclosing namespace (GameManagerData::ItemGroup), `Type` its own name.
+#define VALDRENN_DEFAULT_SPECIAL_MEMBERS(Scope, Type)          \
+    Scope::Type() = default;                                   \
+    Scope::Type(const Type&) = default;                        \
+    Scope::Type(Type&&) = default;                             \
+    Scope& Scope::operator=(const Type&) = default;            \
+    Scope& Scope::operator=(Type&&) = default;                 \
+    Scope::~Type() = default
+
 // The GameDataGeneric bodies of kinds built in another unit (the kind's
 // header, after the kind) and in this one (the kind's .cpp, which includes
 // app/GameDataGenericImpl.h). Global namespace scope, names fully qualified.

@@ -1,48 +1,7 @@
 #include "app/GameManagerData.h"
 #include "app/GameDataGenericImpl.h"
 
-#include <boost/describe/enumerators.hpp>
-#include <boost/mp11/algorithm.hpp>
-
 namespace Valdrenn {
-
-std::map<std::int32_t, std::vector<SubStat>> DefaultSubStats() {
-    std::vector<SubStat> perTier;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SubStat::SubStatTypes>>([&](auto d) {
-        SubStat stat;
-        stat.SubStatType = d.value;
-        perTier.push_back(stat);
-    });
-    std::map<std::int32_t, std::vector<SubStat>> stats;
-    for (std::int32_t tier = 1; tier <= 6; ++tier) stats[tier] = perTier;
-    return stats;
-}
-
-std::map<MainStat::MainStatTypes, VelkoLocalizationId> DefaultMainStatTypesLocalized() {
-    std::map<MainStat::MainStatTypes, VelkoLocalizationId> names;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<MainStat::MainStatTypes>>(
-        [&](auto d) { names[d.value] = VelkoLocalizationId::None(); });
-    return names;
-}
-
-std::map<SubStat::SubStatTypes, VelkoLocalizationId> DefaultSubStatTypesLocalized() {
-    std::map<SubStat::SubStatTypes, VelkoLocalizationId> names;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SubStat::SubStatTypes>>(
-        [&](auto d) { names[d.value] = VelkoLocalizationId::None(); });
-    return names;
-}
-
-std::shared_ptr<VelkoCore::DropTable<Rarities>> GameManagerData::ItemGroup::GetEnemyRarityDropTableByLevel(
-    std::int32_t level) const {
-    const VelkoCore::VelkoPair<std::int32_t, std::shared_ptr<VelkoCore::DropTable<Rarities>>>* candidate = nullptr;
-    if (!EnemyUnitItemRarityDropTableByLevel.empty()) candidate = &EnemyUnitItemRarityDropTableByLevel.front();
-    for (const auto& entry : EnemyUnitItemRarityDropTableByLevel) {
-        if (entry.Key < level) break;
-        candidate = &entry;
-    }
-    if (candidate == nullptr || candidate->Value == nullptr) return EnemyUnitItemRarityDropTable;
-    return candidate->Value;
-}
 
 namespace {
 Color ColorOf(const std::map<Rarities, Color>& colors, Rarities rarity) {
@@ -58,6 +17,10 @@ Color GameManagerData::GetColor(Rarities rarity) const {
 Color GameManagerData::GetShopColor(Rarities rarity) const {
     return Game ? ColorOf(Game->ShopRarityColors, rarity) : Color::white();
 }
+
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData, GameManagerData);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData::ChatGroup, ChatGroup);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData::UnitGroup, UnitGroup);
 
 std::shared_ptr<GameDataGroup> GameManagerData::GroupAt(std::size_t index) const {
     switch (index) {
@@ -81,5 +44,5 @@ void GameManagerData::SetGroupAt(std::size_t index, std::shared_ptr<GameDataGrou
 
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::GameGroup, Valdrenn::GameManagerData::ItemGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
+VALDRENN_RECORD_TABLES(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
 VALDRENN_GAME_DATA_KINDS(Valdrenn::GameManagerData)

@@ -56,9 +56,13 @@ std::map<SubStat::SubStatTypes, VelkoLocalizationId> DefaultSubStatTypesLocalize
 
 class GameManagerData : public GameDataGeneric<GameManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(GameManagerData);
+
     // Chat colours and limits.
     class ChatGroup : public GameDataGroup {
     public:
+        VALDRENN_SPECIAL_MEMBERS(ChatGroup);
+
         // colour of a player's name by chat role
         std::map<HalvaneWebAPIShared::Dto::UserRole, Color> PlayerNameColorDict;
         // prefix put before a player's name by chat role
@@ -81,12 +85,16 @@ public:
     // The game settings (topics in the Game...Settings bases).
     class GameGroup : public GameDataGroup, public GameProgressionSettings, public GameItemSettings, public GameTicketSettings, public GameCombatSettings, public GameMovementSettings, public GameJoystickSettings, public GameGraphicsSettings, public GameOfflineRewardSettings, public GameSquadSettings, public GameAdvertSettings, public GameSaveSettings, public GameLocalizationSettings, public GameServerLogSettings {
     public:
+        VALDRENN_SPECIAL_MEMBERS(GameGroup);
+
         BOOST_DESCRIBE_CLASS(GameGroup, (GameDataGroup, GameProgressionSettings, GameItemSettings, GameTicketSettings, GameCombatSettings, GameMovementSettings, GameJoystickSettings, GameGraphicsSettings, GameOfflineRewardSettings, GameSquadSettings, GameAdvertSettings, GameSaveSettings, GameLocalizationSettings, GameServerLogSettings), (), (), ())
     };
 
     // Item templates, perks, stat and drop tables.
     class ItemGroup : public GameDataGroup {
     public:
+        VALDRENN_SPECIAL_MEMBERS(ItemGroup);
+
         // The enemy-drop rarity table for a level: walking
         // EnemyUnitItemRarityDropTableByLevel in stored order from its first
         // entry, every entry whose key is at least `level` becomes the
@@ -203,6 +211,8 @@ public:
     // The unit list and unit groups.
     class UnitGroup : public GameDataGroup {
     public:
+        VALDRENN_SPECIAL_MEMBERS(UnitGroup);
+
         // every unit kind keyed by its template GUID; each `UnitData` sits in an A/B variable wrapper, so a test
         // can replace it
         std::vector<VelkoCore::VelkoPair<std::string, VelkoCore::VelkoMTVariableWrapperT<UnitData>>> UnitDataList;
@@ -241,6 +251,10 @@ inline void DescribeMarks(engine::serializer::Marks<GameManagerData::ItemGroup>&
 
 }  // namespace Valdrenn
 
-// Type tables built once, in GameManagerData.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::GameGroup, Valdrenn::GameManagerData::ItemGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
+// Type tables built once: the item group in GameManagerItemGroup.cpp, the
+// `Game` group with its settings in settings/GameSettings.cpp, the rest in
+// GameManagerData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::GameManagerData::ItemGroup)
+VALDRENN_EXTERN_RECORDS(Valdrenn::GameManagerData::GameGroup)
+VALDRENN_EXTERN_RECORDS(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
 VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::GameManagerData)

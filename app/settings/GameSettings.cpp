@@ -1,5 +1,7 @@
 // The defaults of the `Game` group's settings that are not single values, and
-// the settings' type tables.
+// the type tables of the settings and of the group that joins them (which
+// walks every setting, so it is built next to them).
+#include "app/GameManagerData.h"
 #include "app/settings/GameAdvertSettings.h"
 #include "app/settings/GameCombatSettings.h"
 #include "app/settings/GameGraphicsSettings.h"
@@ -37,6 +39,8 @@ std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> DefaultLevelUpRe
     return rewards;
 }
 
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData::GameGroup, GameGroup);
+
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::GameProgressionSettings, Valdrenn::GameItemSettings, Valdrenn::GameTicketSettings, Valdrenn::GameCombatSettings, Valdrenn::GameMovementSettings, Valdrenn::GameJoystickSettings, Valdrenn::GameGraphicsSettings, Valdrenn::GameOfflineRewardSettings, Valdrenn::GameSquadSettings, Valdrenn::GameAdvertSettings, Valdrenn::GameSaveSettings, Valdrenn::GameLocalizationSettings, Valdrenn::GameServerLogSettings)
+VALDRENN_RECORD_TABLES(Valdrenn::GameManagerData::GameGroup, Valdrenn::GameProgressionSettings, Valdrenn::GameItemSettings, Valdrenn::GameTicketSettings, Valdrenn::GameCombatSettings, Valdrenn::GameMovementSettings, Valdrenn::GameJoystickSettings, Valdrenn::GameGraphicsSettings, Valdrenn::GameOfflineRewardSettings, Valdrenn::GameSquadSettings, Valdrenn::GameAdvertSettings, Valdrenn::GameSaveSettings, Valdrenn::GameLocalizationSettings, Valdrenn::GameServerLogSettings)
