@@ -1,5 +1,5 @@
 // What every content reference kind shares: the key equality, ordering and
-// hash (VALDRENN_CONTENT_ID, std::hash) and the hooks some kinds read. The
+// hash (VALDRENN_CONTENT_ID, std::hash). The
 // rules are described in app/ContentIds.h; each kind lives next to the
 // records it resolves.
 #pragma once
@@ -16,17 +16,6 @@
 #include <typeinfo>
 
 namespace Valdrenn {
-
-struct UserDimensionSaveData;
-
-// Hooks to subsystems above the application core that some references
-// read. Empty hooks answer the documented default. Main thread only.
-struct ContentIdHooks {
-    // The player's current dimension save record (the dimension table's
-    // record read from its cache); unset or none: no record.
-    std::function<std::shared_ptr<UserDimensionSaveData>()> CurrentDimensionSaveData;
-};
-ContentIdHooks& GetContentIdHooks();
 
 // Marks the reference kinds (std::hash below) and gives the key equality,
 // the untyped equality and the ordering. `Key` is the key member.

@@ -2,6 +2,7 @@
 
 #include "app/ContentIdLookup.h"
 #include "app/GameDataRecords.h"
+#include "app/SubsystemSeams.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
@@ -29,8 +30,8 @@ std::shared_ptr<HunterData> VelkoHunterId::GetData() const {
 }
 
 std::shared_ptr<HunterUpgradeData> VelkoHunterId::GetUpgradeData(std::shared_ptr<UserDimensionSaveData> saveData) const {
-    if (!saveData && GetContentIdHooks().CurrentDimensionSaveData)
-        saveData = GetContentIdHooks().CurrentDimensionSaveData();
+    if (!saveData)
+        saveData = Subsystem<IDimensionSaveTable>().CurrentDimensionSaveData();
     return saveData ? saveData->GetHunterUpgradeData(*this) : nullptr;
 }
 

@@ -66,7 +66,7 @@ public:
     // key (ordinal; the empty key is searched too).
     std::shared_ptr<HunterData> GetData() const;
     // This hunter's upgrade record in `saveData`, or, when none is given, in
-    // the player's current dimension save record (ContentIdHooks); none when
+    // the player's current dimension save record (IDimensionSaveTable); none when
     // there is no record or the id is neither hub hunter's.
     std::shared_ptr<HunterUpgradeData> GetUpgradeData(std::shared_ptr<UserDimensionSaveData> saveData = nullptr) const;
 

@@ -17,6 +17,7 @@
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
@@ -65,8 +66,8 @@ protected:
         settings.SetToken(ticket.Token);
         ByteArrayExtensions::ZLibEncodeFunc = &ByteArrayExtensions::DefaultZLibEncode;
         ByteArrayExtensions::ZLibDecodeFunc = &ByteArrayExtensions::DefaultZLibDecode;
-        RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& text,
-                                             const std::string& button, RESTBase::Action) {
+        restHost.showOkModal = [this](const std::string& title, const std::string& text, const std::string& button,
+                                   RESTBase::Action) {
             std::lock_guard lock(mutex);
             popups.push_back({title, text, button});
         };
@@ -77,7 +78,6 @@ protected:
     }
 
     void TearDown() override {
-        RESTBase::CustomShowOkModal = {};
         GameDataPatchSettings::PlatformOverride = {};
         GameDataPatchSettings::ApplicationVersion = "1.0";
         auto& settings = VelkoCore::RESTHelper::Settings();
@@ -149,6 +149,7 @@ protected:
     int fails = 0;
     std::mutex mutex;
     std::vector<Popup> popups;
+    VelkoCore::testing::FakeRESTGameHost restHost;
 };
 
 // ------------------------------------------------------------ main paths ---

@@ -65,8 +65,8 @@ TEST_F(RESTRequestTest, WorkerParsePastItsTimeOutCallsBackAndReportsOnce)
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> insideWorker{0};
     const std::thread::id mainThread = std::this_thread::get_id();
-    RESTBase::CustomShowOkModal = [&, released](const std::string& title, const std::string& description,
-                                      const std::string& ok, RESTBase::Action action) {
+    _host.showOkModal = [&, released](const std::string& title, const std::string& description, const std::string& ok,
+                            RESTBase::Action action) {
         {
             std::lock_guard lock(_mutex);
             _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});

@@ -10,6 +10,7 @@
 #include "framework/RESTPost.h"
 #include "framework/ServerTimeData.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/Debug.h"
@@ -80,15 +81,14 @@ protected:
         RESTBase::CustomUseThreadsForRequestsHook = {};
         RESTBase::CustomThreadTimeoutHook = {};
         RESTBase::CustomStartCoroutineHook = {};
-        RESTBase::CustomShowYesNoModal = {};
         RESTBase::CustomStartRequestHook = [this] { _events.push_back("start"); };
         RESTBase::CustomEndRequestHook = [this] { _events.push_back("end"); };
-        RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& description,
-                                          const std::string& ok, RESTBase::Action action) {
+        _host.showOkModal = [this](const std::string& title, const std::string& description, const std::string& ok,
+                                RESTBase::Action action) {
             std::lock_guard lock(_mutex);
             _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});
         };
-        RESTBase::CustomExecuteGlobalResponse = [this](const RestResponse& response, bool fromModal) {
+        _host.executeGlobalResponse = [this](const RestResponse& response, bool fromModal) {
             std::lock_guard lock(_mutex);
             _globals.push_back({response.Code, fromModal});
             return RESTBase::Action{};
@@ -102,9 +102,6 @@ protected:
     {
         RESTBase::CustomStartRequestHook = {};
         RESTBase::CustomEndRequestHook = {};
-        RESTBase::CustomShowOkModal = {};
-        RESTBase::CustomShowYesNoModal = {};
-        RESTBase::CustomExecuteGlobalResponse = {};
         RESTBase::CustomUseThreadsForRequestsHook = {};
         RESTBase::CustomThreadTimeoutHook = {};
         RESTBase::CustomStartCoroutineHook = {};
@@ -188,6 +185,7 @@ protected:
     std::mutex _mutex;
     std::vector<Popup> _popups;
     std::vector<GlobalAsk> _globals;
+    VelkoCore::testing::FakeRESTGameHost _host;
 };
 
 } // namespace VelkoCore::resttest
