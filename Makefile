@@ -7,6 +7,7 @@ FUZZ_DIR  ?= build-fuzz
 # Seconds each fuzz target runs; FUZZ_TARGETS (names without "fuzz_") picks a few.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+MEASURE_DIR ?= build-measure
 JOBS      ?= $(shell nproc)
 # Sanitizer objects take about 1.5 GB each to compile: one job per 3 GB of memory.
 ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
@@ -22,7 +23,7 @@ FUZZ_DEB_PACKAGES := clang-$(FUZZ_CLANG) libclang-rt-$(FUZZ_CLANG)-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps configure build test run check-asan bench fuzz clean
+.PHONY: deps fuzz-deps configure build test run check-asan bench fuzz build-report measure-build clean
 
 # $(call install_missing,PACKAGES): installs the Debian packages not yet installed.
 define install_missing
@@ -77,5 +78,17 @@ fuzz: fuzz-deps
 	@cmake --build $(FUZZ_DIR) -j $(ASAN_JOBS) --target fuzz_all
 	@fuzz/run-all $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# Cost of the last build in BUILD_DIR: total, per 1,000 lines, slowest units.
+build-report:
+	@tools/build-report $(BUILD_DIR)
+
+# A clean build without ccache that records CPU time and peak memory of every
+# unit (tools/compile-stats), then its report.
+measure-build: deps
+	@rm -rf $(MEASURE_DIR)
+	@cmake -S . -B $(MEASURE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_BUILD_STATS=ON >/dev/null
+	@CCACHE_DISABLE=1 cmake --build $(MEASURE_DIR) -j $(JOBS) >/dev/null
+	@tools/build-report $(MEASURE_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(MEASURE_DIR) $(FUZZ_DIR)

@@ -27,3 +27,6 @@ struct AnimationCurve {
 BOOST_DESCRIBE_STRUCT(AnimationCurve, (), (keys))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in AnimationCurve.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Keyframe, Valdrenn::AnimationCurve)

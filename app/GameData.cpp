@@ -19,3 +19,5 @@ void ReadGameDataJson(std::span<const std::uint8_t> text, void* value, const eng
 }
 
 }  // namespace Valdrenn::detail
+
+VALDRENN_RECORD_TABLES(Valdrenn::GameDataGroup, Valdrenn::GameData)

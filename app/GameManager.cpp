@@ -3,6 +3,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "app/MultivariateTestingData.h"
 #include "app/modules/AppleLoginVelkoGameModule.h"
 #include "app/modules/ConsentVelkoGameModule.h"
 #include "app/modules/GameSettingsVelkoGameModule.h"

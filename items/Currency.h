@@ -44,3 +44,6 @@ VALDRENN_REGISTER_TYPE(MutatedCoin, Currency);
 VALDRENN_REGISTER_TYPE(Gold, Currency);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Currency.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Currency, Valdrenn::MutatedCoin, Valdrenn::Gold)

@@ -29,3 +29,6 @@ inline void DescribeMarks(engine::serializer::Marks<ItemData>& m) {
 VALDRENN_REGISTER_TYPE(ItemData, IDropable);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemData)

@@ -20,3 +20,6 @@ public:
 BOOST_DESCRIBE_STRUCT(ItemPrefabData, (), (Id, Name, ItemType))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemPrefabData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemPrefabData)

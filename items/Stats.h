@@ -37,3 +37,6 @@ struct SubStat {
 BOOST_DESCRIBE_STRUCT(SubStat, (), (SubStatType))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Stats.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::MainStat, Valdrenn::SubStat)

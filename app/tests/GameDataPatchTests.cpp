@@ -6,20 +6,22 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataPatch.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "data/BuiltInGameData.h"
+#include "devserver/Codec.h"
+#include "devserver/routes/PatchRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
-
-#include "devserver/Codec.h"
-#include "devserver/routes/PatchRoutes.h"
-#include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
