@@ -3,6 +3,11 @@
 // object's slot is never resolved again under the old reference, so a Ref
 // never dangles and never points at a different object.
 //
+// Dereferencing (-> and *) a Ref that reads none, because its object was
+// destroyed or it never named one, breaks a contract: VALDRENN_ASSERT
+// reports it (tests and Debug builds abort). Test with `if (ref)` or use
+// get() where none is a normal answer.
+//
 // Cost: resolving is two loads and a compare. Main thread only.
 #pragma once
 
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/system/Assert.h"
 
 namespace engine {
 
@@ -54,8 +60,8 @@ public:
 
     // The object, or nullptr once it is destroyed.
     T* get() const { return static_cast<T*>(detail::ResolveSlot(_index, _generation)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
 
@@ -69,6 +75,14 @@ public:
     std::uint32_t slotGeneration() const { return _generation; }
 
 private:
+    T* checked() const
+    {
+        T* object = get();
+        VALDRENN_ASSERT(object != nullptr,
+            "engine::Ref dereferenced while it reads none (its object was destroyed, or it never named one)");
+        return object;
+    }
+
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0;
 };
