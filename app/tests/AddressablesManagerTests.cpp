@@ -227,6 +227,53 @@ TEST_F(AddressablesManagerTest, PooledInstancesGetTheirGroupAndOneCachedTemplate
     EXPECT_EQ(third->reference, typed) << "a template reference is used as it is";
 }
 
+TEST_F(AddressablesManagerTest, BothPlacementsCountTrackSetUpPoolsAndAttachTheReleaseHelper)
+{
+    struct Case {
+        const char* name;
+        bool withPose;
+        G group;
+    };
+    const Case cases[] = {
+        {"under a parent, Game", false, G::Game},
+        {"at a pose, Game", true, G::Game},
+        {"under a parent, ReleaseOnDestroy", false, G::ReleaseOnDestroy},
+        {"at a pose, ReleaseOnDestroy", true, G::ReleaseOnDestroy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Ref<engine::GameObject> made;
+        int calls = 0;
+        auto callback = [&](engine::GameObject* instance) {
+            ++calls;
+            made = instance;
+        };
+        if (c.withPose) {
+            manager->InstantiateAssetAsync(c.group, AssetRef("guid-unit"), glm::vec3(4, 5, 6), glm::quat(1, 0, 0, 0),
+                nullptr, callback);
+        } else {
+            manager->InstantiateAssetAsync(c.group, AssetRef("guid-unit"), nullptr, callback);
+        }
+        EXPECT_EQ(manager->NumInstantiatingAssets(), 1);
+        engine.StepFrames(3);
+        ASSERT_EQ(calls, 1);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(manager->NumInstantiatingAssets(), 0);
+        EXPECT_THAT(manager->Instances(c.group), ::testing::Contains(made.get()));
+        auto* pooled = made->GetComponent<PooledThing>();
+        ASSERT_NE(pooled, nullptr);
+        EXPECT_EQ(pooled->group, c.group);
+        EXPECT_EQ(pooled->instantiated, 1);
+        ASSERT_NE(pooled->reference, nullptr);
+        EXPECT_EQ(pooled->reference->AssetGUID(), "guid-unit");
+        auto* helper = made->GetComponent<AddressableAssetHelper>();
+        EXPECT_EQ(helper != nullptr, c.group == G::ReleaseOnDestroy);
+        if (c.withPose) {
+            EXPECT_NEAR(made->transform()->position().y, 5.0f, 1e-5f);
+        }
+    }
+}
+
 TEST_F(AddressablesManagerTest, InstantiateCoroutineLogsTheGuidOfAnUnusableReference)
 {
     bool called = false;
