@@ -64,7 +64,8 @@ void AddressablesManager::AwaitInstance(AddressableGroupType group, const engine
     engine::AsyncOperationHandle<Ref<engine::GameObject>> operation, GameObjectCallback callback)
 {
     Ref<AddressablesManager> self(this);
-    operation.Completed([self, group, reference, callback](const engine::AsyncOperationHandle<Ref<engine::GameObject>>& h) {
+    using Handle = engine::AsyncOperationHandle<Ref<engine::GameObject>>;
+    operation.Completed([self, group, reference, callback](const Handle& h) {
         engine::GameObject* instance = h.Succeeded() ? h.Result().get() : nullptr;
         if (AddressablesManager* manager = self.get()) {
             manager->HandleGameObjectResult(group, reference, instance, callback);

@@ -220,7 +220,8 @@ struct GameDataPatchRun {
             Fail();
             return;
         }
-        if (_manager.GetHash(typeid(*_record)) == answer->hash && engine::PlayerPrefs::HasKey(GameDataCacheKey(_name))) {
+        if (_manager.GetHash(typeid(*_record)) == answer->hash &&
+            engine::PlayerPrefs::HasKey(GameDataCacheKey(_name))) {
             LoadCached(false);
             return;
         }
@@ -310,7 +311,8 @@ private:
             Logger::Game().Log(fmt::format("[{}] Loading from cache (hash={})", _name, storedHash));
         const bool intact = bytes && HashOfText(text) == storedHash;
         if (!intact) {
-            Logger::Game().LogError(fmt::format("[{}] The cached design data are damaged (hash={})", _name, storedHash));
+            Logger::Game().LogError(
+                fmt::format("[{}] The cached design data are damaged (hash={})", _name, storedHash));
             ShowErrorPopup(CorruptedText());
             Fail();
         }
