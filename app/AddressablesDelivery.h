@@ -38,6 +38,8 @@ engine::WaitUntil UntilDelivered(std::shared_ptr<DeliveryBox<T>> box)
 
 // Starts `start` with a delivery callback and ends once it delivered; then
 // hands `callback` the item, or null when it went away meanwhile.
+// Callers build `start` in a plain function, not a lambda inside their
+// routine: g++ 12 mishandles lambdas that capture coroutine parameters.
 template <class T>
 engine::Routine AwaitDelivery(std::function<void(std::function<void(T*)>)> start, std::function<void(T*)> callback)
 {

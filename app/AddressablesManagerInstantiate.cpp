@@ -20,9 +20,7 @@ using engine::Ref;
 using engine::Routine;
 
 namespace {
-// The starter is made in a plain function: g++ 12 mishandles lambdas that
-// capture coroutine parameters. It does nothing but deliver null once the
-// manager is gone.
+// A starter for AwaitDelivery; delivers null once the manager is gone.
 std::function<void(AddressablesManager::GameObjectCallback)> InstantiateStarter(Ref<AddressablesManager> self,
     AddressableGroupType group, engine::AssetReferenceGameObjectPtr reference,
     std::optional<std::pair<glm::vec3, glm::quat>> pose, engine::Transform* parent)

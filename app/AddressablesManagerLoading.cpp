@@ -62,9 +62,7 @@ void AddressablesManager::LoadAssetAsync(AddressableGroupType group, const engin
 }
 
 namespace {
-// The starter is made in a plain function: g++ 12 mishandles lambdas that
-// capture coroutine parameters. It does nothing but deliver null once the
-// manager is gone.
+// A starter for AwaitDelivery; delivers null once the manager is gone.
 std::function<void(AddressablesManager::ObjectCallback)> LoadStarter(Ref<AddressablesManager> self,
     AddressableGroupType group, engine::AssetReferencePtr reference, const std::type_info& type,
     bool (*isType)(engine::Object*))
