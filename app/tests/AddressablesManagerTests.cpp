@@ -77,7 +77,8 @@ TEST_F(AddressablesManagerTest, GroupReleaseFreesTheGroupButKeepsKeepAliveObject
             [&](engine::GameObject* instance) { made.emplace_back(instance); });
     }
     engine::Ref<engine::Object> icon;
-    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"), [&](engine::Sprite* s) { icon = engine::Ref(s); });
+    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"),
+        [&](engine::Sprite* s) { icon = engine::Ref(s); });
     engine.StepFrames(2);
     ASSERT_EQ(made.size(), 3u);
     ASSERT_TRUE(icon);
@@ -527,7 +528,8 @@ TEST_F(RemoteUpdateTest, TheRemoteRunReleasesTheLobbyAndGameGroupsFirst)
 {
     engine::Ref<engine::GameObject> lobby;
     engine::Ref<engine::GameObject> kept;
-    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr, [&](engine::GameObject* g) { lobby = engine::Ref(g); });
+    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr,
+        [&](engine::GameObject* g) { lobby = engine::Ref(g); });
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
         [&](engine::GameObject* g) { kept = engine::Ref(g); });
     Settle(2);
