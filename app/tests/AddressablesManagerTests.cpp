@@ -21,7 +21,7 @@ TEST_F(AddressablesManagerTest, InstantiateDeliversOnALaterFrameExactlyOnceAndTr
     int frameOfDelivery = 0;
     manager->InstantiateAssetAsync(G::Game, TemplateRef("guid-panel"), nullptr, [&](engine::GameObject* instance) {
         ++calls;
-        delivered = instance;
+        delivered = engine::Ref(instance);
         frameOfDelivery = engine::Time::frameCount();
     });
     const int requestedAt = engine::Time::frameCount();
@@ -77,7 +77,8 @@ TEST_F(AddressablesManagerTest, GroupReleaseFreesTheGroupButKeepsKeepAliveObject
             [&](engine::GameObject* instance) { made.emplace_back(instance); });
     }
     engine::Ref<engine::Object> icon;
-    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"), [&](engine::Sprite* s) { icon = s; });
+    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"),
+        [&](engine::Sprite* s) { icon = engine::Ref(s); });
     engine.StepFrames(2);
     ASSERT_EQ(made.size(), 3u);
     ASSERT_TRUE(icon);
@@ -106,7 +107,7 @@ TEST_F(AddressablesManagerTest, ReleaseAssetNeedsTheGroupItWasTrackedIn)
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::Game, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     EXPECT_FALSE(manager->ReleaseAsset(G::Lobby, instance.get()));
@@ -170,7 +171,7 @@ TEST_F(AddressablesManagerTest, ReleaseOnDestroyInstancesAreReleasedOnceWhenDest
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     auto* helper = instance->GetComponent<AddressableAssetHelper>();
@@ -190,7 +191,7 @@ TEST_F(AddressablesManagerTest, ExplicitReleaseOfAReleaseOnDestroyInstanceDisabl
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     const int releasedBefore = AssetCatalog::counters().instancesReleased;
@@ -246,7 +247,7 @@ TEST_F(AddressablesManagerTest, BothPlacementsCountTrackSetUpPoolsAndAttachTheRe
         int calls = 0;
         auto callback = [&](engine::GameObject* instance) {
             ++calls;
-            made = instance;
+            made = engine::Ref(instance);
         };
         if (c.withPose) {
             manager->InstantiateAssetAsync(c.group, AssetRef("guid-unit"), glm::vec3(4, 5, 6), glm::quat(1, 0, 0, 0),
@@ -290,7 +291,7 @@ TEST_F(AddressablesManagerTest, InstantiateCoroutineEndsAfterItsCallbackAtTheReq
     engine::Ref<engine::GameObject> made;
     engine::Coroutine routine = engine::Routines::StartFree(manager->InstantiateAssetCoroutine(G::Game,
         TemplateRef("guid-panel"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), parent->transform(),
-        [&](engine::GameObject* instance) { made = instance; }));
+        [&](engine::GameObject* instance) { made = engine::Ref(instance); }));
     ASSERT_TRUE(routine.running());
     engine.StepFrames(3);
     EXPECT_FALSE(routine.running());
@@ -527,9 +528,10 @@ TEST_F(RemoteUpdateTest, TheRemoteRunReleasesTheLobbyAndGameGroupsFirst)
 {
     engine::Ref<engine::GameObject> lobby;
     engine::Ref<engine::GameObject> kept;
-    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr, [&](engine::GameObject* g) { lobby = g; });
+    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr,
+        [&](engine::GameObject* g) { lobby = engine::Ref(g); });
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* g) { kept = g; });
+        [&](engine::GameObject* g) { kept = engine::Ref(g); });
     Settle(2);
     Run();
     Settle(3);

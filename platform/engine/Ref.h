@@ -3,6 +3,11 @@
 // object's slot is never resolved again under the old reference, so a Ref
 // never dangles and never points at a different object.
 //
+// Conversions with raw pointers are written out: Ref<T>(pointer) (or
+// engine::Ref(pointer)) one way, get() the other. `if (ref)`, `ref == nullptr`,
+// `ref = nullptr` and comparing two Refs work as for pointers; a Ref<U>
+// converts to a Ref of a base of U.
+//
 // Dereferencing (-> and *) a Ref that reads none, because its object was
 // destroyed or it never named one, breaks a contract: VALDRENN_ASSERT
 // reports it (tests and Debug builds abort). Test with `if (ref)` or use
@@ -45,7 +50,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object (or null). Precondition: `object` is not destroyed.
-    Ref(T* object)
+    explicit Ref(T* object)
     {
         if (object != nullptr) {
             const Object* base = object;
@@ -63,7 +68,6 @@ public:
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
 
     // Two refs are equal when they name the same object, or both read none.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
