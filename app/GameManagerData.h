@@ -30,7 +30,7 @@
 #include "items/Stats.h"
 #include "items/XPBoostSaveData.h"
 #include "online/AdNetwork.h"
-#include "online/UserRole.h"
+#include "webapi/Dto/UserRole.h"
 #include "playerdata/DeepCloneType.h"
 #include "progression/DateTimeRange.h"
 #include "screens/hero/SkillLoadoutData.h"

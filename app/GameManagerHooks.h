@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/GameCamera.h"
-#include "online/WSRecords.h"
+#include "webapi/Websocket/WSRecords.h"
 #include "platform/engine/Coroutine.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
-#include "playerdata/RequestHelper.h"
+#include "playerdata/LiveGameGroup.h"
 
 #include <fmt/format.h>
 
@@ -51,7 +51,7 @@ void PadSlots(std::optional<std::vector<std::int32_t>>& slots)
 void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
 {
     using Json = engine::serializer::Json;
-    const GameManagerData::GameGroup& game = request_helper_detail::GameSettings();
+    const GameManagerData::GameGroup& game = LiveGameGroup();
     if (r.CurrentStageLevel == 0) {
         r.CurrentStageLevel = 1;
     }
