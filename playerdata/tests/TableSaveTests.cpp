@@ -32,7 +32,7 @@ protected:
     GameManagerData::GameGroup& Game() { return *data->GameManager()->Game; }
 
     // GETs the user-data path as the client would; the raw answer.
-    std::optional<std::string> Load()
+    std::optional<std::string> RawLoad()
     {
         std::optional<std::string> answer;
         bool done = false;
@@ -321,14 +321,14 @@ TEST_F(TableSaveTest, TableAnswerKeepsItsWireForm)
     using namespace std::chrono;
     const auto now = sys_days{2026y / 12 / 27} + 13h + 9min + 27s + microseconds(123456);
     Server().SetClock([now] { return time_point_cast<system_clock::duration>(now); });
-    EXPECT_EQ(Load(), std::optional<std::string>(R"({"id":0,"data":null,"version":0,)"
+    EXPECT_EQ(RawLoad(), std::optional<std::string>(R"({"id":0,"data":null,"version":0,)"
                           R"("updated_at":"0001-01-01T00:00:00.0000000Z","hash":")"
         + devserver::routes::TableDigest("0") + R"("})"));
 
     devserver::routes::SetPlayerTable(Server(), kUserId, "user_data", std::string(R"({"lvl":2})"), 3);
     const auto row = devserver::routes::GetPlayerTable(Server(), kUserId, "user_data");
     ASSERT_TRUE(row);
-    EXPECT_EQ(Load(), std::optional<std::string>(R"({"id":)" + std::to_string(row->Id)
+    EXPECT_EQ(RawLoad(), std::optional<std::string>(R"({"id":)" + std::to_string(row->Id)
         + R"(,"data":"{\"lvl\":2}","version":3,"updated_at":"2026-12-27T13:09:27.1234560Z","hash":")"
         + devserver::routes::TableDigest(R"({"lvl":2})") + R"("})"));
 }
