@@ -1,13 +1,11 @@
 #include "playerdata/RequestHelper.h"
 
-#include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoTime.h"
-#include "playerdata/LiveGameGroup.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -32,29 +30,6 @@ std::string Digest(const std::optional<std::string>& data)
 }
 
 }  // namespace database_object_detail
-
-const GameManagerData::GameGroup& LiveGameGroup()
-{
-    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
-        if (const std::shared_ptr<GameManagerData> record = data->GameManager(); record && record->Game) {
-            return *record->Game;
-        }
-    }
-    static const GameManagerData::GameGroup defaults;
-    return defaults;
-}
-
-TableSaveSettings TableSaveSettings::Current()
-{
-    const GameManagerData::GameGroup& game = LiveGameGroup();
-    TableSaveSettings settings;
-    settings.SaveDataCompensationTime = game.SaveDataCompensationTime;
-    settings.SaveDataRequestLimitationTime = game.SaveDataRequestLimitationTime;
-    settings.PreferredCompression = game.PreferredCompression;
-    settings.ZlibCompressionLevel = game.ZlibCompressionLevel;
-    settings.Lz4CompressionLevel = game.Lz4CompressionLevel;
-    return settings;
-}
 
 namespace request_helper_detail {
 
