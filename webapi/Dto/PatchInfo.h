@@ -9,6 +9,7 @@
 #pragma once
 
 #include "webapi/Dto/IDatabaseObject.h"
+#include "webapi/Dto/RecordTables.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
@@ -27,5 +28,4 @@ void DescribeMarks(engine::serializer::Marks<PatchInfo>& m);
 
 }  // namespace HalvaneWebAPIShared::Dto
 
-extern template const engine::serializer::TypeOps& engine::serializer::TypeOf<HalvaneWebAPIShared::Dto::PatchInfo>();
-extern template const engine::serializer::RecordInfo& engine::serializer::RecordOf<HalvaneWebAPIShared::Dto::PatchInfo>();
+HALVANE_WEBAPI_EXTERN_RECORD(HalvaneWebAPIShared::Dto::PatchInfo)

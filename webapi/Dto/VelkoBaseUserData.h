@@ -16,6 +16,7 @@
 #pragma once
 
 #include "webapi/Dto/IDatabaseObject.h"
+#include "webapi/Dto/RecordTables.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
 
@@ -61,7 +62,5 @@ const std::string& TableName()
 
 }  // namespace HalvaneWebAPIShared::Dto
 
-extern template const engine::serializer::TypeOps& engine::serializer::TypeOf<HalvaneWebAPIShared::Dto::VelkoBaseUserData>();
-extern template const engine::serializer::RecordInfo& engine::serializer::RecordOf<HalvaneWebAPIShared::Dto::VelkoBaseUserData>();
-extern template const engine::serializer::TypeOps& engine::serializer::TypeOf<HalvaneWebAPIShared::Dto::UserData>();
-extern template const engine::serializer::RecordInfo& engine::serializer::RecordOf<HalvaneWebAPIShared::Dto::UserData>();
+HALVANE_WEBAPI_EXTERN_RECORD(HalvaneWebAPIShared::Dto::VelkoBaseUserData)
+HALVANE_WEBAPI_EXTERN_RECORD(HalvaneWebAPIShared::Dto::UserData)
