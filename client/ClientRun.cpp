@@ -3,27 +3,102 @@
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "client/FirstScene.h"
 #include "devserver/DevServer.h"
-#include "devserver/routes/PatchRoutes.h"
+#include "devserver/routes/Routes.h"
+#include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <memory>
 
 namespace Valdrenn {
 
 namespace {
-// The dev server hands out sessions itself; the sign-in request does this
-// against a real server.
-std::function<std::optional<SignInTicket>()> DevServerSignIn(devserver::DevServer& server)
+constexpr std::int64_t kDevUserId = 1;
+
+engine::Routine Ended()
 {
-    return [&server]() -> std::optional<SignInTicket> {
-        constexpr std::int64_t kUserId = 1;
-        devserver::SessionTicket ticket = server.IssueSession(kUserId);
-        return SignInTicket{ticket.Session, ticket.Token, static_cast<std::int32_t>(kUserId), "user"};
+    co_return;
+}
+
+engine::Routine IssueDirectly(devserver::DevServer& server, const std::shared_ptr<std::optional<SignInTicket>>& out)
+{
+    const devserver::SessionTicket ticket = server.IssueSession(kDevUserId);
+    *out = SignInTicket{ticket.Session, ticket.Token, static_cast<std::int32_t>(kDevUserId), "user"};
+    return Ended();
+}
+
+// An in-process dev server hands out the session itself; the sign-in
+// request will do this against a real server.
+SignInRoutine DevServerSignIn(devserver::DevServer& server)
+{
+    return [&server](std::shared_ptr<std::optional<SignInTicket>> out) { return IssueDirectly(server, std::move(out)); };
+}
+
+std::shared_ptr<engine::net::HttpRequest> RequestDevSession(const std::string& baseUrl)
+{
+    engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::PostForm(
+        baseUrl + "/" + std::string(devserver::routes::kDevSessionPath), {{"user_id", std::to_string(kDevUserId)}});
+    info.Options.Retries = 0;
+    return engine::net::HttpClient::Shared().Send(std::move(info));
+}
+
+engine::WaitUntil Answered(std::shared_ptr<engine::net::HttpRequest> request)
+{
+    return engine::WaitUntil([request] { return request->IsDone(); });
+}
+
+// The ticket of the dev-session answer; none (logged) when the server
+// refused or answered something else. The credentials are never logged.
+std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request)
+{
+    if (request.Result() != engine::net::HttpResult::Success || request.ResponseCode() != 200) {
+        VelkoCore::Logger::Game().LogWarning(fmt::format(
+            "[Startup] The server offers no development session ({}); start valdrenn-devserver with --dev-sessions "
+            "to sign in. Going on without a player.",
+            request.ResponseCode() != 0 ? fmt::format("HTTP {}", request.ResponseCode()) : request.Error()));
+        return std::nullopt;
+    }
+    const auto body = nlohmann::json::parse(request.Body(), nullptr, false);
+    if (!body.is_object() || !body.contains("ssid") || !body["ssid"].is_string() || !body.contains("token")
+        || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()
+        || body["user_id"].get<std::int64_t>() <= 0 || body["user_id"].get<std::int64_t>() > INT32_MAX) {
+        VelkoCore::Logger::Game().LogWarning("[Startup] The development session answer is malformed; going on without a player.");
+        return std::nullopt;
+    }
+    return SignInTicket{body["ssid"].get<std::string>(), body["token"].get<std::string>(),
+        body["user_id"].get<std::int32_t>(), body.value("role", std::string("user"))};
+}
+
+// Kept out of the routine's body (g++ 12 and temporaries in coroutines).
+void ReadDevSession(const engine::net::HttpRequest& request, std::optional<SignInTicket>& out)
+{
+    out = DevSessionOf(request);
+}
+
+engine::Routine AskDevSession(std::string baseUrl, std::shared_ptr<std::optional<SignInTicket>> out)
+{
+    const std::shared_ptr<engine::net::HttpRequest> request = RequestDevSession(baseUrl);
+    auto answered = Answered(request);
+    co_yield answered;
+    ReadDevSession(*request, *out);
+}
+
+// A stand-alone local server's development session path, when it serves
+// one. Only a loopback server is asked: a remote game server never gets a
+// request for a session it did not issue.
+SignInRoutine DevSessionSignIn(std::string baseUrl)
+{
+    return [baseUrl = std::move(baseUrl)](std::shared_ptr<std::optional<SignInTicket>> out) {
+        return AskDevSession(baseUrl, std::move(out));
     };
 }
 
@@ -38,15 +113,49 @@ void ReadLogCounts(StartupReport& report)
 }
 } // namespace
 
+bool IsLoopbackHost(std::string_view host)
+{
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const auto at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    if (host.starts_with('[')) {
+        const auto end = host.find(']');
+        return end != std::string_view::npos && host.substr(1, end - 1) == "::1";
+    }
+    host = host.substr(0, host.rfind(':'));
+    std::string name(host);
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "localhost" || name.ends_with(".localhost"))
+        return true;
+    // A dotted IPv4 address in 127.0.0.0/8: four decimal parts up to 255.
+    int parts = 0;
+    int first = -1;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t dot = std::min(name.find('.', start), name.size());
+        const std::string_view part = std::string_view(name).substr(start, dot - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        const int value = std::stoi(std::string(part));
+        if (value > 255)
+            return false;
+        if (parts++ == 0)
+            first = value;
+        start = dot + 1;
+    }
+    return parts == 4 && first == 127;
+}
+
 std::string ClientResult::SummaryLine() const
 {
     const std::string outcome = ok ? "start-up done"
         : fmt::format("start-up failed at {}", report.failure.empty() ? "time-out" : report.failure);
     return fmt::format(
-        "valdrenn: {} against {}; {} game modules started; server time {} (offset {:+.3f} s); design data: {} kinds "
+        "valdrenn: {} against {} ({}); {} game modules started; server time {} (offset {:+.3f} s); design data: {} kinds "
         "patched from the server, {} from the cache; {}; {} A/B tests applied; {} log lines uploaded in {} uploads; "
         "{} frames, {:.3f} s",
-        outcome, server, report.modulesStarted, report.serverTimeFetched ? "fetched" : "not fetched",
+        outcome, server, road, report.modulesStarted, report.serverTimeFetched ? "fetched" : "not fetched",
         report.serverOffsetSeconds, report.kindsFromServer, report.kindsFromCache,
         !report.signedIn ? "not signed in" : report.playerDataLoaded ? "signed in, player data loaded" : "signed in", report.abTestsApplied, report.logLinesUploaded,
         report.logUploads, run.frames, run.realTime);
@@ -60,14 +169,12 @@ ClientResult RunClient(const ClientOptions& options)
     }
 
     std::unique_ptr<devserver::DevServer> embedded;
-    std::unique_ptr<devserver::PatchRoutes> patchRoutes;
     devserver::DevServer* server = options.server;
     std::string serverUrl = options.serverUrl;
     if (server == nullptr && serverUrl.empty()) {
         devserver::DevServerOptions serverOptions;
         serverOptions.DataDir = options.dataDir;
         embedded = std::make_unique<devserver::DevServer>(serverOptions);
-        patchRoutes = std::make_unique<devserver::PatchRoutes>(*embedded);
         server = embedded.get();
     }
     if (server != nullptr) {
@@ -83,8 +190,16 @@ ClientResult RunClient(const ClientOptions& options)
     settings.BaseUrl = [host = address.BaseUrl] { return host; };
 
     StartupOptions startup;
+    bool askedDevSession = false;
     if (server != nullptr) {
         startup.SignIn = DevServerSignIn(*server);
+        result.road = embedded ? "embedded dev server, session issued directly"
+                               : "in-process dev server, session issued directly";
+    } else if (IsLoopbackHost(address.BaseUrl)) {
+        startup.SignIn = DevSessionSignIn(address.Protocol + address.BaseUrl);
+        askedDevSession = true;
+    } else {
+        result.road = "--server, not signed in (development sessions are asked only of a loopback server)";
     }
 
     RegisterFirstScene(address);
@@ -110,6 +225,10 @@ ClientResult RunClient(const ClientOptions& options)
     // The session dies with the run.
     settings.SetSession({});
     settings.SetToken({});
+    if (askedDevSession) {
+        result.road = result.report.signedIn ? "--server, development session of the server"
+                                             : "--server, not signed in (the server offers no development session)";
+    }
     result.ok = result.report.finished && result.report.failure.empty();
     return result;
 }

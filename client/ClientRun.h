@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace devserver {
 class DevServer;
@@ -22,11 +23,12 @@ struct ClientOptions {
     double timeoutSeconds = 60.0;
     // Folder of the device key-value store; empty: the engine's default.
     std::string userDir;
-    // An external game server's base URL (no sign-in: the client has no
-    // account there yet).
+    // An external game server's base URL. A loopback server is asked for a
+    // development session (valdrenn-devserver --dev-sessions); without one
+    // the road stops after the patch.
     std::string serverUrl;
     // A dev server of the caller's (tests): the client uses it and signs in
-    // through it. Its patch routes are the caller's to add.
+    // through it.
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
@@ -37,6 +39,8 @@ struct ClientResult {
     engine::RunSummary run;
     // The server's base URL with secrets removed.
     std::string server;
+    // Which server and which sign-in the run used, for the summary.
+    std::string road;
     bool ok = false;
     // The game manager's quit path stopped the framework (the run did not
     // need the fallback).
@@ -45,6 +49,11 @@ struct ClientResult {
     // The one-line summary the executable prints.
     std::string SummaryLine() const;
 };
+
+// True for a host with optional port, as a URL carries it, on this machine:
+// "localhost" and its subdomains, 127.0.0.0/8 and [::1]. Only such a server
+// is asked for a development session.
+bool IsLoopbackHost(std::string_view host);
 
 // Main thread; one run at a time.
 ClientResult RunClient(const ClientOptions& options);

@@ -67,9 +67,18 @@ void CountModules(StartupReport& report)
     }
 }
 
-bool ApplySignIn(const StartupOptions& options)
+engine::Routine NoSignIn()
 {
-    std::optional<SignInTicket> ticket = options.SignIn ? options.SignIn() : std::nullopt;
+    co_return;
+}
+
+engine::Routine SignIn(const StartupOptions& options, const std::shared_ptr<std::optional<SignInTicket>>& out)
+{
+    return options.SignIn ? options.SignIn(out) : NoSignIn();
+}
+
+bool ApplySignIn(const std::optional<SignInTicket>& ticket)
+{
     GameManager* manager = GameManager::Instance();
     if (!ticket || manager == nullptr) {
         return false;
@@ -155,7 +164,10 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     }
 
     // The session of the signed-in player.
-    report.signedIn = ApplySignIn(options);
+    const auto ticket = std::make_shared<std::optional<SignInTicket>>();
+    engine::Routine signIn = SignIn(options, ticket);
+    co_yield std::move(signIn);
+    report.signedIn = ApplySignIn(*ticket);
     if (!report.signedIn) {
         VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
         Finish(report);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,10 +25,15 @@ struct SignInTicket {
     std::string Role;
 };
 
+// Stands in for the sign-in request until it exists: a routine that writes
+// the ticket into `out` (left none when sign-in is refused) and ends. The
+// road runs it to its end before it reads `out`.
+using SignInRoutine = std::function<engine::Routine(std::shared_ptr<std::optional<SignInTicket>> out)>;
+
 struct StartupOptions {
-    // Stands in for the sign-in request until it exists; unset: the road
-    // stops after the patch (nothing that needs a player runs).
-    std::function<std::optional<SignInTicket>()> SignIn;
+    // Unset: the road stops after the patch (nothing that needs a player
+    // runs).
+    SignInRoutine SignIn;
 };
 
 struct StartupReport {

@@ -1,6 +1,5 @@
 #include "devserver/DevServer.h"
-#include "devserver/routes/GameRoutes.h"
-#include "devserver/routes/UserDataRoutes.h"
+#include "devserver/routes/Routes.h"
 
 #include "devserver/Codec.h"
 
@@ -16,6 +15,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,73 @@ struct RouteEntry {
     RouteOptions options;
 };
 
+// Limits of one request: the request line with its header fields, and the
+// body. Beyond them the server answers 431 or 413 and closes.
+constexpr std::uint32_t kHeaderLimit = 16u * 1024u;
+constexpr std::uint64_t kBodyLimit = 64u * 1024u * 1024u;
+
+// A copy of the request for the log, cut to kRecordedRequestBytes of text in
+// all: the request line and its pairs first, then the form, the headers and
+// the body with what is left.
+Request Summarise(const Request& request)
+{
+    std::size_t budget = kRecordedRequestBytes;
+    auto take = [&budget](std::string_view text) {
+        const std::size_t n = std::min(text.size(), budget);
+        budget -= n;
+        return std::string(text.substr(0, n));
+    };
+    auto takePairs = [&](const auto& from, auto& to) {
+        for (const auto& [key, value] : from) {
+            if (budget == 0)
+                return;
+            std::string k = take(key);
+            to.emplace_back(std::move(k), take(value));
+        }
+    };
+    Request r;
+    r.Method = take(request.Method);
+    r.Path = take(request.Path);
+    r.Target = take(request.Target);
+    takePairs(request.Query, r.Query);
+    takePairs(request.Form, r.Form);
+    takePairs(request.Headers, r.Headers);
+    r.Body = take(request.Body);
+    r.UserId = request.UserId;
+    return r;
+}
+
+// Text for a log line: bytes outside printable ASCII become \xNN, so that
+// a request cannot forge or garble lines.
+std::string Printable(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F || c == '\\')
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// The status a request the parser refused is answered with; 0 when the
+// connection simply ended or timed out and nothing is answered.
+int RefusalStatus(const boost::system::error_code& ec)
+{
+    if (ec == http::error::header_limit)
+        return 431;
+    if (ec == http::error::body_limit)
+        return 413;
+    if (ec.category() != http::make_error_code(http::error::bad_method).category())
+        return 0;
+    if (ec == http::error::end_of_stream || ec == http::error::partial_message || ec == http::error::short_read ||
+        ec == http::error::stale_parser)
+        return 0;
+    return 400;
+}
+
 } // namespace
 
 std::optional<std::string> Request::Param(std::string_view key) const
@@ -110,7 +178,9 @@ Response Response::Json(const nlohmann::ordered_json& value, int status)
 {
     Response r;
     r.Status = status;
-    r.Body = value.dump();
+    // Texts echoed from a request may hold bytes that are not UTF-8: they
+    // become U+FFFD, so every answer is valid JSON.
+    r.Body = value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return r;
 }
 
@@ -232,6 +302,7 @@ struct DevServer::Impl {
     // Shared with callers on other threads.
     mutable std::mutex mutex;
     std::map<std::pair<std::string, std::string>, RouteEntry> routes;
+    std::set<std::string, std::less<>> knownPaths; // every routed path, for the counters
     std::map<std::string, Fault, std::less<>> faults;
     std::map<std::string, int, std::less<>> counts;
     std::deque<Request> recorded;
@@ -243,6 +314,8 @@ struct DevServer::Impl {
     Request MakeRequest(const http::request<http::string_body>& req) const;
     std::optional<Fault> TakeFault(const Request& request);
     Response Answer(Request& request);
+    Response Handle(Request& request, const RouteEntry& route);
+    asio::awaitable<void> Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec);
     Response Authorise(Request& request, const RouteEntry& route, bool& ok);
     void RunOnIo(std::function<void()> fn);
     void CloseAll();
@@ -340,8 +413,11 @@ Request DevServer::Impl::MakeRequest(const http::request<http::string_body>& req
 std::optional<Fault> DevServer::Impl::TakeFault(const Request& request)
 {
     std::lock_guard lock(mutex);
-    ++counts[request.Path];
-    recorded.push_back(request);
+    // Only paths a route serves or a fault names are counted, so that
+    // requests for made-up paths cannot grow the counters.
+    if (knownPaths.contains(request.Path) || faults.contains(request.Path))
+        ++counts[request.Path];
+    recorded.push_back(Summarise(request));
     while (recorded.size() > 256)
         recorded.pop_front();
     auto it = faults.find(request.Path);
@@ -415,12 +491,7 @@ Response DevServer::Impl::Answer(Request& request)
     if (!ok)
         return refusal;
 
-    Response response;
-    try {
-        response = route.handler(request);
-    } catch (const std::exception& e) {
-        return Response::Envelope(500, fmt::format("Internal Server Error: {}", e.what()));
-    }
+    Response response = Handle(request, route);
 
     Compression compress = route.options.Compress;
     if (const auto asked = request.Header(kCompressRequestHeader)) {
@@ -445,6 +516,59 @@ Response DevServer::Impl::Answer(Request& request)
     return response;
 }
 
+Response DevServer::Impl::Handle(Request& request, const RouteEntry& route)
+{
+    try {
+        return route.handler(request);
+    } catch (const DatabaseError& e) {
+        // The message names the statement: it goes to the log, never into
+        // an answer.
+        if (options.LogRequests)
+            std::fprintf(stderr, "devserver: %s /%s: %s\n", request.Method.c_str(), Printable(request.Path).c_str(),
+                         Printable(e.what()).c_str());
+        return Response::Envelope(500, "Internal Server Error: the server's database refused the request.");
+    } catch (const std::exception& e) {
+        return Response::Envelope(500, fmt::format("Internal Server Error: {}", e.what()));
+    }
+}
+
+asio::awaitable<void> DevServer::Impl::Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec)
+{
+    boost::system::error_code ignored;
+    if (status != 0) {
+        const std::string_view reason = status == 431 ? "Request Header Fields Too Large"
+                                        : status == 413 ? "Payload Too Large"
+                                                        : "Bad Request";
+        Response envelope = Response::Envelope(status, fmt::format("{}: {}", reason, ec.message()));
+        http::response<http::string_body> out{static_cast<http::status>(status), 11};
+        out.set(http::field::server, "valdrenn-devserver");
+        out.set(http::field::content_type, envelope.ContentType);
+        out.body() = std::move(envelope.Body);
+        out.keep_alive(false);
+        out.prepare_payload();
+        if (options.LogRequests)
+            std::fprintf(stderr, "devserver: refused a malformed request -> %d (%s)\n", status, ec.message().c_str());
+        stream.expires_after(std::chrono::seconds(10));
+        auto [writeError, written] = co_await http::async_write(stream, out, asio::as_tuple(asio::use_awaitable));
+        (void)written;
+        if (!writeError) {
+            // Read what the peer still sends until it closes, so that closing
+            // with unread data does not reset the connection before the peer
+            // has read the answer.
+            stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            std::array<char, 4096> scratch;
+            std::size_t drained = 0;
+            while (drained < kBodyLimit) {
+                auto [readError, n] = co_await stream.async_read_some(asio::buffer(scratch), asio::as_tuple(asio::use_awaitable));
+                if (readError)
+                    break;
+                drained += n;
+            }
+        }
+    }
+    stream.socket().close(ignored);
+}
+
 asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
 {
     beast::tcp_stream stream(std::move(socket));
@@ -459,15 +583,29 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
     try {
         for (;;) {
             http::request_parser<http::string_body> parser;
-            parser.body_limit(64u * 1024u * 1024u);
+            parser.header_limit(kHeaderLimit);
+            parser.body_limit(kBodyLimit);
             stream.expires_after(std::chrono::seconds(60));
-            co_await http::async_read_header(stream, buffer, parser, asio::use_awaitable);
+            auto [headerError, headerBytes] =
+                co_await http::async_read_header(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+            (void)headerBytes;
+            if (headerError) {
+                co_await Refuse(stream, RefusalStatus(headerError), headerError);
+                co_return;
+            }
             if (EqualsIgnoreCase(parser.get()[http::field::expect], "100-continue")) {
                 http::response<http::empty_body> proceed{http::status::continue_, parser.get().version()};
                 co_await http::async_write(stream, proceed, asio::use_awaitable);
             }
-            if (!parser.is_done())
-                co_await http::async_read(stream, buffer, parser, asio::use_awaitable);
+            if (!parser.is_done()) {
+                auto [bodyError, bodyBytes] =
+                    co_await http::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+                (void)bodyBytes;
+                if (bodyError) {
+                    co_await Refuse(stream, RefusalStatus(bodyError), bodyError);
+                    co_return;
+                }
+            }
             const auto& raw = parser.get();
             const auto started = std::chrono::steady_clock::now();
             Request request = MakeRequest(raw);
@@ -504,8 +642,13 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                 }
                 }
             }
-            if (!answered)
-                response = Answer(request);
+            if (!answered) {
+                try {
+                    response = Answer(request);
+                } catch (const std::exception&) {
+                    response = Response::Envelope(500, "Internal Server Error: the answer could not be built.");
+                }
+            }
 
             http::response<http::string_body> out{static_cast<http::status>(response.Status), raw.version()};
             out.set(http::field::server, "valdrenn-devserver");
@@ -520,8 +663,8 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                                     std::chrono::steady_clock::now() - started)
                                     .count();
                 // Path only: the query may hold the session id.
-                std::fprintf(stderr, "devserver: %s /%s -> %d (%.1f ms)\n", request.Method.c_str(),
-                             request.Path.c_str(), response.Status, static_cast<double>(us) / 1000.0);
+                std::fprintf(stderr, "devserver: %s /%s -> %d (%.1f ms)\n", Printable(request.Method).c_str(),
+                             Printable(request.Path).c_str(), response.Status, static_cast<double>(us) / 1000.0);
             }
             stream.expires_after(std::chrono::seconds(60));
             co_await http::async_write(stream, out, asio::use_awaitable);
@@ -552,17 +695,12 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
     impl.db->ExecuteScript(kSchema);
     impl.clock = [] { return std::chrono::system_clock::now(); };
 
-    Route(
-        "GET", "v2/game/time",
-        [this](const Request&) {
-            nlohmann::ordered_json body;
-            body["server_time"] = FormatIsoUtc(Now());
-            return Response::Json(body);
-        },
-        RouteOptions{Access::Public, Compression::None});
-    // The paths of the game's subsystems, each in its own file under routes/.
-    routes::RegisterGameManagerRoutes(*this);
-    routes::RegisterUserDataRoutes(*this);
+    // The one route table, the same for tests, the embedded server and the
+    // stand-alone executable.
+    routes::RouteTableOptions table;
+    table.GameDataDir = impl.options.GameDataDir;
+    table.DevSessions = impl.options.DevSessions;
+    routes::RegisterRoutes(*this, table);
 
     try {
         impl.Listen(impl.options.Port);
@@ -626,6 +764,7 @@ void DevServer::Route(std::string method, std::string path, Handler handler, Rou
     while (!path.empty() && path.front() == '/')
         path.erase(0, 1);
     std::lock_guard lock(_impl->mutex);
+    _impl->knownPaths.insert(path);
     _impl->routes[{std::move(method), std::move(path)}] = RouteEntry{std::move(handler), options};
 }
 

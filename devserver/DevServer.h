@@ -114,16 +114,26 @@ struct DevServerOptions {
     std::filesystem::path DataDir;  // empty: a temporary folder, removed on stop
     bool LogRequests = false;       // one stderr line per request (method, path, status)
     std::string ServerConfigName;   // a leading path segment of this name is skipped
+    // Folder of the design-data JSON served by the patch paths (or a data
+    // folder with them in gamedata/); empty: the built-in data/gamedata.
+    std::filesystem::path GameDataDir;
+    // Serves the development-only session path (see routes/Routes.h). Off
+    // unless asked for: with it anyone who reaches the port can sign in.
+    bool DevSessions = false;
 };
 
 // The request header by which a caller asks for a compressed answer:
 // "zlib", "lz4" or "zlib,lz4". It overrides the route's own setting.
 inline constexpr std::string_view kCompressRequestHeader = "X-Compress";
 
+// The most text one entry of the request log keeps (DevServer::Requests).
+inline constexpr std::size_t kRecordedRequestBytes = 4096;
+
 class DevServer {
 public:
-    // Opens the database, registers the built-in paths and starts listening
-    // on 127.0.0.1. Throws std::runtime_error when the port cannot be bound.
+    // Opens the database, registers the game server's route table
+    // (routes::RegisterRoutes) and starts listening on 127.0.0.1. Throws
+    // std::runtime_error when the port cannot be bound.
     explicit DevServer(DevServerOptions options = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
@@ -161,8 +171,10 @@ public:
     // open connections are ended. Off listens again on the same port.
     void SetRefuseConnections(bool refuse);
 
-    // Requests received for the routed path, and the last 256 requests
-    // (oldest first). For tests.
+    // Requests received for a routed path or one a fault names (others are
+    // not counted), and summaries of the last 256 requests
+    // (oldest first): every text of an entry is cut so that one entry holds
+    // at most kRecordedRequestBytes. For tests.
     int RequestCount(std::string_view path) const;
     std::vector<Request> Requests() const;
     void ClearRequests();

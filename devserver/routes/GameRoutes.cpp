@@ -2,10 +2,10 @@
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/Params.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <chrono>
 #include <string>
 
@@ -34,15 +34,6 @@ CREATE TABLE IF NOT EXISTS squad_progression (
     clear_time REAL NOT NULL
 );
 )sql";
-
-std::optional<std::int64_t> ParseInt(const std::string& text)
-{
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 Response MultivariateGroup(DevServer& server, const Request& request)
 {
@@ -85,16 +76,10 @@ Response UpdateSquadProgression(DevServer& server, const Request& request)
         || !parsed.contains("clear_time") || !parsed["clear_time"].is_string())
         return Response::Envelope(400, "cparam must hold progression and clear_time.");
     const std::optional<std::int64_t> progression = ParseInt(parsed["progression"].get<std::string>());
-    double clearTime = 0.0;
-    try {
-        std::size_t used = 0;
-        const std::string text = parsed["clear_time"].get<std::string>();
-        clearTime = std::stod(text, &used);
-        if (used != text.size())
-            return Response::Envelope(400, "clear_time must be a number.");
-    } catch (const std::exception&) {
-        return Response::Envelope(400, "clear_time must be a number.");
-    }
+    // NaN and infinities are refused here: the store has no place for them.
+    const std::optional<double> clearTime = ParseFiniteDouble(parsed["clear_time"].get<std::string>());
+    if (!clearTime)
+        return Response::Envelope(400, "clear_time must be a finite number.");
     if (!progression || *progression < 0)
         return Response::Envelope(400, "progression must be a non-negative integer.");
     const std::vector<Database::Row> rows =
@@ -105,7 +90,7 @@ Response UpdateSquadProgression(DevServer& server, const Request& request)
     server.Db().Execute(
         "INSERT INTO squad_progression (user_id, progression, clear_time) VALUES (?1, ?2, ?3) "
         "ON CONFLICT(user_id) DO UPDATE SET progression = excluded.progression, clear_time = excluded.clear_time",
-        {request.UserId, *progression, clearTime});
+        {request.UserId, *progression, *clearTime});
     return Response::Json(1);
 }
 

@@ -98,7 +98,11 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() != ".json")
             continue;
-        SetKindContent(entry.path().stem().string(), ReadFile(entry.path()));
+        try {
+            SetKindContent(entry.path().stem().string(), ReadFile(entry.path()));
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(entry.path().string() + ": " + e.what());
+        }
     }
 
     // The client patches its design data while signing in, before it has a

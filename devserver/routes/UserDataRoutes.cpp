@@ -3,12 +3,12 @@
 #include "devserver/Codec.h"
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/Params.h"
 #include "platform/serializer/Describe.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
-#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -52,13 +52,15 @@ engine::serializer::JsonOptions AnswerOptions()
     return options;
 }
 
-std::optional<std::int64_t> ParseInt(const std::string& text)
+// Writes the row of the user's table, creating it when missing; the digest
+// is that of `digestOf` (the stored text, or "0" for none).
+void UpsertPlayerTable(Database& db, std::int64_t userId, const std::string& table, const Database::Value& content,
+    std::int64_t version, const std::string& updatedAt, const std::string& digestOf)
 {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    db.Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
+               "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
+        {userId, table, content, version, updatedAt, TableDigest(digestOf)});
 }
 
 // Objects merge member by member; any other value replaces the stored one.
@@ -152,10 +154,7 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
         else
             stored = posted;
         const std::string content = stored.dump();
-        db.Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
-                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
-                   "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
-            {request.UserId, table, content, *version, FormatIsoUtc(server.Now()), TableDigest(content)});
+        UpsertPlayerTable(db, request.UserId, table, content, *version, FormatIsoUtc(server.Now()), content);
     });
     if (refusal)
         return *refusal;
@@ -202,10 +201,7 @@ void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& t
     const std::optional<std::string>& data, std::int64_t version)
 {
     const Database::Value content = data ? Database::Value(*data) : Database::Value(nullptr);
-    server.Db().Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
-                        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
-                        "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
-        {userId, table, content, version, FormatIsoUtc(server.Now()), TableDigest(data.value_or("0"))});
+    UpsertPlayerTable(server.Db(), userId, table, content, version, FormatIsoUtc(server.Now()), data.value_or("0"));
 }
 
 std::optional<VelkoBaseUserData> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table)

@@ -281,11 +281,11 @@ TEST(DevServerData, GivenFolderKeepsStateAndTemporaryFolderIsRemoved)
     std::filesystem::remove_all(dir);
     SessionTicket ticket;
     {
-        DevServer first(DevServerOptions{0, dir, false, {}});
+        DevServer first(DevServerOptions{0, dir, false, {}, {}, false});
         ticket = first.IssueSession(42);
     }
     {
-        DevServer second(DevServerOptions{0, dir, false, {}});
+        DevServer second(DevServerOptions{0, dir, false, {}, {}, false});
         EXPECT_EQ(second.CheckSession(ticket.Session, ticket.Token), 42);
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "devserver.sqlite"));
@@ -303,7 +303,7 @@ TEST(DevServerData, GivenFolderKeepsStateAndTemporaryFolderIsRemoved)
 TEST(DevServerData, TakenPortIsReported)
 {
     DevServer first;
-    EXPECT_THROW(DevServer(DevServerOptions{first.Port(), {}, false, {}}), std::runtime_error);
+    EXPECT_THROW(DevServer(DevServerOptions{first.Port(), {}, false, {}, {}, false}), std::runtime_error);
 }
 
 TEST(Database, ValuesTravelOnlyAsParameters)
