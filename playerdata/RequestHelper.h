@@ -131,6 +131,9 @@ public:
     // The table's current record; null before the first successful load and
     // after Reset.
     std::shared_ptr<T> CurrentData() const { return std::static_pointer_cast<T>(_record); }
+    // Holds `table` as the current table object, as a load would (without
+    // UpdateAction): a start from a table read elsewhere, and tests.
+    void SetCurrentData(std::shared_ptr<T> table) { _record = std::move(table); }
 
     // Raised with the record after every successful load.
     engine::Event<T&> UpdateAction;
