@@ -233,6 +233,9 @@ struct JsonOptions {
     bool includeDefaults = true;  // write members that hold their type's default
     ReferenceLoopHandling loops = ReferenceLoopHandling::Ignore;
     bool useConverters = true;    // consult the global converter list
+    // Date-times keep all seven fraction digits ("o" form, as the dev server
+    // stores them) instead of dropping the fraction's trailing zeros.
+    bool fullDateFraction = false;
 };
 
 class WriteContext {

@@ -337,6 +337,23 @@ TEST(Describe, DatesUseTheIsoRoundTripForm) {
     EXPECT_THROW(FromJson<sample::Dated>(Json::parse(R"({"When":"yesterday"})")), SerializerError);
 }
 
+TEST(Describe, DatesKeepAllFractionDigitsWhenAsked) {
+    JsonOptions full;
+    full.fullDateFraction = true;
+    const struct {
+        engine::DateTime when;
+        const char* expected;
+    } cases[] = {
+        {engine::DateTime(2024, 3, 5, 6, 7, 8, engine::DateTimeKind::Utc).AddTicks(1230000), R"({"When":"2024-03-05T06:07:08.1230000Z"})"},
+        {engine::DateTime(0, engine::DateTimeKind::Utc), R"({"When":"0001-01-01T00:00:00.0000000Z"})"},
+    };
+    for (const auto& c : cases) {
+        const Json j = ToJson(sample::Dated{c.when}, full);
+        EXPECT_EQ(j.dump(), c.expected);
+        EXPECT_EQ(FromJson<sample::Dated>(j).When.Ticks(), c.when.Ticks());
+    }
+}
+
 }  // namespace
 
 namespace difftest {
