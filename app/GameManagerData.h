@@ -21,7 +21,7 @@
 #include "combat/UnitData.h"
 #include "framework/DropTable.h"
 #include "framework/VelkoPair.h"
-#include "items/Currency.h"
+#include "items/CurrencyKinds.h"
 #include "items/IDropable.h"
 #include "items/ItemData.h"
 #include "items/ItemEnums.h"
