@@ -182,9 +182,15 @@ public:
         out = ser::Json::array();
         for (const SubStat& s : list) {
             ser::Json entry = ser::Json::object();
-            ser::WriteValue(&s.RollFactor, ser::TypeOf<float>(), entry["rf"], ctx);
-            ser::WriteValue(&s.TalentReference, ser::TypeOf<std::string>(), entry["tr"], ctx);
-            ser::WriteValue(&s.SubStatType, ser::TypeOf<SubStat::SubStatTypes>(), entry["sst"], ctx);
+            // Defaults are left out as the record writer does when asked to.
+            const auto put = [&](const char* key, const void* member, const ser::TypeOps& type) {
+                if (ctx.options.includeDefaults || !ser::IsDefaultValue(member, type)) {
+                    ser::WriteValue(member, type, entry[key], ctx);
+                }
+            };
+            put("rf", &s.RollFactor, ser::TypeOf<float>());
+            put("tr", &s.TalentReference, ser::TypeOf<std::string>());
+            put("sst", &s.SubStatType, ser::TypeOf<SubStat::SubStatTypes>());
             out.push_back(std::move(entry));
         }
     }

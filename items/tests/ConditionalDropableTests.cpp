@@ -54,7 +54,7 @@ TEST(ConditionalDropable, StoredFormNamesTheWrappedKind)
     auto gold = std::make_shared<Gold>(50);
     d.DropObjectReference = gold;
     const auto stored = d.ToSerializeableDropable();
-    EXPECT_EQ(ser::ToJson(stored).dump(), R"({"dot":"Gold","dod":"{\"Value\":50,\"MinMaxValue\":\"0,0\"}","ct":1,"ot":4,"cv":30})");
+    EXPECT_EQ(ser::ToJson(stored).dump(), R"({"dot":"Gold","dod":"{\"Value\":50}","ct":1,"ot":4,"cv":30})");
 
     const auto back = ser::FromJson<ConditionalDropable::SerializedDropableData>(ser::ToJson(stored)).ToConditionalDropable();
     EXPECT_EQ(back->ConditionType, Check::PlayerLevel);
@@ -86,6 +86,7 @@ TEST(ConditionalDropable, UnknownOrBadStoredRewardsReadBackWithoutAReward)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dot);
+        engine::LogCapture log;
         ConditionalDropable::SerializedDropableData data;
         data.DropObjectType = c.dot;
         data.DropObjectData = c.dod;
@@ -95,6 +96,7 @@ TEST(ConditionalDropable, UnknownOrBadStoredRewardsReadBackWithoutAReward)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->DropObjectReference, nullptr);
         EXPECT_EQ(read->ConditionValue, 3);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "[ConditionalDropable]"));
     }
 }
 

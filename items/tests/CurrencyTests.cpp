@@ -5,6 +5,7 @@
 #include "items/tests/ItemsTestSupport.h"
 
 #include "framework/JsonExtensions.h"
+#include "platform/engine/Debug.h"
 #include "platform/serializer/Describe.h"
 
 #include <gtest/gtest.h>
@@ -122,10 +123,12 @@ TEST(CurrencyFaults, AmountsSaturateAtTheInt32Limits)
 
 TEST(CurrencyFaults, AnInvertedRangeGrantsNothingWithoutDrawing)
 {
+    engine::LogCapture log;
     auto inverted = GoldOf(DropType::MinMax, 7, {5, 2});
     ScriptedRandom random;
     EXPECT_EQ(inverted->GetValue(&random), 0);
     EXPECT_TRUE(random.ranges.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Gold: range 5-2 is inverted"));
     EXPECT_EQ(GoldOf(DropType::Fixed, 3, {}, std::make_shared<Currency::RollTable>())->InternalGetValue(
                   std::make_shared<Currency::RollTable>(), &random, true),
               0);

@@ -48,8 +48,16 @@ ItemData StoredItem()
     return item;
 }
 
-// Written from the key list of the item record, in its member order.
+// Written from the key list of the item record, in its member order, as
+// the table records are written: nulls and default values left out.
 constexpr const char* StoredItemJson =
+    R"({"uid":77,"item_id":12,"ilvl":31,"pu_ilvl":4,"rarity":4,"new":true,)"
+    R"("obt":"2026-03-04T05:06:07Z","ms":{"rf":0.25},"ss":[{"rf":0.5,"tr":"t1","sst":3},{"rf":0.1,"tr":"","sst":6}],)"
+    R"("msrf":0.75,"ierf":0.3,"bli":5,"aref":2,"repind":1,)"
+    R"("ip":[{"Key":7,"Value":0.5},{"Key":9,"Value":0.125}]})";
+
+// The same item with every member written (default values included).
+constexpr const char* StoredItemJsonWithDefaults =
     R"({"uid":77,"item_id":12,"ilvl":31,"pu_ilvl":4,"rarity":4,"new":true,"lock":false,)"
     R"("obt":"2026-03-04T05:06:07Z","ms":{"rf":0.25},"ss":[{"rf":0.5,"tr":"t1","sst":3},{"rf":0.1,"tr":"","sst":6}],)"
     R"("msrf":0.75,"ierf":0.3,"bli":5,"ali":0,"aaa":0,"aref":2,"arep":0,"repind":1,)"
@@ -66,7 +74,14 @@ TEST(ItemRecord, StoredFormRoundTripsByteForByte)
     EXPECT_EQ(back.SubStats[0].TalentReference, "t1");
 
     ItemData fresh;
-    EXPECT_EQ(VelkoCore::JsonExtensions::SerializeToJson(fresh, false, false),
+    EXPECT_EQ(VelkoCore::JsonExtensions::SerializeToJson(fresh, false, false), R"({"ms":{},"ss":[],"repind":-1,"ip":[]})");
+
+    ser::JsonOptions all;
+    all.includeNull = false;
+    const ser::Json full = ser::ToJson(StoredItem(), all);
+    EXPECT_EQ(full.dump(), StoredItemJsonWithDefaults);
+    EXPECT_TRUE(ser::FromJson<ItemData>(full, all).Equals(StoredItem()));
+    EXPECT_EQ(ser::ToJson(fresh, all).dump(),
               R"({"uid":0,"item_id":0,"ilvl":0,"pu_ilvl":0,"rarity":0,"new":false,"lock":false,)"
               R"("obt":"0001-01-01T00:00:00","ms":{"rf":0.0},"ss":[],"ierf":0.0,"bli":0,"ali":0,"aaa":0,)"
               R"("aref":0,"arep":0,"repind":-1,"ip":[]})");
