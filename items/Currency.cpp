@@ -148,7 +148,10 @@ SerializedCurrencyData Currency::ToCurrencyData() const
 
 std::shared_ptr<Currency> SerializedCurrencyData::ToCurrency() const
 {
-    const engine::serializer::TypeEntry* entry = engine::serializer::RegistryOf<Currency>().FindByName(CoinType);
+    // The advertisement ticket's balance is kept under "AdsTicket"; that name
+    // reads as the kind too. Writing always uses the class name.
+    const std::string_view name = CoinType == "AdsTicket" ? std::string_view("AdvertisementTicket") : CoinType;
+    const engine::serializer::TypeEntry* entry = engine::serializer::RegistryOf<Currency>().FindByName(name);
     if (entry == nullptr || entry->create == nullptr) {
         return nullptr;
     }

@@ -193,6 +193,11 @@ TEST(CurrencyStoredForm, WritesTheShortKeysByteForByte)
     EXPECT_STREQ(ticket->KindName(), "AdvertisementTicket");
     EXPECT_EQ(ticket->GetValue(), 3);
 
+    const auto alias = ser::FromJson<SerializedCurrencyData>(ser::Json::parse(R"({"val":2,"coin":"AdsTicket"})")).ToCurrency();
+    ASSERT_NE(alias, nullptr);
+    EXPECT_STREQ(alias->KindName(), "AdvertisementTicket");
+    EXPECT_EQ(alias->ToCurrencyData().CoinType, "AdvertisementTicket");
+
     SerializedCurrencyData unknown;
     unknown.CoinType = "ItemData";  // a dropable, but not a currency kind
     EXPECT_EQ(unknown.ToCurrency(), nullptr);
