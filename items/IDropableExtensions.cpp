@@ -3,6 +3,9 @@
 #include "items/Currency.h"
 #include "items/RaritiesExtensions.h"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <typeindex>
 #include <utility>
 
