@@ -15,6 +15,7 @@
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "ui/ModalPopupMenu.h"
 
 namespace Valdrenn {
 
@@ -973,21 +974,18 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
         }
         co_return;
     }
-    YesNoModalRequest question;
-    question.title = "Game Update";
-    question.text = "A total of " + VelkoCore::NumberExtensions::SizeSuffix(total, 1) +
-        " will be downloaded.\nA Wi-Fi connection is recommended.";
+    // The question waits in the popup's queue until the player answers.
     auto answer = std::make_shared<std::optional<bool>>();
-    if (YesNoModalHook) {
-        YesNoModalHook(question, [answer](bool yes) {
+    auto answerWith = [answer](bool yes) {
+        return [answer, yes] {
             if (!answer->has_value()) {
                 *answer = yes;
             }
-        });
-    } else {
-        engine::Debug::LogError("[RemoteLoadAddressablesFast] no popup can ask the player; the download is not started.");
-        *answer = false;
-    }
+        };
+    };
+    ModalPopupMenu::ShowYesNoModal("Game Update",
+        "A total of " + VelkoCore::NumberExtensions::SizeSuffix(total, 1) + " will be downloaded.\nA Wi-Fi connection is recommended.",
+        "Yes", "No", answerWith(true), answerWith(false));
     if (!answer->has_value()) {
         engine::WaitUntil wait([answer] { return answer->has_value(); });
         co_yield wait;

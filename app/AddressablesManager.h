@@ -20,7 +20,7 @@
 // with false when the local stage completes, with true when a remote stage
 // does. LoadAddressables(true, ...) releases Lobby and Game, checks for
 // catalog updates, sizes the content and, when there is something to
-// download, asks the player (YesNoModalHook) before downloading with
+// download, asks the player (ModalPopupMenu) before downloading with
 // progress. Any failure before the question ends the run with false and
 // downloads nothing.
 //
@@ -50,14 +50,6 @@
 
 namespace Valdrenn {
 
-// The two-button question the remote update asks.
-struct YesNoModalRequest {
-    std::string title;
-    std::string text;
-    std::string yes = "Yes";
-    std::string no = "No";
-};
-
 class AddressablesManager : public VelkoCore::MonoSingleton<AddressablesManager> {
 public:
     using ObjectCallback = std::function<void(engine::Object*)>;
@@ -66,10 +58,6 @@ public:
     using SizeTable = std::map<std::string, std::int64_t>;
 
     static constexpr int CONCURRENT_STEPS = 100;
-
-    // Asks the player; `answer` runs once with true for the yes button.
-    // Installed by the popup menu; without it the question counts as "No".
-    static inline std::function<void(const YesNoModalRequest&, std::function<void(bool)> answer)> YesNoModalHook;
 
     AddressablesManager();
 

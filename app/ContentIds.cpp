@@ -6,6 +6,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
+#include "app/SubsystemSeams.h"
 #include "app/UnitGroupRecords.h"
 #include "app/VelkoLocalizationId.h"
 #include "dimensions/DimensionData.h"
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-ContentIdHooks& GetContentIdHooks() {
-    static ContentIdHooks hooks;
-    return hooks;
-}
 
 std::int32_t ContentIdTextHash(const std::string& text) {
     return text.empty() ? 0 : engine::serializer::Hash(text);
@@ -319,8 +315,8 @@ std::shared_ptr<HunterData> VelkoHunterId::GetData() const {
 }
 
 std::shared_ptr<HunterUpgradeData> VelkoHunterId::GetUpgradeData(std::shared_ptr<UserDimensionSaveData> saveData) const {
-    if (!saveData && GetContentIdHooks().CurrentDimensionSaveData)
-        saveData = GetContentIdHooks().CurrentDimensionSaveData();
+    if (!saveData)
+        saveData = Subsystem<IDimensionSaveTable>().CurrentDimensionSaveData();
     return saveData ? saveData->GetHunterUpgradeData(*this) : nullptr;
 }
 

@@ -71,15 +71,6 @@ struct UnitData;
 struct UserDimensionSaveData;
 struct XPBoostSaveData;
 
-// Hooks to subsystems above the application core that some references
-// read. Empty hooks answer the documented default. Main thread only.
-struct ContentIdHooks {
-    // The player's current dimension save record (the dimension table's
-    // record read from its cache); unset or none: no record.
-    std::function<std::shared_ptr<UserDimensionSaveData>()> CurrentDimensionSaveData;
-};
-ContentIdHooks& GetContentIdHooks();
-
 // Marks the reference kinds (std::hash below) and gives the key equality,
 // the untyped equality and the ordering. `Key` is the key member.
 #define VALDRENN_CONTENT_ID(Type, Key)                                                               \
@@ -285,7 +276,7 @@ public:
     // key (ordinal; the empty key is searched too).
     std::shared_ptr<HunterData> GetData() const;
     // This hunter's upgrade record in `saveData`, or, when none is given, in
-    // the player's current dimension save record (ContentIdHooks); none when
+    // the player's current dimension save record (IDimensionSaveTable); none when
     // there is no record or the id is neither hub hunter's.
     std::shared_ptr<HunterUpgradeData> GetUpgradeData(std::shared_ptr<UserDimensionSaveData> saveData = nullptr) const;
 

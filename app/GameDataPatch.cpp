@@ -19,6 +19,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/RESTBase.h"
+#include "framework/RESTGameHost.h"
 #include "framework/RESTGet.h"
 #include "framework/RESTHelper.h"
 #include "framework/RequestFailHandler.h"
@@ -53,8 +54,7 @@ std::int32_t HashOfText(std::string_view base64) { return static_cast<std::int32
 // wait for it. Also logged, so headless runs show why a patch stopped.
 void ShowErrorPopup(const std::string& description) {
     Logger::Game().LogError("Design-data patch: " + description);
-    if (VelkoCore::RESTBase::CustomShowOkModal)
-        VelkoCore::RESTBase::CustomShowOkModal(kErrorTitle, description, kOkText, [] {});
+    VelkoCore::RESTGameHost().ShowOkModal(kErrorTitle, description, kOkText, [] {});
 }
 
 std::string CorruptedText() { return "Failed to patch game data (data corrupted). Click on OK to retry..."; }

@@ -10,6 +10,7 @@
 #include "app/modules/NotificationVelkoGameModule.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "app/modules/ServerLogVelkoGameModule.h"
+#include "battle/LevelManager.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Debug.h"
@@ -17,6 +18,8 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/services/PrivacyServices.h"
+#include "playerdata/PlayerSaveData.h"
+#include "tutorials/TutorialManager.h"
 
 #include <fmt/format.h>
 
@@ -45,31 +48,24 @@ double PlayTimeStopwatch::ElapsedSeconds() const
 
 // ---------------------------------------------------------------- set-up
 
-GameManagerHooks& GameManager::Hooks()
-{
-    static GameManagerHooks hooks;
-    return hooks;
-}
-
 bool GameManager::SaveDataLoaded()
 {
-    auto& hook = Hooks().SaveData.DataLoaded;
-    return hook && hook();
+    return PlayerSaveData::Instance().DataLoaded();
 }
 
 GameManager::ModuleList GameManager::DefaultModuleList()
 {
     ModuleList list;
     list.push_back(std::make_unique<RESTVelkoGameModule>());
-    if (Hooks().CreateAdvertisingModule) {
-        list.push_back(Hooks().CreateAdvertisingModule());
+    if (auto advertising = Subsystem<IAdvertising>().CreateModule()) {
+        list.push_back(std::move(advertising));
     }
     list.push_back(std::make_unique<ConsentVelkoGameModule>());
     list.push_back(std::make_unique<JsonVelkoGameModule>());
     list.push_back(std::make_unique<NotificationVelkoGameModule>());
     list.push_back(std::make_unique<PusherVelkoGameModule>());
-    if (Hooks().CreateHubModule) {
-        list.push_back(Hooks().CreateHubModule());
+    if (auto hub = Subsystem<IGameHub>().CreateModule()) {
+        list.push_back(std::move(hub));
     }
     list.push_back(std::make_unique<AppleLoginVelkoGameModule>());
     list.push_back(std::make_unique<GameSettingsVelkoGameModule>());
@@ -181,19 +177,12 @@ void GameManager::OnApplicationPause(bool paused)
 
 void GameManager::PlayTimeCheck(bool background, bool pause)
 {
-    GameManagerHooks::SaveDataHooks& save = Hooks().SaveData;
-    if (!_timeSinceLogin || !SaveDataLoaded() || !(save.UserDataExists && save.UserDataExists())) {
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!_timeSinceLogin || !save.DataLoaded() || save.UserData_() == nullptr) {
         return;
     }
-    auto inventoryOpen = [] {
-        auto& hook = Hooks().Screens.InventoryOpen;
-        return hook && hook();
-    };
-    auto requestSave = [&save] {
-        if (save.SaveDirtyData) {
-            save.SaveDirtyData();
-        }
-    };
+    auto inventoryOpen = [] { return Subsystem<IGameScreens>().InventoryOpen(); };
+    auto requestSave = [&save] { save.SaveDirtyData(); };
     if (!background) {
         _timeSinceLogin->Restart();
         if (inventoryOpen()) {
@@ -204,9 +193,7 @@ void GameManager::PlayTimeCheck(bool background, bool pause)
     const double elapsed = _timeSinceLogin->ElapsedSeconds();
     const bool added = elapsed > 60.0;
     if (added) {
-        if (save.AddTimePlayed) {
-            save.AddTimePlayed(static_cast<float>(elapsed));
-        }
+        save.AddTimePlayed(static_cast<float>(elapsed));
         if (pause) {
             requestSave();
         }
@@ -221,34 +208,21 @@ void GameManager::PlayTimeCheck(bool background, bool pause)
 
 void GameManager::Logout()
 {
-    GameManagerHooks& hooks = Hooks();
-    if (hooks.SaveData.Reset) {
-        hooks.SaveData.Reset();
+    IGameScreens& screens = Subsystem<IGameScreens>();
+    PlayerSaveData::Instance().Reset();
+    if (TutorialManager* tutorials = TutorialManager::Instance()) {
+        tutorials->StopActiveTutorial();
     }
-    if (hooks.Tutorials.StopActiveTutorial) {
-        hooks.Tutorials.StopActiveTutorial();
-    }
-    if (hooks.Battle.MapLoaded && hooks.Battle.MapLoaded()) {
-        if (hooks.Battle.SetCanSaveGame) {
-            hooks.Battle.SetCanSaveGame(true);
-        }
-        if (hooks.Battle.UnloadCurrentMap) {
-            hooks.Battle.UnloadCurrentMap();
-        }
-        if (hooks.Battle.CleanupWave) {
-            hooks.Battle.CleanupWave();
-        }
-        if (hooks.Battle.ClearCollectedItems) {
-            hooks.Battle.ClearCollectedItems();
-        }
+    LevelManager* level = LevelManager::Instance();
+    if (level != nullptr && level->CurrentMap != nullptr) {
+        level->CanSaveGame = true;
+        level->UnloadCurrentMap();
+        level->CleanupWave();
+        level->CollectedItems.clear();
         UnloadUnusedResources(true, true);
-        if (hooks.Screens.CloseAll) {
-            hooks.Screens.CloseAll();
-        }
+        screens.CloseAll();
     }
-    if (hooks.Screens.Logout) {
-        hooks.Screens.Logout();
-    }
+    screens.Logout();
     _timeSinceLogin.reset();
     if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
         if (std::shared_ptr<MultivariateTestingData> record = data->MultivariateTesting()) {
@@ -267,9 +241,7 @@ void GameManager::Logout()
 engine::Routine GameManager::ShowTitleScreenNextFrame()
 {
     co_yield nullptr;
-    if (Hooks().Screens.ShowTitleScreen) {
-        Hooks().Screens.ShowTitleScreen();
-    }
+    Subsystem<IGameScreens>().ShowTitleScreen();
 }
 
 // ---------------------------------------------------------------- design data
@@ -372,8 +344,7 @@ void GameManager::SetDetailedStats(int value)
 
 bool GameManager::AutoBattleActive() const
 {
-    auto& hook = Hooks().Screens.AutoBattleActive;
-    return hook && hook();
+    return Subsystem<IGameScreens>().AutoBattleActive();
 }
 
 void GameManager::SetLastCameraType(GameCameraType type)
@@ -388,11 +359,10 @@ void GameManager::SetLastCameraType(GameCameraType type)
 GameCamera* GameManager::GetActiveCamera()
 {
     if (AutoBattleActive()) {
-        auto& open = Hooks().Screens.AutoBattleScreenOpen;
-        if (open && open()) {
+        IGameScreens& screens = Subsystem<IGameScreens>();
+        if (screens.AutoBattleScreenOpen()) {
             SetLastCameraType(GameCameraType::GPSCamera);
-            auto& repeat = Hooks().Screens.AutoBattleRepeatCamera;
-            return repeat ? repeat() : nullptr;
+            return screens.AutoBattleRepeatCamera();
         }
         SetLastCameraType(GameCameraType::VoidCamera);
         return VoidCamera.get();
@@ -404,8 +374,7 @@ GameCamera* GameManager::GetActiveCamera()
 GameCamera* GameManager::GetActiveCameraBrain() const
 {
     if (AutoBattleActive()) {
-        auto& repeat = Hooks().Screens.AutoBattleRepeatCamera;
-        return repeat ? repeat() : nullptr;
+        return Subsystem<IGameScreens>().AutoBattleRepeatCamera();
     }
     return GameCamera::Main();
 }

@@ -6,13 +6,14 @@
 // when the application goes to the background, and runs the one logout
 // sequence of the client.
 //
-// Subsystems above the application core are reached through Hooks() (see
-// GameManagerHooks.h). Main thread only: callers on other threads reach
-// Logout through VelkoEngine::SimpleDispatch.
+// It calls the player data, the stage driver and the tutorials directly;
+// subsystems not built yet are reached through their interfaces in
+// SubsystemSeams.h. Main thread only: callers on other threads reach Logout
+// through VelkoEngine::SimpleDispatch.
 #pragma once
 
 #include "app/GameCamera.h"
-#include "app/GameManagerHooks.h"
+#include "app/SubsystemSeams.h"
 #include "app/ValdrennAppConsent.h"
 #include "app/VelkoGameModule.h"
 #include "framework/MonoSingleton.h"
@@ -77,17 +78,14 @@ public:
     static constexpr float PauseTimeScale = 0.00001f;
     static constexpr float UnpauseTimeScale = 1.0f;
 
-    // The hooks of the subsystems above the core. Process-wide; installed at
-    // start-up before the manager is created.
-    static GameManagerHooks& Hooks();
-
     // When set, replaces the default module list (the scene's saved data
     // may supply another list; tests use it). Asked once per construction.
     static inline std::function<ModuleList()> CustomModuleList;
 
     // The default list: REST, advertising, consent, JSON, notification,
     // placeholder, hub, Apple sign-in, game settings, server log (the
-    // advertising and hub slots only when their factories are installed).
+    // advertising and hub slots only when IAdvertising and IGameHub make a
+    // module).
     static ModuleList DefaultModuleList();
 
     GameManager();
@@ -187,7 +185,7 @@ public:
     // "a.b" as the integer ab; 0 for another shape or a part that is no number.
     static int ToAndroidVersion(std::string_view bundleVersion);
 
-    // Whether the save data is loaded (Hooks().SaveData.DataLoaded).
+    // Whether the player's save data is loaded (PlayerSaveData::DataLoaded).
     static bool SaveDataLoaded();
 
 private:

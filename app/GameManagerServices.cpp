@@ -15,6 +15,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <fmt/format.h>
 
@@ -39,18 +40,15 @@ UserRole GameManager::GetChatRole() const
         return UserRole::Developer;
     }
     if (role == "Member") {
-        auto& hasSkin = Hooks().SaveData.HasSkin;
+        const PlayerSaveData& save = PlayerSaveData::Instance();
         for (int skin : {5, 4, 3}) {
-            if (hasSkin && hasSkin(skin)) {
+            if (save.HasSkin(skin)) {
                 return UserRole::GoldFounder;
             }
         }
-        auto& purchases = Hooks().SaveData.LimitedShopPurchases;
-        if (purchases) {
-            const std::vector<std::string> bought = purchases();
-            if (std::find(bought.begin(), bought.end(), "1af9da64") != bought.end()) {
-                return UserRole::Supporter;
-            }
+        const std::vector<std::string> bought = save.LimitedShopPurchases();
+        if (std::find(bought.begin(), bought.end(), "1af9da64") != bought.end()) {
+            return UserRole::Supporter;
         }
     }
     return UserRole::Member;
@@ -58,19 +56,19 @@ UserRole GameManager::GetChatRole() const
 
 void GameManager::SendChatMessage(const std::optional<std::string>& channel, const std::string& chatMessage)
 {
-    if (!SaveDataLoaded() || !Hooks().Hub.SendChatMessage) {
+    if (!SaveDataLoaded()) {
         return;
     }
     const std::string eventName = !channel || channel->empty() ? std::string("client-chat") : "client-chat-" + *channel;
     HalvaneWebAPIShared::Websocket::WSChatData data;
     data.ChatData = HalvaneWebAPIShared::Websocket::WSChat{chatMessage, std::nullopt, GetChatRole()};
-    Hooks().Hub.SendChatMessage(eventName, data);
+    Subsystem<IGameHub>().SendChatMessage(eventName, data);
 }
 
 void GameManager::SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync& gameSync)
 {
-    if (SaveDataLoaded() && Hooks().Hub.SendGameSync) {
-        Hooks().Hub.SendGameSync(gameSync, nullptr);
+    if (SaveDataLoaded()) {
+        Subsystem<IGameHub>().SendGameSync(gameSync, nullptr);
     }
 }
 
@@ -78,20 +76,19 @@ void GameManager::SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync&
 // switch AllowPullDataInEditor does not gate these sends.
 void GameManager::SendBlueprintPull(const Blueprint* blueprint)
 {
-    if (blueprint != nullptr && SaveDataLoaded() && blueprint->Rarity == Rarities::Mythic && Hooks().Hub.SendBlueprintPull) {
-        Hooks().Hub.SendBlueprintPull(blueprint->InternalBlueprintId);
+    if (blueprint != nullptr && SaveDataLoaded() && blueprint->Rarity == Rarities::Mythic) {
+        Subsystem<IGameHub>().SendBlueprintPull(blueprint->InternalBlueprintId);
     }
 }
 
 void GameManager::SendItemDataPull(const ItemData* itemData, int pullType)
 {
-    if (!SaveDataLoaded() || itemData == nullptr || (pullType == 0 && itemData->Rarity != Rarities::Mythic) ||
-        !Hooks().Hub.SendItemDataPull) {
+    if (!SaveDataLoaded() || itemData == nullptr || (pullType == 0 && itemData->Rarity != Rarities::Mythic)) {
         return;
     }
     // The item record carries no derived data yet, so there is nothing to
     // refresh before it is written.
-    Hooks().Hub.SendItemDataPull(VelkoCore::JsonExtensions::SerializeToJsonBase64(*itemData), pullType);
+    Subsystem<IGameHub>().SendItemDataPull(VelkoCore::JsonExtensions::SerializeToJsonBase64(*itemData), pullType);
 }
 
 void GameManager::SubmitDimensionLeaderboardGet(std::optional<int> leaderboardId,
@@ -104,14 +101,12 @@ void GameManager::SubmitDimensionLeaderboardGet(std::optional<int> leaderboardId
         entry.Id = *leaderboardId;
         sync.Data = VelkoCore::JsonExtensions::SerializeToJson(entry);
     }
-    if (Hooks().Hub.SendGameSync) {
-        Hooks().Hub.SendGameSync(sync, std::move(callback));
-    }
+    Subsystem<IGameHub>().SendGameSync(sync, std::move(callback));
 }
 
 void GameManager::SubmitDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory)
 {
-    if (dimension == nullptr || dimension->IsEmpty(false) || !victory || !Hooks().Hub.SendDimensionLeaderboardUpdate) {
+    if (dimension == nullptr || dimension->IsEmpty(false) || !victory) {
         return;
     }
     HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardSubmitEntry entry;
@@ -120,7 +115,7 @@ void GameManager::SubmitDimensionUpdate(const DimensionData* dimension, const Ga
     entry.Rarity = static_cast<std::int32_t>(dimension->Rarity);
     entry.CompletionTime = stats.CombatTime;
     entry.DimensionData = VelkoCore::JsonExtensions::SerializeToJson(*dimension);
-    Hooks().Hub.SendDimensionLeaderboardUpdate(entry);
+    Subsystem<IGameHub>().SendDimensionLeaderboardUpdate(entry);
 }
 
 void GameManager::SubmitSquadDimensionUpdate(const DimensionData* dimension, const GameStatistics& stats, bool victory)
@@ -133,18 +128,10 @@ void GameManager::SubmitSquadDimensionUpdate(const DimensionData* dimension, con
 
 engine::Routine GameManager::SquadProgressionRoutine(int dimensionLevel, int storedLevel, float combatTime)
 {
-    auto toast = [](const std::string& text) {
-        if (Hooks().Screens.ShowNotification) {
-            Hooks().Screens.ShowNotification(text, 4.0f);
-        }
-    };
-    auto& getSquad = Hooks().Squad.GetSquad;
-    if (!getSquad) {
-        toast("You are not in a squad...");
-        co_return;
-    }
-    std::optional<GameManagerHooks::SquadInfo> squad;
-    co_yield getSquad(true, [&squad](std::optional<GameManagerHooks::SquadInfo> s) { squad = std::move(s); });
+    auto toast = [](const std::string& text) { Subsystem<IGameScreens>().ShowNotification(text, 4.0f); };
+    ISquadService& squads = Subsystem<ISquadService>();
+    std::optional<ISquadService::SquadInfo> squad;
+    co_yield squads.GetSquad(true, [&squad](std::optional<ISquadService::SquadInfo> s) { squad = std::move(s); });
     if (!squad || !squad->HasSquadInfo) {
         toast("You are not in a squad...");
         co_return;
@@ -162,8 +149,9 @@ engine::Routine GameManager::SquadProgressionRoutine(int dimensionLevel, int sto
         toast("Failed to upgrade squad progression.");
         co_return;
     }
-    std::optional<GameManagerHooks::SquadInfo> refreshed;
-    co_yield getSquad(false, [&refreshed](std::optional<GameManagerHooks::SquadInfo> s) { refreshed = std::move(s); });
+    std::optional<ISquadService::SquadInfo> refreshed;
+    co_yield Subsystem<ISquadService>().GetSquad(
+        false, [&refreshed](std::optional<ISquadService::SquadInfo> s) { refreshed = std::move(s); });
     if (refreshed && refreshed->HasSquadInfo) {
         const int progression = refreshed->Progression.value_or(storedLevel);
         if (storedLevel < progression) {
@@ -228,8 +216,8 @@ engine::TimeSpan GameManager::GetExperienceBoostRemainingTime(bool eventBonus) c
                 }
             }
         }
-    } else if (Hooks().SaveData.PlayerExperienceBoosts) {
-        for (const auto& [boostId, endTicks] : Hooks().SaveData.PlayerExperienceBoosts()) {
+    } else {
+        for (const auto& [boostId, endTicks] : PlayerSaveData::Instance().PlayerExperienceBoosts()) {
             (void)boostId;
             consider(engine::TimeSpan(endTicks - now.Ticks()));
         }
@@ -246,10 +234,10 @@ float GameManager::GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerB
     if (fromEvent) {
         result += GetExperienceBoostFromEvent();
     }
-    if (fromPlayerBoost && Hooks().SaveData.PlayerExperienceBoosts) {
+    if (fromPlayerBoost) {
         auto game = LiveGameGroup();
         const std::int64_t now = ::VelkoTime::CurrentServerTime().Ticks();
-        for (const auto& [boostId, endTicks] : Hooks().SaveData.PlayerExperienceBoosts()) {
+        for (const auto& [boostId, endTicks] : PlayerSaveData::Instance().PlayerExperienceBoosts()) {
             if (endTicks <= now || !game) {
                 continue;
             }
@@ -261,8 +249,8 @@ float GameManager::GetExperienceBoostMultiplier(bool fromEvent, bool fromPlayerB
             }
         }
     }
-    if (includeSquadBonus && Hooks().SaveData.TotalSquadBonus) {
-        result += Hooks().SaveData.TotalSquadBonus() / 100.0f;
+    if (includeSquadBonus) {
+        result += Subsystem<ISquadService>().TotalSquadBonus() / 100.0f;
     }
     return result;
 }

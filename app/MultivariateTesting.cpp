@@ -9,6 +9,7 @@
 #include "framework/StrongRandom.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "framework/VelkoTime.h"
+#include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
 
 #include <fmt/format.h>
@@ -34,12 +35,6 @@ int& AppliedTests()
     return applied;
 }
 } // namespace
-
-MultivariateTestingUserHooks& MultivariateTestingData::UserHooks()
-{
-    static MultivariateTestingUserHooks hooks;
-    return hooks;
-}
 
 MultivariateTestingData* MultivariateTestingData::Current()
 {
@@ -81,18 +76,23 @@ bool AllPass(const VelkoMTConditionList& conditions)
         [](const std::shared_ptr<VelkoMTCondition>& c) { return !c || c->Check(); });
 }
 
+// The live user record's "mt" list (made empty when absent); null without
+// a user-data table. Points into the record the table holds.
 std::vector<VelkoMTUserTestData>* UserTests()
 {
-    const auto& hook = MultivariateTesting::UserHooks().MTTests;
-    return hook ? hook() : nullptr;
+    const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
+    if (!record) {
+        return nullptr;
+    }
+    if (!record->MTTests) {
+        record->MTTests.emplace();
+    }
+    return &*record->MTTests;
 }
 
 void StoreUserRecord()
 {
-    const auto& hook = MultivariateTesting::UserHooks().StoreUserRecord;
-    if (hook) {
-        hook();
-    }
+    PlayerSaveData::Instance().StoreUserRecord();
 }
 
 const VelkoMTGroup* FindGroup(const std::vector<VelkoMTGroup>& groups, std::int32_t id)
@@ -118,12 +118,8 @@ void EndTest(VelkoMTUserTestData& entry)
 void MultivariateTestingData::AddListener()
 {
     RemoveListener();
-    const auto& add = MultivariateTesting::UserHooks().AddSaveListener;
-    if (!add) {
-        return;
-    }
     std::weak_ptr<MultivariateTestingData*> self = _self;
-    _saveToken = add([self] {
+    _saveToken = PlayerSaveData::Instance().UserData().SaveAction.AddListener([self] {
         if (std::shared_ptr<MultivariateTestingData*> alive = self.lock()) {
             (*alive)->UpdateMultivariateTestingValues();
         }
@@ -133,9 +129,8 @@ void MultivariateTestingData::AddListener()
 
 void MultivariateTestingData::RemoveListener()
 {
-    const auto& remove = MultivariateTesting::UserHooks().RemoveSaveListener;
-    if (_listening && remove) {
-        remove(_saveToken);
+    if (_listening) {
+        PlayerSaveData::Instance().UserData().SaveAction.RemoveListener(_saveToken);
     }
     _listening = false;
 }

@@ -20,24 +20,6 @@
 
 namespace Valdrenn {
 
-// The player data the A/B tests read and write (the user-data helper of
-// PlayerSaveData). Installed by the player-data layer; unset reads give none
-// or 0, unset writes do nothing.
-struct MultivariateTestingUserHooks {
-    // The live user record's "mt" list; null when the user-data table object
-    // does not exist.
-    std::function<std::vector<VelkoCore::VelkoMTUserTestData>*()> MTTests;
-    // Stores the changed user record (cached and marked dirty).
-    std::function<void()> StoreUserRecord;
-    std::function<float()> TimePlayed;
-    std::function<int()> CurrentStageLevel;
-    std::function<int()> Level;
-    std::function<int()> ParagonLevel;
-    // The user record's save event (raised after every successful save).
-    std::function<engine::EventToken(std::function<void()>)> AddSaveListener;
-    std::function<void(engine::EventToken)> RemoveSaveListener;
-};
-
 class MultivariateTestingData : public GameDataGeneric<MultivariateTestingData> {
 public:
     static constexpr int ScanDepth = 15;
@@ -119,7 +101,6 @@ public:
     // Whether UpdateMultivariateTestingValues listens to the save event.
     bool IsListening() const { return _listening; }
 
-    static MultivariateTestingUserHooks& UserHooks();
     // The live A/B record (the design-data manager's), or null.
     static MultivariateTestingData* Current();
     // `record` itself (`record` must not be none); for callers that reach the

@@ -5,6 +5,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <fmt/format.h>
 
@@ -324,28 +325,30 @@ bool VelkoMTConditionOperation::InternalOperatorCheck(int value) const
 }
 
 namespace {
-template <class Fn>
-int UserValue(const Fn& hook)
+// A value of the live user record; 0 without a user-data table.
+template <class Read>
+int UserValue(Read read)
 {
-    return hook ? static_cast<int>(hook()) : 0;
+    const std::shared_ptr<Valdrenn::UserDataSaveData> record = Valdrenn::PlayerSaveData::Instance().UserRecord();
+    return record ? static_cast<int>(read(*record)) : 0;
 }
 } // namespace
 
 bool VelkoMTConditionTimePlayed::Check() const
 {
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().TimePlayed));
+    return InternalOperatorCheck(UserValue([](const Valdrenn::UserDataSaveData& r) { return r.TimePlayed; }));
 }
 bool VelkoMTConditionCurrentStageLevel::Check() const
 {
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().CurrentStageLevel));
+    return InternalOperatorCheck(UserValue([](const Valdrenn::UserDataSaveData& r) { return r.CurrentStageLevel; }));
 }
 bool VelkoMTConditionLevel::Check() const
 {
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().Level));
+    return InternalOperatorCheck(UserValue([](const Valdrenn::UserDataSaveData& r) { return r.Level; }));
 }
 bool VelkoMTConditionParagonLevel::Check() const
 {
-    return InternalOperatorCheck(UserValue(Valdrenn::MultivariateTesting::UserHooks().ParagonLevel));
+    return InternalOperatorCheck(UserValue([](const Valdrenn::UserDataSaveData& r) { return r.ParagonLevel; }));
 }
 
 }  // namespace VelkoCore

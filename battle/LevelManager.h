@@ -1,8 +1,7 @@
 // LevelManager: the stage driver. Only what the application core relies on
 // exists so far: whether a map is loaded, the save switch, the items
 // collected in the battle, and the unload and wave clean-up steps of a
-// logout. Its set-up installs these into GameManager's battle hooks.
-// Main thread only.
+// logout, which GameManager calls. Main thread only.
 #pragma once
 
 #include "framework/MonoSingleton.h"
@@ -29,9 +28,6 @@ public:
     std::vector<std::shared_ptr<IDropable>> CollectedItems;
     // Whether a wave loop runs.
     bool WaveLoopRunning = false;
-
-    void Initialize() override;
-    void Destroy() override;
 
     // Stops waves and removes the loaded map with its units and ground drops.
     void UnloadCurrentMap();

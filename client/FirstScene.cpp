@@ -14,9 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
-#include "playerdata/PlayerSaveData.h"
 #include "tutorials/TutorialManager.h"
-#include "ui/ModalPopupMenu.h"
 #include "ui/UIRequestLoadingOverlay.h"
 
 namespace Valdrenn {
@@ -81,9 +79,10 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
 
 void RegisterFirstScene(const GameServerAddress& server)
 {
-    ModalPopupMenu::InstallHooks();
-    PlayerSaveData::InstallHooks();
     VelkoCore::AddressablesExtensions::SetAssetOwner(&AddressableAssetOwner::Shared());
+    // The REST layer's popups, global response rule and user id.
+    static RESTVelkoGameHost restHost;
+    VelkoCore::Seam<VelkoCore::IRESTGameHost>::Install(&restHost);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

@@ -9,15 +9,16 @@
 // is never yielded (or whose routine is stopped) still delivers its callback.
 //
 // Hooks: the engine manager installs the overlay, worker-parsing, time-out
-// and routine hooks at start-up; the REST module installs the popups, the
-// global response rule and the user id. Empty hooks mean the defaults: no
-// overlay bookkeeping, parsing on worker threads, a 5 s time-out, routines
-// started as free routines, no popups, no global response.
+// and routine hooks at start-up. Empty hooks mean the defaults: no overlay
+// bookkeeping, parsing on worker threads, a 5 s time-out, routines started
+// as free routines. The popups, the global response rule and the user id
+// come from the game through IRESTGameHost (RESTGameHost.h), which the
+// client installs; without one there are no popups and no global response.
 //
 // The HTTP exchange is polled by a free routine once per frame, so answers
 // arrive only while the engine runs frames.
 //
-// Threads: hooks are written during start-up only. The popup hooks and the
+// Threads: hooks are written during start-up only. The host's popups and
 // global response rule may be called from a worker thread (worker parsing)
 // and must hand their work to the main thread. Everything else runs on the
 // main thread.
@@ -51,15 +52,7 @@ class RESTBase : public engine::CustomYieldInstruction {
 public:
     using Action = std::function<void()>;
     using ResponseHeaderFn = std::function<std::string(std::string_view body, const engine::net::HttpHeaders* headers)>;
-    using OkModalFn = std::function<void(const std::string& title, const std::string& description,
-        const std::string& okText, Action okAction)>;
-    using YesNoModalFn = std::function<void(const std::string& title, const std::string& description,
-        const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)>;
-    // Returns the action to run for a failed answer, or an empty function.
-    using GlobalResponseFn = std::function<Action(const RestResponse& response, bool fromModal)>;
 
-    // The signed-in user's id (read by the save journal).
-    static inline std::function<int()> CustomFetchUserId;
     // A request starts / is done: raise / lower the request overlay's count.
     static inline std::function<void()> CustomStartRequestHook;
     static inline std::function<void()> CustomEndRequestHook;
@@ -71,9 +64,6 @@ public:
     // Starts a routine on a host that outlives every screen (unset: the
     // routine is started as a free routine).
     static inline std::function<void(engine::Routine)> CustomStartCoroutineHook;
-    static inline OkModalFn CustomShowOkModal;
-    static inline YesNoModalFn CustomShowYesNoModal;
-    static inline GlobalResponseFn CustomExecuteGlobalResponse;
 
     // The body decoder every parse uses (DefaultResponseHeader).
     static const ResponseHeaderFn& CustomResponseHeader();

@@ -1,6 +1,7 @@
 #include "framework/RequestFailHandler.h"
 
 #include "framework/RESTBase.h"
+#include "framework/RESTGameHost.h"
 #include "framework/RestResponse.h"
 
 namespace VelkoCore {
@@ -16,11 +17,7 @@ constexpr const char* kErrorTitle = "Error";
 
 void RunGlobalResponse(const RestResponse& envelope, bool fromModal)
 {
-    const auto& rule = RESTBase::CustomExecuteGlobalResponse;
-    if (!rule) {
-        return;
-    }
-    if (const std::function<void()> action = rule(envelope, fromModal)) {
+    if (const std::function<void()> action = RESTGameHost().ExecuteGlobalResponse(envelope, fromModal)) {
         action();
     }
 }
@@ -47,9 +44,7 @@ void RunFailureReport(const RestResponse& envelope, const std::shared_ptr<Reques
     const std::string description = envelope.GetDisplayMessage();
     if (!handler) {
         RunGlobalResponse(envelope, false);
-        if (RESTBase::CustomShowOkModal) {
-            RESTBase::CustomShowOkModal(kErrorTitle, description, "Ok", ButtonAction({}, shared, true));
-        }
+        RESTGameHost().ShowOkModal(kErrorTitle, description, "Ok", ButtonAction({}, shared, true));
         return;
     }
     const bool global = handler->ExecGlobalResponse;
@@ -57,15 +52,11 @@ void RunFailureReport(const RestResponse& envelope, const std::shared_ptr<Reques
         RunGlobalResponse(envelope, false);
     }
     if (handler->Type == RequestFailHandler::FailType::YesNo) {
-        if (RESTBase::CustomShowYesNoModal) {
-            RESTBase::CustomShowYesNoModal(kErrorTitle, description, handler->YesText, handler->NoText,
-                ButtonAction(handler->YesAction, shared, global), ButtonAction(handler->NoAction, shared, global));
-        }
+        RESTGameHost().ShowYesNoModal(kErrorTitle, description, handler->YesText, handler->NoText,
+            ButtonAction(handler->YesAction, shared, global), ButtonAction(handler->NoAction, shared, global));
         return;
     }
-    if (RESTBase::CustomShowOkModal) {
-        RESTBase::CustomShowOkModal(kErrorTitle, description, handler->OkText, ButtonAction(handler->OkAction, shared, global));
-    }
+    RESTGameHost().ShowOkModal(kErrorTitle, description, handler->OkText, ButtonAction(handler->OkAction, shared, global));
 }
 
 void ShowConnectionErrorPopup(const std::string& error, const std::shared_ptr<RequestFailHandler>& handler)
@@ -74,14 +65,10 @@ void ShowConnectionErrorPopup(const std::string& error, const std::shared_ptr<Re
         return;
     }
     if (handler->Type == RequestFailHandler::FailType::YesNo) {
-        if (RESTBase::CustomShowYesNoModal) {
-            RESTBase::CustomShowYesNoModal(kErrorTitle, error, handler->YesText, handler->NoText, handler->YesAction, handler->NoAction);
-        }
+        RESTGameHost().ShowYesNoModal(kErrorTitle, error, handler->YesText, handler->NoText, handler->YesAction, handler->NoAction);
         return;
     }
-    if (RESTBase::CustomShowOkModal) {
-        RESTBase::CustomShowOkModal(kErrorTitle, error, handler->OkText, handler->OkAction);
-    }
+    RESTGameHost().ShowOkModal(kErrorTitle, error, handler->OkText, handler->OkAction);
 }
 
 } // namespace VelkoCore

@@ -1,7 +1,5 @@
 #include "playerdata/PlayerSaveData.h"
 
-#include "app/GameManager.h"
-#include "app/MultivariateTesting.h"
 #include "battle/LevelManager.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngineManager.h"
@@ -20,20 +18,6 @@ std::unique_ptr<PlayerSaveData>& InstanceSlot()
 {
     static std::unique_ptr<PlayerSaveData> instance;
     return instance;
-}
-
-// The live user record, or null without a user-data table.
-std::shared_ptr<UserDataSaveData> LiveUserRecord()
-{
-    UserDataDB* table = PlayerSaveData::Instance().UserData_();
-    return table ? table->GetData(true) : nullptr;
-}
-
-template <class Read>
-auto ReadUser(Read read, decltype(read(std::declval<const UserDataSaveData&>())) fallback)
-{
-    const std::shared_ptr<UserDataSaveData> record = LiveUserRecord();
-    return record ? read(*record) : fallback;
 }
 
 }  // namespace
@@ -60,8 +44,15 @@ PlayerSaveData::PlayerSaveData()
 
 // ------------------------------------------------------------------ saving
 
+std::shared_ptr<UserDataSaveData> PlayerSaveData::UserRecord() const
+{
+    UserDataDB* table = UserData_();
+    return table ? table->GetData(true) : nullptr;
+}
+
 void PlayerSaveData::SaveDirtyData()
 {
+    ++_saveRequestCount;
     if (!_allowSaveData) {
         return;
     }
@@ -291,65 +282,28 @@ bool PlayerSaveData::HasSkin(int skinId) const
         && std::find(record->PurchasedSkins->begin(), record->PurchasedSkins->end(), skinId) != record->PurchasedSkins->end();
 }
 
-// ------------------------------------------------------------------- hooks
-
-void PlayerSaveData::InstallHooks()
+std::vector<std::string> PlayerSaveData::LimitedShopPurchases() const
 {
-    GameManagerHooks::SaveDataHooks& save = GameManager::Hooks().SaveData;
-    save.DataLoaded = [] { return Instance().DataLoaded(); };
-    save.UserDataExists = [] { return Instance().UserData_() != nullptr; };
-    save.Reset = [] { Instance().Reset(); };
-    save.AddTimePlayed = [](float seconds) { Instance().AddTimePlayed(seconds); };
-    save.SaveDirtyData = [] { Instance().SaveDirtyData(); };
-    save.InvokeOnDataLoaded = [](Action action) { Instance().InvokeOnDataLoaded(std::move(action)); };
-    save.UniqueInvokeOnDataLoaded = [](const std::string& key, Action action) {
-        Instance().InvokeOnDataLoaded(std::move(action), true, key);
-    };
-    save.HasSkin = [](int skinId) { return Instance().HasSkin(skinId); };
-    save.LimitedShopPurchases = [] {
-        return ReadUser([](const UserDataSaveData& r) { return r.LimitedShopPurchases.value_or(std::vector<std::string>{}); },
-            std::vector<std::string>{});
-    };
-    save.PlayerExperienceBoosts = [] {
-        std::vector<std::pair<std::int32_t, std::int64_t>> boosts;
-        if (const std::shared_ptr<UserDataSaveData> record = LiveUserRecord(); record && record->PlayerExperienceBoosts) {
-            for (const XPBoostPlayerData& boost : *record->PlayerExperienceBoosts) {
-                boosts.emplace_back(boost.XpBoostId, boost.XpBoostEndTicks);
-            }
-        }
-        return boosts;
-    };
-
-    MultivariateTestingUserHooks& user = MultivariateTesting::UserHooks();
-    user.MTTests = []() -> std::vector<VelkoCore::VelkoMTUserTestData>* {
-        const std::shared_ptr<UserDataSaveData> record = LiveUserRecord();
-        if (!record) {
-            return nullptr;
-        }
-        if (!record->MTTests) {
-            record->MTTests.emplace();
-        }
-        return &*record->MTTests;
-    };
-    user.StoreUserRecord = [] {
-        if (UserDataDB* table = Instance().UserData_()) {
-            table->SaveData(table->GetData(true));
-        }
-    };
-    user.TimePlayed = [] { return ReadUser([](const UserDataSaveData& r) { return r.TimePlayed; }, 0.0f); };
-    user.CurrentStageLevel = [] { return ReadUser([](const UserDataSaveData& r) { return r.CurrentStageLevel; }, 0); };
-    user.Level = [] { return ReadUser([](const UserDataSaveData& r) { return r.Level; }, 0); };
-    user.ParagonLevel = [] { return ReadUser([](const UserDataSaveData& r) { return r.ParagonLevel; }, 0); };
-    user.AddSaveListener = [](std::function<void()> listener) {
-        return Instance().UserData().SaveAction.AddListener(std::move(listener));
-    };
-    user.RemoveSaveListener = [](engine::EventToken token) { Instance().UserData().SaveAction.RemoveListener(token); };
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    return record ? record->LimitedShopPurchases.value_or(std::vector<std::string>{}) : std::vector<std::string>{};
 }
 
-void PlayerSaveData::UninstallHooks()
+std::vector<std::pair<std::int32_t, std::int64_t>> PlayerSaveData::PlayerExperienceBoosts() const
 {
-    GameManager::Hooks().SaveData = GameManagerHooks::SaveDataHooks{};
-    MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
+    std::vector<std::pair<std::int32_t, std::int64_t>> boosts;
+    if (const std::shared_ptr<UserDataSaveData> record = UserRecord(); record && record->PlayerExperienceBoosts) {
+        for (const XPBoostPlayerData& boost : *record->PlayerExperienceBoosts) {
+            boosts.emplace_back(boost.XpBoostId, boost.XpBoostEndTicks);
+        }
+    }
+    return boosts;
+}
+
+void PlayerSaveData::StoreUserRecord()
+{
+    if (UserDataDB* table = UserData_()) {
+        table->SaveData(table->GetData(true));
+    }
 }
 
 }  // namespace Valdrenn

@@ -8,7 +8,6 @@
 // battle driver allows saving) and runs the actions registered for the
 // moment the player's data has loaded.
 //
-//   PlayerSaveData::InstallHooks();                  // composition root
 //   co_yield PlayerSaveData::Instance().LoadAllData(onDone);   // sign-in
 //   PlayerSaveData::Instance().SetAllowSaveData(true);
 //
@@ -20,9 +19,11 @@
 #include "playerdata/UserDataDB.h"
 #include "platform/engine/Coroutine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn {
@@ -42,12 +43,6 @@ public:
     // process, for tests). No routine of the old instance may still run.
     static void DestroyInstance();
 
-    // Installs the player-data hooks the application core reads
-    // (GameManager::Hooks().SaveData and MultivariateTesting::UserHooks())
-    // and removes them again.
-    static void InstallHooks();
-    static void UninstallHooks();
-
     PlayerSaveData();
     PlayerSaveData(const PlayerSaveData&) = delete;
     PlayerSaveData& operator=(const PlayerSaveData&) = delete;
@@ -55,6 +50,9 @@ public:
     RequestHelper<UserDataDB>& UserData() { return _userData; }
     // The user-data table object; null until the player's tables have loaded.
     UserDataDB* UserData_() const { return _userData.CurrentData().get(); }
+    // The live user record (the table's cached one); null until the
+    // player's tables have loaded.
+    std::shared_ptr<UserDataSaveData> UserRecord() const;
     // The table helpers in registration order.
     const std::vector<RequestHelperBase*>& RequestHelpers() const { return _requestHelpers; }
 
@@ -78,9 +76,12 @@ public:
     // saving is not allowed; merged into one follow-up save while a save is
     // starting or posting. Failures are handled inside (retry, failure count).
     void SaveDirtyData();
+    // How many saves were asked for (SaveDirtyData calls, dropped or not)
+    // since the instance was made.
+    int SaveRequestCount() const { return _saveRequestCount; }
 
-    // Sign-in's load step, once the REST session and the user id hook
-    // (RESTBase::CustomFetchUserId) are set: reads the pending-change
+    // Sign-in's load step, once the REST session and the signed-in user's id
+    // (IRESTGameHost::FetchUserId) are set: reads the pending-change
     // journal, loads the tables one after another (reconciling their journal
     // entries), then runs InvokeDataLoaded. When the journal or a table
     // cannot be read the step logs what failed, leaves DataLoaded false and
@@ -109,6 +110,14 @@ public:
     void AddTimePlayed(float seconds);
     // Whether the skin id is among the purchased skins; false without data.
     bool HasSkin(int skinId) const;
+    // The limited shop offers bought; empty without data.
+    std::vector<std::string> LimitedShopPurchases() const;
+    // The player's experience boosts as (boost id, end ticks UTC); empty
+    // without data.
+    std::vector<std::pair<std::int32_t, std::int64_t>> PlayerExperienceBoosts() const;
+    // Stores the live user record after a change in place (cached and
+    // dirty; the next save sends it). Nothing without a user-data table.
+    void StoreUserRecord();
 
 private:
     struct QueuedAction {
@@ -131,6 +140,7 @@ private:
     bool _saveWhenCompleted = false;
     bool _isRequestingSaving = false;
     bool _requestCoroutineStart = false;
+    int _saveRequestCount = 0;
     engine::Coroutine _retrySaveCoroutine;
     engine::Coroutine _activeVelkoSaveResult;
     std::vector<QueuedAction> _invokeQueue;

@@ -3,6 +3,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/RESTBase.h"
+#include "framework/RESTGameHost.h"
 #include "framework/RESTPost.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
@@ -20,8 +21,7 @@ constexpr const char* kNoUserId = "Unable to save changelog, RESTBase.CustomFetc
 
 std::int32_t CurrentUserId()
 {
-    const auto& hook = VelkoCore::RESTBase::CustomFetchUserId;
-    return hook ? hook() : 0;
+    return VelkoCore::RESTGameHost().FetchUserId();
 }
 
 }  // namespace

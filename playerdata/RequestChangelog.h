@@ -4,7 +4,7 @@
 // closed) survives and the next sign-in can post it again.
 //
 // One entry per table type, one journal per user, stored as one JSON array
-// under "RCL2_{userId}". The user id comes from RESTBase::CustomFetchUserId.
+// under "RCL2_{userId}". The user id comes from IRESTGameHost::FetchUserId.
 // The journal of a user is loaded once per process and then kept (the same
 // list object for the rest of the process). Main thread only; encoding runs
 // on the main thread, so journal writes reach the store in call order.

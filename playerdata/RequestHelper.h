@@ -107,6 +107,9 @@ public:
     // The table's current record; null before the first successful load and
     // after Reset.
     const std::shared_ptr<T>& CurrentData() const { return _currentData; }
+    // Holds `table` as the current table object, as a load would (without
+    // UpdateAction): a start from a table read elsewhere, and tests.
+    void SetCurrentData(std::shared_ptr<T> table) { _currentData = std::move(table); }
     const std::string& GetPath() const { return _getPath; }
     const std::string& SetPath() const { return _setPath; }
 

@@ -1,6 +1,6 @@
 // TutorialManager: the tutorials' manager. Only what the application core
-// relies on exists so far: stopping the running tutorial at logout. Its
-// set-up installs that into GameManager's tutorial hook. Main thread only.
+// relies on exists so far: stopping the running tutorial at logout, which
+// GameManager calls. Main thread only.
 #pragma once
 
 #include "framework/MonoSingleton.h"
@@ -14,9 +14,6 @@ class TutorialManager final : public VelkoCore::MonoSingleton<TutorialManager> {
 public:
     // The running tutorial's name, none when none runs.
     std::optional<std::string> ActiveTutorial;
-
-    void Initialize() override;
-    void Destroy() override;
 
     // Stops the running tutorial, hides its overlay and detaches it;
     // nothing when none runs.

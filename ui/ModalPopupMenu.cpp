@@ -1,7 +1,5 @@
 #include "ui/ModalPopupMenu.h"
 
-#include "app/AddressablesManager.h"
-#include "app/modules/RESTVelkoGameModule.h"
 #include "platform/engine/Ref.h"
 
 namespace Valdrenn {
@@ -59,25 +57,6 @@ ModalPopupMenu* ModalPopupMenu::Current() { return CurrentRef().get(); }
 const std::deque<ModalPopupMenu::PopupQueueData>& ModalPopupMenu::PopupQueueDatas() { return Queue(); }
 
 void ModalPopupMenu::ClearQueue() { Queue().clear(); }
-
-void ModalPopupMenu::InstallHooks()
-{
-    // The request error popups (through the REST module) and the content
-    // update question both queue here.
-    RESTVelkoGameModule::ShowOkModalHook = [](const std::string& title, const std::string& description,
-                                               const std::string& okText, Action okAction) {
-        ShowOkModal(title, description, okText, std::move(okAction));
-    };
-    RESTVelkoGameModule::ShowYesNoModalHook = [](const std::string& title, const std::string& description,
-                                                  const std::string& yesText, const std::string& noText,
-                                                  Action yesAction, Action noAction) {
-        ShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
-    };
-    AddressablesManager::YesNoModalHook = [](const YesNoModalRequest& question, std::function<void(bool)> answer) {
-        ShowYesNoModal(question.title, question.text, question.yes, question.no, [answer] { answer(true); },
-            [answer] { answer(false); });
-    };
-}
 
 void ModalPopupMenu::Request(PopupQueueData request)
 {
@@ -144,7 +123,6 @@ void ModalPopupMenu::Hide()
 void ModalPopupMenu::Awake()
 {
     CurrentRef() = engine::Ref<ModalPopupMenu>(this);
-    InstallHooks();
     if (!Queue().empty()) {
         PopupQueueData next = std::move(Queue().front());
         Queue().pop_front();

@@ -7,10 +7,8 @@
 // title, description and button texts) is dropped. Pressing a button hides
 // the popup, runs the button's action, then shows the next queued request.
 //
-// InstallHooks points the asset manager's yes/no question
-// (AddressablesManager::YesNoModalHook) and the REST module's error popups
-// (RESTVelkoGameModule::ShowOkModalHook, ShowYesNoModalHook) at this popup;
-// a popup component installs them when it wakes. Main thread only.
+// The asset manager's update question and the REST module's error popups
+// come here. Main thread only.
 #pragma once
 
 #include <deque>
@@ -57,8 +55,6 @@ public:
     static const std::deque<PopupQueueData>& PopupQueueDatas();
     // Forgets the waiting requests (tests).
     static void ClearQueue();
-    // Points the asset manager's question and the REST popups here.
-    static void InstallHooks();
 
     bool IsOpen() const { return _open; }
     const std::string& Title() const { return _title; }

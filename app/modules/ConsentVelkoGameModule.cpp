@@ -1,5 +1,6 @@
 #include "app/modules/ConsentVelkoGameModule.h"
 
+#include "app/SubsystemSeams.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/PrivacyServices.h"
@@ -22,10 +23,11 @@ void ConsentVelkoGameModule::OnConsentReceived(const ValdrennAppConsent& consent
     VelkoCore::VelkoEngineManager* host = VelkoCore::VelkoEngineManager::Instance();
     auto routine = [](ValdrennAppConsent given) -> engine::Routine {
         engine::Debug::Log("[OnConsentReceived] Waiting for consent");
-        while (!(TrackingAnswerHook && TrackingAnswerHook())) {
+        std::optional<bool> tracking;
+        while (!(tracking = Subsystem<IAdvertising>().TrackingAnswer())) {
             co_yield nullptr;
         }
-        const bool answer = *TrackingAnswerHook();
+        const bool answer = *tracking;
         engine::Debug::Log(fmt::format("[OnConsentReceived] Consent received: {0}", answer ? "True" : "False"));
         if (ConsentVelkoGameModule* module = Active()) {
             module->ApplyConsent(given, answer);

@@ -15,11 +15,9 @@ public:
     bool ATTConsentData = false;
 
     // Whether the game runs on the Apple phone platform (then the consent
-    // waits for the ad mediation's tracking answer). Tests switch it.
+    // waits for the ad mediation's tracking answer,
+    // IAdvertising::TrackingAnswer). Tests switch it.
     static inline bool IsApplePhonePlatform = false;
-    // The ad mediation's tracking answer, none while it has not answered
-    // (AdvertisingVelkoGameModule's mediation). Unset: none.
-    static inline std::function<std::optional<bool>()> TrackingAnswerHook;
 
     bool HasAdvertisingConsent() const;
 

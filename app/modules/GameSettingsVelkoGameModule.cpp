@@ -37,8 +37,7 @@ GameSettingsVelkoGameModule::~GameSettingsVelkoGameModule()
 
 int GameSettingsVelkoGameModule::CurrentQualitySetting()
 {
-    auto& hook = GameManager::Hooks().Settings.Quality;
-    return hook ? hook() : GraphicsSettings::QualityLevel;
+    return Subsystem<ILocalSettings>().Quality().value_or(GraphicsSettings::QualityLevel);
 }
 
 void GameSettingsVelkoGameModule::InitializeModule()
@@ -47,23 +46,11 @@ void GameSettingsVelkoGameModule::InitializeModule()
     std::locale::global(std::locale::classic());
     std::setlocale(LC_ALL, "C");
 
-    GameManagerHooks::SettingsHooks& settings = GameManager::Hooks().Settings;
-    if (settings.OnQualityChanged) {
-        settings.OnQualityChanged([](int value) { ChangeQualityLevel(value); });
-    }
-    if (settings.OnShowStatsChanged) {
-        settings.OnShowStatsChanged([](bool show) {
-            if (PerformanceMonitorHook) {
-                PerformanceMonitorHook(show);
-            }
-        });
-    }
-    if (settings.OnVolumeChanged) {
-        settings.OnVolumeChanged([](float volume) { UpdateVolume(volume); });
-    }
-    if (settings.LoadAndApplyStored) {
-        settings.LoadAndApplyStored();
-    }
+    ILocalSettings& settings = Subsystem<ILocalSettings>();
+    settings.OnQualityChanged([](int value) { ChangeQualityLevel(value); });
+    settings.OnShowStatsChanged([](bool show) { Subsystem<IGameScreens>().ShowPerformanceMonitor(show); });
+    settings.OnVolumeChanged([](float volume) { UpdateVolume(volume); });
+    settings.LoadAndApplyStored();
     GraphicsSettings::VSyncCount = 0;
     GraphicsSettings::SleepTimeout = GraphicsSettings::NeverSleep;
     if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
@@ -79,11 +66,7 @@ void GameSettingsVelkoGameModule::LateInitializeModule()
     if (pools == nullptr) {
         return;
     }
-    pools->SetPoolObjectCustomCreateAction([](IVelkoPool* instance) {
-        if (UnitCreateHook) {
-            UnitCreateHook(instance);
-        }
-    });
+    pools->SetPoolObjectCustomCreateAction([](IVelkoPool* instance) { Subsystem<ICombatUnits>().OnPoolObjectCreated(instance); });
 }
 
 void GameSettingsVelkoGameModule::GameManagerDataLoadedEvent(const std::shared_ptr<GameData>& gameData)

@@ -27,16 +27,6 @@ class GameSettingsVelkoGameModule final : public VelkoGameModule<GameSettingsVel
 public:
     static inline std::optional<std::pair<int, int>> NativeResolution;
 
-    // The on-screen performance monitor: shows or hides it; unset when the
-    // scene has none.
-    static inline std::function<void(bool)> PerformanceMonitorHook;
-
-    // The set-up of a new pooled unit (Unit.CustomCreateAction, then
-    // Unit.UpdateUnitStats with current values): installed by the combat
-    // layer, which also tells units from other instances. Unset: new pooled
-    // instances are left alone.
-    static inline std::function<void(IVelkoPool*)> UnitCreateHook;
-
     ~GameSettingsVelkoGameModule() override;
 
     void InitializeModule() override;

@@ -6,6 +6,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <fmt/format.h>
 
@@ -36,22 +37,17 @@ LocalNotificationContent ValdrennNotifications::TestNotification()
 
 void NotificationVelkoGameModule::InitializeModule()
 {
-    GameManagerHooks& hooks = GameManager::Hooks();
-    if (hooks.Settings.OnNotificationSettingsChanged) {
-        hooks.Settings.OnNotificationSettingsChanged([](bool) {
-            if (NotificationVelkoGameModule* module = Active()) {
-                module->UpdateLocalNotifications();
-            }
-        });
-    }
+    Subsystem<ILocalSettings>().OnNotificationSettingsChanged([](bool) {
+        if (NotificationVelkoGameModule* module = Active()) {
+            module->UpdateLocalNotifications();
+        }
+    });
     LocalNotifications::ClearDeliveredNotifications();
-    if (hooks.SaveData.InvokeOnDataLoaded) {
-        hooks.SaveData.InvokeOnDataLoaded([] {
-            if (NotificationVelkoGameModule* module = Active()) {
-                module->InvokeOnLogin();
-            }
-        });
-    }
+    PlayerSaveData::Instance().InvokeOnDataLoaded([] {
+        if (NotificationVelkoGameModule* module = Active()) {
+            module->InvokeOnLogin();
+        }
+    });
 }
 
 void NotificationVelkoGameModule::OnConsentReceived(const ValdrennAppConsent& consent)
@@ -67,22 +63,20 @@ void NotificationVelkoGameModule::UpdateLocalNotifications()
         Reschedule();
         return;
     }
-    auto& unique = GameManager::Hooks().SaveData.UniqueInvokeOnDataLoaded;
-    if (unique) {
-        unique("NotificationVelkoGameModule.Reschedule", [] {
+    PlayerSaveData::Instance().InvokeOnDataLoaded(
+        [] {
             if (NotificationVelkoGameModule* module = Active()) {
                 module->Reschedule();
             }
-        });
-    }
+        },
+        true, "NotificationVelkoGameModule.Reschedule");
 }
 
 void NotificationVelkoGameModule::Reschedule()
 {
     LocalNotifications::CancelAllPending();
     auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
-    auto& enabledHook = GameManager::Hooks().Settings.NotificationEnabled;
-    auto enabled = [&](const char* flag) { return !enabledHook || enabledHook(flag); };
+    auto enabled = [](const char* flag) { return Subsystem<ILocalSettings>().NotificationEnabled(flag); };
 
     struct Timer {
         const char* key;

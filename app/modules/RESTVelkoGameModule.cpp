@@ -6,6 +6,7 @@
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/services/PrivacyServices.h"
+#include "ui/ModalPopupMenu.h"
 
 namespace Valdrenn {
 
@@ -24,26 +25,34 @@ void RESTVelkoGameModule::InitializeModule()
     settings.BaseUrl = [] { return Active() != nullptr ? Active()->BaseUrl : std::string(); };
     settings.ServerConfigName = ServerId;
     settings.ServerConfigSubdomain = false;
-    VelkoCore::RESTBase::CustomExecuteGlobalResponse = [](const VelkoCore::RestResponse& response, bool fromModal) {
-        return Active() != nullptr ? Active()->GetGlobalResponseAction(response, fromModal) : Action();
-    };
-    VelkoCore::RESTBase::CustomShowOkModal = [](const std::string& title, const std::string& description,
-                                                 const std::string& okText, Action okAction) {
-        if (Active() != nullptr) {
-            Active()->DefaultShowOkModal(title, description, okText, std::move(okAction));
-        }
-    };
-    VelkoCore::RESTBase::CustomShowYesNoModal = [](const std::string& title, const std::string& description,
-                                                    const std::string& yesText, const std::string& noText,
-                                                    Action yesAction, Action noAction) {
-        if (Active() != nullptr) {
-            Active()->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
-        }
-    };
-    VelkoCore::RESTBase::CustomFetchUserId = [] {
-        GameManager* manager = GameManager::Instance();
-        return manager != nullptr && manager->User() ? manager->User()->id : 0;
-    };
+}
+
+int RESTVelkoGameHost::FetchUserId()
+{
+    GameManager* manager = GameManager::Instance();
+    return manager != nullptr && manager->User() ? manager->User()->id : 0;
+}
+
+void RESTVelkoGameHost::ShowOkModal(
+    const std::string& title, const std::string& description, const std::string& okText, Action okAction)
+{
+    if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
+        module->DefaultShowOkModal(title, description, okText, std::move(okAction));
+    }
+}
+
+void RESTVelkoGameHost::ShowYesNoModal(const std::string& title, const std::string& description,
+    const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)
+{
+    if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
+        module->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
+    }
+}
+
+RESTVelkoGameHost::Action RESTVelkoGameHost::ExecuteGlobalResponse(const VelkoCore::RestResponse& response, bool fromModal)
+{
+    RESTVelkoGameModule* module = RESTVelkoGameModule::Active();
+    return module != nullptr ? module->GetGlobalResponseAction(response, fromModal) : Action();
 }
 
 RESTVelkoGameModule::Action RESTVelkoGameModule::GetGlobalResponseAction(
@@ -63,14 +72,8 @@ RESTVelkoGameModule::Action RESTVelkoGameModule::GetGlobalResponseAction(
         std::string url = StorePageUrl();
         return [url] {
             VelkoCore::VelkoEngine::SimpleDispatch([url] {
-                if (ShowTitleScreenHook) {
-                    ShowTitleScreenHook();
-                }
-                if (OpenUrlHook) {
-                    OpenUrlHook(url);
-                } else {
-                    engine::services::SystemBrowser::OpenURL(url);
-                }
+                Subsystem<IGameScreens>().ShowTitleScreen();
+                engine::services::SystemBrowser::OpenURL(url);
             });
         };
     }
@@ -81,13 +84,11 @@ void RESTVelkoGameModule::DefaultShowOkModal(
     const std::string& title, const std::string& description, const std::string& okText, Action okAction) const
 {
     VelkoCore::VelkoEngine::SimpleDispatch([title, description, okText, okAction = std::move(okAction)] {
-        if (ShowOkModalHook) {
-            ShowOkModalHook(title, description, okText, [okAction] {
-                if (okAction) {
-                    okAction();
-                }
-            });
-        }
+        ModalPopupMenu::ShowOkModal(title, description, okText, [okAction] {
+            if (okAction) {
+                okAction();
+            }
+        });
     });
 }
 
@@ -96,19 +97,17 @@ void RESTVelkoGameModule::DefaultShowYesNoModal(const std::string& title, const 
 {
     VelkoCore::VelkoEngine::SimpleDispatch(
         [title, description, yesText, noText, yesAction = std::move(yesAction), noAction = std::move(noAction)] {
-            if (ShowYesNoModalHook) {
-                ShowYesNoModalHook(title, description, yesText, noText,
-                    [yesAction] {
-                        if (yesAction) {
-                            yesAction();
-                        }
-                    },
-                    [noAction] {
-                        if (noAction) {
-                            noAction();
-                        }
-                    });
-            }
+            ModalPopupMenu::ShowYesNoModal(title, description, yesText, noText,
+                [yesAction] {
+                    if (yesAction) {
+                        yesAction();
+                    }
+                },
+                [noAction] {
+                    if (noAction) {
+                        noAction();
+                    }
+                });
         });
 }
 

@@ -1,13 +1,17 @@
-// RESTVelkoGameModule: points the REST client at the game server and
-// installs the global response rule and the error popups of failed requests.
+// RESTVelkoGameModule: points the REST client at the game server and holds
+// the global response rule and the error popups of failed requests, which
+// RESTVelkoGameHost hands to the REST layer.
 //
-// GetGlobalResponseAction, DefaultShowOkModal and DefaultShowYesNoModal may be
-// called on any thread; everything they do to game state or screens is
-// queued to the main thread (VelkoEngine::SimpleDispatch).
+// The popups go to ModalPopupMenu, the title screen to IGameScreens and the
+// store page to the system browser. GetGlobalResponseAction,
+// DefaultShowOkModal and DefaultShowYesNoModal may be called on any thread;
+// everything they do to game state or screens is queued to the main thread
+// (VelkoEngine::SimpleDispatch).
 #pragma once
 
 #include "app/VelkoGameModule.h"
 #include "framework/RESTBase.h"
+#include "framework/RESTGameHost.h"
 
 #include <functional>
 #include <optional>
@@ -30,17 +34,6 @@ public:
     std::string DiscordURL = "https://discord.gg/valdrenn";
     std::string WikiURL = "https://valdrenn.example.com/wiki";
 
-    // The screens the popups and the store page need (ModalPopupMenu,
-    // UIManager, the system browser). Installed by the screens layer; an
-    // unset popup hook shows nothing, an unset browser hook uses the
-    // platform's system browser. Called on the main thread.
-    static inline std::function<void(const std::string& title, const std::string& description,
-        const std::string& okText, Action okAction)> ShowOkModalHook;
-    static inline std::function<void(const std::string& title, const std::string& description,
-        const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)> ShowYesNoModalHook;
-    static inline Action ShowTitleScreenHook;
-    static inline std::function<void(const std::string& url)> OpenUrlHook;
-
     void InitializeModule() override;
 
     // The rule: fromModal false and a message beginning with "Invalid login"
@@ -56,6 +49,21 @@ public:
 
     // "https://" + BaseUrl + "/game/app/" + platform.
     std::string StorePageUrl() const;
+};
+
+// The game's side of the REST layer: the rule and popups of the active REST
+// module and the game manager's signed-in user. The composition root
+// installs one (VelkoCore::Seam<IRESTGameHost>); while no REST module is
+// active it shows no popup and has no rule, and without a signed-in user
+// the id is 0.
+class RESTVelkoGameHost final : public VelkoCore::IRESTGameHost {
+public:
+    int FetchUserId() override;
+    void ShowOkModal(const std::string& title, const std::string& description, const std::string& okText,
+        Action okAction) override;
+    void ShowYesNoModal(const std::string& title, const std::string& description, const std::string& yesText,
+        const std::string& noText, Action yesAction, Action noAction) override;
+    Action ExecuteGlobalResponse(const VelkoCore::RestResponse& response, bool fromModal) override;
 };
 
 }  // namespace Valdrenn

@@ -7,6 +7,7 @@
 #include "framework/RequestFailHandler.h"
 #include "framework/StrongRandom.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/PlayerSaveData.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
 
@@ -52,14 +53,11 @@ void ServerLogVelkoGameModule::InitializeModule()
     }
     _nextAllowedTimeToSend = engine::DeviceClock::UtcNow();
     InitSendLogToServer();
-    auto& invoke = GameManager::Hooks().SaveData.InvokeOnDataLoaded;
-    if (invoke) {
-        invoke([] {
-            if (ServerLogVelkoGameModule* module = Active()) {
-                module->InvokeOnLogin();
-            }
-        });
-    }
+    PlayerSaveData::Instance().InvokeOnDataLoaded([] {
+        if (ServerLogVelkoGameModule* module = Active()) {
+            module->InvokeOnLogin();
+        }
+    });
 }
 
 void ServerLogVelkoGameModule::InitSendLogToServer()

@@ -5,6 +5,7 @@
 #include "app/AddressableAssetHelper.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
+#include "ui/ModalPopupMenu.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -339,10 +340,7 @@ protected:
         AssetCatalog::RegisterTemplate("guid-boss", "Units/Boss", PlainTemplate("Boss"), "remote-units");
         AssetCatalog::RegisterAsset("guid-map", "Maps/Map1", [] { return engine::Asset::Create<engine::TextAsset>("Map1"); },
             "remote-units");
-        AddressablesManager::YesNoModalHook = [this](const YesNoModalRequest& request, std::function<void(bool)> answer) {
-            questions.push_back(request);
-            pendingAnswer = std::move(answer);
-        };
+        ModalPopupMenu::ClearQueue();
         manager->ConcurrentDownloadUpdateFunc = [this](const AddressablesManager::DownloadKey&,
                                                    const engine::DownloadStatus& status) { progress.push_back(status); };
         manager->EndAddressableDownloadFunc = [this] { ++ends; };
@@ -354,16 +352,41 @@ protected:
         result = std::make_shared<AsyncResultData>();
         manager->StartCoroutine(manager->LoadAddressables(true, result, std::move(startDownload)));
     }
+    ~RemoteUpdateTest() override { ModalPopupMenu::ClearQueue(); }
+
+    // The questions asked so far. No popup is on screen, so each waits in
+    // the popup's queue; this takes them from there.
+    struct Question {
+        std::string title;
+        std::string text;
+        std::string yes;
+        std::string no;
+    };
+    std::vector<Question>& Questions()
+    {
+        for (const ModalPopupMenu::PopupQueueData& request : ModalPopupMenu::PopupQueueDatas()) {
+            EXPECT_EQ(request.Popup, PopupType::YesNo);
+            questions.push_back({request.Title.value_or(""), request.Description.value_or(""), request.YesText.value_or(""),
+                request.NoText.value_or("")});
+            yesAction = request.YesAction;
+            noAction = request.NoAction;
+        }
+        ModalPopupMenu::ClearQueue();
+        return questions;
+    }
+    // Presses a button of the last question.
     void Answer(bool yes)
     {
-        ASSERT_TRUE(pendingAnswer);
-        auto answer = std::move(pendingAnswer);
-        pendingAnswer = nullptr;
-        answer(yes);
+        Questions();
+        ModalPopupMenu::Action action = yes ? yesAction : noAction;
+        yesAction = noAction = nullptr;
+        ASSERT_TRUE(action);
+        action();
     }
 
-    std::vector<YesNoModalRequest> questions;
-    std::function<void(bool)> pendingAnswer;
+    std::vector<Question> questions;
+    ModalPopupMenu::Action yesAction;
+    ModalPopupMenu::Action noAction;
     std::vector<engine::DownloadStatus> progress;
     int ends = 0;
     AsyncResultDataPtr result;
@@ -372,17 +395,11 @@ protected:
 TEST_F(RemoteUpdateTest, AsksBeforeDownloadingAndReportsProgress)
 {
     AssetCatalog::script().downloadBytesPerFrame = 524'288;
-    int downloadsAtQuestion = -1;
-    AddressablesManager::YesNoModalHook = [&](const YesNoModalRequest& request, std::function<void(bool)> answer) {
-        questions.push_back(request);
-        downloadsAtQuestion = AssetCatalog::counters().downloads;
-        pendingAnswer = std::move(answer);
-    };
     bool started = false;
     Run([&] { started = true; });
     Settle(10);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(downloadsAtQuestion, 0) << "nothing downloads before the player answers";
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(AssetCatalog::counters().downloads, 0) << "nothing downloads before the player answers";
     EXPECT_EQ(questions[0].title, "Game Update");
     EXPECT_EQ(questions[0].text, "A total of 1.5 MB will be downloaded.\nA Wi-Fi connection is recommended.");
     EXPECT_EQ(questions[0].yes, "Yes");
@@ -437,12 +454,12 @@ TEST_F(RemoteUpdateTest, FailuresBeforeTheQuestionStopTheRunWithoutAskingOrDownl
         SCOPED_TRACE(c.name);
         AssetCatalog::script() = engine::CatalogScript{};
         c.script();
-        questions.clear();
+        Questions().clear();
         const int downloads = AssetCatalog::counters().downloads;
         Run();
         Settle(10);
         EXPECT_EQ(result->Result, std::optional<bool>(false));
-        EXPECT_TRUE(questions.empty());
+        EXPECT_TRUE(Questions().empty());
         EXPECT_EQ(AssetCatalog::counters().downloads, downloads);
         EXPECT_FALSE(manager->RemoteInitialized());
     }
@@ -455,11 +472,11 @@ TEST_F(RemoteUpdateTest, NothingToDownloadSkipsTheQuestion)
     Answer(true);
     Settle(10);
     ASSERT_TRUE(manager->RemoteInitialized());
-    questions.clear();
+    Questions().clear();
     ends = 0;
     Run();
     Settle(10);
-    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(Questions().empty());
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(result->Result, std::optional<bool>(true));
 }
@@ -490,11 +507,20 @@ TEST_F(RemoteUpdateTest, TheRemoteRunReleasesTheLobbyAndGameGroupsFirst)
     EXPECT_TRUE(kept);
 }
 
-TEST_F(RemoteUpdateTest, WithoutAPopupTheDownloadIsNotStarted)
+TEST_F(RemoteUpdateTest, WithoutAPopupTheQuestionWaitsAndNothingDownloads)
 {
-    AddressablesManager::YesNoModalHook = nullptr;
     Run();
     Settle(10);
+    EXPECT_FALSE(result->Result.has_value()) << "the question waits for a popup";
+    EXPECT_EQ(AssetCatalog::counters().downloads, 0);
+    // The popup shows the waiting question when it appears; No ends the run.
+    auto* popup = engine::GameObject::Create("ModalPopupMenu")->AddComponent<ModalPopupMenu>();
+    ASSERT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->Title(), "Game Update");
+    EXPECT_EQ(popup->ConfirmButtonText(), std::optional<std::string>("Yes"));
+    EXPECT_EQ(popup->CancelButtonText(), std::optional<std::string>("No"));
+    EXPECT_TRUE(popup->PressCancel());
+    Settle(3);
     EXPECT_EQ(result->Result, std::optional<bool>(false));
     EXPECT_EQ(AssetCatalog::counters().downloads, 0);
 }

@@ -61,7 +61,6 @@ protected:
     AssetFixture()
     {
         engine::AssetCatalog::Clear();
-        AddressablesManager::YesNoModalHook = nullptr;
         engine::AssetCatalog::RegisterTemplate("guid-unit", "Units/Unit", PooledTemplate("Unit"));
         engine::AssetCatalog::RegisterTemplate("guid-panel", "UI/Panel", PlainTemplate("Panel"));
         engine::AssetCatalog::RegisterAsset("guid-icon", "Icons/Sword", [] {
@@ -76,7 +75,6 @@ protected:
     }
     ~AssetFixture() override
     {
-        AddressablesManager::YesNoModalHook = nullptr;
         engine::AssetCatalog::Clear();
         VelkoCore::VelkoEngine::Exit();
     }

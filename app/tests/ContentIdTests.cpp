@@ -1,4 +1,5 @@
 #include "app/ContentIds.h"
+#include "app/SubsystemSeams.h"
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
@@ -423,9 +424,16 @@ TEST_F(ContentIdTest, HunterUpgradesComeFromTheGivenOrTheCurrentRecord) {
 
     EXPECT_EQ(VelkoHunterId::Victor.GetUpgradeData(), nullptr);  // no current record
     auto current = std::make_shared<UserDimensionSaveData>();
-    GetContentIdHooks().CurrentDimensionSaveData = [current] { return current; };
-    EXPECT_EQ(VelkoHunterId::Q51190mn.GetUpgradeData(), current->Hunter_q51190mn);
-    GetContentIdHooks() = {};
+    {
+        struct CurrentTable final : IDimensionSaveTable {
+            std::shared_ptr<UserDimensionSaveData> record;
+            std::shared_ptr<UserDimensionSaveData> CurrentDimensionSaveData() override { return record; }
+        } table;
+        table.record = current;
+        VelkoCore::ScopedSeam<IDimensionSaveTable> installed(table);
+        EXPECT_EQ(VelkoHunterId::Q51190mn.GetUpgradeData(), current->Hunter_q51190mn);
+    }
+    EXPECT_EQ(VelkoHunterId::Q51190mn.GetUpgradeData(), nullptr) << "the installer put the default back";
 
     // A read record gets both hunters back with their ids.
     const auto read = engine::serializer::FromJson<UserDimensionSaveData>(Json::parse(R"({"h_vic": null})"));

@@ -12,6 +12,7 @@
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/Codec.h"
 #include "devserver/routes/PatchRoutes.h"
@@ -63,8 +64,8 @@ protected:
         settings.SetToken(ticket.Token);
         ByteArrayExtensions::ZLibEncodeFunc = &ByteArrayExtensions::DefaultZLibEncode;
         ByteArrayExtensions::ZLibDecodeFunc = &ByteArrayExtensions::DefaultZLibDecode;
-        RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& text,
-                                             const std::string& button, RESTBase::Action) {
+        restHost.showOkModal = [this](const std::string& title, const std::string& text, const std::string& button,
+                                   RESTBase::Action) {
             std::lock_guard lock(mutex);
             popups.push_back({title, text, button});
         };
@@ -75,7 +76,6 @@ protected:
     }
 
     void TearDown() override {
-        RESTBase::CustomShowOkModal = {};
         GameDataPatchSettings::PlatformOverride = {};
         GameDataPatchSettings::ApplicationVersion = "1.0";
         auto& settings = VelkoCore::RESTHelper::Settings();
@@ -147,6 +147,7 @@ protected:
     int fails = 0;
     std::mutex mutex;
     std::vector<Popup> popups;
+    VelkoCore::testing::FakeRESTGameHost restHost;
 };
 
 // ------------------------------------------------------------ main paths ---

@@ -1,12 +1,15 @@
 // A booted engine with the engine manager, the design-data manager from the
-// built-in holders and a GameManager, plus a scripted stand-in of the player
-// data and the other subsystems that records every hook call in order.
+// built-in holders and a GameManager, a fresh player data instance (its
+// user-data table made locally, never loaded from a server) and recording
+// stand-ins of the subsystems not built yet.
 #pragma once
 
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/MultivariateTesting.h"
+#include "app/SubsystemSeams.h"
+#include "app/modules/RESTVelkoGameModule.h"
 #include "framework/Logger.h"
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
@@ -16,6 +19,8 @@
 #include "platform/engine/TestKit.h"
 #include "platform/services/GraphicsSettings.h"
 #include "platform/services/LocalNotifications.h"
+#include "playerdata/PlayerSaveData.h"
+#include "ui/ModalPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -25,73 +30,66 @@
 
 namespace Valdrenn::testing {
 
-// The player data and the subsystems above the core, as hooks see them.
-struct FakeSubsystems {
+// The subsystems not built yet, as the core sees them: screens that record
+// every call in order, and a hub and squads that tests script. Installed for
+// the fixture's life.
+struct FakeSubsystems final : IGameScreens, IGameHub, ISquadService {
     std::vector<std::string> calls;
-    bool dataLoaded = false;
-    bool userDataExists = false;
     bool inventoryOpen = false;
-    bool mapLoaded = false;
-    float timePlayed = 0.0f;
-    int saveRequests = 0;
-    int storedUserRecords = 0;
-    std::vector<std::function<void()>> onDataLoaded;
-    std::map<std::string, std::function<void()>> uniqueOnDataLoaded;
-    std::vector<VelkoCore::VelkoMTUserTestData> mtTests;
-    engine::Event<> userSaved;
-    int level = 1;
+    bool autoBattleActive = false;
+    bool autoBattleScreenOpen = false;
+    std::vector<std::string> notifications;
+    std::function<void()> onCloseAll;
 
-    void Install()
+    std::function<void(const std::string&, const HalvaneWebAPIShared::Websocket::WSChatData&)> sendChatMessage;
+    std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&, GameSyncCallback)> sendGameSync;
+    std::function<void(int)> sendBlueprintPull;
+    std::function<void(const std::string&, int)> sendItemDataPull;
+    std::function<void(const HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardSubmitEntry&)> sendDimensionLeaderboardUpdate;
+    // Unset: the default (no squad).
+    std::function<engine::Routine(bool, SquadCallback)> getSquad;
+
+    bool InventoryOpen() override { return inventoryOpen; }
+    void CloseAll() override
     {
-        GameManager::Hooks() = GameManagerHooks{};
-        MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
-        GameManagerHooks& h = GameManager::Hooks();
-        h.SaveData.DataLoaded = [this] { return dataLoaded; };
-        h.SaveData.UserDataExists = [this] { return userDataExists; };
-        h.SaveData.Reset = [this] {
-            calls.push_back("SaveData.Reset");
-            dataLoaded = false;
-        };
-        h.SaveData.AddTimePlayed = [this](float s) {
-            calls.push_back("AddTimePlayed");
-            timePlayed += s;
-        };
-        h.SaveData.SaveDirtyData = [this] { ++saveRequests; };
-        h.SaveData.InvokeOnDataLoaded = [this](std::function<void()> a) { onDataLoaded.push_back(std::move(a)); };
-        h.SaveData.UniqueInvokeOnDataLoaded = [this](const std::string& key, std::function<void()> a) {
-            uniqueOnDataLoaded.emplace(key, std::move(a));
-        };
-        h.Screens.InventoryOpen = [this] { return inventoryOpen; };
-        h.Screens.CloseAll = [this] { calls.push_back("UIManager.CloseAll"); };
-        h.Screens.Logout = [this] { calls.push_back("UIManager.Logout"); };
-        h.Screens.ShowTitleScreen = [this] { calls.push_back("UIManager.ShowOnly(MainMenu)"); };
-        h.Battle.MapLoaded = [this] { return mapLoaded; };
-        h.Battle.SetCanSaveGame = [this](bool v) { calls.push_back(v ? "CanSaveGame=true" : "CanSaveGame=false"); };
-        h.Battle.UnloadCurrentMap = [this] {
-            calls.push_back("LevelManager.UnloadCurrentMap");
-            mapLoaded = false;
-        };
-        h.Battle.CleanupWave = [this] { calls.push_back("LevelManager.CleanupWave"); };
-        h.Battle.ClearCollectedItems = [this] { calls.push_back("LevelManager.CollectedItems.Clear"); };
-        h.Tutorials.StopActiveTutorial = [this] { calls.push_back("TutorialManager.StopActiveTutorial"); };
+        calls.push_back("UIManager.CloseAll");
+        if (onCloseAll) onCloseAll();
+    }
+    void Logout() override { calls.push_back("UIManager.Logout"); }
+    void ShowTitleScreen() override { calls.push_back("UIManager.ShowOnly(MainMenu)"); }
+    bool AutoBattleActive() override { return autoBattleActive; }
+    bool AutoBattleScreenOpen() override { return autoBattleScreenOpen; }
+    void ShowNotification(const std::string& text, float) override { notifications.push_back(text); }
 
-        MultivariateTestingUserHooks& u = MultivariateTesting::UserHooks();
-        u.MTTests = [this]() -> std::vector<VelkoCore::VelkoMTUserTestData>* { return userDataExists ? &mtTests : nullptr; };
-        u.StoreUserRecord = [this] { ++storedUserRecords; };
-        u.TimePlayed = [this] { return timePlayed; };
-        u.Level = [this] { return level; };
-        u.AddSaveListener = [this](std::function<void()> a) { return userSaved.AddListener(std::move(a)); };
-        u.RemoveSaveListener = [this](engine::EventToken t) { userSaved.RemoveListener(t); };
+    void SendChatMessage(const std::string& eventName, const HalvaneWebAPIShared::Websocket::WSChatData& data) override
+    {
+        if (sendChatMessage) sendChatMessage(eventName, data);
+    }
+    void SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync& gameSync, GameSyncCallback callback) override
+    {
+        if (sendGameSync) sendGameSync(gameSync, std::move(callback));
+    }
+    void SendBlueprintPull(int id) override
+    {
+        if (sendBlueprintPull) sendBlueprintPull(id);
+    }
+    void SendItemDataPull(const std::string& item, int pullType) override
+    {
+        if (sendItemDataPull) sendItemDataPull(item, pullType);
+    }
+    void SendDimensionLeaderboardUpdate(const HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardSubmitEntry& entry) override
+    {
+        if (sendDimensionLeaderboardUpdate) sendDimensionLeaderboardUpdate(entry);
+    }
+    engine::Routine GetSquad(bool useCache, SquadCallback callback) override
+    {
+        return getSquad ? getSquad(useCache, std::move(callback)) : ISquadService::GetSquad(useCache, std::move(callback));
     }
 
-    // A sign-in: data loaded, the data-loaded actions run.
-    void LoadData()
-    {
-        dataLoaded = true;
-        userDataExists = true;
-        for (auto& action : onDataLoaded) action();
-        for (auto& [key, action] : uniqueOnDataLoaded) action();
-    }
+private:
+    VelkoCore::ScopedSeam<IGameScreens> _screens{*this};
+    VelkoCore::ScopedSeam<IGameHub> _hub{*this};
+    VelkoCore::ScopedSeam<ISquadService> _squads{*this};
 };
 
 class GameManagerFixture : public ::testing::Test {
@@ -103,7 +101,8 @@ protected:
         previousTarget = VelkoCore::Logger::LogTarget();
         engine::services::GraphicsSettings::Reset();
         engine::services::LocalNotifications::Reset();
-        fake.Install();
+        PlayerSaveData::DestroyInstance();
+        ModalPopupMenu::ClearQueue();
         VelkoCore::VelkoEngineManager::CustomDesignValuesHook = nullptr;
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
         engine.Boot();
@@ -115,10 +114,6 @@ protected:
     {
         manager = nullptr;
         GameManager::CustomModuleList = nullptr;
-        VelkoCore::RESTBase::CustomExecuteGlobalResponse = {};
-        VelkoCore::RESTBase::CustomShowOkModal = {};
-        VelkoCore::RESTBase::CustomShowYesNoModal = {};
-        VelkoCore::RESTBase::CustomFetchUserId = {};
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.SetSession("");
         settings.SetToken("");
@@ -131,8 +126,8 @@ protected:
     {
         enginePtr.reset();
         if (VelkoCore::VelkoEngine::IsInitialized()) VelkoCore::VelkoEngine::Exit();
-        GameManager::Hooks() = GameManagerHooks{};
-        MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
+        PlayerSaveData::DestroyInstance();
+        ModalPopupMenu::ClearQueue();
         VelkoCore::Logger::SetLogTarget(previousTarget);
     }
 
@@ -157,9 +152,35 @@ protected:
         return true;
     }
 
+    PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
+
+    // The user-data table with a new user record, made locally when none is
+    // held (also after a logout); clean.
+    UserDataDB& UserTable()
+    {
+        if (Save().UserData_() == nullptr) {
+            auto table = std::make_shared<UserDataDB>();
+            table->SaveData(std::make_shared<UserDataSaveData>());
+            table->SetDirty(false);
+            Save().UserData().SetCurrentData(table);
+        }
+        return *Save().UserData_();
+    }
+    UserDataSaveData& UserRecord() { return *UserTable().GetData(true); }
+
+    // A sign-in: the user-data table exists, the data-loaded actions run.
+    void LoadData()
+    {
+        UserTable();
+        Save().InvokeDataLoaded();
+    }
+
     std::unique_ptr<engine::ScopedEngine> enginePtr = std::make_unique<engine::ScopedEngine>(false);
     engine::ScopedEngine& engine = *enginePtr;
     FakeSubsystems fake;
+    // The REST layer's game side, as the client installs it.
+    RESTVelkoGameHost restHost;
+    VelkoCore::ScopedSeam<VelkoCore::IRESTGameHost> restHostInstalled{restHost};
     std::shared_ptr<VelkoCore::LogTarget> previousTarget;
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;

@@ -1,9 +1,10 @@
-// GameManager: the logout sequence with the later subsystems' hooks, the
+// GameManager: the logout sequence across the later subsystems, the
 // play-time rule on focus and pause, the design-data handler, the shared
 // state and the game-wide services.
 #include "app/tests/GameManagerFixture.h"
 
 #include "app/GameManagerData.h"
+#include "battle/LevelManager.h"
 #include "battle/GameStatistics.h"
 #include "devserver/DevServer.h"
 #include "dimensions/DimensionData.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "tutorials/TutorialManager.h"
 
 #include <gmock/gmock.h>
 
@@ -34,7 +36,7 @@ protected:
     void SignIn(int userId = 42)
     {
         manager->SetUser(UserIdentity{userId, "Member"});
-        fake.LoadData();
+        LoadData();
         manager->TimeSinceLogin().emplace();
         manager->TimeSinceLogin()->Restart();
     }
@@ -42,12 +44,29 @@ protected:
 
 TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
 {
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    auto* tutorials = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
     SignIn();
-    fake.mapLoaded = true;
+    level->CurrentMap = std::make_shared<Map>();
+    level->CanSaveGame = false;
+    level->WaveLoopRunning = true;
+    level->CollectedItems.push_back(nullptr);
+    tutorials->ActiveTutorial = "FirstBattle";
+    // What the player data, the tutorials and the stage driver look like when
+    // the screens are closed: every earlier step has run.
+    std::vector<std::string> seenAtCloseAll;
+    fake.onCloseAll = [&] {
+        if (!Save().DataLoaded() && Save().UserData_() == nullptr) seenAtCloseAll.push_back("SaveData.Reset");
+        if (!tutorials->ActiveTutorial) seenAtCloseAll.push_back("TutorialManager.StopActiveTutorial");
+        if (level->CanSaveGame) seenAtCloseAll.push_back("CanSaveGame=true");
+        if (!level->CurrentMap && !level->WaveLoopRunning) seenAtCloseAll.push_back("LevelManager.UnloadCurrentMap");
+        if (level->CollectedItems.empty()) seenAtCloseAll.push_back("LevelManager.CollectedItems.Clear");
+    };
     manager->Logout();
-    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "CanSaveGame=true",
-                                "LevelManager.UnloadCurrentMap", "LevelManager.CleanupWave",
-                                "LevelManager.CollectedItems.Clear", "UIManager.CloseAll", "UIManager.Logout"));
+    EXPECT_THAT(seenAtCloseAll, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "CanSaveGame=true",
+                                    "LevelManager.UnloadCurrentMap", "LevelManager.CollectedItems.Clear"));
+    EXPECT_THAT(fake.calls, ElementsAre("UIManager.CloseAll", "UIManager.Logout"));
+    EXPECT_FALSE(Save().DataLoaded());
     EXPECT_FALSE(manager->TimeSinceLogin().has_value());
     engine.Step();
     EXPECT_EQ(fake.calls.back(), "UIManager.ShowOnly(MainMenu)");
@@ -56,12 +75,26 @@ TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
 
 TEST_F(GameManagerTest, LogoutWithoutAMapSkipsTheMapSteps)
 {
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    auto* tutorials = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+    tutorials->ActiveTutorial = "FirstBattle";
+    level->CanSaveGame = false;
     SignIn();
     manager->Logout();
-    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "UIManager.Logout"));
+    EXPECT_THAT(fake.calls, ElementsAre("UIManager.Logout"));
+    EXPECT_FALSE(Save().DataLoaded());
+    EXPECT_FALSE(tutorials->ActiveTutorial.has_value());
+    EXPECT_FALSE(level->CanSaveGame) << "the save switch is left alone without a map";
     engine.Step();
-    EXPECT_THAT(fake.calls, ElementsAre("SaveData.Reset", "TutorialManager.StopActiveTutorial", "UIManager.Logout",
-                                "UIManager.ShowOnly(MainMenu)"));
+    EXPECT_THAT(fake.calls, ElementsAre("UIManager.Logout", "UIManager.ShowOnly(MainMenu)"));
+}
+
+TEST_F(GameManagerTest, LogoutWithoutTheStageDriverOrTutorials)
+{
+    SignIn();
+    manager->Logout();
+    EXPECT_THAT(fake.calls, ElementsAre("UIManager.Logout"));
+    EXPECT_FALSE(Save().DataLoaded());
 }
 
 TEST_F(GameManagerTest, LogoutResetsTheRequestFailures)
@@ -95,8 +128,8 @@ TEST_F(GameManagerTest, PlayTimeRuleOnFocusAndPause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SignIn();
-        fake.timePlayed = 0.0f;
-        fake.saveRequests = 0;
+        UserRecord().TimePlayed = 0.0f;
+        const int savesBefore = Save().SaveRequestCount();
         fake.inventoryOpen = c.inventoryOpen;
         engine.Step(c.elapsed);
         if (c.pause) {
@@ -104,8 +137,8 @@ TEST_F(GameManagerTest, PlayTimeRuleOnFocusAndPause)
         } else {
             engine::Application::SetFocused(false);
         }
-        EXPECT_NEAR(fake.timePlayed, c.added, 0.05f);
-        EXPECT_EQ(fake.saveRequests, c.saves);
+        EXPECT_NEAR(UserRecord().TimePlayed, c.added, 0.05f);
+        EXPECT_EQ(Save().SaveRequestCount() - savesBefore, c.saves);
         engine::Application::SetPaused(false);
         engine::Application::SetFocused(true);
     }
@@ -114,14 +147,14 @@ TEST_F(GameManagerTest, PlayTimeRuleOnFocusAndPause)
 TEST_F(GameManagerTest, ShortAbsencesAreNeverAdded)
 {
     SignIn();
-    fake.saveRequests = 0;
+    const int savesBefore = Save().SaveRequestCount();
     for (int i = 0; i < 2; ++i) {
         engine.Step(40.0);
         engine::Application::SetPaused(true);
         engine::Application::SetPaused(false);  // the stopwatch starts again from zero
     }
-    EXPECT_EQ(fake.timePlayed, 0.0f);
-    EXPECT_EQ(fake.saveRequests, 0);
+    EXPECT_EQ(UserRecord().TimePlayed, 0.0f);
+    EXPECT_EQ(Save().SaveRequestCount(), savesBefore);
 }
 
 TEST_F(GameManagerTest, PlayTimeNeedsLoadedData)
@@ -131,7 +164,8 @@ TEST_F(GameManagerTest, PlayTimeNeedsLoadedData)
     engine.Step(120.0);
     engine::Application::SetFocused(false);
     engine::Application::SetFocused(true);
-    EXPECT_EQ(fake.timePlayed, 0.0f);
+    EXPECT_EQ(Save().UserData_(), nullptr);
+    EXPECT_EQ(Save().SaveRequestCount(), 0);
 }
 
 TEST_F(GameManagerTest, DetailedStatsKeyFollowsTheSignedInUser)
@@ -190,10 +224,8 @@ TEST_F(GameManagerTest, ExperienceBoostsFromEventWindowsAndThePlayersOwnBoosts)
     game->ExperienceBoostDatas = {XPBoostSaveData{5, "Double", 600, 1.0f}, XPBoostSaveData{6, "Old", 600, 3.0f}};
     data->InternalUpdate(record);
     const std::int64_t second = engine::TimeSpan::TicksPerSecond;
-    GameManager::Hooks().SaveData.PlayerExperienceBoosts = [now, second] {
-        return std::vector<std::pair<std::int32_t, std::int64_t>>{
-            {5, now.Ticks() + 600 * second}, {6, now.Ticks() - 5 * second}};
-    };
+    UserRecord().PlayerExperienceBoosts = std::vector<XPBoostPlayerData>{
+        XPBoostPlayerData{5, now.Ticks() + 600 * second}, XPBoostPlayerData{6, now.Ticks() - 5 * second}};
 
     EXPECT_FLOAT_EQ(manager->GetExperienceBoostMultiplier(true, true, false), 1.0f) << "no save data yet";
     EXPECT_EQ(manager->GetExperienceBoostRemainingTime(true), engine::TimeSpan::MinValue());
@@ -317,12 +349,8 @@ TEST_F(GameManagerTest, ChatRole)
     };
     for (const Case& c : cases) {
         manager->SetUser(UserIdentity{1, c.role});
-        GameManager::Hooks().SaveData.HasSkin = [&c](int skin) {
-            return std::find(c.skins.begin(), c.skins.end(), skin) != c.skins.end();
-        };
-        GameManager::Hooks().SaveData.LimitedShopPurchases = [&c] {
-            return c.supporter ? std::vector<std::string>{"1af9da64"} : std::vector<std::string>{};
-        };
+        UserRecord().PurchasedSkins = c.skins;
+        UserRecord().LimitedShopPurchases = c.supporter ? std::vector<std::string>{"1af9da64"} : std::vector<std::string>{};
         EXPECT_EQ(manager->GetChatRole(), c.expected) << c.role;
     }
 }
@@ -330,7 +358,7 @@ TEST_F(GameManagerTest, ChatRole)
 TEST_F(GameManagerTest, ChatMessagesNameTheirChannelAndNeedLoadedData)
 {
     std::vector<std::string> sent;
-    GameManager::Hooks().Hub.SendChatMessage = [&](const std::string& name, const HalvaneWebAPIShared::Websocket::WSChatData& data) {
+    fake.sendChatMessage = [&](const std::string& name, const HalvaneWebAPIShared::Websocket::WSChatData& data) {
         ASSERT_TRUE(data.ChatData.has_value());
         sent.push_back(name + ":" + data.ChatData->Message.value_or(""));
     };
@@ -345,13 +373,13 @@ TEST_F(GameManagerTest, HubSendsOfPullsSyncsAndDimensionResults)
 {
     using namespace HalvaneWebAPIShared::Websocket;
     std::vector<std::string> sent;
-    auto& hub = GameManager::Hooks().Hub;
-    hub.SendBlueprintPull = [&](int id) { sent.push_back("bp " + std::to_string(id)); };
-    hub.SendItemDataPull = [&](const std::string&, int type) { sent.push_back("item " + std::to_string(type)); };
-    hub.SendGameSync = [&](const WSGameSync& sync, std::function<void(const WSGameSync&)> callback) {
+    FakeSubsystems& hub = fake;
+    hub.sendBlueprintPull = [&](int id) { sent.push_back("bp " + std::to_string(id)); };
+    hub.sendItemDataPull = [&](const std::string&, int type) { sent.push_back("item " + std::to_string(type)); };
+    hub.sendGameSync = [&](const WSGameSync& sync, std::function<void(const WSGameSync&)> callback) {
         sent.push_back("sync " + sync.SyncType.value_or("") + " " + sync.Data.value_or("none") + (callback ? " cb" : ""));
     };
-    hub.SendDimensionLeaderboardUpdate = [&](const WSDimensionLeaderboardSubmitEntry& e) {
+    hub.sendDimensionLeaderboardUpdate = [&](const WSDimensionLeaderboardSubmitEntry& e) {
         sent.push_back("dim " + std::to_string(e.Level) + " " + std::to_string(e.Rarity) + (e.Victory ? " won" : ""));
     };
     Blueprint mythic;
@@ -403,11 +431,10 @@ TEST_F(GameManagerTest, ASquadProgressionAnswerOfZeroShowsTheFailureAndFetchesNo
     settings.SetSession(ticket.Session);
     settings.SetToken(ticket.Token);
     int squadFetches = 0;
-    std::vector<std::string> toasts;
-    GameManager::Hooks().Screens.ShowNotification = [&](const std::string& text, float) { toasts.push_back(text); };
-    GameManager::Hooks().Squad.GetSquad = [&](bool, std::function<void(std::optional<GameManagerHooks::SquadInfo>)> cb) {
+    std::vector<std::string>& toasts = fake.notifications;
+    fake.getSquad = [&](bool, ISquadService::SquadCallback cb) {
         ++squadFetches;
-        cb(GameManagerHooks::SquadInfo{true, 3});
+        cb(ISquadService::SquadInfo{true, 3});
         return NoWait();
     };
     SignIn();
@@ -422,11 +449,22 @@ TEST_F(GameManagerTest, ASquadProgressionAnswerOfZeroShowsTheFailureAndFetchesNo
     settings.SetToken({});
 }
 
+TEST_F(GameManagerTest, WithoutASquadServiceTheSquadUpdateSaysSo)
+{
+    SignIn();
+    DimensionData dimension;
+    dimension.Level = 4;
+    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{12.0f}, true);
+    ASSERT_TRUE(StepUntil([&] { return !fake.notifications.empty(); }));
+    EXPECT_THAT(fake.notifications, ElementsAre("You are not in a squad..."));
+    EXPECT_EQ(Subsystem<ISquadService>().TotalSquadBonus(), 0.0f);
+}
+
 TEST_F(GameManagerTest, ActiveCameraDuringAnAutomaticBattle)
 {
     engine::GameObject::Create("Main Camera")->AddComponent<GameCamera>()->IsMain = true;
-    GameManager::Hooks().Screens.AutoBattleActive = [] { return true; };
-    GameManager::Hooks().Screens.AutoBattleScreenOpen = [] { return false; };
+    fake.autoBattleActive = true;
+    fake.autoBattleScreenOpen = false;
     manager->Initialize();  // finds the cameras again
     std::vector<GameCameraType> changes;
     manager->CameraTypeChanged.AddListener([&](GameCameraType t) { changes.push_back(t); });

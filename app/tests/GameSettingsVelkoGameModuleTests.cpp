@@ -112,7 +112,7 @@ TEST_F(GameSettingsTest, NotificationsFollowTheDueTimes)
     module->UpdateLocalNotifications();
     EXPECT_TRUE(engine::services::LocalNotifications::Pending().empty()) << "no user yet: only registered";
     manager->SetUser(UserIdentity{1, "Member"});
-    fake.LoadData();
+    LoadData();
     const auto& pending = engine::services::LocalNotifications::Pending();
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_EQ(pending[0].Content.CategoryId, "notification.category.free_chest");

@@ -66,8 +66,12 @@ TEST(MTTestServerData, PercentageRule)
 
 TEST(VelkoMTCondition, Checks)
 {
-    MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
-    MultivariateTesting::UserHooks().Level = [] { return 10; };
+    PlayerSaveData::DestroyInstance();
+    auto table = std::make_shared<UserDataDB>();
+    auto user = std::make_shared<UserDataSaveData>();
+    user->Level = 10;
+    table->SaveData(user);
+    PlayerSaveData::Instance().UserData().SetCurrentData(table);
     struct Case {
         VelkoMTConditionalOperatorType op;
         int value;
@@ -92,7 +96,7 @@ TEST(VelkoMTCondition, Checks)
     EXPECT_TRUE(platform.Check());
     EXPECT_TRUE(VelkoMTConditionDateTimeRange{}.Check());
     EXPECT_FALSE(VelkoMTConditionDisable{}.Check());
-    MultivariateTesting::UserHooks() = MultivariateTestingUserHooks{};
+    PlayerSaveData::DestroyInstance();
 }
 
 TEST(VelkoMTConditionDateTimeRange, WindowsWithAndWithoutYear)
@@ -166,7 +170,15 @@ protected:
         ab = &MultivariateTesting::For(abRecord);
 
         manager->SetUser(UserIdentity{5, "Member"});
-        fake.LoadData();
+        LoadData();
+        UserTable().SetDirty(false);
+    }
+    // The live user record's A/B entries.
+    std::vector<VelkoMTUserTestData>& MTTests()
+    {
+        std::optional<std::vector<VelkoMTUserTestData>>& tests = UserRecord().MTTests;
+        if (!tests) tests.emplace();
+        return *tests;
     }
     void TearDown() override
     {
@@ -229,12 +241,12 @@ TEST_F(MultivariateTestingTest, AssignsAppliesAndRevertsAtLogout)
     ab->ScanVariables();
     RunApply();
 
-    ASSERT_EQ(fake.mtTests.size(), 1u);
-    EXPECT_EQ(fake.mtTests[0].TestGroupId, 3);
-    EXPECT_EQ(fake.mtTests[0].TestId, 31);
-    EXPECT_TRUE(fake.mtTests[0].IsActive());
-    EXPECT_TRUE(fake.mtTests[0].TestStartDate.has_value());
-    EXPECT_EQ(fake.storedUserRecords, 1);
+    ASSERT_EQ(MTTests().size(), 1u);
+    EXPECT_EQ(MTTests()[0].TestGroupId, 3);
+    EXPECT_EQ(MTTests()[0].TestId, 31);
+    EXPECT_TRUE(MTTests()[0].IsActive());
+    EXPECT_TRUE(MTTests()[0].TestStartDate.has_value());
+    EXPECT_TRUE(UserTable().GetDirty()) << "the user record was stored";
     EXPECT_EQ(LiveAttackDistance(), 9);
     EXPECT_TRUE(ab->IsListening());
     EXPECT_TRUE(capture.Contains(engine::LogType::Log, "Applying random group + test (group: 3, test: 31)"));
@@ -405,12 +417,12 @@ TEST_F(MultivariateTestingTest, GlobalConditionsGateOnlyANewTest)
 {
     ab->Groups = {Group(3, 31, 9)};
     ab->GlobalConditions = {std::make_shared<VelkoMTConditionDisable>()};
-    fake.mtTests.push_back({3, 31, false, std::nullopt, std::nullopt});
+    MTTests().push_back({3, 31, false, std::nullopt, std::nullopt});
     RunApply();
     EXPECT_EQ(LiveAttackDistance(), 9) << "the active test goes on";
     const int applied = MultivariateTesting::AppliedCount();
 
-    fake.mtTests[0].TestCompleted = true;
+    MTTests()[0].TestCompleted = true;
     RunApply();
     EXPECT_EQ(LiveAttackDistance(), 2) << "no active test and no new one: earlier values are put back";
     EXPECT_EQ(server->RequestCount("v2/mt"), 0);
@@ -422,7 +434,7 @@ TEST_F(MultivariateTestingTest, AnAssignedGroupIsNeverDrawnAgain)
 {
     engine::LogCapture capture;
     ab->Groups = {Group(3, 31, 9)};
-    fake.mtTests.push_back({3, 31, true, std::nullopt, std::nullopt});
+    MTTests().push_back({3, 31, true, std::nullopt, std::nullopt});
     RunApply();
     EXPECT_TRUE(capture.Contains(engine::LogType::Log, "There are no tests available."));
     EXPECT_EQ(server->RequestCount("v2/mt"), 0);
@@ -434,21 +446,21 @@ TEST_F(MultivariateTestingTest, AFailingUpdateConditionEndsTheActiveTest)
     VelkoMTGroup group = Group(3, 31, 9);
     group.UpdateTestConditions = std::vector<std::shared_ptr<VelkoMTCondition>>{std::make_shared<VelkoMTConditionDisable>()};
     ab->Groups = {group};
-    fake.mtTests.push_back({3, 31, false, std::nullopt, std::nullopt});
+    MTTests().push_back({3, 31, false, std::nullopt, std::nullopt});
     RunApply();
-    EXPECT_TRUE(fake.mtTests[0].TestCompleted);
-    EXPECT_TRUE(fake.mtTests[0].TestEndDate.has_value());
+    EXPECT_TRUE(MTTests()[0].TestCompleted);
+    EXPECT_TRUE(MTTests()[0].TestEndDate.has_value());
     EXPECT_EQ(LiveAttackDistance(), 2);
 }
 
 TEST_F(MultivariateTestingTest, ADisabledTestIsRevertedAtTheNextSave)
 {
     ab->Groups = {Group(3, 31, 9)};
-    fake.mtTests.push_back({3, 31, false, std::nullopt, std::nullopt});
+    MTTests().push_back({3, 31, false, std::nullopt, std::nullopt});
     RunApply();
     ASSERT_EQ(LiveAttackDistance(), 9);
     ab->Groups[0].Tests[0].Enabled = false;
-    fake.userSaved.Invoke();
+    Save().UserData().SaveAction.Invoke();
     EXPECT_EQ(LiveAttackDistance(), 2);
     EXPECT_FALSE(ab->IsListening());
 }
@@ -462,14 +474,14 @@ TEST_F(MultivariateTestingTest, AWrongGroupIdFromTheServerAppliesNothing)
     ab->Groups = {Group(3, 31, 9)};
     RunApply();
     EXPECT_TRUE(capture.Contains(engine::LogType::Error, "Invalid test group id received from the server."));
-    EXPECT_TRUE(fake.mtTests.empty());
+    EXPECT_TRUE(MTTests().empty());
     EXPECT_EQ(LiveAttackDistance(), 2);
 }
 
 TEST_F(MultivariateTestingTest, WithoutUserDataNothingHappens)
 {
     engine::LogCapture capture;
-    fake.userDataExists = false;
+    Save().UserData().SetCurrentData(nullptr);
     RunApply();
     EXPECT_TRUE(capture.Contains(engine::LogType::Error, "[MultivariateTestingData] Failed to load user data"));
 }

@@ -30,12 +30,9 @@ protected:
         module = RESTVelkoGameModule::Active();
         ASSERT_NE(module, nullptr);
         engine::services::SystemBrowser::LastOpenedUrl.clear();
-        RESTVelkoGameModule::ShowTitleScreenHook = [this] { fake.calls.push_back("title"); };
     }
     void TearDown() override
     {
-        RESTVelkoGameModule::ShowTitleScreenHook = nullptr;
-        RESTVelkoGameModule::ShowOkModalHook = nullptr;
         GameManagerFixture::TearDown();
     }
     static RestResponse Failed(std::optional<std::string> message)
@@ -53,8 +50,7 @@ TEST_F(RESTModuleTest, SettingsPointTheClientAtTheModulesServer)
     module->BaseUrl = "game.test";
     EXPECT_EQ(VelkoCore::RESTHelper::Settings().GetUrl(), "https://game.test");
     manager->SetUser(UserIdentity{42, "Member"});
-    ASSERT_TRUE(VelkoCore::RESTBase::CustomFetchUserId);
-    EXPECT_EQ(VelkoCore::RESTBase::CustomFetchUserId(), 42);
+    EXPECT_EQ(VelkoCore::RESTGameHost().FetchUserId(), 42);
 }
 
 TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
@@ -84,11 +80,11 @@ TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
         if (action) action();
         EXPECT_TRUE(fake.calls.empty()) << "the action only queues its work";
         engine.Step();
-        const bool loggedOut = std::find(fake.calls.begin(), fake.calls.end(), "SaveData.Reset") != fake.calls.end();
+        const bool loggedOut = std::find(fake.calls.begin(), fake.calls.end(), "UIManager.Logout") != fake.calls.end();
         EXPECT_EQ(loggedOut, c.logsOut);
         EXPECT_EQ(!engine::services::SystemBrowser::LastOpenedUrl.empty(), c.opensStore);
         if (c.opensStore) {
-            EXPECT_EQ(fake.calls.front(), "title");
+            EXPECT_EQ(fake.calls.front(), "UIManager.ShowOnly(MainMenu)");
             EXPECT_EQ(engine::services::SystemBrowser::LastOpenedUrl, "https://" + module->BaseUrl + "/game/app/android");
         }
     }
@@ -96,18 +92,19 @@ TEST_F(RESTModuleTest, GlobalResponseRuleForEachMessage)
 
 TEST_F(RESTModuleTest, PopupsAreQueuedToTheMainThread)
 {
-    std::vector<std::string> shown;
-    RESTVelkoGameModule::ShowOkModalHook = [&](const std::string& title, const std::string& text, const std::string& ok,
-                                               RESTVelkoGameModule::Action action) {
-        shown.push_back(title + "|" + text + "|" + ok);
-        action();
-    };
     int pressed = 0;
-    std::thread worker([&] { VelkoCore::RESTBase::CustomShowOkModal("Error", "Broken", "Ok", [&] { ++pressed; }); });
+    std::thread worker([&] { VelkoCore::RESTGameHost().ShowOkModal("Error", "Broken", "Ok", [&] { ++pressed; }); });
     worker.join();
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
     engine.Step();
-    EXPECT_THAT(shown, ::testing::ElementsAre("Error|Broken|Ok"));
+    // No popup is on screen, so the request waits in the popup's queue.
+    const auto& shown = ModalPopupMenu::PopupQueueDatas();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Title, "Error");
+    EXPECT_EQ(shown[0].Description, "Broken");
+    EXPECT_EQ(shown[0].OkText, "Ok");
+    ASSERT_TRUE(shown[0].OkAction);
+    shown[0].OkAction();
     EXPECT_EQ(pressed, 1);
 }
 
@@ -130,8 +127,12 @@ TEST_F(RESTModuleTest, ConsentNeedsTrackingAndGrant)
 
     // On the Apple phone platform nothing happens until the mediation answers.
     ConsentVelkoGameModule::IsApplePhonePlatform = true;
-    std::optional<bool> answer;
-    ConsentVelkoGameModule::TrackingAnswerHook = [&] { return answer; };
+    struct Mediation final : IAdvertising {
+        std::optional<bool> answer;
+        std::optional<bool> TrackingAnswer() override { return answer; }
+    } mediation;
+    VelkoCore::ScopedSeam<IAdvertising> installed(mediation);
+    std::optional<bool>& answer = mediation.answer;
     given.analyticsConsent = ConsentStatus::Granted;
     manager->InitializePlugins(given);
     engine.StepFrames(3);
@@ -141,7 +142,6 @@ TEST_F(RESTModuleTest, ConsentNeedsTrackingAndGrant)
     EXPECT_FALSE(consent->HasAdvertisingConsent()) << "tracking refused";
     EXPECT_FALSE(engine::services::Analytics::AnalyticsEnabled);
     ConsentVelkoGameModule::IsApplePhonePlatform = false;
-    ConsentVelkoGameModule::TrackingAnswerHook = nullptr;
 }
 
 TEST_F(RESTModuleTest, RevokedAppleCredentialLogsOutOnlyWhenSignedIn)
@@ -155,11 +155,12 @@ TEST_F(RESTModuleTest, RevokedAppleCredentialLogsOutOnlyWhenSignedIn)
     engine.Step();
     EXPECT_FALSE(engine::PlayerPrefs::HasKey("AppleUserId"));
     EXPECT_TRUE(fake.calls.empty()) << "no logout while signed out";
-    fake.LoadData();
+    LoadData();
     apple->AppleAuthenticationManager->RaiseCredentialsRevoked("again");
     engine.Step();
     ASSERT_FALSE(fake.calls.empty());
-    EXPECT_EQ(fake.calls.front(), "SaveData.Reset");
+    EXPECT_EQ(fake.calls.front(), "UIManager.Logout");
+    EXPECT_FALSE(Save().DataLoaded());
     EXPECT_THAT(revoked, ::testing::ElementsAre("signed out", "again"));
 }
 
@@ -186,15 +187,15 @@ protected:
 TEST_F(RESTModuleServerTest, InvalidLoginFromTheServerLogsOut)
 {
     engine::LogCapture capture;
-    std::vector<std::string> popups;
-    RESTVelkoGameModule::ShowOkModalHook = [&](const std::string& title, const std::string&, const std::string&,
-                                               RESTVelkoGameModule::Action) { popups.push_back(title); };
-    fake.LoadData();
+    LoadData();
     VelkoCore::RESTGet<MTTestServerData> request("v2/mt", {{std::string("test_group_id"), std::string("1")}});
     ASSERT_TRUE(StepUntil([&] { return !request.Wait(); }));
     engine.StepFrames(2);
     ASSERT_FALSE(fake.calls.empty());
-    EXPECT_EQ(fake.calls.front(), "SaveData.Reset");
+    EXPECT_EQ(fake.calls.front(), "UIManager.Logout");
+    EXPECT_FALSE(Save().DataLoaded());
+    std::vector<std::string> popups;
+    for (const auto& popup : ModalPopupMenu::PopupQueueDatas()) popups.push_back(popup.Title.value_or(""));
     EXPECT_THAT(popups, ::testing::ElementsAre("Error"));
 }
 

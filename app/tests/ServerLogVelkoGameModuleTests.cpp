@@ -82,7 +82,7 @@ TEST_F(ServerLogTest, UploadsAtMostEveryTenSecondsAndNeverItsOwnAnswer)
     engine::LogCapture capture;
     InstallDesign(true);
     Start();
-    fake.LoadData();
+    LoadData();
     ASSERT_TRUE(module->IsSubscribed());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SendLogToServer"), 1);
 
@@ -124,7 +124,7 @@ TEST_F(ServerLogTest, AUserOffTheListTurnsTheSwitchOff)
     Start(7);
     EXPECT_TRUE(module->IsSubscribed()) << "forced on from the device key before sign-in";
     engine::Debug::Log("before sign-in");
-    fake.LoadData();
+    LoadData();
     EXPECT_FALSE(module->IsSubscribed());
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SendLogToServer"), 0);
     engine::Debug::Log("not queued");
@@ -139,7 +139,7 @@ TEST_F(ServerLogTest, NothingIsQueuedWhileTheSwitchIsOff)
 {
     InstallDesign(false);
     Start();
-    fake.LoadData();
+    LoadData();
     engine::Debug::Log("line");
     EXPECT_TRUE(module->QueuedEntries().empty());
 }
@@ -148,7 +148,7 @@ TEST_F(ServerLogTest, LinesFromOtherThreadsAreQueued)
 {
     InstallDesign(true);
     Start();
-    fake.LoadData();
+    LoadData();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([] {

@@ -154,7 +154,10 @@ TEST(VelkoGameModule, ActiveIsNoneOnceItsModuleIsGone)
 
 TEST_F(GameManagerFixture, DefaultListInItsOrder)
 {
-    GameManager::Hooks().CreateAdvertisingModule = [] { return std::make_unique<PusherVelkoGameModule>(); };
+    struct Advertising final : IAdvertising {
+        std::unique_ptr<VelkoGameModuleBase> CreateModule() override { return std::make_unique<PusherVelkoGameModule>(); }
+    } advertising;
+    VelkoCore::ScopedSeam<IAdvertising> installed(advertising);
     CreateManager();
     std::vector<std::string> names;
     for (const auto& module : manager->GameModules()) names.push_back(module->ModuleName());

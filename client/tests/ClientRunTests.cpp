@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "app/modules/RESTVelkoGameModule.h"
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
 #include "devserver/routes/GameRoutes.h"
@@ -71,6 +72,8 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1);
     EXPECT_TRUE(VelkoCore::RESTHelper::Settings().Session().empty()) << "the session ends with the run";
     EXPECT_NE(result.SummaryLine().find("8 game modules started"), std::string::npos) << result.SummaryLine();
+    EXPECT_NE(dynamic_cast<RESTVelkoGameHost*>(VelkoCore::Seam<VelkoCore::IRESTGameHost>::Installed()), nullptr)
+        << "the client installs the REST layer's game side";
 }
 
 TEST_F(ClientRunTest, ASecondRunPatchesFromTheDeviceCache)

@@ -11,6 +11,7 @@
 #include "framework/RESTPost.h"
 #include "framework/ServerTimeData.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/Debug.h"
@@ -83,15 +84,14 @@ protected:
         RESTBase::CustomUseThreadsForRequestsHook = {};
         RESTBase::CustomThreadTimeoutHook = {};
         RESTBase::CustomStartCoroutineHook = {};
-        RESTBase::CustomShowYesNoModal = {};
         RESTBase::CustomStartRequestHook = [this] { _events.push_back("start"); };
         RESTBase::CustomEndRequestHook = [this] { _events.push_back("end"); };
-        RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& description,
-                                          const std::string& ok, RESTBase::Action action) {
+        _host.showOkModal = [this](const std::string& title, const std::string& description, const std::string& ok,
+                                RESTBase::Action action) {
             std::lock_guard lock(_mutex);
             _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});
         };
-        RESTBase::CustomExecuteGlobalResponse = [this](const RestResponse& response, bool fromModal) {
+        _host.executeGlobalResponse = [this](const RestResponse& response, bool fromModal) {
             std::lock_guard lock(_mutex);
             _globals.push_back({response.Code, fromModal});
             return RESTBase::Action{};
@@ -105,9 +105,6 @@ protected:
     {
         RESTBase::CustomStartRequestHook = {};
         RESTBase::CustomEndRequestHook = {};
-        RESTBase::CustomShowOkModal = {};
-        RESTBase::CustomShowYesNoModal = {};
-        RESTBase::CustomExecuteGlobalResponse = {};
         RESTBase::CustomUseThreadsForRequestsHook = {};
         RESTBase::CustomThreadTimeoutHook = {};
         RESTBase::CustomStartCoroutineHook = {};
@@ -191,6 +188,7 @@ protected:
     std::mutex _mutex;
     std::vector<Popup> _popups;
     std::vector<GlobalAsk> _globals;
+    VelkoCore::testing::FakeRESTGameHost _host;
 };
 
 // ------------------------------------------------------------ URL forms ---
@@ -512,8 +510,8 @@ TEST_F(RESTRequestTest, WorkerParsePastItsTimeOutCallsBackAndReportsOnce)
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> insideWorker{0};
     const std::thread::id mainThread = std::this_thread::get_id();
-    RESTBase::CustomShowOkModal = [&, released](const std::string& title, const std::string& description,
-                                      const std::string& ok, RESTBase::Action action) {
+    _host.showOkModal = [&, released](const std::string& title, const std::string& description, const std::string& ok,
+                            RESTBase::Action action) {
         {
             std::lock_guard lock(_mutex);
             _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});

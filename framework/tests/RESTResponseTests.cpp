@@ -5,6 +5,7 @@
 #include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/Codec.h"
 #include "platform/engine/Debug.h"
@@ -93,27 +94,20 @@ class FailureReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RESTBase::CustomShowOkModal = [this](const std::string& title, const std::string& description,
-                                          const std::string& ok, RESTBase::Action action) {
+        _host.showOkModal = [this](const std::string& title, const std::string& description, const std::string& ok,
+                                RESTBase::Action action) {
             _log.push_back("ok-popup:" + title + ":" + description + ":" + ok);
             _buttons = {std::move(action)};
         };
-        RESTBase::CustomShowYesNoModal = [this](const std::string& title, const std::string& description,
-                                             const std::string& yes, const std::string& no, RESTBase::Action yesAction,
-                                             RESTBase::Action noAction) {
+        _host.showYesNoModal = [this](const std::string& title, const std::string& description, const std::string& yes,
+                                   const std::string& no, RESTBase::Action yesAction, RESTBase::Action noAction) {
             _log.push_back("yesno-popup:" + title + ":" + description + ":" + yes + ":" + no);
             _buttons = {std::move(yesAction), std::move(noAction)};
         };
-        RESTBase::CustomExecuteGlobalResponse = [this](const RestResponse&, bool fromModal) -> RESTBase::Action {
+        _host.executeGlobalResponse = [this](const RestResponse&, bool fromModal) -> RESTBase::Action {
             _log.push_back(fromModal ? "ask-modal" : "ask-now");
             return [this, fromModal] { _log.push_back(fromModal ? "global-modal" : "global-now"); };
         };
-    }
-    void TearDown() override
-    {
-        RESTBase::CustomShowOkModal = {};
-        RESTBase::CustomShowYesNoModal = {};
-        RESTBase::CustomExecuteGlobalResponse = {};
     }
     void Press(std::size_t button)
     {
@@ -125,6 +119,7 @@ protected:
 
     std::vector<std::string> _log;
     std::vector<RESTBase::Action> _buttons;
+    VelkoCore::testing::FakeRESTGameHost _host;
 };
 
 TEST_F(FailureReportTest, WithoutHandlerAsksTheRuleTwice)

@@ -1,7 +1,7 @@
 // A booted engine on a manual clock, the REST layer pointed at a fresh dev
-// server with a signed-in session, and a new PlayerSaveData with its hooks
-// installed. Frames run on the manual clock; StepUntil only polls frames
-// until the loopback server's answers have arrived.
+// server with a signed-in session, and a new PlayerSaveData. Frames run on
+// the manual clock; StepUntil only polls frames until the loopback server's
+// answers have arrived.
 #pragma once
 
 #include "devserver/routes/UserDataRoutes.h"
@@ -10,6 +10,7 @@
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/TestKit.h"
 
@@ -55,23 +56,19 @@ protected:
         VelkoCore::ByteArrayExtensions::ZLibEncodeFunc = &VelkoCore::ByteArrayExtensions::DefaultZLibEncode;
         VelkoCore::ByteArrayExtensions::ZLibDecodeFunc = &VelkoCore::ByteArrayExtensions::DefaultZLibDecode;
         // Failure reports of refused requests are counted, never shown.
-        VelkoCore::RESTBase::CustomShowOkModal
+        restHost.showOkModal
             = [this](const std::string&, const std::string&, const std::string&, VelkoCore::RESTBase::Action) { ++popups; };
-        VelkoCore::RESTBase::CustomFetchUserId = [] { return static_cast<int>(kUserId); };
+        restHost.fetchUserId = [] { return static_cast<int>(kUserId); };
         RequestChangelog::CachedChangelogs().clear();
         RequestChangelog::LastSavedTime().reset();
         PlayerSaveData::DestroyInstance();
-        PlayerSaveData::InstallHooks();
     }
 
     void TearDown() override
     {
-        PlayerSaveData::UninstallHooks();
         engine.reset();
         ClearEngineManagerHooks();
         PlayerSaveData::DestroyInstance();
-        VelkoCore::RESTBase::CustomShowOkModal = {};
-        VelkoCore::RESTBase::CustomFetchUserId = {};
         RequestChangelog::CachedChangelogs().clear();
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.SetSession("");
@@ -144,6 +141,7 @@ protected:
 
     std::unique_ptr<engine::ScopedEngine> engine;
     int popups = 0;
+    VelkoCore::testing::FakeRESTGameHost restHost;
 };
 
 }  // namespace Valdrenn::testing

@@ -1,6 +1,6 @@
 // The save object against the dev server: the sign-in load of the user
 // table, saves and their coordination, the data-loaded actions, logout and
-// the hooks the application core reads.
+// the accessors the application core reads.
 
 #include "playerdata/tests/PlayerDataFixture.h"
 
@@ -182,7 +182,7 @@ TEST_F(PlayerSaveDataTest, LogoutResetClearsTheDataButKeepsTheActions)
     Save().InvokeOnDataLoaded([&runs] { ++runs; });
     ASSERT_TRUE(Load());
     Save().SetAllowSaveData(true);
-    GameManager::Hooks().SaveData.Reset();
+    Save().Reset();
     EXPECT_FALSE(Save().DataLoaded());
     EXPECT_FALSE(Save().AllowSaveData());
     EXPECT_EQ(Save().UserData_(), nullptr);
@@ -215,62 +215,64 @@ TEST_F(PlayerSaveDataTest, DataLoadedActions)
     EXPECT_EQ(runs, (std::vector<std::string>{"late", "once after"})) << "loaded: both run at once";
 
     runs.clear();
-    GameManager::Hooks().SaveData.UniqueInvokeOnDataLoaded("k", action("hook keyed"));
+    Save().InvokeOnDataLoaded(action("hook keyed"), true, "k");
     Save().Reset();
     ASSERT_TRUE(Load());
     EXPECT_EQ(runs, (std::vector<std::string>{"hook keyed", "every", "keyed", "plain twice", "plain twice", "late",
                         "once before"}));
 }
 
-TEST_F(PlayerSaveDataTest, HooksReadAndWriteTheLiveUserRecord)
+TEST_F(PlayerSaveDataTest, AccessorsReadAndWriteTheLiveUserRecord)
 {
-    GameManagerHooks::SaveDataHooks& save = GameManager::Hooks().SaveData;
-    MultivariateTestingUserHooks& user = MultivariateTesting::UserHooks();
-    EXPECT_FALSE(save.DataLoaded());
-    EXPECT_FALSE(save.UserDataExists());
-    EXPECT_EQ(user.MTTests(), nullptr);
-    EXPECT_EQ(user.Level(), 0);
-    save.AddTimePlayed(5.0f);  // no table: nothing happens
+    EXPECT_FALSE(Save().DataLoaded());
+    EXPECT_EQ(Save().UserRecord(), nullptr);
+    EXPECT_FALSE(Save().HasSkin(0));
+    EXPECT_TRUE(Save().LimitedShopPurchases().empty());
+    EXPECT_TRUE(Save().PlayerExperienceBoosts().empty());
+    Save().AddTimePlayed(5.0f);  // no table: nothing happens
+    Save().StoreUserRecord();
+    VelkoCore::VelkoMTConditionLevel levelAtLeastOne;
+    levelAtLeastOne.OperatorType = VelkoCore::VelkoMTConditionalOperatorType::GreaterThanOrEqual;
+    levelAtLeastOne.ConditionValue = 1;
+    EXPECT_FALSE(levelAtLeastOne.Check()) << "no table: the level reads 0";
 
     ASSERT_TRUE(Load());
     Save().SetAllowSaveData(true);
     SaveAndWait();
     ASSERT_FALSE(Save().UserData_()->GetDirty());
-    EXPECT_TRUE(save.DataLoaded());
-    EXPECT_TRUE(save.UserDataExists());
-    EXPECT_EQ(user.Level(), 1);
-    EXPECT_EQ(user.CurrentStageLevel(), 1);
-    EXPECT_EQ(user.ParagonLevel(), 0);
-    EXPECT_TRUE(save.HasSkin(0));
-    EXPECT_FALSE(save.HasSkin(9));
-    EXPECT_TRUE(save.LimitedShopPurchases().empty());
+    EXPECT_TRUE(Save().DataLoaded());
+    ASSERT_NE(Save().UserRecord(), nullptr);
+    EXPECT_EQ(Save().UserRecord(), Record()) << "the table's cached record";
+    EXPECT_EQ(Record()->Level, 1);
+    EXPECT_TRUE(levelAtLeastOne.Check());
+    EXPECT_TRUE(Save().HasSkin(0));
+    EXPECT_FALSE(Save().HasSkin(9));
+    EXPECT_TRUE(Save().LimitedShopPurchases().empty());
+    Record()->LimitedShopPurchases = std::vector<std::string>{"1af9da64"};
+    EXPECT_EQ(Save().LimitedShopPurchases(), std::vector<std::string>{"1af9da64"});
+    Record()->PlayerExperienceBoosts = std::vector<XPBoostPlayerData>{{5, 1234}};
+    EXPECT_EQ(Save().PlayerExperienceBoosts(), (std::vector<std::pair<std::int32_t, std::int64_t>>{{5, 1234}}));
+    Record()->PlayerExperienceBoosts.reset();
 
-    std::vector<VelkoCore::VelkoMTUserTestData>* tests = user.MTTests();
-    ASSERT_NE(tests, nullptr);
-    tests->push_back({4, 2, false, std::nullopt, std::nullopt});
-    user.StoreUserRecord();
+    Record()->MTTests = std::vector<VelkoCore::VelkoMTUserTestData>{{4, 2, false, std::nullopt, std::nullopt}};
+    Save().StoreUserRecord();
     EXPECT_TRUE(Save().UserData_()->GetDirty());
-    ASSERT_TRUE(Record()->MTTests);
-    EXPECT_EQ(Record()->MTTests->size(), 1u) << "the edit reached the live record";
 
-    save.AddTimePlayed(61.5f);
+    Save().AddTimePlayed(61.5f);
     EXPECT_FLOAT_EQ(Record()->TimePlayed, 61.5f);
-    EXPECT_FLOAT_EQ(user.TimePlayed(), 61.5f);
 
     int saved = 0;
-    const engine::EventToken token = user.AddSaveListener([&saved] { ++saved; });
-    save.SaveDirtyData();
+    const engine::EventToken token = Save().UserData().SaveAction.AddListener([&saved] { ++saved; });
+    const int requests = Save().SaveRequestCount();
+    Save().SaveDirtyData();
+    EXPECT_EQ(Save().SaveRequestCount(), requests + 1);
     WaitForSaves();
     EXPECT_EQ(saved, 1);
-    user.RemoveSaveListener(token);
+    Save().UserData().SaveAction.RemoveListener(token);
     const Json stored = StoredContent(Server());
     ASSERT_TRUE(stored.contains("mt")) << stored.dump();
     EXPECT_EQ(stored["mt"][0].value("mt_gi", 0), 4);
     EXPECT_FLOAT_EQ(stored.value("time", 0.0f), 61.5f);
-
-    PlayerSaveData::UninstallHooks();
-    EXPECT_FALSE(GameManager::Hooks().SaveData.DataLoaded);
-    EXPECT_FALSE(MultivariateTesting::UserHooks().MTTests);
 }
 
 TEST_F(PlayerSaveDataTest, VictoryAndDefeatCountsPerStageLevel)

@@ -71,7 +71,7 @@ TEST_F(RequestChangelogTest, JournalKeepsOneEntryPerTableNewestFirst)
 
 TEST_F(RequestChangelogTest, JournalNeedsTheSignedInUser)
 {
-    VelkoCore::RESTBase::CustomFetchUserId = [] { return 0; };
+    restHost.fetchUserId = [] { return 0; };
     EXPECT_THROW(RequestChangelog::LoadAll(), RequestChangelogError);
     VelkoCore::testing::ScopedRecording log;
     RequestChangelog::InternalSave({Entry("UserDataDB", 1, engine::DateTime(2026, 1, 1))});

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AddressablesManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
 
@@ -19,7 +18,6 @@ protected:
     ~ModalPopupMenuTest() override
     {
         ModalPopupMenu::ClearQueue();
-        AddressablesManager::YesNoModalHook = nullptr;
     }
     engine::ScopedEngine engine;
     ModalPopupMenu* popup = nullptr;
@@ -80,19 +78,6 @@ TEST_F(ModalPopupMenuTest, LongDescriptionsAreCut)
     EXPECT_EQ(popup->Description().size(), 2500u);
     popup->SetDescription(std::string(3000, 'y'));
     EXPECT_EQ(popup->Description().size(), 3000u);
-}
-
-TEST_F(ModalPopupMenuTest, AnswersTheAssetManagersQuestion)
-{
-    ASSERT_TRUE(AddressablesManager::YesNoModalHook);
-    std::optional<bool> answer;
-    AddressablesManager::YesNoModalHook(YesNoModalRequest{"Game Update", "A total of 1.5 MB will be downloaded.", "Yes", "No"},
-        [&](bool yes) { answer = yes; });
-    EXPECT_EQ(popup->Title(), "Game Update");
-    EXPECT_EQ(popup->ConfirmButtonText(), std::optional<std::string>("Yes"));
-    EXPECT_EQ(popup->CancelButtonText(), std::optional<std::string>("No"));
-    popup->PressConfirm();
-    EXPECT_EQ(answer, std::optional<bool>(true));
 }
 
 } // namespace
