@@ -3,6 +3,11 @@ SHELL := /bin/bash
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 BENCH_DIR ?= build-bench
+FUZZ_DIR  ?= build-fuzz
+# Seconds each fuzz target runs; FUZZ_TARGETS (names without "fuzz_") picks a few.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+MEASURE_DIR ?= build-measure
 JOBS      ?= $(shell nproc)
 # Sanitizer objects take about 1.5 GB each to compile: one job per 3 GB of memory.
 ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
@@ -12,12 +17,17 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	libcurl4-openssl-dev libssl-dev libsqlite3-dev libfmt-dev libglm-dev \
 	libconcurrentqueue-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 
+# Only make fuzz needs these: clang with libFuzzer and the sanitizer runtimes.
+FUZZ_CLANG := 14
+FUZZ_DEB_PACKAGES := clang-$(FUZZ_CLANG) libclang-rt-$(FUZZ_CLANG)-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build test run check-asan bench clean
+.PHONY: deps fuzz-deps configure build test run check-asan bench fuzz build-report measure-build clean
 
-deps:
-	@missing=""; for p in $(DEB_PACKAGES); do \
+# $(call install_missing,PACKAGES): installs the Debian packages not yet installed.
+define install_missing
+	@missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,6 +35,13 @@ deps:
 	  export DEBIAN_FRONTEND=noninteractive; \
 	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(DEB_PACKAGES))
+
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_DEB_PACKAGES))
 
 $(BUILD_DIR)/build.ninja:
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -53,5 +70,25 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" $(BENCH_ARGS); done; true
 
+# Builds the libFuzzer targets with clang, writes their seeds and runs each
+# for FUZZ_SECONDS. Separate from make test; exits non-zero on any finding.
+fuzz: fuzz-deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang-$(FUZZ_CLANG) -DCMAKE_CXX_COMPILER=clang++-$(FUZZ_CLANG) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(ASAN_JOBS) --target fuzz_all
+	@fuzz/run-all $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Cost of the last build in BUILD_DIR: total, per 1,000 lines, slowest units.
+build-report:
+	@tools/build-report $(BUILD_DIR)
+
+# A clean build without ccache that records CPU time and peak memory of every
+# unit (tools/compile-stats), then its report.
+measure-build: deps
+	@rm -rf $(MEASURE_DIR)
+	@cmake -S . -B $(MEASURE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_BUILD_STATS=ON >/dev/null
+	@CCACHE_DISABLE=1 cmake --build $(MEASURE_DIR) -j $(JOBS) >/dev/null
+	@tools/build-report $(MEASURE_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(MEASURE_DIR) $(FUZZ_DIR)

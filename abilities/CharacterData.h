@@ -18,3 +18,6 @@ struct CharacterData {
 BOOST_DESCRIBE_STRUCT(CharacterData, (), (OverrideSelectedPet))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in CharacterData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::CharacterData)

@@ -16,3 +16,6 @@ struct ItemPerk {
 BOOST_DESCRIBE_STRUCT(ItemPerk, (), (Id, Name))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemPerk.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemPerk)

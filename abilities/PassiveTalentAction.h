@@ -29,3 +29,6 @@ VALDRENN_REGISTER_TYPE(PassiveTalentAction, TalentAction);
 VALDRENN_REGISTER_TYPE(PassiveTalentAction, IPassiveTalentAction);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in PassiveTalentAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::IPassiveTalentAction, Valdrenn::PassiveTalentAction)

@@ -37,3 +37,6 @@ struct UnlockAbilities {
 BOOST_DESCRIBE_STRUCT(UnlockAbilities, (), (Abilities))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in RuneAbilityTalentAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::RuneAbilityTalentAction, Valdrenn::UnlockAbilities)

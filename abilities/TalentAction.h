@@ -4,8 +4,8 @@
 // the rules join with the ability code.
 #pragma once
 
+#include "abilities/AbilityIds.h"
 #include "abilities/CharacterData.h"
-#include "app/ContentIds.h"
 #include "combat/Fwd.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/engine/Ref.h"
@@ -99,3 +99,6 @@ VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, TalentAction);
 VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, BaseAbilityTalentAction);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in TalentAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdrenn::BaseAbilityTalentAction, Valdrenn::WeaponAbilityTalentAction)

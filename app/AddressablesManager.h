@@ -25,6 +25,11 @@
 // downloads nothing.
 //
 // Errors go to the engine log. Main thread only.
+//
+// The class is implemented by role: AddressablesManager.cpp (groups and
+// releasing), AddressablesManagerLoading.cpp (assets and scenes),
+// AddressablesManagerInstantiate.cpp, AddressablesManagerRemote.cpp
+// (start-up and the remote content update).
 #pragma once
 
 #include <any>
@@ -189,6 +194,9 @@ private:
 
     static engine::Routine SizeOneLocation(engine::Ref<AddressablesManager> manager, engine::ResourceLocation location,
         std::shared_ptr<std::vector<std::int64_t>> slots, int slot);
+    // Completes an instantiation started by either InstantiateAssetAsync.
+    void AwaitInstance(AddressableGroupType group, const engine::AssetReferencePtr& reference,
+        engine::AsyncOperationHandle<engine::Ref<engine::GameObject>> operation, GameObjectCallback callback);
     void HandleGameObjectResult(AddressableGroupType group, const engine::AssetReferencePtr& reference,
         engine::GameObject* instance, const GameObjectCallback& callback);
     void ApplyPoolSetUp(AddressableGroupType group, const engine::AssetReferencePtr& reference, engine::Object* result);

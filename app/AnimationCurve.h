@@ -1,9 +1,9 @@
 // AnimationCurve: a keyframed curve of a float over a float, as design data
-// stores it (keys with tangents). Evaluate() is the one-rule evaluation the
-// engine's curves use (cubic Hermite between two keys); callers reach it
-// through one site each so a platform evaluator can replace it.
+// stores it (keys with tangents). Evaluate uses the engine's one curve rule
+// (platform/engine/AnimationCurve.h): Hermite between keys, clamped outside.
 #pragma once
 
+#include "platform/engine/AnimationCurve.h"
 #include "platform/serializer/Describe.h"
 
 #include <vector>
@@ -21,13 +21,12 @@ BOOST_DESCRIBE_STRUCT(Keyframe, (), (time, value, inTangent, outTangent))
 
 struct AnimationCurve {
     std::vector<Keyframe> keys;
-    // The value at `time` (keys sorted by time): cubic Hermite between the two
-    // keys around it; an infinite tangent holds the left key's value; clamped
-    // to the first and last key outside them; one key is a constant; no key
-    // gives 0.
-    float Evaluate(float time) const;
+    float Evaluate(float time) const { return engine::EvaluateCurve(keys, time); }
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 };
 BOOST_DESCRIBE_STRUCT(AnimationCurve, (), (keys))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in AnimationCurve.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Keyframe, Valdrenn::AnimationCurve)

@@ -17,3 +17,6 @@ struct AssetReference {
 BOOST_DESCRIBE_STRUCT(AssetReference, (), (AssetGUID))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in AssetReference.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::AssetReference)

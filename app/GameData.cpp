@@ -1,14 +1,17 @@
 #include "app/GameData.h"
 
+#include "platform/serializer/JsonParse.h"
+
 #include <string>
 
 namespace Valdrenn::detail {
 
 void ReadGameDataJson(std::span<const std::uint8_t> text, void* value, const engine::serializer::TypeOps& type) {
+    const std::string_view chars(reinterpret_cast<const char*>(text.data()), text.size());
     engine::serializer::Json tree;
     try {
-        tree = engine::serializer::Json::parse(text.begin(), text.end());
-    } catch (const engine::serializer::Json::exception& e) {
+        tree = engine::serializer::ParseJsonText(chars);
+    } catch (const engine::serializer::SerializerError& e) {
         throw engine::serializer::SerializerError(std::string("design data is not valid JSON: ") + e.what());
     }
     engine::serializer::ReadContext ctx(engine::serializer::BinaryJsonOptions());
@@ -16,3 +19,5 @@ void ReadGameDataJson(std::span<const std::uint8_t> text, void* value, const eng
 }
 
 }  // namespace Valdrenn::detail
+
+VALDRENN_RECORD_TABLES(Valdrenn::GameDataGroup, Valdrenn::GameData)

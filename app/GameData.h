@@ -99,21 +99,14 @@ BOOST_DESCRIBE_STRUCT(GameData, (), ())
 template <class T>
 std::shared_ptr<T> DecodeGameData(std::span<const std::uint8_t> bytes, DataFormat format);
 
-// Base of every kind: T is the record's own type.
+// Base of every kind: T is the record's own type. The bodies are in
+// app/GameDataGenericImpl.h, instantiated once per kind next to the kind's
+// type tables (an `extern template` after each kind).
 template <class T>
 class GameDataGeneric : public GameData {
 public:
-    std::shared_ptr<GameData> DeserializeRecord(std::span<const std::uint8_t> bytes, DataFormat format) const override {
-        return DecodeGameData<T>(bytes, format);
-    }
-    std::vector<std::uint8_t> SerializeRecord(DataFormat format) const override {
-        const T& self = static_cast<const T&>(*this);
-        if (format == DataFormat::JSON) {
-            const std::string text = engine::serializer::ToJson(self).dump();
-            return {text.begin(), text.end()};
-        }
-        return engine::serializer::ToBinary(self);
-    }
+    std::shared_ptr<GameData> DeserializeRecord(std::span<const std::uint8_t> bytes, DataFormat format) const override;
+    std::vector<std::uint8_t> SerializeRecord(DataFormat format) const override;
     BOOST_DESCRIBE_CLASS(GameDataGeneric, (GameData), (), (), ())
 };
 
@@ -133,3 +126,33 @@ std::shared_ptr<T> DecodeGameData(std::span<const std::uint8_t> bytes, DataForma
 }
 
 }  // namespace Valdrenn
+
+// Declares a record's constructors, copies, moves and destructor, defined in
+// its .cpp with VALDRENN_DEFAULT_SPECIAL_MEMBERS: a unit that creates, copies
+// or destroys a large record then does not compile the code of every member.
+#define VALDRENN_SPECIAL_MEMBERS(Type) \
+    Type();                            \
+    Type(const Type&);                 \
+    Type(Type&&);                      \
+    Type& operator=(const Type&);      \
+    Type& operator=(Type&&);           \
+    ~Type()
+// The definitions, all defaulted: `Scope` names the record as seen from the
+// enclosing namespace (GameManagerData::ItemGroup), `Type` its own name.
+#define VALDRENN_DEFAULT_SPECIAL_MEMBERS(Scope, Type)          \
+    Scope::Type() = default;                                   \
+    Scope::Type(const Type&) = default;                        \
+    Scope::Type(Type&&) = default;                             \
+    Scope& Scope::operator=(const Type&) = default;            \
+    Scope& Scope::operator=(Type&&) = default;                 \
+    Scope::~Type() = default
+
+// The GameDataGeneric bodies of kinds built in another unit (the kind's
+// header, after the kind) and in this one (the kind's .cpp, which includes
+// app/GameDataGenericImpl.h). Global namespace scope, names fully qualified.
+#define VALDRENN_DETAIL_EXTERN_GAME_DATA_KIND(r, data, T) extern template class Valdrenn::GameDataGeneric<T>;
+#define VALDRENN_EXTERN_GAME_DATA_KINDS(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_EXTERN_GAME_DATA_KIND, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+
+// Type tables built once, in GameData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::GameDataGroup, Valdrenn::GameData)

@@ -2,6 +2,9 @@
 
 #include "app/GameDataHolders.h"
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTestingData.h"
 #include "data/BuiltInGameData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -1,5 +1,8 @@
 #include "app/GameDataManager.h"
 
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTestingData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"

@@ -4,12 +4,17 @@
 // at once. The patch installs new records with InternalUpdate; code that
 // derives state from a record subscribes with GameDataUpdate.
 //
+// The kinds are only declared here: code that reads a record's members
+// includes app/GameDataAccessors.h (or the kind's own header).
+//
 // Records, holders and the lookup: main thread only. Adding and removing
 // loaded-event subscribers is atomic and safe from any thread; raising the
 // event is not locked.
 #pragma once
 
-#include "app/GameDataHolders.h"
+#include "app/Fwd.h"
+#include "app/GameData.h"
+#include "app/GameDataHolder.h"
 #include "app/GameDataPatch.h"
 #include "framework/MonoSingleton.h"
 #include "platform/engine/Coroutine.h"
@@ -61,31 +66,29 @@ public:
     template <class G>
     static std::shared_ptr<G> LiveConfigGroup()
     {
-        GameDataManager* manager = RuntimeInstance();
-        std::shared_ptr<GameManagerData> record = manager != nullptr ? manager->GameManager() : nullptr;
+        const std::shared_ptr<GameData> record = LiveConfigRecord();
         return record ? record->GetGroup<G>() : nullptr;
     }
+    // The live configuration record (GameManager()) as its base; none
+    // without a running manager or a loaded record.
+    static std::shared_ptr<GameData> LiveConfigRecord();
 
-    // Typed accessors, one per kind.
-    std::shared_ptr<GameManagerData> GameManager() { return GetHolderData<GameManagerData>(); }
-    std::shared_ptr<CraftManagerData> CraftManager() { return GetHolderData<CraftManagerData>(); }
-    std::shared_ptr<ShopUIData> ShopUI() { return GetHolderData<ShopUIData>(); }
-    std::shared_ptr<InAppPurchaseManagerData> InAppPurchaseManager() {
-        return GetHolderData<InAppPurchaseManagerData>();
-    }
-    std::shared_ptr<TalentTreeData> TalentTree() { return GetHolderData<TalentTreeData>(); }
-    std::shared_ptr<UtilityTreeData> UtilityTree() { return GetHolderData<UtilityTreeData>(); }
-    std::shared_ptr<QuestManagerData> QuestManager() { return GetHolderData<QuestManagerData>(); }
-    std::shared_ptr<GameEventManagerData> GameEventManager() { return GetHolderData<GameEventManagerData>(); }
-    std::shared_ptr<ArenaUIData> ArenaUI() { return GetHolderData<ArenaUIData>(); }
-    std::shared_ptr<WorldMapEventManagerData> WorldMapEventManager() {
-        return GetHolderData<WorldMapEventManagerData>();
-    }
-    std::shared_ptr<TutorialManagerData> TutorialManager() { return GetHolderData<TutorialManagerData>(); }
-    std::shared_ptr<LevelManagerData> LevelManager() { return GetHolderData<LevelManagerData>(); }
-    std::shared_ptr<DimensionManagerData> DimensionManager() { return GetHolderData<DimensionManagerData>(); }
-    std::shared_ptr<UIManagerData> UIManager() { return GetHolderData<UIManagerData>(); }
-    std::shared_ptr<MultivariateTestingData> MultivariateTesting() { return GetHolderData<MultivariateTestingData>(); }
+    // Typed accessors, one per kind (app/GameDataAccessors.h defines the kinds).
+    std::shared_ptr<GameManagerData> GameManager();
+    std::shared_ptr<CraftManagerData> CraftManager();
+    std::shared_ptr<ShopUIData> ShopUI();
+    std::shared_ptr<InAppPurchaseManagerData> InAppPurchaseManager();
+    std::shared_ptr<TalentTreeData> TalentTree();
+    std::shared_ptr<UtilityTreeData> UtilityTree();
+    std::shared_ptr<QuestManagerData> QuestManager();
+    std::shared_ptr<GameEventManagerData> GameEventManager();
+    std::shared_ptr<ArenaUIData> ArenaUI();
+    std::shared_ptr<WorldMapEventManagerData> WorldMapEventManager();
+    std::shared_ptr<TutorialManagerData> TutorialManager();
+    std::shared_ptr<LevelManagerData> LevelManager();
+    std::shared_ptr<DimensionManagerData> DimensionManager();
+    std::shared_ptr<UIManagerData> UIManager();
+    std::shared_ptr<MultivariateTestingData> MultivariateTesting();
 
     // The record of the live holder registered for T; none when no holder is
     // registered or it holds no record. Builds the lookup first when it is

@@ -30,7 +30,6 @@
 
 #include <charconv>
 #include <exception>
-#include <stdexcept>
 
 namespace Valdrenn {
 
@@ -67,19 +66,23 @@ struct EncodedRecord {
     std::int32_t Hash = 0;
 };
 std::optional<EncodedRecord> Encode(const GameData& record) {
+    std::optional<ByteArrayExtensions::Bytes> packed;
+    std::string error = "zlib produced nothing";
     try {
-        const std::vector<std::uint8_t> bytes = record.SerializeRecord(GameDataManager::PatchDataFormat);
-        const std::optional<ByteArrayExtensions::Bytes> packed =
-            ByteArrayExtensions::ZLibEncode(bytes, kClientCompressionLevel);
-        if (!packed || packed->empty()) throw VelkoCore::InvalidDataError("zlib produced nothing");
-        EncodedRecord encoded;
-        encoded.Text = ByteArrayExtensions::ToBase64(*packed);
-        encoded.Hash = HashOfText(encoded.Text);
-        return encoded;
-    } catch (const std::exception& e) {
-        Logger::Game().LogError(fmt::format("[{}] The record could not be encoded: {}", KindName(record), e.what()));
+        packed = ByteArrayExtensions::ZLibEncode(record.SerializeRecord(GameDataManager::PatchDataFormat),
+                                                 kClientCompressionLevel);
+    } catch (const std::exception& e) {  // the serializer's refusal of the record
+        error = e.what();
+        packed.reset();
+    }
+    if (!packed || packed->empty()) {
+        Logger::Game().LogError(fmt::format("[{}] The record could not be encoded: {}", KindName(record), error));
         return std::nullopt;
     }
+    EncodedRecord encoded;
+    encoded.Text = ByteArrayExtensions::ToBase64(*packed);
+    encoded.Hash = HashOfText(encoded.Text);
+    return encoded;
 }
 
 // Writes the pair (text first, the hash only when the text was written), then
@@ -161,74 +164,20 @@ VelkoCore::Json CurrentHashes(GameDataManager& manager) {
 
 }  // namespace
 
-// The run's routines; a friend of the manager so that it can keep the summary.
+// The patch of one kind: the manager it installs into, the kind's holder,
+// the run's shared result and its fail action. A friend of the manager so
+// that it can keep the summary. Lives in the routine that patches the kind
+// (or on the stack of OnPatchDownloadV2), so its routines may use `this`.
 struct GameDataPatchRun {
     using PatchAction = GameDataManager::PatchAction;
 
-    static void Fail(GameDataManager& manager, const std::string& name, PatchResultData& result,
-                     const PatchAction& failAction) {
-        result.Result = false;
-        manager._lastPatchSummary.Failed = true;
-        manager._lastPatchSummary.FailedKind = name;
-        if (failAction) failAction();
-    }
+    GameDataPatchRun(GameDataManager& manager, std::shared_ptr<GameData> record, PatchResultData& result,
+                     const PatchAction& failAction)
+        : _manager(manager), _record(std::move(record)), _name(_record ? KindName(*_record) : std::string()),
+          _result(result), _failAction(failAction) {}
 
-    // zlib -> the kind's DeserializeRecord -> InternalUpdate. False (popup,
-    // failed) when the bytes do not decode; the holder keeps its record then.
-    static bool Load(GameDataManager& manager, const std::shared_ptr<GameData>& record,
-                     std::span<const std::uint8_t> bytes, PatchResultData& result, const PatchAction& failAction) {
-        const std::string name = KindName(*record);
-        std::shared_ptr<GameData> decoded;
-        try {
-            const std::optional<ByteArrayExtensions::Bytes> raw = ByteArrayExtensions::ZLibDecode(bytes);
-            if (!raw) throw VelkoCore::InvalidDataError("the data are not a zlib stream");
-            decoded = record->DeserializeRecord(*raw, GameDataManager::PatchDataFormat);
-            if (!decoded) throw VelkoCore::InvalidDataError("the kind has no decoder");
-        } catch (const std::exception& e) {
-            Logger::Game().LogError(fmt::format("[{}] Data could not be decoded: {}", name, e.what()));
-            ShowErrorPopup(CorruptedText());
-            Fail(manager, name, result, failAction);
-            return false;
-        }
-        manager.InternalUpdate(decoded);
-        result.Result = true;
-        return true;
-    }
-
-    // Installs the stored data of a kind. A stored text that is not Base64,
-    // whose hash is not the stored hash, or that does not decode fails the
-    // kind; the pair is then rewritten from the current record, so that the
-    // next run's hash differs from the server's and the kind is downloaded
-    // again instead of failing at every start.
-    static bool LoadCached(GameDataManager& manager, const std::shared_ptr<GameData>& record,
-                           PatchResultData& result, const PatchAction& failAction, bool logSize) {
-        const std::string name = KindName(*record);
-        const std::string text = engine::PlayerPrefs::GetString(GameDataCacheKey(name));
-        const std::int32_t storedHash = manager.GetHash(typeid(*record));
-        std::optional<ByteArrayExtensions::Bytes> bytes;
-        try {
-            bytes = ByteArrayExtensions::FromBase64(text);
-        } catch (const std::exception&) {
-        }
-        if (logSize)
-            Logger::Game().Log(fmt::format("[{}] Loading from cache (hash={}, size={})", name, storedHash,
-                                           bytes ? bytes->size() : 0));
-        else
-            Logger::Game().Log(fmt::format("[{}] Loading from cache (hash={})", name, storedHash));
-        const bool intact = bytes && HashOfText(text) == storedHash;
-        if (!intact) {
-            Logger::Game().LogError(fmt::format("[{}] The cached design data are damaged (hash={})", name, storedHash));
-            ShowErrorPopup(CorruptedText());
-        }
-        if (!intact || !Load(manager, record, *bytes, result, failAction)) {
-            if (!intact) Fail(manager, name, result, failAction);
-            if (std::optional<EncodedRecord> fresh = Encode(*record)) StorePair(name, fresh->Text, fresh->Hash);
-            return false;
-        }
-        ++manager._lastPatchSummary.FromCache;
-        return true;
-    }
-
+    // The whole run: the hashes to the server, then every kind in order
+    // until one fails.
     static engine::Routine DoPatch(GameDataManager& manager, bool invokeEvent, PatchAction failAction,
                                    PatchAction completeAction) {
         manager._lastPatchSummary = {};
@@ -240,7 +189,8 @@ struct GameDataPatchRun {
                 Logger::Game().LogError("Design-data patch: a kind has no holder and is skipped.");
                 continue;
             }
-            co_yield CheckPatchData(manager, record, patchInfo, result, failAction);
+            GameDataPatchRun kind(manager, record, result, failAction);
+            co_yield kind.CheckPatchData(patchInfo);
             if (!result.Result) {
                 manager._lastPatchSummary.Finished = true;
                 co_return;
@@ -251,90 +201,159 @@ struct GameDataPatchRun {
         if (completeAction) completeAction();
     }
 
-    static engine::Routine CheckPatchData(GameDataManager& manager, std::shared_ptr<GameData> record,
-                                          const PatchHashes& patchInfo, PatchResultData& result,
-                                          const PatchAction& failAction) {
-        const std::string name = KindName(*record);
-        if (auto listed = patchInfo.find(name); listed != patchInfo.end()) {
-            co_yield DoDownloadPatch(manager, record, listed->second, result, failAction);
-        } else if (engine::PlayerPrefs::HasKey(GameDataCacheKey(name))) {
-            LoadCached(manager, record, result, failAction, true);
+    // Downloads the kind when the server lists it, else installs it from the
+    // device store when that has it, else leaves the built-in record.
+    engine::Routine CheckPatchData(const PatchHashes& patchInfo) {
+        if (auto listed = patchInfo.find(_name); listed != patchInfo.end()) {
+            co_yield DoDownloadPatch(listed->second);
+        } else if (engine::PlayerPrefs::HasKey(GameDataCacheKey(_name))) {
+            LoadCached(true);
         } else {
-            Logger::Game().LogError("Failed to load local patch (" + name + ")");
-            ++manager._lastPatchSummary.NotLoaded;
+            Logger::Game().LogError("Failed to load local patch (" + _name + ")");
+            ++_manager._lastPatchSummary.NotLoaded;
         }
     }
 
-    static engine::Routine DoDownloadPatch(GameDataManager& manager, std::shared_ptr<GameData> record,
-                                           std::int32_t expectedHash, PatchResultData& result,
-                                           const PatchAction& failAction) {
-        const std::string name = KindName(*record);
-        Logger::Game().Log("Downloading patch data (" + name + ")");
+    void OnPatchDownloadV2(const std::optional<PatchInfo>& answer) {
+        if (!answer || !_record) {
+            ShowErrorPopup(NullDataText(_name));
+            Fail();
+            return;
+        }
+        if (_manager.GetHash(typeid(*_record)) == answer->hash &&
+            engine::PlayerPrefs::HasKey(GameDataCacheKey(_name))) {
+            LoadCached(false);
+            return;
+        }
+        const std::string& data = answer->data ? *answer->data : std::string();
+        if (data.empty()) {
+            ShowErrorPopup("Failed to patch game data (empty data).");
+            Fail();
+            return;
+        }
+        const std::optional<ByteArrayExtensions::Bytes> bytes = FromBase64(data);
+        std::string text;
+        std::int32_t hash = 0;
+        if (bytes && !bytes->empty()) {
+            Logger::Game().Log(
+                fmt::format("[{}] Loading from remote (hash={}, size={})", _name, answer->hash, bytes->size()));
+            text = ByteArrayExtensions::ToBase64(*bytes);
+            hash = HashOfText(text);
+        }
+        if (!bytes || bytes->empty() || hash != answer->hash) {
+            Logger::Game().LogError(fmt::format("[{}] Data is invalid (hash={})", _name, hash));
+            ShowErrorPopup(CorruptedText());
+            Fail();
+            return;
+        }
+        if (!Load(*bytes)) return;
+        StorePair(_name, text, hash);
+        ++_manager._lastPatchSummary.FromServer;
+    }
+
+private:
+    // The bytes of a Base64 text; none when it is not Base64.
+    static std::optional<ByteArrayExtensions::Bytes> FromBase64(std::string_view text) {
+        try {
+            return ByteArrayExtensions::FromBase64(text);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    void Fail() {
+        _result.Result = false;
+        _manager._lastPatchSummary.Failed = true;
+        _manager._lastPatchSummary.FailedKind = _name;
+        if (_failAction) _failAction();
+    }
+
+    // zlib -> the kind's DeserializeRecord -> InternalUpdate. False (popup,
+    // failed) when the bytes do not decode; the holder keeps its record then.
+    bool Load(std::span<const std::uint8_t> bytes) {
+        std::string error;
+        std::shared_ptr<GameData> decoded;
+        try {
+            // The decoder throws on a stream that inflates too far and on
+            // bytes that are not the kind's form.
+            const std::optional<ByteArrayExtensions::Bytes> raw = ByteArrayExtensions::ZLibDecode(bytes);
+            if (!raw)
+                error = "the data are not a zlib stream";
+            else if (!(decoded = _record->DeserializeRecord(*raw, GameDataManager::PatchDataFormat)))
+                error = "the kind has no decoder";
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty() || !decoded) {
+            Logger::Game().LogError(fmt::format("[{}] Data could not be decoded: {}", _name, error));
+            ShowErrorPopup(CorruptedText());
+            Fail();
+            return false;
+        }
+        _manager.InternalUpdate(decoded);
+        _result.Result = true;
+        return true;
+    }
+
+    // Installs the stored data of the kind. A stored text that is not Base64,
+    // whose hash is not the stored hash, or that does not decode fails the
+    // kind; the pair is then rewritten from the current record, so that the
+    // next run's hash differs from the server's and the kind is downloaded
+    // again instead of failing at every start.
+    bool LoadCached(bool logSize) {
+        const std::string text = engine::PlayerPrefs::GetString(GameDataCacheKey(_name));
+        const std::int32_t storedHash = _manager.GetHash(typeid(*_record));
+        const std::optional<ByteArrayExtensions::Bytes> bytes = FromBase64(text);
+        if (logSize)
+            Logger::Game().Log(fmt::format("[{}] Loading from cache (hash={}, size={})", _name, storedHash,
+                                           bytes ? bytes->size() : 0));
+        else
+            Logger::Game().Log(fmt::format("[{}] Loading from cache (hash={})", _name, storedHash));
+        const bool intact = bytes && HashOfText(text) == storedHash;
+        if (!intact) {
+            Logger::Game().LogError(
+                fmt::format("[{}] The cached design data are damaged (hash={})", _name, storedHash));
+            ShowErrorPopup(CorruptedText());
+            Fail();
+        }
+        if (!intact || !Load(*bytes)) {
+            if (std::optional<EncodedRecord> fresh = Encode(*_record)) StorePair(_name, fresh->Text, fresh->Hash);
+            return false;
+        }
+        ++_manager._lastPatchSummary.FromCache;
+        return true;
+    }
+
+    engine::Routine DoDownloadPatch(std::int32_t expectedHash) {
+        Logger::Game().Log("Downloading patch data (" + _name + ")");
         const auto exchange = std::make_shared<DownloadExchange>();
         const std::unique_ptr<VelkoCore::RESTGet<PatchInfo>> request =
-            SendPatchDownload(exchange, name, manager.GetHash(typeid(*record)));
+            SendPatchDownload(exchange, _name, _manager.GetHash(typeid(*_record)));
         co_yield *request;
         WaitForResponse<DownloadExchange> wait(exchange);
         co_yield wait;
 
         if (*exchange->response) {
             if (exchange->answer && exchange->answer->hash == expectedHash) {
-                manager.OnPatchDownloadV2(record, exchange->answer, result, failAction);
+                OnPatchDownloadV2(exchange->answer);
                 co_return;
             }
             if (exchange->answer)
                 ShowErrorPopup(fmt::format("Failed to patch game data (invalid data). {} != {}", expectedHash,
                                            exchange->answer->hash));
             else
-                ShowErrorPopup(NullDataText(name));
+                ShowErrorPopup(NullDataText(_name));
         } else {
-            Logger::Game().LogError("Failed to download patch data (" + name + ")");
+            Logger::Game().LogError("Failed to download patch data (" + _name + ")");
         }
-        Fail(manager, name, result, failAction);
+        Fail();
     }
 
-    static void OnPatchDownloadV2(GameDataManager& manager, const std::shared_ptr<GameData>& record,
-                                  const std::optional<PatchInfo>& answer, PatchResultData& result,
-                                  const PatchAction& failAction) {
-        const std::string name = record ? KindName(*record) : std::string();
-        if (!answer || !record) {
-            ShowErrorPopup(NullDataText(name));
-            Fail(manager, name, result, failAction);
-            return;
-        }
-        if (manager.GetHash(typeid(*record)) == answer->hash &&
-            engine::PlayerPrefs::HasKey(GameDataCacheKey(name))) {
-            LoadCached(manager, record, result, failAction, false);
-            return;
-        }
-        const std::string& data = answer->data ? *answer->data : std::string();
-        if (data.empty()) {
-            ShowErrorPopup("Failed to patch game data (empty data).");
-            Fail(manager, name, result, failAction);
-            return;
-        }
-        std::optional<ByteArrayExtensions::Bytes> bytes;
-        try {
-            bytes = ByteArrayExtensions::FromBase64(data);
-        } catch (const std::exception&) {
-        }
-        std::string text;
-        std::int32_t hash = 0;
-        if (bytes && !bytes->empty()) {
-            Logger::Game().Log(fmt::format("[{}] Loading from remote (hash={}, size={})", name, answer->hash, bytes->size()));
-            text = ByteArrayExtensions::ToBase64(*bytes);
-            hash = HashOfText(text);
-        }
-        if (!bytes || bytes->empty() || hash != answer->hash) {
-            Logger::Game().LogError(fmt::format("[{}] Data is invalid (hash={})", name, hash));
-            ShowErrorPopup(CorruptedText());
-            Fail(manager, name, result, failAction);
-            return;
-        }
-        if (!Load(manager, record, *bytes, result, failAction)) return;
-        StorePair(name, text, hash);
-        ++manager._lastPatchSummary.FromServer;
-    }
+    GameDataManager& _manager;
+    std::shared_ptr<GameData> _record;
+    std::string _name;
+    PatchResultData& _result;
+    const PatchAction& _failAction;
 };
 
 void GameDataManager::DownloadPatch(bool invokeEvent, PatchAction failAction, PatchAction completeAction) {
@@ -366,7 +385,7 @@ engine::Routine GameDataManager::GetPatchInfo(PatchHashes& result) {
 
 void GameDataManager::OnPatchDownloadV2(const std::shared_ptr<GameData>& record, const std::optional<PatchInfo>& answer,
                                         PatchResultData& result, const PatchAction& failAction) {
-    GameDataPatchRun::OnPatchDownloadV2(*this, record, answer, result, failAction);
+    GameDataPatchRun(*this, record, result, failAction).OnPatchDownloadV2(answer);
 }
 
 std::string GameDataPatchSettings::Platform() {

@@ -4,14 +4,15 @@
 // dimension and screen records rebuild their caches in OnAllDataLoaded.
 #pragma once
 
+#include "abilities/AbilityIds.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
-#include "app/ContentIds.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "battle/CollectTargetData.h"
 #include "battle/HordeData.h"
+#include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
 #include "framework/VelkoPair.h"
@@ -33,6 +34,8 @@ namespace Valdrenn {
 // The crafting and summon chests record.
 class CraftManagerData : public GameDataGeneric<CraftManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(CraftManagerData);
+
     using BlueprintList = std::vector<std::shared_ptr<Blueprint>>;
 
     // The blueprints by item slot.
@@ -69,6 +72,8 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(ShopUIData);
+
     // Every skin; skin references match SkinIndex.
     std::vector<std::shared_ptr<SkinData>> SkinObjects;
     // Every pet, each at the position of its PetId.
@@ -88,6 +93,8 @@ BOOST_DESCRIBE_STRUCT(InAppPurchaseManagerData, (GameDataGeneric<InAppPurchaseMa
 // The talents, abilities and runes record.
 class TalentTreeData : public GameDataGeneric<TalentTreeData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(TalentTreeData);
+
     // The active abilities by unlock rule, in unlock order.
     std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<BaseAbilityTalentAction>>>> ActiveAbilities;
     // The passive abilities by unlock rule, in unlock order.
@@ -145,6 +152,8 @@ BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>
 // The stages, regions and waves record.
 class LevelManagerData : public GameDataGeneric<LevelManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(LevelManagerData);
+
     // The collect objectives; collect references match CollectId.
     std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
     // The hordes; horde references match HordeId.
@@ -160,6 +169,8 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (Co
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(DimensionManagerData);
+
     using ArtifactPointerList = std::vector<std::shared_ptr<Artifact>>;
 
     std::vector<std::shared_ptr<DimensionBoss>> DimensionBosses;
@@ -229,3 +240,9 @@ public:
 BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>), ())
 
 }  // namespace Valdrenn
+
+// Type tables built once: the level and dimension kinds in
+// LevelManagerData.cpp and DimensionManagerData.cpp, the others in
+// GameDataRecords.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)
+VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)

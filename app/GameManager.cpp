@@ -3,6 +3,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "app/MultivariateTestingData.h"
 #include "app/modules/AppleLoginVelkoGameModule.h"
 #include "app/modules/ConsentVelkoGameModule.h"
 #include "app/modules/GameSettingsVelkoGameModule.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
+#include "platform/services/MobileServices.h"
 #include "platform/services/PrivacyServices.h"
 #include "playerdata/PlayerSaveData.h"
 #include "tutorials/TutorialManager.h"
@@ -96,6 +98,9 @@ void GameManager::Initialize()
         module->Initialize();
     }
     MainCameraBrain = engine::Ref<GameCamera>(GameCamera::Main());
+    // The layer that notifications and the advertising consent go through,
+    // ready before the modules' late set-up and the design-data handler use it.
+    engine::services::MobileServices::Initialize();
     if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
         _gameDataToken = manager->GameDataUpdate(
             [this](const std::shared_ptr<GameData>& record) { GameManagerDataLoadedEvent(record); });

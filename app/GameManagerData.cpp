@@ -1,68 +1,7 @@
 #include "app/GameManagerData.h"
-
-#include "combat/StatusEffectTypes.h"
-
-#include <boost/describe/enumerators.hpp>
-#include <boost/mp11/algorithm.hpp>
+#include "app/GameDataGenericImpl.h"
 
 namespace Valdrenn {
-
-std::vector<std::string> DefaultBeneficialEffects() {
-    namespace names = StatusEffectTypeNames;
-    return {names::HealingOverTimeEffect, names::AttackBuffEffect, names::ImmunityEffect,
-            names::FreeCastEffect,        names::ArmorBuffEffect,  names::DamageReductionEffect};
-}
-
-std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> DefaultLevelUpRewards() {
-    std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> rewards;
-    for (std::int32_t level = 1; level <= 60; ++level) {
-        std::vector<std::shared_ptr<IDropable>>& list = rewards[level];
-        if (level % 10 == 0)
-            list.push_back(std::make_shared<MutatedCoin>(500));
-        else if (level % 5 == 0)
-            list.push_back(std::make_shared<MutatedCoin>(250));
-        list.push_back(std::make_shared<Gold>(500 * level));
-    }
-    return rewards;
-}
-
-std::map<std::int32_t, std::vector<SubStat>> DefaultSubStats() {
-    std::vector<SubStat> perTier;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SubStat::SubStatTypes>>([&](auto d) {
-        SubStat stat;
-        stat.SubStatType = d.value;
-        perTier.push_back(stat);
-    });
-    std::map<std::int32_t, std::vector<SubStat>> stats;
-    for (std::int32_t tier = 1; tier <= 6; ++tier) stats[tier] = perTier;
-    return stats;
-}
-
-std::map<MainStat::MainStatTypes, VelkoLocalizationId> DefaultMainStatTypesLocalized() {
-    std::map<MainStat::MainStatTypes, VelkoLocalizationId> names;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<MainStat::MainStatTypes>>(
-        [&](auto d) { names[d.value] = VelkoLocalizationId::None(); });
-    return names;
-}
-
-std::map<SubStat::SubStatTypes, VelkoLocalizationId> DefaultSubStatTypesLocalized() {
-    std::map<SubStat::SubStatTypes, VelkoLocalizationId> names;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<SubStat::SubStatTypes>>(
-        [&](auto d) { names[d.value] = VelkoLocalizationId::None(); });
-    return names;
-}
-
-std::shared_ptr<VelkoCore::DropTable<Rarities>> GameManagerData::ItemGroup::GetEnemyRarityDropTableByLevel(
-    std::int32_t level) const {
-    const VelkoCore::VelkoPair<std::int32_t, std::shared_ptr<VelkoCore::DropTable<Rarities>>>* candidate = nullptr;
-    if (!EnemyUnitItemRarityDropTableByLevel.empty()) candidate = &EnemyUnitItemRarityDropTableByLevel.front();
-    for (const auto& entry : EnemyUnitItemRarityDropTableByLevel) {
-        if (entry.Key < level) break;
-        candidate = &entry;
-    }
-    if (candidate == nullptr || candidate->Value == nullptr) return EnemyUnitItemRarityDropTable;
-    return candidate->Value;
-}
 
 namespace {
 Color ColorOf(const std::map<Rarities, Color>& colors, Rarities rarity) {
@@ -78,6 +17,10 @@ Color GameManagerData::GetColor(Rarities rarity) const {
 Color GameManagerData::GetShopColor(Rarities rarity) const {
     return Game ? ColorOf(Game->ShopRarityColors, rarity) : Color::white();
 }
+
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData, GameManagerData);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData::ChatGroup, ChatGroup);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(GameManagerData::UnitGroup, UnitGroup);
 
 std::shared_ptr<GameDataGroup> GameManagerData::GroupAt(std::size_t index) const {
     switch (index) {
@@ -100,3 +43,6 @@ void GameManagerData::SetGroupAt(std::size_t index, std::shared_ptr<GameDataGrou
 }
 
 }  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::GameManagerData::ChatGroup, Valdrenn::GameManagerData::UnitGroup, Valdrenn::GameManagerData)
+VALDRENN_GAME_DATA_KINDS(Valdrenn::GameManagerData)

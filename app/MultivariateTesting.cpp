@@ -4,6 +4,7 @@
 #include "app/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
+#include "app/MultivariateTestingData.h"
 #include "framework/DropTable.h"
 #include "framework/RESTGet.h"
 #include "framework/StrongRandom.h"

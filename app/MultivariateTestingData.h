@@ -124,3 +124,7 @@ BOOST_DESCRIBE_STRUCT(MultivariateTestingData, (GameDataGeneric<MultivariateTest
     (Groups, RegisteredVariables, GlobalConditions))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in MultivariateTestingData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::MultivariateTestingData)
+VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::MultivariateTestingData)

@@ -2,7 +2,8 @@
 // resolved by their GroupId through VelkoFactionGroupId and VelkoFocusGroupId.
 #pragma once
 
-#include "app/ContentIds.h"
+#include "app/UnitGroupIds.h"
+#include "combat/UnitIds.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
@@ -43,3 +44,6 @@ BOOST_DESCRIBE_STRUCT(FocusGroup, (), (GroupId, GroupName, Units, Faction, IsFac
 inline void DescribeMarks(engine::serializer::Marks<FocusGroup>& m) { m["GroupId"].PrimaryKey(); }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in UnitGroupRecords.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::FactionGroup, Valdrenn::FocusGroup)

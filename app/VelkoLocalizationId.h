@@ -68,3 +68,6 @@ struct std::hash<Valdrenn::VelkoLocalizationId> {
         return static_cast<std::size_t>(static_cast<std::uint32_t>(value.GetHashCode()));
     }
 };
+
+// Type tables built once, in VelkoLocalizationId.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::VelkoLocalizationId)

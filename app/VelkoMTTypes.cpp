@@ -361,3 +361,5 @@ float MTTestServerData::TestData::GetPercentage() const
     const float value = AddPercentage + (100.0f / static_cast<float>(Max)) * static_cast<float>(Min);
     return std::clamp(value, 0.0f, 100.0f);
 }
+
+VALDRENN_RECORD_TABLES(VelkoCore::IVelkoMT, VelkoCore::VelkoMTVariableId, VelkoCore::VelkoMTVariable, VelkoCore::VelkoMTVariableData, VelkoCore::VelkoMTCondition, VelkoCore::VelkoMTConditionDisable, VelkoCore::VelkoMTConditionDateTimeRange, VelkoCore::VelkoMTConditionRuntimePlatform, VelkoCore::VelkoMTConditionOperation, VelkoCore::VelkoMTConditionTimePlayed, VelkoCore::VelkoMTConditionCurrentStageLevel, VelkoCore::VelkoMTConditionLevel, VelkoCore::VelkoMTConditionParagonLevel, VelkoCore::VelkoMTTest, VelkoCore::VelkoMTGroup, VelkoCore::VelkoMTUserTestData, ::MTTestServerData::TestData, ::MTTestServerData)

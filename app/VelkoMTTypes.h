@@ -362,3 +362,6 @@ inline void DescribeMarks(engine::serializer::Marks<MTTestServerData>& m)
     m["TestGroupId"].JsonProperty("test_group_id");
     m["TestDatas"].JsonProperty("tests");
 }
+
+// Type tables built once, in VelkoMTTypes.cpp.
+VALDRENN_EXTERN_RECORDS(VelkoCore::IVelkoMT, VelkoCore::VelkoMTVariableId, VelkoCore::VelkoMTVariable, VelkoCore::VelkoMTVariableData, VelkoCore::VelkoMTCondition, VelkoCore::VelkoMTConditionDisable, VelkoCore::VelkoMTConditionDateTimeRange, VelkoCore::VelkoMTConditionRuntimePlatform, VelkoCore::VelkoMTConditionOperation, VelkoCore::VelkoMTConditionTimePlayed, VelkoCore::VelkoMTConditionCurrentStageLevel, VelkoCore::VelkoMTConditionLevel, VelkoCore::VelkoMTConditionParagonLevel, VelkoCore::VelkoMTTest, VelkoCore::VelkoMTGroup, VelkoCore::VelkoMTUserTestData, ::MTTestServerData::TestData, ::MTTestServerData)

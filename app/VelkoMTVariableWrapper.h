@@ -32,3 +32,6 @@ public:
 };
 
 }  // namespace VelkoCore
+
+// Type tables built once, in VelkoMTVariableWrapper.cpp.
+VALDRENN_EXTERN_RECORDS(VelkoCore::VelkoMTVariableWrapper)

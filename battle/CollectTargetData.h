@@ -15,3 +15,6 @@ struct CollectTargetData {
 BOOST_DESCRIBE_STRUCT(CollectTargetData, (), (CollectId))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in CollectTargetData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::CollectTargetData)

@@ -15,3 +15,6 @@ struct HordeData {
 BOOST_DESCRIBE_STRUCT(HordeData, (), (HordeId))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in HordeData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::HordeData)

@@ -5,6 +5,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "app/MultivariateTestingData.h"
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "platform/engine/TestKit.h"
 

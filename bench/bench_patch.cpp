@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -152,5 +153,19 @@ void BM_BaselineParseBuiltInJson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_BaselineParseBuiltInJson)->Unit(benchmark::kMicrosecond);
+
+// The same texts through the checked parse every outside text takes (the
+// library's tree builder behind a nesting counter): compare with the baseline.
+void BM_CheckedParseBuiltInJson(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Valdrenn::BuiltInDataFile& file : Valdrenn::BuiltInGameDataFiles()) {
+            benchmark::DoNotOptimize(engine::serializer::ParseJsonText(file.Text));
+            bytes += file.Text.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_CheckedParseBuiltInJson)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

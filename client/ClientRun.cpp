@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -67,7 +68,11 @@ std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request
             request.ResponseCode() != 0 ? fmt::format("HTTP {}", request.ResponseCode()) : request.Error()));
         return std::nullopt;
     }
-    const auto body = nlohmann::json::parse(request.Body(), nullptr, false);
+    nlohmann::json body;  // stays null when malformed or nested past the serializer's limit
+    try {
+        body = engine::serializer::ParseJsonText<nlohmann::json>(request.Body());
+    } catch (const engine::serializer::SerializerError&) {
+    }
     if (!body.is_object() || !body.contains("ssid") || !body["ssid"].is_string() || !body.contains("token")
         || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()
         || body["user_id"].get<std::int64_t>() <= 0 || body["user_id"].get<std::int64_t>() > INT32_MAX) {

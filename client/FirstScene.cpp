@@ -5,17 +5,21 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
+#include "app/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/UIRequestLoadingOverlay.h"
+
+#include <mutex>
 
 namespace Valdrenn {
 
@@ -77,8 +81,29 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
     };
 }
 
+std::optional<VelkoCore::EngineDesignValues> LiveEngineDesignValues()
+{
+    // Workers (REST parsing) must not walk the design-data manager; they get
+    // what the main thread read last.
+    static std::mutex mutex;
+    static std::optional<VelkoCore::EngineDesignValues> last;
+    if (!engine::Application::IsMainThread()) {
+        std::lock_guard lock(mutex);
+        return last;
+    }
+    std::optional<VelkoCore::EngineDesignValues> values;
+    if (const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>()) {
+        values = VelkoCore::EngineDesignValues{
+            game->SaveDataWithThreads, game->SaveDataWithThreadsTimeoutInSeconds, game->RESTNumBlockFail};
+    }
+    std::lock_guard lock(mutex);
+    last = values;
+    return values;
+}
+
 void RegisterFirstScene(const GameServerAddress& server)
 {
+    VelkoCore::VelkoEngineManager::CustomDesignValuesHook = &LiveEngineDesignValues;
     VelkoCore::AddressablesExtensions::SetAssetOwner(&AddressableAssetOwner::Shared());
     // The REST layer's popups, global response rule and user id.
     static RESTVelkoGameHost restHost;

@@ -2,7 +2,10 @@
 // it, and its boot loader instantiates the manager templates in order.
 #pragma once
 
+#include "framework/VelkoEngineManager.h"
 #include "platform/engine/Prefab.h"
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -27,8 +30,15 @@ GameServerAddress ParseGameServerAddress(const std::string& url);
 // REST module pointed at `server`), LevelManager, TutorialManager.
 std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server);
 
+// The engine manager's design values (Game.SaveDataWithThreads, its time-out
+// and Game.RESTNumBlockFail) from the live configuration record; none while
+// the design-data manager holds none. On the main thread it reads the record
+// and keeps a copy; on other threads it answers that copy.
+std::optional<VelkoCore::EngineDesignValues> LiveEngineDesignValues();
+
 // Installs the hooks through which the lower layers reach the screens (popups
-// of failed requests and of the content update) and the player's data,
+// of failed requests and of the content update), the player's data and the
+// engine manager's design values (LiveEngineDesignValues),
 // registers VelkoEngineManager with the engine's before-first-scene hooks
 // (once per process) and the first scene (its boot loader with the templates above) as the
 // scene that Application::Boot loads. Call before every boot.

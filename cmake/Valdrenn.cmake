@@ -46,6 +46,12 @@ function(valdrenn_library name)
   endif()
 endfunction()
 
+# The main of every test executable: failed contract checks abort there in
+# every build type, so a broken VALDRENN_ASSERT fails its test.
+add_library(valdrenn_test_main STATIC ${PROJECT_SOURCE_DIR}/cmake/test_main.cpp)
+target_include_directories(valdrenn_test_main PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(valdrenn_test_main PUBLIC valdrenn_platform_system GTest::gtest GTest::gmock)
+
 # valdrenn_folder_tests(<folder relative to the project> <libs...>)
 # Builds <folder>/tests/*.cpp into one test executable registered with CTest.
 function(valdrenn_folder_tests folder)
@@ -56,7 +62,7 @@ function(valdrenn_folder_tests folder)
   string(REPLACE "/" "_" name "${folder}")
   set(exe ${name}_tests)
   add_executable(${exe} ${srcs})
-  target_link_libraries(${exe} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${exe} PRIVATE ${ARGN} valdrenn_test_main GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
   valdrenn_use_pch(${exe})
   add_test(NAME ${name} COMMAND ${exe})

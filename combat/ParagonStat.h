@@ -32,3 +32,6 @@ struct ParagonStat {
 BOOST_DESCRIBE_STRUCT(ParagonStat, (), (Limit, IncreasePerLevel))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ParagonStat.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ParagonStat)

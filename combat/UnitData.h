@@ -44,3 +44,6 @@ BOOST_DESCRIBE_STRUCT(UnitData, (),
                        InteractionDistance, AggroDistance, CanEnrage, EnrageTimer, EnrageInterval, EnrageMultiplier))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in UnitData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::UnitData)

@@ -1,6 +1,11 @@
 // The byte forms the server exchanges with the client: Base64, zlib streams
 // and LZ4 pickles (a 4-byte little-endian source length, then an LZ4 block
 // or, when the block would not be shorter, the source bytes unchanged).
+// All three are the framework's codecs (ByteArrayExtensions,
+// LZ4PicklerVelkoSafe), so server and client read every byte form alike and
+// with the same limits: a stream that inflates past the maximum or a pickle
+// stating more than its payload can hold is a CodecError, never a large
+// allocation.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -13,7 +18,8 @@ struct CodecError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Standard alphabet with "+" and "/", "=" filling, no line breaks.
+// Standard alphabet with "+" and "/", "=" filling, no line breaks; decoding
+// ignores white space.
 std::string Base64Encode(std::string_view bytes);
 std::string Base64Decode(std::string_view text);
 
@@ -21,8 +27,8 @@ std::string Base64Decode(std::string_view text);
 std::string ZlibCompress(std::string_view bytes, int level = 6);
 std::string ZlibDecompress(std::string_view bytes);
 
-// Pickle: empty for an empty source; sources of 32 bytes or fewer and
-// sources the block would not shrink are stored unchanged.
+// Pickle: empty for an empty source; sources the block would not make
+// strictly shorter are stored unchanged.
 std::string Lz4Pickle(std::string_view bytes);
 std::string Lz4Unpickle(std::string_view pickle);
 

@@ -3,7 +3,7 @@
 // far; the slot, modifiers and rewards join with the dimension code.
 #pragma once
 
-#include "app/ContentIds.h"
+#include "dimensions/DimensionIds.h"
 #include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
@@ -43,3 +43,6 @@ inline void DescribeMarks(engine::serializer::Marks<DimensionData>& m) {
 }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in DimensionData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionData)

@@ -36,3 +36,6 @@ BOOST_DESCRIBE_STRUCT(HunterData, (), (Name))
 inline void DescribeMarks(engine::serializer::Marks<HunterData>& m) { m["Name"].PrimaryKey(); }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in DimensionRecords.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionBoss, Valdrenn::DimensionStage, Valdrenn::DimensionRewardSet, Valdrenn::HunterData)

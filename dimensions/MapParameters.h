@@ -56,3 +56,6 @@ struct MapParameterGroup {
 BOOST_DESCRIBE_STRUCT(MapParameterGroup, (), (MapParameters))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in MapParameters.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionParameter, Valdrenn::MapParameters, Valdrenn::MapParameterGroup)

@@ -3,7 +3,7 @@
 // and the trial counters join with the dimension code.
 #pragma once
 
-#include "app/ContentIds.h"
+#include "dimensions/DimensionIds.h"
 #include "platform/serializer/Describe.h"
 
 #include <memory>
@@ -53,3 +53,6 @@ inline void DescribeMarks(engine::serializer::Marks<UserDimensionSaveData>& m) {
 }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in UserDimensionSaveData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::HunterUpgradeData, Valdrenn::UserDimensionSaveData)

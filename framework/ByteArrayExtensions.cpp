@@ -77,7 +77,7 @@ std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::DefaultZLibEncode
     return out;
 }
 
-std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::DefaultZLibDecode(std::span<const std::uint8_t> value) {
+std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::InflateZLib(std::span<const std::uint8_t> value) {
     if (value.empty() || value.size() > UINT_MAX) return std::nullopt;
     const std::size_t limit = MaxInflatedLength();
     z_stream zs{};
@@ -104,7 +104,13 @@ std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::DefaultZLibDecode
     inflateEnd(&zs);
     if (out.size() > limit)
         throw InvalidDataError("zlib data inflates beyond the limit of " + std::to_string(limit) + " bytes.");
-    if (rc != Z_STREAM_END || out.empty()) return std::nullopt;
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::DefaultZLibDecode(std::span<const std::uint8_t> value) {
+    std::optional<Bytes> out = InflateZLib(value);
+    if (out && out->empty()) return std::nullopt;  // the plugin gives none when it produces nothing
     return out;
 }
 

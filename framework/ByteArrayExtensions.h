@@ -49,6 +49,10 @@ public:
     // InvalidDataError instead of allocating more.
     static std::optional<Bytes> DefaultZLibEncode(std::span<const std::uint8_t> value, int compressionLevel);
     static std::optional<Bytes> DefaultZLibDecode(std::span<const std::uint8_t> value);
+    // The inflate behind DefaultZLibDecode, shared with the dev server: none
+    // for an empty, corrupt or truncated stream, the bytes (empty for a stream
+    // of nothing) otherwise; InvalidDataError past MaxInflatedLength().
+    static std::optional<Bytes> InflateZLib(std::span<const std::uint8_t> value);
     static std::size_t MaxInflatedLength();  // default 256 MiB
     static void SetMaxInflatedLength(std::size_t bytes);
 

@@ -1,11 +1,11 @@
 #include "framework/ConsoleLogger.h"
 
+#include "framework/FormatArguments.h"
 #include "framework/VelkoConsole.h"
 #include "framework/VelkoTask.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/tasks/Task.h"
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -57,19 +57,6 @@ std::string CurrentTag(const LogTarget& target)
     return logger != nullptr ? logger->Tag() : std::string();
 }
 
-std::string FormatMessage(std::string_view format, const std::vector<std::string>& arguments)
-{
-    try {
-        fmt::dynamic_format_arg_store<fmt::format_context> store;
-        for (const std::string& argument : arguments) {
-            store.push_back(argument);
-        }
-        return fmt::vformat(fmt::string_view(format.data(), format.size()), store);
-    } catch (const fmt::format_error&) {
-        return std::string(format);
-    }
-}
-
 std::string Line(ConsoleColor color, std::string_view levelWord, const std::string& tag, std::string_view message)
 {
     const std::string_view colour = ConsoleColorName(color);
@@ -91,7 +78,7 @@ ConsoleLogger::ConsoleLogger() : _logQueue(std::make_shared<Lines>())
     };
     auto formatted = [this](ConsoleColor color, std::string_view word) {
         return [this, color, word](std::string_view format, const std::vector<std::string>& arguments) {
-            Enqueue(Line(color, word, CurrentTag(*this), FormatMessage(format, arguments)));
+            Enqueue(Line(color, word, CurrentTag(*this), FormatArguments(format, arguments)));
         };
     };
     DefaultLog += plain(ConsoleColor::Gray, "");
@@ -110,7 +97,7 @@ ConsoleLogger::ConsoleLogger() : _logQueue(std::make_shared<Lines>())
             FormatTime(engine::DeviceClock::Now()), CurrentTag(*this), colour);
         const char* what = exception.what();
         // No stack trace is kept for C++ exceptions: the third slot is empty.
-        Enqueue(FormatMessage(head, {ExceptionTypeName(exception), what != nullptr ? what : "", ""}));
+        Enqueue(FormatArguments(head, {ExceptionTypeName(exception), what != nullptr ? what : "", ""}));
     };
 }
 

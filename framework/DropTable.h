@@ -18,6 +18,8 @@
 #include "platform/serializer/Describe.h"
 
 #include <any>
+#include <concepts>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -46,6 +48,12 @@ public:
 };
 
 namespace detail {
+// Types with an absent value: pointers, smart pointers, optionals, and text
+// (assignable from a null pointer), whose absent value is T{}.
+template <class T>
+inline constexpr bool kNullable = std::is_default_constructible_v<T> &&
+    (requires(T t) { t = nullptr; } || requires(const T& t) { { t.has_value() } -> std::convertible_to<bool>; });
+
 template <class T>
 bool IsAbsent(const T& v) {
     if constexpr (requires { v == nullptr; }) return v == nullptr;
@@ -113,17 +121,20 @@ public:
     // Entries in insertion order, shared with the filtered lists of a roll.
     std::vector<std::shared_ptr<Item>> Items;
 
+    // An absent value (an empty any, or one holding nullptr or std::nullopt)
+    // adds T's absent value when T has one (pointers, optionals).
     void Add(const std::any& item, double weight) override {
-        if (!item.has_value()) {
-            if constexpr (std::is_default_constructible_v<T> && requires(T t) { t = nullptr; }) {
+        if (const T* typed = std::any_cast<T>(&item)) {
+            Add(T(*typed), weight);
+            return;
+        }
+        if constexpr (detail::kNullable<T>) {
+            if (!item.has_value() || std::any_cast<std::nullptr_t>(&item) || std::any_cast<std::nullopt_t>(&item)) {
                 Add(T{}, weight);
                 return;
             }
-            throw std::bad_any_cast();
         }
-        const T* typed = std::any_cast<T>(&item);
-        if (!typed) throw std::bad_any_cast();
-        Add(T(*typed), weight);
+        throw std::bad_any_cast();
     }
     void Add(T item, double weight) {
         Items.push_back(std::make_shared<Item>(std::move(item), weight));

@@ -1,5 +1,7 @@
 #include "framework/JsonExtensions.h"
 
+#include "platform/serializer/JsonParse.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,11 +23,7 @@ ser::JsonOptions JsonExtensions::Settings(bool includeNull) {
 }
 
 Json JsonExtensions::Parse(std::string_view json) {
-    try {
-        return Json::parse(json.begin(), json.end());
-    } catch (const Json::exception& e) {
-        throw ser::SerializerError(std::string("malformed JSON: ") + e.what());
-    }
+    return ser::ParseJsonText(json);
 }
 
 void JsonExtensions::DeserializeJson(std::string_view json, void* out, const ser::TypeOps& type, bool includeNull) {

@@ -100,7 +100,7 @@ public:
     // Writing and parsing helpers shared by the typed calls.
     static Json ToTree(const void* object, const engine::serializer::TypeOps& type, bool includeNull);
     static std::string Dump(const Json& tree, bool indented);
-    static Json Parse(std::string_view json);  // SerializerError on malformed JSON
+    static Json Parse(std::string_view json);  // SerializerError on malformed or too deeply nested JSON
 
 private:
     template <class T>

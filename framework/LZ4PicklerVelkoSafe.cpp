@@ -54,24 +54,31 @@ std::vector<std::uint8_t> LZ4PicklerVelkoSafe::Unpickle(std::span<const std::uin
     if (source.size() < 4) throw InvalidDataError("Pickle is corrupted: Source buffer is too small.");
     const std::size_t length = static_cast<std::size_t>(source[0]) | static_cast<std::size_t>(source[1]) << 8 |
                                static_cast<std::size_t>(source[2]) << 16 | static_cast<std::size_t>(source[3]) << 24;
+    const auto payload = source.subspan(4);
+    std::vector<std::uint8_t> out;
+    if (length == 0) return out;
+    const bool storable = payload.size() >= length;
+    // Short sources: a payload that can hold them is stored data, whatever it
+    // looks like (this writer never makes a block that long for them).
+    if (length <= StoredLengthLimit && storable) {
+        out.assign(source.end() - static_cast<std::ptrdiff_t>(length), source.end());
+        return out;
+    }
+    // Refused before anything is allocated: neither stored data nor a block
+    // of this payload can be that long, or it is past the configured limit.
     const std::size_t limit = MaxUnpickledLength();
     if (length > limit)
         throw InvalidDataError("Pickle is corrupted: it states " + std::to_string(length) +
                                " bytes, more than the limit of " + std::to_string(limit) + " bytes.");
-    const auto payload = source.subspan(4);
-    std::vector<std::uint8_t> out;
-    if (length == 0) return out;
-    if (payload.size() < length) {
-        if (DecodeBlock(payload, length, out)) return out;
+    if (!storable && length > MaxBlockExpansion * payload.size())
+        throw InvalidDataError("Pickle is corrupted: it states " + std::to_string(length) + " bytes, more than its " +
+                               std::to_string(payload.size()) + "-byte payload can hold.");
+    if (DecodeBlock(payload, length, out)) return out;
+    if (length <= StoredLengthLimit || !storable)
         throw InvalidDataError("Pickle is corrupted: the payload of " + std::to_string(payload.size()) +
                                " bytes is not an LZ4 block of " + std::to_string(length) + " bytes.");
-    }
-    // As long as the source or longer: a block of another writer, else stored bytes.
-    if (DecodeBlock(payload, length, out)) return out;
-    if (length <= 32)
-        out.assign(source.end() - static_cast<std::ptrdiff_t>(length), source.end());
-    else
-        out.assign(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(length));
+    // Longer sources whose payload is no block are stored data.
+    out.assign(payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(length));
     return out;
 }
 

@@ -1,10 +1,10 @@
 #include "framework/Logger.h"
 
 #include "framework/ConsoleLogger.h"
+#include "platform/system/Exceptions.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cxxabi.h>
 #include <shared_mutex>
 #include <typeinfo>
 
@@ -213,16 +213,9 @@ void Logger::LogException(const std::exception& exception) const
 
 void Logger::LogException(std::exception_ptr exception) const
 {
-    if (!exception) {
-        return;
-    }
-    try {
-        std::rethrow_exception(exception);
-    } catch (const std::exception& e) {
-        LogException(e);
-    } catch (...) {
-        LogException(std::runtime_error("unknown exception"));
-    }
+    engine::VisitException(
+        exception, [this](const std::exception& e) { LogException(e); },
+        [this] { LogException(std::runtime_error("unknown exception")); });
 }
 
 void LogRedaction::AddSecret(std::string value)
@@ -279,11 +272,7 @@ std::string ExceptionTypeName(const std::exception& exception)
     if (const auto* redacted = dynamic_cast<const RedactedException*>(&exception)) {
         name = redacted->TypeName();
     } else {
-        const char* mangled = typeid(exception).name();
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-        name = (status == 0 && demangled != nullptr) ? demangled : mangled;
-        std::free(demangled);
+        name = engine::DemangledTypeName(typeid(exception));
     }
     // Drop template arguments, then the namespaces.
     if (std::size_t angle = name.find('<'); angle != std::string::npos) {

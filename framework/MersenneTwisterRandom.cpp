@@ -81,3 +81,5 @@ std::int32_t MersenneTwisterRandom::GetHashCode() const {
 }
 
 }  // namespace VelkoCore
+
+VALDRENN_RECORD_TABLES(VelkoCore::MersenneTwisterRandom)

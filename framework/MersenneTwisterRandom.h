@@ -54,3 +54,6 @@ private:
 inline void DescribeMarks(engine::serializer::Marks<MersenneTwisterRandom>& m) { m.Record().serializable = true; }
 
 }  // namespace VelkoCore
+
+// Type tables built once, in MersenneTwisterRandom.cpp.
+VALDRENN_EXTERN_RECORDS(VelkoCore::MersenneTwisterRandom)

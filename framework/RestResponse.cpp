@@ -9,7 +9,19 @@ namespace VelkoCore {
 
 namespace {
 
-std::string Text(const std::optional<std::string>& value) { return value.value_or(std::string()); }
+// A trace value in its plain text form: text as it is, other values as JSON,
+// absent or null as the empty text.
+std::string FrameText(const engine::serializer::Json& frame, const char* key)
+{
+    if (!frame.is_object()) {
+        return {};
+    }
+    const auto it = frame.find(key);
+    if (it == frame.end() || it->is_null()) {
+        return {};
+    }
+    return it->is_string() ? it->get<std::string>() : it->dump(-1, ' ', false, engine::serializer::Json::error_handler_t::replace);
+}
 
 } // namespace
 
@@ -93,13 +105,14 @@ void RestResponse::LogTrace() const
         text = StripSqlDetail(text);
     }
     engine::Debug::LogError(text);
-    if (!Trace) {
+    if (!Trace || !Trace->is_array()) {
         return;
     }
     for (std::size_t i = 0; i < Trace->size(); ++i) {
-        const TraceFrame& frame = (*Trace)[i];
-        const std::string lineText = frame.line ? fmt::format(":{}", *frame.line) : std::string();
-        engine::Debug::LogError(fmt::format("REST: #{} - {} {}{}", i, Text(frame.function), Text(frame.file), lineText));
+        const engine::serializer::Json& frame = (*Trace)[i];
+        const std::string line = FrameText(frame, "line");
+        engine::Debug::LogError(fmt::format("REST: #{} - {} {}{}", i, FrameText(frame, "function"),
+            FrameText(frame, "file"), line.empty() ? std::string() : ":" + line));
     }
 }
 

@@ -4,7 +4,7 @@
 //
 // JSON: {"code": int, "message": text, "trace": [{"file", "line",
 // "function"}, ...], "responseData": text}; absent members keep their
-// defaults. Records that add members to the envelope derive from it and
+// defaults; "trace" is kept as raw JSON whatever its shape. Records that add members to the envelope derive from it and
 // list it as their described base.
 //
 // Threads: a value; any thread may use its own copy.
@@ -22,22 +22,14 @@
 
 namespace VelkoCore {
 
-// One frame of the server's stack trace; each member may be absent.
-struct RestTraceFrame {
-    std::optional<std::string> file;
-    std::optional<std::int64_t> line;
-    std::optional<std::string> function;
-};
-
-BOOST_DESCRIBE_STRUCT(RestTraceFrame, (), (file, line, function))
-
 struct RestResponse {
-    using TraceFrame = RestTraceFrame;
-
     std::int32_t Code = 0;
     std::optional<std::string> Message;
-    // The server's stack trace, one frame per entry.
-    std::optional<std::vector<TraceFrame>> Trace;
+    // The server's stack trace as it came: normally an array with one map per
+    // frame (optional keys "file", "line", "function", any JSON values), but
+    // any shape is kept, so an odd trace never stops the envelope from
+    // reading.
+    std::optional<engine::serializer::Json> Trace;
     // After a request has parsed a RestResponse result: the whole body as
     // received.
     std::optional<std::string> ResponseData;

@@ -58,3 +58,5 @@ engine::Routine FetchServerTimeRoutine(std::function<void(engine::DateTime)> onR
 }
 
 } // namespace VelkoCore
+
+VALDRENN_RECORD_TABLES(VelkoCore::ServerTimeData)

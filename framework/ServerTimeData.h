@@ -26,3 +26,6 @@ inline void DescribeMarks(engine::serializer::Marks<ServerTimeData>& m) { m["Fet
 engine::Routine FetchServerTimeRoutine(std::function<void(engine::DateTime)> onResult, std::function<void()> onFailed);
 
 } // namespace VelkoCore
+
+// Type tables built once, in ServerTimeData.cpp.
+VALDRENN_EXTERN_RECORDS(VelkoCore::ServerTimeData)

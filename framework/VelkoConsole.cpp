@@ -1,6 +1,7 @@
 #include "framework/VelkoConsole.h"
 
-#include <fmt/args.h>
+#include "framework/FormatArguments.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -49,19 +50,6 @@ void DeviceWrite(std::string_view text)
     std::fwrite(text.data(), 1, text.size(), device.stream);
     if (device.ansi) {
         std::fputs("\x1b[0m", device.stream);
-    }
-}
-
-std::string FormatArguments(std::string_view format, const std::vector<std::string>& arguments)
-{
-    try {
-        fmt::dynamic_format_arg_store<fmt::format_context> store;
-        for (const std::string& argument : arguments) {
-            store.push_back(argument);
-        }
-        return fmt::vformat(fmt::string_view(format.data(), format.size()), store);
-    } catch (const fmt::format_error&) {
-        return std::string(format);
     }
 }
 

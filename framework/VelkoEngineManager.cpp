@@ -89,6 +89,26 @@ void VelkoEngineManager::InstallHooks()
     });
 }
 
+void VelkoEngineManager::RemoveHooks()
+{
+    RESTBase::CustomStartRequestHook = {};
+    RESTBase::CustomEndRequestHook = {};
+    RESTBase::CustomUseThreadsForRequestsHook = {};
+    RESTBase::CustomThreadTimeoutHook = {};
+    RESTBase::CustomStartCoroutineHook = {};
+    VelkoTime::SetFetchServerTimeHook({});
+}
+
+void VelkoEngineManager::Destroy()
+{
+    RemoveHooks();
+}
+
+void VelkoEngineManager::ApplicationQuit()
+{
+    RemoveHooks();
+}
+
 engine::Routine VelkoEngineManager::FetchServerTime(std::function<void(engine::DateTime)> onResult,
     std::function<void()> onFailed)
 {

@@ -13,6 +13,11 @@
 // first use, a request count that only counts, and the failure-block rule
 // (consecutive failed saves reaching Game.RESTNumBlockFail block input).
 //
+// The REST hooks and the server-time hook it installs are removed again when
+// the registered manager is destroyed or the application quits, so a later
+// engine session in the process (with or without a manager) never hands its
+// requests to a manager that is gone.
+//
 // Design values: until design data exists (CustomDesignValuesHook unset or
 // answering none) the REST hooks use worker parsing and a 5 s time-out, and
 // the failure-block rule never blocks.
@@ -54,6 +59,8 @@ public:
     static void RegisterBeforeFirstSceneLoad();
 
     void Initialize() override;
+    void Destroy() override;
+    void ApplicationQuit() override;
     // The frame call.
     void Update() override;
 
@@ -98,6 +105,7 @@ private:
     engine::Routine EndOfFrameRoutine();
     void CreateOverlay();
     void InstallHooks();
+    static void RemoveHooks();
 
     engine::Prefab _requestLoadingOverlayPrefab;
     engine::Ref<engine::Component> _requestOverlayInstance;

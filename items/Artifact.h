@@ -2,7 +2,7 @@
 // identity and where it drops so far; its effect joins with the item code.
 #pragma once
 
-#include "app/ContentIds.h"
+#include "dimensions/DimensionIds.h"
 #include "items/IDropable.h"
 #include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
@@ -33,3 +33,6 @@ struct ArtifactList {
 BOOST_DESCRIBE_STRUCT(ArtifactList, (), (Artifacts))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Artifact.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Artifact, Valdrenn::ArtifactList)

@@ -20,3 +20,6 @@ public:
 BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable), (InternalBlueprintId, Rarity))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Blueprint.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Blueprint)

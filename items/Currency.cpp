@@ -251,3 +251,6 @@ bool CurrencyEquals(const Currency* a, const Currency* b)
 }
 
 }  // namespace Valdrenn
+
+// The type tables of the records in Currency.h.
+VALDRENN_RECORD_TABLES(Valdrenn::Currency, Valdrenn::SerializedCurrencyData)

@@ -141,3 +141,6 @@ std::int32_t SaturatingMultiply(std::int32_t a, std::int32_t b);
 }  // namespace CurrencyMath
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Currency.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Currency, Valdrenn::SerializedCurrencyData)

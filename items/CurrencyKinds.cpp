@@ -127,3 +127,6 @@ Color CurrencyKindIconColor(Currency& currency)
 }
 
 }  // namespace Valdrenn
+
+// The type tables of the currency kinds.
+VALDRENN_RECORD_TABLES(Valdrenn::AdvertisementTicket, Valdrenn::AncientBlueprint, Valdrenn::AncientGenerator, Valdrenn::AncientKey, Valdrenn::Antimatter, Valdrenn::ArenaPoint, Valdrenn::ArenaTicket, Valdrenn::BlobberFinger, Valdrenn::BlobberShard, Valdrenn::BlobberToenail, Valdrenn::BruteShard, Valdrenn::BruteToenail, Valdrenn::BruteTooth, Valdrenn::CommonKey, Valdrenn::ContractToken, Valdrenn::EventPoint, Valdrenn::EventTicket, Valdrenn::ForgottenLairKey, Valdrenn::Gold, Valdrenn::HeroXp, Valdrenn::MasterworkBlueprint, Valdrenn::MasterworkGenerator, Valdrenn::MasterworkKey, Valdrenn::MasterworkPickerBlueprint, Valdrenn::MasterworkPickerKey, Valdrenn::MutatedCoin, Valdrenn::PetToken, Valdrenn::PowerCore, Valdrenn::RealityStone, Valdrenn::RealMoney, Valdrenn::ReforgeToken, Valdrenn::ReperkToken, Valdrenn::Scrap, Valdrenn::SkinToken, Valdrenn::SpikedKey, Valdrenn::UnknownBlueprint, Valdrenn::UnknownGenerator, Valdrenn::UnstableEnergy)

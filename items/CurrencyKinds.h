@@ -93,3 +93,6 @@ VALDRENN_CURRENCY_KIND(UnknownGenerator);
 VALDRENN_CURRENCY_KIND(UnstableEnergy);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in CurrencyKinds.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::AdvertisementTicket, Valdrenn::AncientBlueprint, Valdrenn::AncientGenerator, Valdrenn::AncientKey, Valdrenn::Antimatter, Valdrenn::ArenaPoint, Valdrenn::ArenaTicket, Valdrenn::BlobberFinger, Valdrenn::BlobberShard, Valdrenn::BlobberToenail, Valdrenn::BruteShard, Valdrenn::BruteToenail, Valdrenn::BruteTooth, Valdrenn::CommonKey, Valdrenn::ContractToken, Valdrenn::EventPoint, Valdrenn::EventTicket, Valdrenn::ForgottenLairKey, Valdrenn::Gold, Valdrenn::HeroXp, Valdrenn::MasterworkBlueprint, Valdrenn::MasterworkGenerator, Valdrenn::MasterworkKey, Valdrenn::MasterworkPickerBlueprint, Valdrenn::MasterworkPickerKey, Valdrenn::MutatedCoin, Valdrenn::PetToken, Valdrenn::PowerCore, Valdrenn::RealityStone, Valdrenn::RealMoney, Valdrenn::ReforgeToken, Valdrenn::ReperkToken, Valdrenn::Scrap, Valdrenn::SkinToken, Valdrenn::SpikedKey, Valdrenn::UnknownBlueprint, Valdrenn::UnknownGenerator, Valdrenn::UnstableEnergy)

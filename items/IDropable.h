@@ -37,3 +37,6 @@ public:
 BOOST_DESCRIBE_STRUCT(IDropable, (), ())
 
 }  // namespace Valdrenn
+
+// Type tables built once, in IDropable.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::IDropable)

@@ -1,5 +1,5 @@
-// The one place item rules evaluate a design-data curve, so the evaluator
-// can be switched in one line.
+// Item rules evaluate their design-data curves here: the curve record hands
+// its keys to the engine's one curve evaluator.
 #pragma once
 
 #include "app/AnimationCurve.h"

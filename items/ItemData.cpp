@@ -455,3 +455,6 @@ glm::vec2 ItemData::MinMaxDamage()
 }
 
 }  // namespace Valdrenn
+
+// The type tables of the records in ItemData.h.
+VALDRENN_RECORD_TABLES(Valdrenn::MainStatRollFactor, Valdrenn::ItemData)

@@ -178,3 +178,6 @@ VALDRENN_REGISTER_TYPE(ItemData, IDropable);
 inline const bool ValdrennItemStatConverters = (RegisterItemStatConverters(), true);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::MainStatRollFactor, Valdrenn::ItemData)

@@ -16,3 +16,6 @@ struct ItemId {
 BOOST_DESCRIBE_STRUCT(ItemId, (), (Id))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemId.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemId)

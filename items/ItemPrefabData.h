@@ -27,3 +27,6 @@ public:
 BOOST_DESCRIBE_STRUCT(ItemPrefabData, (), (Id, Name, ItemType, MainStat))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemPrefabData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemPrefabData)

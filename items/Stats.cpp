@@ -234,3 +234,6 @@ void RegisterItemStatConverters()
 }
 
 }  // namespace Valdrenn
+
+// The type tables of the records in Stats.h.
+VALDRENN_RECORD_TABLES(Valdrenn::Statistic, Valdrenn::MainStat, Valdrenn::SubStat)

@@ -142,3 +142,6 @@ using ItemSubStatList = std::vector<SubStat, ItemStatAllocator<SubStat>>;
 void RegisterItemStatConverters();
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Stats.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Statistic, Valdrenn::MainStat, Valdrenn::SubStat)

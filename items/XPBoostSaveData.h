@@ -24,3 +24,6 @@ BOOST_DESCRIBE_STRUCT(XPBoostSaveData, (),
                       (XpBoostId, XpBoostName, XpBoostTimeInSeconds, XpBoostValue, XpBoostExtendType))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in XPBoostSaveData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::XPBoostSaveData)

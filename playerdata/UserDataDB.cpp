@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace Valdrenn {
@@ -46,6 +48,19 @@ void PadSlots(std::optional<std::vector<std::int32_t>>& slots)
     }
 }
 
+// Sum clamped to the 32-bit range: stored counts come from outside and may sit
+// at either end of it.
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
+{
+    return ClampToInt32(std::int64_t{a} + std::int64_t{b});
+}
+
 }  // namespace
 
 void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
@@ -66,7 +81,7 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
         r.Level = game.MaxLevel;
         if (!r.ParagonLevelConverted) {
             r.ParagonLevelConverted = true;
-            r.ParagonLevel = oldLevel - game.MaxLevel;
+            r.ParagonLevel = ClampToInt32(std::int64_t{oldLevel} - std::int64_t{game.MaxLevel});
         }
         r.Xp = 0;
     }
@@ -75,10 +90,10 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
         const std::int32_t ancient = r.AncientBlueprint;
         const std::int32_t masterwork = r.MasterworkBlueprint;
         const std::int32_t picker = r.MasterworkPickerBlueprint;
-        r.CommonKey += common;
-        r.AncientKey += ancient;
-        r.MasterworkKey += masterwork;
-        r.MasterworkPickerKey += picker;
+        r.CommonKey = SaturatingAdd(r.CommonKey, common);
+        r.AncientKey = SaturatingAdd(r.AncientKey, ancient);
+        r.MasterworkKey = SaturatingAdd(r.MasterworkKey, masterwork);
+        r.MasterworkPickerKey = SaturatingAdd(r.MasterworkPickerKey, picker);
         r.UnknownBlueprint = r.AncientBlueprint = r.MasterworkBlueprint = r.MasterworkPickerBlueprint = 0;
         r.BlueprintConverted = true;
         VelkoCore::Logger::Core().Log(fmt::format(
@@ -111,10 +126,18 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
     if (!r.UserSkinDatas) {
         r.UserSkinDatas = std::vector<UserSkinData>{{0, 0, 0, UnitAttributeType::Neutral, 0}};
     }
-    for (const std::int32_t skinId : *r.PurchasedSkins) {
+    {
+        // Ids that already have a record, so each owned skin costs one look-up.
         auto& skins = *r.UserSkinDatas;
-        if (std::none_of(skins.begin(), skins.end(), [skinId](const UserSkinData& s) { return s.SkinId == skinId; })) {
-            skins.push_back({skinId, 1, 0, UnitAttributeType::Neutral, 0});
+        std::unordered_set<std::int32_t> known;
+        known.reserve(skins.size() + r.PurchasedSkins->size());
+        for (const UserSkinData& s : skins) {
+            known.insert(s.SkinId);
+        }
+        for (const std::int32_t skinId : *r.PurchasedSkins) {
+            if (known.insert(skinId).second) {
+                skins.push_back({skinId, 1, 0, UnitAttributeType::Neutral, 0});
+            }
         }
     }
     for (UserSkinData& skin : *r.UserSkinDatas) {
@@ -128,10 +151,17 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
     if (!r.UserPetDatas) {
         r.UserPetDatas = std::vector<UserPetData>{UserPetData{}};
     }
-    for (const std::int32_t petId : *r.PurchasedPets) {
+    {
         auto& pets = *r.UserPetDatas;
-        if (std::none_of(pets.begin(), pets.end(), [petId](const UserPetData& p) { return p.PetId == petId; })) {
-            pets.push_back({petId, 1, 0, UnitAttributeType::None, 0});
+        std::unordered_set<std::int32_t> known;
+        known.reserve(pets.size() + r.PurchasedPets->size());
+        for (const UserPetData& p : pets) {
+            known.insert(p.PetId);
+        }
+        for (const std::int32_t petId : *r.PurchasedPets) {
+            if (known.insert(petId).second) {
+                pets.push_back({petId, 1, 0, UnitAttributeType::None, 0});
+            }
         }
     }
     EnsureList(r.CompletedTutorials);

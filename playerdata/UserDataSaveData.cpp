@@ -50,3 +50,5 @@ void DescribeMarks(engine::serializer::Marks<UserDataSaveData>& m)
 }
 
 }  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::VelkoAnalyticsSession, Valdrenn::UserDataCurrencies, Valdrenn::UserDataProgress, Valdrenn::UserDataPassAndStatistics, Valdrenn::UserDataSaveData)

@@ -11,12 +11,12 @@
 // stores is lost on a save.
 #pragma once
 
-#include "app/ContentIds.h"
 #include "app/VelkoMTTypes.h"
-#include "playerdata/UserSkinData.h"
-#include "playerdata/XPBoostPlayerData.h"
+#include "items/ItemContentIds.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
+#include "playerdata/UserSkinData.h"
+#include "playerdata/XPBoostPlayerData.h"
 
 #include <cstdint>
 #include <map>
@@ -201,3 +201,6 @@ BOOST_DESCRIBE_STRUCT(UserDataSaveData, (UserDataCurrencies, UserDataProgress, U
 void DescribeMarks(engine::serializer::Marks<UserDataSaveData>& m);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in UserDataSaveData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::VelkoAnalyticsSession, Valdrenn::UserDataCurrencies, Valdrenn::UserDataProgress, Valdrenn::UserDataPassAndStatistics, Valdrenn::UserDataSaveData)

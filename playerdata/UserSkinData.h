@@ -59,3 +59,6 @@ inline void DescribeMarks(engine::serializer::Marks<UserPetData>& m)
 }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in UserSkinData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::UserSkinData, Valdrenn::UserPetData)

@@ -33,3 +33,6 @@ inline void DescribeMarks(engine::serializer::Marks<XPBoostPlayerData>& m)
 }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in XPBoostPlayerData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::XPBoostPlayerData)

@@ -13,3 +13,6 @@ BOOST_DESCRIBE_STRUCT(ContractShopProductData, (VelkoCore::IVelkoMT), ())
 VALDRENN_REGISTER_MT(ContractShopProductData);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ContractShopProductData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ContractShopProductData)

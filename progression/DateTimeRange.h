@@ -69,3 +69,6 @@ inline void DescribeMarks(engine::serializer::Marks<DateTimeRange>& m) {
 }
 
 }  // namespace Valdrenn
+
+// Type tables built once, in DateTimeRange.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::DateTimeRange)

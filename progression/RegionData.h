@@ -26,3 +26,6 @@ struct RegionData {
 BOOST_DESCRIBE_STRUCT(RegionData, (), (QuestNodeDatas))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in RegionData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::QuestNodeData, Valdrenn::RegionData)

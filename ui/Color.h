@@ -20,3 +20,6 @@ struct Color {
 BOOST_DESCRIBE_STRUCT(Color, (), (r, g, b, a))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in Color.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::Color)

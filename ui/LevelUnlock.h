@@ -30,3 +30,6 @@ struct LevelUnlock {
 BOOST_DESCRIBE_STRUCT(LevelUnlock, (), (UnlockType, Level, ParagonLevel, Chapter, StageLevel))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in LevelUnlock.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::LevelUnlock)

@@ -28,3 +28,6 @@ public:
 };
 
 }  // namespace Valdrenn
+
+// Type tables built once, in MusicManager.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::VelkoAudio)

@@ -22,7 +22,7 @@ TEST_F(AddressablesManagerTest, InstantiateDeliversOnALaterFrameExactlyOnceAndTr
     int frameOfDelivery = 0;
     manager->InstantiateAssetAsync(G::Game, TemplateRef("guid-panel"), nullptr, [&](engine::GameObject* instance) {
         ++calls;
-        delivered = instance;
+        delivered = engine::Ref(instance);
         frameOfDelivery = engine::Time::frameCount();
     });
     const int requestedAt = engine::Time::frameCount();
@@ -78,7 +78,8 @@ TEST_F(AddressablesManagerTest, GroupReleaseFreesTheGroupButKeepsKeepAliveObject
             [&](engine::GameObject* instance) { made.emplace_back(instance); });
     }
     engine::Ref<engine::Object> icon;
-    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"), [&](engine::Sprite* s) { icon = s; });
+    manager->LoadAssetAsync<engine::Sprite>(G::Lobby, AssetRef("guid-icon"),
+        [&](engine::Sprite* s) { icon = engine::Ref(s); });
     engine.StepFrames(2);
     ASSERT_EQ(made.size(), 3u);
     ASSERT_TRUE(icon);
@@ -107,7 +108,7 @@ TEST_F(AddressablesManagerTest, ReleaseAssetNeedsTheGroupItWasTrackedIn)
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::Game, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     EXPECT_FALSE(manager->ReleaseAsset(G::Lobby, instance.get()));
@@ -171,7 +172,7 @@ TEST_F(AddressablesManagerTest, ReleaseOnDestroyInstancesAreReleasedOnceWhenDest
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     auto* helper = instance->GetComponent<AddressableAssetHelper>();
@@ -191,7 +192,7 @@ TEST_F(AddressablesManagerTest, ExplicitReleaseOfAReleaseOnDestroyInstanceDisabl
 {
     engine::Ref<engine::GameObject> instance;
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* made) { instance = made; });
+        [&](engine::GameObject* made) { instance = engine::Ref(made); });
     engine.StepFrames(2);
     ASSERT_TRUE(instance);
     const int releasedBefore = AssetCatalog::counters().instancesReleased;
@@ -228,6 +229,53 @@ TEST_F(AddressablesManagerTest, PooledInstancesGetTheirGroupAndOneCachedTemplate
     EXPECT_EQ(third->reference, typed) << "a template reference is used as it is";
 }
 
+TEST_F(AddressablesManagerTest, BothPlacementsCountTrackSetUpPoolsAndAttachTheReleaseHelper)
+{
+    struct Case {
+        const char* name;
+        bool withPose;
+        G group;
+    };
+    const Case cases[] = {
+        {"under a parent, Game", false, G::Game},
+        {"at a pose, Game", true, G::Game},
+        {"under a parent, ReleaseOnDestroy", false, G::ReleaseOnDestroy},
+        {"at a pose, ReleaseOnDestroy", true, G::ReleaseOnDestroy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Ref<engine::GameObject> made;
+        int calls = 0;
+        auto callback = [&](engine::GameObject* instance) {
+            ++calls;
+            made = engine::Ref(instance);
+        };
+        if (c.withPose) {
+            manager->InstantiateAssetAsync(c.group, AssetRef("guid-unit"), glm::vec3(4, 5, 6), glm::quat(1, 0, 0, 0),
+                nullptr, callback);
+        } else {
+            manager->InstantiateAssetAsync(c.group, AssetRef("guid-unit"), nullptr, callback);
+        }
+        EXPECT_EQ(manager->NumInstantiatingAssets(), 1);
+        engine.StepFrames(3);
+        ASSERT_EQ(calls, 1);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(manager->NumInstantiatingAssets(), 0);
+        EXPECT_THAT(manager->Instances(c.group), ::testing::Contains(made.get()));
+        auto* pooled = made->GetComponent<PooledThing>();
+        ASSERT_NE(pooled, nullptr);
+        EXPECT_EQ(pooled->group, c.group);
+        EXPECT_EQ(pooled->instantiated, 1);
+        ASSERT_NE(pooled->reference, nullptr);
+        EXPECT_EQ(pooled->reference->AssetGUID(), "guid-unit");
+        auto* helper = made->GetComponent<AddressableAssetHelper>();
+        EXPECT_EQ(helper != nullptr, c.group == G::ReleaseOnDestroy);
+        if (c.withPose) {
+            EXPECT_NEAR(made->transform()->position().y, 5.0f, 1e-5f);
+        }
+    }
+}
+
 TEST_F(AddressablesManagerTest, InstantiateCoroutineLogsTheGuidOfAnUnusableReference)
 {
     bool called = false;
@@ -244,7 +292,7 @@ TEST_F(AddressablesManagerTest, InstantiateCoroutineEndsAfterItsCallbackAtTheReq
     engine::Ref<engine::GameObject> made;
     engine::Coroutine routine = engine::Routines::StartFree(manager->InstantiateAssetCoroutine(G::Game,
         TemplateRef("guid-panel"), glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0), parent->transform(),
-        [&](engine::GameObject* instance) { made = instance; }));
+        [&](engine::GameObject* instance) { made = engine::Ref(instance); }));
     ASSERT_TRUE(routine.running());
     engine.StepFrames(3);
     EXPECT_FALSE(routine.running());
@@ -497,9 +545,10 @@ TEST_F(RemoteUpdateTest, TheRemoteRunReleasesTheLobbyAndGameGroupsFirst)
 {
     engine::Ref<engine::GameObject> lobby;
     engine::Ref<engine::GameObject> kept;
-    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr, [&](engine::GameObject* g) { lobby = g; });
+    manager->InstantiateAssetAsync(G::Lobby, TemplateRef("guid-panel"), nullptr,
+        [&](engine::GameObject* g) { lobby = engine::Ref(g); });
     manager->InstantiateAssetAsync(G::ReleaseOnDestroy, TemplateRef("guid-panel"), nullptr,
-        [&](engine::GameObject* g) { kept = g; });
+        [&](engine::GameObject* g) { kept = engine::Ref(g); });
     Settle(2);
     Run();
     Settle(3);

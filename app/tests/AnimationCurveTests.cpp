@@ -1,4 +1,5 @@
-// The curve record's evaluation: Hermite between keys, clamping, constants.
+// The design-data curve record: it hands its keys to the engine's one curve
+// evaluator (Hermite between keys, clamped outside, constants).
 
 #include "app/AnimationCurve.h"
 
@@ -9,7 +10,7 @@
 namespace Valdrenn {
 namespace {
 
-TEST(AnimationCurve, EvaluatesHermiteBetweenKeysAndClampsOutside)
+TEST(AnimationCurveRecord, EvaluatesHermiteBetweenKeysAndClampsOutside)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const AnimationCurve linear{{{0, 0, 0.01f, 0.01f}, {100, 1, 0.01f, 0.01f}}};
@@ -37,6 +38,21 @@ TEST(AnimationCurve, EvaluatesHermiteBetweenKeysAndClampsOutside)
     for (const Case& c : cases) {
         EXPECT_NEAR(c.curve.Evaluate(c.t), c.expected, 1e-5) << c.what;
     }
+}
+
+TEST(AnimationCurveRecord, EvaluatesLikeTheEngineCurve)
+{
+    const AnimationCurve record{{{1, 10, 0, 0}, {60, 900, 1.5f, 0}, {80, 1000, 0, 0}}};
+    engine::AnimationCurve engineCurve;
+    for (const Keyframe& key : record.keys) {
+        engineCurve.keys.push_back({key.time, key.value, key.inTangent, key.outTangent});
+    }
+    for (float t : {-5.0f, 1.0f, 2.5f, 30.0f, 59.9f, 60.0f, 70.0f, 80.0f, 200.0f}) {
+        EXPECT_EQ(record.Evaluate(t), engineCurve.Evaluate(t)) << t;
+    }
+    EXPECT_EQ(record.Evaluate(0.0f), 10.0f);
+    EXPECT_EQ(record.Evaluate(500.0f), 1000.0f);
+    EXPECT_EQ(AnimationCurve{}.Evaluate(3.0f), 0.0f);
 }
 
 }  // namespace

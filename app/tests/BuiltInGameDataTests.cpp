@@ -1,6 +1,9 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataHolders.h"
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTestingData.h"
 #include "data/BuiltInGameData.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,9 @@
 
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/MultivariateTestingData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
 

@@ -1,6 +1,7 @@
 #include "app/tests/GameDataFixture.h"
 
 #include "app/DataHolderGroup.h"
+#include "app/GameDataGenericImpl.h"
 
 #include <gmock/gmock.h>
 

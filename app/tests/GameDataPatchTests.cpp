@@ -6,20 +6,22 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataPatch.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "data/BuiltInGameData.h"
+#include "devserver/Codec.h"
+#include "devserver/routes/PatchRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
 #include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
-
-#include "devserver/Codec.h"
-#include "devserver/routes/PatchRoutes.h"
-#include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -366,8 +368,13 @@ struct DamagedCache {
 
 TEST_F(GameDataPatchTest, DamagedCacheEntryFailsTheRunAndIsDownloadedAgainNextTime) {
     const std::string garbageZlib = ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes("\x78\x9c garbage"));
+    // 100,000 MessagePack arrays, each holding the next: 122 bytes of zlib.
+    std::vector<std::uint8_t> nested(100'000, 0x91);
+    nested.push_back(0xC0);
+    const std::string nestedZlib = ByteArrayExtensions::ToBase64(*ByteArrayExtensions::DefaultZLibEncode(nested, 9));
     const std::vector<DamagedCache> cases = {
         {"not Base64", "%%%", std::nullopt},
+        {"nested 100,000 deep", nestedZlib, std::nullopt},
         {"text without its hash", ByteArrayExtensions::ToBase64(ByteArrayExtensions::AsBytes("abc")), 12345},
         {"not a zlib stream", garbageZlib, std::nullopt},
     };

@@ -21,6 +21,7 @@
 #include "platform/services/LocalNotifications.h"
 #include "playerdata/PlayerSaveData.h"
 #include "ui/ModalPopupMenu.h"
+#include "platform/services/MobileServices.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,7 @@ protected:
         engine::services::LocalNotifications::Reset();
         PlayerSaveData::DestroyInstance();
         ModalPopupMenu::ClearQueue();
+        engine::services::MobileServices::Reset();
         VelkoCore::VelkoEngineManager::CustomDesignValuesHook = nullptr;
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
         engine.Boot();

@@ -328,7 +328,10 @@ TEST_F(MultivariateTestingTest, AReplacementThatDoesNotFitDecodesAsNone)
         std::vector<std::uint8_t> bytes;
         bool logsError;
     };
+    std::vector<std::uint8_t> nested(100'000, 0x91);  // arrays each holding the next
+    nested.push_back(0xc0);
     const Case cases[] = {
+        {"MessagePack nested 100,000 deep", "game.level", "int", nested, true},
         {"an unknown variable", "game.other", "int", engine::serializer::ToBinary(3), false},
         {"another type name", "game.level", "float", engine::serializer::ToBinary(3), false},
         {"bytes that are not the binary form", "game.level", "int", {0xc1}, true},

@@ -3,6 +3,7 @@
 #include "app/tests/GameManagerFixture.h"
 
 #include "app/modules/RESTVelkoGameModule.h"
+#include "platform/services/MobileServices.h"
 
 #include <gmock/gmock.h>
 
@@ -17,12 +18,28 @@ std::vector<std::string>& Log()
     return log;
 }
 
+// Whether the mobile-services layer was up, as "+" or "-".
+std::string MobileMark()
+{
+    return engine::services::MobileServices::IsInitialized() ? "+" : "-";
+}
+
 template <class Self>
 class RecordingModule : public VelkoGameModule<Self> {
 public:
     explicit RecordingModule(std::string name) : _name(std::move(name)) {}
-    void InitializeModule() override { Log().push_back(_name + ".Initialize"); }
-    void LateInitializeModule() override { Log().push_back(_name + ".Late"); }
+    void InitializeModule() override
+    {
+        Log().push_back(_name + ".Initialize");
+        mobileAtInitialize = MobileMark();
+    }
+    void LateInitializeModule() override
+    {
+        Log().push_back(_name + ".Late");
+        mobileAtLate = MobileMark();
+    }
+    std::string mobileAtInitialize;
+    std::string mobileAtLate;
     void ApplicationQuit() override { Log().push_back(_name + ".Quit"); }
     void Logout() override { Log().push_back(_name + ".Logout"); }
     void OnConsentReceived(const ValdrennAppConsent&) override { Log().push_back(_name + ".Consent"); }
@@ -88,6 +105,21 @@ protected:
         };
     }
 };
+
+TEST_F(VelkoGameModuleTest, InitialisationStartsTheMobileServicesOnceAfterTheModules)
+{
+    EXPECT_FALSE(engine::services::MobileServices::IsInitialized());
+    CreateManager();
+    EXPECT_TRUE(engine::services::MobileServices::IsInitialized());
+    EXPECT_EQ(engine::services::MobileServices::InitializeCalls(), 1);
+    auto* first = dynamic_cast<FirstModule*>(manager->GameModules()[0].get());
+    auto* second = dynamic_cast<SecondModule*>(manager->GameModules()[1].get());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->mobileAtInitialize + second->mobileAtInitialize, "--") << "the modules are set up first";
+    engine.Step();
+    EXPECT_EQ(first->mobileAtLate + second->mobileAtLate, "++") << "late set-up finds the layer ready";
+    EXPECT_EQ(engine::services::MobileServices::InitializeCalls(), 1) << "frames do not initialise it again";
+}
 
 TEST_F(VelkoGameModuleTest, EveryCallRunsInListOrder)
 {

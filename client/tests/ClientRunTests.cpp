@@ -1,6 +1,7 @@
 // The whole client against the dev server: the first scene boots with its
 // managers, the start-up road runs and the client quits through the game
 // manager's quit path. Fixed-step frames, no waiting.
+#include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
@@ -10,10 +11,14 @@
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
+#include "framework/RESTBase.h"
 #include "framework/RESTHelper.h"
+#include "framework/VelkoEngineManager.h"
 #include "framework/VelkoEngine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+#include "platform/engine/Time.h"
+#include "ui/UIRequestLoadingOverlay.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Describe.h"
 
@@ -134,6 +139,50 @@ TEST_F(ClientRunTest, AServerClockFailureEndsTheRoadAndStillQuitsCleanly)
     EXPECT_TRUE(result.run.quitRequested);
     EXPECT_TRUE(result.frameworkStoppedByQuit);
     EXPECT_NE(result.SummaryLine().find("start-up failed at server time"), std::string::npos);
+}
+
+TEST_F(ClientRunTest, TheLiveDesignValuesReachTheEngineManagerAndFailedSavesBlock)
+{
+    // The first scene boots as in a run, without the start-up road.
+    RegisterFirstScene(ParseGameServerAddress(Server().BaseUrl()));
+    auto clock = std::make_shared<engine::ManualClock>();
+    engine::ApplicationOptions options;
+    options.clock = clock;
+    engine::Application::Boot(options);
+    auto designData = [] {
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        return data != nullptr ? data->GameManager() : nullptr;
+    };
+    for (int frame = 0; frame < 600 && !(designData() && GameManager::Instance()); ++frame) {
+        clock->Advance(1.0 / 60.0);
+        engine::Application::RunFrame();
+    }
+    VelkoCore::VelkoEngineManager* manager = VelkoCore::VelkoEngineManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const std::shared_ptr<GameManagerData> record = designData();
+    ASSERT_TRUE(record && record->Game);
+
+    record->Game->RESTNumBlockFail = 3;
+    record->Game->SaveDataWithThreads = false;
+    record->Game->SaveDataWithThreadsTimeoutInSeconds = 2.5f;
+    EXPECT_FALSE(VelkoCore::RESTBase::CustomUseThreadsForRequestsHook());
+    EXPECT_EQ(VelkoCore::RESTBase::CustomThreadTimeoutHook(), engine::TimeSpan::FromMilliseconds(2500));
+
+    manager->ShowRequestOverlay();
+    manager->HideRequestOverlay();
+    auto* overlay = dynamic_cast<UIRequestLoadingOverlay*>(manager->RequestOverlayInstance());
+    ASSERT_NE(overlay, nullptr) << "the game manager hands its overlay template to the engine manager";
+    const bool blockedAfter[] = {false, false, true, true};
+    for (int fail = 1; fail <= 4; ++fail) {
+        manager->UpdateRequestFail();  // what each failed save of a player table does
+        EXPECT_EQ(overlay->Blocked(), blockedAfter[fail - 1]) << "after failed save " << fail;
+    }
+    manager->ResetRequestFail();
+    EXPECT_FALSE(overlay->Blocked());
+
+    StopFramework();
+    engine::Application::Shutdown();
+    EXPECT_FALSE(VelkoCore::RESTBase::CustomStartCoroutineHook) << "the engine manager's hooks went with it";
 }
 
 TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,7 +72,12 @@ Response SubmitLog(DevServer& server, const Request& request)
 Response UpdateSquadProgression(DevServer& server, const Request& request)
 {
     const std::optional<std::string> cparam = request.Param("cparam");
-    nlohmann::json parsed = cparam ? nlohmann::json::parse(*cparam, nullptr, false) : nlohmann::json();
+    nlohmann::json parsed;  // stays null when absent, malformed or nested past the serializer's limit
+    try {
+        if (cparam)
+            parsed = engine::serializer::ParseJsonText<nlohmann::json>(*cparam);
+    } catch (const engine::serializer::SerializerError&) {
+    }
     if (!parsed.is_object() || !parsed.contains("progression") || !parsed["progression"].is_string()
         || !parsed.contains("clear_time") || !parsed["clear_time"].is_string())
         return Response::Envelope(400, "cparam must hold progression and clear_time.");

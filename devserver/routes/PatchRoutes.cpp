@@ -1,6 +1,7 @@
 #include "devserver/routes/PatchRoutes.h"
 
 #include "devserver/Codec.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,7 +112,7 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
     server.Route("GET", "v2/game/patchInfoV2", [state](const Request& request) {
         Json client;
         try {
-            client = Json::parse(Base64Decode(request.Param("data").value_or("")));
+            client = engine::serializer::ParseJsonText<Json>(Base64Decode(request.Param("data").value_or("")));
         } catch (const std::exception& e) {
             return Response::Envelope(400, std::string("Invalid patch hashes: ") + e.what());
         }
@@ -222,7 +223,7 @@ std::string PatchRoutes::Encode(std::string_view json)
 {
     Json tree;
     try {
-        tree = Json::parse(json);
+        tree = engine::serializer::ParseJsonText<Json>(json);
     } catch (const std::exception& e) {
         throw std::invalid_argument(std::string("Design data are not JSON: ") + e.what());
     }

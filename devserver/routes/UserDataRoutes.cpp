@@ -4,6 +4,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -50,6 +51,20 @@ void UpsertPlayerTable(Database& db, std::int64_t userId, const std::string& tab
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
                "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
         {userId, table, content, version, updatedAt, TableDigest(digestOf)});
+}
+
+// Parses posted or stored text with the client's nesting limit (the merge,
+// the copies and the dump below recurse per level); none when malformed or
+// nested too deeply.
+std::optional<Json> ParseObject(const std::string& text)
+{
+    try {
+        Json tree = engine::serializer::ParseJsonText<Json>(text);
+        if (tree.is_object())
+            return tree;
+    } catch (const engine::serializer::SerializerError&) {
+    }
+    return std::nullopt;
 }
 
 // Objects merge member by member; any other value replaces the stored one.
@@ -123,9 +138,11 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
     } catch (const CodecError& error) {
         return Response::Envelope(400, std::string("data could not be decompressed: ") + error.what());
     }
-    const Json posted = Json::parse(text, nullptr, false);
-    if (posted.is_discarded() || !posted.is_object())
-        return Response::Envelope(400, "data must be a JSON object.");
+    const std::optional<Json> parsed = ParseObject(text);
+    if (!parsed)
+        return Response::Envelope(400, "data must be a JSON object nested at most "
+                + std::to_string(engine::serializer::MaxJsonDepth) + " levels deep.");
+    const Json& posted = *parsed;
     const bool partial = Asked(request, "partial");
 
     std::optional<Response> refusal;
@@ -139,9 +156,7 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
         }
         Json stored = Json::object();
         if (partial && row && row->Data) {
-            stored = Json::parse(*row->Data, nullptr, false);
-            if (stored.is_discarded() || !stored.is_object())
-                stored = Json::object();
+            stored = ParseObject(*row->Data).value_or(Json::object());
         }
         if (partial)
             MergeDifference(stored, posted);

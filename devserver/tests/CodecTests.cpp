@@ -1,4 +1,5 @@
 #include "devserver/Codec.h"
+#include "framework/ByteArrayExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ TEST(Lz4Pickle, StoresSmallAndIncompressibleSourcesUnchanged)
         std::string source;
     } cases[] = {
         {"5 bytes", "abcde"},
-        {"20 equal bytes", std::string(20, 'a')},
-        {"32 equal bytes", std::string(32, 'z')},
+        {"12 equal bytes (too short for a shorter block)", std::string(12, 'a')},
         {"100 random bytes", RandomBytes(100)},
     };
     for (const auto& c : cases) {
@@ -48,6 +48,8 @@ TEST(Lz4Pickle, CompressesLargerSourcesToABlock)
     std::vector<std::string> sources;
     sources.emplace_back(1000, '\0');
     sources.emplace_back(33, 'q');
+    sources.emplace_back(20, 'a');
+    sources.emplace_back(32, 'z');
     sources.emplace_back(std::string(5000, 'x').append("end"));
     for (const std::string& source : sources) {
         const std::string pickle = Lz4Pickle(source);
@@ -103,6 +105,66 @@ TEST(Zlib, RoundTripsAndRejectsDamage)
     EXPECT_EQ(ZlibDecompress(ZlibCompress("")), "");
     EXPECT_THROW(ZlibDecompress(packed.substr(0, packed.size() / 2)), CodecError);
     EXPECT_THROW(ZlibDecompress("not zlib"), CodecError);
+}
+
+TEST(Lz4Pickle, ReadsAsTheClientDoes)
+{
+    // Short stored sources that happen to decode as blocks of their own
+    // length, and stated lengths their payload cannot produce.
+    const std::string selfDecoding[] = {
+        std::string("\x01\x00\x00\xff\x00\x00\x00\x07\x00\x3a\xf7\x10\x00\x00\x32\x7d\x4e\x22\x00\x7d", 20),
+        std::string("\x10\x78\x01\x00\x80", 5) + "abcdefgh",
+    };
+    for (const std::string& source : selfDecoding) {
+        EXPECT_EQ(Lz4Pickle(source), Header(static_cast<std::uint32_t>(source.size())) + source);
+        EXPECT_EQ(Lz4Unpickle(Lz4Pickle(source)), source);
+    }
+    for (const std::string& pickle : {std::string("\x01\xff\xff\xff\x7f", 5), std::string("\xff\xff\xff\x7f\x01", 5),
+             std::string("\x00\x00\x00\x10\x00", 5)}) {
+        try {
+            Lz4Unpickle(pickle);
+            ADD_FAILURE() << "a length the payload cannot produce must be refused";
+        } catch (const CodecError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Pickle is corrupted: it states ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Base64, WhiteSpaceIsIgnoredAsTheClientDoes)
+{
+    struct Case {
+        std::string text, bytes;
+    } cases[] = {
+        {"eJ==    ", "\x78"},
+        {"eJ==\r\n", "\x78"},
+        {" Zm9v\nYmFy ", "foobar"},
+        {"Zm\t8=", "fo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Base64Decode(c.text), c.bytes);
+        const auto client = VelkoCore::ByteArrayExtensions::FromBase64(c.text);
+        EXPECT_EQ(std::string(client.begin(), client.end()), c.bytes);
+    }
+    for (const char* bad : {"eJ= =x", "eJ=", "e J"})
+        EXPECT_THROW(Base64Decode(bad), CodecError) << bad;
+}
+
+TEST(Zlib, InflateStopsAtTheClientsLimit)
+{
+    using VelkoCore::ByteArrayExtensions;
+    const std::size_t old = ByteArrayExtensions::MaxInflatedLength();
+    ByteArrayExtensions::SetMaxInflatedLength(1 << 20);
+    const std::string atLimit(1 << 20, '\0');
+    const std::string pastLimit((1 << 20) + 1, '\0');
+    EXPECT_EQ(ZlibDecompress(ZlibCompress(atLimit, 9)), atLimit);
+    try {
+        ZlibDecompress(ZlibCompress(pastLimit, 9));
+        ADD_FAILURE() << "a stream past the limit must be refused";
+    } catch (const CodecError& e) {
+        EXPECT_NE(std::string(e.what()).find("limit"), std::string::npos) << e.what();
+    }
+    ByteArrayExtensions::SetMaxInflatedLength(old);
 }
 
 } // namespace

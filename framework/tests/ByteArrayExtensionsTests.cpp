@@ -74,21 +74,96 @@ TEST(LZ4PicklerVelkoSafe, EverySmallSourceRoundTrips) {
     }
 }
 
-TEST(LZ4PicklerVelkoSafe, ReadsABlockAsLongAsItsSource) {
-    // An 18-byte source whose LZ4 block is 18 bytes too: another writer
-    // keeps that block, ours stores the source; both read back.
+TEST(LZ4PicklerVelkoSafe, PayloadAsLongAsAShortSourceIsStoredData) {
+    // An 18-byte source whose LZ4 block is 18 bytes too. Ours stores the
+    // source; a pickle holding that block instead reads back as the stored
+    // block bytes, since a payload as long as a short source is stored data.
     const Bytes src = {72, 97, 97, 97, 97, 97, 144, 97, 71, 97, 134, 97, 20, 101, 212, 97, 234, 157};
     Bytes block(64);
     const int size = LZ4_compress_default(reinterpret_cast<const char*>(src.data()), reinterpret_cast<char*>(block.data()),
                                           static_cast<int>(src.size()), static_cast<int>(block.size()));
     ASSERT_EQ(static_cast<std::size_t>(size), src.size());
+    block.resize(static_cast<std::size_t>(size));
     Bytes theirs = Header(static_cast<std::uint32_t>(src.size()));
-    theirs.insert(theirs.end(), block.begin(), block.begin() + size);
-    EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(theirs), src);
+    theirs.insert(theirs.end(), block.begin(), block.end());
+    EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(theirs), block);
     const Bytes ours = LZ4PicklerVelkoSafe::Pickle(src);
     ASSERT_EQ(ours.size(), src.size() + 4);
     EXPECT_TRUE(std::equal(src.begin(), src.end(), ours.begin() + 4));
     EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(ours), src);
+}
+
+// A valid LZ4 block of exactly `n` bytes (17 to 30) that decodes to exactly n
+// bytes: `k` literals, a 4-byte match one byte back, then the last literals.
+// Stored as a source, it is the kind of payload a reader must not take for a block.
+Bytes SelfDecodingBlock(std::size_t n, unsigned seed) {
+    const std::size_t last = 12, k = n - 4 - last;  // token, k literals, offset, token, last literals
+    Bytes b = RandomBytes(n, seed);
+    b[0] = static_cast<std::uint8_t>(k << 4);  // k literals, match length 4
+    b[1 + k] = 1;
+    b[2 + k] = 0;
+    b[3 + k] = static_cast<std::uint8_t>(last << 4);
+    return b;
+}
+
+// The first `n` bytes of a real block (padded with its own start), so the
+// bytes begin with a token, literals and offsets like a block does.
+Bytes BlockLikeBytes(std::size_t n, unsigned seed) {
+    Bytes plain = RandomBytes(8, seed);
+    for (int i = 0; i < 12; ++i) plain.insert(plain.end(), plain.begin(), plain.begin() + 8);
+    Bytes block(LZ4_compressBound(static_cast<int>(plain.size())));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(plain.data()), reinterpret_cast<char*>(block.data()),
+                                          static_cast<int>(plain.size()), static_cast<int>(block.size()));
+    block.resize(static_cast<std::size_t>(size));
+    Bytes out;
+    while (out.size() < n) out.insert(out.end(), block.begin(), block.end());
+    out.resize(n);
+    return out;
+}
+
+TEST(LZ4PicklerVelkoSafe, RoundTripsEveryLengthUpTo64) {
+    struct Source {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<Source> sources = {
+        {"20 bytes that decode as a 20-byte block",
+         {0x01, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x07, 0x00, 0x3a, 0xf7, 0x10, 0x00, 0x00, 0x32, 0x7d, 0x4e, 0x22, 0x00, 0x7d}},
+        {"13 bytes that decode as a 13-byte block", {0x10, 0x78, 0x01, 0x00, 0x80, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}},
+    };
+    for (std::size_t n = 0; n <= 64; ++n) {
+        for (unsigned seed = 0; seed < 8; ++seed) {
+            sources.push_back({"random " + std::to_string(n), RandomBytes(n, seed * 131 + static_cast<unsigned>(n))});
+            sources.push_back({"block-like " + std::to_string(n), BlockLikeBytes(n, seed)});
+        }
+        // Above 32 bytes a payload as long as the source that decodes as a
+        // block is a block by the format's rule, so only short ones can be stored.
+        if (n >= 17 && n <= 30)
+            for (unsigned seed = 0; seed < 8; ++seed)
+                sources.push_back({"self-decoding " + std::to_string(n), SelfDecodingBlock(n, seed)});
+    }
+    std::size_t selfDecoding = 0;
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.name);
+        const Bytes p = LZ4PicklerVelkoSafe::Pickle(s.bytes);
+        if (s.bytes.empty()) {
+            EXPECT_TRUE(p.empty());
+        } else {
+            ASSERT_EQ(Bytes(p.begin(), p.begin() + 4), Header(static_cast<std::uint32_t>(s.bytes.size())));
+            // A block is kept only when strictly shorter; otherwise the source as it is.
+            if (p.size() - 4 >= s.bytes.size()) {
+                ASSERT_EQ(p.size() - 4, s.bytes.size());
+                EXPECT_TRUE(std::equal(s.bytes.begin(), s.bytes.end(), p.begin() + 4));
+            }
+            Bytes decoded(s.bytes.size());
+            const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(s.bytes.data()), reinterpret_cast<char*>(decoded.data()),
+                                              static_cast<int>(s.bytes.size()), static_cast<int>(decoded.size()));
+            if (n == static_cast<int>(s.bytes.size())) ++selfDecoding;
+        }
+        EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(p), s.bytes);
+    }
+    // The sources that a block-first reader misreads are really in the table.
+    EXPECT_GE(selfDecoding, 2u + 8u * 14u);
 }
 
 TEST(LZ4PicklerVelkoSafe, CorruptPicklesAreRefused) {
@@ -122,6 +197,33 @@ TEST(LZ4PicklerVelkoSafe, StatedLengthAboveTheLimitIsRefusedWithoutAllocating) {
     EXPECT_THROW(LZ4PicklerVelkoSafe::Unpickle(LZ4PicklerVelkoSafe::Pickle(Bytes(101, 0))), InvalidDataError);
     EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(LZ4PicklerVelkoSafe::Pickle(Bytes(100, 0))).size(), 100u);
     LZ4PicklerVelkoSafe::SetMaxUnpickledLength(old);
+}
+
+TEST(LZ4PicklerVelkoSafe, StatedLengthThePayloadCannotProduceIsRefused) {
+    struct Case {
+        const char* name;
+        Bytes pickle;
+    };
+    const Case cases[] = {
+        {"256 MiB from one byte", {0x00, 0x00, 0x00, 0x10, 0x00}},
+        {"2 GiB from one byte", {0xff, 0xff, 0xff, 0x7f, 0x01}},
+        {"4 GiB from one byte", {0x01, 0xff, 0xff, 0xff, 0x7f}},
+        {"one byte past 255 times a 4-byte payload", {0xfd, 0x03, 0x00, 0x00, 0x1f, 0x00, 0x01, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            LZ4PicklerVelkoSafe::Unpickle(c.pickle);
+            ADD_FAILURE() << "refused expected";
+        } catch (const InvalidDataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Pickle is corrupted: it states ", 0), 0u) << e.what();
+        }
+    }
+    // The bound leaves room for the densest real blocks.
+    const Bytes zeros(std::size_t{4} << 20, 0);
+    const Bytes dense = LZ4PicklerVelkoSafe::Pickle(zeros);
+    EXPECT_GT(zeros.size(), 250 * (dense.size() - 4));
+    EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(dense), zeros);
 }
 
 TEST(ByteArrayExtensions, Base64) {

@@ -105,6 +105,45 @@ TEST(DropTable, NullObjectsAndTypedExclusion) {
     EXPECT_EQ(t.Items.size(), 2u);
 }
 
+// The untyped Add of an absent value, for every kind of element type.
+template <class T>
+void ExpectUntypedAbsentAdds(bool nullable) {
+    SCOPED_TRACE(typeid(T).name());
+    DropTable<T> t;
+    DropTable<>& untyped = t;
+    for (const std::any& absent : {std::any(), std::any(nullptr), std::any(std::nullopt)}) {
+        if (nullable) {
+            EXPECT_NO_THROW(untyped.Add(absent, 1.0));
+        } else {
+            EXPECT_THROW(untyped.Add(absent, 1.0), std::bad_any_cast);
+        }
+    }
+    ASSERT_EQ(t.Items.size(), nullable ? 3u : 0u);
+    for (const auto& item : t.Items) EXPECT_TRUE(item->Object == T{}) << "the absent value of T";
+}
+
+TEST(DropTable, UntypedAddOfAnAbsentValue) {
+    ExpectUntypedAbsentAdds<std::optional<int>>(true);
+    ExpectUntypedAbsentAdds<std::optional<std::string>>(true);
+    ExpectUntypedAbsentAdds<std::optional<droptest::Letter>>(true);
+    ExpectUntypedAbsentAdds<std::shared_ptr<droptest::Reward>>(true);
+    ExpectUntypedAbsentAdds<droptest::Reward*>(true);
+    ExpectUntypedAbsentAdds<std::string>(true);  // text is nullable: the empty text
+    ExpectUntypedAbsentAdds<int>(false);
+    ExpectUntypedAbsentAdds<droptest::Letter>(false);
+
+    // Present values still go through typed, and an optional table rolls its
+    // absent entries like any other.
+    DropTable<std::optional<int>> t;
+    DropTable<>& untyped = t;
+    untyped.Add(std::any(std::optional<int>(4)), 1.0);
+    untyped.Add(std::any(), 1.0);
+    EXPECT_THROW(untyped.Add(std::any(4), 1.0), std::bad_any_cast) << "an int is not an optional<int>";
+    EXPECT_EQ(t.ToList(), (std::vector<std::optional<int>>{4, std::nullopt}));
+    EXPECT_EQ(t.GetNormalizedItemAs(0.25), 4);
+    EXPECT_EQ(t.GetNormalizedItemAs(0.75), std::nullopt);
+}
+
 // A nested table is itself a reward and is rolled in turn.
 struct RewardTable : droptest::Reward, DropTable<std::shared_ptr<droptest::Reward>> {};
 

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <thread>
+
 namespace jsontest {
 
 struct Inner {
@@ -155,6 +157,22 @@ TEST_F(JsonExtensionsTest, MalformedJsonThrows) {
         EXPECT_THROW(JsonExtensions::DeserializeJson<Saved>(bad), engine::serializer::SerializerError);
     }
     EXPECT_THROW(JsonExtensions::DifferenceObjectJsonV2(std::string("{"), std::string("{}")), engine::serializer::SerializerError);
+}
+
+TEST_F(JsonExtensionsTest, NestingDeeperThanTheLimitThrowsOnAnyThread) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const std::string member = R"({"a":1,"e":)" + deep + "}";
+    auto attempts = [&] {
+        EXPECT_THROW(JsonExtensions::Parse(deep), engine::serializer::SerializerError);
+        EXPECT_THROW(JsonExtensions::DeserializeJson<Saved>(member), engine::serializer::SerializerError);
+        EXPECT_THROW(JsonExtensions::DifferenceObjectJsonV2(member, std::string("{}")), engine::serializer::SerializerError);
+        EXPECT_THROW(JsonExtensions::DeserializeJsonBase64<Saved>(
+                         VelkoCore::ByteArrayExtensions::ToBase64(VelkoCore::ByteArrayExtensions::AsBytes(member))),
+                     engine::serializer::SerializerError);
+    };
+    attempts();
+    std::thread worker(attempts);  // a worker's stack is no deeper than the main thread's
+    worker.join();
 }
 
 TEST_F(JsonExtensionsTest, IndentedAndInvalidUtf8) {

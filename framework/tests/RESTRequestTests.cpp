@@ -1,195 +1,18 @@
 // REST requests against the real dev server on loopback: URL and query
-// forms, headers per method, envelopes, body kinds, packed answers, worker
-// parsing with its time-out, refused connections and the server-time fetch.
-// Frames run on the engine's manual clock; loops only poll frames until the
-// network answer has arrived.
+// forms, headers per method, envelopes and body kinds (the failure paths are
+// in RESTRequestFailureTests.cpp). Frames run on the engine's manual clock;
+// loops only poll frames until the network answer has arrived.
 
-#include "framework/ByteArrayExtensions.h"
-#include "framework/RESTDelete.h"
-#include "framework/RESTGet.h"
-#include "framework/RESTHelper.h"
-#include "framework/RESTPost.h"
-#include "framework/ServerTimeData.h"
-#include "framework/tests/LoggerTestSupport.h"
-#include "framework/tests/RESTGameHostFake.h"
-
-#include "devserver/testing/DevServerFixture.h"
-#include "platform/engine/Debug.h"
-#include "platform/engine/TestKit.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <future>
-#include <mutex>
-#include <thread>
-
-namespace VelkoCore::resttest {
-
-struct Item {
-    int Id = 0;
-    std::string Name;
-};
-BOOST_DESCRIBE_STRUCT(Item, (), (Id, Name))
-
-// An answer record that extends the envelope.
-struct VersionAnswer : RestResponse {
-    int Version = 0;
-};
-BOOST_DESCRIBE_STRUCT(VersionAnswer, (RestResponse), (Version))
-
-} // namespace VelkoCore::resttest
+#include "framework/VelkoEngine.h"
+#include "framework/VelkoEngineManager.h"
+#include "framework/VelkoTime.h"
+#include "platform/engine/GameObject.h"
+#include "framework/tests/RESTRequestFixture.h"
 
 namespace VelkoCore {
 namespace {
 
-using devserver::Access;
-using devserver::Compression;
-using devserver::Fault;
-using devserver::Request;
-using devserver::Response;
-using devserver::RouteOptions;
-using resttest::Item;
-
-struct Popup {
-    std::string title;
-    std::string description;
-    std::string button;
-    RESTBase::Action action;
-    std::thread::id thread;
-};
-
-struct GlobalAsk {
-    int code = 0;
-    bool fromModal = false;
-};
-
-class RESTRequestTest : public devserver::testing::DevServerFixture {
-protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        _engine = std::make_unique<engine::ScopedEngine>();
-        RESTSettings& settings = RESTHelper::Settings();
-        settings.Protocol = "http://";
-        const std::string host = Server().Host();
-        settings.BaseUrl = [host] { return host; };
-        settings.ServerConfigName.clear();
-        settings.ServerConfigSubdomain = false;
-        settings.SetSession("");
-        settings.SetToken("");
-        ByteArrayExtensions::ZLibDecodeFunc = &ByteArrayExtensions::DefaultZLibDecode;
-        // Hooks other tests may have installed (the engine manager's) start
-        // from their defaults here.
-        RESTBase::CustomUseThreadsForRequestsHook = {};
-        RESTBase::CustomThreadTimeoutHook = {};
-        RESTBase::CustomStartCoroutineHook = {};
-        RESTBase::CustomStartRequestHook = [this] { _events.push_back("start"); };
-        RESTBase::CustomEndRequestHook = [this] { _events.push_back("end"); };
-        _host.showOkModal = [this](const std::string& title, const std::string& description, const std::string& ok,
-                                RESTBase::Action action) {
-            std::lock_guard lock(_mutex);
-            _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});
-        };
-        _host.executeGlobalResponse = [this](const RestResponse& response, bool fromModal) {
-            std::lock_guard lock(_mutex);
-            _globals.push_back({response.Code, fromModal});
-            return RESTBase::Action{};
-        };
-        Server().Route("GET", "test/echo", [](const Request&) { return Response::Json({{"Id", 1}}); }, {Access::Public});
-        Server().Route("POST", "test/echo", [](const Request&) { return Response::Json({{"Id", 2}}); }, {Access::Public});
-        Server().Route("DELETE", "test/echo", [](const Request&) { return Response::Json({{"Id", 3}}); }, {Access::Public});
-    }
-
-    void TearDown() override
-    {
-        RESTBase::CustomStartRequestHook = {};
-        RESTBase::CustomEndRequestHook = {};
-        RESTBase::CustomUseThreadsForRequestsHook = {};
-        RESTBase::CustomThreadTimeoutHook = {};
-        RESTBase::CustomStartCoroutineHook = {};
-        RESTSettings& settings = RESTHelper::Settings();
-        settings.SetSession("");
-        settings.SetToken("");
-        settings.Protocol = "https://";
-        settings.BaseUrl = [] { return std::string(RESTSettings::DefaultBaseUrl); };
-        settings.ServerConfigName.clear();
-        settings.ServerConfigSubdomain = false;
-        RESTHelper::SetIsEditor(false);
-        _engine.reset();
-        DevServerFixture::TearDown();
-    }
-
-    // Steps frames until `done` holds; false after 20 s of wall time (a hang
-    // guard: answers arrive in milliseconds, a retried refusal in ~2 s).
-    bool StepUntil(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            _engine->Step();
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
-    // Sends one request of kind R and steps until it is done; checks that the
-    // callback ran exactly once.
-    template <template <class> class R, class T>
-    std::optional<T> Call(std::string_view path, const RESTParams& params = {},
-        std::shared_ptr<RequestFailHandler> handler = {})
-    {
-        int calls = 0;
-        std::optional<T> got;
-        R<T> request(path, params, [&](std::optional<T> value) {
-            ++calls;
-            got = std::move(value);
-            _events.push_back("callback");
-        }, std::move(handler));
-        EXPECT_TRUE(StepUntil([&] { return !request.Wait(); })) << path;
-        EXPECT_EQ(calls, 1) << path;
-        return got;
-    }
-
-    template <class T>
-    std::optional<T> Get(std::string_view path, const RESTParams& params = {}, std::shared_ptr<RequestFailHandler> handler = {})
-    {
-        return Call<RESTGet, T>(path, params, std::move(handler));
-    }
-
-    // The last request the server received.
-    Request Last()
-    {
-        const auto requests = Server().Requests();
-        EXPECT_FALSE(requests.empty());
-        return requests.empty() ? Request{} : requests.back();
-    }
-
-    std::vector<Popup> Popups()
-    {
-        std::lock_guard lock(_mutex);
-        return _popups;
-    }
-    std::vector<GlobalAsk> Globals()
-    {
-        std::lock_guard lock(_mutex);
-        return _globals;
-    }
-
-    void Body(std::string path, Response response)
-    {
-        Server().Route("GET", std::move(path), [response](const Request&) { return response; }, {Access::Public});
-    }
-
-    std::unique_ptr<engine::ScopedEngine> _engine;
-    std::vector<std::string> _events;
-    std::mutex _mutex;
-    std::vector<Popup> _popups;
-    std::vector<GlobalAsk> _globals;
-    VelkoCore::testing::FakeRESTGameHost _host;
-};
+using namespace resttest;
 
 // ------------------------------------------------------------ URL forms ---
 
@@ -454,210 +277,61 @@ TEST_F(RESTRequestTest, BodyKinds)
     EXPECT_TRUE(Popups().empty());
 }
 
-TEST_F(RESTRequestTest, MaintenancePageAndMalformedBodyAreReported)
+TEST_F(RESTRequestTest, SessionsAfterAnEngineManagerHasGoneStillComplete)
 {
-    Server().InjectFault("test/echo", Fault::MaintenancePage());
-    EXPECT_FALSE(Get<Item>("test/echo").has_value());
-    ASSERT_EQ(Popups().size(), 1u);
-    EXPECT_EQ(Popups()[0].description, "Server is under maintenance.");
-    EXPECT_EQ(Globals().at(0).code, 404);
-
-    _popups.clear();
-    Server().InjectFault("test/echo", Fault::Malformed());
-    testing::ScopedRecording log;
-    EXPECT_FALSE(Get<Item>("test/echo").has_value());
-    ASSERT_EQ(Popups().size(), 1u);
-    EXPECT_FALSE(Popups()[0].description.empty());
-    EXPECT_EQ(log->Count(Logger::VerboseTypes::Error, "RestResult error (Item)"), 1);
-    EXPECT_EQ(log->Count(Logger::VerboseTypes::Warning, "Text length: 31"), 1);
-}
-
-// ------------------------------------------------------- packed answers ---
-
-TEST_F(RESTRequestTest, PackedAnswersAreUnpackedByTheirHeaders)
-{
-    const nlohmann::ordered_json body = {{"Id", 5}, {"Name", std::string(300, 'x') + "\xC3\xA9"}};
-    for (const Compression compression : {Compression::Zlib, Compression::Lz4, Compression::ZlibAndLz4}) {
-        Server().Route("GET", "test/packed", [body](const Request&) { return Response::Json(body); },
-            RouteOptions{Access::Public, compression});
-        testing::ScopedRecording log;
-        const std::optional<Item> item = Get<Item>("test/packed");
+    // Each session: engine with or without the engine manager, one request
+    // answered by the server. The manager's hooks go with its session.
+    Body("test/item", Response::Json({{"Id", 12}}));
+    const std::shared_ptr<LogTarget> previousTarget = Logger::LogTarget();
+    for (const bool withManager : {true, false, true, false}) {
+        SCOPED_TRACE(withManager ? "with the engine manager" : "without the engine manager");
+        _engine.reset();
+        _engine = std::make_unique<engine::ScopedEngine>(false);
+        if (withManager) {
+            VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+        }
+        _engine->Boot();
+        ASSERT_EQ(VelkoEngineManager::Instance() != nullptr, withManager);
+        EXPECT_EQ(static_cast<bool>(RESTBase::CustomStartCoroutineHook), withManager);
+        const std::optional<Item> item = Get<Item>("test/item");
         ASSERT_TRUE(item.has_value());
-        EXPECT_EQ(item->Id, 5);
-        EXPECT_EQ(item->Name, body["Name"].get<std::string>());
-        const bool zlib = compression != Compression::Lz4;
-        const bool lz4 = compression != Compression::Zlib;
-        EXPECT_EQ(log->Count(Logger::VerboseTypes::Default, "[ZLIB ("), zlib ? 1 : 0);
-        EXPECT_EQ(log->Count(Logger::VerboseTypes::Default, "[LZ4 ("), lz4 ? 1 : 0);
-        // Decoded length in UTF-16 units: the "é" is one unit.
-        EXPECT_EQ(log->Count(Logger::VerboseTypes::Default, fmt::format("decoded: {}", body.dump().size() - 1)), 1);
-    }
-    // Only the value "1" counts.
-    Response plain = Response::Json(body);
-    plain.Headers = {{"zlib", "true"}, {"lz4", "yes"}};
-    Body("test/plain", plain);
-    ASSERT_TRUE(Get<Item>("test/plain").has_value());
-}
-
-// ----------------------------------------------- worker time-out, refusal ---
-
-TEST_F(RESTRequestTest, WorkerParsePastItsTimeOutCallsBackAndReportsOnce)
-{
-    // The worker gets 300 ms of real time; its popup hook holds it until the
-    // test lets go, so the main thread parses the same body meanwhile.
-    RESTBase::CustomThreadTimeoutHook = [] { return engine::TimeSpan::FromMilliseconds(300); };
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> insideWorker{0};
-    const std::thread::id mainThread = std::this_thread::get_id();
-    _host.showOkModal = [&, released](const std::string& title, const std::string& description, const std::string& ok,
-                            RESTBase::Action action) {
-        {
-            std::lock_guard lock(_mutex);
-            _popups.push_back({title, description, ok, std::move(action), std::this_thread::get_id()});
+        EXPECT_EQ(item->Id, 12);
+        if (withManager) {
+            VelkoEngine::Exit();
         }
-        if (std::this_thread::get_id() != mainThread) {
-            ++insideWorker;
-            released.wait();
-            --insideWorker;
-        }
-    };
-    Body("test/envelope", Response::Envelope(500, "slow"));
-    int calls = 0;
-    RESTGet<Item> request("test/envelope", {}, [&](std::optional<Item> item) {
-        ++calls;
-        EXPECT_FALSE(item.has_value());
-    });
-    ASSERT_TRUE(StepUntil([&] { return !request.Wait(); }));
-    release.set_value();
-    ASSERT_TRUE(StepUntil([&] { return insideWorker.load() == 0; }));
-    _engine->StepFrames(3);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(Popups().size(), 1u);
-    EXPECT_EQ(Globals().size(), 1u);
-    EXPECT_EQ((std::vector<std::string>{"start", "end"}), _events);
-}
-
-TEST_F(RESTRequestTest, RefusedConnectionCallsBackWithNoneAfterOneRetry)
-{
-    RESTHelper::Settings().SetSession("refused-session-id");
-    Server().SetRefuseConnections(true);
-    engine::LogCapture capture;
-    testing::ScopedRecording log;
-    auto handler = std::make_shared<RequestFailHandler>();
-    EXPECT_FALSE(Get<Item>("test/echo", {}, handler).has_value());
-    EXPECT_EQ((std::vector<std::string>{"start", "callback", "end"}), _events);
-    EXPECT_TRUE(Popups().empty()); // no popup, no global response on this path
-    EXPECT_TRUE(Globals().empty());
-    EXPECT_TRUE(capture.Contains(engine::LogType::Exception, "failed after 2 attempt(s)"));
-    for (const engine::LogMessage& message : capture.messages()) {
-        EXPECT_EQ(message.message.find("refused-session-id"), std::string::npos) << message.message;
+        _engine.reset();
+        EXPECT_FALSE(RESTBase::CustomStartCoroutineHook);
+        EXPECT_FALSE(RESTBase::CustomStartRequestHook);
+        EXPECT_FALSE(RESTBase::CustomEndRequestHook);
+        EXPECT_FALSE(RESTBase::CustomUseThreadsForRequestsHook);
+        EXPECT_FALSE(RESTBase::CustomThreadTimeoutHook);
+        EXPECT_FALSE(VelkoTime::GetFetchServerTimeHook());
+        Logger::SetLogTarget(previousTarget);
     }
+    _engine = std::make_unique<engine::ScopedEngine>();
 }
 
-TEST_F(RESTRequestTest, RoutineResumesAfterCallbackAndEndHook)
+TEST_F(RESTRequestTest, DestroyingTheEngineManagerRemovesItsHooks)
 {
-    Body("test/item", Response::Json({{"Id", 11}}));
-    bool resumed = false;
-    auto routine = [&]() -> engine::Routine {
-        RESTGet<Item> request("test/item", {}, [&](std::optional<Item> item) {
-            _events.push_back(item ? "callback" : "none");
-        });
-        co_yield request;
-        _events.push_back("resumed");
-        resumed = true;
-    };
-    engine::Routines::StartFree(routine());
-    ASSERT_TRUE(StepUntil([&] { return resumed; }));
-    EXPECT_EQ((std::vector<std::string>{"start", "callback", "end", "resumed"}), _events);
+    _engine.reset();
+    _engine = std::make_unique<engine::ScopedEngine>(false);
+    VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+    _engine->Boot();
+    VelkoEngineManager* manager = VelkoEngineManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(RESTBase::CustomStartCoroutineHook);
+    engine::Object::Destroy(manager->gameObject());
+    _engine->Step();
+    EXPECT_FALSE(RESTBase::CustomStartCoroutineHook);
+    EXPECT_FALSE(RESTBase::CustomUseThreadsForRequestsHook);
+
+    Body("test/item", Response::Json({{"Id", 13}}));
+    const std::optional<Item> item = Get<Item>("test/item");
+    ASSERT_TRUE(item.has_value()) << "the request runs without the destroyed manager";
+    EXPECT_EQ(item->Id, 13);
+    VelkoEngine::Exit();
 }
 
-// ------------------------------------------------------------- logging ---
-
-TEST_F(RESTRequestTest, LoggedAnswersNeverHoldCredentials)
-{
-    RESTHelper::SetIsEditor(true);
-    const devserver::SessionTicket ticket = Server().IssueSession(3);
-    RESTHelper::Settings().SetSession(ticket.Session);
-    RESTHelper::Settings().SetToken(ticket.Token);
-    Body("test/signin", Response::Json({{"Id", 1}, {"session", "fresh-session-value"}, {"token", "fresh-token-value"}}));
-    Body("test/bad", Response::Text(R"({"Id": "not a number", "token": "fresh-token-value"})"));
-    testing::ScopedRecording log;
-    engine::LogCapture capture;
-    ASSERT_TRUE(Get<Item>("test/signin").has_value());
-    EXPECT_FALSE(Get<Item>("test/bad").has_value());
-    EXPECT_GE(log->Count(Logger::VerboseTypes::Default, R"("session":"***")"), 1);
-    std::vector<std::string> lines;
-    for (const auto& line : log->Lines()) {
-        lines.push_back(line.text);
-    }
-    for (const auto& message : capture.messages()) {
-        lines.push_back(message.message);
-    }
-    for (const std::string& line : lines) {
-        for (const std::string& secret : {std::string("fresh-session-value"), std::string("fresh-token-value"), ticket.Session, ticket.Token}) {
-            EXPECT_EQ(line.find(secret), std::string::npos) << line;
-        }
-    }
-}
-
-// ---------------------------------------------------------- server time ---
-
-TEST_F(RESTRequestTest, FetchServerTimeGivesTheServerClock)
-{
-    const auto serverNow = std::chrono::sys_days{std::chrono::year{2026} / 3 / 4} + std::chrono::hours(5)
-        + std::chrono::minutes(6) + std::chrono::seconds(7) + std::chrono::milliseconds(890);
-    Server().SetClock([serverNow] { return std::chrono::system_clock::time_point(serverNow); });
-    RESTHelper::Settings().SetSession("S1");
-    std::optional<engine::DateTime> result;
-    int failures = 0;
-    engine::Routines::StartFree(FetchServerTimeRoutine([&](engine::DateTime t) { result = t; }, [&] { ++failures; }));
-    ASSERT_TRUE(StepUntil([&] { return result.has_value() || failures > 0; }));
-    EXPECT_EQ(failures, 0);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(result->Year(), 2026);
-    EXPECT_EQ(result->Month(), 3);
-    EXPECT_EQ(result->Day(), 4);
-    EXPECT_EQ(result->Hour(), 5);
-    EXPECT_EQ(result->Millisecond(), 890);
-    EXPECT_EQ(result->Kind(), engine::DateTimeKind::Utc);
-    const Request request = Last();
-    EXPECT_EQ(request.Path, "v2/game/time");
-    EXPECT_EQ(request.Target.rfind("/v2/game/time?rnd=", 0), 0u);
-    EXPECT_NE(request.Target.find("&ssid=S1"), std::string::npos); // one "?", then "&"
-    EXPECT_EQ(request.Param("ssid"), "S1");
-}
-
-TEST_F(RESTRequestTest, FetchServerTimeFailureCallsOnlyOnFailed)
-{
-    struct Case {
-        const char* name;
-        std::function<void(devserver::DevServer&)> fault;
-    };
-    const Case cases[] = {
-        {"envelope", [](devserver::DevServer& s) { s.InjectFault("v2/game/time", Fault::Envelope(500, "down")); }},
-        {"malformed", [](devserver::DevServer& s) { s.InjectFault("v2/game/time", Fault::Malformed()); }},
-        {"refused", [](devserver::DevServer& s) { s.SetRefuseConnections(true); }},
-    };
-    for (const Case& c : cases) {
-        c.fault(Server());
-        engine::LogCapture quiet;
-        testing::ScopedRecording log;
-        int results = 0;
-        int failures = 0;
-        engine::Routines::StartFree(FetchServerTimeRoutine([&](engine::DateTime) { ++results; }, [&] { ++failures; }));
-        ASSERT_TRUE(StepUntil([&] { return results + failures > 0; })) << c.name;
-        _engine->StepFrames(2);
-        EXPECT_EQ(results, 0) << c.name;
-        EXPECT_EQ(failures, 1) << c.name;
-        Server().ClearFaults();
-        Server().SetRefuseConnections(false);
-    }
-    // Either callback may be empty.
-    Server().InjectFault("v2/game/time", Fault::Envelope(500, "down"));
-    auto handle = engine::Routines::StartFree(FetchServerTimeRoutine({}, {}));
-    ASSERT_TRUE(StepUntil([&] { return !handle.running(); }));
-}
 
 } // namespace
 } // namespace VelkoCore

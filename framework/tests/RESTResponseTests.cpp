@@ -63,9 +63,46 @@ TEST(RestResponse, ReadsTheServerEnvelopeWithItsTrace)
     EXPECT_EQ(response.ResponseData, "d");
     ASSERT_TRUE(response.Trace.has_value());
     ASSERT_EQ(response.Trace->size(), 2u);
-    EXPECT_EQ((*response.Trace)[0].line, 12);
-    EXPECT_EQ((*response.Trace)[1].function, "g");
-    EXPECT_FALSE((*response.Trace)[1].file.has_value());
+    EXPECT_EQ((*response.Trace)[0]["line"], 12);
+    EXPECT_EQ((*response.Trace)[1]["function"], "g");
+    EXPECT_FALSE((*response.Trace)[1].contains("file"));
+}
+
+TEST(RestResponse, TraceOfAnyShapeKeepsTheEnvelopeAndIsLoggedAsItCame)
+{
+    struct Case {
+        const char* trace;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {R"([{"file":"a.php","line":"x","function":"f"}])", {"REST: #0 - f a.php:x"}},
+        {R"([{"file":"a.php","line":12.5}])", {"REST: #0 -  a.php:12.5"}},
+        {R"([{"function":7,"file":["a"],"line":null}])", {"REST: #0 - 7 [\"a\"]"}},
+        {R"([12.5,"text",null,{"function":"g"}])", {"REST: #0 -  ", "REST: #1 -  ", "REST: #2 -  ", "REST: #3 - g "}},
+        {R"({"file":"not an array"})", {}},
+        {R"("text")", {}},
+        {R"(12.5)", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const std::string body = std::string(R"({"code":401,"message":"Invalid login","trace":)") + c.trace + "}";
+        RestResponse response;
+        ASSERT_NO_THROW(response = JsonExtensions::DeserializeJson<RestResponse>(body));
+        EXPECT_EQ(response.Code, 401);
+        EXPECT_EQ(response.Message, "Invalid login");
+        ASSERT_TRUE(response.Trace.has_value());
+        EXPECT_EQ(*response.Trace, engine::serializer::Json::parse(c.trace)) << "kept as it came";
+
+        engine::LogCapture capture;
+        response.LogTrace();
+        std::vector<std::string> lines;
+        for (const auto& message : capture.messages()) {
+            lines.push_back(message.message);
+        }
+        std::vector<std::string> expected{"REST: Invalid login"};
+        expected.insert(expected.end(), c.frames.begin(), c.frames.end());
+        EXPECT_EQ(lines, expected);
+    }
 }
 
 TEST(RestResponse, LogTraceWritesMessageAndFrames)

@@ -34,7 +34,20 @@ bool NothingScheduled()
            world.delayedDestroy.empty() && world.pendingLoads.empty();
 }
 
+std::vector<std::function<void()>>& FixedStepSystems()
+{
+    static std::vector<std::function<void()>> systems;
+    return systems;
+}
+
 } // namespace
+
+void Application::AddFixedStepSystem(std::function<void()> step)
+{
+    if (step) {
+        FixedStepSystems().push_back(std::move(step));
+    }
+}
 
 namespace detail {
 void SetMainThread(std::thread::id id) { g_mainThread.store(id); }
@@ -106,6 +119,13 @@ void Application::RunFrame()
     detail::TimeBeginFrame();
     Debug::FlushMainThreadQueue();
     EngineAccess::StartStep();
+    for (int steps = 0; detail::TimeBeginFixedStep(steps); ++steps) {
+        EngineAccess::FixedUpdateStep();
+        for (const auto& system : FixedStepSystems()) {
+            CallHook(system);
+        }
+        detail::TimeEndFixedStep();
+    }
     EngineAccess::UpdateStep();
     detail::ResumeRoutines();
     EngineAccess::LateUpdateStep();

@@ -3,6 +3,8 @@
 //   1. Time advances (the clock is read once);
 //      main-thread log listeners get messages queued from other threads;
 //   2. Start of components that have not started (enabled and active);
+//      then each fixed step due (see Time): FixedUpdate of the components,
+//      then the fixed-step systems (the physics step and its triggers);
 //   3. Update of started, enabled and active components (those present when
 //      the step began);
 //   4. routines resumed;
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -78,6 +81,11 @@ public:
 
     static int targetFrameRate();
     static void SetTargetFrameRate(int framesPerSecond);
+
+    // A service the loop steps once per fixed step, after FixedUpdate, in
+    // registration order (physics). Registrations are program set-up: they
+    // outlive Shutdown. Main thread only.
+    static void AddFixedStepSystem(std::function<void()> step);
 
     // Raised on the main thread during Shutdown, before OnApplicationQuit.
     static Event<>& quitting();

@@ -110,6 +110,8 @@ void RunFrameHook(World& world)
 }
 } // namespace
 
+void EngineAccess::FixedUpdateStep() { RunFrameHook<&Component::FixedUpdate>(TheWorld()); }
+
 void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update>(TheWorld()); }
 
 void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate>(TheWorld()); }

@@ -9,6 +9,7 @@
 //  - Start: once, at the start of the first frame in which the component is
 //    enabled and active, before its first Update. A component added during a
 //    frame gets Start and its first Update in the next frame.
+//  - FixedUpdate: once per fixed step while enabled and active.
 //  - Update, LateUpdate: once per frame while enabled and active.
 //  - OnApplicationPause(bool), OnApplicationFocus(bool), OnApplicationQuit:
 //    broadcast to every live component (enabled or not).
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Fwd.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 
@@ -52,6 +54,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // Once per fixed step (see Time), before the fixed-step systems (physics).
+    virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -59,6 +63,14 @@ public:
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
     virtual void OnApplicationQuit() {}
+    // Trigger hooks, raised by the physics step on the components of both
+    // objects of a pair in which at least one collider is a trigger: enter
+    // in the first fixed step they overlap, stay in each later one, exit in
+    // the first step they no longer do (or at once when either collider is
+    // disabled or destroyed).
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    virtual void OnTriggerExit(Collider& other) { (void)other; }
 
     // Copy hook for Instantiate(GameObject copy): return a new component with
     // this one's settings (or derive from CopyableComponent<T>). The default

@@ -1,12 +1,12 @@
 #include "platform/engine/Debug.h"
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "platform/engine/Application.h"
+#include "platform/system/Assert.h"
+#include "platform/system/Exceptions.h"
 
 namespace engine {
 
@@ -27,17 +27,13 @@ LogState& State()
     return state;
 }
 
+// Failed contract checks that log and continue go to the engine log as
+// assertions, where the client's loggers see them.
+[[maybe_unused]] const contracts::LogSink g_previousAssertSink =
+    contracts::SetLogSink([](std::string_view text) { Debug::Write(LogType::Assert, text); });
+
 thread_local int t_inThreadedListener = 0;
 thread_local int t_inMainListener = 0;
-
-std::string Demangle(const char* name)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = status == 0 && demangled != nullptr ? demangled : name;
-    std::free(demangled);
-    return result;
-}
 
 void DeliverToMainListeners(const LogMessage& message)
 {
@@ -73,21 +69,14 @@ void Debug::LogError(std::string_view message) { Write(LogType::Error, message);
 
 void Debug::LogException(const std::exception& exception)
 {
-    Write(LogType::Exception, Demangle(typeid(exception).name()) + ": " + exception.what());
+    Write(LogType::Exception, DemangledTypeName(typeid(exception)) + ": " + exception.what());
 }
 
 void Debug::LogException(std::exception_ptr exception)
 {
-    if (!exception) {
-        return;
-    }
-    try {
-        std::rethrow_exception(exception);
-    } catch (const std::exception& e) {
-        LogException(e);
-    } catch (...) {
-        Write(LogType::Exception, "unknown exception");
-    }
+    VisitException(
+        exception, [](const std::exception& e) { LogException(e); },
+        [] { Write(LogType::Exception, "unknown exception"); });
 }
 
 void Debug::Write(LogType type, std::string_view text, std::string_view stackTrace)

@@ -105,6 +105,7 @@ struct EngineAccess {
 
     // Frame steps.
     static void StartStep();
+    static void FixedUpdateStep();
     static void UpdateStep();
     static void LateUpdateStep();
     static void DestructionStep();
@@ -145,6 +146,10 @@ namespace detail {
 // Time.
 void TimeReset(std::shared_ptr<IClock> clock);
 void TimeBeginFrame();
+// Starts the next fixed step of this frame when one is due (true), else
+// leaves the fixed-step state; `stepsThisFrame` counts the steps run so far.
+bool TimeBeginFixedStep(int stepsThisFrame);
+void TimeEndFixedStep();
 std::shared_ptr<IClock> CurrentClock();
 // Routines.
 void ResumeRoutines();

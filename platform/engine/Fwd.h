@@ -6,6 +6,7 @@ class Object;
 class GameObject;
 class Component;
 class Transform;
+class Collider;
 class Scene;
 class SceneManager;
 class Prefab;

@@ -99,7 +99,7 @@ T* GameObject::AddComponent(Args&&... args)
 {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
-    Ref<Component> added = AttachComponent(std::unique_ptr<Component>(new T(std::forward<Args>(args)...)));
+    Ref<Component> added(AttachComponent(std::unique_ptr<Component>(new T(std::forward<Args>(args)...))));
     return static_cast<T*>(added.get());
 }
 

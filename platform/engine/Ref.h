@@ -3,6 +3,16 @@
 // object's slot is never resolved again under the old reference, so a Ref
 // never dangles and never points at a different object.
 //
+// Conversions with raw pointers are written out: Ref<T>(pointer) (or
+// engine::Ref(pointer)) one way, get() the other. `if (ref)`, `ref == nullptr`,
+// `ref = nullptr` and comparing two Refs work as for pointers; a Ref<U>
+// converts to a Ref of a base of U.
+//
+// Dereferencing (-> and *) a Ref that reads none, because its object was
+// destroyed or it never named one, breaks a contract: VALDRENN_ASSERT
+// reports it (tests and Debug builds abort). Test with `if (ref)` or use
+// get() where none is a normal answer.
+//
 // Cost: resolving is two loads and a compare. Main thread only.
 #pragma once
 
@@ -12,6 +22,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/system/Assert.h"
 
 namespace engine {
 
@@ -39,7 +50,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     // From a live object (or null). Precondition: `object` is not destroyed.
-    Ref(T* object)
+    explicit Ref(T* object)
     {
         if (object != nullptr) {
             const Object* base = object;
@@ -54,10 +65,9 @@ public:
 
     // The object, or nullptr once it is destroyed.
     T* get() const { return static_cast<T*>(detail::ResolveSlot(_index, _generation)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
-    operator T*() const { return get(); }
 
     // Two refs are equal when they name the same object, or both read none.
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -69,6 +79,14 @@ public:
     std::uint32_t slotGeneration() const { return _generation; }
 
 private:
+    T* checked() const
+    {
+        T* object = get();
+        VALDRENN_ASSERT(object != nullptr,
+            "engine::Ref dereferenced while it reads none (its object was destroyed, or it never named one)");
+        return object;
+    }
+
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0;
 };

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Debug.h"
 
 #include "platform/engine/EngineState.h"
 
@@ -30,6 +35,9 @@ struct TimeState {
     float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
+    float fixedDeltaTime = 0.02f;
+    double fixedTime = 0.0;
+    bool inFixedStep = false;
 };
 
 TimeState& State()
@@ -60,9 +68,21 @@ void ManualClock::Advance(double seconds)
 void ManualClock::Set(double now) { _now.store(now); }
 
 int Time::frameCount() { return static_cast<int>(State().frameCount); }
-float Time::time() { return static_cast<float>(State().time); }
+float Time::time() { return static_cast<float>(State().inFixedStep ? State().fixedTime : State().time); }
 double Time::timeAsDouble() { return State().time; }
-float Time::deltaTime() { return State().deltaTime; }
+float Time::deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
+float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0.0001f) {
+        Debug::LogError(fmt::format("[Time] fixedDeltaTime {} refused: it must be a finite number of seconds above 0.0001.", seconds));
+        return;
+    }
+    State().fixedDeltaTime = seconds;
+}
+float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
+double Time::fixedTimeAsDouble() { return State().fixedTime; }
+bool Time::inFixedTimeStep() { return State().inFixedStep; }
 float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
 double Time::unscaledTimeAsDouble() { return State().unscaledTime; }
 float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
@@ -110,6 +130,28 @@ void TimeBeginFrame()
     state.deltaTime = static_cast<float>(delta * state.timeScale);
     state.time += delta * state.timeScale;
 }
+
+bool TimeBeginFixedStep(int stepsThisFrame)
+{
+    TimeState& state = State();
+    const double step = state.fixedDeltaTime;
+    // A small tolerance so that a frame of exactly n steps runs n steps.
+    if (state.fixedTime + step > state.time + 1e-9) {
+        state.inFixedStep = false;
+        return false;
+    }
+    if (stepsThisFrame >= kMaxFixedStepsPerFrame) {
+        // Too far behind (a long frame): drop the backlog instead of spiralling.
+        state.fixedTime = state.time;
+        state.inFixedStep = false;
+        return false;
+    }
+    state.fixedTime += step;
+    state.inFixedStep = true;
+    return true;
+}
+
+void TimeEndFixedStep() { State().inFixedStep = false; }
 
 } // namespace detail
 

@@ -6,6 +6,9 @@
 //  - unscaledTime sums unscaledDeltaTime; realtimeSinceStartup reads the
 //    clock at the call, from the engine's boot.
 //  - frameCount: 0 before the first frame, 1 during the first.
+//  - fixedTime: game time of the last fixed step; each frame runs as many
+//    fixed steps of fixedDeltaTime as fit into the game time that passed
+//    (at most kMaxFixedStepsPerFrame, the rest is dropped).
 // Tests install a ManualClock and advance it between frames; `make run` uses
 // the steady system clock. Main thread only (the clock itself may be read
 // from any thread).
@@ -48,6 +51,8 @@ private:
     std::atomic<double> _now;
 };
 
+inline constexpr int kMaxFixedStepsPerFrame = 50;
+
 class Time {
 public:
     static int frameCount();
@@ -60,6 +65,14 @@ public:
     static float timeScale();
     // Takes effect from the next frame's delta. Negative values count as 0.
     static void SetTimeScale(float scale);
+    // Fixed step (physics and FixedUpdate), in game seconds; default 0.02.
+    // Inside a fixed step deltaTime reads fixedDeltaTime and time reads
+    // fixedTime. Values that are not finite and above 0.0001 are refused.
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    static float fixedTime();
+    static double fixedTimeAsDouble();
+    static bool inFixedTimeStep();
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
 

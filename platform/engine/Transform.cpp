@@ -55,7 +55,11 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation)
 Transform::~Transform() = default;
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuaternion(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = QuaternionFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
+{
+    _localRotation = QuaternionFromEuler(degrees);
+    ++detail::transformEpoch;
+}
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
@@ -76,6 +80,7 @@ glm::vec3 Transform::position() const
 
 void Transform::SetPosition(const glm::vec3& world)
 {
+    ++detail::transformEpoch;
     if (_parent == nullptr) {
         _localPosition = world;
     } else {
@@ -90,6 +95,7 @@ glm::quat Transform::rotation() const
 
 void Transform::SetRotation(const glm::quat& world)
 {
+    ++detail::transformEpoch;
     _localRotation = _parent == nullptr ? world : glm::inverse(_parent->rotation()) * world;
 }
 
@@ -134,6 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         Debug::LogError(fmt::format("[Transform] cannot put '{}' under a destroyed object.", object->name()));
         return;
     }
+    ++detail::transformEpoch;
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();

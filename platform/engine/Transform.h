@@ -8,6 +8,7 @@
 // active-in-hierarchy state changes). Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +19,22 @@
 
 namespace engine {
 
+namespace detail {
+// Counts changes of any transform (position, rotation, scale, parent), so
+// that caches of world poses (the physics broad phase) know when to refresh.
+inline std::uint64_t transformEpoch = 0;
+} // namespace detail
+
 class Transform final : public Component {
 public:
     ~Transform() override;
 
     glm::vec3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& value) { _localPosition = value; }
+    void SetLocalPosition(const glm::vec3& value) { _localPosition = value; ++detail::transformEpoch; }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& value) { _localRotation = value; }
+    void SetLocalRotation(const glm::quat& value) { _localRotation = value; ++detail::transformEpoch; }
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& value) { _localScale = value; }
+    void SetLocalScale(const glm::vec3& value) { _localScale = value; ++detail::transformEpoch; }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 

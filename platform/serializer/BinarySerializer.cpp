@@ -1,5 +1,7 @@
 #include "platform/serializer/BinarySerializer.h"
 
+#include "platform/serializer/JsonParse.h"
+
 namespace engine::serializer {
 
 const JsonOptions& BinaryJsonOptions() {
@@ -16,11 +18,7 @@ std::vector<std::uint8_t> ToBinary(const void* value, const TypeOps& type) {
 }
 
 Json BinaryToJson(std::span<const std::uint8_t> bytes) {
-    try {
-        return Json::from_msgpack(bytes.begin(), bytes.end());
-    } catch (const Json::exception& e) {
-        throw SerializerError(std::string("binary data is not valid MessagePack: ") + e.what());
-    }
+    return ParseMessagePack(bytes);
 }
 
 void FromBinary(std::span<const std::uint8_t> bytes, void* value, const TypeOps& type) {

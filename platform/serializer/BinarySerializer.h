@@ -22,7 +22,8 @@ std::vector<std::uint8_t> ToBinary(const void* value, const TypeOps& type);
 // does not fit the type, throw SerializerError; `value` may then hold part of
 // the data, so read into a fresh value (as FromBinary<T> does).
 void FromBinary(std::span<const std::uint8_t> bytes, void* value, const TypeOps& type);
-// The MessagePack bytes as a JSON tree (SerializerError when malformed).
+// The MessagePack bytes as a JSON tree (SerializerError when malformed or
+// nested deeper than MaxJsonDepth, JsonParse.h).
 Json BinaryToJson(std::span<const std::uint8_t> bytes);
 
 template <class T>

@@ -22,6 +22,15 @@
 //
 // The templates here only build small tables (TypeInfo.h); the work is done
 // by non-template code in Record.cpp.
+//
+// Each record's tables are built in one unit: the record's header declares
+// them with VALDRENN_EXTERN_RECORDS and one .cpp of its family defines them
+// with VALDRENN_RECORD_TABLES (both at global namespace scope, names fully
+// qualified). Every other unit only calls them, so none compiles more than
+// its own records:
+//
+//   VALDRENN_EXTERN_RECORDS(Valdrenn::Reward, Valdrenn::RewardList)   // Reward.h
+//   VALDRENN_RECORD_TABLES(Valdrenn::Reward, Valdrenn::RewardList)    // Reward.cpp
 #pragma once
 
 #include "platform/serializer/TypeInfo.h"
@@ -33,6 +42,8 @@
 #include <boost/describe/enumerators.hpp>
 #include <boost/describe/members.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <boost/preprocessor/seq/for_each.hpp>
+#include <boost/preprocessor/variadic/to_seq.hpp>
 
 #include <array>
 #include <deque>
@@ -522,6 +533,20 @@ bool RegisterType(std::string name) {
 }
 
 }  // namespace engine::serializer
+
+// The tables of a record built in another unit (header side) and in this one
+// (the family's .cpp). Global namespace scope; each argument a fully
+// qualified record without commas.
+#define VALDRENN_DETAIL_EXTERN_RECORD(r, data, T)                                    \
+    extern template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>(); \
+    extern template const ::engine::serializer::RecordInfo& engine::serializer::RecordOf<T>();
+#define VALDRENN_DETAIL_RECORD_TABLES(r, data, T)                              \
+    template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>(); \
+    template const ::engine::serializer::RecordInfo& engine::serializer::RecordOf<T>();
+#define VALDRENN_EXTERN_RECORDS(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_EXTERN_RECORD, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+#define VALDRENN_RECORD_TABLES(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_RECORD_TABLES, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
 
 // Registers a subtype under a base next to its declaration (namespace scope).
 #define VALDRENN_REGISTER_TYPE(Derived, Base) \

@@ -2,6 +2,7 @@
 // member assignment with conversion. See TypeInfo.h.
 #include "platform/serializer/ConverterList.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/JsonParse.h"
 #include "platform/serializer/TypeInfo.h"
 
 #include <cxxabi.h>
@@ -482,7 +483,13 @@ void FillJsonOps(TypeOps& ops) {
     ops.kind = TypeKind::Value;
     ops.write = [](const void* self, Json& out, WriteContext&) { out = *static_cast<const Json*>(self); };
     // Assignment copies first, so `in` may lie inside the value it replaces.
-    ops.read = [](const Json& in, void* self, ReadContext&) { *static_cast<Json*>(self) = in; };
+    // The copy recurses per level, so a tree nested deeper than parsed input
+    // may be (a caller's own tree) is refused before it is copied.
+    ops.read = [](const Json& in, void* self, ReadContext& ctx) {
+        if (!WithinJsonDepth(in))
+            ctx.Fail("raw JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        *static_cast<Json*>(self) = in;
+    };
     ops.equals = [](const void* a, const void* b) { return DeepEquals(*static_cast<const Json*>(a), *static_cast<const Json*>(b)); };
     ops.hash = [](const void* self) { return static_cast<std::int32_t>(JsonHash(*static_cast<const Json*>(self))); };
     ops.copy = [](void* dst, const void* src) { *static_cast<Json*>(dst) = *static_cast<const Json*>(src); };

@@ -2,15 +2,16 @@
 // the retry of a failed save behind the battle driver's switch, a save
 // callback that fails, and the dev server's checks of a posted table.
 
-#include "playerdata/tests/PlayerDataFixture.h"
-
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/tests/PlayerDataFixture.h"
+
 
 #include <nlohmann/json.hpp>
 

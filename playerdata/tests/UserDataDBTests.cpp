@@ -138,6 +138,21 @@ TEST(UserDataDB, LoadRulesOnStoredRecords)
                 EXPECT_EQ(r.UnknownBlueprint, 0);
                 EXPECT_TRUE(r.BlueprintConverted);
             }},
+        {"keys saturate at the top of their range", {{"CommonKey", 2147483647}, {"ub", 1}, {"AncientKey", 2147483600},
+                                                          {"ab", 100}, {"mk", 5}, {"mb", 7}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.CommonKey, 2147483647);
+                EXPECT_EQ(r.AncientKey, 2147483647);
+                EXPECT_EQ(r.MasterworkKey, 12);
+                EXPECT_EQ(r.UnknownBlueprint, 0);
+            }},
+        {"keys saturate at the bottom of their range", {{"CommonKey", -2147483647 - 1}, {"ub", -1}},
+            [](const UserDataSaveData& r) { EXPECT_EQ(r.CommonKey, -2147483647 - 1); }},
+        {"paragon levels from an extreme level", {{"lvl", 2147483647}},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.Level, 60);
+                EXPECT_EQ(r.ParagonLevel, 200) << "converted, then capped";
+            }},
         {"rune slots padded, longer lists kept", {{"sel_aru", {1, 2, 3, 4, 5, 6}}, {"sel_pru", {7, 8}}},
             [](const UserDataSaveData& r) {
                 EXPECT_EQ(r.SelectedActiveRunes, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
@@ -176,6 +191,40 @@ TEST(UserDataDB, LoadRulesOnStoredRecords)
         ASSERT_TRUE(table.GetData(true));
         c.check(*table.GetData(true));
         EXPECT_TRUE(table.GetDirty()) << "the rules changed the record";
+    }
+}
+
+TEST(UserDataDB, ManyOwnedSkinsAndPetsGetOneRecordEachInOrder)
+{
+    // 40,000 owned ids, every one twice, half with a record already: the
+    // rules add one record per missing id in the order the ids are owned.
+    constexpr std::int32_t count = 40000;
+    Json owned = Json::array();
+    Json skins = Json::array();
+    Json pets = Json::array();
+    for (std::int32_t i = 0; i < count; ++i) {
+        owned.push_back(i);
+        owned.push_back(i);
+        if (i % 2 == 1) {
+            skins.push_back({{"s_id", i}});
+            pets.push_back({{"p_id", i}});
+        }
+    }
+    UserDataDB table = Received(Json{{"pur_sk", owned}, {"sk_data", skins}, {"pur_pet", owned}, {"pet_data", pets}}.dump());
+    table.Cache();
+    const auto record = table.GetData(true);
+    ASSERT_TRUE(record && record->UserSkinDatas && record->UserPetDatas);
+    ASSERT_EQ(record->UserSkinDatas->size(), static_cast<std::size_t>(count));
+    ASSERT_EQ(record->UserPetDatas->size(), static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count / 2; ++i) {
+        const UserSkinData& kept = (*record->UserSkinDatas)[i];
+        const UserSkinData& added = (*record->UserSkinDatas)[count / 2 + i];
+        ASSERT_EQ(kept.SkinId, 2 * i + 1);
+        ASSERT_EQ(kept.SkinAmountPulled, 0) << "a stored record is left as it was";
+        ASSERT_EQ(added.SkinId, 2 * i);
+        ASSERT_EQ(added.SkinAmountPulled, 1);
+        ASSERT_EQ((*record->UserPetDatas)[i].PetId, 2 * i + 1);
+        ASSERT_EQ((*record->UserPetDatas)[count / 2 + i].PetId, 2 * i);
     }
 }
 

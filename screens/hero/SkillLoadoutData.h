@@ -15,3 +15,6 @@ struct SkillLoadoutData {
 BOOST_DESCRIBE_STRUCT(SkillLoadoutData, (), (StartingActiveAbilities, StartingPassivesAbilities))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in SkillLoadoutData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::SkillLoadoutData)

@@ -15,3 +15,6 @@ struct PetData {
 BOOST_DESCRIBE_STRUCT(PetData, (), (PetId))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in PetData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::PetData)

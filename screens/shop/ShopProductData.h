@@ -13,3 +13,6 @@ BOOST_DESCRIBE_STRUCT(ShopProductData, (VelkoCore::IVelkoMT), ())
 VALDRENN_REGISTER_MT(ShopProductData);
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ShopProductData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ShopProductData)

@@ -15,3 +15,6 @@ struct SkinData {
 BOOST_DESCRIBE_STRUCT(SkinData, (), (SkinIndex))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in SkinData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::SkinData)

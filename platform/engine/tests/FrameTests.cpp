@@ -110,7 +110,7 @@ TEST_F(FrameTest, ComponentDestroyedDuringAFrameGoesAtTheEndOfIt)
     GameObject* go = GameObject::Create("A");
     auto* a = go->AddComponent<Recorder>("a");
     auto* b = go->AddComponent<Recorder>("b");
-    Ref<Recorder> bRef = b;
+    Ref<Recorder> bRef(b);
     engine.Step();
     g_events.clear();
 

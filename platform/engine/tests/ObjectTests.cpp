@@ -59,8 +59,8 @@ protected:
 TEST_F(ObjectTest, RefReadsNoneOnlyAfterTheDestruction)
 {
     GameObject* go = GameObject::Create("A");
-    Ref<GameObject> ref = go;
-    Ref<Counted> component = go->AddComponent<Counted>();
+    Ref<GameObject> ref(go);
+    Ref<Counted> component(go->AddComponent<Counted>());
     Object::Destroy(go);
     EXPECT_TRUE(ref) << "a deferred destroy keeps the object until the frame ends";
     EXPECT_TRUE(go->destroyRequested());
@@ -82,8 +82,8 @@ TEST_F(ObjectTest, ChildrenGoWithTheirParentAndDestroyHooksRunOnce)
     parent->AddComponent<Counted>();
     GameObject* child = GameObject::Create("C", parent->transform());
     child->AddComponent<Counted>();
-    Ref<GameObject> childRef = child;
-    Ref<GameObject> parentRef = parent;
+    Ref<GameObject> childRef(child);
+    Ref<GameObject> parentRef(parent);
     Object::Destroy(child);
     Object::Destroy(parent);
     Object::Destroy(parent);
@@ -97,7 +97,7 @@ TEST_F(ObjectTest, ChildrenGoWithTheirParentAndDestroyHooksRunOnce)
 
 TEST_F(ObjectTest, DelayedDestroyWaitsForGameTime)
 {
-    Ref<GameObject> go = GameObject::Create("A");
+    Ref<GameObject> go(GameObject::Create("A"));
     Object::Destroy(go.get(), 1.0f);
     engine.StepFrames(3, 0.25);
     EXPECT_TRUE(go);
@@ -266,9 +266,9 @@ TEST(TransformTest, EulerAnglesReadBackAsSet)
 TEST_F(ObjectTest, SingleSceneLoadKeepsOnlyDontDestroyOnLoadObjects)
 {
     SceneManager::RegisterScene("Next", [](Scene) { GameObject::Create("FromNext"); });
-    Ref<GameObject> kept = GameObject::Create("Kept");
+    Ref<GameObject> kept(GameObject::Create("Kept"));
     Object::DontDestroyOnLoad(kept.get());
-    Ref<GameObject> dropped = GameObject::Create("Dropped");
+    Ref<GameObject> dropped(GameObject::Create("Dropped"));
 
     EXPECT_TRUE(SceneManager::LoadScene("Next"));
     EXPECT_TRUE(kept);
@@ -286,7 +286,7 @@ TEST_F(ObjectTest, SingleSceneLoadKeepsOnlyDontDestroyOnLoadObjects)
 TEST_F(ObjectTest, SingletonStyleDuplicateCanDestroyItsObjectFromAwake)
 {
     Only* first = GameObject::Create("First")->AddComponent<Only>();
-    Ref<GameObject> second = GameObject::Create("Second");
+    Ref<GameObject> second(GameObject::Create("Second"));
     second->AddComponent<Only>();
     engine.Step();
     EXPECT_FALSE(second);
@@ -321,7 +321,7 @@ TEST_F(ObjectTest, SceneLoadAskedDuringAFrameHappensAtItsEnd)
         bool sawOldScene = false;
     };
     SceneManager::RegisterScene("Later", [](Scene) {});
-    Ref<Loader> loader = GameObject::Create("L")->AddComponent<Loader>();
+    Ref<Loader> loader(GameObject::Create("L")->AddComponent<Loader>());
     engine.Step();
     EXPECT_TRUE(loader == nullptr) << "the old scene's objects are gone after the frame";
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Later");

@@ -226,7 +226,7 @@ TEST_F(RoutineTest, RoutinesStopWithTheirObject)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* parent = GameObject::Create("Parent");
-        Ref<GameObject> parentRef = parent;
+        Ref<GameObject> parentRef(parent);
         GameObject* go = GameObject::Create("Child", parent->transform());
         auto* h = go->AddComponent<Host>();
         int frames = 0;

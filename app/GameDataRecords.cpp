@@ -1,0 +1,15 @@
+// The members, type tables and record bodies of the kinds in GameDataRecords.h
+// (the level and dimension kinds have units of their own).
+#include "app/GameDataRecords.h"
+#include "app/GameDataGenericImpl.h"
+
+namespace Valdrenn {
+
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(CraftManagerData, CraftManagerData);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(ShopUIData, ShopUIData);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(TalentTreeData, TalentTreeData);
+
+}  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::UIManagerData)
+VALDRENN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::UIManagerData)

@@ -1,0 +1,29 @@
+#include "app/VelkoLocalizationId.h"
+
+#include "app/ContentIdBase.h"
+#include "ui/LocalizationManager.h"
+
+namespace Valdrenn {
+
+void VelkoLocalizationId::GetData(std::optional<VelkoLanguages> preferredLanguage, TextCallback textCallback,
+                                  FontsCallback fontsCallback) const {
+    if (LocalizationManager* manager = LocalizationManager::RuntimeInstance())
+        manager->Evaluate(*this, preferredLanguage, std::move(textCallback), std::move(fontsCallback));
+}
+
+std::pair<std::string, std::vector<AssetReference>> VelkoLocalizationId::GetDataDirect(
+    std::optional<VelkoLanguages> preferredLanguage) const {
+    // Shared with the callbacks, which may run after this call returned (when
+    // the packs load later) and must not write into a finished frame.
+    auto result = std::make_shared<std::pair<std::string, std::vector<AssetReference>>>();
+    GetData(
+        preferredLanguage, [result](const std::string& text) { result->first = text; },
+        [result](const std::vector<AssetReference>& fonts) { result->second = fonts; });
+    return *result;
+}
+
+std::int32_t VelkoLocalizationId::GetHashCode() const { return ContentIdTextHash(LocalizationId); }
+
+}  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::VelkoLocalizationId)

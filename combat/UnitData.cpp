@@ -1,0 +1,4 @@
+// The type tables of the records in UnitData.h.
+#include "combat/UnitData.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::UnitData)

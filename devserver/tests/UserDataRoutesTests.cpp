@@ -1,0 +1,115 @@
+// The player-table paths through a real HTTP client on loopback: hostile
+// saves are answered 400 and the server keeps serving.
+#include "devserver/Codec.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "framework/ByteArrayExtensions.h"
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::net::HttpClient;
+using engine::net::HttpRequestInfo;
+using engine::net::HttpResult;
+using engine::net::QueryParams;
+using nlohmann::ordered_json;
+
+constexpr const char* kPath = "v2/user/dataV2";
+
+std::string Nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+class UserDataRoutesTest : public testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        ticket = SignIn(5);
+    }
+
+    // Posts a save of `text` (sent as `data`, compressed or not) with the
+    // digest of what is sent; returns the status and the answer.
+    std::pair<int, ordered_json> Save(const std::string& data, std::int64_t version, QueryParams extra = {})
+    {
+        QueryParams form{{"ssid", ticket.Session}, {"data", data}, {"hash", routes::TableDigest(data)},
+            {"version", std::to_string(version)}};
+        form.insert(form.end(), extra.begin(), extra.end());
+        HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf(kPath), form);
+        info.Headers = {{"Authorization", "Bearer " + ticket.Token}};
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        EXPECT_EQ(request->Result(), HttpResult::Success) << request->Error();
+        return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    }
+
+    SessionTicket ticket;
+    HttpClient client;
+};
+
+TEST_F(UserDataRoutesTest, DeeplyNestedSaveIsRefusedAndTheServerKeepsServing)
+{
+    struct Case {
+        const char* name;
+        std::string data;
+        QueryParams extra;
+    };
+    const std::string hostile = "{\"par_att\":" + Nested(100'000) + "}";  // about 200 KB
+    const Case cases[] = {
+        {"whole save", hostile, {}},
+        {"difference save", hostile, {{"partial", "1"}}},
+        {"one level past the limit", "{\"a\":" + Nested(64) + "}", {}},
+        {"zlib save", Base64Encode(ZlibCompress(hostile)), {{"zlib", "1"}}},
+        {"lz4 save", Base64Encode(Lz4Pickle(hostile)), {{"lz4", "1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [status, body] = Save(c.data, 1, c.extra);
+        EXPECT_EQ(status, 400) << body;
+        EXPECT_EQ(body["code"], 400);
+    }
+    EXPECT_FALSE(routes::GetPlayerTable(Server(), 5, "user_data")) << "nothing of a refused save is stored";
+
+    const std::string deepest = "{\"a\":" + Nested(63) + "}";  // 64 levels: accepted
+    EXPECT_EQ(Save(deepest, 1).first, 200);
+    EXPECT_EQ(Save(R"({"b":2})", 2, {{"partial", "1"}}).first, 200);
+    const auto row = routes::GetPlayerTable(Server(), 5, "user_data");
+    ASSERT_TRUE(row && row->Data);
+    EXPECT_EQ(*row->Data, R"({"a":)" + Nested(63) + R"(,"b":2})");
+}
+
+TEST_F(UserDataRoutesTest, StoredTableNestedTooDeeplyIsReplacedByADifferenceSave)
+{
+    // A row written before saves were checked: a difference merges into an
+    // empty object instead of walking the stored tree.
+    routes::SetPlayerTable(Server(), 5, "user_data", "{\"par_att\":" + Nested(100'000) + "}", 1);
+    EXPECT_EQ(Save(R"({"b":2})", 2, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(routes::GetPlayerTable(Server(), 5, "user_data")->Data, R"({"b":2})");
+}
+
+TEST_F(UserDataRoutesTest, CompressedSavesDecodeWithTheClientsLimits)
+{
+    using VelkoCore::ByteArrayExtensions;
+    const std::size_t old = ByteArrayExtensions::MaxInflatedLength();
+    ByteArrayExtensions::SetMaxInflatedLength(1 << 20);
+    // Inflates to 2 MiB, past the limit set above.
+    const std::string bomb = "{\"a\":\"" + std::string(2 << 20, 'x') + "\"}";
+    const auto [zlibStatus, zlibBody] = Save(Base64Encode(ZlibCompress(bomb, 9)), 1, {{"zlib", "1"}});
+    ByteArrayExtensions::SetMaxInflatedLength(old);
+    EXPECT_EQ(zlibStatus, 400) << zlibBody;
+
+    // States 2 GiB and carries one byte.
+    const auto [lz4Status, lz4Body] = Save(Base64Encode(std::string("\xff\xff\xff\x7f\x01", 5)), 1, {{"lz4", "1"}});
+    EXPECT_EQ(lz4Status, 400) << lz4Body;
+    EXPECT_NE(lz4Body.value("message", "").find("Pickle is corrupted"), std::string::npos) << lz4Body;
+
+    EXPECT_FALSE(routes::GetPlayerTable(Server(), 5, "user_data"));
+    EXPECT_EQ(Save(Base64Encode(Lz4Pickle(R"({"c":3})")), 1, {{"lz4", "1"}}).first, 200);
+}
+
+} // namespace
+} // namespace devserver

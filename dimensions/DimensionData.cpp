@@ -1,0 +1,4 @@
+// The type tables of the records in DimensionData.h.
+#include "dimensions/DimensionData.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::DimensionData)

@@ -1,0 +1,237 @@
+// fuzz_seeds OUT: writes the starting inputs of every fuzz target into
+// OUT/<target>/, made by the project's own writers (record JSON and binary
+// forms, patch data, compressed REST answers, pickles, journals, save forms
+// and the requests the client sends), so each run starts from inputs the
+// parsers accept and mutates from there. Nothing here is committed.
+#include "fuzz/FuzzKinds.h"
+#include "fuzz/FuzzRecords.h"
+#include "fuzz/FuzzSupport.h"
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "devserver/Codec.h"
+#include "framework/ByteArrayExtensions.h"
+#include "framework/JsonExtensions.h"
+#include "framework/LZ4PicklerVelkoSafe.h"
+#include "framework/RESTResult.h"
+#include "platform/net/Url.h"
+#include "platform/serializer/BinarySerializer.h"
+#include "playerdata/RequestChangelog.h"
+#include "playerdata/RequestHelper.h"
+#include "playerdata/UserDataDB.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+
+namespace {
+
+using VelkoCore::ByteArrayExtensions;
+using Bytes = std::vector<std::uint8_t>;
+
+class Seeds {
+public:
+    explicit Seeds(std::filesystem::path root) : _root(std::move(root)) {}
+
+    void Add(const std::string& target, const Bytes& bytes)
+    {
+        const std::filesystem::path folder = _root / target;
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / ("seed-" + std::to_string(_counts[target]++)), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    void Add(const std::string& target, std::string_view text) { Add(target, Bytes(text.begin(), text.end())); }
+    void Add(const std::string& target, std::uint8_t selector, std::string_view text)
+    {
+        Bytes bytes{selector};
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        Add(target, bytes);
+    }
+    void Add(const std::string& target, std::uint8_t selector, const Bytes& payload)
+    {
+        Bytes bytes{selector};
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        Add(target, bytes);
+    }
+    const std::map<std::string, int>& Counts() const { return _counts; }
+
+private:
+    std::filesystem::path _root;
+    std::map<std::string, int> _counts;
+};
+
+// A player record as the load rules leave it, with lists, skins, boosts and
+// raw JSON members filled in.
+Valdrenn::UserDataSaveData SampleUser()
+{
+    Valdrenn::UserDataDB table;
+    table.Data = R"({"lvl":12,"Gold":500,"ub":3,"pur_sk":[0,4,9],"sk_data":[{"s_id":4,"s_attr":2}],)"
+                 R"("pur_pet":[2],"gnids":["ss1","a","a"],"bdata":[{"qe":4,"rt":2}],"par_att":{"hp":[1,2]}})";
+    table.Hash = "unused";
+    table.Cache();
+    return *table.GetData(true);
+}
+
+VelkoCore::RestResponse SampleEnvelope()
+{
+    VelkoCore::RestResponse envelope;
+    envelope.Code = 401;
+    envelope.Message = "Invalid login (SQL: select 1)";
+    envelope.Trace = VelkoCore::Json::array({{{"file", "a.php"}, {"line", 12}, {"function", "f"}}, {{"function", "g"}}});
+    envelope.ResponseData = "d";
+    return envelope;
+}
+
+HalvaneWebAPIShared::Dto::PatchInfo SamplePatchInfo()
+{
+    HalvaneWebAPIShared::Dto::PatchInfo info;
+    info.type = "GameManagerData";
+    info.hash = -12345;
+    info.data = ByteArrayExtensions::ZLibEncodeBase64(ByteArrayExtensions::AsBytes("{}"), 5);
+    return info;
+}
+
+void RecordSeeds(Seeds& seeds)
+{
+    const auto game = Valdrenn::LoadBuiltInGameData<Valdrenn::GameManagerData>();
+    auto each = [&](auto write) {
+        write(0, SampleUser());
+        write(0, Valdrenn::UserDataSaveData{});
+        write(1, SampleEnvelope());
+        write(2, SamplePatchInfo());
+        write(3, *game);
+    };
+    each([&](std::uint8_t kind, const auto& value) {
+        seeds.Add("record_json", kind, VelkoCore::JsonExtensions::SerializeToJson(value));
+        seeds.Add("binary_form", kind, engine::serializer::ToBinary(value));
+    });
+}
+
+void PatchSeeds(Seeds& seeds)
+{
+    std::uint8_t index = 0;
+    fuzz::ForEachKind([&]<class T>() {
+        std::shared_ptr<T> record;
+        try {
+            record = Valdrenn::LoadBuiltInGameData<T>();
+        } catch (const std::exception&) {
+            record = std::make_shared<T>();
+        }
+        const Bytes binary = record->SerializeRecord(Valdrenn::GameDataManager::PatchDataFormat);
+        seeds.Add("patch_record", index, *ByteArrayExtensions::ZLibEncode(binary, 5));
+        seeds.Add("patch_record", index, *ByteArrayExtensions::ZLibEncode(T{}.SerializeRecord(Valdrenn::DataFormat::Binary), 5));
+        ++index;
+    });
+}
+
+void RestSeeds(Seeds& seeds)
+{
+    const std::string envelope = VelkoCore::JsonExtensions::SerializeToJson(SampleEnvelope());
+    const std::string user = VelkoCore::JsonExtensions::SerializeToJson(SampleUser());
+    const std::string bodies[] = {envelope, user, "123", "null", "", "[1,2]", R"({"code":200})", R"("text")",
+        VelkoCore::RestResponse::MaintenancePagePrefix() + "x -->"};
+    for (std::uint8_t type = 0; type < 4; ++type) {
+        for (const std::string& body : bodies) {
+            if (body.empty()) {
+                seeds.Add("rest_answer", static_cast<std::uint8_t>(type << 2), body);
+                continue;
+            }
+            const auto bytes = ByteArrayExtensions::AsBytes(body);
+            seeds.Add("rest_answer", static_cast<std::uint8_t>(type << 2), body);
+            seeds.Add("rest_answer", static_cast<std::uint8_t>(type << 2 | 1), ByteArrayExtensions::ZLibEncodeBase64(bytes, 5));
+            seeds.Add("rest_answer", static_cast<std::uint8_t>(type << 2 | 2), ByteArrayExtensions::LZ4EncodeBase64(bytes));
+            const Bytes lz4 = ByteArrayExtensions::LZ4Encode(bytes);
+            seeds.Add("rest_answer", static_cast<std::uint8_t>(type << 2 | 3),
+                ByteArrayExtensions::ZLibEncodeBase64(ByteArrayExtensions::AsBytes(ByteArrayExtensions::ToBase64(lz4)), 5));
+        }
+    }
+}
+
+void ByteFormSeeds(Seeds& seeds)
+{
+    const std::string json = VelkoCore::JsonExtensions::SerializeToJson(SampleUser());
+    std::vector<std::string> sources = {"", "a", "abcdefgh", std::string(32, 'x'), std::string(33, 'x'), json};
+    for (std::size_t length : {1u, 7u, 31u, 32u, 33u, 64u, 300u}) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>("ab"[i % 3 == 0] + i % 5));
+        sources.push_back(text);
+    }
+    for (const std::string& source : sources) {
+        const auto bytes = ByteArrayExtensions::AsBytes(source);
+        seeds.Add("pickle", VelkoCore::LZ4PicklerVelkoSafe::Pickle(bytes));
+        seeds.Add("pickle", VelkoCore::LZ4PicklerVelkoSafe::Pickle(bytes, 9));
+        seeds.Add("base64", ByteArrayExtensions::ToBase64(bytes));
+        if (!source.empty()) {  // zlib encodes nothing for an empty source
+            seeds.Add("zlib", *ByteArrayExtensions::ZLibEncode(bytes, 5));
+            seeds.Add("zlib", *ByteArrayExtensions::ZLibEncode(bytes, 0));
+            seeds.Add("base64", ByteArrayExtensions::ZLibEncodeBase64(bytes, 5));
+        }
+        seeds.Add("devserver_codec", 0, devserver::Base64Encode(source));
+        seeds.Add("devserver_codec", 1, devserver::ZlibCompress(source));
+        seeds.Add("devserver_codec", 2, devserver::Lz4Pickle(source));
+    }
+}
+
+engine::net::QueryParams AsQuery(const VelkoCore::RESTParams& form)
+{
+    engine::net::QueryParams query;
+    for (const auto& [key, value] : form) query.emplace_back(key.value_or(""), value.value_or(""));
+    return query;
+}
+
+void TableSeeds(Seeds& seeds)
+{
+    const std::string settled = VelkoCore::JsonExtensions::SerializeToJson(SampleUser());
+    seeds.Add("user_data_table", settled);
+    seeds.Add("user_data_table", std::string_view(R"({"CommonKey":2147483647,"ub":1,"lvl":70})"));
+    seeds.Add("user_data_table", std::string_view("null"));
+
+    using Valdrenn::RequestChangelog;
+    const VelkoCore::RESTParams form =
+        Valdrenn::request_helper_detail::BuildSaveForm(settled, 3, engine::DateTime::UtcNow(), true);
+    std::vector<RequestChangelog> journal{
+        Valdrenn::request_helper_detail::JournalEntry("UserDataDB", 4, settled, "v2/user/dataV2", form),
+        Valdrenn::request_helper_detail::JournalEntry("UserDataDB", 5, "{}", "v2/user/dataV2", {})};
+    seeds.Add("journal", RequestChangelog::Encode(journal));
+    seeds.Add("journal", RequestChangelog::Encode({}));
+
+    const std::string body = engine::net::EncodeQuery(AsQuery(form));
+    seeds.Add("url_query", body);
+    seeds.Add("url_query", engine::net::AppendQuery("http://127.0.0.1:8080/v2/user/dataV2", {{"ssid", "a+b/c="}, {"k&x", "v w"}}));
+    seeds.Add("url_query", std::string_view("/v2/game/patchV2?type=%FF&x=%zz&&=&a"));
+
+    const std::string bearer = "Authorization: Bearer $TOKEN\r\n";
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::string save = "ssid=$SSID&" + body;
+    const std::string requests[] = {
+        "GET /v2/game/time HTTP/1.1\r\n" + host + "\r\n",
+        "GET /v2/user/dataV2?ssid=$SSID HTTP/1.1\r\n" + host + bearer + "X-Compress: zlib,lz4\r\n\r\n",
+        "POST /v2/user/dataV2 HTTP/1.1\r\n" + host + bearer + "Content-Type: application/x-www-form-urlencoded\r\n"
+            + "Content-Length: " + std::to_string(save.size()) + "\r\n\r\n" + save,
+        "GET /v2/game/patchInfoV2?ssid=$SSID&data=" + engine::net::PercentEncode(devserver::Base64Encode("{}"))
+            + " HTTP/1.1\r\n" + host + bearer + "\r\n",
+        "GET /v2/game/patchV2?type=GameManagerData&ssid=$SSID HTTP/1.1\r\n" + host + bearer + "\r\n",
+        "GET /%FF HTTP/1.1\r\n" + host + "\r\n",
+        "POST /api/v1/game/submit_log HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+    };
+    for (const std::string& request : requests) seeds.Add("devserver_http", request);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seeds OUT\n";
+        return 2;
+    }
+    fuzz::Prepare();
+    Seeds seeds{std::filesystem::path(argv[1])};
+    RecordSeeds(seeds);
+    PatchSeeds(seeds);
+    RestSeeds(seeds);
+    ByteFormSeeds(seeds);
+    TableSeeds(seeds);
+    for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";
+    return 0;
+}

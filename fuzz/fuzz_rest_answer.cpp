@@ -1,0 +1,39 @@
+// REST answer: the first byte sets the compression headers ("zlib", "lz4")
+// and the result type; the rest is the body as the transport delivers it.
+// The whole read runs: header decoding, null and number bodies, the error
+// envelope with its failure report and trace log, then the value.
+#include "fuzz/FuzzSupport.h"
+#include "framework/RESTResult.h"
+#include "playerdata/UserDataSaveData.h"
+
+VALDRENN_FUZZ_INIT
+
+namespace {
+template <class T>
+void Read(const VelkoCore::WebRequestData& data)
+{
+    VelkoCore::RESTResult<T> result(data, nullptr);
+    (void)result.Value();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fuzz::Split input = fuzz::SplitSelector(data, size);
+    VelkoCore::WebRequestData answer;
+    answer.ResponseCode = 200;
+    answer.DownloadHandlerText = std::string(fuzz::Text(input.payload.data(), input.payload.size()));
+    if (input.selector & 1) {
+        answer.ResponseHeaders["zlib"] = "1";
+    }
+    if (input.selector & 2) {
+        answer.ResponseHeaders["lz4"] = "1";
+    }
+    switch ((input.selector >> 2) % 4) {
+    case 0: Read<VelkoCore::RestResponse>(answer); break;
+    case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
+    case 2: Read<std::string>(answer); break;
+    default: Read<int>(answer); break;
+    }
+    return 0;
+}

@@ -1,0 +1,4 @@
+// The type tables of the records in Artifact.h.
+#include "items/Artifact.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::Artifact, Valdrenn::ArtifactList)

@@ -1,0 +1,78 @@
+// Virtual cameras, the brain that picks the live one, and camera impulses,
+// as data. The live camera is the enabled virtual camera of highest priority
+// (on a tie, the one enabled or raised most recently); a change of live
+// camera records a blend of the brain's default blend time. Impulses record
+// what shake was asked for. Nothing is drawn. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace engine {
+
+class VirtualCamera final : public Component {
+public:
+    int priority() const { return _priority; }
+    void SetPriority(int value);
+    Ref<Transform> follow;
+    Ref<Transform> lookAt;
+    float fieldOfView = 60.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Order of the last enable or priority change (ties go to the latest).
+    long long activationOrder() const { return _order; }
+
+private:
+    int _priority = 10;
+    long long _order = 0;
+};
+
+struct CameraBlend {
+    Ref<VirtualCamera> from;
+    Ref<VirtualCamera> to;
+    double startTime = 0.0;
+    float duration = 0.0f;
+};
+
+class CameraBrain final : public Component {
+public:
+    float defaultBlend = 2.0f; // seconds; 0 cuts
+    // The live camera, or null when none is enabled.
+    VirtualCamera* ActiveVirtualCamera();
+    bool IsBlending();
+    const std::vector<CameraBlend>& blends() const { return _blends; }
+    void LateUpdate() override;
+
+private:
+    Ref<VirtualCamera> _live;
+    std::vector<CameraBlend> _blends;
+};
+
+struct ImpulseRecord {
+    std::string source;
+    glm::vec3 position{0.0f};
+    glm::vec3 velocity{0.0f};
+    float duration = 0.0f;
+    double time = 0.0;
+};
+
+class ImpulseSource final : public CopyableComponent<ImpulseSource> {
+public:
+    glm::vec3 defaultVelocity{0.0f, -1.0f, 0.0f};
+    float duration = 0.2f;
+    void GenerateImpulse() { GenerateImpulse(defaultVelocity); }
+    void GenerateImpulse(float force) { GenerateImpulse(defaultVelocity * force); }
+    // A velocity that is not finite is refused with an error log.
+    void GenerateImpulse(const glm::vec3& velocity);
+
+    static const std::vector<ImpulseRecord>& log();
+    static void ClearLog();
+};
+
+} // namespace engine

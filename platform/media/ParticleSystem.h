@@ -1,0 +1,56 @@
+// engine::ParticleSystem: a particle system as data. Play and Stop (with the
+// child systems by default), Emit counts, a duration after which a system
+// that does not loop stops by itself and raises `stopped`. Nothing is
+// simulated or drawn. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+
+namespace engine {
+
+class ParticleSystem final : public CopyableComponent<ParticleSystem> {
+public:
+    float duration = 1.0f; // seconds
+    bool loop = false;
+    bool playOnAwake = false;
+
+    void Play(bool withChildren = true);
+    void Stop(bool withChildren = true);
+    // Particles emitted now, on this system only; a negative count is refused.
+    void Emit(int count);
+    void Clear(bool withChildren = true);
+    bool isPlaying() const { return _playing; }
+    bool isStopped() const { return !_playing; }
+    // Seconds since the last Play.
+    float time() const;
+
+    int playCount() const { return _playCount; }
+    int stopCount() const { return _stopCount; }
+    long long emittedCount() const { return _emitted; }
+    int clearCount() const { return _clears; }
+    // Raised when the system stops (by Stop or by reaching its duration).
+    Event<ParticleSystem&>& stopped() { return _stopped; }
+
+    void Awake() override;
+    void Update() override;
+
+    ParticleSystem() = default;
+    ParticleSystem(const ParticleSystem& other)
+        : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake)
+    {
+    }
+
+private:
+    void StopSelf();
+
+    bool _playing = false;
+    double _start = 0.0;
+    int _playCount = 0;
+    int _stopCount = 0;
+    int _clears = 0;
+    long long _emitted = 0;
+    Event<ParticleSystem&> _stopped;
+};
+
+} // namespace engine

@@ -1,0 +1,4 @@
+// The type tables of the records in PetData.h.
+#include "screens/shop/PetData.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::PetData)

@@ -1,0 +1,4 @@
+// The type tables of the records in ShopProductData.h.
+#include "screens/shop/ShopProductData.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::ShopProductData)

@@ -1,0 +1,4 @@
+// The type tables of the records in SkinData.h.
+#include "screens/shop/SkinData.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::SkinData)

@@ -1,0 +1,4 @@
+// The type tables of the records in Color.h.
+#include "ui/Color.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::Color)
