@@ -493,6 +493,22 @@ bool RegisterType(std::string name) {
 #define VALDRENN_RECORD_TABLES(...) \
     BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_RECORD_TABLES, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
 
+// Tables of member types that are not records, built once in one unit
+// (same rules as above); the commonest ones are built in the serializer.
+#define VALDRENN_DETAIL_EXTERN_TYPE(r, data, T) \
+    extern template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>();
+#define VALDRENN_DETAIL_TYPE_TABLE(r, data, T) \
+    template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>();
+#define VALDRENN_EXTERN_TYPES(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_EXTERN_TYPE, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+#define VALDRENN_TYPE_TABLES(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_TYPE_TABLE, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+#define VALDRENN_DETAIL_COMMON_TYPES                                                              \
+    bool, std::int32_t, std::int64_t, float, double, std::string, std::optional<std::string>,     \
+        std::optional<std::int32_t>, std::vector<std::int32_t>, std::vector<std::string>,         \
+        std::vector<float>, ::engine::serializer::Json, std::optional<::engine::serializer::Json>
+VALDRENN_EXTERN_TYPES(VALDRENN_DETAIL_COMMON_TYPES)
+
 // Registers a subtype under a base next to its declaration (namespace scope).
 #define VALDRENN_REGISTER_TYPE(Derived, Base) \
     inline const bool ValdrennRegistered_##Derived##_##Base = ::engine::serializer::RegisterType<Derived, Base>(#Derived)

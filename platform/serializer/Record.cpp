@@ -1159,3 +1159,5 @@ void MemberInfo::SetValue(void* instance, const std::any& value) const {
 }
 
 }  // namespace engine::serializer
+
+VALDRENN_TYPE_TABLES(VALDRENN_DETAIL_COMMON_TYPES)
