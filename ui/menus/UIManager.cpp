@@ -86,14 +86,20 @@ engine::WaitUntil ManagersExist()
     return engine::WaitUntil([] { return GameManager::Instance() != nullptr && AddressablesManager::Instance() != nullptr; });
 }
 
-void DiscardPass(const LoadPass& pass)
+// Gives back every load of the pass. A reference keeps the load started
+// through it, a failed one included; released, the next pass loads afresh
+// instead of being handed the same failure again.
+void DiscardPass(const LoadPass& pass, const std::vector<engine::AssetReferenceGameObjectPtr>& references)
 {
     AddressablesManager* assets = AddressablesManager::Instance();
     for (const Ref<engine::GameObject>& loaded : pass.loaded) {
-        if (engine::GameObject* object = loaded.get()) {
-            if (assets == nullptr || !assets->ReleaseAsset(AddressableGroupType::ReleaseOnDestroy, object)) {
-                engine::Object::DestroyImmediate(object);
-            }
+        if (engine::GameObject* object = loaded.get(); object != nullptr && assets != nullptr) {
+            assets->ReleaseAsset(AddressableGroupType::ReleaseOnDestroy, object);
+        }
+    }
+    for (const engine::AssetReferenceGameObjectPtr& reference : references) {
+        if (reference) {
+            reference->ReleaseAsset();
         }
     }
 }
@@ -193,7 +199,7 @@ engine::Routine UIManager::LoadMenus()
         co_return;
     }
     if (pass->error) {
-        DiscardPass(*pass);
+        DiscardPass(*pass, self->UIMenuAssetReferences);
         auto result = std::make_shared<AsyncResultData>();
         engine::Routine reinitialize = Reinitialize(result);
         co_yield std::move(reinitialize);
