@@ -165,7 +165,9 @@ bool EventSystem::IsPointerOverUI(glm::vec2 screenPosition)
 void EventSystem::PointerDown(glm::vec2 position)
 {
     PointerState& p = Pointer();
+    const Ref<Component> hovered = p.hovered;
     p = PointerState{};
+    p.hovered = hovered;  // the pointer stays over what it was over
     p.down = true;
     p.position = p.pressPosition = position;
     Input::SetMouseButton(0, true);
