@@ -412,6 +412,12 @@ void UIManager::Logout()
     ModalPopupMenu::ClearQueue();
 }
 
+engine::AssetReferenceSpritePtr UIManager::GetItemSprite(const std::string& itemName) const
+{
+    const auto it = ItemSpriteAssetReference.find(itemName);
+    return it == ItemSpriteAssetReference.end() ? nullptr : it->second;
+}
+
 void UIManager::UpdateGameNotifications()
 {
     if (GameNotificationUpdate.listenerCount() > 0) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ public:
     engine::Prefab RequestLoadingOverlayPrefab;
     std::vector<engine::AssetReferenceGameObjectPtr> UIMenuAssetReferences;
     engine::Prefab LockedPrefab;
+    // Item icons by item name (GetItemSprite).
+    std::map<std::string, engine::AssetReferenceSpritePtr> ItemSpriteAssetReference;
     bool IsCinematicModeActive = false;
 
     // --- events ---
@@ -107,6 +110,8 @@ public:
     // the first live template of every type without an instance.
     void Logout();
 
+    // The icon stored for an item name, or none.
+    engine::AssetReferenceSpritePtr GetItemSprite(const std::string& itemName) const;
     void UpdateGameNotifications();
     void HideToolTip();
     // The shared click sound, at most once per 0.1 s of game time.

@@ -3,6 +3,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
 #include "ui/LocalizationManager.h"
+#include "ui/menus/UIGameScreens.h"
 
 namespace Valdrenn {
 namespace {
@@ -144,6 +145,20 @@ TEST_F(ModalPopupMenuTest, LogoutEmptiesTheQueueAndClosesThePopupOfTheAccountTha
     Popup()->PressConfirm();
     EXPECT_FALSE(Popup()->IsOpen()) << "nothing of account 1 follows";
     EXPECT_EQ(staleActions, 0);
+}
+
+TEST_F(ModalPopupMenuTest, TheGamesLogoutReachesThePopupThroughTheScreens)
+{
+    UIGameScreens screens;
+    VelkoCore::ScopedSeam<IGameScreens> installed(screens);
+    ModalPopupMenu::ShowOkModal("Reward", "For account 1", "Ok");
+    ModalPopupMenu::ShowOkModal("Mail", "For account 1 too", "Ok");
+    ui->FindInstantiatedMenu<MainMenu>()->Hide();
+    game->Logout();
+    EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
+    EXPECT_FALSE(Popup()->IsOpen());
+    engine.StepFrames(2);
+    EXPECT_TRUE(ui->FindInstantiatedMenu<MainMenu>()->IsOpen()) << "one frame later: the title screen only";
 }
 
 TEST_F(ModalPopupMenuTest, OutsideTextIsShownAsItCameNeitherFormattedNorExpanded)
