@@ -27,8 +27,7 @@ protected:
     {
         MenuFixture::SetUp();
         StartMenus({ScreenTemplate<TestHubMenu>("TestHubMenu"), ScreenTemplate<SettingsMenu>("SettingsMenu")});
-        GameGroup()->GameIdleTimer = 30.0f;
-        GameGroup()->GameIdleTimerFadeIn = 1.0f;
+        SetIdleTimes(30.0f, 1.0f);
         idle = ui->FindInstantiatedMenu<GameIdleMenu>();
         sub = idle->IdleModeChangedEvent.Subscribe([this](bool on) { events.push_back(on); });
     }

@@ -2,17 +2,9 @@
 // built-in holders, a GameManager without modules, the asset manager and a
 // UIManager whose templates are the framework's screens (plus whatever a
 // test registers first), stepped until the screens are loaded. Frames of
-// 1/60 s on the manual clock.
+// 1/60 s on the manual clock. The heavy set-up lives in MenuFixture.cpp.
 #pragma once
 
-#include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
-#include "app/GameDataManager.h"
-#include "app/GameManager.h"
-#include "app/GameManagerData.h"
-#include "framework/Logger.h"
-#include "framework/VelkoEngine.h"
-#include "framework/VelkoEngineManager.h"
 #include "online/MainMenu.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -20,9 +12,9 @@
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/IssueReport.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/media/AudioAccess.h"
 #include "platform/services/GraphicsSettings.h"
-#include "playerdata/PlayerSaveData.h"
 #include "ui/MusicManager.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/ModalPopupMenu.h"
@@ -35,59 +27,30 @@
 #include <string>
 #include <vector>
 
+namespace VelkoCore {
+class LogTarget;
+}
+
+namespace Valdrenn {
+class AddressablesManager;
+class GameDataHolderBase;
+class GameDataManager;
+class GameManager;
+}
+
 namespace Valdrenn::testing {
 
 class MenuFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previousTarget = VelkoCore::Logger::LogTarget();
-        engine::services::GraphicsSettings::Reset();
-        engine::ui::IssueReportService::Clear();
-        MusicManager::ClearPlayedAudio();
-        PlayerSaveData::DestroyInstance();
-        ModalPopupMenu::ClearQueue();
-        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
-        VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
-        engine.Boot();
-        templates = CreateBuiltInHolderTemplates();
-        data = GameDataManager::Create(templates);
-        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-        assets = engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
-        if (!deferLoad) {
-            StartMenus();
-        }
-    }
-
-    void TearDown() override
-    {
-        GameManager::CustomModuleList = nullptr;
-        VelkoCore::Logger::SetLogTarget(previousTarget);
-    }
-
-    ~MenuFixture() override
-    {
-        enginePtr.reset();
-        if (VelkoCore::VelkoEngine::IsInitialized()) VelkoCore::VelkoEngine::Exit();
-        PlayerSaveData::DestroyInstance();
-        ModalPopupMenu::ClearQueue();
-        engine::AssetCatalog::Clear();
-    }
+    void SetUp() override;
+    void TearDown() override;
+    ~MenuFixture() override;
 
     // The manager with the framework's templates behind `extra` ones.
-    void StartMenus(std::vector<engine::AssetReferenceGameObjectPtr> extra = {})
-    {
-        engine::GameObject* root = engine::GameObject::Create("UIManager");
-        engine::AddAudioSource(*root, "click", 0.1f);
-        auto references = RegisterMenuTemplates();
-        references.insert(references.end(), extra.begin(), extra.end());
-        // The manager wakes inside AddComponent; its fields are set on the
-        // template in the game, here right after (before its first frame).
-        ui = root->AddComponent<UIManager>();
-        ui->UIMenuAssetReferences = std::move(references);
-        ui->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
-        ASSERT_TRUE(StepUntil([this] { return ui->MenuLoaded(); }, 600)) << "the screens load";
-    }
+    void StartMenus(std::vector<engine::AssetReferenceGameObjectPtr> extra = {});
+    // The design values of the idle fader (Game.GameIdleTimer and
+    // Game.GameIdleTimerFadeIn) in the live configuration record.
+    void SetIdleTimes(float timer, float fade);
 
     bool StepUntil(const std::function<bool()>& done, int frames = 600)
     {
@@ -117,8 +80,6 @@ protected:
         UIManager::RegisterMenuType(typeid(T));
         return std::make_shared<engine::AssetReferenceGameObject>("ui-" + name);
     }
-
-    std::shared_ptr<GameManagerData::GameGroup> GameGroup() { return GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>(); }
 
     std::unique_ptr<engine::ScopedEngine> enginePtr = std::make_unique<engine::ScopedEngine>(false);
     engine::ScopedEngine& engine = *enginePtr;

@@ -1,5 +1,8 @@
 #include "ui/tests/MenuFixture.h"
 
+#include "app/GameManager.h"
+#include "playerdata/PlayerSaveData.h"
+
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/Tooltip.h"

@@ -1,5 +1,8 @@
 #include "ui/tests/MenuFixture.h"
 
+#include "app/GameManager.h"
+#include "playerdata/PlayerSaveData.h"
+
 #include "ui/LocalizationManager.h"
 #include "platform/engine/ui/RichText.h"
 
