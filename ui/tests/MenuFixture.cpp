@@ -69,4 +69,19 @@ void MenuFixture::SetIdleTimes(float timer, float fade)
     game->GameIdleTimerFadeIn = fade;
 }
 
+void MenuFixture::GameLogout() { game->Logout(); }
+void MenuFixture::StartLoginClock() { game->TimeSinceLogin().emplace().Restart(); }
+bool MenuFixture::LoginClockRunning() const { return game->TimeSinceLogin().has_value(); }
+
+void MenuFixture::RegisterOnDataLoaded(engine::Ref<engine::Object> owner, std::function<void()> action)
+{
+    PlayerSaveData::Instance().InvokeOnDataLoaded(owner, std::move(action));
+}
+void MenuFixture::RegisterOnDataLoaded(std::function<void()> action)
+{
+    PlayerSaveData::Instance().InvokeOnDataLoaded(std::move(action));
+}
+std::size_t MenuFixture::DataLoadedActionCount() { return PlayerSaveData::Instance().DataLoadedActionCount(); }
+void MenuFixture::InvokeDataLoaded() { PlayerSaveData::Instance().InvokeDataLoaded(); }
+
 }  // namespace Valdrenn::testing

@@ -52,6 +52,19 @@ protected:
     // Game.GameIdleTimerFadeIn) in the live configuration record.
     void SetIdleTimes(float timer, float fade);
 
+    // The game manager's logout, and its time-since-login clock.
+    void GameLogout();
+    void StartLoginClock();
+    bool LoginClockRunning() const;
+public:
+    // The player data's data-loaded list (widgets of the tests use it too).
+    static void RegisterOnDataLoaded(engine::Ref<engine::Object> owner, std::function<void()> action);
+    static void RegisterOnDataLoaded(std::function<void()> action);
+    static std::size_t DataLoadedActionCount();
+    static void InvokeDataLoaded();
+
+protected:
+
     bool StepUntil(const std::function<bool()>& done, int frames = 600)
     {
         for (int i = 0; i < frames && !done(); ++i) {

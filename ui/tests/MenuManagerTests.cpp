@@ -1,13 +1,11 @@
 #include "ui/tests/MenuFixture.h"
 
-#include "app/GameManager.h"
-#include "playerdata/PlayerSaveData.h"
-
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "ui/menus/GameIdleMenu.h"
 #include "ui/menus/LoadingMenu.h"
+#include "ui/menus/UIRequestLoadingOverlay.h"
 #include "ui/menus/UserReportMenu.h"
 
 namespace Valdrenn {
@@ -197,13 +195,13 @@ TEST_F(MenuManagerTest, LogoutReachesEveryScreenTypeOnce)
 {
     TestShopMenu* shop = ui->GetMenu<TestShopMenu>();
     ui->GetMenu<MainMenu>();
-    game->TimeSinceLogin().emplace().Restart();
+    StartLoginClock();
     ui->Logout();
     EXPECT_EQ(shop->logouts, 1);
     EXPECT_EQ(ui->FindInstantiatedMenu<MainMenu>()->LogoutCount, 1);
     EXPECT_EQ(TestNeverOpenedMenu::templateLogouts, 1) << "never opened: its template is told";
     EXPECT_EQ(ui->FindInstantiatedMenu<TestNeverOpenedMenu>(), nullptr);
-    EXPECT_FALSE(game->TimeSinceLogin().has_value());
+    EXPECT_FALSE(LoginClockRunning());
 }
 
 TEST_F(MenuManagerTest, HidingAScreenHidesTheTooltipBeforeItsHideEvent)
@@ -215,6 +213,24 @@ TEST_F(MenuManagerTest, HidingAScreenHidesTheTooltipBeforeItsHideEvent)
     shop->Show();
     shop->Hide();
     EXPECT_EQ(hidesAtEvent, (std::vector<int>{before + 1}));
+}
+
+TEST_F(MenuManagerTest, TheManagersOwnRequestOverlayIsACountedPair)
+{
+    ui->HideRequestOverlay();  // creates the instance, unblocked
+    UIRequestLoadingOverlay* overlay = ui->RequestOverlayInstance();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_FALSE(overlay->Blocked());
+    ui->ShowRequestOverlay();
+    ui->ShowRequestOverlay();
+    EXPECT_TRUE(overlay->Blocked());
+    ui->HideRequestOverlay();
+    EXPECT_TRUE(overlay->Blocked()) << "one request still runs";
+    ui->HideRequestOverlay();
+    EXPECT_FALSE(overlay->Blocked());
+    Run(1.5);
+    EXPECT_EQ(overlay->Alpha(), 0.0f);
+    EXPECT_EQ(overlay->GetComponent<ui::CanvasGroup>()->alpha(), 0.0f) << "its canvas group follows";
 }
 
 // ---- the loading pass under failure ----

@@ -1,8 +1,5 @@
 #include "ui/tests/MenuFixture.h"
 
-#include "app/GameManager.h"
-#include "playerdata/PlayerSaveData.h"
-
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
 #include "ui/LocalizationManager.h"
@@ -157,7 +154,7 @@ TEST_F(ModalPopupMenuTest, TheGamesLogoutReachesThePopupThroughTheScreens)
     ModalPopupMenu::ShowOkModal("Reward", "For account 1", "Ok");
     ModalPopupMenu::ShowOkModal("Mail", "For account 1 too", "Ok");
     ui->FindInstantiatedMenu<MainMenu>()->Hide();
-    game->Logout();
+    GameLogout();
     EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
     EXPECT_FALSE(Popup()->IsOpen());
     engine.StepFrames(2);

@@ -1,8 +1,5 @@
 #include "ui/tests/MenuFixture.h"
 
-#include "app/GameManager.h"
-#include "playerdata/PlayerSaveData.h"
-
 #include "ui/LocalizationManager.h"
 #include "platform/engine/ui/RichText.h"
 
@@ -18,7 +15,7 @@ public:
     void Awake() override
     {
         _shows = UIManager::Instance()->MenuShowEvent.Subscribe([this](UIMenu*) { ++showsSeen; });
-        PlayerSaveData::Instance().InvokeOnDataLoaded(engine::Ref<engine::Object>(this), [this] { ++loadsSeen; });
+        testing::MenuFixture::RegisterOnDataLoaded(engine::Ref<engine::Object>(this), [this] { ++loadsSeen; });
     }
 
 private:
@@ -31,24 +28,23 @@ class WidgetRegistrationTest : public testing::MenuFixture {};
 
 TEST_F(WidgetRegistrationTest, ADestroyedWidgetsRegistrationsAreWithdrawn)
 {
-    PlayerSaveData& save = PlayerSaveData::Instance();
     int plain = 0;
-    save.InvokeOnDataLoaded([&] { ++plain; });
+    RegisterOnDataLoaded([&] { ++plain; });
     const std::size_t listeners = ui->MenuShowEvent.listenerCount();
-    const std::size_t actions = save.DataLoadedActionCount();
+    const std::size_t actions = DataLoadedActionCount();
 
     auto* kept = engine::GameObject::Create("Kept")->AddComponent<TestBadgeWidget>();
     auto* gone = engine::GameObject::Create("Gone")->AddComponent<TestBadgeWidget>();
     EXPECT_EQ(ui->MenuShowEvent.listenerCount(), listeners + 2);
-    EXPECT_EQ(save.DataLoadedActionCount(), actions + 2);
+    EXPECT_EQ(DataLoadedActionCount(), actions + 2);
 
     engine::Object::Destroy(gone->gameObject());
     engine.Step();
     EXPECT_EQ(ui->MenuShowEvent.listenerCount(), listeners + 1) << "the show listener went with its widget";
-    EXPECT_EQ(save.DataLoadedActionCount(), actions + 1) << "so did its data-loaded action";
+    EXPECT_EQ(DataLoadedActionCount(), actions + 1) << "so did its data-loaded action";
 
     ui->GetMenu<ModalPopupMenu>()->Show();
-    save.InvokeDataLoaded();
+    InvokeDataLoaded();
     EXPECT_EQ(kept->showsSeen, 1);
     EXPECT_EQ(kept->loadsSeen, 1);
     EXPECT_EQ(plain, 1) << "plain registrations stay";
