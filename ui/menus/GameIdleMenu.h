@@ -40,7 +40,6 @@ public:
     void Update() override;
 
 private:
-    using Fade = engine::Routine;
     void SetIdleMode(bool on);
     static engine::Routine FadeOutRoutine(engine::Ref<GameIdleMenu> self, std::vector<engine::Routine> fades);
     static engine::Routine FadeInRoutine(engine::Ref<GameIdleMenu> self, std::vector<engine::Routine> fades);

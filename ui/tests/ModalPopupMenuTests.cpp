@@ -205,6 +205,22 @@ TEST_F(ModalPopupMenuTest, TheOptionPopupRunsItsChoices)
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(chosen, (std::vector<std::string>{"mute", "whisper"}));
 
+    // Labels from ids: a given text wins over the id; the id alone is
+    // looked up; the title overload takes an id.
+    auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    LocalizationManager::LanguagePack english;
+    english.Texts = {{"chat.mute", "Mute player"}, {"chat.title", "Chat options"}};
+    localization->SetLanguagePacks({{VelkoLanguages::English, english}});
+    ButtonGroupModalPopupMenu::ShowButtons(VelkoLocalizationId("chat.title"),
+        {{"", VelkoLocalizationId("chat.mute"), nullptr, true}, {"Own text", VelkoLocalizationId("chat.mute"), nullptr, true}});
+    EXPECT_EQ(popup->Title(), "Chat options");
+    ASSERT_EQ(popup->Entries().size(), 2u);
+    EXPECT_EQ(popup->Entries()[0]->Text->text(), "Mute player");
+    EXPECT_EQ(popup->Entries()[1]->Text->text(), "Own text");
+    EXPECT_EQ(popup->Entries()[1]->CurrentLocalizationId, VelkoLocalizationId("chat.mute"));
+    popup->Entries()[1]->UpdateText(VelkoLocalizationId("chat.title"));
+    EXPECT_EQ(popup->Entries()[1]->Text->text(), "Chat options");
+
     // Shown again: the old options are gone; the close button hides it.
     ButtonGroupModalPopupMenu::ShowButtons("Again", {entries[0]});
     EXPECT_EQ(popup->Entries().size(), 1u);
