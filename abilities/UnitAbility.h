@@ -1,0 +1,26 @@
+// UnitAbility: the component of one castable ability on a unit. Only what
+// the unit's life cycle and the hit records read exists so far; casting,
+// cooldowns and the kinds join with the ability code.
+#pragma once
+
+#include "combat/Fwd.h"
+#include "platform/engine/Component.h"
+
+namespace Valdrenn {
+
+class UnitAbility : public engine::Component {
+public:
+    // The unit's default (weapon) attack.
+    bool IsDefaultWeaponAbility() const { return _isDefaultWeaponAbility; }
+    void SetIsDefaultWeaponAbility(bool value) { _isDefaultWeaponAbility = value; }
+
+    // Run once by the unit's LateInit, after its rule objects.
+    virtual void LateInit(Unit& unit) { (void)unit; }
+    // Puts the ability on its starting cooldown (run at every respawn).
+    virtual void SetStartCooldown() {}
+
+private:
+    bool _isDefaultWeaponAbility = false;
+};
+
+}  // namespace Valdrenn
