@@ -69,15 +69,15 @@ float UnitStatsData::DamagePerSecond() const
 
 float UnitStatsData::GetArmorMitigation(const Unit* unit, float ignoreFlatArmor, float ignoreArmorPercentage) const
 {
+    const float armor = std::max(Armor - ignoreFlatArmor - Armor * ignoreArmorPercentage / 100.0f, 0.0f);
+    if (!(armor > 0)) {
+        return 0.0f;
+    }
     float level = 0;
     if (unit != nullptr) {
         level = static_cast<float>(unit->Level);
     } else if (const auto user = PlayerSaveData::Instance().UserRecord()) {
         level = static_cast<float>(user->CurrentStageLevel);
-    }
-    const float armor = std::max(Armor - ignoreFlatArmor - Armor * ignoreArmorPercentage / 100.0f, 0.0f);
-    if (!(armor > 0)) {
-        return 0.0f;
     }
     const GameCombatSettings& game = CombatSettings();
     const float perLevel =
