@@ -6,6 +6,8 @@
 #include "combat/Fwd.h"
 #include "platform/engine/Component.h"
 
+#include <cstdint>
+
 namespace Valdrenn {
 
 class UnitAbility : public engine::Component {
@@ -13,6 +15,11 @@ public:
     // The unit's default (weapon) attack.
     bool IsDefaultWeaponAbility() const { return _isDefaultWeaponAbility; }
     void SetIsDefaultWeaponAbility(bool value) { _isDefaultWeaponAbility = value; }
+
+    // The id of the spell the ability casts (its spell info's id); 0 for none.
+    virtual std::int32_t SpellId() const { return 0; }
+    // The granting talent keeps the ability out of the skill slots.
+    virtual bool HideFromSkillSlot() const { return false; }
 
     // Run once by the unit's LateInit, after its rule objects.
     virtual void LateInit(Unit& unit) { (void)unit; }

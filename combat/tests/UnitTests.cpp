@@ -8,6 +8,10 @@
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "combat/tests/CombatFixture.h"
+#include "combat/units/CombatUnits.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 #include "framework/Seam.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Transform.h"
@@ -375,6 +379,60 @@ TEST_F(UnitTest, QueriesReadTheBuildAndTheDesignData)
     EXPECT_NEAR(forward.x, -1, 1e-5);
     EXPECT_NEAR(forward.y, 0, 1e-5);
     other->LookAt(nullptr);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+class FakeSlotAbility : public UnitAbility {
+public:
+    std::int32_t id = 0;
+    bool hidden = false;
+    std::int32_t SpellId() const override { return id; }
+    bool HideFromSkillSlot() const override { return hidden; }
+};
+
+TEST_F(UnitTest, ANewPooledUnitIsNamedAndGetsFullAttributes)
+{
+    TestUnit* unit = MakeUnit();
+    unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid));
+    CombatUnits units;
+    units.OnPoolObjectCreated(unit);
+    EXPECT_EQ(unit->gameObject()->name(), "Pool: Zombie");
+    EXPECT_EQ(unit->Health()->Value(), 100);
+    units.OnPoolObjectCreated(nullptr);
+}
+
+TEST_F(UnitTest, TheSkillSlotsFollowTheSelectedSkillsWithoutGaps)
+{
+    TestUnit* unit = Spawned();
+    auto add = [&](std::int32_t id, bool hidden) {
+        auto* ability = unit->gameObject()->AddComponent<FakeSlotAbility>();
+        ability->id = id;
+        ability->hidden = hidden;
+        unit->Abilities.emplace_back(ability);
+        return ability;
+    };
+    FakeSlotAbility* fire = add(11, false);
+    FakeSlotAbility* ice = add(12, false);
+    add(13, true);
+    PlayerSaveData::DestroyInstance();
+    unit->SortAbilityList();
+    EXPECT_TRUE(unit->VisualSelectedAbilities.empty()) << "no player record loaded";
+
+    auto table = std::make_shared<UserDataDB>();
+    auto user = std::make_shared<UserDataSaveData>();
+    user->SelectedActiveSkills = std::vector<std::int32_t>{12, 99, 13, 11};
+    table->SaveData(user);
+    PlayerSaveData::Instance().UserData().SetCurrentData(table);
+    unit->SortAbilityList();
+    EXPECT_EQ(unit->VisualSelectedAbilities,
+              (std::vector<engine::Ref<UnitAbility>>{engine::Ref<UnitAbility>(ice), engine::Ref<UnitAbility>(fire)}))
+        << "99 is not the unit's, 13 is hidden from the slots";
+    PlayerSaveData::DestroyInstance();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
 #include "platform/physics/Physics.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -244,6 +246,26 @@ void Unit::LookAt(const Unit* unit)
         return;
     }
     own->SetRotation(glm::angleAxis(std::atan2(direction.x, direction.z), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+void Unit::SortAbilityList()
+{
+    VisualSelectedAbilities.clear();
+    const auto user = PlayerSaveData::Instance().UserRecord();
+    if (!user || !user->SelectedActiveSkills) {
+        return;
+    }
+    for (const std::int32_t id : *user->SelectedActiveSkills) {
+        for (const auto& ref : Abilities) {
+            UnitAbility* ability = ref.get();
+            if (ability != nullptr && ability->SpellId() == id) {
+                if (!ability->HideFromSkillSlot()) {
+                    VisualSelectedAbilities.push_back(ref);
+                }
+                break;
+            }
+        }
+    }
 }
 
 void Unit::StartWave(std::int32_t waveType)

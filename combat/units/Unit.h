@@ -180,6 +180,11 @@ public:
     float ExtraSearchDistance() const;
     bool OutOfCombat() const;
     bool HasNotMoved(float seconds) const;
+    // Rebuilds VisualSelectedAbilities from the player's selected active
+    // skills, in their order: for each id the ability of Abilities with that
+    // spell id; ids without one, and abilities hidden from the skill slots,
+    // are left out.
+    void SortAbilityList();
     void StartWave(std::int32_t waveType);
     void WaveCompleted(std::int32_t waveType);
     // The full-screen flash shows only for a player-controlled unit while
