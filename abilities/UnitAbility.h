@@ -21,6 +21,10 @@ public:
     // The granting talent keeps the ability out of the skill slots.
     virtual bool HideFromSkillSlot() const { return false; }
 
+    // Animation events of the cast, forwarded by the unit.
+    virtual void EventFireProjectile() {}
+    virtual void EventEndTime() {}
+
     // Run once by the unit's LateInit, after its rule objects.
     virtual void LateInit(Unit& unit) { (void)unit; }
     // Puts the ability on its starting cooldown (run at every respawn).

@@ -37,6 +37,10 @@ class FakeAbility : public UnitAbility {
 public:
     int lateInits = 0;
     int startCooldowns = 0;
+    int fired = 0;
+    int ended = 0;
+    void EventFireProjectile() override { ++fired; }
+    void EventEndTime() override { ++ended; }
     void LateInit(Unit&) override { ++lateInits; }
     void SetStartCooldown() override { ++startCooldowns; }
 };
@@ -280,6 +284,14 @@ TEST_F(UnitTest, WhileAnAbilityIsActiveTheCachedPositionsStayFrozen)
     EXPECT_EQ(unit->LastTransformPosition, glm::vec3(1, 0, 0));
     EXPECT_EQ(unit->LastHeadTransformPosition, glm::vec3(1, 0, 0));
     EXPECT_EQ(unit->LastUpperChestTransformPosition, glm::vec3(2, 0, 0)) << "the chest keeps following";
+
+    unit->AnimationFireProjectile();
+    unit->AnimationEndTime();
+    EXPECT_EQ(ability->fired, 1);
+    EXPECT_EQ(ability->ended, 1);
+    unit->CurrentActiveAbility = nullptr;
+    unit->AnimationFireProjectile();
+    EXPECT_EQ(ability->fired, 1) << "nothing without an active ability";
 }
 
 TEST_F(UnitTest, AUnitUnderTheMapIsKilledWithLootAndWithoutTexts)
@@ -433,6 +445,39 @@ TEST_F(UnitTest, TheSkillSlotsFollowTheSelectedSkillsWithoutGaps)
               (std::vector<engine::Ref<UnitAbility>>{engine::Ref<UnitAbility>(ice), engine::Ref<UnitAbility>(fire)}))
         << "99 is not the unit's, 13 is hidden from the slots";
     PlayerSaveData::DestroyInstance();
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(UnitTest, OutOfCombatRegenerationUsesTheDesignMultiplierWhenAutoCastIsOff)
+{
+    configuration->Game->HealthRegenOutOfCombatMultiplier = 3;
+    configuration->Game->EnergyRegenOutOfCombatMultiplier = 2;
+    configuration->Game->OutOfCombatTime = 1;
+    TestUnit* unit = Spawned();
+    unit->Health()->SetValue(10);
+    unit->Energy()->SetValue(10);
+    unit->Health()->SetCanUpdate(true);
+    unit->Energy()->SetCanUpdate(true);
+    unit->OnPostFire();
+    unit->EncounteredCombatInThisWave = false;
+
+    engine.Step(0.5);
+    EXPECT_FLOAT_EQ(unit->Health()->Value(), 15) << "in combat: 10 per second";
+    engine.Step(0.6);
+    unit->SetAutoCast(false);
+    const float health = unit->Health()->Value();
+    const float energy = unit->Energy()->Value();
+    engine.Step(0.5);
+    EXPECT_FLOAT_EQ(unit->Health()->Value(), health + 15) << "out of combat, auto-cast off: 3 x 10 per second";
+    EXPECT_FLOAT_EQ(unit->Energy()->Value(), energy + 5) << "2 x 5 per second";
+    unit->SetAutoCast(true);
+    engine.Step(0.5);
+    EXPECT_FLOAT_EQ(unit->Health()->Value(), health + 20) << "auto-cast on: no multiplier";
 }
 
 }  // namespace

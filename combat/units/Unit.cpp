@@ -449,6 +449,20 @@ engine::AnimancerState* Unit::PlayAnimation(const engine::AnimationClip* clip, b
 }
 
 engine::Routine Unit::Enrage() { co_return; }
+
+void Unit::AnimationFireProjectile()
+{
+    if (UnitAbility* ability = CurrentActiveAbility.get()) {
+        ability->EventFireProjectile();
+    }
+}
+
+void Unit::AnimationEndTime()
+{
+    if (UnitAbility* ability = CurrentActiveAbility.get()) {
+        ability->EventEndTime();
+    }
+}
 engine::Routine Unit::Reload() { co_return; }
 
 engine::Transform* Unit::GetFirePointTransform(bool alternateFirePoint)

@@ -230,6 +230,9 @@ public:
     virtual void LateInit();
     virtual void Respawn(const glm::vec3& position, const glm::quat& rotation);
     virtual engine::Routine Enrage();
+    // Animation events: forwarded to the active ability (nothing without one).
+    virtual void AnimationFireProjectile();
+    void AnimationEndTime();
     virtual void StartCasting() {}
     virtual void EndCasting() {}
     virtual void StopAbility() {}
