@@ -18,6 +18,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -478,6 +480,35 @@ TEST_F(UnitTest, OutOfCombatRegenerationUsesTheDesignMultiplierWhenAutoCastIsOff
     unit->SetAutoCast(true);
     engine.Step(0.5);
     EXPECT_FLOAT_EQ(unit->Health()->Value(), health + 20) << "auto-cast on: no multiplier";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(UnitTest, ArmourMitigatesLessAgainstHigherLevelAttackers)
+{
+    configuration->Game->ArmorPerStageLevel = 10;
+    configuration->Game->ArmorIncreaseByStageLevelStep = 2;
+    configuration->Game->ArmorStageLevelStep = 5;
+    TestUnit* attacker = Spawned();
+    UnitStatsData stats;
+    stats.Armor = 40;
+    attacker->Level = 10;
+    EXPECT_FLOAT_EQ(stats.GetArmorMitigation(attacker, 0, 0), 0.2f) << "40 / (40 + (10 + 2 x 3) x 10)";
+    attacker->Level = 20;
+    EXPECT_LT(stats.GetArmorMitigation(attacker, 0, 0), 0.2f);
+    EXPECT_FLOAT_EQ(stats.GetArmorMitigation(attacker, 20, 50), 0.0f) << "40 - 20 - 20 leaves none";
+
+    attacker->Level = 0;
+    EXPECT_FLOAT_EQ(stats.GetArmorMitigation(attacker, 0, 0), 40.0f / (40 + 12.4f)) << "level 0 counts as 1";
+    stats.MaxHealth = 80;
+    EXPECT_TRUE(std::isfinite(stats.EffectiveHealth()));
+
+    configuration->Game->ArmorStageLevelStep = 0;
+    EXPECT_EQ(stats.GetArmorMitigation(attacker, 0, 0), 0) << "unusable constants give no mitigation, not NaN";
 }
 
 }  // namespace

@@ -79,12 +79,15 @@ float UnitStatsData::GetArmorMitigation(const Unit* unit, float ignoreFlatArmor,
     } else if (const auto user = PlayerSaveData::Instance().UserRecord()) {
         level = static_cast<float>(user->CurrentStageLevel);
     }
+    // Levels start at 1; a level of 0 (a player before the first stage)
+    // would make any armour remove all damage.
+    level = std::max(level, 1.0f);
     const GameCombatSettings& game = CombatSettings();
     const float perLevel =
         game.ArmorPerStageLevel + game.ArmorIncreaseByStageLevelStep * (level / game.ArmorStageLevelStep + 1.0f);
     const float mitigation = armor / (armor + perLevel * level);
-    // A step of 0 in the design data, or a level of 0, leaves no usable
-    // answer: no mitigation rather than a number that is not finite.
+    // A step of 0 in the design data leaves no usable answer: no mitigation
+    // rather than a number that is not finite.
     return std::isfinite(mitigation) && mitigation >= 0 ? mitigation : 0.0f;
 }
 

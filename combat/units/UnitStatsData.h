@@ -103,8 +103,9 @@ struct UnitStatsData {
 
     float DamagePerSecond() const;
     // Fraction of damage the armour removes against an attacker of `unit`'s
-    // level (without a unit: the player's current story stage level); 0 for
-    // penetration at or above the armour and for unusable design constants.
+    // level (without a unit: the player's current story stage level; at
+    // least 1); 0 for penetration at or above the armour and for unusable
+    // design constants.
     float GetArmorMitigation(const Unit* unit, float ignoreFlatArmor, float ignoreArmorPercentage) const;
     float EffectiveHealth() const;
 
