@@ -441,8 +441,9 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     RespawnEvent.Invoke();
 }
 
-engine::AnimancerState* Unit::PlayAnimation(const engine::AnimationClip* clip, bool fromStart, float speed, bool loop,
-                                            int layer, float fadeDuration)
+std::shared_ptr<engine::AnimancerState> Unit::PlayAnimation(std::shared_ptr<const engine::AnimationClip> clip,
+                                                            bool fromStart, float speed, bool loop, int layer,
+                                                            float fadeDuration)
 {
     (void)clip, (void)fromStart, (void)speed, (void)loop, (void)layer, (void)fadeDuration;
     return nullptr;

@@ -223,8 +223,11 @@ public:
     // Provided by the animated units; a unit without an animation rig plays
     // nothing (null state). Not abstract, so that the pools can make any
     // unit kind behind their templates.
-    virtual engine::AnimancerState* PlayAnimation(const engine::AnimationClip* clip, bool fromStart, float speed,
-                                                  bool loop, int layer, float fadeDuration);
+    // The platform's animation layers carry no avatar mask: the layer index
+    // selects the body part.
+    virtual std::shared_ptr<engine::AnimancerState> PlayAnimation(std::shared_ptr<const engine::AnimationClip> clip,
+                                                                  bool fromStart, float speed, bool loop, int layer,
+                                                                  float fadeDuration);
     virtual void SetAnimationTimeNormalized(float time) { (void)time; }
     virtual void Init() {}
     virtual void LateInit();
