@@ -6,9 +6,11 @@
 #pragma once
 
 #include "combat/Fwd.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Fwd.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace Valdrenn {
@@ -30,6 +32,13 @@ public:
     virtual void SetUpAttributeBar(Unit& unit) { (void)unit; }
     // The local setting EnableHudEffect; default true.
     virtual bool HudEffectEnabled() { return true; }
+    // Listens to changes of EnableHudEffect until the handle goes; the
+    // default never raises it (an empty handle).
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
+    {
+        (void)listener;
+        return {};
+    }
 };
 
 }  // namespace Valdrenn

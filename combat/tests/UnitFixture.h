@@ -69,6 +69,13 @@ public:
     bool IsDimensionStage() override { return dimension; }
     bool IsSquadDimensionMode() override { return squadDimension; }
     void SetUpAttributeBar(Unit&) override { ++barSetUps; }
+    bool hudEffect = true;
+    engine::Event<bool> hudEffectChanged;
+    bool HudEffectEnabled() override { return hudEffect; }
+    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override
+    {
+        return hudEffectChanged.Subscribe(std::move(listener));
+    }
 };
 
 inline constexpr const char* kZombieGuid = "guid-zombie";

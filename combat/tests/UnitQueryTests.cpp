@@ -181,3 +181,30 @@ TEST_F(UnitTest, ArmourMitigatesLessAgainstHigherLevelAttackers)
 
 }  // namespace
 }  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(UnitTest, TheHudFlashShowsForThePlayersUnitWhileTheSettingIsOn)
+{
+    TestUnit* unit = Spawned();
+    auto* flash = engine::GameObject::Create("Flash");
+    unit->FullScreenFlashTransform = engine::Ref<engine::GameObject>(flash);
+    unit->UpdateHudFlash();
+    EXPECT_FALSE(flash->activeSelf()) << "not player-controlled";
+    unit->PlayerControlled = true;
+    unit->UpdateHudFlash();
+    EXPECT_TRUE(flash->activeSelf());
+
+    TestUnit* hero = MakeUnit("Hero");
+    hero->PlayerControlled = true;
+    auto* heroFlash = engine::GameObject::Create("HeroFlash");
+    hero->FullScreenFlashTransform = engine::Ref<engine::GameObject>(heroFlash);
+    battle.hudEffect = false;
+    battle.hudEffectChanged.Invoke(false);
+    EXPECT_FALSE(heroFlash->activeSelf()) << "the unit follows the setting's change event";
+    EXPECT_FALSE(flash->activeSelf()) << "every unit listens";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing

@@ -109,6 +109,7 @@ void Unit::Awake()
     _ownSubscriptions.push_back(DeathEvent.Subscribe([this](Unit* killer) { OnDeath(killer); }));
     _ownSubscriptions.push_back(_unitWeapon->FireWeaponEvent.Subscribe([this](bool) { OnPostFire(); }));
     UpdateHudFlash();
+    _ownSubscriptions.push_back(Subsystem<IUnitBattleContext>().OnHudEffectChanged([this](bool) { UpdateHudFlash(); }));
     _ownSubscriptions.push_back(PreCastAbilityEvent.Subscribe([this](UnitAbility* ability) {
         if (ability != nullptr && !ability->IsDefaultWeaponAbility() && _energy) {
             _energy->ApplyUpdateStartDelay();
