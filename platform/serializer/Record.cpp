@@ -565,7 +565,9 @@ void ReadMap(const Json& in, void* map, const TypeOps& type, ReadContext& ctx) {
     const TypeOps& vt = type.element();
     type.clear(map);
     if (in.is_object() && detail::KeyIsText(kt)) {
-        for (const auto& [text, value] : in.items()) {
+        for (const auto& item : in.items()) {
+            const std::string& text = item.key();  // named, not bound: lambdas capture it
+            const Json& value = item.value();
             WithKey(type, [&](void* key) {
                 detail::KeyFromText(text, key, kt, ctx);
                 ReadValue(value, type.slot(map, key), vt, ctx);
