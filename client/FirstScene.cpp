@@ -9,6 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
+#include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
@@ -120,6 +121,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The screens as the application core reaches them.
     static UIGameScreens screens;
     VelkoCore::Seam<IGameScreens>::Install(&screens);
+    // New pooled units are named and get their stats.
+    static CombatUnits combatUnits;
+    VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
