@@ -21,6 +21,7 @@
 #include "platform/media/AudioAccess.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
 #include <mutex>
@@ -120,6 +121,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The screens as the application core reaches them.
     static UIGameScreens screens;
     VelkoCore::Seam<IGameScreens>::Install(&screens);
+    // The live local settings and their stored record.
+    static GameLocalSettings localSettings;
+    VelkoCore::Seam<ILocalSettings>::Install(&localSettings);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
