@@ -8,6 +8,7 @@
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
+#include "app/AnimationCurve.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "battle/CollectTargetData.h"
@@ -161,11 +162,16 @@ public:
     std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
     // The regions by region number.
     std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+    // Level scaling of units that are not heroes, by stage level: health and
+    // damage factors (times the level) and armour points.
+    AnimationCurve HealthScaleNew;
+    AnimationCurve DamageScaleNew;
+    AnimationCurve ArmorScaleNew;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (CollectTargetData, HordeData, RegionData))
+BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (CollectTargetData, HordeData, RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

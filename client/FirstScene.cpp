@@ -9,6 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
+#include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
@@ -132,6 +133,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The live local settings and their stored record.
     static GameLocalSettings localSettings;
     VelkoCore::Seam<ILocalSettings>::Install(&localSettings);
+    // New pooled units are named and get their stats.
+    static CombatUnits combatUnits;
+    VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
