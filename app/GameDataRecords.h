@@ -24,6 +24,8 @@
 #include "screens/shop/SkinData.h"
 #include "ui/LevelUnlock.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -154,6 +156,14 @@ class LevelManagerData : public GameDataGeneric<LevelManagerData> {
 public:
     VALDRENN_SPECIAL_MEMBERS(LevelManagerData);
 
+    // Lowest level of an item-level range as a share of the progress.
+    float ItemLevelMinRangeProgressionFactor = 0.2f;
+    // Distance above the progress of an item-level range, as a share of it.
+    float ItemLevelMaxRangeProgressionFactor = 0.0f;
+    // Bounds (x, y) of the upper distance.
+    glm::ivec2 ItemLevelMaxRangeProgressionCap{0, 0};
+    // Bounds (x, y) of the lower distance.
+    glm::ivec2 ItemLevelMinRangeProgressionCap{0, 0};
     // The collect objectives; collect references match CollectId.
     std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
     // The hordes; horde references match HordeId.
@@ -164,7 +174,10 @@ public:
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (CollectTargetData, HordeData, RegionData))
+BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
+                      (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
+                       ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
+                       RegionData))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
