@@ -193,8 +193,17 @@ protected:
     {
         PlayerDataFixture::SetUp();
         ASSERT_TRUE(Load());
+        // The game manager's JSON module switches the JSON defaults for the
+        // whole process; later tests get them back as they were.
+        defaults = JsonExtensions::OverrideDefaultValueHandling;
         engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     }
+    void TearDown() override
+    {
+        PlayerDataFixture::TearDown();
+        JsonExtensions::OverrideDefaultValueHandling = defaults;
+    }
+    std::optional<VelkoCore::DefaultValueHandling> defaults;
 };
 
 TEST_F(DropKindAmounts, AmountsScaleWithThePlayersRecordAtEachRead)
