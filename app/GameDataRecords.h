@@ -15,6 +15,7 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
+#include "framework/DropTable.h"
 #include "framework/VelkoPair.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
@@ -48,6 +49,17 @@ public:
     BlueprintList BarrelBlueprints;
     BlueprintList LoaderBlueprints;
     BlueprintList StockBlueprints;
+    // Copies of one blueprint a player may hold, by rarity; a rarity
+    // without an entry never blocks.
+    std::map<Rarities, std::int32_t> MaxBlueprintStackByRarity;
+    // Rarity of a random blueprint pull without a table of its own.
+    std::shared_ptr<VelkoCore::DropTable<Rarities>> BlueprintDropTable;
+    // Per chest kind: the weighted pull-kind sets, the generator of each
+    // pull kind, each single kind's weight and the rarity table of item pulls.
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypes;
+    std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
 
     // Every blueprint: the first call joins the slot lists in the order
     // default, helmet, body, handle, barrel, loader, stock and keeps the
@@ -69,7 +81,8 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
-                       LoaderBlueprints, StockBlueprints))
+                       LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
+                       ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {

@@ -23,7 +23,11 @@ namespace {
 // The standard tooltip: the coloured name as title, then the body.
 std::string TitleAndBody(IDropable& drop, const std::string& body)
 {
-    return "~" + IDropableExtensions::GetColorName(&drop) + "\n`" + body;
+    std::string text = "~";
+    text += IDropableExtensions::GetColorName(&drop);
+    text += "\n`";
+    text += body;
+    return text;
 }
 
 std::int32_t SlotsAfter(std::int32_t current, std::int32_t amount, std::int32_t maximum)
@@ -235,11 +239,14 @@ std::string BlueprintDrop::Name()
 
 std::string BlueprintDrop::GetRuntimeTooltipLeft()
 {
-    if (!GetData()) {
-        return "~" + Name() + "\n";
-    }
+    std::string text = "~";
+    text += Name();
+    text += "\n";
     // The blueprint's item-effect description joins with the crafting records.
-    return "~" + Name() + "\n<size=28></size>";
+    if (GetData()) {
+        text += "<size=28></size>";
+    }
+    return text;
 }
 
 std::string BlueprintDrop::ToString()

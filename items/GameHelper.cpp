@@ -99,22 +99,26 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
         return nullptr;
     }
     GameManagerData::ItemGroup& group = *data->Item;
+    // A known template id fixes the slot; an unknown one is dropped.
+    std::int32_t wantedId = 0;
+    bool byId = false;
     if (itemId) {
         ItemData probe;
-        probe.ItemId = *itemId;
+        probe.ItemId = itemId.value_or(0);
         if (const std::shared_ptr<ItemPrefabData> known = probe.GetPrefab()) {
             itemType = known->ItemType;
-        } else {
-            itemId.reset();
+            wantedId = known->Id;
+            byId = true;
         }
     }
-    VelkoCore::DropTable<std::shared_ptr<ItemPrefabData>> table;
+    std::vector<ItemPrefabData*> candidates;
+    std::vector<double> weights;
     if (auto it = group.Items.find(itemType); it != group.Items.end()) {
         for (const auto& prefab : it->second) {
             if (!prefab) {
                 continue;
             }
-            const bool wanted = itemId ? prefab->Id == *itemId : prefab->CanDrop && prefab->IsInLevelRange(itemLevel);
+            const bool wanted = byId ? prefab->Id == wantedId : prefab->CanDrop && prefab->IsInLevelRange(itemLevel);
             if (!wanted) {
                 continue;
             }
@@ -126,15 +130,20 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
                 continue;
             }
             const auto weight = group.OverrideItemDropWeight.find(prefab->Id);
-            table.Add(prefab, weight != group.OverrideItemDropWeight.end() ? weight->second : prefab->DropWeight);
+            candidates.push_back(prefab.get());
+            weights.push_back(weight != group.OverrideItemDropWeight.end() ? weight->second : prefab->DropWeight);
         }
     }
-    const std::shared_ptr<ItemPrefabData> picked = VelkoCore::RandomizerExtensions::RandomItem(randomizer, &table);
-    if (!picked) {
-        engine::Debug::LogError("The Drop table is null: " + table.ToString());
+    const int picked = PickWeightedIndex(randomizer.NextDouble(), weights);
+    if (picked < 0) {
+        // The table's text form, as the drop table writes it.
+        VelkoCore::DropTable<std::int32_t> shown;
+        for (std::size_t i = 0; i < candidates.size(); ++i) shown.Add(candidates[i]->Id, weights[i]);
+        engine::Debug::LogError("The Drop table is null: " + shown.ToString());
         return nullptr;
     }
-    return picked->GenerateItemData(randomizer, rarity, itemLevel, conditionType, nullptr);
+    return candidates[static_cast<std::size_t>(picked)]->GenerateItemData(randomizer, rarity, itemLevel, conditionType,
+                                                                          nullptr);
 }
 
 std::int32_t GameHelper::RandomItemLevel(const RewardClaimSettings& settings)
@@ -192,6 +201,27 @@ std::int32_t GameHelper::GetStatCount(Rarities rarity)
     throw std::out_of_range(message);
 }
 
+std::uint32_t GameHelper::ItemRollSeed(std::int32_t uniqueInstanceId, std::int32_t count)
+{
+    return static_cast<std::uint32_t>(uniqueInstanceId) * (static_cast<std::uint32_t>(count) + 1u);
+}
+
+int GameHelper::PickWeightedIndex(double roll, const std::vector<double>& weights)
+{
+    double sum = 0;
+    for (const double w : weights) sum += w;
+    const double f = 1.0 / sum;
+    double a = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const double w = f * weights[i];
+        if (w <= 0) continue;
+        const double upper = a + w;
+        if (a <= roll && roll <= upper) return static_cast<int>(i);
+        a = upper;
+    }
+    return -1;
+}
+
 // ---------------------------------------------------------------- rarities ---
 
 GameHelper::CachedRarityTable& GameHelper::CachedDropTable()
@@ -209,8 +239,28 @@ bool GameHelper::MagicFindApplies()
     return level->CurrentMap->Mode != GameMode::Arena;
 }
 
+namespace {
+
+// The cached table when it was built from `source` less than the cache time ago.
+VelkoCore::DropTable<Rarities>* FreshCachedTable(const std::shared_ptr<GameHelper::RarityTable>& source,
+                                                 const engine::DateTime& now)
+{
+    GameHelper::CachedRarityTable& cache = GameHelper::CachedDropTable();
+    if (cache.Table && cache.Source == source &&
+        (now - cache.BuiltAt).TotalSeconds() < GameHelper::RarityCacheSeconds) {
+        return cache.Table.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 Rarities GameHelper::RandomRarity(const std::shared_ptr<RarityTable>& source, VelkoCore::IRandomizer& randomizer)
 {
+    // The battle test is only needed when a table is built.
+    if (RarityTable* cached = FreshCachedTable(source, engine::DeviceClock::UtcNow())) {
+        return VelkoCore::RandomizerExtensions::RandomItem(randomizer, cached);
+    }
     return RandomRarity(source, randomizer, [] { return PlayerSaveData::Instance().GetMagicFind(); },
                         MagicFindApplies());
 }
@@ -220,8 +270,8 @@ Rarities GameHelper::RandomRarity(const std::shared_ptr<RarityTable>& source, Ve
 {
     CachedRarityTable& cache = CachedDropTable();
     const engine::DateTime now = engine::DeviceClock::UtcNow();
-    if (cache.Table && cache.Source == source && (now - cache.BuiltAt).TotalSeconds() < RarityCacheSeconds) {
-        return VelkoCore::RandomizerExtensions::RandomItem(randomizer, cache.Table.get());
+    if (RarityTable* cached = FreshCachedTable(source, now)) {
+        return VelkoCore::RandomizerExtensions::RandomItem(randomizer, cached);
     }
     const float mf = magicFind ? magicFind() : 0.0f;
     auto table = std::make_shared<RarityTable>();
@@ -298,6 +348,17 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<
 
 // ----------------------------------------------------------- liveness poll ---
 
+namespace {
+
+void ShowLostConnection()
+{
+    ModalPopupMenu::ShowOkModal(std::string("Error"),
+                                std::string("Lost connection to the game server. Please check your connection."),
+                                std::string("Ok"), [] {});
+}
+
+}  // namespace
+
 engine::Routine GameHelper::Poll(std::function<void(bool)> pollResult)
 {
     auto answer = std::make_shared<std::optional<bool>>();
@@ -305,7 +366,7 @@ engine::Routine GameHelper::Poll(std::function<void(bool)> pollResult)
     std::string path = std::string(PollPath) + "?rnd=" + rnd;
     {
         VelkoCore::RESTGet<std::string> request(path, {}, [answer](std::optional<std::string> text) {
-            *answer = text && *text == "1";
+            *answer = text.has_value() && text->size() == 1 && text->front() == '1';
         });
         co_yield request;
     }
@@ -317,8 +378,7 @@ engine::Routine GameHelper::Poll(std::function<void(bool)> pollResult)
         }
         co_return;
     }
-    ModalPopupMenu::ShowOkModal("Error", "Lost connection to the game server. Please check your connection.", "Ok",
-                                [] {});
+    ShowLostConnection();
     if (pollResult) {
         pollResult(false);
     }

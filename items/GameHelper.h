@@ -73,6 +73,17 @@ public:
     // value logs "Rarity ''{0}'' not implemented!" and throws
     // std::out_of_range (a contract break of the caller).
     static std::int32_t GetStatCount(Rarities rarity);
+    // The weighted-table roll of the framework's drop table over plain
+    // weights (f = 1 / sum once, each weight times f; entries of weight 0 or
+    // less never win; the first interval holding `roll` wins): the index
+    // drawn, or -1 when none. For hot loops that would otherwise build a table.
+    static int PickWeightedIndex(double roll, const std::vector<double>& weights);
+
+    // The seed of an item's reforge (or reperk) generator: uid × (n + 1) in
+    // 32-bit arithmetic with wrap-around (computed unsigned, so it never
+    // overflows a signed type), then the same 32 bits as the generator's
+    // unsigned seed (two's complement: -1 gives 4294967295).
+    static std::uint32_t ItemRollSeed(std::int32_t uniqueInstanceId, std::int32_t count);
 
     // -------------------------------------------------------- rarities ---
     // A rarity drawn from `source` (one NextDouble of `randomizer`) with the

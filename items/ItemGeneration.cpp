@@ -14,7 +14,7 @@
 #include "platform/system/NumberFormat.h"
 
 #include <algorithm>
-#include <set>
+#include <cmath>
 
 namespace Valdrenn {
 
@@ -83,9 +83,11 @@ bool HasSource(SubStat::SubStatTypes type, std::int32_t tier, const ItemPrefabDa
 
 float RollInRange(const glm::vec2& range, double draw)
 {
-    // Single precision, rounded to 2 decimals with halves to even.
+    // Single precision, rounded to 2 decimals with halves to even (the
+    // number helpers' rounding, with its scale of 100 written out).
     const float t = static_cast<float>(std::clamp(draw, 0.0, 1.0));
-    return VelkoCore::NumberExtensions::RoundValue(range.x + (range.y - range.x) * t, 2);
+    const float v = range.x + (range.y - range.x) * t;
+    return static_cast<float>(std::nearbyint(static_cast<double>(v) * 100.0) / 100.0);
 }
 
 std::shared_ptr<ItemData> ItemPrefabData::GenerateItemData(VelkoCore::IRandomizer& randomizer, Rarities rarity,
@@ -124,50 +126,58 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
     const glm::vec2 range = RangeFor(group, conditionType, data.Rarity);
     const std::int32_t n = GameHelper::GetStatCount(data.Rarity);
 
-    GuaranteedSubStatMap guaranteed = GuaranteedSubStats;
-    guaranteed.erase(SubStat::SubStatTypes::REMOVED);
     static const GuaranteedSubStatMap none;
     const GuaranteedSubStatMap& override = overrideGuaranteedSubStats ? *overrideGuaranteedSubStats : none;
+    const auto isGuaranteed = [this](SubStat::SubStatTypes type) {
+        return type != SubStat::SubStatTypes::REMOVED && GuaranteedSubStats.contains(type);
+    };
+    const auto guaranteedCount = static_cast<std::int32_t>(
+        GuaranteedSubStats.size() - (GuaranteedSubStats.contains(SubStat::SubStatTypes::REMOVED) ? 1 : 0));
 
-    VelkoCore::DropTable<SubStat::SubStatTypes> table;
+    // The random types: the weighted sub-stat types in neither map, drawn
+    // without repeats, one draw each, as the drop table's RandomItems does.
+    std::vector<SubStat::SubStatTypes> types;
+    std::vector<double> weights;
     if (group) {
         for (const auto& [type, weight] : group->SubstatTypeDropChance) {
-            if (!guaranteed.contains(type) && !override.contains(type)) {
-                table.Add(type, weight);
+            if (!isGuaranteed(type) && !override.contains(type)) {
+                types.push_back(type);
+                weights.push_back(weight);
             }
         }
     }
-    const auto randomCount =
-        n - static_cast<std::int32_t>(guaranteed.size()) - static_cast<std::int32_t>(override.size());
+    const std::int32_t randomCount = n - guaranteedCount - static_cast<std::int32_t>(override.size());
     std::vector<SubStat::SubStatTypes> randomTypes;
-    if (randomCount > 0) {
-        randomTypes = VelkoCore::RandomizerExtensions::RandomItems(randomizer, &table, randomCount, false);
-        // Every draw is made (the draw order stays), but once the table is
-        // exhausted a draw yields the default type, which the table never
-        // offered: such draws are dropped.
-        std::size_t offered = 0;
-        for (const auto& entry : table.Items) {
-            offered += entry->Weight > 0 ? 1 : 0;
-        }
-        if (randomTypes.size() > offered) {
-            randomTypes.resize(offered);
+    for (std::int32_t i = 0; i < randomCount; ++i) {
+        const double roll = randomizer.NextDouble();
+        // Every draw is made (the draw order stays), but an exhausted table
+        // gives nothing: a type the table never offered is never added.
+        const int picked = GameHelper::PickWeightedIndex(roll, weights);
+        if (picked >= 0) {
+            randomTypes.push_back(types[static_cast<std::size_t>(picked)]);
+            types.erase(types.begin() + picked);
+            weights.erase(weights.begin() + picked);
         }
     }
 
     std::vector<SubStat::SubStatTypes> order;
-    std::set<SubStat::SubStatTypes> seen;
-    const auto push = [&](SubStat::SubStatTypes type) {
-        if (seen.insert(type).second) {
+    const auto push = [&order](SubStat::SubStatTypes type) {
+        if (std::find(order.begin(), order.end(), type) == order.end()) {
             order.push_back(type);
         }
     };
     for (const auto& entry : override) push(entry.first);
-    for (const auto& entry : guaranteed) push(entry.first);
+    for (const auto& entry : GuaranteedSubStats) {
+        if (entry.first != SubStat::SubStatTypes::REMOVED) push(entry.first);
+    }
     for (const auto type : randomTypes) push(type);
 
+    static const GuaranteedSubStatMap noGuaranteed;
     const std::int32_t tier = data.ItemLevel / 10 + 1;
     for (const auto type : order) {
-        if (!HasSource(type, tier, override, guaranteed, group)) {
+        const bool found = isGuaranteed(type) ? HasSource(type, tier, override, GuaranteedSubStats, group)
+                                              : HasSource(type, tier, override, noGuaranteed, group);
+        if (!found) {
             engine::Debug::LogError(engine::StringFormat("Substat type {0} not found", static_cast<std::int32_t>(type)));
             continue;
         }

@@ -4,6 +4,7 @@
 #include "items/tests/GenerationFixture.h"
 
 #include "app/GameDataRecords.h"
+#include "framework/MersenneTwisterRandom.h"
 #include "items/Blueprint.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,26 @@ TEST_F(ItemGeneration, StatCountsByRarity)
     engine::LogCapture log;
     EXPECT_THROW(GameHelper::GetStatCount(static_cast<Rarities>(6)), std::out_of_range);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Rarity ''6'' not implemented!"));
+}
+
+TEST(ItemRollSeed, WrapsAsInt32AndKeepsTheBitsAsTheUnsignedSeed)
+{
+    struct Case {
+        std::int32_t uid, count;
+        std::uint32_t seed;
+    } const cases[] = {
+        {7, 0, 7u},
+        {7, 2, 21u},
+        {2147483647, 1, 4294967294u},  // 2^31 − 1 doubled wraps to −2
+        {-1, 0, 4294967295u},
+        {1 << 30, 3, 0u},              // 2^30 × 4 wraps to 0
+        {123456789, 2147483647, 2147483648u},  // count + 1 wraps to 2^31; odd × 2^31 keeps bit 31 only
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameHelper::ItemRollSeed(c.uid, c.count), c.seed) << c.uid << " x " << c.count;
+    }
+    VelkoCore::MersenneTwisterRandom a(static_cast<int>(GameHelper::ItemRollSeed(-1, 0)));
+    EXPECT_EQ(a.GetSeed(), 4294967295u) << "the generator reads the same 32 bits";
 }
 
 }  // namespace
