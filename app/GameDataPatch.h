@@ -13,7 +13,7 @@
 // followed by a save.
 #pragma once
 
-#include "platform/serializer/Describe.h"
+#include "webapi/Dto/PatchInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,20 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace HalvaneWebAPIShared::Dto {
-
-// The answer of "v2/game/patchV2": one kind's data and hash.
-struct PatchInfo {
-    std::optional<std::string> type;  // the kind's name
-    std::int32_t hash = 0;            // the hash of the data
-    // The kind's zlib-compressed data as Base64 text (byte arrays travel as
-    // Base64 in JSON); may be empty or missing.
-    std::optional<std::string> data;
-};
-BOOST_DESCRIBE_STRUCT(PatchInfo, (), (type, hash, data))
-
-}  // namespace HalvaneWebAPIShared::Dto
 
 namespace Valdrenn {
 

@@ -17,7 +17,7 @@
 #include "app/ValdrennAppConsent.h"
 #include "app/VelkoGameModule.h"
 #include "framework/MonoSingleton.h"
-#include "online/UserRole.h"
+#include "webapi/Dto/UserRole.h"
 #include "platform/system/TimeSpan.h"
 #include "progression/DateTimeRange.h"
 #include "platform/engine/Coroutine.h"

@@ -37,7 +37,7 @@
 #include "items/ItemId.h"
 #include "items/ItemPrefabData.h"
 #include "items/Stats.h"
-#include "online/UserRole.h"
+#include "webapi/Dto/UserRole.h"
 #include "progression/DateTimeRange.h"
 #include "ui/Color.h"
 

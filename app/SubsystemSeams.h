@@ -8,7 +8,7 @@
 #pragma once
 
 #include "framework/Seam.h"
-#include "online/WSRecords.h"
+#include "webapi/Websocket/WSRecords.h"
 #include "platform/engine/Coroutine.h"
 
 #include <functional>

@@ -1,13 +1,21 @@
 #include "playerdata/RequestHelper.h"
 
-#include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/HashUtil.h"
+#include "framework/Logger.h"
+#include "framework/RESTPost.h"
+#include "framework/VelkoTime.h"
+#include "playerdata/VelkoDatabaseObject.h"
+#include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <exception>
 
 namespace Valdrenn {
 
@@ -41,6 +49,53 @@ std::size_t Utf16Length(std::string_view text)
     return units;
 }
 
+// The journal entry of a save about to be posted.
+RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
+    const std::string& path, const VelkoCore::RESTParams& form)
+{
+    RequestChangelog entry;
+    entry.TypeName = typeName;
+    entry.Version = version;
+    entry.DirtyJsonData = json;
+    entry.SaveTime = ::VelkoTime::CurrentServerTime();
+    entry.PostPath = path;
+    entry.PostParameters.emplace();
+    for (const auto& [key, value] : form) {
+        entry.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
+    }
+    return entry;
+}
+
+// Journal writes that fail (no signed-in user id) are logged; the save goes on.
+void JournalSave(const RequestChangelog& entry)
+{
+    try {
+        RequestChangelog::Save(entry);
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+void JournalRemove(const RequestChangelog& entry)
+{
+    try {
+        RequestChangelog::Remove(entry);
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+// The end of every failed save: the record is dirty again (the next save
+// posts it), its commit closed as failed, and the caller told `result`.
+void SaveFailed(IRESTRequestData& record, DeepCloneType copy, const std::function<void(int)>& onSaved, int result)
+{
+    record.SetDirty(true);
+    record.Commit(CommitState::Failed, copy);
+    if (onSaved) {
+        onSaved(result);
+    }
+}
+
 }  // namespace
 
 engine::Coroutine StartHosted(engine::Routine routine)
@@ -49,17 +104,6 @@ engine::Coroutine StartHosted(engine::Routine routine)
         return manager->StartCoroutine(std::move(routine));
     }
     return engine::Routines::StartFree(std::move(routine));
-}
-
-const GameManagerData::GameGroup& GameSettings()
-{
-    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
-        if (const std::shared_ptr<GameManagerData> record = data->GameManager(); record && record->Game) {
-            return *record->Game;
-        }
-    }
-    static const GameManagerData::GameGroup defaults;
-    return defaults;
 }
 
 VelkoCore::RESTParams CompressionParams(VelkoCompressionType type)
@@ -77,14 +121,13 @@ VelkoCore::RESTParams CompressionParams(VelkoCompressionType type)
 }
 
 VelkoCore::RESTParams BuildSaveForm(const std::string& json, std::int32_t version, engine::DateTime updatedAt,
-    bool partial)
+    bool partial, const TableSaveSettings& game)
 {
     using VelkoCore::ByteArrayExtensions;
     VelkoCore::RESTParams form;
-    const GameManagerData::GameGroup& game = GameSettings();
     std::optional<std::string> packed;
     std::string flag;
-    if (Utf16Length(json) >= kMinJsonLimit) {
+    if (Utf16Length(json) >= RequestHelperBase::MinJsonLimit) {
         if (game.PreferredCompression == VelkoCompressionType::LZ4) {
             packed = ByteArrayExtensions::LZ4EncodeBase64(
                 ByteArrayExtensions::AsBytes(json), static_cast<int>(game.Lz4CompressionLevel));
@@ -130,50 +173,204 @@ int ParseResult(const std::optional<std::string>& text)
     return value;
 }
 
-std::string ShortName(const std::type_info& type)
-{
-    return VelkoCore::rest_detail::ShortTypeName(type);
-}
-
-RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
-    const std::string& path, const VelkoCore::RESTParams& form)
-{
-    RequestChangelog entry;
-    entry.TypeName = typeName;
-    entry.Version = version;
-    entry.DirtyJsonData = json;
-    entry.SaveTime = ::VelkoTime::CurrentServerTime();
-    entry.PostPath = path;
-    entry.PostParameters.emplace();
-    for (const auto& [key, value] : form) {
-        entry.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
-    }
-    return entry;
-}
-
-void JournalSave(const RequestChangelog& entry)
-{
-    try {
-        RequestChangelog::Save(entry);
-    } catch (const std::exception& error) {
-        VelkoCore::Logger::Core().LogException(error);
-    }
-}
-
-void JournalRemove(const RequestChangelog& entry)
-{
-    try {
-        RequestChangelog::Remove(entry);
-    } catch (const std::exception& error) {
-        VelkoCore::Logger::Core().LogException(error);
-    }
-}
-
-std::string SecondsText(double seconds)
-{
-    return engine::FormatNumber(seconds);
-}
-
 }  // namespace request_helper_detail
+
+namespace helper = request_helper_detail;
+
+RequestHelperBase::RequestHelperBase(std::string path, std::string typeName)
+    : _getPath(path), _setPath(std::move(path)), _typeName(std::move(typeName))
+{
+}
+
+void RequestHelperBase::Reset()
+{
+    if (_record) {
+        _record->Reset();
+    }
+    _record = nullptr;
+}
+
+void RequestHelperBase::AllDataLoaded()
+{
+    if (_record) {
+        _record->AllDataLoaded();
+    }
+}
+
+void RequestHelperBase::DropEntry(std::vector<RequestChangelog>* changelogs, const RequestChangelog& entry)
+{
+    std::erase_if(*changelogs, [&entry](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
+    helper::JournalRemove(entry);
+}
+
+engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>* changelogs, bool forceUpdate,
+    RecordCallback dataEvent)
+{
+    auto deliver = [&dataEvent](std::shared_ptr<IRESTRequestData> record) {
+        if (dataEvent) {
+            dataEvent(std::move(record));
+        }
+    };
+    // Each pass ends by delivering, except a failed replay, which waits and
+    // runs the whole load again.
+    for (;;) {
+        if (!forceUpdate && _record) {
+            deliver(_record);
+            co_return;
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const engine::Coroutine load = RequestLoadUntyped(nullptr);
+            if (load) {
+                co_yield load;
+            }
+            if (_record) {
+                break;
+            }
+        }
+        const std::shared_ptr<IRESTRequestData> result = _record;
+        auto found = changelogs == nullptr ? std::vector<RequestChangelog>::iterator{}
+            : std::find_if(changelogs->begin(), changelogs->end(),
+                [this](const RequestChangelog& e) { return e.TypeName == _typeName; });
+        if (!result || changelogs == nullptr || found == changelogs->end()) {
+            deliver(result);
+            co_return;
+        }
+        const RequestChangelog entry = *found;
+        const double seconds = (result->GetUpdatedAt() - entry.SaveTime).TotalSeconds();
+        bool replay = false;
+        if (seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
+            engine::Debug::Log("[SaveData] Your save data is already up-to-date (" + engine::FormatNumber(seconds) + "s)");
+        } else {
+            engine::Debug::Log("[SaveData] Your save data might be outdated by " + engine::FormatNumber(seconds) + "s");
+            replay = result->GetVersion() < entry.Version;
+        }
+        if (!replay) {
+            DropEntry(changelogs, entry);
+            deliver(result);
+            co_return;
+        }
+        auto answer = std::make_shared<std::optional<VelkoCore::RestResponse>>();
+        engine::Routine sync = RequestChangelog::SynchronizeDirtyData(
+            entry, [answer](std::optional<VelkoCore::RestResponse> r) { *answer = std::move(r); });
+        co_yield std::move(sync);
+        if (*answer && !(*answer)->HasError()) {
+            DropEntry(changelogs, entry);
+            const engine::Coroutine reload = RequestLoadUntyped(nullptr);
+            if (reload) {
+                co_yield reload;
+            }
+            deliver(_record);
+            co_return;
+        }
+        engine::Debug::LogError("Failed to get data, retrying in a few seconds");
+        engine::WaitForSeconds pause(2.0f);
+        co_yield pause;
+    }
+}
+
+engine::Coroutine RequestHelperBase::RequestLoadUntyped(RecordCallback onLoaded)
+{
+    return helper::StartHosted(LoadRoutine(std::move(onLoaded)));
+}
+
+engine::Routine RequestHelperBase::LoadRoutine(RecordCallback onLoaded)
+{
+    auto row = std::make_shared<std::shared_ptr<IRESTRequestData>>();
+    engine::Routine fetch = FetchRow(helper::CompressionParams(TableSaveSettings::Current().PreferredCompression),
+        [row](std::shared_ptr<IRESTRequestData> answer) { *row = std::move(answer); });
+    co_yield std::move(fetch);
+    Loaded(std::move(*row), onLoaded);
+}
+
+void RequestHelperBase::Loaded(std::shared_ptr<IRESTRequestData> row, const RecordCallback& onLoaded)
+{
+    auto report = [&onLoaded](std::shared_ptr<IRESTRequestData> record) {
+        if (onLoaded) {
+            onLoaded(std::move(record));
+        }
+    };
+    if (!row) {
+        VelkoCore::Logger::Core().LogError("Data is null");
+        report(nullptr);
+        return;
+    }
+    if (!row->Validate()) {
+        report(nullptr);
+        return;
+    }
+    try {
+        _record = std::move(row);
+        _record->Cache();
+        RowLoaded(*_record);
+        report(_record);
+        VelkoCore::Logger::Core().Log(fmt::format("Loaded {} version {}", _typeName, _record->GetVersion()));
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+        report(nullptr);
+    }
+}
+
+engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
+{
+    (void)autoStart;
+    const std::shared_ptr<IRESTRequestData> record = _record;
+    if (!record) {
+        if (onSaved) {
+            onSaved(0);
+        }
+        co_return;
+    }
+    const TableSaveSettings settings = TableSaveSettings::Current();
+    const DeepCloneType copy = DeepCloneType::Disabled;
+    record->SetDirty(false);
+    record->Commit(CommitState::Start, copy);
+    const std::string json = record->GetJson(partial, copy);
+    if (json == "null") {
+        // No content to post: nothing changed, so the record stays clean.
+        if (onSaved) {
+            onSaved(0);
+        }
+        co_return;
+    }
+    VelkoCore::RESTParams form;
+    try {
+        form = helper::BuildSaveForm(json, record->GetVersion(), record->GetUpdatedAt(), partial, settings);
+    } catch (const std::exception& error) {
+        // A compressor that fails (or is not plugged in) must not lose the
+        // change: the table stays dirty for the next save.
+        VelkoCore::Logger::Core().LogException(error);
+        helper::SaveFailed(*record, copy, onSaved, 0);
+        co_return;
+    }
+    const RequestChangelog entry = helper::JournalEntry(_typeName, record->GetVersion() + 1, json, _setPath, form);
+    helper::JournalSave(entry);
+    const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
+    if (elapsed < settings.SaveDataRequestLimitationTime) {
+        helper::SaveFailed(*record, copy, onSaved, -1);
+        co_return;
+    }
+    auto response = std::make_shared<std::optional<VelkoCore::RestResponse>>();
+    VelkoCore::RESTPost<VelkoCore::RestResponse> post(
+        _setPath, form, [response](std::optional<VelkoCore::RestResponse> answer) { *response = std::move(answer); });
+    co_yield post;
+    _lastRequestTime = ::VelkoTime::CurrentServerTime();
+    if (!*response || (*response)->HasError()) {
+        helper::SaveFailed(*record, copy, onSaved, 0);
+        co_return;
+    }
+    record->SetVersion(record->GetVersion() + 1);
+    record->Commit(CommitState::Success, copy);
+    helper::JournalRemove(entry);
+    VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", _typeName, record->GetVersion()));
+    try {
+        if (onSaved) {
+            onSaved(helper::ParseResult((*response)->ResponseData));
+        }
+        SaveAction.Invoke();
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+        helper::SaveFailed(*record, copy, onSaved, 0);
+    }
+}
 
 }  // namespace Valdrenn

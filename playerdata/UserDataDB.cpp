@@ -2,7 +2,7 @@
 
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
-#include "playerdata/RequestHelper.h"
+#include "playerdata/LiveGameGroup.h"
 
 #include <fmt/format.h>
 
@@ -66,7 +66,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
 void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
 {
     using Json = engine::serializer::Json;
-    const GameManagerData::GameGroup& game = request_helper_detail::GameSettings();
+    const GameManagerData::GameGroup& game = LiveGameGroup();
     if (r.CurrentStageLevel == 0) {
         r.CurrentStageLevel = 1;
     }

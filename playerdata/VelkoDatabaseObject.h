@@ -1,6 +1,7 @@
-// VelkoDatabaseObject<T>: one saved player table as the server sends it (row
-// id, the content as JSON text, version, time of the server's last write,
-// digest) together with its parsed, typed content T.
+// VelkoDatabaseObject<T>: one saved player table as the server sends it (the
+// shared envelope HalvaneWebAPIShared::Dto::VelkoBaseUserData: row id, the
+// content as JSON text, version, time of the server's last write, digest)
+// together with its parsed, typed content T.
 //
 //   std::shared_ptr<UserDataSaveData> record = table.GetData(true);
 //   record->Gold += 10;
@@ -11,6 +12,11 @@
 // saves) and `OriginalSaveDataObject` (the content as parsed at load) are
 // separate instances, so changes to `Cached` never reach them.
 //
+// A save without copies (DeepCloneType::Disabled) writes the content once:
+// Commit(Start) builds its JSON tree, GetJson takes the text or the
+// difference from that tree against the kept tree of the last saved
+// content, and Commit(Success) keeps the committed tree as the next base.
+//
 // The record does no network or storage work. Main thread; see
 // IRESTRequestData for the worker-thread exception. Parse errors propagate to
 // the caller (the table helper catches and logs them).
@@ -20,12 +26,14 @@
 #include "framework/JsonExtensions.h"
 #include "playerdata/IRESTRequestData.h"
 #include "platform/serializer/Describe.h"
+#include "webapi/Dto/VelkoBaseUserData.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Valdrenn {
 
@@ -38,17 +46,14 @@ std::string Digest(const std::optional<std::string>& data);
 }  // namespace database_object_detail
 
 template <class T>
-class VelkoDatabaseObject : public IRESTRequestData {
+class VelkoDatabaseObject : public IRESTRequestData, public HalvaneWebAPIShared::Dto::VelkoBaseUserData {
 public:
     using Record = T;
+    using Json = VelkoCore::Json;
 
-    // The envelope; "data", "version", "updated_at" and "hash" go back to the
-    // server as the form fields of a save.
-    std::int32_t Id = 0;
-    std::optional<std::string> Data;
-    std::int32_t Version = 0;
-    engine::DateTime UpdatedAt;
-    std::optional<std::string> Hash;
+    // The envelope members (Id, Data, Version, UpdatedAt, Hash) come from the
+    // shared record; "data", "version", "updated_at" and "hash" go back to
+    // the server as the form fields of a save.
 
     // Content (never part of the JSON form).
     std::shared_ptr<T> Cached;
@@ -86,6 +91,9 @@ public:
         ObjectSinceLastSave = nullptr;
         OriginalSaveDataObject = nullptr;
         IsDirty = false;
+        _commitTree.reset();
+        _savedTree = nullptr;
+        _savedTreeOf = nullptr;
     }
 
     void AllDataLoaded() override {}
@@ -107,6 +115,9 @@ public:
 
     std::string GetJson(bool differenceOnly, DeepCloneType deepCloneType) override
     {
+        if (deepCloneType == DeepCloneType::Disabled) {
+            return TreeJson(differenceOnly);
+        }
         const bool copies = deepCloneType == DeepCloneType::SerializerCopy || deepCloneType == DeepCloneType::JsonCopy
             || deepCloneType == DeepCloneType::Reflection;
         const std::shared_ptr<T>& before = copies ? ClonedObjectSinceLastSave : ObjectSinceLastSave;
@@ -131,9 +142,11 @@ public:
     {
         switch (state) {
         case CommitState::Start:
+            _commitTree.reset();
             switch (deepCloneType) {
             case DeepCloneType::Disabled:
-                Data = ContentJson(Cached);
+                _commitTree = ContentTree(Cached);
+                Data = VelkoCore::JsonExtensions::Dump(*_commitTree, false);
                 break;
             case DeepCloneType::SerializerCopy:
             case DeepCloneType::Reflection:
@@ -151,20 +164,25 @@ public:
             }
             CommitObject = Data;
             return;
-        case CommitState::Success:
-            if (CommitObject != Data) {
-                // Data was replaced after the commit began: the committed text
-                // is the new base and the newer content still has to go out.
-                if (CommitObject) {
+        case CommitState::Success: {
+            // The committed text is the new base. When Data was replaced
+            // after the commit began, the newer content still has to go out.
+            std::optional<Json> tree = std::exchange(_commitTree, std::nullopt);
+            if (CommitObject) {
+                if (tree) {
+                    KeepBase(std::move(*tree));
+                } else {
                     ObjectSinceLastSave = Parse(*CommitObject);
                 }
+            }
+            if (CommitObject != Data) {
                 IsDirty = true;
-            } else if (Data) {
-                ObjectSinceLastSave = Parse(*Data);
             }
             CommitObject.reset();
             return;
+        }
         case CommitState::Failed:
+            _commitTree.reset();
             CommitObject.reset();
             return;
         }
@@ -176,6 +194,12 @@ public:
     static std::string ContentJson(const std::shared_ptr<T>& record)
     {
         return record ? VelkoCore::JsonExtensions::SerializeToJson(*record, false, false) : std::string("null");
+    }
+
+    // The same content as a JSON tree; a JSON null for none.
+    static Json ContentTree(const std::shared_ptr<T>& record)
+    {
+        return record ? VelkoCore::JsonExtensions::ToTree(record.get(), engine::serializer::TypeOf<T>(), false) : Json();
     }
 
     // Parses content JSON; none for the JSON literal null. Throws the
@@ -196,9 +220,64 @@ public:
             || VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*OriginalSaveDataObject, record) != "{}";
     }
 
-    BOOST_DESCRIBE_CLASS(VelkoDatabaseObject, (), (Id, Data, Version, UpdatedAt, Hash), (), ())
+    BOOST_DESCRIBE_CLASS(VelkoDatabaseObject, (HalvaneWebAPIShared::Dto::VelkoBaseUserData), (), (), ())
 
 private:
+    // GetJson without copies: from the open commit's tree, else from the
+    // cached record as it is now.
+    std::string TreeJson(bool differenceOnly)
+    {
+        Json fresh;
+        if (!_commitTree) {
+            fresh = ContentTree(Cached);
+        }
+        const Json& current = _commitTree ? *_commitTree : fresh;
+        if (!differenceOnly) {
+            std::string text = VelkoCore::JsonExtensions::Dump(current, false);
+            Data = text;
+            return text;
+        }
+        if (current.is_null()) {
+            return "null";
+        }
+        if (!ObjectSinceLastSave) {
+            // No saved base yet (a new account): everything is new. A "{}"
+            // here would leave the server without the record's defaults.
+            return VelkoCore::JsonExtensions::Dump(current, false);
+        }
+        return VelkoCore::JsonExtensions::Dump(VelkoCore::JsonExtensions::Diff(current, SavedTree()), false);
+    }
+
+    // The tree of ObjectSinceLastSave, built once per base.
+    const Json& SavedTree()
+    {
+        if (_savedTreeOf != ObjectSinceLastSave) {
+            _savedTree = ContentTree(ObjectSinceLastSave);
+            _savedTreeOf = ObjectSinceLastSave;
+        }
+        return _savedTree;
+    }
+
+    // Makes the committed tree the base of the next difference.
+    void KeepBase(Json tree)
+    {
+        ObjectSinceLastSave = FromTree(tree);
+        _savedTree = std::move(tree);
+        _savedTreeOf = ObjectSinceLastSave;
+    }
+
+    // Parse() of the tree's text, without the text.
+    static std::shared_ptr<T> FromTree(const Json& tree)
+    {
+        if (tree.is_null()) {
+            return nullptr;
+        }
+        auto record = std::make_shared<T>();
+        const engine::serializer::JsonOptions options = VelkoCore::JsonExtensions::Settings(true);
+        engine::serializer::FromJson(tree, *record, options);
+        return record;
+    }
+
     static std::shared_ptr<T> DeepCopyOf(const std::shared_ptr<T>& source)
     {
         if (!source) {
@@ -208,16 +287,10 @@ private:
         engine::serializer::DeepCopy(*source, *copy);
         return copy;
     }
-};
 
-template <class T>
-void DescribeMarks(engine::serializer::Marks<VelkoDatabaseObject<T>>& m)
-{
-    m["Id"].JsonProperty("id");
-    m["Data"].JsonProperty("data");
-    m["Version"].JsonProperty("version");
-    m["UpdatedAt"].JsonProperty("updated_at");
-    m["Hash"].JsonProperty("hash");
-}
+    std::optional<Json> _commitTree;       // the content of the open commit (no-copy saves)
+    Json _savedTree;                       // the tree of _savedTreeOf
+    std::shared_ptr<const T> _savedTreeOf;  // the base _savedTree was built from (held, so never reused)
+};
 
 }  // namespace Valdrenn

@@ -6,6 +6,7 @@
 #include "devserver/routes/Routes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/ServerProcess.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/net/HttpClient.h"

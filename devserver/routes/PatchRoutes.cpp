@@ -2,6 +2,7 @@
 
 #include "devserver/Codec.h"
 #include "platform/serializer/JsonParse.h"
+#include "webapi/Dto/PatchInfo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -145,13 +146,15 @@ PatchRoutes::PatchRoutes(DevServer& server, std::filesystem::path folder) : _sta
         const Answer answer = State::AnswerOf(kind->second);
         if (answer.Null)
             return Response::Text("null", 200, "application/json; charset=utf-8");
-        Json body;
-        body["type"] = type;
-        body["hash"] = kind->second.Fault == AnswerFault::WrongHash ? static_cast<std::int32_t>(static_cast<std::uint32_t>(answer.ListedHash) + 1u)
-                                                                    : answer.ListedHash;
-        if (answer.Data)
-            body["data"] = *answer.Data;
-        return Response::Json(body);
+        HalvaneWebAPIShared::Dto::PatchInfo info;
+        info.type = type;
+        info.hash = kind->second.Fault == AnswerFault::WrongHash ? static_cast<std::int32_t>(static_cast<std::uint32_t>(answer.ListedHash) + 1u)
+                                                                 : answer.ListedHash;
+        info.data = answer.Data;
+        // Without data the answer has no "data" member at all.
+        engine::serializer::JsonOptions options;
+        options.includeNull = false;
+        return Response::Json(engine::serializer::ToJson(info, options));
     }, kBeforeSignIn);
 }
 

@@ -4,11 +4,13 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "platform/serializer/Describe.h"
 #include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,17 +32,26 @@ CREATE TABLE IF NOT EXISTS player_tables (
 );
 )sql";
 
+using HalvaneWebAPIShared::Dto::TableName;
+using HalvaneWebAPIShared::Dto::VelkoBaseUserData;
+
 struct TableRoute {
     const char* Path;
-    const char* Table;
+    const std::string& (*Table)();  // the server table of the path's record
 };
-constexpr TableRoute kTables[] = {
-    {"v2/user/dataV2", "user_data"},
+const TableRoute kTables[] = {
+    {"v2/user/dataV2", &TableName<HalvaneWebAPIShared::Dto::UserData>},
 };
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kNeverWritten = "0001-01-01T00:00:00.0000000Z";
+// Answers carry the dates as they are stored: all seven fraction digits.
+engine::serializer::JsonOptions AnswerOptions()
+{
+    engine::serializer::JsonOptions options;
+    options.fullDateFraction = true;
+    return options;
+}
 
 // Writes the row of the user's table, creating it when missing; the digest
 // is that of `digestOf` (the stored text, or "0" for none).
@@ -85,26 +96,18 @@ bool Asked(const Request& request, const char* key)
     return value && *value == "1";
 }
 
-Response LoadTable(DevServer& server, const char* table, const Request& request)
+Response LoadTable(DevServer& server, const std::string& table, const Request& request)
 {
-    const std::optional<PlayerTableRow> row = GetPlayerTable(server, request.UserId, table);
-    Json body;
-    if (row) {
-        body["id"] = row->Id;
-        body["data"] = row->Data ? Json(*row->Data) : Json(nullptr);
-        body["version"] = row->Version;
-        body["updated_at"] = row->UpdatedAt;
-        body["hash"] = row->Hash;
-    } else {
-        // A player without a stored table: no content and no write yet, so
-        // any pending save of the client is newer than this copy.
-        body["id"] = 0;
-        body["data"] = nullptr;
-        body["version"] = 0;
-        body["updated_at"] = kNeverWritten;
-        body["hash"] = TableDigest("0");
+    std::optional<VelkoBaseUserData> row = GetPlayerTable(server, request.UserId, table);
+    if (!row) {
+        // A player without a stored table: no content and no write yet (the
+        // earliest time), so any pending save of the client is newer than
+        // this copy.
+        row.emplace();
+        row->UpdatedAt = engine::DateTime(0, engine::DateTimeKind::Utc);
+        row->Hash = TableDigest("0");
     }
-    Response response = Response::Json(body);
+    Response response = Response::Json(engine::serializer::ToJson(*row, AnswerOptions()));
     if (Asked(request, "lz4")) {
         response.Body = Base64Encode(Lz4Pickle(response.Body));
         response.Headers.emplace_back("lz4", "1");
@@ -117,7 +120,7 @@ Response LoadTable(DevServer& server, const char* table, const Request& request)
     return response;
 }
 
-Response SaveTable(DevServer& server, const char* table, const Request& request)
+Response SaveTable(DevServer& server, const std::string& table, const Request& request)
 {
     const std::optional<std::string> data = request.Param("data");
     const std::optional<std::string> hash = request.Param("hash");
@@ -129,6 +132,9 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
     const std::optional<std::int64_t> version = ParseInt(*versionText);
     if (!version)
         return Response::Envelope(400, "version must be an integer.");
+    // Versions are 32-bit on both sides; a larger one could never be read back.
+    if (*version < 0 || *version > std::numeric_limits<std::int32_t>::max())
+        return Response::Envelope(400, "version must be between 0 and 2147483647.");
     std::string text = *data;
     try {
         if (Asked(request, "lz4"))
@@ -147,7 +153,7 @@ Response SaveTable(DevServer& server, const char* table, const Request& request)
 
     std::optional<Response> refusal;
     server.Db().Transaction([&](Database& db) {
-        const std::optional<PlayerTableRow> row = GetPlayerTable(server, request.UserId, table);
+        const std::optional<VelkoBaseUserData> row = GetPlayerTable(server, request.UserId, table);
         const std::int64_t current = row ? row->Version : 0;
         if (*version != current + 1) {
             refusal = Response::Envelope(409,
@@ -200,7 +206,7 @@ void RegisterUserDataRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kSchema);
     for (const TableRoute& route : kTables) {
-        const char* table = route.Table;
+        const std::string table = route.Table();
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });
         server.Route("POST", route.Path, [&server, table](const Request& r) { return SaveTable(server, table, r); });
     }
@@ -213,19 +219,19 @@ void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& t
     UpsertPlayerTable(server.Db(), userId, table, content, version, FormatIsoUtc(server.Now()), data.value_or("0"));
 }
 
-std::optional<PlayerTableRow> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table)
+std::optional<VelkoBaseUserData> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table)
 {
     const std::vector<Database::Row> rows = server.Db().Query(
         "SELECT id, data, version, updated_at, hash FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
         {userId, table});
     if (rows.empty())
         return std::nullopt;
-    PlayerTableRow row;
-    row.Id = AsInt(rows[0][0]);
+    VelkoBaseUserData row;
+    row.Id = static_cast<std::int32_t>(AsInt(rows[0][0]));
     if (!std::holds_alternative<std::nullptr_t>(rows[0][1]))
         row.Data = AsText(rows[0][1]);
-    row.Version = AsInt(rows[0][2]);
-    row.UpdatedAt = AsText(rows[0][3]);
+    row.Version = static_cast<std::int32_t>(AsInt(rows[0][2]));
+    row.UpdatedAt = engine::DateTime::Parse(AsText(rows[0][3]));
     row.Hash = AsText(rows[0][4]);
     return row;
 }

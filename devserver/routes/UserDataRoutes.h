@@ -2,7 +2,8 @@
 // (table "player_tables": content JSON text, version, time of the last write,
 // digest), loaded with a GET and saved with a form POST:
 //
-//   GET  <path>  -> {"id", "data", "version", "updated_at", "hash"}; a player
+//   GET  <path>  -> the row as HalvaneWebAPIShared::Dto::VelkoBaseUserData
+//                   {"id", "data", "version", "updated_at", "hash"}; a player
 //                   without a row gets data null, version 0, the digest of "0"
 //                   and the earliest time as updated_at. Query "zlib=1" or
 //                   "lz4=1" asks for a compressed body.
@@ -15,6 +16,8 @@
 // protected by the session and token check. Paths so far: "v2/user/dataV2"
 // (table "user_data").
 #pragma once
+
+#include "webapi/Dto/VelkoBaseUserData.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,20 +33,12 @@ namespace routes {
 // constructor.
 void RegisterUserDataRoutes(DevServer& server);
 
-// One stored player table.
-struct PlayerTableRow {
-    std::int64_t Id = 0;
-    std::optional<std::string> Data;
-    std::int64_t Version = 0;
-    std::string UpdatedAt;  // ISO 8601 UTC
-    std::string Hash;
-};
-
 // Test set-up and checks: writes or reads the row of `table` ("user_data")
-// for the user. SetPlayerTable stores the digest of `data`.
+// for the user (none without a stored row). SetPlayerTable stores the
+// digest of `data`.
 void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table,
     const std::optional<std::string>& data, std::int64_t version);
-std::optional<PlayerTableRow> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table);
+std::optional<HalvaneWebAPIShared::Dto::VelkoBaseUserData> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table);
 
 // The digest of a table's text as client and server compute it.
 std::string TableDigest(const std::string& text);

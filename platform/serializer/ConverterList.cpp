@@ -131,13 +131,15 @@ private:
 };
 
 // "yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK": the ISO 8601 round-trip form with
-// the fraction's trailing zeros dropped.
+// the fraction's trailing zeros dropped (all seven digits kept under
+// JsonOptions::fullDateFraction).
 class IsoDateTimeConverter final : public JsonConverter {
 public:
     const char* Name() const override { return "IsoDateTimeConverter"; }
     bool CanConvert(const TypeOps& type) const override { return *type.type == typeid(DateTime); }
-    void WriteJson(Json& out, const void* value, const TypeOps&, WriteContext&) const override {
-        out = static_cast<const DateTime*>(value)->ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
+    void WriteJson(Json& out, const void* value, const TypeOps&, WriteContext& ctx) const override {
+        const DateTime& date = *static_cast<const DateTime*>(value);
+        out = ctx.options.fullDateFraction ? date.ToIsoString() : date.ToString("yyyy'-'MM'-'dd'T'HH':'mm':'ss.FFFFFFFK");
     }
     void ReadJson(const Json& in, void* value, const TypeOps&, ReadContext& ctx) const override {
         if (in.is_null() && !ctx.options.includeNull) return;

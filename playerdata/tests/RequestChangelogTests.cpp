@@ -4,6 +4,7 @@
 #include "playerdata/tests/PlayerDataFixture.h"
 
 #include "framework/VelkoTime.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 
 #include <nlohmann/json.hpp>

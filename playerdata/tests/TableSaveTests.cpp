@@ -6,6 +6,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "framework/RESTGet.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
@@ -30,6 +31,20 @@ protected:
         ASSERT_TRUE(data->GameManager() && data->GameManager()->Game);
     }
     GameManagerData::GameGroup& Game() { return *data->GameManager()->Game; }
+
+    // GETs the user-data path as the client would; the raw answer.
+    std::optional<std::string> RawLoad()
+    {
+        std::optional<std::string> answer;
+        bool done = false;
+        VelkoCore::RESTGet<std::string> get(kUserDataPath, {},
+            [&](std::optional<std::string> r) {
+                answer = std::move(r);
+                done = true;
+            });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        return answer;
+    }
 
     // Posts `form` to the user-data path as the client would; the raw answer.
     std::optional<std::string> Post(const VelkoCore::RESTParams& form)
@@ -271,6 +286,7 @@ TEST_F(TableSaveTest, ServerRefusesPostsThatDoNotCheckOut)
         {"digest of other text", form(json, devserver::routes::TableDigest("{}"), "1"), 400},
         {"version that skips one", form(json, digest, "2"), 409},
         {"version that is no number", form(json, digest, "one"), 400},
+        {"version past 32 bits", form(json, digest, "2147483648"), 400},
         {"data that is no object", form("[1]", devserver::routes::TableDigest("[1]"), "1"), 400},
         {"compressed flag on plain text", [&] {
              auto f = form(json, digest, "1");
@@ -299,6 +315,69 @@ TEST_F(TableSaveTest, ServerRefusesPostsThatDoNotCheckOut)
     ASSERT_TRUE(refused);
     EXPECT_EQ(Json::parse(*refused, nullptr, false).value("code", 0), 401);
     EXPECT_EQ(devserver::routes::GetPlayerTable(Server(), kUserId, "user_data")->Version, 1);
+}
+
+TEST_F(TableSaveTest, TableAnswerKeepsItsWireForm)
+{
+    using namespace std::chrono;
+    const auto now = sys_days{2026y / 12 / 27} + 13h + 9min + 27s + microseconds(123456);
+    Server().SetClock([now] { return time_point_cast<system_clock::duration>(now); });
+    EXPECT_EQ(RawLoad(), std::optional<std::string>(R"({"id":0,"data":null,"version":0,)"
+                          R"("updated_at":"0001-01-01T00:00:00.0000000Z","hash":")"
+        + devserver::routes::TableDigest("0") + R"("})"));
+
+    devserver::routes::SetPlayerTable(Server(), kUserId, "user_data", std::string(R"({"lvl":2})"), 3);
+    const auto row = devserver::routes::GetPlayerTable(Server(), kUserId, "user_data");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(RawLoad(), std::optional<std::string>(R"({"id":)" + std::to_string(row->Id)
+        + R"(,"data":"{\"lvl\":2}","version":3,"updated_at":"2026-12-27T13:09:27.1234560Z","hash":")"
+        + devserver::routes::TableDigest(R"({"lvl":2})") + R"("})"));
+}
+
+TEST_F(TableSaveTest, SaveFormFieldsFollowTheSettingsPassedIn)
+{
+    const std::string shortJson = R"({"Gold":4})";
+    const std::string longJson = R"({"Name":")" + std::string(600, 'a') + R"("})";
+    auto settings = [](VelkoCompressionType type) {
+        TableSaveSettings s;
+        s.PreferredCompression = type;
+        return s;
+    };
+    struct Case {
+        const char* name;
+        const std::string& json;
+        TableSaveSettings settings;
+        bool partial;
+        std::vector<std::string> fields;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"short text stays plain", shortJson, settings(VelkoCompressionType::LZ4), false,
+            {"data", "hash", "version", "updated_at"}, false},
+        {"long text with LZ4", longJson, settings(VelkoCompressionType::LZ4), false,
+            {"data", "hash", "lz4", "version", "updated_at"}, true},
+        {"long text with zlib, partial", longJson, settings(VelkoCompressionType::Zlib), true,
+            {"data", "hash", "zlib", "version", "updated_at", "partial"}, true},
+        {"zstd is not used for saves", longJson, settings(VelkoCompressionType::Zstd), false,
+            {"data", "hash", "version", "updated_at"}, false},
+        {"no compression", longJson, settings(VelkoCompressionType::None), true,
+            {"data", "hash", "version", "updated_at", "partial"}, false},
+    };
+    const engine::DateTime updatedAt(2026, 1, 2, 3, 4, 5, engine::DateTimeKind::Utc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VelkoCore::RESTParams form = request_helper_detail::BuildSaveForm(c.json, 6, updatedAt, c.partial, c.settings);
+        std::vector<std::string> names;
+        for (const auto& [key, value] : form) {
+            names.push_back(key.value_or(""));
+        }
+        EXPECT_EQ(names, c.fields);
+        const std::string data = form[0].second.value_or("");
+        EXPECT_EQ(data != c.json, c.packed);
+        EXPECT_EQ(form[1].second, devserver::routes::TableDigest(data)) << "the digest is of the posted text";
+        EXPECT_EQ(form[c.packed ? 3 : 2].second, std::optional<std::string>("7"));
+        EXPECT_EQ(form[c.packed ? 4 : 3].second, updatedAt.ToString());
+    }
 }
 
 }  // namespace

@@ -278,6 +278,42 @@ TEST(UserDataDB, CommitMakesTheSavedContentTheNextBase)
     }
 }
 
+TEST(UserDataDB, SavesWithoutCopiesDifferAgainstTheLastCommittedContent)
+{
+    struct Step {
+        const char* name;
+        std::function<void(UserDataSaveData&)> change;
+        bool accepted;
+        const char* difference;
+    };
+    const Step steps[] = {
+        {"first change", [](UserDataSaveData& r) { r.Gold = 5; }, true, R"({"Gold":5})"},
+        {"refused save", [](UserDataSaveData& r) { r.Scrap = 2; }, false, R"({"scr":2})"},
+        {"next save carries both", [](UserDataSaveData& r) { r.Gold = 6; }, true, R"({"scr":2,"Gold":6})"},
+        {"nothing changed", [](UserDataSaveData&) {}, true, "{}"},
+        {"back to the default", [](UserDataSaveData& r) { r.Scrap = 0; }, true, "{}"},
+    };
+    UserDataDB table = Received(SettledContent());
+    table.Cache();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(*table.GetData(true));
+        // The difference a record-by-record comparison gives.
+        const std::string expected
+            = VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*table.ObjectSinceLastSave, *table.Cached);
+        table.Commit(CommitState::Start, DeepCloneType::Disabled);
+        const std::string difference = table.GetJson(true, DeepCloneType::Disabled);
+        EXPECT_EQ(difference, expected);
+        EXPECT_EQ(difference, step.difference);
+        table.Commit(step.accepted ? CommitState::Success : CommitState::Failed, DeepCloneType::Disabled);
+        EXPECT_FALSE(table.CommitObject);
+        if (step.accepted) {
+            EXPECT_EQ(UserDataDB::ContentJson(table.ObjectSinceLastSave), *table.Data) << "the committed text is the base";
+            EXPECT_NE(table.ObjectSinceLastSave, table.Cached);
+        }
+    }
+}
+
 TEST(UserDataDB, DifferenceWithoutABaseIsTheWholeContent)
 {
     UserDataDB table = Received(std::nullopt);

@@ -1,9 +1,9 @@
-// The hub records the game manager builds and reads (shared with the game
-// server in form, written as JSON with the names below). The hub module
-// carries them; the other hub records join with it.
+// The records that travel over the hub as JSON, with the names below: the
+// game manager builds and reads them, the hub module carries them; the
+// other hub records join them here.
 #pragma once
 
-#include "online/UserRole.h"
+#include "webapi/Dto/UserRole.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
 
