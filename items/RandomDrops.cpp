@@ -7,6 +7,7 @@
 #include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/ItemData.h"
+#include "items/ItemPrefabData.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
