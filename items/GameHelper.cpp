@@ -114,6 +114,8 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
     std::vector<ItemPrefabData*> candidates;
     std::vector<double> weights;
     if (auto it = group.Items.find(itemType); it != group.Items.end()) {
+        candidates.reserve(it->second.size());
+        weights.reserve(it->second.size());
         for (const auto& prefab : it->second) {
             if (!prefab) {
                 continue;

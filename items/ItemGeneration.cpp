@@ -139,6 +139,8 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
     std::vector<SubStat::SubStatTypes> types;
     std::vector<double> weights;
     if (group) {
+        types.reserve(group->SubstatTypeDropChance.size());
+        weights.reserve(group->SubstatTypeDropChance.size());
         for (const auto& [type, weight] : group->SubstatTypeDropChance) {
             if (!isGuaranteed(type) && !override.contains(type)) {
                 types.push_back(type);
@@ -161,6 +163,7 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
     }
 
     std::vector<SubStat::SubStatTypes> order;
+    order.reserve(override.size() + GuaranteedSubStats.size() + randomTypes.size());
     const auto push = [&order](SubStat::SubStatTypes type) {
         if (std::find(order.begin(), order.end(), type) == order.end()) {
             order.push_back(type);
@@ -174,6 +177,7 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
 
     static const GuaranteedSubStatMap noGuaranteed;
     const std::int32_t tier = data.ItemLevel / 10 + 1;
+    data.SubStats.reserve(data.SubStats.size() + order.size());
     for (const auto type : order) {
         const bool found = isGuaranteed(type) ? HasSource(type, tier, override, GuaranteedSubStats, group)
                                               : HasSource(type, tier, override, noGuaranteed, group);
