@@ -15,7 +15,7 @@
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
 #include "rewards/RewardClaimSettings.h"
-#include "ui/ModalPopupMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 #include <algorithm>
 #include <cmath>

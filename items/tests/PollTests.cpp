@@ -8,7 +8,7 @@
 #include "devserver/routes/GameRoutes.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "ui/ModalPopupMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,9 @@ protected:
     void SetUp() override
     {
         PlayerDataFixture::SetUp();
+        // No popup screen is loaded: requests wait in the popup queue, where
+        // the tests read them.
         ModalPopupMenu::ClearQueue();
-        popup = engine::GameObject::Create("ModalPopupMenu")->AddComponent<ModalPopupMenu>();
     }
     void TearDown() override
     {
@@ -45,20 +46,21 @@ protected:
         return results;
     }
 
-    bool LostConnectionShown() const
+    // Exactly one popup request, the lost-connection one.
+    static bool LostConnectionShownOnce()
     {
-        return popup->IsOpen() && popup->Title() == "Error" &&
-               popup->Description() == "Lost connection to the game server. Please check your connection." &&
-               popup->ConfirmButtonText() == std::optional<std::string>("Ok");
+        const auto& queue = ModalPopupMenu::PopupQueueDatas();
+        return queue.size() == 1 && queue.front().Title == std::optional<std::string>("Error") &&
+               queue.front().Description ==
+                   std::optional<std::string>("Lost connection to the game server. Please check your connection.") &&
+               queue.front().OkText == std::optional<std::string>("Ok");
     }
-
-    ModalPopupMenu* popup = nullptr;
 };
 
 TEST_F(LivenessPoll, TheAnswerOnePassesWithoutAPopup)
 {
     EXPECT_EQ(RunPoll(), std::vector<bool>{true});
-    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
     ASSERT_EQ(Server().RequestCount("api/v1/game/poll"), 1);
     const devserver::Request request = Server().Requests().back();
     const std::optional<std::string> rnd = request.Param("rnd");
@@ -90,11 +92,9 @@ TEST_F(LivenessPoll, EveryOtherRoadShowsThePopupOnceAndReportsFalseOnce)
         engine::LogCapture log;  // the failed transfer of the dropped connection is logged
         c.arrange(Server());
         EXPECT_EQ(RunPoll(), std::vector<bool>{false});
-        EXPECT_TRUE(LostConnectionShown());
-        EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty()) << "shown once";
+        EXPECT_TRUE(LostConnectionShownOnce());
         EXPECT_EQ(log.Count(engine::LogType::Exception, "Empty reply") > 0, std::string(c.what) == "a dropped connection");
-        EXPECT_TRUE(popup->PressConfirm());
-        EXPECT_FALSE(popup->IsOpen());
+        ModalPopupMenu::ClearQueue();
         Server().ClearFaults();
         devserver::routes::SetPollAnswer(Server(), std::nullopt);
     }
@@ -104,7 +104,7 @@ TEST_F(LivenessPoll, WithoutACallbackAFailureStillShowsThePopup)
 {
     devserver::routes::SetPollAnswer(Server(), "no");
     EXPECT_TRUE(RunPoll(false).empty());
-    EXPECT_TRUE(LostConnectionShown());
+    EXPECT_TRUE(LostConnectionShownOnce());
 }
 
 }  // namespace

@@ -350,6 +350,17 @@ void ApplyMarks(RecordInfo& info) {
 }
 
 void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*access)(void*), bool isPublic);
+// Appends the members of one kind of a base's finished table, reached from
+// the record through `upcast`.
+void AddBaseMembers(RecordInfo& info, const RecordInfo& base, void* (*upcast)(void*), bool publicBase, MemberKind kind);
+
+template <class T, class B>
+void* Upcast(void* instance) {
+    return static_cast<B*>(static_cast<T*>(instance));
+}
+
+template <class D>
+using IsVirtualBase = std::bool_constant<(D::modifiers & boost::describe::mod_virtual) != 0>;
 
 template <class T>
 void BuildRecord(RecordInfo& info) {
@@ -357,12 +368,30 @@ void BuildRecord(RecordInfo& info) {
     info = RecordInfo{};  // a failed earlier attempt (bad marks) may have left members behind
     info.type = &typeid(T);
     info.polymorphic = std::is_polymorphic_v<T>;
-    // One pass over every member; FinishRecord puts the public ones first.
-    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>>([&](auto d) {
+    auto addField = [&](auto d) {
         using D = decltype(d);
         using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
         AddField(info, D::name, TypeOf<M>(), &MemberAt<T, D>, (D::modifiers & bd::mod_public) != 0);
-    });
+    };
+    using Bases = bd::describe_bases<T, bd::mod_any_access>;
+    // Members in declaration order, bases' first; FinishRecord puts the
+    // public ones first.
+    if constexpr (boost::mp11::mp_any_of<Bases, IsVirtualBase>::value) {
+        // A shared base is reached through the record's own members.
+        boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>>(addField);
+    } else {
+        // Bases' members come from their finished tables (built once, in
+        // their own unit), so a record compiles only its own members.
+        auto addBases = [&](MemberKind kind) {
+            boost::mp11::mp_for_each<Bases>([&](auto base) {
+                using B = typename decltype(base)::type;
+                AddBaseMembers(info, RecordOf<B>(), &Upcast<T, B>, (decltype(base)::modifiers & bd::mod_public) != 0, kind);
+            });
+        };
+        addBases(MemberKind::Field);
+        boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access>>(addField);
+        addBases(MemberKind::Property);  // properties follow the fields, as the marks add them
+    }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.create = []() -> void* { return new T(); };
         info.destroy = [](void* p) { delete static_cast<T*>(p); };
@@ -416,8 +445,9 @@ MemberMarker Marks<T>::Property(std::string name, bool isPublic) {
     } else {
         p.canWrite = false;
     }
-    AddProperty(std::move(p));
-    return (*this)[Info().members.back().name];
+    std::string added = p.name;
+    AddProperty(std::move(p));  // kept out when a base's table brought it already
+    return (*this)[added];
 }
 
 // ------------------------------------------------------------ typed API ---

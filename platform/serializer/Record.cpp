@@ -363,6 +363,8 @@ Json& AppendMember(Json& object, std::string key) {
 }
 
 void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*access)(void*), bool isPublic) {
+    // A member of the record hides a base's member of the same name.
+    std::erase_if(info.members, [&](const MemberInfo& m) { return !m.toBase.empty() && m.name == name; });
     MemberInfo m;
     m.name = name;
     m.jsonName = name;
@@ -370,6 +372,18 @@ void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*a
     m.access = access;
     m.isPublic = isPublic;
     info.members.push_back(std::move(m));
+}
+
+void AddBaseMembers(RecordInfo& info, const RecordInfo& base, void* (*upcast)(void*), bool publicBase, MemberKind kind) {
+    for (const MemberInfo& from : base.members) {
+        if (from.kind != kind) continue;
+        MemberInfo m = from;
+        m.jsonName = m.name;  // the derived record's marks and rules decide its key
+        m.isPublic = m.isPublic && publicBase;
+        m.owner = nullptr;
+        m.toBase.insert(m.toBase.begin(), upcast);
+        info.members.push_back(std::move(m));
+    }
 }
 
 void FinishRecord(RecordInfo& info) {
@@ -551,7 +565,9 @@ void ReadMap(const Json& in, void* map, const TypeOps& type, ReadContext& ctx) {
     const TypeOps& vt = type.element();
     type.clear(map);
     if (in.is_object() && detail::KeyIsText(kt)) {
-        for (const auto& [text, value] : in.items()) {
+        for (const auto& item : in.items()) {
+            const std::string& text = item.key();  // named, not bound: lambdas capture it
+            const Json& value = item.value();
             WithKey(type, [&](void* key) {
                 detail::KeyFromText(text, key, kt, ctx);
                 ReadValue(value, type.slot(map, key), vt, ctx);
@@ -1143,7 +1159,7 @@ std::any MemberInfo::GetValue(const void* instance) const {
     if (kind == MemberKind::Field) return type->toAny ? type->toAny(Address(instance)) : std::any();
     if (!getProperty || !type->makeAny) return {};
     std::any out = type->makeAny();
-    getProperty(instance, type->anyPointer(out));
+    getProperty(Declaring(instance), type->anyPointer(out));
     return out;
 }
 
@@ -1155,7 +1171,7 @@ void MemberInfo::SetValue(void* instance, const std::any& value) const {
     if (!setProperty || !type->makeAny) throw SerializerError("property " + name + " cannot be written");
     std::any tmp = type->makeAny();
     SetMemberValue(type->anyPointer(tmp), *type, value);
-    setProperty(instance, type->anyPointer(tmp));
+    setProperty(Declaring(instance), type->anyPointer(tmp));
 }
 
 }  // namespace engine::serializer

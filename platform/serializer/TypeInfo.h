@@ -200,14 +200,26 @@ struct MemberInfo {
     MemberMarks marks;
     const RecordInfo* owner = nullptr;
 
-    // Fields: address of the member inside an instance of the owning record.
+    // Fields: address of the member inside the part of an instance that
+    // declares it (see toBase).
     void* (*access)(void* instance) = nullptr;
-    // Properties: read into / write from a value of the declared type.
+    // Properties: read into / write from a value of the declared type; called
+    // with the declaring part too.
     void (*getProperty)(const void* instance, void* out) = nullptr;
     void (*setProperty)(void* instance, const void* value) = nullptr;
 
-    const void* Address(const void* instance) const { return access(const_cast<void*>(instance)); }
-    void* Address(void* instance) const { return access(instance); }
+    // A base's member: the conversions from the record to the base that
+    // declares it, applied in order (empty for the record's own members).
+    std::vector<void* (*)(void*)> toBase;
+
+    // The part of `instance` that declares this member.
+    void* Declaring(void* instance) const {
+        for (auto up : toBase) instance = up(instance);
+        return instance;
+    }
+    const void* Declaring(const void* instance) const { return Declaring(const_cast<void*>(instance)); }
+    const void* Address(const void* instance) const { return access(const_cast<void*>(Declaring(instance))); }
+    void* Address(void* instance) const { return access(Declaring(instance)); }
 
     // Value as an untyped value (empty any for an unreadable member or a
     // type that cannot be copied).
