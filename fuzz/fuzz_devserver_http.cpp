@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(Exchange(port, request, 2000).has_value(), "the server accepts a connection");
     const std::optional<std::string> after =
         Exchange(port, "GET /v2/game/time HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 15000);
+    if (!after || !after->starts_with("HTTP/1.1 200"))
+        std::fprintf(stderr, "probe answer: %s\n", after ? after->substr(0, 300).c_str() : "(no connection)");
     fuzz::Check(after && after->starts_with("HTTP/1.1 200"), "the server still answers after the input");
     return 0;
 }
