@@ -507,6 +507,18 @@ void FillJsonOps(TypeOps& ops) {
 
 }  // namespace detail
 
+bool AddTypeEntry(TypeRegistry& registry, std::string name, const std::type_info& type, void* (*create)(),
+                  void* (*fromBase)(void*), const TypeOps& (*ops)()) {
+    TypeEntry entry;
+    entry.name = std::move(name);
+    entry.type = &type;
+    entry.create = create;
+    entry.fromBase = fromBase;
+    entry.ops = ops;
+    registry.Add(std::move(entry));
+    return true;
+}
+
 MemberMarker MarksBuilder::operator[](std::string_view member) {
     for (MemberInfo& m : info_.members)
         if (m.name == member) return MemberMarker(m.marks);
