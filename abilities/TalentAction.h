@@ -1,11 +1,12 @@
 // Talent rule objects as design data holds them: polymorphic prototypes
-// written with their registered type name, cloned per owner before use.
-// Only the class tree, the identities and the per-owner clone exist so far;
-// the rules join with the ability code.
+// written with their registered type name, cloned per owner before use. A
+// clone reads its numbers at the point index of the points spent on it.
+// Talents outside the talent-point tree count OverrideTalentSpent points.
 #pragma once
 
 #include "abilities/AbilityIds.h"
 #include "abilities/CharacterData.h"
+#include "abilities/talents/TalentValueData.h"
 #include "combat/Fwd.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/engine/Ref.h"
@@ -14,7 +15,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -41,8 +45,35 @@ public:
     std::int32_t OverrideTalentSpent() const { return _overrideTalentSpent; }
     void SetOverrideTalentSpent(std::int32_t value) { _overrideTalentSpent = value; }
 
-    // Run once by the owning unit's LateInit, once its rule objects are in place.
-    virtual void LateInit(Unit& unit) { (void)unit; }
+    // Set while a description is built for an enemy's ability.
+    bool InternalFromMonster() const { return _internalFromMonster; }
+    void SetInternalFromMonster(bool value) { _internalFromMonster = value; }
+
+    // Run once by the owning unit's LateInit, once its rule objects are in
+    // place; warms the point index.
+    virtual void LateInit(Unit& unit) { (void)unit, (void)TalentIndex(); }
+
+    // Points spent; the write sets OverrideTalentSpent.
+    virtual std::int32_t TalentSpent() const { return _overrideTalentSpent; }
+    void SetTalentSpent(std::int32_t value) { _overrideTalentSpent = value; }
+    // The point index values are read at: max(0, TalentSpent - 1), so one
+    // point reads a record's StartValue.
+    std::int32_t TalentIndex() const;
+    // A value record at TalentIndex + levelOffset (descriptions pass 1 to
+    // preview the next point), raised by the owner's talent-value boosts.
+    virtual float GetValue(const TalentValueData& record, std::int32_t levelOffset) const;
+    virtual std::int32_t GetValueInt(const TalentValueData& record, std::int32_t levelOffset) const;
+    // Whether another point can go on the talent; no cap outside the tree.
+    bool HasNotMaxed(std::int32_t talentSpent) const { (void)talentSpent; return true; }
+    // The talent-upgrade preview; only the talent-up kinds answer.
+    virtual std::string GetTalentUpDescription(std::int32_t talentBoost) const { (void)talentBoost; return "?"; }
+    virtual std::string GetTalentUpDescriptionBoostType() const { return "?"; }
+    virtual float GetTalentUpBoostValue(std::int32_t talentBoost) const { (void)talentBoost; return 0; }
+
+    // Every substring from a `start` character to the next `end` character,
+    // in order; with `trim` without the two characters. An unclosed start
+    // ends the search.
+    static std::vector<std::string> FindAttributes(std::string_view text, bool trim, char start, char end);
 
     // A new talent of the same run-time kind with this talent's design
     // members copied (deep), owned by `unit` with `characterData`; an ability
@@ -75,6 +106,7 @@ private:
     engine::Ref<Unit> _overrideUnit;
     std::shared_ptr<Valdrenn::CharacterData> _characterData = std::make_shared<Valdrenn::CharacterData>();
     std::int32_t _overrideTalentSpent = 0;
+    bool _internalFromMonster = false;
 };
 BOOST_DESCRIBE_STRUCT(TalentAction, (), ())
 

@@ -15,6 +15,8 @@
 
 namespace Valdrenn {
 
+class AbilityEffect;
+
 class IUnitBattleContext {
 public:
     virtual ~IUnitBattleContext() = default;
@@ -30,6 +32,10 @@ public:
     // Shows the unit's health bar: makes it from the screen manager's
     // template when the unit has none, else sets it up again; default none.
     virtual void SetUpAttributeBar(Unit& unit) { (void)unit; }
+    // Shows / hides a status effect's icon on the unit's attribute bar;
+    // default nothing (no bar).
+    virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
+    virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
     // The local setting EnableHudEffect; default true.
     virtual bool HudEffectEnabled() { return true; }
     // Listens to changes of EnableHudEffect until the handle goes; the

@@ -40,6 +40,8 @@ public:
     virtual void UpdateBehaviour() {}
     virtual void OnInstantiated() {}
     virtual void Respawn() {}
+    // The unit died (before its state becomes Death).
+    virtual void OnDeath() {}
     virtual void UpdateAutoCast(bool autoCast) { (void)autoCast; }
     virtual void UpdateAutoMove(bool autoMove) { (void)autoMove; }
     virtual void StartWave(std::int32_t waveType) { (void)waveType; }

@@ -9,6 +9,12 @@
 namespace Valdrenn::testing {
 namespace {
 
+// An effect kind that is not periodic.
+class PlainEffect : public AbilityEffect {
+protected:
+    void Apply() override {}
+};
+
 class HitInfoTest : public CombatFixture {
 protected:
     HitInfoTest()
@@ -21,7 +27,7 @@ protected:
         skill = objects->AddComponent<UnitAbility>();
         poison = objects->AddComponent<PoisonEffect>();
         bleed = objects->AddComponent<BleedEffect>();
-        plain = objects->AddComponent<AbilityEffect>();
+        plain = objects->AddComponent<PlainEffect>();
     }
     // The one text shown since the last call ("" when none), as "style:text".
     static std::string Shown()
@@ -162,6 +168,9 @@ TEST_F(HitInfoTest, AfterHitListenersGetTheirOwnCopies)
     EXPECT_EQ(second, 10);
     EXPECT_EQ(hit.AmountDamage, 10);
 
+    // The unit's own mitigation chain runs first; a neutral unit hit without
+    // an attacker (neutral too) takes the damage unchanged.
+    unit->AttributeType = UnitAttributeType::Neutral;
     auto c = unit->PreReceiveDamageEvent.Subscribe([](HitInfo& h) { h.AmountDamage *= 2; });
     auto d = unit->PreReceiveDamageEvent.Subscribe([&](HitInfo& h) { second = h.AmountDamage; });
     unit->PreReceiveDamageEvent.Invoke(hit);

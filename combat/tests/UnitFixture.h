@@ -69,6 +69,10 @@ public:
     bool IsDimensionStage() override { return dimension; }
     bool IsSquadDimensionMode() override { return squadDimension; }
     void SetUpAttributeBar(Unit&) override { ++barSetUps; }
+    int iconsShown = 0;
+    int iconsHidden = 0;
+    void AddStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsShown; }
+    void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsHidden; }
     bool hudEffect = true;
     engine::Event<bool> hudEffectChanged;
     bool HudEffectEnabled() override { return hudEffect; }

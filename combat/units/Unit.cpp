@@ -442,7 +442,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     RespawnEvent.Invoke();
 }
 
-std::shared_ptr<engine::AnimancerState> Unit::PlayAnimation(std::shared_ptr<const engine::AnimationClip> clip,
+std::shared_ptr<engine::AnimancerState> Unit::PlayAnimation(engine::AnimationClipPtr clip,
                                                             bool fromStart, float speed, bool loop, int layer,
                                                             float fadeDuration)
 {

@@ -23,6 +23,7 @@
 #include "combat/units/UnitStatsData.h"
 #include "framework/EngineEvents.h"
 #include "items/ItemEnums.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
@@ -37,16 +38,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 class AnimancerState;
-class AnimationClip;
 class FeedbackPlayer;
 }  // namespace engine
 
 namespace Valdrenn {
 
+class AbilityEffect;
 class Team;
 class UnitAbility;
 class UnitBehavior;
@@ -163,6 +166,84 @@ public:
     // The battle statistics while recording; none otherwise.
     std::shared_ptr<Valdrenn::GameStatistics> GameStatistics;
 
+    // ---- damage and healing ----
+    // Applies a damage hit: the source's pre-impact hook, the before-damage
+    // handlers (the mitigation chain first), the shield, health, the source's
+    // post-impact hook, death on the hit that emptied health (DeathEvent with
+    // the attacker, then the attacker's kill event) and the after-damage
+    // handlers. Nothing for a unit that is not alive.
+    void Damage(HitInfo& hit);
+    // Applies a heal hit (halved while the unit bleeds). Nothing when not alive.
+    void Heal(HitInfo& hit);
+    // The projectile's owner, else the area effect's owner, else the attacker.
+    static Unit* SourceUnit(const HitInfo& hit);
+    // Element factor of a hit by an attacker of element `attacker` on a
+    // target of element `target`.
+    static float ElementFactor(UnitAttributeType target, UnitAttributeType attacker);
+    // The share one repeated hit removes: the setting is read as a percentage
+    // above 1 (25 -> 0.25) and as a fraction otherwise.
+    static float RepeatedHitReductionShare(float setting);
+    // The repeated-hit factor for a hit of firing `uniqueFireId` (0: not a
+    // firing), updating the count of hits in a row from one firing: 1 for the
+    // first hit, 1 - clamp(share x k, 0, 1) for the k-th (k >= 2).
+    float RepeatedHitFactor(std::int32_t uniqueFireId);
+
+    // ---- status effects ----
+    // The registered effects by the type name they were added under; a list
+    // is made on the first effect of its type. Entries whose component is
+    // gone read as none.
+    using AbilityEffectList = std::vector<engine::Ref<AbilityEffect>>;
+    using AbilityEffectTable = std::map<std::string, AbilityEffectList, std::less<>>;
+    const AbilityEffectTable& AbilityEffects() const { return _abilityEffects; }
+    // Applies an effect of the registered kind `effectType`, or refreshes
+    // the one the unit carries. Refused (null): no object, not alive, immune
+    // (design data, or an ImmunityEffect against a harmful kind other than
+    // StripEffect), not a status-effect kind (logged), or a harmful new
+    // effect resisted (SkillResistance; shows "Resisted"). A request shorter
+    // than the running effect returns it unchanged. A permanent duration
+    // (0 or less, or the float maximum) counts as the longest: a timed
+    // request never shortens a permanent effect, and a permanent request
+    // makes a timed one permanent.
+    AbilityEffect* AddEffectByType(std::string_view effectType, Unit* caster, float duration);
+    template <class T>
+    T* AddEffect(Unit* caster, float duration)
+    {
+        return dynamic_cast<T*>(AddEffectByType(T::TypeName, caster, duration));
+    }
+    // The base type name "AbilityEffect" gives every listed effect (no
+    // filters); any other the enabled effects of its list whose kind is
+    // exactly that type and, with a tag, whose UniqueObject is that tag.
+    std::vector<AbilityEffect*> GetEffectsByType(std::string_view effectType,
+                                                 std::optional<std::string_view> uniqueObject = std::nullopt) const;
+    AbilityEffect* GetEffectByType(std::string_view effectType,
+                                   std::optional<std::string_view> uniqueObject = std::nullopt) const;
+    template <class T>
+    std::vector<T*> GetEffects(std::optional<std::string_view> uniqueObject = std::nullopt) const
+    {
+        std::vector<T*> effects;
+        for (AbilityEffect* effect : GetEffectsByType(T::TypeName, uniqueObject)) {
+            if (T* typed = dynamic_cast<T*>(effect)) effects.push_back(typed);
+        }
+        return effects;
+    }
+    // The first enabled entry of T's list, or null.
+    template <class T>
+    T* GetEffect() const
+    {
+        return dynamic_cast<T*>(FirstEnabledEffect(T::TypeName));
+    }
+    template <class T>
+    bool HasEffect() const
+    {
+        return GetEffect<T>() != nullptr;
+    }
+    // Raises AbilityEffectRemovedEvent for every effect listed under the
+    // type, then drops the list (the list is taken out first, so a listener
+    // that adds an effect of the type keeps it).
+    void RemoveEffect(std::string_view effectType);
+    // Lists an effect made elsewhere (a transferred copy) under its kind.
+    void RegisterEffect(AbilityEffect& effect);
+
     // ---- team ----
     const std::shared_ptr<Valdrenn::Team>& Team() const { return _team; }
     // Leaves the old team and joins the new one (filed as alive or dead).
@@ -225,8 +306,8 @@ public:
     // unit kind behind their templates.
     // The platform's animation layers carry no avatar mask: the layer index
     // selects the body part.
-    virtual std::shared_ptr<engine::AnimancerState> PlayAnimation(std::shared_ptr<const engine::AnimationClip> clip,
-                                                                  bool fromStart, float speed, bool loop, int layer,
+    virtual std::shared_ptr<engine::AnimancerState> PlayAnimation(engine::AnimationClipPtr clip, bool fromStart,
+                                                                  float speed, bool loop, int layer,
                                                                   float fadeDuration);
     virtual void SetAnimationTimeNormalized(float time) { (void)time; }
     virtual void Init() {}
@@ -269,13 +350,14 @@ public:
 
 protected:
     // The unit's own combat handlers, subscribed at start-up before any rule
-    // object: the mitigation chain, after damage, before heal (empty), after
-    // heal and the death handling. Empty here; the damage code overrides them.
-    virtual void OnPreReceiveDamage(HitInfo& hit) { (void)hit; }
-    virtual void OnPostReceiveDamage(HitInfo hit) { (void)hit; }
+    // object: the mitigation chain, after damage (feedback, number, regen
+    // delay, combat time), before heal (empty), after heal (number) and the
+    // death handling.
+    virtual void OnPreReceiveDamage(HitInfo& hit);
+    virtual void OnPostReceiveDamage(HitInfo hit);
     virtual void OnPreReceiveHeal(HitInfo& hit) { (void)hit; }
-    virtual void OnPostReceiveHeal(HitInfo hit) { (void)hit; }
-    virtual void OnDeath(Unit* killer) { (void)killer; }
+    virtual void OnPostReceiveHeal(HitInfo hit);
+    virtual void OnDeath(Unit* killer);
 
     float _lastCombatTime = std::numeric_limits<float>::max();
     float _lastMoveTime = 0;
@@ -304,6 +386,9 @@ private:
     mutable std::optional<std::int32_t> _averageGearLevel;
     engine::Coroutine _enrageRoutine;
     std::vector<engine::EventSubscription> _ownSubscriptions;
+    AbilityEffectTable _abilityEffects;
+
+    AbilityEffect* FirstEnabledEffect(std::string_view effectType) const;
 };
 
 }  // namespace Valdrenn

@@ -93,7 +93,14 @@ float UnitStatsData::GetArmorMitigation(const Unit* unit, float ignoreFlatArmor,
 
 float UnitStatsData::EffectiveHealth() const
 {
-    return (MaxHealth + MaxShield) / (1.0f - GetArmorMitigation(nullptr, 0, 0));
+    const float health = MaxHealth + MaxShield;
+    // Full mitigation would divide by 0: the health is given unchanged then.
+    const float kept = 1.0f - GetArmorMitigation(nullptr, 0, 0);
+    if (!(kept > 0)) {
+        return health;
+    }
+    const float effective = health / kept;
+    return std::isfinite(effective) ? effective : health;
 }
 
 void UnitStatsData::ApplyStats(const Unit* unit, float value, BoostType boostType, StatsBoostTypes statsBoostType,

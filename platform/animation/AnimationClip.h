@@ -1,11 +1,16 @@
 // engine::AnimationClip: what the headless mixer needs of a clip — its name,
-// length in seconds, loop flag and timed events. Clips come from asset data
-// (templates register them like any other asset); nothing here holds poses.
+// length in seconds, loop flag and timed events. A clip is an asset: the
+// catalog makes and registers it with Asset::Create<AnimationClip>(name, ...),
+// so engine::Ref<AnimationClip> reads as none once it is gone; clips made
+// directly (std::make_shared in tests) are simply unregistered. Nothing here
+// holds poses. Main thread only, as for every asset.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/engine/assets/Asset.h"
 
 namespace engine {
 
@@ -17,12 +22,13 @@ struct AnimationEvent {
     int intParameter = 0;
 };
 
-class AnimationClip {
+class AnimationClip : public Asset {
 public:
     AnimationClip() = default;
+    // The name is the asset's name (Object::name()).
     AnimationClip(std::string name, float length, bool loop, std::vector<AnimationEvent> events = {});
+    AnimationClip(const AnimationClip&) = default;
 
-    std::string name;
     // Not finite or below 0 reads as 0.
     float length() const { return _length; }
     bool isLooping = false;

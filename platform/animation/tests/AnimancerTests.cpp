@@ -33,7 +33,7 @@ protected:
     {
         mixer = GameObject::Create("Unit")->AddComponent<AnimancerComponent>();
         subscription = mixer->clipEvent().Subscribe([this](const AnimationEvent& e, AnimancerState& state) {
-            fired.push_back(state.clip()->name + ":" + e.functionName + ":" + std::to_string(e.intParameter));
+            fired.push_back(state.clip()->name() + ":" + e.functionName + ":" + std::to_string(e.intParameter));
         });
     }
     ScopedEngine engine;

@@ -1,5 +1,6 @@
 // Assets: engine objects that live outside every scene (sprites, clips,
-// sounds, materials, texts). engine::Ref<T> to an asset reads as none once
+// sounds, materials, texts). Animation clips are declared with the mixer that
+// plays them (platform/animation/AnimationClip.h). engine::Ref<T> to an asset reads as none once
 // the asset is destroyed, as for scene objects.
 //
 // Ownership: whoever makes an asset owns it through the std::unique_ptr that
@@ -57,11 +58,6 @@ public:
         clip->length = length;
         return clip;
     }
-};
-
-class AnimationClip : public Asset {
-public:
-    float length = 0.0f;
 };
 
 class Material : public Asset {};

@@ -1,0 +1,41 @@
+#include "combat/effects/AbilityEffectTypes.h"
+
+#include "combat/effects/AbilityEffect.h"
+
+#include <map>
+
+namespace Valdrenn::AbilityEffectTypes {
+
+namespace {
+std::map<std::string, Factory, std::less<>>& Table()
+{
+    static std::map<std::string, Factory, std::less<>> table = [] {
+        std::map<std::string, Factory, std::less<>> builtIn;
+        const auto add = [&builtIn]<class T>(T*) {
+            builtIn[T::TypeName] = [](engine::GameObject& object) -> AbilityEffect* {
+                return object.AddComponent<T>();
+            };
+        };
+        add(static_cast<PoisonEffect*>(nullptr));
+        add(static_cast<BleedEffect*>(nullptr));
+        return builtIn;
+    }();
+    return table;
+}
+}  // namespace
+
+void Register(std::string typeName, Factory factory)
+{
+    if (factory != nullptr) {
+        Table()[std::move(typeName)] = factory;
+    }
+}
+
+Factory Find(std::string_view typeName)
+{
+    const auto& table = Table();
+    const auto found = table.find(typeName);
+    return found == table.end() ? nullptr : found->second;
+}
+
+}  // namespace Valdrenn::AbilityEffectTypes
