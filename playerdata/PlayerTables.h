@@ -165,9 +165,11 @@ protected:
     void ApplyLoadRules(UserDimensionSaveData& record) override { record.OnDeserializedMethod(); }
 };
 class InventoryDB final : public PlayerTableDB<InventorySaveData> {
-protected:
+public:
     // Slots a stored maximum of 0 stands for.
     static constexpr std::int32_t DefaultSlot = 20;
+
+protected:
     // A stored maximum of 0 becomes DefaultSlot.
     void ApplyLoadRules(InventorySaveData& record) override;
 };

@@ -270,12 +270,22 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         }
         const RequestChangelog entry = *found;
         const double seconds = (result->GetUpdatedAt() - entry.SaveTime).TotalSeconds();
-        bool replay = false;
         if (seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
             engine::Debug::Log("[SaveData] Your save data is already up-to-date (" + engine::FormatNumber(seconds) + "s)");
         } else {
             engine::Debug::Log("[SaveData] Your save data might be outdated by " + engine::FormatNumber(seconds) + "s");
-            replay = result->GetVersion() < entry.Version;
+        }
+        // The versions decide, not the clocks: the pending save was built on
+        // version Version - 1, so it is missing exactly when the server still
+        // holds that version (a save that failed within a minute of the last
+        // accepted one is no less missing). At or past its version the server
+        // has it or something newer; below it the server's copy has gone
+        // back and the post could never be accepted.
+        const bool replay = result->GetVersion() == entry.Version - 1;
+        if (replay && seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
+            engine::Debug::Log(fmt::format(
+                "[SaveData] The server holds version {}, which the pending save of {} builds on: posting it again.",
+                result->GetVersion(), _typeName));
         }
         if (!replay) {
             DropEntry(changelogs, entry);

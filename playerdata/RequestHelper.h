@@ -182,9 +182,10 @@ public:
     // Load routine: without forceUpdate and with a record held, hands it to
     // dataEvent at once; otherwise loads the table (once more when the first
     // load gives nothing). Then reconciles the table's entry in `changelogs`
-    // (the journal list sign-in hands in; may be null): an entry the server
-    // copy already covers is dropped, one whose version is ahead of the
-    // server's is posted again and the table reloaded (a failed replay is
+    // (the journal list sign-in hands in; may be null): an entry built on
+    // the version the server holds is posted again and the table reloaded;
+    // any other entry (the server has it, or has gone back past its base) is
+    // dropped (a failed replay is
     // retried 2 s later, MaxReplayAttempts posts in all; then dataEvent gets
     // null and the entry stays). A forced reload of a dirty table saves it
     // first; when that save fails the reload is refused and the unsaved
