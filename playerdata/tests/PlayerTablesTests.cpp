@@ -334,15 +334,21 @@ TEST_F(PlayerTablesTest, JournalOfSeveralTablesIsPostedByTheNextSignInAfterACras
     SaveAndWait();
     Change(Save().UserData(), [](auto& r) { r.Gold = 70; });
     Change(Save().Inventory(), [](auto& r) { r.Inv2 = std::vector<ItemData>{Item(9, 3)}; });
-    Server().InjectFault("v2/user/dataV2", devserver::Fault::Envelope(500, "down").Only(1));
-    Server().InjectFault("v2/user/inventoryV2", devserver::Fault::Envelope(503, "busy").Only(1));
+    // The server refuses until the process is gone, so no retry gets through.
+    Server().InjectFault("v2/user/dataV2", devserver::Fault::Envelope(500, "down"));
+    Server().InjectFault("v2/user/inventoryV2", devserver::Fault::Envelope(503, "busy"));
     SaveAndWait();
     const std::string key = RequestChangelog::StoreKey(static_cast<std::int32_t>(kUserId));
     ASSERT_EQ(Json::parse(engine::PlayerPrefs::GetString(key, "[]")).size(), 2u) << "both saves are journaled";
 
-    // The process dies: no logout, no retry; only the device store remains.
+    // The process dies; only the device store remains. (The pending retry
+    // is ended first: the old instance's routines must not outlive it.)
+    Save().Reset();
+    engine->Step(1.1);
+    ASSERT_FALSE(Save().RetrySaveCoroutine().running());
     PlayerSaveData::DestroyInstance();
     RequestChangelog::CachedChangelogs().clear();
+    Server().ClearFaults();
     Server().ClearRequests();
     ASSERT_TRUE(Load());
     EXPECT_EQ(PostsTo("v2/user/dataV2").size(), 1u);
