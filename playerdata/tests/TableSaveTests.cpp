@@ -103,7 +103,7 @@ TEST_F(TableSaveTest, LoadAsksForTheConfiguredCompressionOnly)
     };
     const Case cases[] = {
         {VelkoCompressionType::None, {}},
-        {VelkoCompressionType::Zstd, {"zstd"}},  // the server answers plain: still read
+        {VelkoCompressionType::Zstd, {"zstd"}},  // answered as a zstd frame, decoded by the client
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
