@@ -13,7 +13,7 @@
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "ui/ModalPopupMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 namespace Valdrenn {
 

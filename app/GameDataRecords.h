@@ -22,6 +22,7 @@
 #include "progression/RegionData.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "ui/Color.h"
 #include "ui/LevelUnlock.h"
 
 #include <cstdint>
@@ -231,13 +232,37 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
                        StageArtifacts, StageArtifactsItemType, HunterDatas))
 
-// The screens record.
+// The screens record: values the menu manager's screens and widgets read.
+// The leaderboard tabs and the squad tabs join with the social screens.
 class UIManagerData : public GameDataGeneric<UIManagerData> {
 public:
-    // Rebuilds the record's run-time caches once the record is loaded (none yet).
-    void OnAllDataLoaded() override {}
+    // Chat rows prefix the time of the message.
+    bool ShowChatTimestamp = false;
+    // The feature unlock rules by id.
+    std::map<std::string, LevelUnlock> LevelUnlockDict;
+    bool EnableLeaderboardsInHub = false;
+    // Seconds a fetched leaderboard answer is reused.
+    std::int32_t LeaderboardCacheTime = 0;
+    // Longer names are cut to this length and followed by "..." in the hub.
+    std::int32_t LeaderboardCharacterNameLimit = 0;
+    // Seconds each top-three board shows before the next.
+    float LeaderboardTop3RotationTime = 0.0f;
+    std::map<std::int32_t, AssetReference> SquadEmblemsSprites;
+    std::map<std::int32_t, Color> SquadEmblemsColors;
+    // Multi-select selling needs the pass to have been unlocked once.
+    bool LockSellSelectionBehindSlayerPass = false;
+    // Animation timings of a reward entry by rarity.
+    std::map<Rarities, std::vector<float>> RewardPanelAnimationTimings;
+    std::vector<std::string> FacebookPermissions;
+
+    // Only the base's work: no run-time caches.
+    void OnAllDataLoaded() override { GameDataGeneric<UIManagerData>::OnAllDataLoaded(); }
 };
-BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>), ())
+BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
+                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardCacheTime,
+                       LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime, SquadEmblemsSprites,
+                       SquadEmblemsColors, LockSellSelectionBehindSlayerPass, RewardPanelAnimationTimings,
+                       FacebookPermissions))
 
 }  // namespace Valdrenn
 

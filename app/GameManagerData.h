@@ -30,6 +30,8 @@
 #include "combat/UnitData.h"
 #include "framework/DropTable.h"
 #include "framework/VelkoPair.h"
+#include "items/CurrencyKinds.h"
+#include "items/IDropable.h"
 #include "items/ItemData.h"
 #include "items/ItemEnums.h"
 #include "items/ItemId.h"

@@ -11,6 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 #include "platform/serializer/JsonParse.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -109,8 +110,10 @@ SignInRoutine DevSessionSignIn(std::string baseUrl)
 
 // The server-log counts are read as the quit path starts, before the game
 // manager and its modules go.
-void ReadLogCounts(StartupReport& report)
+void ReadLogCounts(StartupReport& report, int popupsBefore)
 {
+    report.popupsShown = ModalPopupMenu::ShownCount() - popupsBefore;
+    report.popupsWaiting = static_cast<int>(ModalPopupMenu::PopupQueueDatas().size());
     if (const ServerLogVelkoGameModule* log = ServerLogVelkoGameModule::Active()) {
         report.logUploads = log->UploadCount();
         report.logLinesUploaded = log->UploadedLineCount();
@@ -157,10 +160,12 @@ std::string ClientResult::SummaryLine() const
     const std::string outcome = ok ? "start-up done"
         : fmt::format("start-up failed at {}", report.failure.empty() ? "time-out" : report.failure);
     return fmt::format(
-        "valdrenn: {} against {} ({}); {} game modules started; server time {} (offset {:+.3f} s); design data: {} kinds "
+        "valdrenn: {} against {} ({}); {} game modules started; {}; {} popups shown ({} waiting); server time {} "
+        "(offset {:+.3f} s); design data: {} kinds "
         "patched from the server, {} from the cache; {}; {} A/B tests applied; {} log lines uploaded in {} uploads; "
         "{} frames, {:.3f} s",
-        outcome, server, road, report.modulesStarted, report.serverTimeFetched ? "fetched" : "not fetched",
+        outcome, server, road, report.modulesStarted, report.screensLoaded ? "title screen shown" : "no screens",
+        report.popupsShown, report.popupsWaiting, report.serverTimeFetched ? "fetched" : "not fetched",
         report.serverOffsetSeconds, report.kindsFromServer, report.kindsFromCache,
         !report.signedIn ? "not signed in" : report.playerDataLoaded ? "signed in, player data loaded" : "signed in", report.abTestsApplied, report.logLinesUploaded,
         report.logUploads, run.frames, run.realTime);
@@ -217,7 +222,9 @@ ClientResult RunClient(const ClientOptions& options)
     }
     engine::Application::Boot(run);
 
-    engine::EventToken quitting = engine::Application::quitting().AddListener([&result] { ReadLogCounts(result.report); });
+    const int popupsBefore = ModalPopupMenu::ShownCount();
+    engine::EventToken quitting =
+        engine::Application::quitting().AddListener([&result, popupsBefore] { ReadLogCounts(result.report, popupsBefore); });
     if (auto* manager = VelkoCore::VelkoEngineManager::Instance()) {
         manager->StartCoroutine(RunStartup(result.report, startup));
     } else {

@@ -17,7 +17,11 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "tutorials/TutorialManager.h"
-#include "ui/UIRequestLoadingOverlay.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "platform/media/AudioAccess.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIGameScreens.h"
+#include "ui/menus/UIManager.h"
 
 #include <mutex>
 
@@ -42,12 +46,6 @@ template <class Manager>
 engine::Prefab ManagerTemplate(const char* name)
 {
     return engine::Prefab(name, [](engine::GameObject& root) { root.AddComponent<Manager>(); });
-}
-
-engine::Prefab RequestOverlayTemplate()
-{
-    return engine::Prefab("UIRequestLoadingOverlay",
-        [](engine::GameObject& root) { root.AddComponent<UIRequestLoadingOverlay>(); });
 }
 } // namespace
 
@@ -75,6 +73,17 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                         rest->BaseUrl = server.BaseUrl;
                     }
                 }
+            }),
+        // The screens: their templates registered in the asset catalog, the
+        // click sound and the scene's tooltip controller.
+        engine::Prefab("UIManager",
+            [](engine::GameObject& root) {
+                engine::AddAudioSource(root, "ui-button-click", 0.1f);
+                engine::GameObject::Create("TooltipController", root.transform())
+                    ->AddComponent<engine::ui::TooltipController>();
+                auto* manager = root.AddComponent<UIManager>();
+                manager->UIMenuAssetReferences = RegisterMenuTemplates();
+                manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         ManagerTemplate<LevelManager>("LevelManager"),
         ManagerTemplate<TutorialManager>("TutorialManager"),
@@ -108,6 +117,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The REST layer's popups, global response rule and user id.
     static RESTVelkoGameHost restHost;
     VelkoCore::Seam<VelkoCore::IRESTGameHost>::Install(&restHost);
+    // The screens as the application core reaches them.
+    static UIGameScreens screens;
+    VelkoCore::Seam<IGameScreens>::Install(&screens);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

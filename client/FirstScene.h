@@ -27,7 +27,8 @@ GameServerAddress ParseGameServerAddress(const std::string& url);
 
 // The manager templates the boot loader instantiates, in this order:
 // AddressablesManager, GameDataManager, ObjectPoolManager, GameManager (its
-// REST module pointed at `server`), LevelManager, TutorialManager.
+// REST module pointed at `server`), UIManager (the screen templates),
+// LevelManager, TutorialManager.
 std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server);
 
 // The engine manager's design values (Game.SaveDataWithThreads, its time-out

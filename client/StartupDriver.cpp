@@ -11,6 +11,8 @@
 #include "platform/engine/Application.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerSaveData.h"
+#include "platform/engine/Time.h"
+#include "ui/menus/UIManager.h"
 
 
 namespace Valdrenn {
@@ -36,6 +38,16 @@ void WhenCatalogReady(AddressablesManager& assets, const std::shared_ptr<Flag>& 
 void StartPatch(GameDataManager& data, const std::shared_ptr<Flag>& flag)
 {
     data.DownloadPatch(true, [flag] { flag->done = flag->failed = true; }, [flag] { flag->done = true; });
+}
+
+// The menu manager's first loading pass, for at most `seconds` of game time.
+engine::WaitUntil ScreensLoaded(float seconds)
+{
+    const float until = engine::Time::time() + seconds;
+    return engine::WaitUntil([until] {
+        const UIManager* screens = UIManager::Instance();
+        return screens == nullptr || screens->MenuLoaded() || engine::Time::time() >= until;
+    });
 }
 
 engine::WaitUntil PatchFinished(std::shared_ptr<Flag> flag)
@@ -126,6 +138,14 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
         auto ready = Until(catalog);
         co_yield ready;
         report.catalogReady = true;
+        // The title screen (and with it the popup screen) comes up from the
+        // local catalog.
+        auto screens = ScreensLoaded(10.0f);
+        co_yield screens;
+        report.screensLoaded = UIManager::Instance() != nullptr && UIManager::Instance()->MenuLoaded();
+        if (!report.screensLoaded) {
+            VelkoCore::Logger::Game().LogWarning("[Startup] The screens did not load; popups wait in their queue.");
+        }
     } else {
         Fail(report, "content catalog", "There is no asset manager.");
     }

@@ -39,6 +39,12 @@ struct StartupOptions {
 struct StartupReport {
     bool finished = false;
     bool catalogReady = false;
+    // The screen templates loaded and the title screen shown.
+    bool screensLoaded = false;
+    // Popups the popup screen showed during the run, and requests still
+    // waiting in its queue at the end (read at quit).
+    int popupsShown = 0;
+    int popupsWaiting = 0;
     // Game modules the game manager initialised and started.
     int modulesStarted = 0;
     bool serverTimeFetched = false;

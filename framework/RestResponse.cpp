@@ -134,3 +134,5 @@ RestResponse RestResponse::Maintenance()
 }
 
 } // namespace VelkoCore
+
+VALDRENN_RECORD_TABLES(VelkoCore::RestResponse)

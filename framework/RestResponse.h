@@ -74,3 +74,5 @@ std::string ReasonPhrase(int code);
 std::string StripSqlDetail(std::string_view message);
 
 } // namespace VelkoCore
+
+VALDRENN_EXTERN_RECORDS(VelkoCore::RestResponse)

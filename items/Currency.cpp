@@ -1,4 +1,256 @@
-// The type tables of the records in Currency.h.
 #include "items/Currency.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::Currency, Valdrenn::MutatedCoin, Valdrenn::Gold)
+#include "app/GameManager.h"
+#include "framework/DropTable.h"
+#include "framework/SeedRandom.h"
+#include "items/IDropableExtensions.h"
+#include "platform/engine/Debug.h"
+#include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerSaveData.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace Valdrenn {
+
+namespace CurrencyMath {
+
+namespace {
+std::int32_t Saturate(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b)
+{
+    return Saturate(static_cast<std::int64_t>(a) + b);
+}
+
+std::int32_t SaturatingMultiply(std::int32_t a, std::int32_t b)
+{
+    return Saturate(static_cast<std::int64_t>(a) * b);
+}
+
+}  // namespace CurrencyMath
+
+std::int32_t Currency::CurrentStageLevel()
+{
+    if (GameManager::Instance() == nullptr) {
+        return StageLevelWithoutGame;
+    }
+    UserDataDB* table = PlayerSaveData::Instance().UserData_();
+    const std::shared_ptr<UserDataSaveData> record = table ? table->GetData(true) : nullptr;
+    return record ? record->CurrentStageLevel : 0;
+}
+
+std::int32_t Currency::RollRange(VelkoCore::IRandomizer* randomizer)
+{
+    const std::int32_t lo = MinMaxValue.x;
+    const std::int32_t hi = MinMaxValue.y;
+    if (hi < lo) {
+        // An inverted range has nothing to draw from: grant nothing rather
+        // than ask the source for an invalid range.
+        engine::Debug::LogError(engine::StringFormat("[Currency] {0}: range {1}-{2} is inverted; no amount rolled",
+                                                     KindName(), lo, hi));
+        return 0;
+    }
+    VelkoCore::IRandomizer& source = randomizer ? *randomizer : VelkoCore::SeedRandom::Default();
+    // The source's upper bound is exclusive; at the int32 maximum the
+    // exclusive bound would wrap, so the top value is added by hand.
+    if (hi == std::numeric_limits<std::int32_t>::max()) {
+        if (lo == hi) {
+            return hi;
+        }
+        const std::int32_t drawn = source.Next(lo, hi);
+        return drawn == hi - 1 && source.NextDouble() < 0.5 ? hi : drawn;
+    }
+    return source.Next(lo, hi + 1);
+}
+
+std::int32_t Currency::GetValue(VelkoCore::IRandomizer* randomizer, bool reRoll)
+{
+    const bool hasTable = RollDropTable && !RollDropTable->empty();
+    switch (Type) {
+        case DropType::Fixed:
+            return hasTable ? InternalGetValue(RollDropTable, randomizer, reRoll) : Value;
+        case DropType::MinMax:
+            if (hasTable) {
+                return InternalGetValue(RollDropTable, randomizer, reRoll);
+            }
+            if (_rolled.value && !reRoll) {
+                return Value;
+            }
+            _rolled.value = true;
+            Value = RollRange(randomizer);
+            return Value;
+        case DropType::FixedCurrentStageLevel:
+            return CurrencyMath::SaturatingMultiply(Value, CurrentStageLevel());
+        case DropType::MinMaxCurrentStageLevel:
+            if (_rolled.value && !reRoll) {
+                return Value;
+            }
+            _rolled.value = true;
+            Value = CurrencyMath::SaturatingMultiply(RollRange(randomizer), CurrentStageLevel());
+            return Value;
+    }
+    return Value;
+}
+
+std::int32_t Currency::InternalGetValue(const std::shared_ptr<RollTable>& table, VelkoCore::IRandomizer* randomizer,
+                                        bool reRoll)
+{
+    if (!table || table->empty()) {
+        return 0;
+    }
+    if (!reRoll && _rolled.value) {
+        return Value;
+    }
+    VelkoCore::DropTable<std::int32_t> drop;
+    for (const auto& [amount, weight] : *table) {
+        drop.Add(amount, weight);
+    }
+    VelkoCore::IRandomizer& source = randomizer ? *randomizer : VelkoCore::SeedRandom::Default();
+    Value = VelkoCore::RandomizerExtensions::RandomItem(source, &drop);
+    _rolled.value = true;
+    return Value;
+}
+
+std::shared_ptr<Currency> Currency::Clone() const
+{
+    std::shared_ptr<Currency> copy = HandleClone();
+    if (!copy) {
+        return nullptr;
+    }
+    copy->Value = Value;
+    copy->MinMaxValue = MinMaxValue;
+    copy->Type = Type;
+    copy->RollDropTable = RollDropTable;
+    copy->CustomTag = CustomTag;
+    return copy;
+}
+
+SerializedCurrencyData Currency::ToCurrencyData() const
+{
+    SerializedCurrencyData data;
+    data.Value = Value;
+    data.MinMaxValue = MinMaxValue;
+    data.RollType = Type;
+    data.CoinType = KindName();
+    if (RollDropTable) {
+        data.RollDropTable = *RollDropTable;
+    }
+    data.CustomTag = CustomTag;
+    return data;
+}
+
+std::shared_ptr<Currency> SerializedCurrencyData::ToCurrency() const
+{
+    // The advertisement ticket's balance is kept under "AdsTicket"; that name
+    // reads as the kind too. Writing always uses the class name.
+    const std::string_view name = CoinType == "AdsTicket" ? std::string_view("AdvertisementTicket") : CoinType;
+    const engine::serializer::TypeEntry* entry = engine::serializer::RegistryOf<Currency>().FindByName(name);
+    if (entry == nullptr || entry->create == nullptr) {
+        return nullptr;
+    }
+    std::shared_ptr<Currency> currency(static_cast<Currency*>(entry->create()));
+    currency->Value = Value;
+    currency->MinMaxValue = MinMaxValue;
+    currency->Type = RollType;
+    if (RollDropTable) {
+        currency->RollDropTable = std::make_shared<Currency::RollTable>(*RollDropTable);
+    }
+    currency->CustomTag = CustomTag;
+    return currency;
+}
+
+Currency& Currency::MergeWith(const Currency& right)
+{
+    if (CustomTag != right.CustomTag) {
+        return *this;
+    }
+    Value = CurrencyMath::SaturatingAdd(Value, right.Value);
+    MinMaxValue.x = CurrencyMath::SaturatingAdd(MinMaxValue.x, right.MinMaxValue.x);
+    MinMaxValue.y = CurrencyMath::SaturatingAdd(MinMaxValue.y, right.MinMaxValue.y);
+    return *this;
+}
+
+std::string Currency::GetRuntimeTooltipLeft()
+{
+    const std::string name = IDropableExtensions::GetColorName(this);
+    const bool hasTable = RollDropTable && !RollDropTable->empty();
+    const auto amountTitle = [&](std::int32_t v) {
+        return v != 0 ? engine::StringFormat("{0} x{1}", name, v) : name;
+    };
+    const auto rangeTitle = [&](std::int32_t lo, std::int32_t hi) {
+        return lo != hi ? engine::StringFormat("{0} between {1}-{2}", name, lo, hi)
+                        : engine::StringFormat("{0} x{1}", name, lo);
+    };
+    std::string title;
+    if ((Type == DropType::Fixed || Type == DropType::MinMax) && hasTable) {
+        title = rangeTitle(RollDropTable->begin()->first, RollDropTable->rbegin()->first);
+    } else if (Type == DropType::Fixed || Type == DropType::FixedCurrentStageLevel) {
+        title = amountTitle(GetValue(nullptr, false));
+    } else if (Type == DropType::MinMax || Type == DropType::MinMaxCurrentStageLevel) {
+        // The stored range, unscaled by the stage level.
+        title = rangeTitle(MinMaxValue.x, MinMaxValue.y);
+    }
+    const std::string body = Description().value_or(std::string{});
+    if (CustomTag) {
+        return "~" + title + " - " + *CustomTag + "\n`" + body;
+    }
+    return "~" + title + "\n`" + body;
+}
+
+bool Currency::Equals(const Currency& other) const
+{
+    if (this == &other) {
+        return true;
+    }
+    if (typeid(*this) != typeid(other) || Type != other.Type || CustomTag != other.CustomTag) {
+        return false;
+    }
+    if (RollDropTable == other.RollDropTable) {
+        return true;
+    }
+    if (!RollDropTable || !other.RollDropTable || RollDropTable->size() != other.RollDropTable->size()) {
+        return false;
+    }
+    for (const auto& [amount, weight] : *RollDropTable) {
+        auto it = other.RollDropTable->find(amount);
+        if (it == other.RollDropTable->end() || it->second != weight) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t Currency::GetHashCode() const
+{
+    // The table hash identifies the table object; integer arithmetic wraps.
+    const auto tableHash = RollDropTable ? static_cast<std::uint32_t>(std::hash<const void*>{}(RollDropTable.get())) : 0u;
+    const auto tagHash = CustomTag ? static_cast<std::uint32_t>(std::hash<std::string>{}(*CustomTag)) : 0u;
+    std::uint32_t h = static_cast<std::uint32_t>(Type) * 397u ^ tableHash;
+    h = h * 397u ^ tagHash;
+    return static_cast<std::int32_t>(h);
+}
+
+std::string Currency::ToString() const
+{
+    return std::string("[") + KindName() + "]\n" + engine::serializer::ToJson(*this).dump(2);
+}
+
+bool CurrencyEquals(const Currency* a, const Currency* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->Equals(*b);
+}
+
+}  // namespace Valdrenn
+
+// The type tables of the records in Currency.h.
+VALDRENN_RECORD_TABLES(Valdrenn::Currency, Valdrenn::SerializedCurrencyData)

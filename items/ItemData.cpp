@@ -1,4 +1,460 @@
-// The type tables of the records in ItemData.h.
 #include "items/ItemData.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::ItemData)
+#include "abilities/ItemPerk.h"
+#include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
+#include "framework/StringExtensions.h"
+#include "items/IDropableExtensions.h"
+#include "items/ItemCurve.h"
+#include "items/ItemPrefabData.h"
+#include "items/RaritiesExtensions.h"
+#include "platform/engine/Debug.h"
+#include "platform/system/NumberFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Valdrenn {
+
+namespace {
+
+std::shared_ptr<GameManagerData> LiveData()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    return manager ? manager->GameManager() : nullptr;
+}
+
+GameManagerData::ItemGroup* LiveItemGroup()
+{
+    const std::shared_ptr<GameManagerData> data = LiveData();
+    return data ? data->Item.get() : nullptr;
+}
+
+std::int32_t MaxUpgradePowerLevel()
+{
+    const std::shared_ptr<GameManagerData> data = LiveData();
+    return data && data->Game ? data->Game->MaxUpgradePowerLevel : 0;
+}
+
+float RarityMultiplier(const GameManagerData::ItemGroup* group, Rarities rarity)
+{
+    if (group) {
+        if (auto it = group->RarityStatsMultiplier.find(rarity); it != group->RarityStatsMultiplier.end()) {
+            return it->second;
+        }
+    }
+    return 1.0f;
+}
+
+glm::vec2 RollRange(const GameManagerData::ItemGroup* group, Rarities rarity)
+{
+    if (group) {
+        if (auto it = group->RollFactorByRarity.find(rarity); it != group->RollFactorByRarity.end()) {
+            return it->second;
+        }
+    }
+    return {0.0f, 1.0f};
+}
+
+float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+// The roll factor limited to the rarity's range, then to 0..1.
+float LimitedRoll(float roll, const glm::vec2& range)
+{
+    return Clamp01(std::clamp(roll, std::min(range.x, range.y), std::max(range.x, range.y)));
+}
+
+// Single precision as the item rules state: min + min·c·(L − 1) per end.
+glm::vec2 ScaledRange(const glm::vec2& base, float m, float c, float level)
+{
+    return {base.x * m + base.x * m * c * (level - 1.0f), base.y * m + base.y * m * c * (level - 1.0f)};
+}
+
+float RoundTo1(float v)
+{
+    return VelkoCore::NumberExtensions::RoundValue(v, 1);  // halves to even
+}
+
+std::int32_t Quotient(std::int32_t a, std::int32_t b)
+{
+    return b == 0 ? 0 : a / b;
+}
+
+}  // namespace
+
+ItemData::ItemData() = default;
+
+// ------------------------------------------------------------ identity ---
+
+std::shared_ptr<ItemPrefabData> ItemData::GetPrefab() const
+{
+    if (_prefab) {
+        return _prefab;
+    }
+    if (ItemId == 0) {
+        return nullptr;
+    }
+    GameManagerData::ItemGroup* group = LiveItemGroup();
+    if (!group) {
+        return nullptr;
+    }
+    if (group->CachedItemDict.empty()) {
+        for (const auto& [type, list] : group->Items) {
+            for (const auto& prefab : list) {
+                if (prefab) {
+                    group->CachedItemDict.emplace(prefab->Id, prefab);
+                }
+            }
+        }
+    }
+    if (auto it = group->CachedItemDict.find(ItemId); it != group->CachedItemDict.end() && it->second) {
+        _prefab = it->second;
+    }
+    return _prefab;
+}
+
+std::shared_ptr<ItemData> ItemData::Clone() const
+{
+    auto copy = std::make_shared<ItemData>();
+    engine::serializer::DeepCopy(*this, *copy);
+    copy->_prefab = _prefab;
+    copy->_fallbackItemType = _fallbackItemType;
+    return copy;
+}
+
+float ItemData::EffectiveMainStatRollFactor() const
+{
+    return MainStatRollFactor ? *MainStatRollFactor : OldMainStatRollFactor.RollFactor;
+}
+
+bool ItemData::Equals(const ItemData& other) const
+{
+    if (this == &other) {
+        return true;
+    }
+    if (typeid(*this) != typeid(other)) {
+        return false;
+    }
+    if (UniqueInstanceId != other.UniqueInstanceId || ItemId != other.ItemId || ItemLevel != other.ItemLevel ||
+        PowerUpItemLevel != other.PowerUpItemLevel || Rarity != other.Rarity || IsNew != other.IsNew ||
+        IsLocked != other.IsLocked || ObtainedAt != other.ObtainedAt ||
+        EffectiveMainStatRollFactor() != other.EffectiveMainStatRollFactor() ||
+        SubStats.size() != other.SubStats.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < SubStats.size(); ++i) {
+        if (!(SubStats[i] == other.SubStats[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::int32_t ItemData::GetHashCode() const
+{
+    const auto ticks = static_cast<std::uint64_t>(ObtainedAt.Ticks());
+    const std::uint32_t dateHash = static_cast<std::uint32_t>(ticks) ^ static_cast<std::uint32_t>(ticks >> 32);
+    std::uint32_t h = static_cast<std::uint32_t>(UniqueInstanceId);
+    for (std::uint32_t next : {static_cast<std::uint32_t>(ItemId), static_cast<std::uint32_t>(ItemLevel),
+                               static_cast<std::uint32_t>(PowerUpItemLevel), static_cast<std::uint32_t>(Rarity),
+                               IsNew ? 1u : 0u, IsLocked ? 1u : 0u, dateHash}) {
+        h = h * 397u ^ next;
+    }
+    return static_cast<std::int32_t>(h);
+}
+
+std::string ItemData::GetItemName() const
+{
+    if (const std::shared_ptr<ItemPrefabData> prefab = GetPrefab()) {
+        return prefab->GetItemName();
+    }
+    return engine::StringFormat("Item {0} {1}", UniqueInstanceId, ItemId);
+}
+
+std::string ItemData::ToString() const
+{
+    return engine::StringFormat("Item({0})[{1}]", UniqueInstanceId, GetItemName());
+}
+
+Color ItemData::ObjectColor()
+{
+    return RaritiesExtensions::ColorOf(Rarity);
+}
+
+std::string ItemData::GetRuntimeTooltipLeft()
+{
+    return "~" + IDropableExtensions::GetColorName(this);
+}
+
+bool ItemEquals(const ItemData* a, const ItemData* b)
+{
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->Equals(*b);
+}
+
+// -------------------------------------------------------- derived data ---
+
+std::int32_t ItemData::PerkItemLevel()
+{
+    // Stat-boost perk actions do not exist yet, so the item-level boost sum
+    // is 0; rounding halves to even as the rule states.
+    const float sum = 0.0f;
+    return static_cast<std::int32_t>(std::nearbyint(sum));
+}
+
+std::int32_t ItemData::TotalItemLevel()
+{
+    return ItemLevel + PowerUpItemLevel + PerkItemLevel() + ArtifactItemLevel();
+}
+
+float ItemData::GetPowerUpItemLevel() const
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    const std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
+    if (group && prefab) {
+        if (auto it = group->PowerUpItemLevelSlots.find(prefab->ItemType); it != group->PowerUpItemLevelSlots.end()) {
+            return static_cast<float>(PowerUpItemLevel) * it->second;
+        }
+    }
+    return static_cast<float>(PowerUpItemLevel);
+}
+
+float ItemData::TotalItemLevelWithTalent()
+{
+    return GetPowerUpItemLevel() + static_cast<float>(ItemLevel) + static_cast<float>(TalentItemLevel()) +
+           static_cast<float>(PerkItemLevel()) + static_cast<float>(ArtifactItemLevel());
+}
+
+std::int32_t ItemData::SubStatItemLevelWithTalent()
+{
+    return ItemLevel + TalentItemLevel() + PerkItemLevel();
+}
+
+std::int32_t ItemData::PerkAmount() const
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    return Quotient(PowerUpItemLevel, group ? group->ItemUpgradePerPerk : 0);
+}
+
+std::int32_t ItemData::MissingPerks() const
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    const std::int32_t per = group ? group->ItemUpgradePerPerk : 0;
+    return Quotient(MaxUpgradePowerLevel(), per) - Quotient(PowerUpItemLevel, per);
+}
+
+const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceUpdate)
+{
+    if (!forceUpdate && !_cachedItemPerks.empty()) {
+        return _cachedItemPerks;
+    }
+    _cachedItemPerks.clear();
+    _cachedPerkRolls.clear();
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    if (!group) {
+        return _cachedItemPerks;
+    }
+    for (const PerkSlot& slot : ItemPerks) {
+        auto it = std::find_if(group->AllItemPerks.begin(), group->AllItemPerks.end(),
+                               [&](const std::shared_ptr<ItemPerk>& p) { return p && p->Id == slot.Key; });
+        if (it != group->AllItemPerks.end()) {
+            _cachedItemPerks.push_back(*it);
+            _cachedPerkRolls.push_back(slot.Value);
+        }
+    }
+    return _cachedItemPerks;
+}
+
+void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> spentUtils,
+                              VelkoCore::IRandomizer* randomizer)
+{
+    (void)updatePerks;  // filling empty perk slots joins with item generation
+    (void)randomizer;
+    _hasUpdatedItemData = true;
+
+    GameManagerData::ItemGroup* group = LiveItemGroup();
+    std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
+    if (!prefab && _fallbackItemType && group) {
+        if (auto it = group->FallbackItem.find(*_fallbackItemType); it != group->FallbackItem.end()) {
+            ItemId = it->second.Id;
+            _prefab.reset();
+            prefab = GetPrefab();
+        }
+    }
+    if (!prefab) {
+        engine::Debug::LogError(engine::StringFormat("Prefab not found for item id {0} (obj={1})", ItemId, ToString()));
+        return;
+    }
+
+    _overrideSpentUtils = std::move(spentUtils);
+    if (const std::shared_ptr<GameManagerData> data = LiveData(); data && data->Game) {
+        PowerUpItemLevel = std::min(data->Game->MaxUpgradePowerLevel, PowerUpItemLevel);
+    }
+    if (!ReperkIndex) {
+        ReperkIndex = -1;
+    }
+    GetItemPerks(true);
+
+    const float m = RarityMultiplier(group, Rarity);
+    const glm::vec2 range = RollRange(group, Rarity);
+    if (group) {
+        const std::int32_t tier = ItemLevel / 10 + 1;  // base item level only
+        auto tierIt = group->SubStats.find(tier);
+        if (tierIt == group->SubStats.end()) {
+            tierIt = group->SubStats.find(0);
+        }
+        for (SubStat& s : SubStats) {
+            const SubStat* source = nullptr;
+            if (tierIt != group->SubStats.end()) {
+                for (const SubStat& candidate : tierIt->second) {
+                    if (candidate.SubStatType == s.SubStatType) {
+                        source = &candidate;
+                        break;
+                    }
+                }
+            }
+            if (!source) {
+                engine::Debug::LogError(engine::StringFormat("Substat type {0} not found",
+                                                             static_cast<std::int32_t>(s.SubStatType)));
+                continue;
+            }
+            std::int32_t cap = std::numeric_limits<std::int32_t>::max();
+            if (auto capIt = group->SubStatTypeMaxLevelCap.find(s.SubStatType);
+                capIt != group->SubStatTypeMaxLevelCap.end()) {
+                cap = capIt->second;
+            }
+            using T = SubStat::SubStatTypes;
+            if (s.SubStatType == T::REMOVED || s.SubStatType == T::Strength || s.SubStatType == T::Dexterity ||
+                s.SubStatType == T::Intelligence) {
+                continue;
+            }
+            const auto level = static_cast<float>(std::min(SubStatItemLevelWithTalent(), cap));
+            const float c = EvaluateItemCurve(source->ScalePerItemLevelCurve.get(), level);
+            const glm::vec2 scaled = ScaledRange(source->MinMaxValue, m, c, level);
+            const float t = LimitedRoll(s.RollFactor, range);
+            s.StatValue = RoundTo1(scaled.x + (scaled.y - scaled.x) * t);
+        }
+    }
+    GetMainStat(true);
+}
+
+const MainStat& ItemData::GetMainStat(bool forced)
+{
+    static const MainStat defaultStat;
+    if (!_hasUpdatedItemData) {
+        UpdateItemData(true, std::nullopt, nullptr);
+    }
+    if (!forced && _cachedMainStat) {
+        return *_cachedMainStat;
+    }
+    const std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
+    if (!prefab) {
+        return defaultStat;
+    }
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    MainStat copy;
+    if (prefab->MainStat) {
+        copy = *prefab->MainStat;
+    } else if (group) {
+        if (auto it = group->MainStats.find(prefab->ItemType); it != group->MainStats.end()) {
+            copy = it->second;
+        }
+    }
+    using T = MainStat::MainStatTypes;
+    if (copy.MainStatType == T::Strength || copy.MainStatType == T::Dexterity || copy.MainStatType == T::Intelligence) {
+        engine::Debug::LogError(engine::StringFormat(
+            "[ItemData] main stat type {0} of item {1} is out of range (Damage to Armor)",
+            static_cast<std::int32_t>(copy.MainStatType), ToString()));
+        _cachedMainStat.reset();
+        return defaultStat;
+    }
+    const float m = RarityMultiplier(group, Rarity);
+    const glm::vec2 range = RollRange(group, Rarity);
+    copy.RollFactor = EffectiveMainStatRollFactor();
+    const float level = TotalItemLevelWithTalent();
+    const float c = EvaluateItemCurve(copy.ScalePerItemLevelCurve.get(), level);
+    copy.MinMaxValue = ScaledRange(copy.MinMaxValue, m, c, level);
+    const float t = LimitedRoll(copy.RollFactor, range);
+    copy.StatValue = RoundTo1(copy.MinMaxValue.x + (copy.MinMaxValue.y - copy.MinMaxValue.x) * t);
+    _cachedMainStat = std::move(copy);
+    return *_cachedMainStat;
+}
+
+std::int32_t ItemData::PowerLevelFor(std::int32_t level, float roll, std::int32_t extraPerks, float extraPerkRoll)
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    const auto t = static_cast<float>(level);
+    const MainStat& main = GetMainStat(false);
+    const float c = main.ScalePerItemLevelCurve ? EvaluateItemCurve(main.ScalePerItemLevelCurve.get(), t) : 1.0f;
+
+    float subSum = 0.0f;
+    float perkSum = 0.0f;
+    float perkFactor = 0.5f;
+    float subFactor = 0.5f;
+    if (group) {
+        perkFactor = group->PowerLevelPerkFactor;
+        subFactor = group->PowerLevelSubStatFactor;
+        const auto tier0 = group->SubStats.find(0);
+        for (const SubStat& s : SubStats) {
+            if (tier0 == group->SubStats.end()) {
+                break;
+            }
+            const SubStat* tmpl = nullptr;
+            for (const SubStat& candidate : tier0->second) {
+                if (candidate.SubStatType == s.SubStatType) {
+                    tmpl = &candidate;
+                    break;
+                }
+            }
+            if (!tmpl) {
+                continue;
+            }
+            const float w = group->PowerLevelSubStatWeight;
+            const float d = tmpl->ScalePerItemLevelCurve ? EvaluateItemCurve(tmpl->ScalePerItemLevelCurve.get(), t) : 1.0f;
+            subSum += w * t + (t - w * t) * s.RollFactor * d;
+        }
+        const float p = group->PowerLevelPerkWeight * t;
+        GetItemPerks(false);
+        for (float rollValue : _cachedPerkRolls) {
+            perkSum += p + (t - p) * rollValue;
+        }
+        for (std::int32_t i = 0; i < extraPerks; ++i) {
+            perkSum += p + (t - p) * extraPerkRoll;
+        }
+    }
+    const float m = RarityMultiplier(group, Rarity);
+    const float value = perkSum * perkFactor + (subSum * subFactor + (roll * t * c + t) * m);
+    if (!std::isfinite(value)) {
+        return 0;  // non-finite values never reach the integer conversion
+    }
+    return static_cast<std::int32_t>(std::ceil(value));
+}
+
+std::int32_t ItemData::GetPowerLevel()
+{
+    return PowerLevelFor(ItemLevel + PowerUpItemLevel, EffectiveMainStatRollFactor(), 0, 0.0f);
+}
+
+std::int32_t ItemData::GetPotentialPowerLevel(float predictedPerkRollValue)
+{
+    return PowerLevelFor(ItemLevel + MaxUpgradePowerLevel(), EffectiveMainStatRollFactor(), MissingPerks(),
+                         predictedPerkRollValue);
+}
+
+glm::vec2 ItemData::MinMaxDamage()
+{
+    const MainStat& main = GetMainStat(false);
+    const float r = EffectiveMainStatRollFactor();  // not limited
+    return {main.MinMaxValue.x + (main.MinMaxValue.y - main.MinMaxValue.x) * r, main.MinMaxValue.y};
+}
+
+}  // namespace Valdrenn
+
+// The type tables of the records in ItemData.h.
+VALDRENN_RECORD_TABLES(Valdrenn::MainStatRollFactor, Valdrenn::ItemData)

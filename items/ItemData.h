@@ -1,34 +1,183 @@
-// ItemData: one owned item instance (also a grantable reward). Only the
-// identity, rarity and levels so far; stats, perks and rules join with the
-// item code.
+// ItemData: one owned item instance (also a grantable reward). Stores only
+// what was rolled and done to it; stat values, levels and the power level are
+// derived from its template and the Item group of the design data and are
+// cached until the next UpdateItemData. Stored in the inventory table with
+// short keys; the item owns its sub stats and perk pairs, the template and
+// perk definitions belong to the design data.
+//
+// Main thread only.
 #pragma once
 
+#include "framework/IRandomizer.h"
+#include "framework/VelkoPair.h"
 #include "items/IDropable.h"
 #include "items/ItemEnums.h"
+#include "items/Stats.h"
 #include "platform/serializer/Describe.h"
+#include "platform/system/DateTime.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Valdrenn {
 
+class ItemPrefabData;
+struct ItemPerk;
+
+// The older stored form of the main-stat roll factor.
+struct MainStatRollFactor {
+    float RollFactor = 0.0f;
+    friend bool operator==(const MainStatRollFactor&, const MainStatRollFactor&) = default;
+};
+BOOST_DESCRIBE_STRUCT(MainStatRollFactor, (), (RollFactor))
+inline void DescribeMarks(engine::serializer::Marks<MainStatRollFactor>& m) { m["RollFactor"].JsonProperty("rf"); }
+
 class ItemData : public IDropable {
 public:
-    std::int64_t UniqueInstanceId = 0;
+    using PerkSlot = VelkoCore::VelkoPair<std::int32_t, float>;
+    using SpentUtilities = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+    ItemData();
+
+    std::int32_t UniqueInstanceId = 0;
+    // Id of the template; 0 means none.
     std::int32_t ItemId = 0;
-    Rarities Rarity = Rarities::None;
     std::int32_t ItemLevel = 0;
+    // Power-up steps applied, 0 to the Game group's MaxUpgradePowerLevel.
     std::int32_t PowerUpItemLevel = 0;
+    Rarities Rarity = Rarities::None;
+    bool IsNew = false;
+    bool IsLocked = false;
+    engine::DateTime ObtainedAt;
+    // Used only when MainStatRollFactor is absent.
+    Valdrenn::MainStatRollFactor OldMainStatRollFactor;
+    ItemSubStatList SubStats;
+    std::optional<float> MainStatRollFactor;
+    float ItemEffectRollFactor = 0.0f;
+    std::int32_t BlueprintLinkId = 0;
+    std::int32_t ArtifactLinkId = 0;
+    std::int32_t AmountApplyArtifact = 0;
+    std::int32_t AmountReforged = 0;
+    std::int32_t AmountReperked = 0;
+    // Perk slot changed by the last reperk; -1 means none.
+    std::optional<std::int32_t> ReperkIndex = -1;
+    // (perk id, roll value in 0..1) in slot order.
+    std::vector<PerkSlot> ItemPerks;
+
+    // ---------------------------------------------------------- identity ---
+    // The template, or none (ItemId 0, or no template with the id). A found
+    // template is cached on the instance; a miss is looked up again.
+    std::shared_ptr<ItemPrefabData> GetPrefab() const;
+    // Every stored member copied (own sub-stat and perk lists), the template
+    // cache and fallback type too; the derived data is recomputed on use.
+    std::shared_ptr<ItemData> Clone() const;
+    // Ids, levels, rarity, flags, date, effective main-stat roll factor and
+    // the sub stats in order; perks, counters and links are not compared.
+    bool Equals(const ItemData& other) const;
+    friend bool operator==(const ItemData& a, const ItemData& b) { return a.Equals(b); }
+    std::int32_t GetHashCode() const;
+    std::string GetItemName() const;
+    std::string ToString() const;
+    // MainStatRollFactor when present, else the older stored factor.
+    float EffectiveMainStatRollFactor() const;
+    std::optional<ItemTypes> FallbackItemType() const { return _fallbackItemType; }
+    void SetFallbackItemType(std::optional<ItemTypes> type) { _fallbackItemType = type; }
+
+    // Dropable contract: white icon tint, rarity-coloured name, order 3.
+    Color ObjectColor() override;
+    std::string Name() override { return GetItemName(); }
+    std::int32_t SortOrder() override { return 3; }
+    std::string GetRuntimeTooltipLeft() override;
+
+    // ------------------------------------------------------ derived data ---
+    // The perk boost of kind ItemLevel, rounded half to even.
+    std::int32_t PerkItemLevel();
+    // The applied artifact's level effect; 0 while artifacts have no effects.
+    std::int32_t ArtifactItemLevel() const { return 0; }
+    // Item-level bonus of the player's (or `overrideSpentUtils`') stat-boost
+    // talents; 0 until those talents exist.
+    std::int32_t TalentItemLevel() const { return 0; }
+    std::int32_t TotalItemLevel();
+    // PowerUpItemLevel weighted by the Item group's PowerUpItemLevelSlots.
+    float GetPowerUpItemLevel() const;
+    float TotalItemLevelWithTalent();
+    // Power-ups and artifacts do not raise sub stats.
+    std::int32_t SubStatItemLevelWithTalent();
+    std::int32_t PerkAmount() const;
+    std::int32_t MissingPerks() const;
+
+    // Recomputes everything: template (or fallback), power-up clamp, perk
+    // objects, sub-stat values and the main stat. `spentUtils` replaces the
+    // player's spent utility points (another player's items).
+    void UpdateItemData(bool updatePerks = true, std::optional<SpentUtilities> spentUtils = std::nullopt,
+                        VelkoCore::IRandomizer* randomizer = nullptr);
+    bool HasUpdatedItemData() const { return _hasUpdatedItemData; }
+    // The computed main stat, cached unless `forced`; a default one (not
+    // cached) without a template. Strength, Dexterity and Intelligence are
+    // refused (logged; the default main stat is returned).
+    const MainStat& GetMainStat(bool forced = false);
+    // The perk slots whose perk definition exists, in slot order.
+    const std::vector<std::shared_ptr<ItemPerk>>& GetItemPerks(bool forceUpdate = false);
+    std::int32_t GetPowerLevel();
+    std::int32_t GetPotentialPowerLevel(float predictedPerkRollValue);
+    glm::vec2 MinMaxDamage();
+    float DamagePerSecond() { return 0.0f; }  // weapon body templates are not built yet
+
+private:
+    std::int32_t PowerLevelFor(std::int32_t t, float roll, std::int32_t extraPerks, float extraPerkRoll);
+
+    mutable std::shared_ptr<ItemPrefabData> _prefab;
+    std::optional<ItemTypes> _fallbackItemType;
+    std::optional<Valdrenn::MainStat> _cachedMainStat;
+    bool _hasUpdatedItemData = false;
+    std::optional<SpentUtilities> _overrideSpentUtils;
+    std::vector<std::shared_ptr<ItemPerk>> _cachedItemPerks;
+    // Roll value of each cached perk, in the same order.
+    std::vector<float> _cachedPerkRolls;
 };
-BOOST_DESCRIBE_STRUCT(ItemData, (IDropable), (UniqueInstanceId, ItemId, Rarity, ItemLevel, PowerUpItemLevel))
+BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
+                      (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,
+                       OldMainStatRollFactor, SubStats, MainStatRollFactor, ItemEffectRollFactor, BlueprintLinkId,
+                       ArtifactLinkId, AmountApplyArtifact, AmountReforged, AmountReperked, ReperkIndex, ItemPerks))
 
 inline void DescribeMarks(engine::serializer::Marks<ItemData>& m) {
     m["UniqueInstanceId"].JsonProperty("uid");
     m["ItemId"].JsonProperty("item_id");
+    m["ItemLevel"].JsonProperty("ilvl");
+    m["PowerUpItemLevel"].JsonProperty("pu_ilvl");
+    m["Rarity"].JsonProperty("rarity");
+    m["IsNew"].JsonProperty("new");
+    m["IsLocked"].JsonProperty("lock");
+    m["ObtainedAt"].JsonProperty("obt");
+    m["OldMainStatRollFactor"].JsonProperty("ms");
+    m["SubStats"].JsonProperty("ss");
+    m["MainStatRollFactor"].JsonProperty("msrf");
+    m["ItemEffectRollFactor"].JsonProperty("ierf");
+    m["BlueprintLinkId"].JsonProperty("bli");
+    m["ArtifactLinkId"].JsonProperty("ali");
+    m["AmountApplyArtifact"].JsonProperty("aaa");
+    m["AmountReforged"].JsonProperty("aref");
+    m["AmountReperked"].JsonProperty("arep");
+    m["ReperkIndex"].JsonProperty("repind");
+    m["ItemPerks"].JsonProperty("ip");
 }
 
+// Two absent items are equal; one absent item is not.
+bool ItemEquals(const ItemData* a, const ItemData* b);
+
 VALDRENN_REGISTER_TYPE(ItemData, IDropable);
+
+// The stored sub-stat form must be in the converter list before any item is
+// written or read.
+inline const bool ValdrennItemStatConverters = (RegisterItemStatConverters(), true);
 
 }  // namespace Valdrenn
 
 // Type tables built once, in ItemData.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::ItemData)
+VALDRENN_EXTERN_RECORDS(Valdrenn::MainStatRollFactor, Valdrenn::ItemData)

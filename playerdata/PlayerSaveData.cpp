@@ -207,6 +207,11 @@ bool PlayerSaveData::SameAction(const QueuedAction& a, const QueuedAction& b)
     return x != nullptr && y != nullptr && *x == *y;
 }
 
+void PlayerSaveData::Prune(std::vector<QueuedAction>& queue)
+{
+    std::erase_if(queue, [](const QueuedAction& entry) { return entry.Withdrawn(); });
+}
+
 void PlayerSaveData::Enqueue(std::vector<QueuedAction>& queue, QueuedAction entry, bool uniqueAction)
 {
     if (uniqueAction
@@ -220,8 +225,12 @@ void PlayerSaveData::RunQueue(std::vector<QueuedAction>& queue)
 {
     // Actions registered by an action of this pass run from the next load
     // on (they already ran once at registration, the data being loaded).
+    Prune(queue);
     const std::size_t count = queue.size();
     for (std::size_t i = 0; i < count && i < queue.size(); ++i) {
+        if (queue[i].Withdrawn()) {
+            continue;  // its widget went during this pass
+        }
         const Action action = queue[i].Run;  // a copy: the queue may grow meanwhile
         try {
             action();
@@ -246,10 +255,27 @@ void PlayerSaveData::InvokeOnDataLoaded(Action action, bool uniqueAction, std::s
     if (!action) {
         return;
     }
-    Enqueue(_invokeQueue, QueuedAction{std::move(key), action}, uniqueAction);
+    Enqueue(_invokeQueue, QueuedAction{std::move(key), action, false, {}}, uniqueAction);
     if (_dataLoaded) {
         action();
     }
+}
+
+void PlayerSaveData::InvokeOnDataLoaded(engine::Ref<engine::Object> owner, Action action, bool uniqueAction, std::string key)
+{
+    if (!action || !owner) {
+        return;
+    }
+    Enqueue(_invokeQueue, QueuedAction{std::move(key), action, true, owner}, uniqueAction);
+    if (_dataLoaded) {
+        action();
+    }
+}
+
+std::size_t PlayerSaveData::DataLoadedActionCount()
+{
+    Prune(_invokeQueue);
+    return _invokeQueue.size();
 }
 
 void PlayerSaveData::InvokeOnDataLoadedOnce(Action action, bool uniqueAction, std::string key)
@@ -261,7 +287,7 @@ void PlayerSaveData::InvokeOnDataLoadedOnce(Action action, bool uniqueAction, st
         action();
         return;
     }
-    Enqueue(_invokeOnceQueue, QueuedAction{std::move(key), std::move(action)}, uniqueAction);
+    Enqueue(_invokeOnceQueue, QueuedAction{std::move(key), std::move(action), false, {}}, uniqueAction);
 }
 
 // ------------------------------------------------------------------- state

@@ -20,6 +20,7 @@
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Ref.h"
 
 #include <cstdint>
 #include <functional>
@@ -107,6 +108,15 @@ public:
     // same when their keys are equal and not empty, or, without keys, when
     // both are the same plain function. A missing action is ignored.
     void InvokeOnDataLoaded(Action action, bool uniqueAction = false, std::string key = {});
+    // The same for a widget: the registration lives as long as `owner`.
+    // Once the owner is destroyed the action is withdrawn from the list
+    // (it never runs again and holds nothing); registrations of other
+    // owners and plain ones stay.
+    void InvokeOnDataLoaded(engine::Ref<engine::Object> owner, Action action, bool uniqueAction = false,
+        std::string key = {});
+    // Registrations of InvokeOnDataLoaded still listed (withdrawn ones not
+    // counted).
+    std::size_t DataLoadedActionCount();
     // Runs `action` now when the data is loaded; otherwise queues it for the
     // data load.
     void InvokeOnDataLoadedOnce(Action action, bool uniqueAction = false, std::string key = {});
@@ -134,7 +144,12 @@ private:
     struct QueuedAction {
         std::string Key;
         Action Run;
+        // Set for a widget's registration: withdrawn once it reads none.
+        bool Owned = false;
+        engine::Ref<engine::Object> Owner;
+        bool Withdrawn() const { return Owned && !Owner; }
     };
+    static void Prune(std::vector<QueuedAction>& queue);
     static bool SameAction(const QueuedAction& a, const QueuedAction& b);
     static void Enqueue(std::vector<QueuedAction>& queue, QueuedAction entry, bool uniqueAction);
     static void RunQueue(std::vector<QueuedAction>& queue);

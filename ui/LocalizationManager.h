@@ -31,6 +31,18 @@ public:
         std::vector<AssetReference> Fonts;
     };
 
+    // Every substring between `start` and `end` (non-greedy, at least one
+    // character, never across a line break), left to right; empty for an
+    // empty source.
+    static std::vector<std::string> ExtractFromString(const std::string& source, const std::string& start,
+        const std::string& end);
+    // The text with every "$id$" marker replaced by the id's text in the
+    // current language (the empty text before the packs are loaded or
+    // without a manager), and the first font list an evaluation gave.
+    // Markers inside <noparse> runs are left alone: outside text escaped
+    // with engine::ui::RichText::Escape never expands.
+    static std::pair<std::string, std::vector<AssetReference>> ParseForLocalization(const std::string& text);
+
     // The manager's single instance (none before its creation).
     static LocalizationManager* RuntimeInstance() { return Instance(); }
 

@@ -6,7 +6,8 @@
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/services/PrivacyServices.h"
-#include "ui/ModalPopupMenu.h"
+#include "platform/engine/ui/RichText.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 namespace Valdrenn {
 
@@ -36,8 +37,10 @@ int RESTVelkoGameHost::FetchUserId()
 void RESTVelkoGameHost::ShowOkModal(
     const std::string& title, const std::string& description, const std::string& okText, Action okAction)
 {
+    // The description is the server's message or the transfer's error:
+    // outside text, shown as it came (no tags, no "$id$" expansion).
     if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
-        module->DefaultShowOkModal(title, description, okText, std::move(okAction));
+        module->DefaultShowOkModal(title, engine::ui::RichText::Escape(description), okText, std::move(okAction));
     }
 }
 
@@ -45,7 +48,8 @@ void RESTVelkoGameHost::ShowYesNoModal(const std::string& title, const std::stri
     const std::string& yesText, const std::string& noText, Action yesAction, Action noAction)
 {
     if (RESTVelkoGameModule* module = RESTVelkoGameModule::Active()) {
-        module->DefaultShowYesNoModal(title, description, yesText, noText, std::move(yesAction), std::move(noAction));
+        module->DefaultShowYesNoModal(title, engine::ui::RichText::Escape(description), yesText, noText,
+            std::move(yesAction), std::move(noAction));
     }
 }
 

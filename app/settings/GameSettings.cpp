@@ -16,7 +16,7 @@
 #include "app/settings/GameSquadSettings.h"
 #include "app/settings/GameTicketSettings.h"
 #include "combat/StatusEffectTypes.h"
-#include "items/Currency.h"
+#include "items/CurrencyKinds.h"
 
 namespace Valdrenn {
 

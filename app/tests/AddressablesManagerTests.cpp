@@ -5,7 +5,8 @@
 #include "app/AddressableAssetHelper.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
-#include "ui/ModalPopupMenu.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -563,7 +564,11 @@ TEST_F(RemoteUpdateTest, WithoutAPopupTheQuestionWaitsAndNothingDownloads)
     EXPECT_FALSE(result->Result.has_value()) << "the question waits for a popup";
     EXPECT_EQ(AssetCatalog::counters().downloads, 0);
     // The popup shows the waiting question when it appears; No ends the run.
-    auto* popup = engine::GameObject::Create("ModalPopupMenu")->AddComponent<ModalPopupMenu>();
+    engine::GameObject* screen = engine::Object::Instantiate(ModalPopupTemplate());
+    auto* popup = screen->GetComponent<ModalPopupMenu>();
+    popup->InternalInit();
+    popup->AddressablesStart();
+    ModalPopupMenu::ServeQueue();
     ASSERT_TRUE(popup->IsOpen());
     EXPECT_EQ(popup->Title(), "Game Update");
     EXPECT_EQ(popup->ConfirmButtonText(), std::optional<std::string>("Yes"));

@@ -177,3 +177,32 @@ TEST(BuiltInGameData, AFilledConfigurationRoundTripsThroughTheBinaryForm) {
 
 }  // namespace
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+namespace {
+
+TEST(UIManagerDataRecord, ReadsItsValuesAndRoundTripsThroughTheBinaryForm)
+{
+    const Json json = Json::parse(R"({
+        "ShowChatTimestamp": true,
+        "LevelUnlockDict": {"shop": {"UnlockType": 1, "Level": 5}},
+        "LeaderboardCharacterNameLimit": 12,
+        "SquadEmblemsColors": {"3": {"r": 1, "g": 0.5, "b": 0, "a": 1}},
+        "RewardPanelAnimationTimings": {"8": [0.25, 1.5]},
+        "FacebookPermissions": ["public_profile"]
+    })");
+    const UIManagerData record = engine::serializer::FromJson<UIManagerData>(json);
+    EXPECT_TRUE(record.ShowChatTimestamp);
+    ASSERT_EQ(record.LevelUnlockDict.count("shop"), 1u);
+    EXPECT_EQ(record.LevelUnlockDict.at("shop").Level, 5);
+    EXPECT_EQ(record.LeaderboardCharacterNameLimit, 12);
+    EXPECT_EQ(record.SquadEmblemsColors.at(3).g, 0.5f);
+    EXPECT_EQ(record.RewardPanelAnimationTimings.at(Rarities::Legendary), (std::vector<float>{0.25f, 1.5f}));
+    EXPECT_FALSE(record.EnableLeaderboardsInHub) << "a missing member keeps its default";
+    const auto decoded = record.DeserializeRecord(engine::serializer::ToBinary(record), DataFormat::Binary);
+    ASSERT_NE(std::dynamic_pointer_cast<UIManagerData>(decoded), nullptr);
+    EXPECT_TRUE(engine::serializer::Equal(*std::dynamic_pointer_cast<UIManagerData>(decoded), record));
+}
+
+} // namespace
+} // namespace Valdrenn

@@ -12,6 +12,7 @@
 #include "framework/RESTGet.h"
 #include "framework/RestResponse.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/ui/RichText.h"
 #include "platform/services/PrivacyServices.h"
 
 #include <gmock/gmock.h>
@@ -106,6 +107,23 @@ TEST_F(RESTModuleTest, PopupsAreQueuedToTheMainThread)
     ASSERT_TRUE(shown[0].OkAction);
     shown[0].OkAction();
     EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(RESTModuleTest, TheServersMessageReachesThePopupEscaped)
+{
+    // A server message is outside text: its tags and "$id$" markers must
+    // not format or expand in the popup.
+    const std::string message = "<color=red>Banned</color> $gold$";
+    VelkoCore::RESTGameHost().ShowOkModal("Error", message, "Ok", nullptr);
+    VelkoCore::RESTGameHost().ShowYesNoModal("Error", message + "?", "Yes", "No", nullptr, nullptr);
+    engine.Step();
+    const auto& shown = ModalPopupMenu::PopupQueueDatas();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& request : shown) {
+        ASSERT_TRUE(request.Description.has_value());
+        EXPECT_EQ(*request.Description, engine::ui::RichText::Escape(request.Popup == PopupType::Ok ? message : message + "?"));
+        EXPECT_EQ(request.Title, "Error") << "the client's own texts are left alone";
+    }
 }
 
 TEST_F(RESTModuleTest, JsonModuleWritesDefaultValues)

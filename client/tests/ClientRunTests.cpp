@@ -18,7 +18,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/Time.h"
-#include "ui/UIRequestLoadingOverlay.h"
+#include "ui/menus/UIRequestLoadingOverlay.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Describe.h"
 
@@ -77,6 +77,8 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1);
     EXPECT_TRUE(VelkoCore::RESTHelper::Settings().Session().empty()) << "the session ends with the run";
     EXPECT_NE(result.SummaryLine().find("8 game modules started"), std::string::npos) << result.SummaryLine();
+    EXPECT_TRUE(result.report.screensLoaded) << "the title screen comes up from the local catalog";
+    EXPECT_EQ(result.report.popupsShown, 0) << "a clean start-up asks the player nothing";
     EXPECT_NE(dynamic_cast<RESTVelkoGameHost*>(VelkoCore::Seam<VelkoCore::IRESTGameHost>::Installed()), nullptr)
         << "the client installs the REST layer's game side";
 }
@@ -139,6 +141,12 @@ TEST_F(ClientRunTest, AServerClockFailureEndsTheRoadAndStillQuitsCleanly)
     EXPECT_TRUE(result.run.quitRequested);
     EXPECT_TRUE(result.frameworkStoppedByQuit);
     EXPECT_NE(result.SummaryLine().find("start-up failed at server time"), std::string::npos);
+    // The failed request's error popup went through the real popup screen.
+    EXPECT_TRUE(result.report.screensLoaded);
+    EXPECT_EQ(result.report.popupsShown, 1);
+    EXPECT_EQ(result.report.popupsWaiting, 0);
+    EXPECT_NE(result.SummaryLine().find("title screen shown; 1 popups shown (0 waiting)"), std::string::npos)
+        << result.SummaryLine();
 }
 
 TEST_F(ClientRunTest, TheLiveDesignValuesReachTheEngineManagerAndFailedSavesBlock)
@@ -192,7 +200,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
         names.push_back(prefab.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
-                         "GameManager", "LevelManager", "TutorialManager"}));
+                         "GameManager", "UIManager", "LevelManager", "TutorialManager"}));
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)

@@ -1,5 +1,8 @@
 #include "platform/engine/TestKit.h"
 
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Screen.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +40,17 @@ TemporaryFolder::~TemporaryFolder()
     }
 }
 
+namespace {
+// The screen, the pointer and the hit test's pointer state start fresh in
+// every test.
+void ResetDeviceState()
+{
+    Screen::Reset();
+    Input::Reset();
+    ui::EventSystem::Reset();
+}
+} // namespace
+
 ScopedEngine::ScopedEngine(bool boot) : _clock(std::make_shared<ManualClock>())
 {
     Application::Shutdown(); // whatever an earlier test left
@@ -46,6 +60,7 @@ ScopedEngine::ScopedEngine(bool boot) : _clock(std::make_shared<ManualClock>())
                       std::chrono::steady_clock::now().time_since_epoch().count());
     PlayerPrefs::Open(_dataFolder);
     Time::SetClock(_clock);
+    ResetDeviceState();
     if (boot) {
         Boot();
     }
@@ -55,6 +70,7 @@ ScopedEngine::~ScopedEngine()
 {
     Application::Shutdown();
     SceneManager::ClearRegistrations();
+    ResetDeviceState();
     PlayerPrefs::SetStore(nullptr);
     std::error_code error;
     std::filesystem::remove_all(_dataFolder, error);

@@ -141,15 +141,12 @@ concept HasEquality = requires(const T& a, const T& b) { { a == b } -> std::conv
 template <class T>
 concept Described = boost::describe::has_describe_members<T>::value;
 
-// Helpers in Record.cpp used by the map adapter.
+// Map key helpers in Record.cpp (also used by the difference writer).
 bool KeyIsText(const TypeOps& key);
 std::string KeyToText(const void* key, const TypeOps& type);
 void KeyFromText(std::string_view text, void* key, const TypeOps& type, ReadContext& ctx);
 Json& AppendMember(Json& object, std::string key);
 void FinishRecord(RecordInfo& info);
-[[noreturn]] void FailMapShape(ReadContext& ctx, const TypeOps& type);
-void PushIndex(ReadContext& ctx, std::size_t index);
-void PopPath(ReadContext& ctx);
 // The adapters of a raw JSON value (`Json`); the copy adapters are the caller's.
 void FillJsonOps(TypeOps& ops);
 
@@ -169,91 +166,39 @@ const EnumInfo* EnumInfoOf() {
     }
 }
 
+// The typed primitives of a map; everything else about maps is generic.
 template <class M>
 struct MapOps {
     using K = typename IsMap<M>::key;
     using V = typename IsMap<M>::mapped;
 
-    static void Write(const void* self, Json& out, WriteContext& ctx) {
+    static std::size_t Count(const void* self) { return static_cast<const M*>(self)->size(); }
+    static void Clear(void* self) { static_cast<M*>(self)->clear(); }
+    static const void* Find(const void* self, const void* key) {
         const M& map = *static_cast<const M*>(self);
-        const TypeOps& kt = TypeOf<K>();
-        const TypeOps& vt = TypeOf<V>();
-        if (KeyIsText(kt)) {
-            out = Json::object();
-            for (const auto& [k, v] : map) WriteValue(&v, vt, AppendMember(out, KeyToText(&k, kt)), ctx);
-        } else {
-            out = Json::array();
-            for (const auto& [k, v] : map) {
-                Json entry = Json::object();
-                WriteValue(&k, kt, AppendMember(entry, "Key"), ctx);
-                WriteValue(&v, vt, AppendMember(entry, "Value"), ctx);
-                out.push_back(std::move(entry));
-            }
-        }
+        auto it = map.find(*static_cast<const K*>(key));
+        return it == map.end() ? nullptr : &it->second;
     }
-    static void Read(const Json& in, void* self, ReadContext& ctx) {
+    static void WithKey(void* ctx, void (*fn)(void*, void*)) {
+        K key{};
+        fn(ctx, &key);
+    }
+    static void* Slot(void* self, void* key) {
         M& map = *static_cast<M*>(self);
-        const TypeOps& kt = TypeOf<K>();
-        const TypeOps& vt = TypeOf<V>();
-        map.clear();
-        if (in.is_object() && KeyIsText(kt)) {
-            for (const auto& [text, value] : in.items()) {
-                K k{};
-                KeyFromText(text, &k, kt, ctx);
-                V v{};
-                ReadValue(value, &v, vt, ctx);
-                map.insert_or_assign(std::move(k), std::move(v));
+        K& k = *static_cast<K*>(key);
+        auto [it, inserted] = map.try_emplace(std::move(k));  // leaves k alone when the key is present
+        if (!inserted) {
+            if constexpr (std::is_move_assignable_v<V>) {
+                it->second = V{};
+            } else {
+                map.erase(it);
+                it = map.try_emplace(std::move(k)).first;
             }
-        } else if (in.is_array()) {
-            std::size_t i = 0;
-            for (const Json& entry : in) {
-                PushIndex(ctx, i++);
-                if (!entry.is_object() || !entry.contains("Key")) FailMapShape(ctx, TypeOf<M>());
-                K k{};
-                ReadValue(entry["Key"], &k, kt, ctx);
-                V v{};
-                if (auto it = entry.find("Value"); it != entry.end()) ReadValue(*it, &v, vt, ctx);
-                map.insert_or_assign(std::move(k), std::move(v));
-                PopPath(ctx);
-            }
-        } else {
-            FailMapShape(ctx, TypeOf<M>());
         }
-    }
-    static bool Equals(const void* a, const void* b) {
-        const M& x = *static_cast<const M*>(a);
-        const M& y = *static_cast<const M*>(b);
-        if (x.size() != y.size()) return false;
-        const TypeOps& vt = TypeOf<V>();
-        for (const auto& [k, v] : x) {
-            auto it = y.find(k);
-            if (it == y.end() || !ValuesEqual(&v, &it->second, vt)) return false;
-        }
-        return true;
-    }
-    static std::int32_t Hash(const void* self) {
-        const M& map = *static_cast<const M*>(self);
-        std::uint32_t h = 0;  // order-independent: sum of the entries' hashes
-        for (const auto& [k, v] : map)
-            h += static_cast<std::uint32_t>(ValueHash(&k, TypeOf<K>())) * 397u ^
-                 static_cast<std::uint32_t>(ValueHash(&v, TypeOf<V>()));
-        return static_cast<std::int32_t>(h);
+        return &it->second;
     }
     static void ForEach(const void* self, void* ctx, void (*fn)(void*, const void*, const void*)) {
         for (const auto& [k, v] : *static_cast<const M*>(self)) fn(ctx, &k, &v);
-    }
-    static void Copy(void* dst, const void* src) {
-        if (dst == src) return;
-        M& to = *static_cast<M*>(dst);
-        const M& from = *static_cast<const M*>(src);
-        to.clear();
-        for (const auto& [k, v] : from) {
-            K k2{};
-            CopyValue(&k2, &k, TypeOf<K>());
-            V v2{};
-            CopyValue(&v2, &v, TypeOf<V>());
-            to.emplace(std::move(k2), std::move(v2));
-        }
     }
 };
 
@@ -357,12 +302,12 @@ void FillOps(TypeOps& ops) {
         ops.kind = TypeKind::Map;
         ops.key = &TypeOf<typename IsMap<T>::key>;
         ops.element = &TypeOf<typename IsMap<T>::mapped>;
-        ops.write = &MapOps<T>::Write;
-        ops.read = &MapOps<T>::Read;
-        ops.equals = &MapOps<T>::Equals;
-        ops.hash = &MapOps<T>::Hash;
-        ops.copy = &MapOps<T>::Copy;
+        ops.count = &MapOps<T>::Count;
         ops.forEachEntry = &MapOps<T>::ForEach;
+        ops.clear = &MapOps<T>::Clear;
+        ops.find = &MapOps<T>::Find;
+        ops.withKey = &MapOps<T>::WithKey;
+        ops.slot = &MapOps<T>::Slot;
     } else if constexpr (Described<T>) {
         ops.kind = TypeKind::Record;
         ops.record = &RecordOf<T>;
@@ -405,6 +350,17 @@ void ApplyMarks(RecordInfo& info) {
 }
 
 void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*access)(void*), bool isPublic);
+// Appends the members of one kind of a base's finished table, reached from
+// the record through `upcast`.
+void AddBaseMembers(RecordInfo& info, const RecordInfo& base, void* (*upcast)(void*), bool publicBase, MemberKind kind);
+
+template <class T, class B>
+void* Upcast(void* instance) {
+    return static_cast<B*>(static_cast<T*>(instance));
+}
+
+template <class D>
+using IsVirtualBase = std::bool_constant<(D::modifiers & boost::describe::mod_virtual) != 0>;
 
 template <class T>
 void BuildRecord(RecordInfo& info) {
@@ -412,12 +368,30 @@ void BuildRecord(RecordInfo& info) {
     info = RecordInfo{};  // a failed earlier attempt (bad marks) may have left members behind
     info.type = &typeid(T);
     info.polymorphic = std::is_polymorphic_v<T>;
-    // One pass over every member; FinishRecord puts the public ones first.
-    boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>>([&](auto d) {
+    auto addField = [&](auto d) {
         using D = decltype(d);
         using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
         AddField(info, D::name, TypeOf<M>(), &MemberAt<T, D>, (D::modifiers & bd::mod_public) != 0);
-    });
+    };
+    using Bases = bd::describe_bases<T, bd::mod_any_access>;
+    // Members in declaration order, bases' first; FinishRecord puts the
+    // public ones first.
+    if constexpr (boost::mp11::mp_any_of<Bases, IsVirtualBase>::value) {
+        // A shared base is reached through the record's own members.
+        boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access | bd::mod_inherited>>(addField);
+    } else {
+        // Bases' members come from their finished tables (built once, in
+        // their own unit), so a record compiles only its own members.
+        auto addBases = [&](MemberKind kind) {
+            boost::mp11::mp_for_each<Bases>([&](auto base) {
+                using B = typename decltype(base)::type;
+                AddBaseMembers(info, RecordOf<B>(), &Upcast<T, B>, (decltype(base)::modifiers & bd::mod_public) != 0, kind);
+            });
+        };
+        addBases(MemberKind::Field);
+        boost::mp11::mp_for_each<bd::describe_members<T, bd::mod_any_access>>(addField);
+        addBases(MemberKind::Property);  // properties follow the fields, as the marks add them
+    }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.create = []() -> void* { return new T(); };
         info.destroy = [](void* p) { delete static_cast<T*>(p); };
@@ -471,8 +445,9 @@ MemberMarker Marks<T>::Property(std::string name, bool isPublic) {
     } else {
         p.canWrite = false;
     }
-    AddProperty(std::move(p));
-    return (*this)[Info().members.back().name];
+    std::string added = p.name;
+    AddProperty(std::move(p));  // kept out when a base's table brought it already
+    return (*this)[added];
 }
 
 // ------------------------------------------------------------ typed API ---
@@ -547,6 +522,22 @@ bool RegisterType(std::string name) {
     BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_EXTERN_RECORD, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
 #define VALDRENN_RECORD_TABLES(...) \
     BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_RECORD_TABLES, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+
+// Tables of member types that are not records, built once in one unit
+// (same rules as above); the commonest ones are built in the serializer.
+#define VALDRENN_DETAIL_EXTERN_TYPE(r, data, T) \
+    extern template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>();
+#define VALDRENN_DETAIL_TYPE_TABLE(r, data, T) \
+    template const ::engine::serializer::TypeOps& engine::serializer::TypeOf<T>();
+#define VALDRENN_EXTERN_TYPES(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_EXTERN_TYPE, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+#define VALDRENN_TYPE_TABLES(...) \
+    BOOST_PP_SEQ_FOR_EACH(VALDRENN_DETAIL_TYPE_TABLE, _, BOOST_PP_VARIADIC_TO_SEQ(__VA_ARGS__))
+#define VALDRENN_DETAIL_COMMON_TYPES                                                              \
+    bool, std::int32_t, std::int64_t, float, double, std::string, std::optional<std::string>,     \
+        std::optional<std::int32_t>, std::vector<std::int32_t>, std::vector<std::string>,         \
+        std::vector<float>, ::engine::serializer::Json, std::optional<::engine::serializer::Json>
+VALDRENN_EXTERN_TYPES(VALDRENN_DETAIL_COMMON_TYPES)
 
 // Registers a subtype under a base next to its declaration (namespace scope).
 #define VALDRENN_REGISTER_TYPE(Derived, Base) \

@@ -271,6 +271,7 @@ void ResetToDefault(void* value, const TypeOps& type) {
         case TypeKind::List:
             if (!type.fixedSize) type.resize(value, 0);
             break;
+        case TypeKind::Map: type.clear(value); break;
         case TypeKind::Bool:
         case TypeKind::SignedInt:
         case TypeKind::UnsignedInt:
@@ -361,14 +362,9 @@ Json& AppendMember(Json& object, std::string key) {
     return map.back().second;
 }
 
-void PushIndex(ReadContext& ctx, std::size_t index) { ctx.path.push_back({nullptr, index}); }
-void PopPath(ReadContext& ctx) { ctx.path.pop_back(); }
-
-void FailMapShape(ReadContext& ctx, const TypeOps& type) {
-    ctx.Fail("cannot read " + TypeName(type) + ": an object (text keys) or an array of {\"Key\", \"Value\"} is needed");
-}
-
 void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*access)(void*), bool isPublic) {
+    // A member of the record hides a base's member of the same name.
+    std::erase_if(info.members, [&](const MemberInfo& m) { return !m.toBase.empty() && m.name == name; });
     MemberInfo m;
     m.name = name;
     m.jsonName = name;
@@ -376,6 +372,18 @@ void AddField(RecordInfo& info, const char* name, const TypeOps& type, void* (*a
     m.access = access;
     m.isPublic = isPublic;
     info.members.push_back(std::move(m));
+}
+
+void AddBaseMembers(RecordInfo& info, const RecordInfo& base, void* (*upcast)(void*), bool publicBase, MemberKind kind) {
+    for (const MemberInfo& from : base.members) {
+        if (from.kind != kind) continue;
+        MemberInfo m = from;
+        m.jsonName = m.name;  // the derived record's marks and rules decide its key
+        m.isPublic = m.isPublic && publicBase;
+        m.owner = nullptr;
+        m.toBase.insert(m.toBase.begin(), upcast);
+        info.members.push_back(std::move(m));
+    }
 }
 
 void FinishRecord(RecordInfo& info) {
@@ -511,6 +519,111 @@ void MarksBuilder::AddProperty(MemberInfo property) {
     info_.members.push_back(std::move(property));
 }
 
+// ------------------------------------------------------------------ maps ---
+//
+// Maps with keys that have a text form are written as JSON objects, others as
+// arrays of {"Key", "Value"}; both forms are read. Each map type gives only
+// its typed primitives (Describe.h), so the work here is compiled once.
+
+namespace {
+
+template <class F>
+void ForEachEntry(const void* map, const TypeOps& type, F&& f) {
+    type.forEachEntry(map, &f, [](void* c, const void* k, const void* v) { (*static_cast<std::remove_reference_t<F>*>(c))(k, v); });
+}
+
+template <class F>
+void WithKey(const TypeOps& type, F&& f) {
+    type.withKey(&f, [](void* c, void* k) { (*static_cast<std::remove_reference_t<F>*>(c))(k); });
+}
+
+[[noreturn]] void FailMapShape(ReadContext& ctx, const TypeOps& type) {
+    ctx.Fail("cannot read " + TypeName(type) + ": an object (text keys) or an array of {\"Key\", \"Value\"} is needed");
+}
+
+void WriteMap(const void* map, const TypeOps& type, Json& out, WriteContext& ctx) {
+    const TypeOps& kt = type.key();
+    const TypeOps& vt = type.element();
+    if (detail::KeyIsText(kt)) {
+        out = Json::object();
+        ForEachEntry(map, type, [&](const void* k, const void* v) {
+            WriteValue(v, vt, detail::AppendMember(out, detail::KeyToText(k, kt)), ctx);
+        });
+    } else {
+        out = Json::array();
+        ForEachEntry(map, type, [&](const void* k, const void* v) {
+            Json entry = Json::object();
+            WriteValue(k, kt, detail::AppendMember(entry, "Key"), ctx);
+            WriteValue(v, vt, detail::AppendMember(entry, "Value"), ctx);
+            out.push_back(std::move(entry));
+        });
+    }
+}
+
+void ReadMap(const Json& in, void* map, const TypeOps& type, ReadContext& ctx) {
+    const TypeOps& kt = type.key();
+    const TypeOps& vt = type.element();
+    type.clear(map);
+    if (in.is_object() && detail::KeyIsText(kt)) {
+        for (const auto& [text, value] : in.items()) {
+            WithKey(type, [&](void* key) {
+                detail::KeyFromText(text, key, kt, ctx);
+                ReadValue(value, type.slot(map, key), vt, ctx);
+            });
+        }
+    } else if (in.is_array()) {
+        std::size_t i = 0;
+        for (const Json& entry : in) {
+            PathGuard guard(ctx, i++);
+            if (!entry.is_object() || !entry.contains("Key")) FailMapShape(ctx, type);
+            WithKey(type, [&](void* key) {
+                ReadValue(entry["Key"], key, kt, ctx);
+                void* value = type.slot(map, key);
+                if (auto it = entry.find("Value"); it != entry.end()) ReadValue(*it, value, vt, ctx);
+            });
+        }
+    } else {
+        FailMapShape(ctx, type);
+    }
+}
+
+bool MapsEqual(const void* a, const void* b, const TypeOps& type) {
+    if (type.count(a) != type.count(b)) return false;
+    const TypeOps& vt = type.element();
+    bool equal = true;
+    ForEachEntry(a, type, [&](const void* k, const void* v) {
+        if (!equal) return;
+        const void* other = type.find(b, k);
+        equal = other && ValuesEqual(v, other, vt);
+    });
+    return equal;
+}
+
+std::int32_t MapHash(const void* map, const TypeOps& type) {
+    const TypeOps& kt = type.key();
+    const TypeOps& vt = type.element();
+    std::uint32_t h = 0;  // order-independent: sum of the entries' hashes
+    ForEachEntry(map, type, [&](const void* k, const void* v) {
+        h += static_cast<std::uint32_t>(ValueHash(k, kt)) * 397u ^ static_cast<std::uint32_t>(ValueHash(v, vt));
+    });
+    return static_cast<std::int32_t>(h);
+}
+
+void CopyMap(void* dst, const void* src, const TypeOps& type) {
+    if (dst == src) return;
+    const TypeOps& kt = type.key();
+    const TypeOps& vt = type.element();
+    type.clear(dst);
+    ForEachEntry(src, type, [&](const void* k, const void* v) {
+        WithKey(type, [&](void* key) {
+            CopyValue(key, k, kt);
+            CopyValue(type.slot(dst, key), v, vt);
+        });
+    });
+}
+
+}  // namespace
+
 // -------------------------------------------------------------- writing ---
 
 void WriteValue(const void* value, const TypeOps& type, Json& out, WriteContext& ctx) {
@@ -567,7 +680,7 @@ void WritePlain(const void* value, const TypeOps& type, Json& out, WriteContext&
             }
             return;
         }
-        case TypeKind::Map:
+        case TypeKind::Map: WriteMap(value, type, out, ctx); return;
         case TypeKind::Value:
             if (type.write) {
                 type.write(value, out, ctx);
@@ -694,7 +807,7 @@ void ReadPlain(const Json& in, void* value, const TypeOps& type, ReadContext& ct
             }
             return;
         }
-        case TypeKind::Map:
+        case TypeKind::Map: ReadMap(in, value, type, ctx); return;
         case TypeKind::Value:
             if (type.read) {
                 type.read(in, value, ctx);
@@ -782,7 +895,7 @@ bool ValuesEqual(const void* a, const void* b, const TypeOps& type) {
                 if (!ValuesEqual(type.at(const_cast<void*>(a), i), type.at(const_cast<void*>(b), i), et)) return false;
             return true;
         }
-        case TypeKind::Map:
+        case TypeKind::Map: return MapsEqual(a, b, type);
         case TypeKind::Value: return type.equals && type.equals(a, b);
     }
     return false;
@@ -844,7 +957,7 @@ std::int32_t ValueHash(const void* value, const TypeOps& type) {
             for (std::size_t i = 0; i < n; ++i) h = fold(h, ValueHash(type.at(const_cast<void*>(value), i), type.element()));
             return static_cast<std::int32_t>(h);
         }
-        case TypeKind::Map:
+        case TypeKind::Map: return MapHash(value, type);
         case TypeKind::Value: return type.hash ? type.hash(value) : 0;
     }
     return 0;
@@ -911,7 +1024,7 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
             for (std::size_t i = 0; i < n; ++i) CopyValue(type.at(dst, i), type.at(const_cast<void*>(src), i), et);
             return;
         }
-        case TypeKind::Map:
+        case TypeKind::Map: CopyMap(dst, src, type); return;
         case TypeKind::Value:
             if (type.copy) {
                 type.copy(dst, src);
@@ -1044,7 +1157,7 @@ std::any MemberInfo::GetValue(const void* instance) const {
     if (kind == MemberKind::Field) return type->toAny ? type->toAny(Address(instance)) : std::any();
     if (!getProperty || !type->makeAny) return {};
     std::any out = type->makeAny();
-    getProperty(instance, type->anyPointer(out));
+    getProperty(Declaring(instance), type->anyPointer(out));
     return out;
 }
 
@@ -1056,7 +1169,9 @@ void MemberInfo::SetValue(void* instance, const std::any& value) const {
     if (!setProperty || !type->makeAny) throw SerializerError("property " + name + " cannot be written");
     std::any tmp = type->makeAny();
     SetMemberValue(type->anyPointer(tmp), *type, value);
-    setProperty(instance, type->anyPointer(tmp));
+    setProperty(Declaring(instance), type->anyPointer(tmp));
 }
 
 }  // namespace engine::serializer
+
+VALDRENN_TYPE_TABLES(VALDRENN_DETAIL_COMMON_TYPES)

@@ -99,12 +99,12 @@ struct TypeOps {
     void (*share)(void* dst, const void* src) = nullptr;  // shared_ptr: copies the pointer
     const std::type_info* (*dynamicType)(const void* element) = nullptr;
 
-    // List adapters.
+    // List adapters (`count` also for maps).
     std::size_t (*count)(const void* self) = nullptr;
     void* (*at)(void* self, std::size_t index) = nullptr;
     bool (*resize)(void* self, std::size_t n) = nullptr;  // false: a fixed size differs
 
-    // Map and value-kind operations (records and scalars are handled generically).
+    // Value-kind operations (records, containers and scalars are handled generically).
     void (*write)(const void* self, Json& out, WriteContext& ctx) = nullptr;
     void (*read)(const Json& in, void* self, ReadContext& ctx) = nullptr;
     bool (*equals)(const void* a, const void* b) = nullptr;
@@ -112,8 +112,18 @@ struct TypeOps {
     void (*copy)(void* dst, const void* src) = nullptr;  // deep copy into an existing value
     bool (*isDefault)(const void* self) = nullptr;        // value kind: equals T{}
     bool (*isNull)(const void* self) = nullptr;           // value kind: holds none (a raw JSON null)
-    // Map: calls fn(ctx, key, value) for every entry in the map's order.
+    // Map adapters: the JSON form, equality, hash and copy of maps are built
+    // on these by the generic code, so each map type only compiles them.
+    // `count` gives the number of entries.
+    // Calls fn(ctx, key, value) for every entry in the map's order.
     void (*forEachEntry)(const void* self, void* ctx, void (*fn)(void* ctx, const void* key, const void* value)) = nullptr;
+    void (*clear)(void* self) = nullptr;
+    const void* (*find)(const void* self, const void* key) = nullptr;  // the key's value, or nullptr
+    // Calls fn(ctx, key) with a default key that lives for the call.
+    void (*withKey)(void* ctx, void (*fn)(void* ctx, void* key)) = nullptr;
+    // Moves `key` in and gives its entry's value, a default one (an entry
+    // already under the key is replaced).
+    void* (*slot)(void* self, void* key) = nullptr;
 
     // Untyped values (std::any holding exactly this type).
     std::any (*toAny)(const void* self) = nullptr;       // nullptr: not copyable
@@ -190,14 +200,26 @@ struct MemberInfo {
     MemberMarks marks;
     const RecordInfo* owner = nullptr;
 
-    // Fields: address of the member inside an instance of the owning record.
+    // Fields: address of the member inside the part of an instance that
+    // declares it (see toBase).
     void* (*access)(void* instance) = nullptr;
-    // Properties: read into / write from a value of the declared type.
+    // Properties: read into / write from a value of the declared type; called
+    // with the declaring part too.
     void (*getProperty)(const void* instance, void* out) = nullptr;
     void (*setProperty)(void* instance, const void* value) = nullptr;
 
-    const void* Address(const void* instance) const { return access(const_cast<void*>(instance)); }
-    void* Address(void* instance) const { return access(instance); }
+    // A base's member: the conversions from the record to the base that
+    // declares it, applied in order (empty for the record's own members).
+    std::vector<void* (*)(void*)> toBase;
+
+    // The part of `instance` that declares this member.
+    void* Declaring(void* instance) const {
+        for (auto up : toBase) instance = up(instance);
+        return instance;
+    }
+    const void* Declaring(const void* instance) const { return Declaring(const_cast<void*>(instance)); }
+    const void* Address(const void* instance) const { return access(const_cast<void*>(Declaring(instance))); }
+    void* Address(void* instance) const { return access(Declaring(instance)); }
 
     // Value as an untyped value (empty any for an unreadable member or a
     // type that cannot be copied).

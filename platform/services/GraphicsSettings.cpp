@@ -30,6 +30,7 @@ void GraphicsSettings::Reset()
     FullScreen = true;
     SleepTimeout = 0;
     MasterVolume = 1.0f;
+    RenderScale.reset();
     FramePacingCalls.clear();
 }
 

@@ -3,6 +3,7 @@
 // settings writes here; tests read and preset the values. Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     // -1 = never sleep.
     static constexpr int NeverSleep = -1;
     static inline int SleepTimeout = 0;
+
+    // The render pipeline's render scale; none when the active pipeline
+    // has no such setting.
+    static inline std::optional<float> RenderScale;
 
     // The master listener volume.
     static inline float MasterVolume = 1.0f;

@@ -4,7 +4,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/Time.h"
-#include "ui/UIRequestLoadingOverlay.h"
+#include "ui/menus/UIRequestLoadingOverlay.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,9 @@ namespace HalvaneWebAPIShared::Dto {
 struct Squad : IDatabaseObject {
     // The squad's progression and emblem.
     struct SquadData {
+        // Declared, so that `std::optional<SquadData>` below knows it can be
+        // made before this enclosing class is complete (clang asks early).
+        SquadData() {}
         std::int32_t Progression = 0;  // "pr"
         std::int32_t Emblem = 0;       // "emb": emblem index
         BOOST_DESCRIBE_CLASS(SquadData, (), (Progression, Emblem), (), ())

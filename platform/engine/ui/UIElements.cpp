@@ -19,6 +19,15 @@ RectTransform* Graphic::rectTransform()
     return gameObject()->AddComponent<RectTransform>();
 }
 
+Rect RectTransform::WorldRect() const
+{
+    const glm::vec3 scale = transform()->lossyScale();
+    const glm::vec3 position = transform()->position();
+    const float w = sizeDelta.x * scale.x;
+    const float h = sizeDelta.y * scale.y;
+    return Rect{position.x - w * pivot.x, position.y - h * pivot.y, w, h};
+}
+
 void Image::SetFillAmount(float value) { _fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
 void CanvasGroup::SetAlpha(float value) { _alpha = std::clamp(value, 0.0f, 1.0f); }

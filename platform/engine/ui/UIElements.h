@@ -1,7 +1,10 @@
 // Data-only user-interface elements: what screens set and tests read. Nothing
 // here draws or lays out; each element keeps the values a renderer would use.
-//  - RectTransform: size of a user-interface element, beside the object's
-//    Transform (which keeps position, rotation and scale).
+//  - RectTransform: size, pivot and anchors of a user-interface element,
+//    beside the object's Transform (which keeps position, rotation and
+//    scale). WorldRect is the rectangle the hit test uses.
+//  - Canvas: the root of a drawn user-interface tree (sorting order, the
+//    camera that renders it, plane distance).
 //  - Graphic: an element with a colour; Image (sprite, fill amount), Text
 //    (plain label with an optional rich-text switch) and MeshText (the mesh
 //    text label, rich text always on) derive from it.
@@ -33,14 +36,46 @@ struct Color {
     static Color Lerp(const Color& a, const Color& b, float t);
 };
 
+// An axis-aligned rectangle in world units (x, y: lower left corner).
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool Contains(const glm::vec2& point) const
+    {
+        return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 class RectTransform final : public CopyableComponent<RectTransform> {
 public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
     glm::vec2 pivot{0.5f, 0.5f};
+    // Anchors as fractions of the parent's rectangle (kept as data; no
+    // layout pass moves anything).
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 anchoredPosition{0.0f, 0.0f};
+    // The rectangle at the object's world position, size scaled by the
+    // lossy scale, placed by the pivot.
+    Rect WorldRect() const;
+};
+
+class Canvas final : public CopyableComponent<Canvas> {
+public:
+    // Higher orders draw (and are hit) above lower ones.
+    int sortingOrder = 0;
+    // Name of the camera object that renders the canvas; empty: overlay.
+    Ref<GameObject> worldCamera;
+    float planeDistance = 100.0f;
 };
 
 class Graphic : public Component {
 public:
+    // Whether the hit test sees this graphic.
+    bool raycastTarget = true;
     Color color() const { return _color; }
     void SetColor(const Color& value) { _color = value; }
     // The object's RectTransform, added on first use.
@@ -68,6 +103,12 @@ public:
 private:
     Ref<Sprite> _sprite;
     float _fillAmount = 1.0f;
+};
+
+// A texture shown as is (render textures of model previews).
+class RawImage final : public CopyableComponent<RawImage, Graphic> {
+public:
+    std::string texture;
 };
 
 // Base of both text labels.

@@ -99,6 +99,21 @@ private:
 };
 inline void DescribeMarks(engine::serializer::Marks<Counter>& m) { m.Record().serializable = true; }
 
+// Maps in both JSON forms: text keys (object) and record keys (Key/Value array).
+struct Cell {
+    int X = 0;
+    int Y = 0;
+    auto operator<=>(const Cell&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Cell, (), (X, Y))
+
+struct Atlas {
+    std::map<Cell, Stat> ByCell;
+    std::unordered_map<std::string, int> Scores;
+    std::map<std::string, std::shared_ptr<Rule>> Owned;
+};
+BOOST_DESCRIBE_STRUCT(Atlas, (), (ByCell, Scores, Owned))
+
 struct Dated {
     engine::DateTime When;
 };
@@ -255,6 +270,52 @@ TEST(Describe, DeepCopyMakesNewOwnedObjects) {
     EXPECT_TRUE(Equal(book, copy));
     damage->Damage = 5;
     EXPECT_FALSE(Equal(book, copy));
+}
+
+TEST(Describe, MapsReadReplaceCompareAndCopyByEntry) {
+    using sample::Atlas;
+    using sample::Cell;
+    // A repeated key replaces the earlier entry as a whole; a missing
+    // "Value" gives a default value; old entries do not survive a read.
+    Atlas atlas;
+    atlas.ByCell[{9, 9}] = {1, 1};
+    FromJson(Json::parse(R"({"ByCell":[{"Key":{"X":1,"Y":2},"Value":{"Level":4}},)"
+                         R"({"Key":{"X":1,"Y":2},"Value":{"Power":3}},{"Key":{"X":0,"Y":5}}]})"),
+             atlas);
+    ASSERT_EQ(atlas.ByCell.size(), 2u);
+    EXPECT_EQ(atlas.ByCell.at({1, 2}).Level, 0);
+    EXPECT_EQ(atlas.ByCell.at({1, 2}).Power, 3);
+    EXPECT_EQ(atlas.ByCell.at({0, 5}).Level, 0);
+    EXPECT_EQ(ToJson(atlas.ByCell).dump(),
+              R"([{"Key":{"X":0,"Y":5},"Value":{"Level":0,"Power":0.0}},{"Key":{"X":1,"Y":2},"Value":{"Level":0,"Power":3.0}}])");
+    EXPECT_THROW(FromJson(Json::parse(R"({"ByCell":[{"Value":{}}]})"), atlas), SerializerError);
+    EXPECT_THROW(FromJson(Json::parse(R"({"ByCell":{"a":1}})"), atlas), SerializerError);
+
+    // Equality and hash do not depend on the order entries went in.
+    Atlas a, b;
+    for (int i = 0; i < 50; ++i) a.Scores["k" + std::to_string(i)] = i;
+    for (int i = 49; i >= 0; --i) b.Scores["k" + std::to_string(i)] = i;
+    EXPECT_TRUE(Equal(a, b));
+    EXPECT_EQ(Hash(a), Hash(b));
+    b.Scores["k7"] = 8;
+    EXPECT_FALSE(Equal(a, b));
+    b.Scores.erase("k7");
+    EXPECT_FALSE(Equal(a, b));
+
+    // Copies own new objects of the run-time type.
+    auto damage = std::make_shared<sample::DamageRule>();
+    damage->Damage = 6;
+    a.Owned["d"] = damage;
+    a.ByCell[{3, 4}] = {2, 1};
+    Atlas copy;
+    copy.Owned["stale"] = std::make_shared<sample::HealRule>();
+    DeepCopy(a, copy);
+    ASSERT_EQ(copy.Owned.size(), 1u);
+    ASSERT_NE(copy.Owned.at("d").get(), a.Owned.at("d").get());
+    EXPECT_EQ(dynamic_cast<sample::DamageRule&>(*copy.Owned.at("d")).Damage, 6);
+    EXPECT_TRUE(Equal(a, copy));
+    DeepCopy(copy, copy);  // copying onto itself keeps it
+    EXPECT_TRUE(Equal(a, copy));
 }
 
 TEST(Describe, PrivateFieldsOfSerializableRecordsAndAfterReadHook) {

@@ -6,16 +6,25 @@
 // the base text followed by 0, 1, 2, 3, 2, 1, 0, ... dots (one step per 0.1 s)
 // and a turning spinner, until OnRequestFinished hides and unblocks it.
 //
-// The overlay keeps its own display state (alpha, input blocking, text,
-// spinner angle) for the user-interface controls to show. Its routine runs
-// on the engine manager's object. Main thread only.
+// The display state (alpha, input blocking, text, spinner angle) is kept
+// here and written to the overlay's widgets when its template has them: the
+// CanvasGroup on its object, the "RequestText" label and the "LoadingImage"
+// spinner under it. Its routine runs on the engine manager's object. Main
+// thread only.
 #pragma once
 
 #include "framework/IRESTRequestLoadingOverlay.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Ref.h"
 
 #include <string>
+
+namespace engine::ui {
+class CanvasGroup;
+class Image;
+class TextLabel;
+} // namespace engine::ui
 
 namespace Valdrenn {
 
@@ -50,6 +59,12 @@ public:
 
 private:
     static engine::Routine DelayAndDots(engine::Ref<UIRequestLoadingOverlay> overlay);
+    // Writes the display state into the widgets that exist.
+    void Apply();
+
+    engine::Ref<engine::ui::CanvasGroup> _canvasGroup;
+    engine::Ref<engine::ui::TextLabel> _requestTextLabel;
+    engine::Ref<engine::ui::Image> _loadingImage;
 
     engine::Coroutine _coroutine;
     std::string _text;

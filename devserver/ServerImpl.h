@@ -1,0 +1,78 @@
+// The dev server's inside, shared by its units: the server object with its
+// io thread and tables (DevServer.cpp), the connections it serves
+// (Connection.cpp) and the answer to refused requests (Refusal.cpp).
+// Included by those .cpp files only; Boost.Asio and Beast stay inside them.
+#pragma once
+
+#include "devserver/DevServer.h"
+#include "devserver/ServerText.h"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace devserver {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using tcp = asio::ip::tcp;
+
+// Every wait of the server uses this one completion form (errors as values),
+// so each kind of read and write is compiled once.
+inline constexpr auto kAsTuple = asio::as_tuple(asio::use_awaitable);
+
+struct RouteEntry {
+    Handler handler;
+    RouteOptions options;
+};
+
+// Limits of one request: the request line with its header fields, and the
+// body. Beyond them the server answers 431 or 413 and closes.
+constexpr std::uint32_t kHeaderLimit = 16u * 1024u;
+constexpr std::uint64_t kBodyLimit = 64u * 1024u * 1024u;
+
+struct DevServer::Impl {
+    DevServerOptions options;
+    std::filesystem::path dataDir;
+    bool temporaryDir = false;
+    std::unique_ptr<Database> db;
+
+    // Networking: one io thread runs every connection; the acceptor and the
+    // connection set are touched only on it. The set outlives the context,
+    // whose destruction ends the connections' routines.
+    std::set<beast::tcp_stream*> connections;
+    asio::io_context io;
+    // Keeps the io thread running while nothing listens (refused connections).
+    asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
+    tcp::acceptor acceptor{io};
+    std::uint16_t port = 0;
+    std::thread thread;
+    bool stopped = false;
+
+    // Shared with callers on other threads.
+    mutable std::mutex mutex;
+    std::map<std::pair<std::string, std::string>, RouteEntry> routes;
+    std::set<std::string, std::less<>> knownPaths; // every routed path, for the counters
+    std::map<std::string, Fault, std::less<>> faults;
+    std::map<std::string, int, std::less<>> counts;
+    std::deque<Request> recorded;
+    std::function<std::chrono::system_clock::time_point()> clock;
+
+    void Listen(std::uint16_t wanted);
+    asio::awaitable<void> AcceptLoop();
+    asio::awaitable<void> Serve(tcp::socket socket);
+    std::optional<Fault> TakeFault(const Request& request);
+    Response Answer(Request& request);
+    Response Handle(Request& request, const RouteEntry& route);
+    asio::awaitable<void> Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec);
+    Response Authorise(Request& request, const RouteEntry& route, bool& ok);
+    void RunOnIo(std::function<void()> fn);
+    void CloseAll();
+};
+
+} // namespace devserver

@@ -1,0 +1,98 @@
+// The currency kinds: one class per kind on the Currency base, adding no
+// data. The class name is the kind's key (icons, balances, the stored form's
+// "coin"); each kind is registered by that name under IDropable and under
+// Currency, and SerializedCurrencyData::ToCurrency looks names up only among
+// the currency kinds. Display texts come from one table in CurrencyKinds.cpp.
+#pragma once
+
+#include "items/Currency.h"
+#include "items/ItemEnums.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+// The display texts of one kind.
+struct CurrencyKindInfo {
+    const char* ClassName;
+    const char* Name;
+    // Plain text, a rarity format ("{0}" colour, "{1}" rarity name) when
+    // DescriptionRarity is not None, or none.
+    const char* Description;
+    Rarities DescriptionRarity;
+    // White icon tint whatever the configuration; otherwise the screen
+    // manager's colour table (white without an entry).
+    bool WhiteIconTint;
+    // Whether the player's save data keeps a balance of the kind.
+    bool HasBalance;
+};
+
+// Every kind, in class-name order.
+const std::vector<CurrencyKindInfo>& AllCurrencyKinds();
+// The kind named `className`, or null.
+const CurrencyKindInfo* FindCurrencyKind(std::string_view className);
+
+std::string CurrencyKindName(Currency& currency);
+std::optional<std::string> CurrencyKindDescription(Currency& currency);
+Color CurrencyKindIconColor(Currency& currency);
+
+#define VALDRENN_CURRENCY_KIND(Kind)                                                                 \
+    class Kind final : public Currency {                                                             \
+    public:                                                                                          \
+        using Currency::Currency;                                                                    \
+        const char* KindName() const override { return #Kind; }                                      \
+        std::shared_ptr<Currency> HandleClone() const override { return std::make_shared<Kind>(); }  \
+        std::string Name() override { return CurrencyKindName(*this); }                              \
+        std::optional<std::string> Description() override { return CurrencyKindDescription(*this); } \
+        Color IconColor() override { return CurrencyKindIconColor(*this); }                          \
+    };                                                                                               \
+    BOOST_DESCRIBE_STRUCT(Kind, (Currency), ())                                                      \
+    VALDRENN_REGISTER_TYPE(Kind, IDropable);                                                         \
+    VALDRENN_REGISTER_TYPE(Kind, Currency)
+
+VALDRENN_CURRENCY_KIND(AdvertisementTicket);
+VALDRENN_CURRENCY_KIND(AncientBlueprint);
+VALDRENN_CURRENCY_KIND(AncientGenerator);
+VALDRENN_CURRENCY_KIND(AncientKey);
+VALDRENN_CURRENCY_KIND(Antimatter);
+VALDRENN_CURRENCY_KIND(ArenaPoint);
+VALDRENN_CURRENCY_KIND(ArenaTicket);
+VALDRENN_CURRENCY_KIND(BlobberFinger);
+VALDRENN_CURRENCY_KIND(BlobberShard);
+VALDRENN_CURRENCY_KIND(BlobberToenail);
+VALDRENN_CURRENCY_KIND(BruteShard);
+VALDRENN_CURRENCY_KIND(BruteToenail);
+VALDRENN_CURRENCY_KIND(BruteTooth);
+VALDRENN_CURRENCY_KIND(CommonKey);
+VALDRENN_CURRENCY_KIND(ContractToken);
+VALDRENN_CURRENCY_KIND(EventPoint);
+VALDRENN_CURRENCY_KIND(EventTicket);
+VALDRENN_CURRENCY_KIND(ForgottenLairKey);
+VALDRENN_CURRENCY_KIND(Gold);
+VALDRENN_CURRENCY_KIND(HeroXp);
+VALDRENN_CURRENCY_KIND(MasterworkBlueprint);
+VALDRENN_CURRENCY_KIND(MasterworkGenerator);
+VALDRENN_CURRENCY_KIND(MasterworkKey);
+VALDRENN_CURRENCY_KIND(MasterworkPickerBlueprint);
+VALDRENN_CURRENCY_KIND(MasterworkPickerKey);
+VALDRENN_CURRENCY_KIND(MutatedCoin);
+VALDRENN_CURRENCY_KIND(PetToken);
+VALDRENN_CURRENCY_KIND(PowerCore);
+VALDRENN_CURRENCY_KIND(RealityStone);
+VALDRENN_CURRENCY_KIND(RealMoney);
+VALDRENN_CURRENCY_KIND(ReforgeToken);
+VALDRENN_CURRENCY_KIND(ReperkToken);
+VALDRENN_CURRENCY_KIND(Scrap);
+VALDRENN_CURRENCY_KIND(SkinToken);
+VALDRENN_CURRENCY_KIND(SpikedKey);
+VALDRENN_CURRENCY_KIND(UnknownBlueprint);
+VALDRENN_CURRENCY_KIND(UnknownGenerator);
+VALDRENN_CURRENCY_KIND(UnstableEnergy);
+
+}  // namespace Valdrenn
+
+// Type tables built once, in CurrencyKinds.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::AdvertisementTicket, Valdrenn::AncientBlueprint, Valdrenn::AncientGenerator, Valdrenn::AncientKey, Valdrenn::Antimatter, Valdrenn::ArenaPoint, Valdrenn::ArenaTicket, Valdrenn::BlobberFinger, Valdrenn::BlobberShard, Valdrenn::BlobberToenail, Valdrenn::BruteShard, Valdrenn::BruteToenail, Valdrenn::BruteTooth, Valdrenn::CommonKey, Valdrenn::ContractToken, Valdrenn::EventPoint, Valdrenn::EventTicket, Valdrenn::ForgottenLairKey, Valdrenn::Gold, Valdrenn::HeroXp, Valdrenn::MasterworkBlueprint, Valdrenn::MasterworkGenerator, Valdrenn::MasterworkKey, Valdrenn::MasterworkPickerBlueprint, Valdrenn::MasterworkPickerKey, Valdrenn::MutatedCoin, Valdrenn::PetToken, Valdrenn::PowerCore, Valdrenn::RealityStone, Valdrenn::RealMoney, Valdrenn::ReforgeToken, Valdrenn::ReperkToken, Valdrenn::Scrap, Valdrenn::SkinToken, Valdrenn::SpikedKey, Valdrenn::UnknownBlueprint, Valdrenn::UnknownGenerator, Valdrenn::UnstableEnergy)

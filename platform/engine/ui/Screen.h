@@ -1,0 +1,45 @@
+// The device screen and the pointer as settable data.
+//  - Screen: size in pixels, safe area and orientation. Tests and the
+//    client set them; a height of 0 is refused (kept at 1 or more) so that
+//    aspect-ratio rules never divide by zero.
+//  - Input: whether the primary mouse button is held and how many touches
+//    are on the screen, and the pointer position. The hit test
+//    (EventSystem.h) keeps these current while it simulates presses.
+// Main thread only.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include "platform/engine/ui/UIElements.h"
+
+namespace engine {
+
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    // Width and height below 1 are raised to 1.
+    static void SetSize(int width, int height);
+    // The safe area; the whole screen unless set.
+    static ui::Rect safeArea();
+    static void SetSafeArea(const ui::Rect& area);
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation value);
+    // 1920 x 1080, landscape, no safe-area inset.
+    static void Reset();
+};
+
+class Input {
+public:
+    static bool GetMouseButton(int button);
+    static void SetMouseButton(int button, bool held);
+    static int touchCount();
+    static void SetTouchCount(int count);
+    static glm::vec2 mousePosition();
+    static void SetMousePosition(glm::vec2 position);
+    static void Reset();
+};
+
+} // namespace engine

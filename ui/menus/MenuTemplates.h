@@ -1,0 +1,26 @@
+// The screen templates of the framework's screens, as the scene would hold
+// them: each a Prefab (root canvas with the screen component and its named
+// widgets on the "UI" layer) registered in the asset catalog under
+// "UI/<Type>" with the GUID "ui-<Type>".
+//
+// RegisterMenuTemplates registers them (again, if asked) and returns the
+// references for UIManager::UIMenuAssetReferences, in load order: title
+// screen, issue report, idle fader, popup, option popup, input popup,
+// loading screen, toasts, purchase blocker. The menu types become
+// reachable by name. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Prefab.h"
+#include "platform/engine/assets/AssetReference.h"
+
+namespace Valdrenn {
+
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterMenuTemplates();
+
+// Single templates (tests build screens from them directly).
+engine::Prefab ModalPopupTemplate();
+engine::Prefab RequestOverlayTemplate();
+
+} // namespace Valdrenn

@@ -1,0 +1,40 @@
+#include "ui/menus/UIGameScreens.h"
+
+#include "online/MainMenu.h"
+#include "ui/menus/GameNotificationMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/menus/UIManager.h"
+
+namespace Valdrenn {
+
+void UIGameScreens::CloseAll()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->CloseAll();
+    }
+}
+
+void UIGameScreens::Logout()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        manager->Logout();
+    } else {
+        // Without screens the waiting popups still belong to the account
+        // that left.
+        ModalPopupMenu::ClearQueue();
+    }
+}
+
+void UIGameScreens::ShowTitleScreen()
+{
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && manager->MenuLoaded()) {
+        manager->ShowOnly<MainMenu>();
+    }
+}
+
+void UIGameScreens::ShowNotification(const std::string& text, float seconds)
+{
+    GameNotificationMenu::ShowNotification(text, seconds);
+}
+
+} // namespace Valdrenn

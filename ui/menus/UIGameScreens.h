@@ -1,0 +1,18 @@
+// The screens as the application core reaches them (IGameScreens): the
+// menu manager and its screens. Installed by the client's first scene.
+// Main thread only.
+#pragma once
+
+#include "app/SubsystemSeams.h"
+
+namespace Valdrenn {
+
+class UIGameScreens final : public IGameScreens {
+public:
+    void CloseAll() override;
+    void Logout() override;
+    void ShowTitleScreen() override;
+    void ShowNotification(const std::string& text, float seconds) override;
+};
+
+} // namespace Valdrenn

@@ -1,0 +1,156 @@
+// UIManager: the single owner of the game's screens.
+//
+// Every screen is a UIMenu stored as a template in the asset catalog
+// (UIMenuAssetReferences). When the asset system is ready (its local stage,
+// and again its remote stage) LoadMenus loads every template in one
+// concurrent batch and appends them to the loaded list; from then on
+// GetMenu<T> reaches a screen by its exact runtime type, instantiating it
+// from the first live template of that type on first use and returning the
+// same instance afterwards. A failed template load discards the pass and
+// re-initialises the asset system: on success a full new pass runs 1 s
+// later, on failure loading ends with no screens.
+//
+// There is no screen stack: screens are shown and hidden one by one;
+// CloseAll hides the open ones that are not AlwaysOnTop, ShowOnly hides
+// them and shows one, SaveStates / RestoreStates park and bring back the
+// open screens around a screen that takes over the display. The manager
+// raises every screen's show and hide events, plays the shared click
+// sound, hides the tooltip and forwards logout to every screen type.
+//
+// Loading and instantiation run on the main thread; screen instances live
+// until the game quits.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/MonoSingleton.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "ui/menus/UIMenu.h"
+
+namespace engine::ui {
+class TooltipController;
+} // namespace engine::ui
+
+namespace Valdrenn {
+
+class UIRequestLoadingOverlay;
+
+class UIManager final : public VelkoCore::MonoSingleton<UIManager> {
+public:
+    UIManager();
+    ~UIManager() override;
+
+    // --- scene values ---
+    engine::Prefab RequestLoadingOverlayPrefab;
+    std::vector<engine::AssetReferenceGameObjectPtr> UIMenuAssetReferences;
+    engine::Prefab LockedPrefab;
+    // Item icons by item name (GetItemSprite).
+    std::map<std::string, engine::AssetReferenceSpritePtr> ItemSpriteAssetReference;
+    bool IsCinematicModeActive = false;
+
+    // --- events ---
+    engine::Event<UIMenu*> MenuShowEvent;
+    engine::Event<UIMenu*> MenuHideEvent;
+    engine::Event<> GameNotificationUpdate;
+
+    float LastTimeButtonClickAudioPlayed = 0.0f;
+    std::vector<engine::Ref<UIMenu>> SavedStates;
+
+    bool MenuLoaded() const { return _menuLoaded; }
+
+    // --- screens ---
+    // The screen of exactly type T, created from its template on first use;
+    // none (logged) when no live template has that type.
+    template <class T>
+    T* GetMenu()
+    {
+        return static_cast<T*>(GetMenu(typeid(T)));
+    }
+    UIMenu* GetMenu(const std::type_info& type);
+    // By type name ("Valdrenn::ModalPopupMenu" or "ModalPopupMenu"): an
+    // unknown name answers none without a message.
+    UIMenu* GetMenuByName(std::string_view menuName);
+    // The screen of type T when it was already created (never creates one).
+    template <class T>
+    T* FindInstantiatedMenu() const
+    {
+        return static_cast<T*>(FindInstantiated(typeid(T)));
+    }
+    std::vector<UIMenu*> GetInstantiatedMenus() const;
+    // The loaded templates that still exist, in load order.
+    std::vector<UIMenu*> LoadedTemplates() const;
+
+    template <class T>
+    T* ShowOnly()
+    {
+        T* menu = GetMenu<T>();
+        CloseAll();
+        if (menu != nullptr) {
+            menu->Show();
+        }
+        return menu;
+    }
+    void CloseAll();
+    void SaveStates();
+    void RestoreStates();
+    void Resize();
+    // Time since login cleared, OnLogout on every screen instance, then on
+    // the first live template of every type without an instance.
+    void Logout();
+
+    // The icon stored for an item name, or none.
+    engine::AssetReferenceSpritePtr GetItemSprite(const std::string& itemName) const;
+    void UpdateGameNotifications();
+    void HideToolTip();
+    // The shared click sound, at most once per 0.1 s of game time.
+    void PlayButtonAudio();
+    // Raised by UIMenu::Show and UIMenu::Hide (the latter hides the
+    // tooltip first).
+    void InvokeShowMenu(UIMenu* menu);
+    void InvokeHideMenu(UIMenu* menu);
+
+    // The manager's own counted request overlay (the framework's request
+    // hooks use their own instance).
+    void ShowRequestOverlay();
+    void HideRequestOverlay();
+    UIRequestLoadingOverlay* RequestOverlayInstance() const;
+
+    // The loading pass (see the header note); started on the game manager's
+    // object by the asset system's ready notices.
+    engine::Routine LoadMenus();
+    // Screen types reachable by name (the screen templates register theirs).
+    static void RegisterMenuType(const std::type_info& type);
+
+    // --- singleton hooks ---
+    void Initialize() override;
+    void Start() override;
+
+private:
+    UIMenu* FindInstantiated(const std::type_info& type) const;
+    UIMenu* InstantiateMenu(UIMenu& menuTemplate);
+    void StartLoadPass();
+    void FinishLoadPass(const std::vector<engine::Ref<UIMenu>>& loaded);
+
+    std::vector<engine::Ref<UIMenu>> _uiMenus;
+    std::unordered_map<std::type_index, engine::Ref<UIMenu>> _uiMenusInstantiated;
+    engine::Ref<engine::GameObject> _requestOverlayInstance;
+    int _requestOverlayCount = 0;
+    // The click sound's source (an AudioSource on the manager's object).
+    engine::Ref<engine::Component> _buttonAudio;
+    engine::Ref<engine::ui::TooltipController> _tooltipController;
+    bool _menuLoaded = false;
+};
+
+} // namespace Valdrenn
