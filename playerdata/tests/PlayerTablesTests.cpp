@@ -7,6 +7,7 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
+#include "framework/JsonExtensions.h"
 #include "framework/RESTPost.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -67,7 +68,7 @@ std::vector<TableCase> SavedTables()
             [](PlayerSaveData& s) {
                 Change(s.Inventory(), [](auto& r) { r.Inv0 = std::vector<ItemData>{Item(5, 77)}; });
             },
-            "inv0", Json::array({{{"uid", 77}, {"item_id", 5}, {"ItemLevel", 3}}})},
+            "inv0", Json::parse(VelkoCore::JsonExtensions::SerializeToJson(std::vector<ItemData>{Item(5, 77)}, false, false))},
         {"v2/user/craftV2", "user_craft",
             [](PlayerSaveData& s) {
                 Change(s.Craft(), [](auto& r) {
