@@ -243,13 +243,16 @@ TEST_F(TableSaveTest, FailedSavesCountTowardsTheRequestOverlayUntilOneSucceeds)
 TEST_F(TableSaveTest, LogoutEndsAPendingRetry)
 {
     ASSERT_TRUE(Load());
-    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
+    // Refused throughout: however many frames the other tables' saves take,
+    // a retry that ran early fails too and leaves the next one pending.
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down"));
     SaveAndWait();
     ASSERT_TRUE(Save().RetrySaveCoroutine().running());
+    const std::size_t posts = Posts().size();
     Save().Reset();
     engine->Step(1.1);
     EXPECT_FALSE(Save().RetrySaveCoroutine().running());
-    EXPECT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Posts().size(), posts) << "no retry after the logout";
 }
 
 TEST_F(TableSaveTest, FailingSaveListenersAreLoggedAndTheCallbackRunsOnce)
