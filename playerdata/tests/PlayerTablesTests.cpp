@@ -363,6 +363,9 @@ TEST_F(PlayerTablesTest, JournalOfSeveralTablesIsPostedByTheNextSignInAfterACras
 TEST_F(PlayerTablesTest, WorkerSaveReadsItsCopiesWhileTheMainThreadChangesTheContent)
 {
     Game().SaveDataWithThreads = true;
+    // Slow builds (sanitizers) must not reach the time-out: this test is
+    // about the job reading its copies, not about late jobs.
+    Game().SaveDataWithThreadsTimeoutInSeconds = 120.0f;
     ASSERT_TRUE(Load());
     SaveAndWait();
     for (const DeepCloneType copy :
@@ -381,14 +384,17 @@ TEST_F(PlayerTablesTest, WorkerSaveReadsItsCopiesWhileTheMainThreadChangesTheCon
             ended = true;
         };
         engine::Routines::StartFree(host());
-        // Game code goes on changing the live record every frame.
+        // Game code goes on changing the live record every frame (the first
+        // 200 frames, so that a slow build does not grow the table without end).
         int changes = 0;
         ASSERT_TRUE(StepUntil([&] {
-            Change(Save().Inventory(), [&](auto& r) {
-                r.Inv1->front().ItemLevel += 1;
-                r.Inv1->push_back(Item(5000 + changes, 9000 + changes));
-            });
-            ++changes;
+            if (changes < 200) {
+                Change(Save().Inventory(), [&](auto& r) {
+                    r.Inv1->front().ItemLevel += 1;
+                    r.Inv1->push_back(Item(5000 + changes, 9000 + changes));
+                });
+                ++changes;
+            }
             return ended;
         }));
         EXPECT_EQ(code, std::optional<int>(version + 1));
