@@ -17,8 +17,9 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 	libcurl4-openssl-dev libssl-dev libsqlite3-dev libfmt-dev libglm-dev \
 	libconcurrentqueue-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 
-# Only make fuzz needs these: clang with libFuzzer and the sanitizer runtimes.
-FUZZ_CLANG := 14
+# Only make fuzz needs these: clang with libFuzzer and the sanitizer runtimes
+# (16 or later: it captures structured bindings in lambdas, as g++ does).
+FUZZ_CLANG := 16
 FUZZ_DEB_PACKAGES := clang-$(FUZZ_CLANG) libclang-rt-$(FUZZ_CLANG)-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -41,6 +41,9 @@ public:
     std::int32_t OverrideTalentSpent() const { return _overrideTalentSpent; }
     void SetOverrideTalentSpent(std::int32_t value) { _overrideTalentSpent = value; }
 
+    // Run once by the owning unit's LateInit, once its rule objects are in place.
+    virtual void LateInit(Unit& unit) { (void)unit; }
+
     // A new talent of the same run-time kind with this talent's design
     // members copied (deep), owned by `unit` with `characterData`; an ability
     // talent also takes `rune`. The copy counts 1 point spent and starts with

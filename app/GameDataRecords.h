@@ -8,6 +8,7 @@
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
+#include "app/AnimationCurve.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "battle/CollectTargetData.h"
@@ -15,6 +16,7 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
+#include "framework/DropTable.h"
 #include "framework/VelkoPair.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
@@ -24,6 +26,8 @@
 #include "screens/shop/SkinData.h"
 #include "ui/Color.h"
 #include "ui/LevelUnlock.h"
+
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <map>
@@ -47,6 +51,17 @@ public:
     BlueprintList BarrelBlueprints;
     BlueprintList LoaderBlueprints;
     BlueprintList StockBlueprints;
+    // Copies of one blueprint a player may hold, by rarity; a rarity
+    // without an entry never blocks.
+    std::map<Rarities, std::int32_t> MaxBlueprintStackByRarity;
+    // Rarity of a random blueprint pull without a table of its own.
+    std::shared_ptr<VelkoCore::DropTable<Rarities>> BlueprintDropTable;
+    // Per chest kind: the weighted pull-kind sets, the generator of each
+    // pull kind, each single kind's weight and the rarity table of item pulls.
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypes;
+    std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
 
     // Every blueprint: the first call joins the slot lists in the order
     // default, helmet, body, handle, barrel, loader, stock and keeps the
@@ -68,7 +83,8 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
-                       LoaderBlueprints, StockBlueprints))
+                       LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
+                       ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {
@@ -155,17 +171,33 @@ class LevelManagerData : public GameDataGeneric<LevelManagerData> {
 public:
     VALDRENN_SPECIAL_MEMBERS(LevelManagerData);
 
+    // Lowest level of an item-level range as a share of the progress.
+    float ItemLevelMinRangeProgressionFactor = 0.2f;
+    // Distance above the progress of an item-level range, as a share of it.
+    float ItemLevelMaxRangeProgressionFactor = 0.0f;
+    // Bounds (x, y) of the upper distance.
+    glm::ivec2 ItemLevelMaxRangeProgressionCap{0, 0};
+    // Bounds (x, y) of the lower distance.
+    glm::ivec2 ItemLevelMinRangeProgressionCap{0, 0};
     // The collect objectives; collect references match CollectId.
     std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
     // The hordes; horde references match HordeId.
     std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
     // The regions by region number.
     std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+    // Level scaling of units that are not heroes, by stage level: health and
+    // damage factors (times the level) and armour points.
+    AnimationCurve HealthScaleNew;
+    AnimationCurve DamageScaleNew;
+    AnimationCurve ArmorScaleNew;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>), (CollectTargetData, HordeData, RegionData))
+BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
+                      (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
+                       ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
+                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

@@ -4,6 +4,7 @@
 // logout, which GameManager calls. Main thread only.
 #pragma once
 
+#include "battle/GameMode.h"
 #include "framework/MonoSingleton.h"
 #include "items/IDropable.h"
 
@@ -16,6 +17,8 @@ namespace Valdrenn {
 // A loaded battle map (its contents land with the battle flow).
 struct Map {
     std::string Name;
+    // The game mode of the stage the map runs.
+    Valdrenn::GameMode Mode = Valdrenn::GameMode::Story;
 };
 
 class LevelManager final : public VelkoCore::MonoSingleton<LevelManager> {
@@ -26,6 +29,8 @@ public:
     // otherwise (also set true on logout).
     bool CanSaveGame = true;
     std::vector<std::shared_ptr<IDropable>> CollectedItems;
+    // Whether a battle runs (from the battle start to its end).
+    bool InGame = false;
     // Whether a wave loop runs.
     bool WaveLoopRunning = false;
 

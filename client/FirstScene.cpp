@@ -9,6 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
+#include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
@@ -18,9 +19,11 @@
 #include "platform/engine/Transform.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
-#include "platform/media/AudioAccess.h"
+#include "platform/media/Audio.h"
+#include "ui/MusicManager.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
 #include <mutex>
@@ -78,12 +81,19 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         // click sound and the scene's tooltip controller.
         engine::Prefab("UIManager",
             [](engine::GameObject& root) {
-                engine::AddAudioSource(root, "ui-button-click", 0.1f);
+                root.AddComponent<engine::AudioSource>()->SetOwnedClip(engine::AudioClip::Make("ui-button-click", 0.1f));
                 engine::GameObject::Create("TooltipController", root.transform())
                     ->AddComponent<engine::ui::TooltipController>();
                 auto* manager = root.AddComponent<UIManager>();
                 manager->UIMenuAssetReferences = RegisterMenuTemplates();
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
+            }),
+        // Music and sounds: the one-shot source; the pool follows the design data.
+        engine::Prefab("MusicManager",
+            [](engine::GameObject& root) {
+                auto* oneShot = engine::GameObject::Create("OneShotAudioSource", root.transform())
+                                    ->AddComponent<engine::AudioSource>();
+                root.AddComponent<MusicManager>()->OneShotAudioSource = engine::Ref<engine::AudioSource>(oneShot);
             }),
         ManagerTemplate<LevelManager>("LevelManager"),
         ManagerTemplate<TutorialManager>("TutorialManager"),
@@ -120,6 +130,12 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The screens as the application core reaches them.
     static UIGameScreens screens;
     VelkoCore::Seam<IGameScreens>::Install(&screens);
+    // The live local settings and their stored record.
+    static GameLocalSettings localSettings;
+    VelkoCore::Seam<ILocalSettings>::Install(&localSettings);
+    // New pooled units are named and get their stats.
+    static CombatUnits combatUnits;
+    VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

@@ -20,9 +20,15 @@ enum class ParagonStatsTypes : std::int32_t {
     ArmorPercentage = 7,    // ArmorBonusPercentage
     Shield = 8,             // MaxShield
     ShieldPercentage = 9,   // MaxShieldBonusPercentage
+    MovementSpeedPercentage = 10,   // MovementSpeedBonusPercentage
+    FireRatePercentage = 11,        // FireRateBonusPercentage
+    CriticalChancePercentage = 12,  // CriticalChanceBonusPercentage
+    CriticalDamagePercentage = 13,  // CriticalDamageBonusPercentage
+    MagicFind = 14,                 // MagicFindPercentage
 };
 BOOST_DESCRIBE_ENUM(ParagonStatsTypes, DamagePercentage, Health, HealthPercentage, MaxEnergy, EnergyRegen,
-                    HealthRegen, Armor, ArmorPercentage, Shield, ShieldPercentage)
+                    HealthRegen, Armor, ArmorPercentage, Shield, ShieldPercentage, MovementSpeedPercentage,
+                    FireRatePercentage, CriticalChancePercentage, CriticalDamagePercentage, MagicFind)
 
 struct ParagonStat {
     std::int32_t Limit = 0;  // 0: no limit

@@ -187,11 +187,21 @@ void TableSeeds(Seeds& seeds)
     seeds.Add("user_data_table", std::string_view("null"));
 
     using Valdrenn::RequestChangelog;
-    const VelkoCore::RESTParams form =
-        Valdrenn::request_helper_detail::BuildSaveForm(settled, 3, engine::DateTime::UtcNow(), true);
-    std::vector<RequestChangelog> journal{
-        Valdrenn::request_helper_detail::JournalEntry("UserDataDB", 4, settled, "v2/user/dataV2", form),
-        Valdrenn::request_helper_detail::JournalEntry("UserDataDB", 5, "{}", "v2/user/dataV2", {})};
+    const VelkoCore::RESTParams form = Valdrenn::request_helper_detail::BuildSaveForm(
+        settled, 3, engine::DateTime::UtcNow(), true, Valdrenn::TableSaveSettings{});
+    auto entry = [](std::int32_t version, const std::string& json, const VelkoCore::RESTParams& post) {
+        RequestChangelog e;
+        e.TypeName = "UserDataDB";
+        e.Version = version;
+        e.DirtyJsonData = json;
+        e.SaveTime = engine::DateTime::UtcNow();
+        e.PostPath = "v2/user/dataV2";
+        e.PostParameters.emplace();
+        for (const auto& [key, value] : post)
+            e.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
+        return e;
+    };
+    std::vector<RequestChangelog> journal{entry(4, settled, form), entry(5, "{}", {})};
     seeds.Add("journal", RequestChangelog::Encode(journal));
     seeds.Add("journal", RequestChangelog::Encode({}));
 

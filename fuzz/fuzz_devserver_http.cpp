@@ -34,8 +34,8 @@ void ReplaceAll(std::string& text, std::string_view from, const std::string& to)
 }
 
 // Sends the bytes, closes the write side and reads until the server closes
-// or stays silent for two seconds. None when no connection could be made.
-std::optional<std::string> Exchange(std::uint16_t port, const std::string& request)
+// or stays silent for `silenceMs`. None when no connection could be made.
+std::optional<std::string> Exchange(std::uint16_t port, const std::string& request, int silenceMs)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
@@ -61,7 +61,7 @@ std::optional<std::string> Exchange(std::uint16_t port, const std::string& reque
     std::string answer;
     char buffer[16384];
     pollfd waiting{fd, POLLIN, 0};
-    while (::poll(&waiting, 1, 2000) > 0) {
+    while (::poll(&waiting, 1, silenceMs) > 0) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) {
             break;
@@ -89,9 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReplaceAll(request, "$SSID", TheServer->ticket.Session);
     ReplaceAll(request, "$TOKEN", TheServer->ticket.Token);
     const std::uint16_t port = TheServer->server.Port();
-    fuzz::Check(Exchange(port, request).has_value(), "the server accepts a connection");
+    // The input's answer may never come (a body that never arrives): two
+    // seconds of silence end it. The probe must be answered; it gets longer,
+    // since one io thread serves every connection and a loaded machine (or a
+    // sanitizer build) can hold it up.
+    fuzz::Check(Exchange(port, request, 2000).has_value(), "the server accepts a connection");
     const std::optional<std::string> after =
-        Exchange(port, "GET /v2/game/time HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        Exchange(port, "GET /v2/game/time HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 15000);
     fuzz::Check(after && after->starts_with("HTTP/1.1 200"), "the server still answers after the input");
     return 0;
 }

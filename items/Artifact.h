@@ -23,8 +23,10 @@ public:
     VelkoDimensionStageId ArtifactDropLocation;
     // The item types it can go on; none = any (stamped like the location).
     std::optional<std::vector<ItemTypes>> AvailableItemItems;
+    // Weight among the artifacts a random artifact pull may give.
+    float DropWeight = 1.0f;
 };
-BOOST_DESCRIBE_STRUCT(Artifact, (IDropable), (ArtifactId, ArtifactDropLocation, AvailableItemItems))
+BOOST_DESCRIBE_STRUCT(Artifact, (IDropable), (ArtifactId, ArtifactDropLocation, AvailableItemItems, DropWeight))
 
 // A list of artifacts (the value of the dimension artifact tables).
 struct ArtifactList {

@@ -15,9 +15,13 @@ class Blueprint : public IDropable {
 public:
     // The key a blueprint reference matches.
     std::int32_t InternalBlueprintId = 0;
+    // The item template the recipe makes; 0 means none.
+    std::int32_t ItemId = 0;
     Rarities Rarity = Rarities::None;
+    // Weight among the blueprints a random blueprint pull may give.
+    float DropWeight = 1.0f;
 };
-BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable), (InternalBlueprintId, Rarity))
+BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable), (InternalBlueprintId, ItemId, Rarity, DropWeight))
 
 }  // namespace Valdrenn
 

@@ -27,4 +27,12 @@ BOOST_DESCRIBE_ENUM(ConditionTypes, None, Unknown, Broken, Old, Used, New, Perfe
 enum class SummonTypes : std::int32_t { Unknown = 0, Ancient = 1, Masterwork = 2, MasterworkPicker = 3, Unstable = 4 };
 BOOST_DESCRIBE_ENUM(SummonTypes, Unknown, Ancient, Masterwork, MasterworkPicker, Unstable)
 
+// Kind of a summon chest.
+enum class SummonChestType : std::int32_t { Common = 0, Spiked = 1, Ancient = 2, Masterwork = 3, MasterworkPicker = 4 };
+BOOST_DESCRIBE_ENUM(SummonChestType, Common, Spiked, Ancient, Masterwork, MasterworkPicker)
+
+// What one chest pull gives (flags; a chest table entry may name several).
+enum class SummonChestDropType : std::int32_t { None = 0, Currency = 1, Item = 2, Blueprint = 4, Skin = 8, Pet = 16, Artifact = 32 };
+BOOST_DESCRIBE_ENUM(SummonChestDropType, None, Currency, Item, Blueprint, Skin, Pet, Artifact)
+
 }  // namespace Valdrenn

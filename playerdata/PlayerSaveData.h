@@ -22,9 +22,12 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +139,23 @@ public:
     // The player's experience boosts as (boost id, end ticks UTC); empty
     // without data.
     std::vector<std::pair<std::int32_t, std::int64_t>> PlayerExperienceBoosts() const;
+    // ------------------------------------------- finds and level ranges ---
+    // The player's magic-find bonus (a fraction added per unit weight). Its
+    // sources (item effects, talents, skins, pets, modifiers) are not built
+    // yet, so it is 0.
+    float GetMagicFind() const { return 0.0f; }
+    // The (min, max) item level of drops from the player's progress (the
+    // story stage level, raised by the highest item level from stage 100
+    // on); each end limited to 0..MaxItemLevel. Stage level 0 without data.
+    glm::ivec2 GetItemLevelRangeFromProgression() const;
+    // A range widened by a level boost (bx, by): (max(1, ⌊bx·x⌋),
+    // max(1, ⌊by·y + y⌋)); without a boost the upper end gains the stage
+    // range's upper distance. Each end limited to 0..MaxItemLevel.
+    static glm::ivec2 GetItemLevelRangeWithUtilityBoost(glm::ivec2 range, std::optional<glm::vec2> boost);
+    // The craft-level bonus of the player's hunter upgrades; 0 until the
+    // dimension table is bound to the save data.
+    std::int32_t GetUserHunterCraftLevel() const { return 0; }
+
     // Stores the live user record after a change in place (cached and
     // dirty; the next save sends it). Nothing without a user-data table.
     void StoreUserRecord();

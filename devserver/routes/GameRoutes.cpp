@@ -29,6 +29,10 @@ CREATE TABLE IF NOT EXISTS server_logs (
     log TEXT NOT NULL,
     received_at INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS poll_answer (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    answer TEXT NOT NULL
+);
 CREATE TABLE IF NOT EXISTS squad_progression (
     user_id INTEGER PRIMARY KEY,
     progression INTEGER NOT NULL,
@@ -100,6 +104,18 @@ Response UpdateSquadProgression(DevServer& server, const Request& request)
     return Response::Json(1);
 }
 
+// The liveness poll: "1" unless a test set another answer. "rnd" (the
+// client's local ticks, a cache breaker) must be a non-negative integer.
+Response Poll(DevServer& server, const Request& request)
+{
+    const std::optional<std::string> rnd = request.Param("rnd");
+    const std::optional<std::int64_t> ticks = rnd ? ParseInt(*rnd) : std::nullopt;
+    if (!ticks || *ticks < 0)
+        return Response::Envelope(400, "rnd must be a non-negative integer.");
+    const std::vector<Database::Row> rows = server.Db().Query("SELECT answer FROM poll_answer WHERE id = 1", {});
+    return Response::Text(rows.empty() ? std::string("1") : std::get<std::string>(rows[0][0]));
+}
+
 } // namespace
 
 void RegisterGameManagerRoutes(DevServer& server)
@@ -107,6 +123,7 @@ void RegisterGameManagerRoutes(DevServer& server)
     server.Db().ExecuteScript(kSchema);
     server.Route("GET", "v2/mt", [&server](const Request& r) { return MultivariateGroup(server, r); });
     server.Route("POST", "api/v1/game/submit_log", [&server](const Request& r) { return SubmitLog(server, r); });
+    server.Route("GET", "api/v1/game/poll", [&server](const Request& r) { return Poll(server, r); });
     server.Route("POST", "v2/user/squad/update_progression",
         [&server](const Request& r) { return UpdateSquadProgression(server, r); });
 }
@@ -116,6 +133,15 @@ void AddMultivariateTest(DevServer& server, int groupId, int testId, int min, in
     server.Db().Execute("INSERT INTO mt_tests (group_id, test_id, min_value, max_value, add_pct) VALUES (?1, ?2, ?3, ?4, ?5)",
         {static_cast<std::int64_t>(groupId), static_cast<std::int64_t>(testId), static_cast<std::int64_t>(min),
             static_cast<std::int64_t>(max), addPercentage});
+}
+
+void SetPollAnswer(DevServer& server, std::optional<std::string> answer)
+{
+    if (answer)
+        server.Db().Execute("INSERT INTO poll_answer (id, answer) VALUES (1, ?1) "
+                            "ON CONFLICT(id) DO UPDATE SET answer = excluded.answer", {*answer});
+    else
+        server.Db().Execute("DELETE FROM poll_answer", {});
 }
 
 } // namespace devserver::routes

@@ -7,6 +7,8 @@ class GameObject;
 class Component;
 class Transform;
 class Collider;
+class AudioClip;
+class AudioSource;
 class Scene;
 class SceneManager;
 class Prefab;

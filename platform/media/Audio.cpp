@@ -41,10 +41,16 @@ void AudioSource::SetPitch(float value)
     _pitch = value;
 }
 
-AudioPlay AudioSource::Record(const AudioClipPtr& what, float volume, bool oneShot, bool looped)
+void AudioSource::SetOwnedClip(std::shared_ptr<AudioClip> owned)
+{
+    _ownedClip = std::move(owned);
+    clip = Ref<AudioClip>(_ownedClip.get());
+}
+
+AudioPlay AudioSource::Record(const AudioClip& what, float volume, bool oneShot, bool looped)
 {
     AudioPlay play;
-    play.clipId = what->id;
+    play.clipId = what.name();
     play.source = gameObject() ? gameObject()->name() : std::string();
     play.volume = volume;
     play.pitch = _pitch;
@@ -53,7 +59,7 @@ AudioPlay AudioSource::Record(const AudioClipPtr& what, float volume, bool oneSh
     play.startTime = Time::timeAsDouble();
     const double speed = std::abs(static_cast<double>(_pitch));
     play.finishTime = looped || speed == 0.0 ? std::numeric_limits<double>::infinity()
-                                             : play.startTime + std::max(0.0f, what->length) / speed;
+                                             : play.startTime + std::max(0.0f, what.length) / speed;
     _plays.push_back(play);
     Log().push_back(play);
     return play;
@@ -61,24 +67,26 @@ AudioPlay AudioSource::Record(const AudioClipPtr& what, float volume, bool oneSh
 
 void AudioSource::Play()
 {
-    if (!clip) {
+    const AudioClip* current = clip.get();
+    if (current == nullptr) {
         Debug::LogWarning(fmt::format("[AudioSource] '{}' has no clip to play.", gameObject() ? gameObject()->name() : ""));
         return;
     }
-    const AudioPlay play = Record(clip, mute ? 0.0f : _volume, false, loop);
+    const AudioPlay play = Record(*current, mute ? 0.0f : _volume, false, loop);
+    _length = current->length;
     _playing = true;
     _start = play.startTime;
     _finish = play.finishTime;
 }
 
-void AudioSource::PlayOneShot(const AudioClipPtr& shot, float volumeScale)
+void AudioSource::PlayOneShot(const AudioClip* shot, float volumeScale)
 {
     if (!shot) {
         Debug::LogWarning("[AudioSource] PlayOneShot without a clip; nothing played.");
         return;
     }
     const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 1.0f;
-    Record(shot, mute ? 0.0f : _volume * scale, true, false);
+    Record(*shot, mute ? 0.0f : _volume * scale, true, false);
 }
 
 void AudioSource::Stop() { _playing = false; }
@@ -87,11 +95,11 @@ bool AudioSource::isPlaying() const { return _playing && Time::timeAsDouble() < 
 
 float AudioSource::time() const
 {
-    if (!isPlaying() || !clip) {
+    if (!isPlaying()) {
         return 0.0f;
     }
     const double elapsed = (Time::timeAsDouble() - _start) * std::abs(static_cast<double>(_pitch));
-    const double length = clip->length;
+    const double length = _length;
     return static_cast<float>(loop && length > 0.0 ? std::fmod(elapsed, length) : std::min(elapsed, length));
 }
 

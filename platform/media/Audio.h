@@ -1,7 +1,10 @@
 // engine::AudioSource: plays nothing, records what it was asked to play.
-// A play lasts the clip's length divided by |pitch| in game time; a looped
-// play lasts until Stop. Every play also lands in AudioSource::log(), which
-// tests and the client's summary read. Main thread only.
+// A play lasts the clip's length divided by |pitch| in game time (pitch 0
+// never finishes); a looped play lasts until Stop. Every play also lands in
+// AudioSource::log(), which tests and the client's summary read. Clips are
+// engine::AudioClip assets (platform/engine/assets/Asset.h); the source
+// refers to its clip weakly, as to any asset, unless it was handed one to
+// keep (SetOwnedClip). Main thread only.
 #pragma once
 
 #include <memory>
@@ -9,14 +12,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/assets/Asset.h"
 
 namespace engine {
-
-struct AudioClip {
-    std::string id;
-    float length = 0.0f; // seconds
-};
-using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 struct AudioPlay {
     std::string clipId;
@@ -31,7 +30,8 @@ struct AudioPlay {
 
 class AudioSource final : public CopyableComponent<AudioSource> {
 public:
-    AudioClipPtr clip;
+    // The clip Play plays (none reads as no clip).
+    Ref<AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
@@ -43,10 +43,15 @@ public:
     // Not finite is refused; 0 pauses progress (the play never finishes).
     void SetPitch(float value);
 
-    // Plays `clip` from the start (replacing the current play). No clip: error log.
+    // Makes `owned` the clip and keeps it alive with the source (and its
+    // copies): for clips made in code rather than loaded from the catalog.
+    void SetOwnedClip(std::shared_ptr<AudioClip> owned);
+
+    // Plays `clip` from the start (replacing the current play). No clip: warning.
     void Play();
     // A one-shot over whatever plays; volumeScale multiplies the volume.
-    void PlayOneShot(const AudioClipPtr& shot, float volumeScale = 1.0f);
+    // Recorded at once: `shot` need not outlive the call.
+    void PlayOneShot(const AudioClip* shot, float volumeScale = 1.0f);
     void Stop();
     // The main play is under way (not stopped, not finished).
     bool isPlaying() const;
@@ -60,13 +65,15 @@ public:
     static void ClearLog();
 
 private:
-    AudioPlay Record(const AudioClipPtr& what, float volume, bool oneShot, bool looped);
+    AudioPlay Record(const AudioClip& what, float volume, bool oneShot, bool looped);
 
     float _volume = 1.0f;
     float _pitch = 1.0f;
     bool _playing = false;
     double _start = 0.0;
     double _finish = 0.0;
+    float _length = 0.0f; // of the clip that the main play plays
+    std::shared_ptr<AudioClip> _ownedClip;
     std::vector<AudioPlay> _plays;
 };
 

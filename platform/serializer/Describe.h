@@ -492,19 +492,20 @@ void DeepCopy(const T& source, T& target) {
     CopyValue(&target, &source, TypeOf<T>());
 }
 
+// The non-template part of RegisterType (Record.cpp).
+bool AddTypeEntry(TypeRegistry& registry, std::string name, const std::type_info& type, void* (*create)(),
+                  void* (*fromBase)(void*), const TypeOps& (*ops)());
+
 // Registers `Derived` under `Base` with the given type name.
 template <class Derived, class Base>
 bool RegisterType(std::string name) {
     static_assert(std::is_base_of_v<Base, Derived>);
-    TypeEntry entry;
-    entry.name = std::move(name);
-    entry.type = &typeid(Derived);
+    void* (*create)() = nullptr;
     if constexpr (!std::is_abstract_v<Derived> && std::is_default_constructible_v<Derived>)
-        entry.create = []() -> void* { return static_cast<Base*>(new Derived()); };
-    entry.fromBase = [](void* base) -> void* { return static_cast<Derived*>(static_cast<Base*>(base)); };
-    entry.ops = &TypeOf<Derived>;
-    RegistryOf<Base>().Add(std::move(entry));
-    return true;
+        create = []() -> void* { return static_cast<Base*>(new Derived()); };
+    return AddTypeEntry(RegistryOf<Base>(), std::move(name), typeid(Derived), create,
+                        [](void* base) -> void* { return static_cast<Derived*>(static_cast<Base*>(base)); },
+                        &TypeOf<Derived>);
 }
 
 }  // namespace engine::serializer

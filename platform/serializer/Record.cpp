@@ -507,6 +507,18 @@ void FillJsonOps(TypeOps& ops) {
 
 }  // namespace detail
 
+bool AddTypeEntry(TypeRegistry& registry, std::string name, const std::type_info& type, void* (*create)(),
+                  void* (*fromBase)(void*), const TypeOps& (*ops)()) {
+    TypeEntry entry;
+    entry.name = std::move(name);
+    entry.type = &type;
+    entry.create = create;
+    entry.fromBase = fromBase;
+    entry.ops = ops;
+    registry.Add(std::move(entry));
+    return true;
+}
+
 MemberMarker MarksBuilder::operator[](std::string_view member) {
     for (MemberInfo& m : info_.members)
         if (m.name == member) return MemberMarker(m.marks);
@@ -565,7 +577,9 @@ void ReadMap(const Json& in, void* map, const TypeOps& type, ReadContext& ctx) {
     const TypeOps& vt = type.element();
     type.clear(map);
     if (in.is_object() && detail::KeyIsText(kt)) {
-        for (const auto& [text, value] : in.items()) {
+        for (const auto& item : in.items()) {
+            const std::string& text = item.key();  // named, not bound: lambdas capture it
+            const Json& value = item.value();
             WithKey(type, [&](void* key) {
                 detail::KeyFromText(text, key, kt, ctx);
                 ReadValue(value, type.slot(map, key), vt, ctx);

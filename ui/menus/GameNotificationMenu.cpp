@@ -87,7 +87,9 @@ engine::Routine GameNotificationEntry::FadeInThenSound(Ref<GameNotificationEntry
         live->interactable = interactable;
     }
     entry->_fadeInCoroutine = engine::Coroutine();
-    MusicManager::PlayAudio(entry->Sound);
+    if (MusicManager* music = MusicManager::Instance()) {
+        music->PlayAudio(entry->Sound);
+    }
 }
 
 engine::Routine GameNotificationEntry::FadeOutThenDestroy(Ref<GameNotificationEntry> entry)

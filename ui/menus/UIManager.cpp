@@ -10,7 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"
-#include "platform/media/AudioAccess.h"
+#include "platform/media/Audio.h"
 #include "ui/menus/GameIdleMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIRequestLoadingOverlay.h"
@@ -128,7 +128,7 @@ void UIManager::RegisterMenuType(const std::type_info& type)
 
 void UIManager::Initialize()
 {
-    _buttonAudio = Ref<engine::Component>(engine::FindAudioSource(*gameObject()));
+    _buttonAudio = Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
     AddressablesManager* assets = AddressablesManager::Instance();
     if (assets == nullptr) {
         VelkoCore::Logger::Game().LogError("[UIManager] There is no AddressablesManager: the screens are not loaded.");
@@ -439,7 +439,9 @@ void UIManager::PlayButtonAudio()
         return;
     }
     LastTimeButtonClickAudioPlayed = now;
-    engine::PlayAudioSource(_buttonAudio.get());
+    if (engine::AudioSource* source = _buttonAudio.get()) {
+        source->Play();
+    }
 }
 
 void UIManager::InvokeShowMenu(UIMenu* menu)

@@ -35,6 +35,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/Fwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "ui/menus/UIMenu.h"
@@ -148,7 +149,7 @@ private:
     engine::Ref<engine::GameObject> _requestOverlayInstance;
     int _requestOverlayCount = 0;
     // The click sound's source (an AudioSource on the manager's object).
-    engine::Ref<engine::Component> _buttonAudio;
+    engine::Ref<engine::AudioSource> _buttonAudio;
     engine::Ref<engine::ui::TooltipController> _tooltipController;
     bool _menuLoaded = false;
 };

@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/IssueReport.h"
 #include "platform/engine/ui/Screen.h"
-#include "platform/media/AudioAccess.h"
+#include "platform/media/Audio.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
@@ -116,9 +116,19 @@ engine::Routine UserReportMenu::ReportRoutine(Ref<UserReportMenu> self, bool has
 
 // ---- special button ----
 
+namespace {
+// The button's sounds are named in its settings rather than loaded: each
+// plays as a one-shot of a clip made for that moment.
+void PlayButtonSound(engine::AudioSource& source, const std::string& name, float length)
+{
+    const auto clip = engine::AudioClip::Make(name, length);
+    source.PlayOneShot(clip.get());
+}
+} // namespace
+
 void SpecialButton::Awake()
 {
-    audioSource = Ref<engine::Component>(engine::FindAudioSource(*gameObject()));
+    audioSource = Ref<engine::AudioSource>(GetComponent<engine::AudioSource>());
     buttonSounds = Ref<ButtonSounds>(GetComponent<ButtonSounds>());
 }
 
@@ -128,7 +138,7 @@ bool SpecialButton::Press()
         return false;
     }
     if (audioSource && buttonSounds && !buttonSounds->pressedSound.empty()) {
-        engine::PlayOneShotOnSource(audioSource.get(), buttonSounds->pressedSound, buttonSounds->pressedLength);
+        PlayButtonSound(*audioSource, buttonSounds->pressedSound, buttonSounds->pressedLength);
     }
     return Button::Press();
 }
@@ -144,7 +154,7 @@ void SpecialButton::OnPointerEnter(const ui::PointerEventData& data)
     if (pointerWasUp) {
         pointerWasUp = false;
     } else if (audioSource && buttonSounds && !buttonSounds->rolloverSound.empty()) {
-        engine::PlayOneShotOnSource(audioSource.get(), buttonSounds->rolloverSound, buttonSounds->rolloverLength);
+        PlayButtonSound(*audioSource, buttonSounds->rolloverSound, buttonSounds->rolloverLength);
     }
     Button::OnPointerEnter(data);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Fwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -71,7 +72,7 @@ public:
     void OnPointerExit(const engine::ui::PointerEventData& data) override;
 
 private:
-    engine::Ref<engine::Component> audioSource;  // an AudioSource
+    engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<ButtonSounds> buttonSounds;
 };
 

@@ -149,25 +149,25 @@ TEST_F(IssueReportTest, PointerOverTheInterfaceSpecialButtonAndUnparent)
     node->transform()->SetPosition({100, 100, 0});
     node->AddComponent<ui::RectTransform>()->sizeDelta = {50, 50};
     node->AddComponent<ui::Image>();
-    engine::AddAudioSource(*node, "unused", 0.1f);
+    node->AddComponent<engine::AudioSource>()->SetOwnedClip(engine::AudioClip::Make("unused", 0.1f));
     auto* sounds = node->AddComponent<ButtonSounds>();
     sounds->pressedSound = "press";
     sounds->rolloverSound = "hover";
     auto* special = node->AddComponent<SpecialButton>();
-    const std::size_t before = engine::RecordedAudioPlays();
+    const std::size_t before = engine::AudioSource::log().size();
     ui::EventSystem::PointerMove({100, 100});
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 1) << "hover sound";
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 1) << "hover sound";
     ui::EventSystem::PointerDown({100, 100});
     ui::EventSystem::PointerUp({100, 100});
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 2) << "press sound";
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 2) << "press sound";
     EXPECT_TRUE(special->pointerWasUp);
     // A touch pointer enters again with the next touch, without leaving.
     special->OnPointerEnter({});
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 2) << "back over it right after a release: no hover sound";
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 2) << "back over it right after a release: no hover sound";
     EXPECT_FALSE(special->pointerWasUp);
     ui::EventSystem::PointerMove({300, 300});
     ui::EventSystem::PointerMove({100, 100});
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 3) << "a later hover sounds again";
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 3) << "a later hover sounds again";
 
     engine::GameObject* parent = engine::GameObject::Create("Parent");
     parent->transform()->SetPosition({5, 0, 0});

@@ -17,7 +17,7 @@ void MenuFixture::SetUp()
     previousTarget = VelkoCore::Logger::LogTarget();
     engine::services::GraphicsSettings::Reset();
     engine::ui::IssueReportService::Clear();
-    MusicManager::ClearPlayedAudio();
+    engine::AudioSource::ClearLog();
     PlayerSaveData::DestroyInstance();
     ModalPopupMenu::ClearQueue();
     GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
@@ -50,7 +50,7 @@ MenuFixture::~MenuFixture()
 void MenuFixture::StartMenus(std::vector<engine::AssetReferenceGameObjectPtr> extra)
 {
     engine::GameObject* root = engine::GameObject::Create("UIManager");
-    engine::AddAudioSource(*root, "click", 0.1f);
+    root->AddComponent<engine::AudioSource>()->SetOwnedClip(engine::AudioClip::Make("click", 0.1f));
     auto references = RegisterMenuTemplates();
     references.insert(references.end(), extra.begin(), extra.end());
     // The manager wakes inside AddComponent; in the game its fields are set

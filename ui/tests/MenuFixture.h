@@ -13,7 +13,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/IssueReport.h"
 #include "platform/engine/ui/UIElements.h"
-#include "platform/media/AudioAccess.h"
+#include "platform/media/Audio.h"
 #include "platform/services/GraphicsSettings.h"
 #include "ui/MusicManager.h"
 #include "ui/menus/MenuTemplates.h"

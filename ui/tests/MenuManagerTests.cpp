@@ -176,15 +176,15 @@ TEST_F(MenuManagerTest, OneTapPlaysOneClickSoundAndTheThrottleIsATenthOfASecond)
     buy->onClick.AddListener([this] { ui->PlayButtonAudio(); }); // the screen's own handler plays it too
     shop->Show();
     engine.Step(1.0);
-    const std::size_t before = engine::RecordedAudioPlays();
+    const std::size_t before = engine::AudioSource::log().size();
     buy->Press();
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 1);
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 1);
     engine.Step(0.05);
     buy->Press();
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 1) << "0.05 s later: still one";
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 1) << "0.05 s later: still one";
     engine.Step(0.15);
     buy->Press();
-    EXPECT_EQ(engine::RecordedAudioPlays(), before + 2);
+    EXPECT_EQ(engine::AudioSource::log().size(), before + 2);
     // The inactive toggle got the sound too.
     auto* toggle = shop->GetComponentInChildren<ui::Toggle>(true);
     ASSERT_NE(toggle, nullptr);

@@ -55,7 +55,7 @@ TEST_F(ModalPopupMenuTest, APopupIsAnsweredByPressingItsButtonOnScreen)
     EXPECT_EQ(no, 1);
     EXPECT_EQ(yes, 0);
     EXPECT_FALSE(Popup()->IsOpen());
-    EXPECT_EQ(engine::RecordedAudioPlays() > 0, true) << "buttons of screens play the click sound";
+    EXPECT_EQ(engine::AudioSource::log().size() > 0, true) << "buttons of screens play the click sound";
 }
 
 TEST_F(ModalPopupMenuTest, ARequestEqualToTheHeadOfTheQueueIsDropped)

@@ -5,6 +5,10 @@
 #include "platform/media/VideoPlayer.h"
 #include "ui/menus/GameNotificationMenu.h"
 #include "ui/menus/LoadingMenu.h"
+#include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
+
+#include <algorithm>
 
 namespace Valdrenn {
 namespace {
@@ -71,8 +75,26 @@ TEST_F(LoadingMenuTest, TheBootPictureFadesOnlyOnceItsVideoIsPrepared)
 
 class ToastTest : public testing::MenuFixture {
 protected:
+    void SetUp() override
+    {
+        MenuFixture::SetUp();
+        // The toast template's sound entry (id 1) with a clip in the catalog.
+        engine::AssetCatalog::RegisterAsset("guid-toast-sound", "Audio/Toast",
+            [] { return engine::AudioClip::Make("toast", 0.4f); });
+        auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+        auto entry = std::make_shared<VelkoAudio>();
+        entry->UniqueId = 1;
+        entry->ClipAssetReference.AssetGUID = "guid-toast-sound";
+        music->Audios = {entry};
+        music->OnGameDataUpdate(data->GameManager()); // the built-in pool size
+    }
     GameNotificationMenu* Toasts() { return ui->GetMenu<GameNotificationMenu>(); }
-    std::size_t Sounds() { return MusicManager::PlayedAudio().size(); }
+    static std::size_t Sounds()
+    {
+        const auto& log = engine::AudioSource::log();
+        return static_cast<std::size_t>(
+            std::count_if(log.begin(), log.end(), [](const engine::AudioPlay& p) { return p.clipId == "toast"; }));
+    }
 };
 
 TEST_F(ToastTest, RequestsWaitForTheScreenAndEachShowsOnce)

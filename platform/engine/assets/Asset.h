@@ -43,9 +43,20 @@ public:
     float height = 0.0f;
 };
 
+// A sound or music clip: its name is the id the audio recorder logs, its
+// length in seconds at pitch 1. The one clip type of the engine: the catalog
+// loads it and engine::AudioSource plays it (platform/media/Audio.h).
 class AudioClip : public Asset {
 public:
     float length = 0.0f;
+
+    // A clip made in code (not from the catalog), owned by the caller.
+    static std::unique_ptr<AudioClip> Make(std::string name, float length)
+    {
+        auto clip = Create<AudioClip>(std::move(name));
+        clip->length = length;
+        return clip;
+    }
 };
 
 class AnimationClip : public Asset {

@@ -19,7 +19,8 @@ TEST(AudioSource, RecordsPlaysAndFinishesAfterTheClipLength)
     ScopedEngine engine;
     AudioSource::ClearLog();
     auto* source = GameObject::Create("Gun")->AddComponent<AudioSource>();
-    source->clip = std::make_shared<AudioClip>(AudioClip{"shot", 0.5f});
+    const auto shot = AudioClip::Make("shot", 0.5f);
+    source->clip = Ref<AudioClip>(shot.get());
     source->SetPitch(2.0f);
     source->SetVolume(3.0f); // clamped
     engine.Step(0.1);
@@ -29,7 +30,8 @@ TEST(AudioSource, RecordsPlaysAndFinishesAfterTheClipLength)
     EXPECT_TRUE(source->isPlaying()); // 0.5 s at pitch 2 lasts 0.25 s
     engine.Step(0.1);
     EXPECT_FALSE(source->isPlaying());
-    source->PlayOneShot(std::make_shared<AudioClip>(AudioClip{"reload", 1.0f}), 0.5f);
+    const auto reload = AudioClip::Make("reload", 1.0f);
+    source->PlayOneShot(reload.get(), 0.5f);
     source->loop = true;
     source->Play();
     engine.Step(10.0);

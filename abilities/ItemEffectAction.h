@@ -1,0 +1,24 @@
+// The bases of item special effects and item perks as a unit holds its
+// copies. Only the hook the unit's LateInit calls exists so far; the rules
+// and the kinds join with the item-effect and perk code.
+#pragma once
+
+#include "combat/Fwd.h"
+
+namespace Valdrenn {
+
+class ItemEffectAction {
+public:
+    virtual ~ItemEffectAction() = default;
+    // Run once by the unit's LateInit.
+    virtual void LateInit(Unit& unit) { (void)unit; }
+};
+
+class ItemPerkAction {
+public:
+    virtual ~ItemPerkAction() = default;
+    // Run once by the unit's LateInit.
+    virtual void LateInit(Unit& unit) { (void)unit; }
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,44 @@
+// What a unit asks of the battle in progress (the stage driver, the loaded
+// stage and game mode, the battle screen and the local settings), reached
+// through Subsystem<IUnitBattleContext>() (app/SubsystemSeams.h). The battle
+// flow installs its answers from client/; the defaults answer "no battle
+// running". Main thread only.
+#pragma once
+
+#include "combat/Fwd.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Fwd.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace Valdrenn {
+
+class IUnitBattleContext {
+public:
+    virtual ~IUnitBattleContext() = default;
+    // The loaded map's transform, under which claimed units are put; default none.
+    virtual engine::Transform* MapTransform() { return nullptr; }
+    // The loaded stage's level (its own level evaluator's answer when it has
+    // one); none (default) while no stage is loaded.
+    virtual std::optional<std::int32_t> StageLevel() { return std::nullopt; }
+    // The loaded stage is a dimension stage (no loot); default false.
+    virtual bool IsDimensionStage() { return false; }
+    // The battle runs in the squad-dimension mode (no experience); default false.
+    virtual bool IsSquadDimensionMode() { return false; }
+    // Shows the unit's health bar: makes it from the screen manager's
+    // template when the unit has none, else sets it up again; default none.
+    virtual void SetUpAttributeBar(Unit& unit) { (void)unit; }
+    // The local setting EnableHudEffect; default true.
+    virtual bool HudEffectEnabled() { return true; }
+    // Listens to changes of EnableHudEffect until the handle goes; the
+    // default never raises it (an empty handle).
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
+    {
+        (void)listener;
+        return {};
+    }
+};
+
+}  // namespace Valdrenn

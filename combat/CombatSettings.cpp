@@ -1,0 +1,25 @@
+#include "combat/CombatSettings.h"
+
+#include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
+
+namespace Valdrenn {
+
+namespace {
+const GameManagerData::GameGroup& GameGroupOrDefaults()
+{
+    static const GameManagerData::GameGroup defaults;
+    if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
+        if (const auto data = manager->GameManager(); data && data->Game) {
+            // The group stays alive with the record the manager holds.
+            return *data->Game;
+        }
+    }
+    return defaults;
+}
+}  // namespace
+
+const GameCombatSettings& CombatSettings() { return GameGroupOrDefaults(); }
+const GameProgressionSettings& ProgressionSettings() { return GameGroupOrDefaults(); }
+
+}  // namespace Valdrenn

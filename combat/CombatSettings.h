@@ -1,0 +1,15 @@
+// The `Game` configuration values combat reads, without the configuration's
+// headers. Both answer the live design data's `Game` group, or a group of
+// defaults while no design data is loaded. The reference is valid until the
+// design data is replaced: read it, do not keep it. Main thread only.
+#pragma once
+
+namespace Valdrenn {
+
+struct GameCombatSettings;
+struct GameProgressionSettings;
+
+const GameCombatSettings& CombatSettings();
+const GameProgressionSettings& ProgressionSettings();
+
+}  // namespace Valdrenn

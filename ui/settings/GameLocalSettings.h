@@ -1,0 +1,33 @@
+// GameLocalSettings: the live local settings of the game (GameManager's
+// Settings) and the way the application core reaches them (ILocalSettings).
+// The live record starts with every member at zero; the game-settings module
+// subscribes and then applies the stored record once, forced, at start-up.
+// Installed by the client's first scene. Main thread only.
+#pragma once
+
+#include "app/SubsystemSeams.h"
+#include "ui/settings/LocalSettingsData.h"
+
+namespace Valdrenn {
+
+class GameLocalSettings final : public ILocalSettings {
+public:
+    // The one live record of the process.
+    static LocalSettingsData& Settings();
+
+    // Serves `record` (tests give their own; the game the live one).
+    explicit GameLocalSettings(LocalSettingsData& record = Settings()) : _record(record) {}
+
+    std::optional<int> Quality() override;
+    void OnQualityChanged(std::function<void(int)> listener) override;
+    void OnShowStatsChanged(std::function<void(bool)> listener) override;
+    void OnVolumeChanged(std::function<void(float)> listener) override;
+    void OnNotificationSettingsChanged(std::function<void(bool)> listener) override;
+    bool NotificationEnabled(const std::string& flag) override;
+    void LoadAndApplyStored() override;
+
+private:
+    LocalSettingsData& _record;
+};
+
+}  // namespace Valdrenn
