@@ -13,7 +13,7 @@ JOBS      ?= $(shell nproc)
 ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
 
 DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
-	libboost1.81-dev nlohmann-json3-dev zlib1g-dev liblz4-dev \
+	libboost1.81-dev nlohmann-json3-dev zlib1g-dev liblz4-dev libzstd-dev \
 	libcurl4-openssl-dev libssl-dev libsqlite3-dev libfmt-dev libglm-dev \
 	libconcurrentqueue-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 

@@ -69,6 +69,28 @@ std::string ZlibDecompress(std::string_view bytes)
     return AsText(*out);
 }
 
+std::string ZstdCompress(std::string_view bytes, int level)
+{
+    try {
+        return AsText(ByteArrayExtensions::ZstdEncode(AsBytes(bytes), level));
+    } catch (const VelkoCore::InvalidDataError& error) {
+        throw CodecError(error.what());
+    }
+}
+
+std::string ZstdDecompress(std::string_view bytes)
+{
+    std::optional<std::vector<std::uint8_t>> out;
+    try {
+        out = ByteArrayExtensions::ZstdDecode(AsBytes(bytes));
+    } catch (const VelkoCore::InvalidDataError& error) {
+        throw CodecError(error.what());
+    }
+    if (!out)
+        throw CodecError("zstd frame is corrupted or truncated");
+    return AsText(*out);
+}
+
 std::string Lz4Pickle(std::string_view bytes)
 {
     try {

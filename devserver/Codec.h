@@ -27,6 +27,10 @@ std::string Base64Decode(std::string_view text);
 std::string ZlibCompress(std::string_view bytes, int level = 6);
 std::string ZlibDecompress(std::string_view bytes);
 
+// A Zstandard frame and back (libzstd through the framework's codec).
+std::string ZstdCompress(std::string_view bytes, int level = 3);
+std::string ZstdDecompress(std::string_view bytes);
+
 // Pickle: empty for an empty source; sources the block would not make
 // strictly shorter are stored unchanged.
 std::string Lz4Pickle(std::string_view bytes);

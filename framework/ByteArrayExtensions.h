@@ -54,6 +54,15 @@ public:
     // of nothing) otherwise; InvalidDataError past MaxInflatedLength().
     static std::optional<Bytes> InflateZLib(std::span<const std::uint8_t> value);
     static std::size_t MaxInflatedLength();  // default 256 MiB
+
+    // Zstandard frames (libzstd): the server's answers with the header "zstd"
+    // and the dev server's own zstd answers. Encode throws InvalidDataError on
+    // a libzstd failure. Decode: none for an empty, corrupt or truncated
+    // frame; InvalidDataError past MaxInflatedLength() (the limit is checked
+    // while decoding, never trusted from the frame header).
+    static Bytes ZstdEncode(std::span<const std::uint8_t> value, int compressionLevel = 3);
+    static std::optional<Bytes> ZstdDecode(std::span<const std::uint8_t> value);
+    static std::optional<Bytes> ZstdDecodeBase64(std::string_view text);  // FormatError on bad Base64
     static void SetMaxInflatedLength(std::size_t bytes);
 
     static std::string ToBase64(std::span<const std::uint8_t> value);

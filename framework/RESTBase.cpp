@@ -146,6 +146,17 @@ std::string RESTBase::DefaultResponseHeader(std::string_view responseData, const
             Utf16Length(decoded)));
         body = std::move(decoded);
     }
+    if (HeaderIsOne(*responseHeaders, "zstd")) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<ByteArrayExtensions::Bytes> bytes = ByteArrayExtensions::ZstdDecodeBase64(body);
+        if (!bytes) {
+            throw InvalidDataError("The zstd answer could not be decoded (corrupt or truncated frame).");
+        }
+        std::string decoded = AsText(*bytes);
+        Logger::Core().Log(fmt::format("[ZSTD ({}ms)] server: {} / decoded: {}", ElapsedMs(start), Utf16Length(body),
+            Utf16Length(decoded)));
+        body = std::move(decoded);
+    }
     if (HeaderIsOne(*responseHeaders, "lz4")) {
         const auto start = std::chrono::steady_clock::now();
         std::string decoded = AsText(ByteArrayExtensions::LZ4DecodeBase64(body));

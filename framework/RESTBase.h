@@ -69,8 +69,9 @@ public:
     static const ResponseHeaderFn& CustomResponseHeader();
 
     // Undoes the answer's packing: with the header "zlib" equal to "1" the
-    // body is Base64 of a zlib stream, with "lz4" equal to "1" Base64 of an
-    // LZ4 pickle; zlib is undone first when both are set. No header map
+    // body is Base64 of a zlib stream, with "zstd" equal to "1" Base64 of a
+    // Zstandard frame, with "lz4" equal to "1" Base64 of an LZ4 pickle; they
+    // are undone in that order when several are set. No header map
     // returns the body unchanged. Throws (InvalidDataError, FormatError) on
     // a body that does not decode. Any thread.
     static std::string DefaultResponseHeader(std::string_view responseData, const engine::net::HttpHeaders* responseHeaders);

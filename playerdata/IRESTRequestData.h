@@ -11,12 +11,23 @@
 #include <boost/describe/enum.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Valdrenn {
 
 enum class CommitState : std::int32_t { Start = 0, Success = 1, Failed = 2 };
 BOOST_DESCRIBE_ENUM(CommitState, Start, Success, Failed)
+
+// The JSON a save posts, as a worker job makes it.
+struct SaveJson {
+    std::string Json;
+    // The whole content although a difference was asked for: the
+    // difference could not express a member that was removed (or reset to
+    // its default, which the writer leaves out), so the content replaces the
+    // server's instead of being merged into it.
+    bool Whole = false;
+};
 
 class IRESTRequestData {
 public:
@@ -31,6 +42,16 @@ public:
     // The content JSON to post: the difference against the last saved
     // content when differenceOnly, else the whole content.
     virtual std::string GetJson(bool differenceOnly, DeepCloneType deepCloneType) = 0;
+    // Whether the last GetJson(true, ...) gave the whole content (SaveJson::Whole).
+    virtual bool PostsWholeContent() const = 0;
+    // After Commit(Start) on the main thread: a job that makes what GetJson
+    // would return from the commit's own copies. It reads nothing the main
+    // thread changes and writes nothing of the record, so it may run on any
+    // thread and outlive the save that started it.
+    virtual std::function<SaveJson()> JsonJob(bool differenceOnly, DeepCloneType deepCloneType) = 0;
+    // Whether the content is parsed and cached (false before Cache or after
+    // a caching failure).
+    virtual bool HasCachedContent() const = 0;
     // Parses the received data and builds the cached content.
     virtual void Cache() = 0;
     // Whether the received digest matches the received data.

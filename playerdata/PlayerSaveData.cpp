@@ -38,8 +38,10 @@ void PlayerSaveData::DestroyInstance()
 
 PlayerSaveData::PlayerSaveData()
 {
-    _requestHelpers.push_back(&_userData);
-    _saveOrder.push_back(&_userData);
+    _requestHelpers = {&_userData, &_talent, &_mailbox, &_dailyQuest, &_gameEvent, &_inventory, &_arena, &_craft, &_dimension};
+    _loadOrder = {&_userData, &_mailbox, &_dailyQuest, &_gameEvent, &_craft, &_talent, &_inventory, &_arena, &_dimension};
+    // The arena table is read-only: never saved.
+    _saveOrder = {&_userData, &_mailbox, &_dailyQuest, &_gameEvent, &_craft, &_talent, &_dimension, &_inventory};
 }
 
 // ------------------------------------------------------------------ saving
@@ -160,23 +162,36 @@ engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone)
         }
         co_return;
     }
-    auto table = std::make_shared<std::shared_ptr<UserDataDB>>();
-    engine::Routine load
-        = _userData.GetData(journal, false, [table](std::shared_ptr<UserDataDB> loaded) { *table = std::move(loaded); });
-    co_yield std::move(load);
-    if (!*table || !(*table)->Cached) {
-        VelkoCore::Logger::Core().LogError(fmt::format(
-            "The player's table \"{}\" could not be loaded{}; the player's data stays unloaded.", _userData.GetPath(),
-            *table ? " (its content could not be read)" : ""));
-        if (onDone) {
-            onDone(false);
+    for (RequestHelperBase* helper : _loadOrder) {
+        bool loaded = false;
+        engine::Routine load = LoadTable(helper, journal, &loaded);
+        co_yield std::move(load);
+        if (!loaded) {
+            if (onDone) {
+                onDone(false);
+            }
+            co_return;
         }
-        co_return;
     }
     InvokeDataLoaded();
     if (onDone) {
         onDone(true);
     }
+}
+
+engine::Routine PlayerSaveData::LoadTable(RequestHelperBase* helper, std::vector<RequestChangelog>* journal, bool* loaded)
+{
+    auto table = std::make_shared<std::shared_ptr<IRESTRequestData>>();
+    engine::Routine load = helper->GetRequestDataRoutine(
+        journal, false, [table](std::shared_ptr<IRESTRequestData> record) { *table = std::move(record); });
+    co_yield std::move(load);
+    if (!*table || !helper->HasContent()) {
+        VelkoCore::Logger::Core().LogError(fmt::format(
+            "The player's table \"{}\" could not be loaded{}; the player's data stays unloaded.", helper->GetPath(),
+            *table ? " (its content could not be read)" : ""));
+        co_return;
+    }
+    *loaded = true;
 }
 
 // ------------------------------------------------------- data-loaded actions

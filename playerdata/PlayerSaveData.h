@@ -2,7 +2,8 @@
 // instance for the life of the process (Instance()); logout resets it and
 // the next sign-in fills the same instance again.
 //
-// So far it binds the user-data table (UserData, "v2/user/dataV2"). It
+// It binds the nine player tables (user data, talents, mailbox, daily quests,
+// game events, inventory, arena, craft, dimension; PlayerTables.h). It
 // coordinates saves (SaveDirtyData merges overlapping requests into one
 // follow-up save, posts every dirty table, retries a failed save once the
 // battle driver allows saving) and runs the actions registered for the
@@ -15,6 +16,7 @@
 // when one exists, else free.
 #pragma once
 
+#include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
 #include "platform/engine/Coroutine.h"
@@ -52,12 +54,21 @@ public:
     PlayerSaveData& operator=(const PlayerSaveData&) = delete;
 
     RequestHelper<UserDataDB>& UserData() { return _userData; }
+    RequestHelper<UserTalentDB>& Talent() { return _talent; }
+    RequestHelper<MailboxDB>& Mailbox() { return _mailbox; }
+    RequestHelper<UserDailyQuestDataDB>& DailyQuest() { return _dailyQuest; }
+    RequestHelper<UserGameEventDataDB>& GameEvent() { return _gameEvent; }
+    RequestHelper<InventoryDB>& Inventory() { return _inventory; }
+    RequestHelper<UserArenaDB>& Arena() { return _arena; }
+    RequestHelper<UserCraftDB>& Craft() { return _craft; }
+    RequestHelper<UserDimensionDB>& Dimension() { return _dimension; }
     // The user-data table object; null until the player's tables have loaded.
     UserDataDB* UserData_() const { return _userData.CurrentData().get(); }
     // The live user record (the table's cached one); null until the
     // player's tables have loaded.
     std::shared_ptr<UserDataSaveData> UserRecord() const;
-    // The table helpers in registration order.
+    // The table helpers in registration order: user data, talents, mailbox,
+    // daily quests, game events, inventory, arena, craft, dimension.
     const std::vector<RequestHelperBase*>& RequestHelpers() const { return _requestHelpers; }
 
     bool DataLoaded() const { return _dataLoaded; }
@@ -167,8 +178,19 @@ private:
     engine::Routine TableSaveStep(RequestHelperBase* helper);
     engine::Routine RetrySaveRoutine();
 
+    engine::Routine LoadTable(RequestHelperBase* helper, std::vector<RequestChangelog>* journal, bool* loaded);
+
     RequestHelper<UserDataDB> _userData{"v2/user/dataV2"};
+    RequestHelper<UserTalentDB> _talent{"v2/user/talentV2"};
+    RequestHelper<MailboxDB> _mailbox{"v2/user/mailboxV2"};
+    RequestHelper<UserDailyQuestDataDB> _dailyQuest{"v2/user/quest_dataV2"};
+    RequestHelper<UserGameEventDataDB> _gameEvent{"v2/user/game_eventV2"};
+    RequestHelper<InventoryDB> _inventory{"v2/user/inventoryV2"};
+    RequestHelper<UserArenaDB> _arena{"v2/user/arena/me"};
+    RequestHelper<UserCraftDB> _craft{"v2/user/craftV2"};
+    RequestHelper<UserDimensionDB> _dimension{"v2/user/dimensionV2"};
     std::vector<RequestHelperBase*> _requestHelpers;
+    std::vector<RequestHelperBase*> _loadOrder;
     std::vector<RequestHelperBase*> _saveOrder;
     bool _dataLoaded = false;
     bool _allowSaveData = false;

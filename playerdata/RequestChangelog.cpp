@@ -65,13 +65,41 @@ std::vector<RequestChangelog>& RequestChangelog::LoadAll()
     return cached.emplace(userId, std::move(list)).first->second;
 }
 
+namespace {
+
+std::int64_t& LastSequence()
+{
+    static std::int64_t last = 0;
+    return last;
+}
+
+}  // namespace
+
+std::int64_t RequestChangelog::NextSequence()
+{
+    std::int64_t& last = LastSequence();
+    for (const RequestChangelog& e : LoadAll()) {
+        last = std::max(last, e.Sequence);
+    }
+    return ++last;
+}
+
 bool RequestChangelog::Save(const RequestChangelog& entry)
 {
+    RequestChangelog copy = entry;
+    return Save(copy);
+}
+
+bool RequestChangelog::Save(RequestChangelog& entry)
+{
     std::vector<RequestChangelog>& list = LoadAll();
+    if (entry.Sequence == 0) {
+        entry.Sequence = NextSequence();
+    }
     auto it = std::find_if(list.begin(), list.end(), [&](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
     if (it == list.end()) {
         list.push_back(entry);
-    } else if (entry.SaveTime.Ticks() >= it->SaveTime.Ticks()) {
+    } else if (entry.Sequence >= it->Sequence) {
         *it = entry;
     } else {
         return false;
@@ -83,7 +111,8 @@ bool RequestChangelog::Save(const RequestChangelog& entry)
 void RequestChangelog::Remove(const RequestChangelog& entry)
 {
     std::vector<RequestChangelog>& list = LoadAll();
-    std::erase_if(list, [&](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
+    std::erase_if(
+        list, [&](const RequestChangelog& e) { return e.TypeName == entry.TypeName && e.Sequence == entry.Sequence; });
     InternalSave(list);
 }
 

@@ -8,6 +8,12 @@
 // The journal of a user is loaded once per process and then kept (the same
 // list object for the rest of the process). Main thread only; encoding runs
 // on the main thread, so journal writes reach the store in call order.
+//
+// Entries are ordered by Sequence, a number the journal hands out in
+// increasing order (above every number stored in the journal as read), never
+// by a clock: a device clock that steps back neither drops nor reorders
+// journal writes. SaveTime stays the server time the load compares with the
+// table's update time.
 #pragma once
 
 #include "framework/RestResponse.h"
@@ -53,17 +59,28 @@ public:
     std::string PostPath;
     // The save's form fields in order.
     std::optional<std::vector<RequestChangelogParameter>> PostParameters;
+    // Order of the entry among the saves of this process and the journal's
+    // stored entries; 0 for an entry not yet saved (Save numbers it) or one
+    // stored before numbers were kept.
+    std::int64_t Sequence = 0;
 
     // The current user's journal (cached per user id). Throws
     // RequestChangelogError without a user id or for a stored text that is
     // not a journal.
     static std::vector<RequestChangelog>& LoadAll();
-    // Adds the entry, or replaces the entry of its table when it is not
-    // older, then writes the journal; false when it was older (nothing
-    // written).
+    // Numbers an unnumbered entry (NextSequence), then adds it or replaces
+    // the entry of its table when it is newer (higher Sequence), then writes
+    // the journal; false when it was older (nothing written). `entry` keeps
+    // its number, so the saver can later remove exactly this entry.
+    static bool Save(RequestChangelog& entry);
     static bool Save(const RequestChangelog& entry);
-    // Removes the entries of the entry's table, then writes the journal.
+    // Removes the entry of the entry's table when it is this entry (same
+    // Sequence): the accepted post of an older save leaves the newer entry
+    // that replaced it. Then writes the journal.
     static void Remove(const RequestChangelog& entry);
+    // The next number for an entry: above every number handed out in this
+    // process and every number of the current user's stored journal.
+    static std::int64_t NextSequence();
     // Writes the list to the device store at once (calls land in order).
     // Without a user id: logs an error, writes nothing.
     static void InternalSave(const std::vector<RequestChangelog>& list);
@@ -79,7 +96,7 @@ public:
     // "RCL2_{userId}".
     static std::string StoreKey(std::int32_t userId);
 };
-BOOST_DESCRIBE_STRUCT(RequestChangelog, (), (TypeName, Version, DirtyJsonData, SaveTime, PostPath, PostParameters))
+BOOST_DESCRIBE_STRUCT(RequestChangelog, (), (TypeName, Version, DirtyJsonData, SaveTime, PostPath, PostParameters, Sequence))
 inline void DescribeMarks(engine::serializer::Marks<RequestChangelog>& m)
 {
     m["TypeName"].JsonProperty("t");
@@ -88,6 +105,7 @@ inline void DescribeMarks(engine::serializer::Marks<RequestChangelog>& m)
     m["SaveTime"].JsonProperty("st");
     m["PostPath"].JsonProperty("pa");
     m["PostParameters"].JsonProperty("pp");
+    m["Sequence"].JsonProperty("sq");
 }
 
 }  // namespace Valdrenn

@@ -6,6 +6,7 @@
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
 #include "framework/VelkoTime.h"
+#include "framework/WaitForThreadedTask.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -13,9 +14,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <exception>
+#include <stdexcept>
 
 namespace Valdrenn {
 
@@ -27,6 +30,20 @@ std::string Digest(const std::optional<std::string>& data)
     std::transform(digest.begin(), digest.end(), digest.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return digest;
+}
+
+bool LosesMembers(const VelkoCore::Json& before, const VelkoCore::Json& current)
+{
+    if (!before.is_object() || !current.is_object()) {
+        return false;  // any other value is given whole by the difference
+    }
+    for (const auto& [key, value] : before.items()) {
+        const auto it = current.find(key);
+        if (it == current.end() || LosesMembers(value, *it)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace database_object_detail
@@ -67,7 +84,7 @@ RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version,
 }
 
 // Journal writes that fail (no signed-in user id) are logged; the save goes on.
-void JournalSave(const RequestChangelog& entry)
+void JournalSave(RequestChangelog& entry)
 {
     try {
         RequestChangelog::Save(entry);
@@ -199,7 +216,8 @@ void RequestHelperBase::AllDataLoaded()
 
 void RequestHelperBase::DropEntry(std::vector<RequestChangelog>* changelogs, const RequestChangelog& entry)
 {
-    std::erase_if(*changelogs, [&entry](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
+    std::erase_if(*changelogs,
+        [&entry](const RequestChangelog& e) { return e.TypeName == entry.TypeName && e.Sequence == entry.Sequence; });
     helper::JournalRemove(entry);
 }
 
@@ -211,10 +229,25 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
             dataEvent(std::move(record));
         }
     };
+    if (forceUpdate && _record && _record->GetDirty()) {
+        // A reload replaces the record: its unsaved changes go to the server
+        // first, or the reload does not happen.
+        auto code = std::make_shared<int>(0);
+        engine::Routine save = RequestSaveData(true, [code](int c) { *code = c; }, false);
+        co_yield std::move(save);
+        if (*code <= 0) {
+            VelkoCore::Logger::Core().LogWarning(fmt::format(
+                "[{}] Reload refused: the table holds unsaved changes that could not be saved (code {}).", _typeName,
+                *code));
+            deliver(_record);
+            co_return;
+        }
+    }
     // Each pass ends by delivering, except a failed replay, which waits and
-    // runs the whole load again.
+    // runs the whole load again, up to MaxReplayAttempts posts.
+    int replays = 0;
     for (;;) {
-        if (!forceUpdate && _record) {
+        if (!forceUpdate && _record && replays == 0) {
             deliver(_record);
             co_return;
         }
@@ -237,12 +270,22 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         }
         const RequestChangelog entry = *found;
         const double seconds = (result->GetUpdatedAt() - entry.SaveTime).TotalSeconds();
-        bool replay = false;
         if (seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
             engine::Debug::Log("[SaveData] Your save data is already up-to-date (" + engine::FormatNumber(seconds) + "s)");
         } else {
             engine::Debug::Log("[SaveData] Your save data might be outdated by " + engine::FormatNumber(seconds) + "s");
-            replay = result->GetVersion() < entry.Version;
+        }
+        // The versions decide, not the clocks: the pending save was built on
+        // version Version - 1, so it is missing exactly when the server still
+        // holds that version (a save that failed within a minute of the last
+        // accepted one is no less missing). At or past its version the server
+        // has it or something newer; below it the server's copy has gone
+        // back and the post could never be accepted.
+        const bool replay = result->GetVersion() == entry.Version - 1;
+        if (replay && seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
+            engine::Debug::Log(fmt::format(
+                "[SaveData] The server holds version {}, which the pending save of {} builds on: posting it again.",
+                result->GetVersion(), _typeName));
         }
         if (!replay) {
             DropEntry(changelogs, entry);
@@ -253,6 +296,7 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         engine::Routine sync = RequestChangelog::SynchronizeDirtyData(
             entry, [answer](std::optional<VelkoCore::RestResponse> r) { *answer = std::move(r); });
         co_yield std::move(sync);
+        ++replays;
         if (*answer && !(*answer)->HasError()) {
             DropEntry(changelogs, entry);
             const engine::Coroutine reload = RequestLoadUntyped(nullptr);
@@ -262,8 +306,16 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
             deliver(_record);
             co_return;
         }
+        if (replays >= MaxReplayAttempts) {
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "[SaveData] The pending save of {} (version {}) was refused {} times; the table is not used and the "
+                "save stays in the journal for the next sign-in.",
+                _typeName, entry.Version, replays));
+            deliver(nullptr);
+            co_return;
+        }
         engine::Debug::LogError("Failed to get data, retrying in a few seconds");
-        engine::WaitForSeconds pause(2.0f);
+        engine::WaitForSeconds pause(ReplayRetrySeconds);
         co_yield pause;
     }
 }
@@ -310,6 +362,43 @@ void RequestHelperBase::Loaded(std::shared_ptr<IRESTRequestData> row, const Reco
     }
 }
 
+int& RequestHelperBase::SaveDataFallbackAtFailCount()
+{
+    static int count = 0;
+    return count;
+}
+
+engine::Routine RequestHelperBase::RequestSaveData(bool partial, std::function<void(int)> onSaved, bool autoStart)
+{
+    if (TableSaveSettings::Current().SaveDataWithThreads) {
+        return SaveDataUsingThreads(partial, std::move(onSaved), autoStart);
+    }
+    return SaveDataWithoutThreads(partial, std::move(onSaved), autoStart);
+}
+
+void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType copy, const RequestChangelog& entry,
+    const std::optional<std::string>& answer, const std::function<void(int)>& onSaved)
+{
+    record.SetVersion(record.GetVersion() + 1);
+    record.Commit(CommitState::Success, copy);
+    helper::JournalRemove(entry);
+    VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", _typeName, record.GetVersion()));
+    // The server holds the save whatever a listener does: the caller hears
+    // the result once, and a listener's error is only logged.
+    try {
+        if (onSaved) {
+            onSaved(helper::ParseResult(answer));
+        }
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+    try {
+        SaveAction.Invoke();
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
 engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
 {
     (void)autoStart;
@@ -334,7 +423,8 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
     }
     VelkoCore::RESTParams form;
     try {
-        form = helper::BuildSaveForm(json, record->GetVersion(), record->GetUpdatedAt(), partial, settings);
+        form = helper::BuildSaveForm(
+            json, record->GetVersion(), record->GetUpdatedAt(), partial && !record->PostsWholeContent(), settings);
     } catch (const std::exception& error) {
         // A compressor that fails (or is not plugged in) must not lose the
         // change: the table stays dirty for the next save.
@@ -342,7 +432,7 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
         helper::SaveFailed(*record, copy, onSaved, 0);
         co_return;
     }
-    const RequestChangelog entry = helper::JournalEntry(_typeName, record->GetVersion() + 1, json, _setPath, form);
+    RequestChangelog entry = helper::JournalEntry(_typeName, record->GetVersion() + 1, json, _setPath, form);
     helper::JournalSave(entry);
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {
@@ -358,19 +448,147 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
         helper::SaveFailed(*record, copy, onSaved, 0);
         co_return;
     }
-    record->SetVersion(record->GetVersion() + 1);
-    record->Commit(CommitState::Success, copy);
-    helper::JournalRemove(entry);
-    VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", _typeName, record->GetVersion()));
-    try {
+    SaveSucceeded(*record, copy, entry, (*response)->ResponseData, onSaved);
+}
+
+namespace {
+
+// The worker-thread save's reports, written to the engine log as errors of
+// exception kind.
+class SaveReport : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the form job of one worker-thread save hands back. Written by the
+// worker only; read by the main thread only once Done is set.
+struct PreparedSave {
+    std::uint64_t Generation = 0;
+    SaveJson Json;
+    VelkoCore::RESTParams Form;
+    std::int32_t StampT = 0;  // version + 1 as the form's "version" field holds it; 0 without a form
+    std::exception_ptr Error;
+    std::atomic<bool> Done{false};
+};
+
+}  // namespace
+
+engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
+{
+    const std::shared_ptr<IRESTRequestData> record = _record;
+    if (!record) {
         if (onSaved) {
-            onSaved(helper::ParseResult((*response)->ResponseData));
+            onSaved(0);
         }
-        SaveAction.Invoke();
+        co_return;
+    }
+    const TableSaveSettings settings = TableSaveSettings::Current();
+    const DeepCloneType copy = settings.SaveDataDeepCloneType;
+    const std::uint64_t generation = ++_saveGeneration;
+    record->SetDirty(false);
+    const std::int32_t stampA = record->GetVersion() + 1;
+    // The copies are made here, on the main thread that changes the content;
+    // the job reads only them.
+    std::function<SaveJson()> job;
+    try {
+        record->Commit(CommitState::Start, copy);
+        job = record->JsonJob(partial, copy);
     } catch (const std::exception& error) {
         VelkoCore::Logger::Core().LogException(error);
-        helper::SaveFailed(*record, copy, onSaved, 0);
     }
+    if (!job) {
+        engine::Routine fail = FailThreadedSave(record, copy, false, nullptr, partial, onSaved, autoStart);
+        co_yield std::move(fail);
+        co_return;
+    }
+    auto prepared = std::make_shared<PreparedSave>();
+    prepared->Generation = generation;
+    const std::int32_t version = record->GetVersion();
+    const engine::DateTime updatedAt = record->GetUpdatedAt();
+    VelkoCore::WaitForThreadedTask<> formJob(
+        [prepared, job = std::move(job), version, updatedAt, partial, settings] {
+            try {
+                prepared->Json = job();
+                if (prepared->Json.Json != "null") {
+                    prepared->Form = helper::BuildSaveForm(
+                        prepared->Json.Json, version, updatedAt, partial && !prepared->Json.Whole, settings);
+                    prepared->StampT = version + 1;
+                }
+            } catch (...) {
+                prepared->Error = std::current_exception();
+            }
+            prepared->Done.store(true, std::memory_order_release);
+        },
+        engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
+    co_yield formJob;
+    const bool done = prepared->Done.load(std::memory_order_acquire);
+    if (!done || prepared->Error || prepared->Generation != _saveGeneration) {
+        // Not finished in time (the job goes on into its own state, which
+        // nobody reads any more), or it failed.
+        engine::Routine fail = FailThreadedSave(record, copy, !done, done ? prepared->Error : nullptr, partial,
+            onSaved, autoStart);
+        co_yield std::move(fail);
+        co_return;
+    }
+    const std::int32_t stampB = record->GetVersion() + 1;
+    if (stampB != stampA || stampB != prepared->StampT) {
+        engine::Debug::LogException(SaveReport(
+            fmt::format("[v2-changelog] A{} - B{} - T{}", stampA, stampB, prepared->StampT)));
+        record->Commit(CommitState::Failed, copy);
+        engine::Routine rerun = SaveDataWithoutThreads(partial, onSaved, autoStart);
+        co_yield std::move(rerun);
+        co_return;
+    }
+    if (partial && prepared->Json.Whole) {
+        // The record tells the main-thread path the same thing through GetJson.
+        VelkoCore::Logger::Core().Log(fmt::format("[{}] A removed member: posting the whole content.", _typeName));
+    }
+    RequestChangelog entry = helper::JournalEntry(_typeName, stampA, prepared->Json.Json, _setPath, prepared->Form);
+    helper::JournalSave(entry);
+    const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
+    if (elapsed < settings.SaveDataRequestLimitationTime) {
+        helper::SaveFailed(*record, copy, onSaved, -1);
+        co_return;
+    }
+    auto response = std::make_shared<std::optional<VelkoCore::RestResponse>>();
+    VelkoCore::RESTPost<VelkoCore::RestResponse> post(_setPath, prepared->Form,
+        [response](std::optional<VelkoCore::RestResponse> answer) { *response = std::move(answer); });
+    co_yield post;
+    _lastRequestTime = ::VelkoTime::CurrentServerTime();
+    if (!*response || (*response)->HasError()) {
+        helper::SaveFailed(*record, copy, onSaved, 0);
+        co_return;
+    }
+    // The commit parses the committed content into the next base; it runs
+    // here because it writes the live record, which game code changes on
+    // this thread. So there is no commit time-out, and an accepted save is
+    // never posted again.
+    SaveSucceeded(*record, copy, entry, (*response)->ResponseData, onSaved);
+}
+
+engine::Routine RequestHelperBase::FailThreadedSave(std::shared_ptr<IRESTRequestData> record, DeepCloneType copy,
+    bool timedOut, std::exception_ptr error, bool partial, std::function<void(int)> onSaved, bool autoStart)
+{
+    const TableSaveSettings settings = TableSaveSettings::Current();
+    engine::Debug::LogException(SaveReport(fmt::format(
+        "[v2] Saving Failed - {} - t/o={}, exception={}", _setPath, timedOut ? "True" : "False", error ? "True" : "False")));
+    if (error) {
+        engine::Debug::LogException(error);
+    }
+    if (settings.SaveDataOverrideFallbackWithThreads) {
+        if (++SaveDataFallbackAtFailCount() >= settings.SaveDataFallbackAtFailCount) {
+            TableSaveSettings::SetSaveDataWithThreads(*settings.SaveDataOverrideFallbackWithThreads);
+            VelkoCore::Logger::Core().Log(std::string("Args Set SaveDataWithThreads default to: ")
+                + (*settings.SaveDataOverrideFallbackWithThreads ? "True" : "False"));
+        }
+    }
+    record->Commit(CommitState::Failed, copy);
+    if (settings.SaveDataCanFallbackToNoThreads) {
+        engine::Routine rerun = SaveDataWithoutThreads(partial, std::move(onSaved), autoStart);
+        co_yield std::move(rerun);
+        co_return;
+    }
+    helper::SaveFailed(*record, copy, onSaved, 0);
 }
 
 }  // namespace Valdrenn

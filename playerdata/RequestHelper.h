@@ -30,6 +30,7 @@
 #include "platform/system/DateTime.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,21 +77,52 @@ public:
 
     // The current record, or null before a load.
     IRESTRequestData* GetRequestData() const { return _record.get(); }
+    // Whether a record is held and its content is cached.
+    bool HasContent() const { return _record && _record->HasCachedContent(); }
 
-    // Saves the current record (only its difference when partial) and calls
-    // onSaved with the result: positive when saved, 0 when failed, -1 when
-    // refused by the rate limit.
-    engine::Routine RequestSaveData(bool partial, std::function<void(int)> onSaved, bool autoStart)
+    // Replays of a journal entry the load makes (2 s apart) before it gives
+    // up: the load then reports no record, so sign-in stops with an error
+    // instead of waiting on a server that keeps refusing, and the entry stays
+    // in the journal for the next sign-in.
+    static constexpr int MaxReplayAttempts = 3;
+    static constexpr float ReplayRetrySeconds = 2.0f;
+
+    // The load routine of RequestHelper::GetData over the untyped record.
+    engine::Routine GetRequestDataRoutine(std::vector<RequestChangelog>* changelogs, bool forceUpdate,
+        RecordCallback dataEvent)
     {
-        return SaveDataWithoutThreads(partial, std::move(onSaved), autoStart);
+        return GetDataUntyped(changelogs, forceUpdate, std::move(dataEvent));
     }
 
-    // The main-thread save. Result codes: the server's integer answer after
-    // a successful post (0 when it is not an integer), 0 when nothing could
-    // be posted or the post failed, -1 when the rate limit refused it. The
-    // record is not dirty while the post is under way and dirty again after
-    // any failure, so the next save posts it again.
+    // Saves the current record (only its difference when partial) and calls
+    // onSaved once with the result: the server's integer answer after a
+    // successful post (0 when it is not an integer), 0 when nothing could be
+    // posted or the post failed, -1 when the rate limit refused it. Runs the
+    // worker-thread save when the design switch SaveDataWithThreads is on,
+    // else the main-thread save. The record is not dirty while the post is
+    // under way and dirty again after any failure, so the next save posts it
+    // again. A partial save whose difference cannot express a removed member
+    // posts the whole content, not marked partial, so the server replaces
+    // its copy instead of merging into it.
+    engine::Routine RequestSaveData(bool partial, std::function<void(int)> onSaved, bool autoStart);
+
+    // The main-thread save.
     engine::Routine SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart);
+
+    // The worker-thread save: the record is copied on the main thread
+    // (Commit(Start) with the design's copy kind) and only those copies are
+    // serialised, differenced, compressed and digested on a worker thread,
+    // bounded by SaveDataWithThreadsTimeoutInSeconds; the post and the
+    // commit run on the main thread. A job that outlives its time-out writes
+    // only into its own abandoned state, never into the record. A version
+    // change during the job (or a job that produced no form) reruns the save
+    // on the main thread; a failed or timed-out job reruns it there when
+    // SaveDataCanFallbackToNoThreads, else reports 0.
+    engine::Routine SaveDataUsingThreads(bool partial, std::function<void(int)> onSaved, bool autoStart);
+
+    // Failure reports of worker-thread saves since the start (counted only
+    // while SaveDataOverrideFallbackWithThreads is set).
+    static int& SaveDataFallbackAtFailCount();
 
 protected:
     // `typeName`: the record's short type name, as the journal and the log
@@ -116,11 +148,20 @@ private:
     void Loaded(std::shared_ptr<IRESTRequestData> row, const RecordCallback& onLoaded);
     // Drops the table's entry from the journal list and the device journal.
     static void DropEntry(std::vector<RequestChangelog>* changelogs, const RequestChangelog& entry);
+    // The end of an accepted post: version, commit, journal, log, then the
+    // caller's callback and SaveAction, each once; their errors are logged.
+    void SaveSucceeded(IRESTRequestData& record, DeepCloneType copy, const RequestChangelog& entry,
+        const std::optional<std::string>& answer, const std::function<void(int)>& onSaved);
+    engine::Routine FailThreadedSave(std::shared_ptr<IRESTRequestData> record, DeepCloneType copy, bool timedOut,
+        std::exception_ptr error, bool partial, std::function<void(int)> onSaved, bool autoStart);
 
     std::string _getPath;
     std::string _setPath;
     std::string _typeName;
     engine::DateTime _lastRequestTime = engine::DateTime::MinValue();
+    // Raised by every worker-thread save; a job's result is used only by the
+    // run of its own number.
+    std::uint64_t _saveGeneration = 0;
 };
 
 template <class T>
@@ -141,10 +182,14 @@ public:
     // Load routine: without forceUpdate and with a record held, hands it to
     // dataEvent at once; otherwise loads the table (once more when the first
     // load gives nothing). Then reconciles the table's entry in `changelogs`
-    // (the journal list sign-in hands in; may be null): an entry the server
-    // copy already covers is dropped, one whose version is ahead of the
-    // server's is posted again and the table reloaded (a failed replay is
-    // retried 2 s later). dataEvent gets the current record, or null when
+    // (the journal list sign-in hands in; may be null): an entry built on
+    // the version the server holds is posted again and the table reloaded;
+    // any other entry (the server has it, or has gone back past its base) is
+    // dropped (a failed replay is
+    // retried 2 s later, MaxReplayAttempts posts in all; then dataEvent gets
+    // null and the entry stays). A forced reload of a dirty table saves it
+    // first; when that save fails the reload is refused and the unsaved
+    // record is handed on. dataEvent gets the current record, or null when
     // nothing was ever loaded, exactly once.
     engine::Routine GetData(std::vector<RequestChangelog>* changelogs, bool forceUpdate,
         std::function<void(std::shared_ptr<T>)> dataEvent)

@@ -29,6 +29,7 @@
 #include "webapi/Dto/VelkoBaseUserData.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -42,6 +43,11 @@ namespace database_object_detail {
 // The lower-case digest the server sends for `data`: MD5 of its ROT13 form;
 // a null data text is digested as "0".
 std::string Digest(const std::optional<std::string>& data);
+
+// Whether a member of an object in `before` is missing at the same place in
+// `current` (nested objects compared member by member): a removal the
+// difference form cannot express.
+bool LosesMembers(const VelkoCore::Json& before, const VelkoCore::Json& current);
 
 }  // namespace database_object_detail
 
@@ -92,8 +98,9 @@ public:
         OriginalSaveDataObject = nullptr;
         IsDirty = false;
         _commitTree.reset();
-        _savedTree = nullptr;
+        _savedTree.reset();
         _savedTreeOf = nullptr;
+        _postsWhole = false;
     }
 
     void AllDataLoaded() override {}
@@ -115,27 +122,43 @@ public:
 
     std::string GetJson(bool differenceOnly, DeepCloneType deepCloneType) override
     {
-        if (deepCloneType == DeepCloneType::Disabled) {
-            return TreeJson(differenceOnly);
+        SaveJson result = JsonJob(differenceOnly, deepCloneType)();
+        _postsWhole = differenceOnly && result.Whole;
+        if (!differenceOnly) {
+            Data = result.Json;
         }
+        return std::move(result.Json);
+    }
+
+    bool PostsWholeContent() const override { return _postsWhole; }
+
+    bool HasCachedContent() const override { return Cached != nullptr; }
+
+    std::function<SaveJson()> JsonJob(bool differenceOnly, DeepCloneType deepCloneType) override
+    {
         const bool copies = deepCloneType == DeepCloneType::SerializerCopy || deepCloneType == DeepCloneType::JsonCopy
             || deepCloneType == DeepCloneType::Reflection;
-        const std::shared_ptr<T>& before = copies ? ClonedObjectSinceLastSave : ObjectSinceLastSave;
-        const std::shared_ptr<T>& current = copies ? ClonedCached : Cached;
-        if (differenceOnly) {
-            if (!current) {
-                return "null";
-            }
-            if (!before) {
-                // No saved base yet (a new account): everything is new. A "{}"
-                // here would leave the server without the record's defaults.
-                return ContentJson(current);
-            }
-            return VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*before, *current);
+        if (copies) {
+            // The copies of Commit(Start): nobody changes them, so the job
+            // reads them without the record.
+            std::shared_ptr<const T> before = ClonedObjectSinceLastSave;
+            std::shared_ptr<const T> current = ClonedCached;
+            return [before, current, differenceOnly]() -> SaveJson {
+                if (!current) {
+                    return {"null", false};
+                }
+                Json tree = ContentTree(current);
+                return TreeResult(differenceOnly, before ? std::make_shared<const Json>(ContentTree(before)) : nullptr,
+                    std::move(tree));
+            };
         }
-        std::string text = ContentJson(current);
-        Data = text;
-        return text;
+        // Without copies: the open commit's tree, else the cached record as
+        // it is now, against the kept tree of the last saved content.
+        std::shared_ptr<const Json> current = _commitTree ? _commitTree : std::make_shared<const Json>(ContentTree(Cached));
+        std::shared_ptr<const Json> before = ObjectSinceLastSave ? SavedTree() : nullptr;
+        return [before, current, differenceOnly]() -> SaveJson {
+            return TreeResult(differenceOnly, before, *current);
+        };
     }
 
     void Commit(CommitState state, DeepCloneType deepCloneType) override
@@ -145,7 +168,7 @@ public:
             _commitTree.reset();
             switch (deepCloneType) {
             case DeepCloneType::Disabled:
-                _commitTree = ContentTree(Cached);
+                _commitTree = std::make_shared<const Json>(ContentTree(Cached));
                 Data = VelkoCore::JsonExtensions::Dump(*_commitTree, false);
                 break;
             case DeepCloneType::SerializerCopy:
@@ -167,10 +190,10 @@ public:
         case CommitState::Success: {
             // The committed text is the new base. When Data was replaced
             // after the commit began, the newer content still has to go out.
-            std::optional<Json> tree = std::exchange(_commitTree, std::nullopt);
+            std::shared_ptr<const Json> tree = std::exchange(_commitTree, nullptr);
             if (CommitObject) {
                 if (tree) {
-                    KeepBase(std::move(*tree));
+                    KeepBase(std::move(tree));
                 } else {
                     ObjectSinceLastSave = Parse(*CommitObject);
                 }
@@ -197,7 +220,7 @@ public:
     }
 
     // The same content as a JSON tree; a JSON null for none.
-    static Json ContentTree(const std::shared_ptr<T>& record)
+    static Json ContentTree(const std::shared_ptr<const T>& record)
     {
         return record ? VelkoCore::JsonExtensions::ToTree(record.get(), engine::serializer::TypeOf<T>(), false) : Json();
     }
@@ -223,45 +246,40 @@ public:
     BOOST_DESCRIBE_CLASS(VelkoDatabaseObject, (HalvaneWebAPIShared::Dto::VelkoBaseUserData), (), (), ())
 
 private:
-    // GetJson without copies: from the open commit's tree, else from the
-    // cached record as it is now.
-    std::string TreeJson(bool differenceOnly)
+    // The save JSON of `current` against `before` (none: no saved base yet).
+    static SaveJson TreeResult(bool differenceOnly, const std::shared_ptr<const Json>& before, const Json& current)
     {
-        Json fresh;
-        if (!_commitTree) {
-            fresh = ContentTree(Cached);
-        }
-        const Json& current = _commitTree ? *_commitTree : fresh;
         if (!differenceOnly) {
-            std::string text = VelkoCore::JsonExtensions::Dump(current, false);
-            Data = text;
-            return text;
+            return {VelkoCore::JsonExtensions::Dump(current, false), false};
         }
         if (current.is_null()) {
-            return "null";
+            return {"null", false};
         }
-        if (!ObjectSinceLastSave) {
+        if (!before) {
             // No saved base yet (a new account): everything is new. A "{}"
             // here would leave the server without the record's defaults.
-            return VelkoCore::JsonExtensions::Dump(current, false);
+            return {VelkoCore::JsonExtensions::Dump(current, false), false};
         }
-        return VelkoCore::JsonExtensions::Dump(VelkoCore::JsonExtensions::Diff(current, SavedTree()), false);
+        if (database_object_detail::LosesMembers(*before, current)) {
+            return {VelkoCore::JsonExtensions::Dump(current, false), true};
+        }
+        return {VelkoCore::JsonExtensions::Dump(VelkoCore::JsonExtensions::Diff(current, *before), false), false};
     }
 
     // The tree of ObjectSinceLastSave, built once per base.
-    const Json& SavedTree()
+    const std::shared_ptr<const Json>& SavedTree()
     {
-        if (_savedTreeOf != ObjectSinceLastSave) {
-            _savedTree = ContentTree(ObjectSinceLastSave);
+        if (_savedTreeOf != ObjectSinceLastSave || !_savedTree) {
+            _savedTree = std::make_shared<const Json>(ContentTree(ObjectSinceLastSave));
             _savedTreeOf = ObjectSinceLastSave;
         }
         return _savedTree;
     }
 
     // Makes the committed tree the base of the next difference.
-    void KeepBase(Json tree)
+    void KeepBase(std::shared_ptr<const Json> tree)
     {
-        ObjectSinceLastSave = FromTree(tree);
+        ObjectSinceLastSave = FromTree(*tree);
         _savedTree = std::move(tree);
         _savedTreeOf = ObjectSinceLastSave;
     }
@@ -288,9 +306,12 @@ private:
         return copy;
     }
 
-    std::optional<Json> _commitTree;       // the content of the open commit (no-copy saves)
-    Json _savedTree;                       // the tree of _savedTreeOf
+    // Trees are shared, never changed once built: a worker job may still
+    // read one after the record has moved on.
+    std::shared_ptr<const Json> _commitTree;  // the content of the open commit (no-copy saves)
+    std::shared_ptr<const Json> _savedTree;   // the tree of _savedTreeOf
     std::shared_ptr<const T> _savedTreeOf;  // the base _savedTree was built from (held, so never reused)
+    bool _postsWhole = false;               // PostsWholeContent()
 };
 
 }  // namespace Valdrenn

@@ -4,6 +4,7 @@
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
+#include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterTime(server);
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
+    RegisterSocialRoutes(server);
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));
     if (options.DevSessions)

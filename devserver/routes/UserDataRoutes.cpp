@@ -32,15 +32,23 @@ CREATE TABLE IF NOT EXISTS player_tables (
 );
 )sql";
 
-using HalvaneWebAPIShared::Dto::TableName;
 using HalvaneWebAPIShared::Dto::VelkoBaseUserData;
 
 struct TableRoute {
     const char* Path;
-    const std::string& (*Table)();  // the server table of the path's record
+    const char* Table;  // the server table
+    bool Saves;         // false: load only (the arena row is written by the arena paths)
 };
 const TableRoute kTables[] = {
-    {"v2/user/dataV2", &TableName<HalvaneWebAPIShared::Dto::UserData>},
+    {"v2/user/dataV2", "user_data", true},
+    {"v2/user/talentV2", "user_talent", true},
+    {"v2/user/mailboxV2", "user_mailbox", true},
+    {"v2/user/quest_dataV2", "user_quest_data", true},
+    {"v2/user/game_eventV2", "user_game_event", true},
+    {"v2/user/inventoryV2", "user_inventory", true},
+    {"v2/user/arena/me", "user_arena", false},
+    {"v2/user/craftV2", "user_craft", true},
+    {"v2/user/dimensionV2", "user_dimension", true},
 };
 
 using Json = nlohmann::ordered_json;
@@ -96,6 +104,30 @@ bool Asked(const Request& request, const char* key)
     return value && *value == "1";
 }
 
+} // namespace
+
+Response CompressAsAsked(Response response, const Request& request)
+{
+    const char* flag = nullptr;
+    if (Asked(request, "lz4")) {
+        response.Body = Base64Encode(Lz4Pickle(response.Body));
+        flag = "lz4";
+    } else if (Asked(request, "zstd")) {
+        response.Body = Base64Encode(ZstdCompress(response.Body));
+        flag = "zstd";
+    } else if (Asked(request, "zlib")) {
+        response.Body = Base64Encode(ZlibCompress(response.Body));
+        flag = "zlib";
+    }
+    if (flag != nullptr) {
+        response.Headers.emplace_back(flag, "1");
+        response.ContentType = "text/plain; charset=utf-8";
+    }
+    return response;
+}
+
+namespace {
+
 Response LoadTable(DevServer& server, const std::string& table, const Request& request)
 {
     std::optional<VelkoBaseUserData> row = GetPlayerTable(server, request.UserId, table);
@@ -108,16 +140,7 @@ Response LoadTable(DevServer& server, const std::string& table, const Request& r
         row->Hash = TableDigest("0");
     }
     Response response = Response::Json(engine::serializer::ToJson(*row, AnswerOptions()));
-    if (Asked(request, "lz4")) {
-        response.Body = Base64Encode(Lz4Pickle(response.Body));
-        response.Headers.emplace_back("lz4", "1");
-        response.ContentType = "text/plain; charset=utf-8";
-    } else if (Asked(request, "zlib")) {
-        response.Body = Base64Encode(ZlibCompress(response.Body));
-        response.Headers.emplace_back("zlib", "1");
-        response.ContentType = "text/plain; charset=utf-8";
-    }
-    return response;
+    return CompressAsAsked(std::move(response), request);
 }
 
 Response SaveTable(DevServer& server, const std::string& table, const Request& request)
@@ -139,6 +162,8 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
     try {
         if (Asked(request, "lz4"))
             text = Lz4Unpickle(Base64Decode(text));
+        else if (Asked(request, "zstd"))
+            text = ZstdDecompress(Base64Decode(text));
         else if (Asked(request, "zlib"))
             text = ZlibDecompress(Base64Decode(text));
     } catch (const CodecError& error) {
@@ -206,9 +231,10 @@ void RegisterUserDataRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kSchema);
     for (const TableRoute& route : kTables) {
-        const std::string table = route.Table();
+        const std::string table = route.Table;
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });
-        server.Route("POST", route.Path, [&server, table](const Request& r) { return SaveTable(server, table, r); });
+        if (route.Saves)
+            server.Route("POST", route.Path, [&server, table](const Request& r) { return SaveTable(server, table, r); });
     }
 }
 

@@ -5,16 +5,22 @@
 //   GET  <path>  -> the row as HalvaneWebAPIShared::Dto::VelkoBaseUserData
 //                   {"id", "data", "version", "updated_at", "hash"}; a player
 //                   without a row gets data null, version 0, the digest of "0"
-//                   and the earliest time as updated_at. Query "zlib=1" or
-//                   "lz4=1" asks for a compressed body.
-//   POST <path>  form "data" (plain or, with "zlib"/"lz4" = "1", compressed
-//                Base64), "hash" (digest of the posted text), "version" (the
-//                stored version + 1), "updated_at", "partial" ("1": data is a
-//                difference merged into the stored object) -> the new version.
+//                   and the earliest time as updated_at. Query "zlib=1",
+//                   "zstd=1" or "lz4=1" asks for a compressed body (Base64 of
+//                   the compressed bytes, with the header of that name = "1").
+//   POST <path>  form "data" (plain or, with "zlib"/"lz4"/"zstd" = "1",
+//                compressed Base64), "hash" (digest of the posted text),
+//                "version" (the stored version + 1), "updated_at", "partial"
+//                ("1": data is a difference merged member by member into the
+//                stored object; otherwise it replaces it) -> the new version.
 //
 // Digest: lower-case hexadecimal MD5 of the ROT13 of the text. Every path is
-// protected by the session and token check. Paths so far: "v2/user/dataV2"
-// (table "user_data").
+// protected by the session and token check. Paths and tables:
+//   v2/user/dataV2 user_data, v2/user/talentV2 user_talent,
+//   v2/user/mailboxV2 user_mailbox, v2/user/quest_dataV2 user_quest_data,
+//   v2/user/game_eventV2 user_game_event, v2/user/inventoryV2 user_inventory,
+//   v2/user/craftV2 user_craft, v2/user/dimensionV2 user_dimension, and
+//   v2/user/arena/me user_arena (GET only).
 #pragma once
 
 #include "webapi/Dto/VelkoBaseUserData.h"
@@ -26,6 +32,8 @@
 namespace devserver {
 
 class DevServer;
+struct Request;
+struct Response;
 
 namespace routes {
 
@@ -39,6 +47,11 @@ void RegisterUserDataRoutes(DevServer& server);
 void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table,
     const std::optional<std::string>& data, std::int64_t version);
 std::optional<HalvaneWebAPIShared::Dto::VelkoBaseUserData> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table);
+
+// Compresses an answer body as the request's query asks ("lz4", "zstd" or
+// "zlib" = "1"; the first of these wins), marking it with the header of that
+// name; other answers pass unchanged.
+Response CompressAsAsked(Response response, const Request& request);
 
 // The digest of a table's text as client and server compute it.
 std::string TableDigest(const std::string& text);

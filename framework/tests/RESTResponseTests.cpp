@@ -2,6 +2,7 @@
 // the body decoder, credential masking and the endpoint settings. No network.
 
 #include "framework/ByteArrayExtensions.h"
+#include "framework/DataErrors.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
 #include "framework/tests/LoggerTestSupport.h"
@@ -256,6 +257,42 @@ TEST(RESTBodyDecoder, UndoesZlibThenLz4ByExactHeaderValue)
 
     const engine::net::HttpHeaders zlibHeader{{"zlib", "1"}};
     EXPECT_ANY_THROW(RESTBase::DefaultResponseHeader("bm90IHpsaWI=", &zlibHeader));
+}
+
+TEST(RESTBodyDecoder, UndoesZstdAnswers)
+{
+    testing::ScopedRecording log;
+    const std::string json = R"({"Id":2,"Name":")" + std::string(300, 'z') + "\"}";
+    const std::string zstd = devserver::Base64Encode(devserver::ZstdCompress(json));
+    const engine::net::HttpHeaders header{{"zstd", "1"}};
+    EXPECT_EQ(RESTBase::DefaultResponseHeader(zstd, &header), json);
+    EXPECT_EQ(log->Count(Logger::VerboseTypes::Default, "[ZSTD ("), 1);
+
+    // A frame cut short, bytes that are no frame, and text that is no Base64.
+    const std::string frame = devserver::ZstdCompress(json);
+    for (const std::string& bad : {devserver::Base64Encode(frame.substr(0, frame.size() / 2)),
+             devserver::Base64Encode("not a zstd frame"), std::string("%%%")}) {
+        EXPECT_ANY_THROW(RESTBase::DefaultResponseHeader(bad, &header)) << bad;
+    }
+}
+
+TEST(ZstdCodec, RoundTripsAndBoundsWhatItInflates)
+{
+    const std::string text(100000, 'q');
+    const ByteArrayExtensions::Bytes packed = ByteArrayExtensions::ZstdEncode(ByteArrayExtensions::AsBytes(text), 3);
+    EXPECT_LT(packed.size(), text.size() / 10);
+    const auto unpacked = ByteArrayExtensions::ZstdDecode(packed);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(std::string(unpacked->begin(), unpacked->end()), text);
+    EXPECT_FALSE(ByteArrayExtensions::ZstdDecode({}));
+    const ByteArrayExtensions::Bytes empty = ByteArrayExtensions::ZstdEncode({}, 3);
+    ASSERT_TRUE(ByteArrayExtensions::ZstdDecode(empty));
+    EXPECT_TRUE(ByteArrayExtensions::ZstdDecode(empty)->empty());
+
+    const std::size_t limit = ByteArrayExtensions::MaxInflatedLength();
+    ByteArrayExtensions::SetMaxInflatedLength(1000);
+    EXPECT_THROW(ByteArrayExtensions::ZstdDecode(packed), InvalidDataError) << "a small frame stating much";
+    ByteArrayExtensions::SetMaxInflatedLength(limit);
 }
 
 TEST(RESTBodyDecoder, UndecodableBodyGivesNoneWithoutThrowing)

@@ -1,7 +1,7 @@
 // A booted engine on a manual clock, the REST layer pointed at a fresh dev
 // server with a signed-in session, and a new PlayerSaveData. Frames run on
-// the manual clock; StepUntil only polls frames until the loopback server's
-// answers have arrived.
+// the manual clock; StepUntil only polls frames (without game time) until
+// the loopback server's answers have arrived.
 #pragma once
 
 #include "devserver/routes/UserDataRoutes.h"
@@ -87,7 +87,10 @@ protected:
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            engine->Step();
+            // Frames without game time: waiting on the loopback server
+            // never moves the game's timers (retries, waits), which the
+            // tests advance on purpose.
+            engine->Step(0.0);
             std::this_thread::yield();
         }
         return true;

@@ -6,6 +6,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/system/DeviceClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,9 +52,15 @@ TEST_F(RequestChangelogTest, JournalKeepsOneEntryPerTableNewestFirst)
     EXPECT_EQ(stored[0]["pp"][1], Json({{"Key", "partial"}, {"Value", "1"}}));
     EXPECT_TRUE(stored[0]["st"].is_string());
 
-    EXPECT_TRUE(RequestChangelog::Save(Entry("UserDataDB", 2, t0))) << "an equal time replaces";
-    EXPECT_FALSE(RequestChangelog::Save(Entry("UserDataDB", 3, t0.AddSeconds(-1)))) << "an older save is refused";
-    EXPECT_TRUE(RequestChangelog::Save(Entry("InventoryDB", 1, t0)));
+    EXPECT_GT(stored[0]["sq"].get<std::int64_t>(), 0) << "the journal numbers its entries";
+
+    RequestChangelog second = Entry("UserDataDB", 2, t0);
+    EXPECT_TRUE(RequestChangelog::Save(second)) << "a later save replaces";
+    RequestChangelog older = Entry("UserDataDB", 3, t0);
+    older.Sequence = second.Sequence - 1;
+    EXPECT_FALSE(RequestChangelog::Save(older)) << "an entry numbered before the stored one is refused";
+    RequestChangelog inventory = Entry("InventoryDB", 1, t0);
+    EXPECT_TRUE(RequestChangelog::Save(inventory));
     stored = Json::parse(Stored());
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0]["v"], 2);
@@ -65,8 +72,14 @@ TEST_F(RequestChangelogTest, JournalKeepsOneEntryPerTableNewestFirst)
     EXPECT_EQ(reread[0].SaveTime.Ticks(), t0.Ticks());
     EXPECT_EQ(reread[0].PostParameters, Entry("UserDataDB", 2, t0).PostParameters);
 
-    RequestChangelog::Remove(Entry("UserDataDB", 9, t0));
-    RequestChangelog::Remove(Entry("InventoryDB", 9, t0));
+    // Only the entry itself goes: removing an earlier save of the table
+    // leaves the entry that replaced it.
+    RequestChangelog first = Entry("UserDataDB", 1, t0);
+    first.Sequence = second.Sequence - 1;
+    RequestChangelog::Remove(first);
+    EXPECT_EQ(Json::parse(Stored()).size(), 2u);
+    RequestChangelog::Remove(second);
+    RequestChangelog::Remove(inventory);
     EXPECT_EQ(Stored(), "[]");
 }
 
@@ -166,23 +179,66 @@ TEST_F(RequestChangelogTest, EntriesTheServerAlreadyCoversAreDropped)
     }
 }
 
-TEST_F(RequestChangelogTest, FailedReplayKeepsTheEntryAndRetriesLater)
+TEST_F(RequestChangelogTest, RefusedReplayIsBoundedAndTheEntryWaitsForTheNextSignIn)
 {
-    RequestChangelog::Save(Entry("UserDataDB", 1, ::VelkoTime::CurrentServerTime()));
+    RequestChangelog pending = Entry("UserDataDB", 1, ::VelkoTime::CurrentServerTime());
+    RequestChangelog::Save(pending);
     // Only the replay's post fails; the loads go through.
-    Server().Route("POST", "test/refuse", [](const devserver::Request&) {
+    int refused = 0;
+    Server().Route("POST", "test/refuse", [&refused](const devserver::Request&) {
+        ++refused;
         return devserver::Response::Envelope(500, "refused");
     });
     RequestChangelog::LoadAll()[0].PostPath = "test/refuse";
     engine::LogCapture capture;
     std::optional<bool> result;
     engine::Routines::StartFree(Save().LoadAllData([&result](bool ok) { result = ok; }));
-    ASSERT_TRUE(StepUntil([&] { return capture.Count(engine::LogType::Error, "Failed to get data") == 1; }));
-    EXPECT_FALSE(result) << "the load waits before it tries again";
-    engine->Step(2.1);
+    for (int attempt = 1; attempt < RequestHelperBase::MaxReplayAttempts; ++attempt) {
+        ASSERT_TRUE(StepUntil([&] { return capture.Count(engine::LogType::Error, "Failed to get data") == attempt; }));
+        EXPECT_FALSE(result) << "the load waits before it tries again";
+        engine->Step(RequestHelperBase::ReplayRetrySeconds + 0.1);
+    }
     ASSERT_TRUE(StepUntil([&] { return result.has_value(); }));
-    EXPECT_TRUE(*result);
-    EXPECT_EQ(RequestChangelog::LoadAll().size(), 1u) << "the entry stays for a later sign-in";
+    EXPECT_FALSE(*result) << "sign-in reports the failure instead of waiting on";
+    EXPECT_EQ(refused, RequestHelperBase::MaxReplayAttempts);
+    EXPECT_FALSE(Save().DataLoaded());
+    ASSERT_EQ(RequestChangelog::LoadAll().size(), 1u) << "the entry stays for a later sign-in";
+    EXPECT_EQ(Json::parse(Stored()).size(), 1u);
+
+    // The next sign-in, with the server accepting, posts it.
+    RequestChangelog::LoadAll()[0].PostPath = kUserDataPath;
+    RequestChangelog::LoadAll()[0].PostParameters = std::vector<RequestChangelogParameter>{
+        {"data", R"({"Gold":1})"}, {"hash", devserver::routes::TableDigest(R"({"Gold":1})")}, {"version", "1"},
+        {"updated_at", "01/01/0001 00:00:00"}, {"partial", "1"}};
+    Save().Reset();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Record()->Gold, 1);
+    EXPECT_EQ(Stored(), "[]");
+}
+
+TEST_F(RequestChangelogTest, JournalOrdersSavesAcrossAClockStepBack)
+{
+    // The device clock (and the server clock derived from it) steps back an
+    // hour between two saves of the table: the later save still replaces the
+    // earlier one and reaches the store, and the accepted older post does
+    // not remove it.
+    auto clock = std::make_shared<engine::ManualDeviceClock>(engine::DateTime(2026, 6, 1, 12, 0, 0, engine::DateTimeKind::Utc));
+    engine::DeviceClock::Scope use(clock);
+    RequestChangelog early = Entry("UserDataDB", 1, ::VelkoTime::CurrentServerTime());
+    ASSERT_TRUE(RequestChangelog::Save(early));
+    clock->Advance(engine::TimeSpan::FromHours(-1));
+    RequestChangelog late = Entry("UserDataDB", 2, ::VelkoTime::CurrentServerTime());
+    late.DirtyJsonData = R"({"Gold":2})";
+    EXPECT_TRUE(RequestChangelog::Save(late)) << "a save made after the step back is newer";
+    EXPECT_GT(late.SaveTime.Ticks(), 0);
+    EXPECT_LT(late.SaveTime.Ticks(), early.SaveTime.Ticks());
+    Json stored = Json::parse(Stored());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["v"], 2) << "the write was not dropped";
+    RequestChangelog::Remove(early);  // the older post was accepted
+    stored = Json::parse(Stored());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["d"], R"({"Gold":2})");
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(TableSaveTest, LoadAsksForTheConfiguredCompressionOnly)
     };
     const Case cases[] = {
         {VelkoCompressionType::None, {}},
-        {VelkoCompressionType::Zstd, {"zstd"}},  // the server answers plain: still read
+        {VelkoCompressionType::Zstd, {"zstd"}},  // answered as a zstd frame, decoded by the client
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -224,6 +224,10 @@ TEST_F(TableSaveTest, FailedSavesCountTowardsTheRequestOverlayUntilOneSucceeds)
     data = GameDataManager::Create(CreateBuiltInHolderTemplates());
 
     ASSERT_TRUE(Load());
+    SaveAndWait();  // every table of the new account, accepted
+    ASSERT_EQ(manager->FailCount(), 0);
+    Record()->Gold = 3;
+    Save().StoreUserRecord();
     Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
     SaveAndWait();
     EXPECT_EQ(manager->FailCount(), 1);
@@ -239,34 +243,47 @@ TEST_F(TableSaveTest, FailedSavesCountTowardsTheRequestOverlayUntilOneSucceeds)
 TEST_F(TableSaveTest, LogoutEndsAPendingRetry)
 {
     ASSERT_TRUE(Load());
-    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
+    // Refused throughout: however many frames the other tables' saves take,
+    // a retry that ran early fails too and leaves the next one pending.
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down"));
     SaveAndWait();
     ASSERT_TRUE(Save().RetrySaveCoroutine().running());
+    const std::size_t posts = Posts().size();
     Save().Reset();
     engine->Step(1.1);
     EXPECT_FALSE(Save().RetrySaveCoroutine().running());
-    EXPECT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Posts().size(), posts) << "no retry after the logout";
 }
 
-TEST_F(TableSaveTest, FailingSaveCallbackReportsZeroAndLeavesTheTableDirty)
+TEST_F(TableSaveTest, FailingSaveListenersAreLoggedAndTheCallbackRunsOnce)
 {
-    ASSERT_TRUE(Load());
-    std::vector<int> codes;
-    bool ended = false;
-    auto run = [&]() -> engine::Routine {
-        engine::Routine save = Save().UserData().RequestSaveData(true, [&codes](int c) {
-            codes.push_back(c);
-            if (c > 0) throw std::runtime_error("listener broke");
-        }, false);
-        co_yield std::move(save);
-        ended = true;
-    };
-    VelkoCore::testing::ScopedRecording log;
-    engine::Routines::StartFree(run());
-    ASSERT_TRUE(StepUntil([&] { return ended; }));
-    EXPECT_EQ(codes, (std::vector<int>{1, 0}));
-    EXPECT_TRUE(Save().UserData_()->GetDirty());
-    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception, "listener broke"), 1);
+    // The server holds the save whatever a listener does: one call with the
+    // final result, the table committed, the error logged.
+    for (const bool threads : {false, true}) {
+        SCOPED_TRACE(threads ? "worker-thread save" : "main-thread save");
+        Game().SaveDataWithThreads = threads;
+        Save().Reset();
+        ASSERT_TRUE(Load());
+        std::vector<int> codes;
+        bool ended = false;
+        engine::EventSubscription subscription = Save().UserData().SaveAction.Subscribe([] { throw std::runtime_error("event broke"); });
+        auto run = [&]() -> engine::Routine {
+            engine::Routine save = Save().UserData().RequestSaveData(true, [&codes](int c) {
+                codes.push_back(c);
+                throw std::runtime_error("listener broke");
+            }, false);
+            co_yield std::move(save);
+            ended = true;
+        };
+        VelkoCore::testing::ScopedRecording log;
+        engine::Routines::StartFree(run());
+        ASSERT_TRUE(StepUntil([&] { return ended; }));
+        ASSERT_EQ(codes.size(), 1u);
+        EXPECT_GT(codes[0], 0);
+        EXPECT_FALSE(Save().UserData_()->GetDirty());
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception, "listener broke"), 1);
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception, "event broke"), 1);
+    }
 }
 
 TEST_F(TableSaveTest, ServerRefusesPostsThatDoNotCheckOut)

@@ -291,7 +291,10 @@ TEST(UserDataDB, SavesWithoutCopiesDifferAgainstTheLastCommittedContent)
         {"refused save", [](UserDataSaveData& r) { r.Scrap = 2; }, false, R"({"scr":2})"},
         {"next save carries both", [](UserDataSaveData& r) { r.Gold = 6; }, true, R"({"scr":2,"Gold":6})"},
         {"nothing changed", [](UserDataSaveData&) {}, true, "{}"},
-        {"back to the default", [](UserDataSaveData& r) { r.Scrap = 0; }, true, "{}"},
+        // A member back at its default leaves the JSON, which a difference
+        // cannot say: the whole content goes instead (see below).
+        {"back to the default", [](UserDataSaveData& r) { r.Scrap = 0; }, true, nullptr},
+        {"after the whole content", [](UserDataSaveData& r) { r.Gold = 8; }, true, R"({"Gold":8})"},
     };
     UserDataDB table = Received(SettledContent());
     table.Cache();
@@ -299,12 +302,16 @@ TEST(UserDataDB, SavesWithoutCopiesDifferAgainstTheLastCommittedContent)
         SCOPED_TRACE(step.name);
         step.change(*table.GetData(true));
         // The difference a record-by-record comparison gives.
-        const std::string expected
-            = VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*table.ObjectSinceLastSave, *table.Cached);
+        const std::string expected = step.difference
+            ? VelkoCore::JsonExtensions::DifferenceObjectJsonV2(*table.ObjectSinceLastSave, *table.Cached)
+            : UserDataDB::ContentJson(table.Cached);
         table.Commit(CommitState::Start, DeepCloneType::Disabled);
         const std::string difference = table.GetJson(true, DeepCloneType::Disabled);
         EXPECT_EQ(difference, expected);
-        EXPECT_EQ(difference, step.difference);
+        EXPECT_EQ(table.PostsWholeContent(), step.difference == nullptr);
+        if (step.difference) {
+            EXPECT_EQ(difference, step.difference);
+        }
         table.Commit(step.accepted ? CommitState::Success : CommitState::Failed, DeepCloneType::Disabled);
         EXPECT_FALSE(table.CommitObject);
         if (step.accepted) {
