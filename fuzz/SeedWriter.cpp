@@ -189,19 +189,9 @@ void TableSeeds(Seeds& seeds)
     using Valdrenn::RequestChangelog;
     const VelkoCore::RESTParams form = Valdrenn::request_helper_detail::BuildSaveForm(
         settled, 3, engine::DateTime::UtcNow(), true, Valdrenn::TableSaveSettings{});
-    auto entry = [](std::int32_t version, const std::string& json, const VelkoCore::RESTParams& post) {
-        RequestChangelog e;
-        e.TypeName = "UserDataDB";
-        e.Version = version;
-        e.DirtyJsonData = json;
-        e.SaveTime = engine::DateTime::UtcNow();
-        e.PostPath = "v2/user/dataV2";
-        e.PostParameters.emplace();
-        for (const auto& [key, value] : post)
-            e.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
-        return e;
-    };
-    std::vector<RequestChangelog> journal{entry(4, settled, form), entry(5, "{}", {})};
+    using Valdrenn::request_helper_detail::JournalEntry;
+    std::vector<RequestChangelog> journal{JournalEntry("UserDataDB", 4, settled, "v2/user/dataV2", form),
+                                          JournalEntry("UserDataDB", 5, "{}", "v2/user/dataV2", {})};
     seeds.Add("journal", RequestChangelog::Encode(journal));
     seeds.Add("journal", RequestChangelog::Encode({}));
 

@@ -66,7 +66,19 @@ std::size_t Utf16Length(std::string_view text)
     return units;
 }
 
-// The journal entry of a save about to be posted.
+// The end of every failed save: the record is dirty again (the next save
+// posts it), its commit closed as failed, and the caller told `result`.
+void SaveFailed(IRESTRequestData& record, DeepCloneType copy, const std::function<void(int)>& onSaved, int result)
+{
+    record.SetDirty(true);
+    record.Commit(CommitState::Failed, copy);
+    if (onSaved) {
+        onSaved(result);
+    }
+}
+
+}  // namespace
+
 RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
     const std::string& path, const VelkoCore::RESTParams& form)
 {
@@ -101,19 +113,6 @@ void JournalRemove(const RequestChangelog& entry)
         VelkoCore::Logger::Core().LogException(error);
     }
 }
-
-// The end of every failed save: the record is dirty again (the next save
-// posts it), its commit closed as failed, and the caller told `result`.
-void SaveFailed(IRESTRequestData& record, DeepCloneType copy, const std::function<void(int)>& onSaved, int result)
-{
-    record.SetDirty(true);
-    record.Commit(CommitState::Failed, copy);
-    if (onSaved) {
-        onSaved(result);
-    }
-}
-
-}  // namespace
 
 engine::Coroutine StartHosted(engine::Routine routine)
 {

@@ -241,6 +241,13 @@ VelkoCore::RESTParams BuildSaveForm(const std::string& json, std::int32_t versio
     bool partial, const TableSaveSettings& settings);
 // The whole text as a decimal 32-bit integer; 0 when it is not one.
 int ParseResult(const std::optional<std::string>& text);
+// The journal entry of a save about to be posted, stamped with the server time.
+RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
+    const std::string& path, const VelkoCore::RESTParams& form);
+// Journal writes and removals that fail (no signed-in user id) are logged;
+// the save goes on.
+void JournalSave(RequestChangelog& entry);
+void JournalRemove(const RequestChangelog& entry);
 
 }  // namespace request_helper_detail
 

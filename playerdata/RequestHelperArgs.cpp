@@ -53,39 +53,15 @@ void CloseFailed(IRESTRequestData* record, int code, const std::function<void(in
     Report(onSaved, code);
 }
 
+// The journal entry of a save of `record` about to be posted.
 RequestChangelog Entry(const std::string& typeName, IRESTRequestData* record, const std::string& json,
     const std::string& path, const VelkoCore::RESTParams& form)
 {
-    RequestChangelog entry;
-    entry.TypeName = typeName;
-    entry.Version = record != nullptr ? record->GetVersion() + 1 : 0;
-    entry.DirtyJsonData = json;
-    entry.SaveTime = ::VelkoTime::CurrentServerTime();
-    entry.PostPath = path;
-    entry.PostParameters.emplace();
-    for (const auto& [key, value] : form) {
-        entry.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
-    }
-    return entry;
+    return request_helper_detail::JournalEntry(typeName, record != nullptr ? record->GetVersion() + 1 : 0, json, path, form);
 }
 
-void JournalSave(RequestChangelog& entry)
-{
-    try {
-        RequestChangelog::Save(entry);
-    } catch (const std::exception& error) {
-        VelkoCore::Logger::Core().LogException(error);
-    }
-}
-
-void JournalRemove(const RequestChangelog& entry)
-{
-    try {
-        RequestChangelog::Remove(entry);
-    } catch (const std::exception& error) {
-        VelkoCore::Logger::Core().LogException(error);
-    }
-}
+using request_helper_detail::JournalRemove;
+using request_helper_detail::JournalSave;
 
 // What the form job of one worker-thread save hands back; read by the main
 // thread only once Done is set.
