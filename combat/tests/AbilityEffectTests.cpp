@@ -248,8 +248,9 @@ TEST_F(AbilityEffectTest, RemovalDisablesUnlistsAndRunsTheUndoOnce)
 TEST_F(AbilityEffectTest, ExpiringEffectIsReplacedWithinTheSameFrame)
 {
     CountingEffect* effect = Add(0.5f);
+    const engine::Ref<CountingEffect> old(effect);
     engine.Step(0.6);  // countdown removes it; the component goes at the frame's end
-    engine::Ref<CountingEffect> old(effect);
+    EXPECT_FALSE(old);
     CountingEffect* next = Add(2);
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(unit->HasEffect<CountingEffect>());
