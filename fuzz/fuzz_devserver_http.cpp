@@ -42,6 +42,19 @@ std::optional<std::string> Exchange(std::uint16_t port, const std::string& reque
     if (fd < 0) {
         return std::nullopt;
     }
+    // Each connection comes from another loopback source address. The
+    // client closes first, so every connection leaves a waiting port behind
+    // on its source address; from one address, two connections per input
+    // use up the ephemeral ports within a minute, and connections then fail
+    // as if the server had died.
+    static std::uint32_t source = 0;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(0x7F000000u | (1u + source++ % 0xFFFFu));  // 127.0.0.1 – 127.0.255.255
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
