@@ -1,11 +1,15 @@
 // Talent rule objects as design data holds them: polymorphic prototypes
 // written with their registered type name, cloned per owner before use. A
-// clone reads its numbers at the point index of the points spent on it.
-// Talents outside the talent-point tree count OverrideTalentSpent points.
+// clone reads its numbers at the point index of the points spent on it and
+// writes its own tooltip text from a description template. Talents outside
+// the talent-point tree count OverrideTalentSpent points; tree talents read
+// their node (TalentEntry) for the cap, the name and the icon. Main thread
+// only.
 #pragma once
 
 #include "abilities/AbilityIds.h"
 #include "abilities/CharacterData.h"
+#include "abilities/talents/TalentNode.h"
 #include "abilities/talents/TalentValueData.h"
 #include "combat/Fwd.h"
 #include "framework/VelkoReflectionExtensions.h"
@@ -13,10 +17,13 @@
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,8 +40,26 @@ BOOST_DESCRIBE_STRUCT(ITalentActionId, (), ())
 
 class TalentAction {
 public:
+    using RuntimeCache = std::map<std::string, std::int32_t, std::less<>>;
+    // (placeholder, value record) of a description.
+    using DescriptionValues = std::vector<std::pair<std::string, TalentValueData>>;
+    // (placeholder, value, kind) of a description, for plain numbers.
+    using DescriptionNumbers = std::vector<std::tuple<std::string, float, BoostType>>;
+
     virtual ~TalentAction() = default;
 
+    // ---- design data ----
+    // Decimals shown for values with a fraction.
+    std::int32_t RoundBy = 1;
+    // Written after flat values in descriptions (a unit, for example).
+    std::string CustomStringAffix;
+
+    // ---- run-time state (not design data) ----
+    // The tree screen's entry of this talent; none outside the tree.
+    const std::shared_ptr<const PointTreeEntry>& TalentEntry() const { return _talentEntry; }
+    void SetTalentEntry(std::shared_ptr<const PointTreeEntry> value) { _talentEntry = std::move(value); }
+    // The tree node behind TalentEntry, or null.
+    const TalentNode* Node() const { return _talentEntry ? _talentEntry->TalentNode() : nullptr; }
     // The unit this clone belongs to (none on a design-data prototype).
     engine::Ref<Unit> OverrideUnit() const { return _overrideUnit; }
     void SetOverrideUnit(engine::Ref<Unit> value) { _overrideUnit = value; }
@@ -44,43 +69,117 @@ public:
     // Points spent on a talent outside the talent-point tree.
     std::int32_t OverrideTalentSpent() const { return _overrideTalentSpent; }
     void SetOverrideTalentSpent(std::int32_t value) { _overrideTalentSpent = value; }
-
-    // Set while a description is built for an enemy's ability.
+    // Set while a description is built for an enemy's ability: perk bonuses
+    // read 0 and tree points read OverrideTalentSpent.
     bool InternalFromMonster() const { return _internalFromMonster; }
     void SetInternalFromMonster(bool value) { _internalFromMonster = value; }
+    // Points and indices cached by tree node id, and the pair StoreCache set aside.
+    RuntimeCache& InternalRuntimeTalentSpent() const { return *_runtimeTalentSpent; }
+    RuntimeCache& InternalRuntimeTalentIndex() const { return *_runtimeTalentIndex; }
+    const std::shared_ptr<RuntimeCache>& InternalStoredRuntimeTalentSpent() const { return _storedTalentSpent; }
+    const std::shared_ptr<RuntimeCache>& InternalStoredRuntimeTalentIndex() const { return _storedTalentIndex; }
+
+    // ---- the tree node's presentation ----
+    // Without a tree entry: "", "", none, OverrideTalentSpent, none, white.
+    virtual std::string TalentName() const;
+    virtual std::string TalentDescription() const;
+    virtual VelkoLocalizationId TalentDescriptionLocalization() const;
+    virtual std::int32_t MaxPoints() const;
+    virtual AssetReference TalentIconAssetReference() const;
+    virtual Color TalentIconColor() const;
 
     // Run once by the owning unit's LateInit, once its rule objects are in
     // place; warms the point index.
     virtual void LateInit(Unit& unit) { (void)unit, (void)TalentIndex(); }
 
-    // Points spent; the write sets OverrideTalentSpent.
-    virtual std::int32_t TalentSpent() const { return _overrideTalentSpent; }
+    // Points spent. Outside the tree OverrideTalentSpent; in the tree the
+    // points cached for the node, where a missing entry is created as 1
+    // (kinds that read the build's spent points override this). The write
+    // sets OverrideTalentSpent.
+    virtual std::int32_t TalentSpent() const;
     void SetTalentSpent(std::int32_t value) { _overrideTalentSpent = value; }
-    // The point index values are read at: max(0, TalentSpent - 1), so one
-    // point reads a record's StartValue.
+    // The point index values are read at: max(0, min(cap, TalentSpent) - 1)
+    // (no cap outside the tree or for MaxPoints 0), cached per tree node.
+    // One point reads a record's StartValue.
     std::int32_t TalentIndex() const;
     // A value record at TalentIndex + levelOffset (descriptions pass 1 to
     // preview the next point), raised by the owner's talent-value boosts.
     virtual float GetValue(const TalentValueData& record, std::int32_t levelOffset) const;
     virtual std::int32_t GetValueInt(const TalentValueData& record, std::int32_t levelOffset) const;
-    // Whether another point can go on the talent; no cap outside the tree.
-    bool HasNotMaxed(std::int32_t talentSpent) const { (void)talentSpent; return true; }
-    // The talent-upgrade preview; only the talent-up kinds answer.
-    virtual std::string GetTalentUpDescription(std::int32_t talentBoost) const { (void)talentBoost; return "?"; }
-    virtual std::string GetTalentUpDescriptionBoostType() const { return "?"; }
-    virtual float GetTalentUpBoostValue(std::int32_t talentBoost) const { (void)talentBoost; return 0; }
+    // Whether another point can go on the talent: no cap outside the tree
+    // or for MaxPoints 0; else talentSpent below MaxPoints.
+    bool HasNotMaxed(std::int32_t talentSpent) const;
+    // Empties both run-time caches.
+    void ClearCache();
+    // Only with `fromEnemy`: with `store` sets the run-time caches aside
+    // (they stay in use); without it puts the set-aside pair back as the
+    // run-time caches and empties the stored pair.
+    void StoreCache(bool store, bool fromEnemy);
 
+    // ---- descriptions ----
+    // The kind's placeholders filled (as a rule through ProcessDescriptions).
+    virtual std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+    {
+        return ProcessDescriptions(text, levelOffset, DescriptionValues{});
+    }
+    // HandleRuntimeDescription, then the tagged parts [Class]text[/Class]:
+    // kept in colour when the build owns a tree talent of that registered
+    // class with points spent, removed otherwise. "" for an empty result.
+    std::string GetRuntimeDescription(const std::string& text, std::int32_t levelOffset = 0);
+    // The status-effect factors of the Game group ({StunEffect}…) and then
+    // each entry, formatted by ProcessAttribute and coloured by
+    // ReplaceCaseInsensitive, with the next point's value where it differs
+    // and the talent is not maxed.
+    std::string ProcessDescriptions(const std::string& text, std::int32_t levelOffset,
+                                    const DescriptionValues& values) const;
+    // Plain numbers as records of StartValue `value`, no growth, minimum 0.
+    std::string ProcessDescriptions(const std::string& text, std::int32_t levelOffset,
+                                    const DescriptionNumbers& values) const;
+    // The placeholder with its number format: percentage kinds
+    // "{Name:F<RoundBy>}%"; flat whole values the placeholder + affix; other
+    // flat values "{Name:F<RoundBy>}" + affix.
+    std::string ProcessAttribute(std::string text, std::string_view placeholder, const TalentValueData& record) const;
+    // Every occurrence of the placeholder (ignoring case; a written format
+    // such as {Value:F0} is honoured) replaced by the coloured absolute
+    // value, or by the current and the next value where their texts differ.
+    static std::string ReplaceCaseInsensitive(std::string text, std::string_view placeholder, float value,
+                                              std::optional<float> nextValue = std::nullopt);
+    // The artifact form of a description: without `sourceItem` each
+    // placeholder becomes the range minValue-maxValue, with one the value of
+    // `valueOfItem` on it. `targetAttribute` limits it to one placeholder.
+    std::string FixAttributes(std::string description, std::optional<std::string_view> targetAttribute,
+                              const ItemData* sourceItem, const std::function<float(const ItemData&)>& valueOfItem,
+                              BoostType type, float minValue, float maxValue) const;
     // Every substring from a `start` character to the next `end` character,
     // in order; with `trim` without the two characters. An unclosed start
     // ends the search.
     static std::vector<std::string> FindAttributes(std::string_view text, bool trim, char start, char end);
 
+    // ---- the build ----
+    // The sum of the talent-boost perks on the build's equipped items whose
+    // BoostType is `valueType` (ignoring case) and whose talent class is
+    // `targetType` (this talent's registered class when none): Increase
+    // adds, Decrease subtracts. 0 while InternalFromMonster and without a
+    // build (nothing cached then); otherwise cached for the clone's life.
+    float GetTalentPerkValue(std::string_view valueType, std::optional<std::string_view> targetType = std::nullopt);
+    // Points the build spent on the entry's node: OverrideTalentSpent while
+    // InternalFromMonster; the build's spent points, or the player's talent
+    // record when the build lists none; 0 for an absent id.
+    std::int32_t GetUtilityPointSpend(const PointTreeEntry& entry) const;
+    // The registered type name of this talent's run-time kind; "" when not registered.
+    std::string TypeName() const;
+
+    // The talent-upgrade preview; only the talent-up kinds answer.
+    virtual std::string GetTalentUpDescription(std::int32_t talentBoost) const { (void)talentBoost; return "?"; }
+    virtual std::string GetTalentUpDescriptionBoostType() const { return "?"; }
+    virtual float GetTalentUpBoostValue(std::int32_t talentBoost) const { (void)talentBoost; return 0; }
+
     // A new talent of the same run-time kind with this talent's design
-    // members copied (deep), owned by `unit` with `characterData`; an ability
-    // talent also takes `rune`. The copy counts 1 point spent and starts with
-    // empty caches; this talent is unchanged. A kind that is neither
-    // registered under TalentAction nor TalentAction itself cannot be copied:
-    // the failure is logged and none returned.
+    // members copied (deep) and its tree entry shared, owned by `unit` with
+    // `characterData`; an ability talent also takes `rune`. The copy counts
+    // 1 point spent and starts with empty caches; this talent is unchanged.
+    // A kind that is neither registered under TalentAction nor TalentAction
+    // itself cannot be copied: the failure is logged and none returned.
     std::shared_ptr<TalentAction> Clone(engine::Ref<Unit> unit, std::shared_ptr<Valdrenn::CharacterData> characterData,
                                         std::optional<VelkoRuneId> rune) const {
         // Non-owning handle on this object for the copier (it only reads it).
@@ -90,7 +189,9 @@ public:
         copy->_overrideUnit = unit;
         copy->_characterData = std::move(characterData);
         copy->OnCloned(rune);
+        copy->_talentEntry = _talentEntry;
         copy->_overrideTalentSpent = 1;
+        copy->ClearCache();
         copy->ClearCachedValues();
         return copy;
     }
@@ -102,18 +203,37 @@ protected:
     virtual void ClearCachedValues() { _cachedTalentPerkValue.reset(); }
 
 private:
+    // The build owns a tree talent of the registered class with points spent.
+    bool OwnsUtility(std::string_view talentClass) const;
+
     std::optional<float> _cachedTalentPerkValue;
+    std::shared_ptr<const PointTreeEntry> _talentEntry;
+    std::shared_ptr<RuntimeCache> _runtimeTalentSpent = std::make_shared<RuntimeCache>();
+    std::shared_ptr<RuntimeCache> _runtimeTalentIndex = std::make_shared<RuntimeCache>();
+    std::shared_ptr<RuntimeCache> _storedTalentSpent = std::make_shared<RuntimeCache>();
+    std::shared_ptr<RuntimeCache> _storedTalentIndex = std::make_shared<RuntimeCache>();
     engine::Ref<Unit> _overrideUnit;
     std::shared_ptr<Valdrenn::CharacterData> _characterData = std::make_shared<Valdrenn::CharacterData>();
     std::int32_t _overrideTalentSpent = 0;
     bool _internalFromMonster = false;
 };
-BOOST_DESCRIBE_STRUCT(TalentAction, (), ())
+BOOST_DESCRIBE_STRUCT(TalentAction, (), (RoundBy, CustomStringAffix))
+
+// One extra effect of an ability unlocked at a unit level.
+struct VelkoTalentActionLevelUnlockData {
+    std::int32_t Level = 0;
+    // Template filled by UnlockTalentAction's values.
+    std::string Description;
+    std::shared_ptr<TalentAction> UnlockTalentAction;
+};
+BOOST_DESCRIBE_STRUCT(VelkoTalentActionLevelUnlockData, (), (Level, Description, UnlockTalentAction))
 
 // A talent that grants an active ability.
 class BaseAbilityTalentAction : public TalentAction, public ITalentActionId {
 public:
     std::int32_t AbilityId = 0;
+    // Extra effects by unit level; none: no unlocks.
+    std::optional<std::vector<VelkoTalentActionLevelUnlockData>> UnlockDatas;
     // The rune attached to this clone (set by Clone; not design data).
     std::optional<VelkoRuneId> OverrideRune;
 
@@ -123,7 +243,7 @@ public:
 protected:
     void OnCloned(const std::optional<VelkoRuneId>& rune) override { OverrideRune = rune; }
 };
-BOOST_DESCRIBE_STRUCT(BaseAbilityTalentAction, (TalentAction, ITalentActionId), (AbilityId))
+BOOST_DESCRIBE_STRUCT(BaseAbilityTalentAction, (TalentAction, ITalentActionId), (AbilityId, UnlockDatas))
 
 // The talent that grants a weapon's default attack.
 class WeaponAbilityTalentAction : public BaseAbilityTalentAction {};
@@ -136,4 +256,5 @@ VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, BaseAbilityTalentAction);
 }  // namespace Valdrenn
 
 // Type tables built once, in TalentAction.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdrenn::BaseAbilityTalentAction, Valdrenn::WeaponAbilityTalentAction)
+VALDRENN_EXTERN_RECORDS(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdrenn::VelkoTalentActionLevelUnlockData,
+                        Valdrenn::BaseAbilityTalentAction, Valdrenn::WeaponAbilityTalentAction)

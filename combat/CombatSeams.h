@@ -36,6 +36,12 @@ public:
     // default nothing (no bar).
     virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
     virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
+    // A map is loaded and the game mode is Arena; default false.
+    virtual bool InArena() { return false; }
+    // The loaded map's CurrentArenaMultiplierTier value when one is set; default none.
+    virtual std::optional<float> CurrentArenaMultiplierTier() { return std::nullopt; }
+    // The loaded map's combat time in seconds; default 0.
+    virtual float CombatTime() { return 0; }
     // The local setting EnableHudEffect; default true.
     virtual bool HudEffectEnabled() { return true; }
     // Listens to changes of EnableHudEffect until the handle goes; the

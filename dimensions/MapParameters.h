@@ -14,6 +14,8 @@
 
 namespace Valdrenn {
 
+struct DimensionParameterValueData;
+
 // Base of the dimension modifiers (polymorphic rule objects).
 class DimensionParameter {
 public:
@@ -21,6 +23,11 @@ public:
     // The rolled value of the dimension the modifier belongs to; none on a
     // design-data prototype.
     std::optional<float> RollValue;
+
+    // MinValue for a fixed value; else MinValue + (MaxValue - MinValue) ×
+    // clamp(roll, 0, 1), the roll being the override, else RollValue, else 1
+    // (a prototype reads its upper end). In DimensionParameterKinds.cpp.
+    float GetValue(const DimensionParameterValueData& value, std::optional<float> overrideRollFactor = std::nullopt) const;
 };
 BOOST_DESCRIBE_STRUCT(DimensionParameter, (), (RollValue))
 

@@ -48,6 +48,9 @@ public:
     virtual void WaveCompleted(std::int32_t waveType) { (void)waveType; }
     // The path agent's velocity; zero without an agent.
     virtual glm::vec3 AgentVelocity() const { return glm::vec3(0.0f); }
+    // The stat refresh's movement speed for the path agent; a weapon
+    // behaviour holding the default attack in joystick mode keeps its own.
+    virtual void ApplyMovementSpeed(float movementSpeed) { (void)movementSpeed; }
 
 private:
     UnitState _unitState = UnitState::None;

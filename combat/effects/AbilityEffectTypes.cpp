@@ -1,6 +1,7 @@
 #include "combat/effects/AbilityEffectTypes.h"
 
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/StatEffects.h"
 
 #include <map>
 
@@ -18,6 +19,17 @@ std::map<std::string, Factory, std::less<>>& Table()
         };
         add(static_cast<PoisonEffect*>(nullptr));
         add(static_cast<BleedEffect*>(nullptr));
+        add(static_cast<AttackBuffEffect*>(nullptr));
+        add(static_cast<ArmorBuffEffect*>(nullptr));
+        add(static_cast<AttackSpeedEffect*>(nullptr));
+        add(static_cast<MovementSpeedEffect*>(nullptr));
+        add(static_cast<MovementSlowEffect*>(nullptr));
+        add(static_cast<AttackSlowEffect*>(nullptr));
+        add(static_cast<AttackBreakEffect*>(nullptr));
+        add(static_cast<ArmorBreakEffect*>(nullptr));
+        add(static_cast<RootEffect*>(nullptr));
+        add(static_cast<BlindEffect*>(nullptr));
+        add(static_cast<DamageReductionEffect*>(nullptr));
         return builtIn;
     }();
     return table;

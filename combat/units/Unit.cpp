@@ -1,6 +1,7 @@
 #include "combat/units/Unit.h"
 
 #include "abilities/ItemEffectAction.h"
+#include "abilities/ItemPerkAction.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
@@ -402,6 +403,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     gameObject()->SetActive(true);
 
     BonusUnitStats = UnitStatsData{};
+    ++_bonusUnitStatsGeneration;
     ResetFeedback(OnShootFeedback);
     ResetFeedback(OnHitFeedback);
     ResetFeedback(OnSpawnFeedback);

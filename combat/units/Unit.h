@@ -40,6 +40,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -60,6 +61,8 @@ class ItemEffectAction;
 class ItemPerkAction;
 class DimensionUnitEffect;
 class DimensionParameter;
+class IUnitStatsTalent;
+class WeaponBodyItemPrefabData;
 struct GameStatistics;
 
 class Unit : public engine::Component, public IVelkoPool {
@@ -90,6 +93,10 @@ public:
     std::vector<std::shared_ptr<TalentAction>> TalentActions;
     std::vector<std::shared_ptr<TalentAction>> UtilityActions;
     std::vector<std::shared_ptr<ItemEffectAction>> ItemEffects;
+    // The active item-effect copies by the registered name of their exact
+    // kind (filed by ItemEffectAction::ActivateItemEffect).
+    std::map<std::string, std::vector<std::shared_ptr<ItemEffectAction>>, std::less<>> CachedItemEffects;
+    // The item perks active on the unit; each is bound to its item.
     std::vector<std::shared_ptr<ItemPerkAction>> ItemPerks;
     std::vector<std::shared_ptr<DimensionUnitEffect>> DimensionUnitEffects;
     std::vector<std::shared_ptr<DimensionParameter>> DimensionParams;
@@ -109,6 +116,9 @@ public:
     // (cleared at every respawn).
     UnitStatsData UnitStats;
     UnitStatsData BonusUnitStats;
+    // Counts the clears of BonusUnitStats; a share recorded in an earlier
+    // generation is no longer held (BonusStatShare).
+    std::uint32_t BonusUnitStatsGeneration() const { return _bonusUnitStatsGeneration; }
 
     // ---- events (main thread; argument types in CombatEvents.h) ----
     EngineAbilityEvent PreCastAbilityEvent;
@@ -187,6 +197,72 @@ public:
     // firing), updating the count of hits in a row from one firing: 1 for the
     // first hit, 1 - clamp(share x k, 0, 1) for the k-th (k >= 2).
     float RepeatedHitFactor(std::int32_t uniqueFireId);
+
+    // ---- stat computation (UnitStats.cpp) ----
+    // The stats recomputed from scratch, in the fixed order of steps: design
+    // data at the level with paragon points and the bonus block, level
+    // scaling, the body weapon, talents (heroes, withTalents), ability
+    // unlocks, items (withItemStats), dimension modifiers, item effects,
+    // the PercentageTotal sums, buffs, late stages, the folding of the
+    // percent bonuses, debuffs and the skill damage factor. Without
+    // `fromCache` the caches are cleared first (the body item read before
+    // the clear still serves this run). The PercentageTotal sums are
+    // collected once per clear and folded in by every run.
+    UnitStatsData GetUnitStats(bool fromCache, bool withItemStats, bool withTalents);
+    // Forgets the body item, the total stat boosts (and their done flag) and
+    // the five stat-talent lists.
+    void ClearCache();
+    // The weapon template of the item in the Body slot; none for an empty
+    // slot or a template that is no weapon body (logged).
+    std::shared_ptr<WeaponBodyItemPrefabData> GetBodyItem(bool fromCache) const;
+    // 1 outside an arena; in one the map's tier value when set, else the
+    // tier for the combat time (1 before the first tier).
+    float GetDamageMultiplier(bool ignoreEffects) const;
+    // The factor weapon-based skills scale their damage by.
+    float GetSkillEfficiency(bool checkBlind, bool withFireCount) const;
+    // Rebuilds TalentValueBoosts from the talent-boost dimension modifiers
+    // (the first per identifier wins).
+    void DimensionParamsInitialized();
+
+    // A new list of the item-effect copies filed under exactly T.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetCachedItemEffects() const
+    {
+        std::vector<std::shared_ptr<T>> effects;
+        const auto found = CachedItemEffects.find(std::string_view(T::TypeName));
+        if (found != CachedItemEffects.end()) {
+            for (const auto& effect : found->second) {
+                if (auto typed = std::dynamic_pointer_cast<T>(effect)) effects.push_back(std::move(typed));
+            }
+        }
+        return effects;
+    }
+    template <class T>
+    bool HasCachedItemEffect() const
+    {
+        const auto found = CachedItemEffects.find(std::string_view(T::TypeName));
+        return found != CachedItemEffects.end() && !found->second.empty();
+    }
+    // The first of ItemPerks that is a T, cached per type (a miss too: a
+    // perk added later is not seen).
+    template <class T>
+    bool GetCachedPerk(std::shared_ptr<T>& perk)
+    {
+        const std::type_index key(typeid(T));
+        auto found = _perkCache.find(key);
+        if (found == _perkCache.end()) {
+            std::shared_ptr<ItemPerkAction> first;
+            for (const auto& candidate : ItemPerks) {
+                if (std::dynamic_pointer_cast<T>(candidate)) {
+                    first = candidate;
+                    break;
+                }
+            }
+            found = _perkCache.emplace(key, std::move(first)).first;
+        }
+        perk = std::dynamic_pointer_cast<T>(found->second);
+        return perk != nullptr;
+    }
 
     // ---- status effects ----
     // The registered effects by the type name they were added under; a list
@@ -327,17 +403,20 @@ public:
     // about the vertical axis only; nothing for null.
     virtual void LookAt(const Unit* unit);
 
-    // Recomputes and installs the stats; with `updateCurrentValues` the
-    // attributes and the clip are refilled. Empty here: the stat
-    // computation overrides it.
-    virtual void UpdateUnitStats(bool updateCurrentValues) { (void)updateCurrentValues; }
+    // Recomputes and installs the stats (nothing before the player's data
+    // is loaded or without a game manager), sets the clip and the use rate;
+    // with `updateCurrentValues` the caches are cleared first and energy,
+    // health, shield and the rounds are refilled.
+    virtual void UpdateUnitStats(bool updateCurrentValues);
     // Sets Level, ParagonLevel and the level scaling from the loaded stage
     // (not for heroes; nothing without a stage or at an unchanged level).
     void UpdateUnitLevelAndScale();
     // The body weapon's range and extra search distance; none without a body
     // weapon (the weapon code answers them).
-    virtual std::optional<float> BodyWeaponRange() const { return std::nullopt; }
-    virtual std::optional<float> BodyWeaponExtraSearchDistance() const { return std::nullopt; }
+    virtual std::optional<float> BodyWeaponRange() const;
+    virtual std::optional<float> BodyWeaponExtraSearchDistance() const;
+    // The animated units replay their move clip at the new speed; nothing here.
+    virtual void OnMovementSpeedChanged() {}
     // Heroes are not scaled by the stage level.
     virtual bool IsHero() const { return false; }
 
@@ -389,6 +468,29 @@ private:
     AbilityEffectTable _abilityEffects;
 
     AbilityEffect* FirstEnabledEffect(std::string_view effectType) const;
+
+    // ---- stat computation caches (UnitStats.cpp) ----
+    struct StatTalent {
+        std::shared_ptr<TalentAction> talent;
+        IUnitStatsTalent* stats = nullptr;
+    };
+    using StatTalentList = std::vector<StatTalent>;
+    void ApplyStatTalents(const StatTalentList& talents, UnitStatsData& stats);
+    void BuildUtilityEntries();
+    void BuildAbilityUnlocks();
+    std::optional<StatTalent> StatTalentOf(std::shared_ptr<TalentAction> talent) const;
+
+    std::uint32_t _bonusUnitStatsGeneration = 0;
+    mutable bool _bodyItemCached = false;
+    mutable std::shared_ptr<WeaponBodyItemPrefabData> _bodyItem;
+    std::optional<std::map<StatsBoostTypes, float>> _totalStatBoosts;
+    bool _totalsDone = false;
+    std::optional<StatTalentList> _utilityEntries;
+    std::optional<StatTalentList> _passiveStatBoosts;
+    std::optional<StatTalentList> _skinStatBoosts;
+    std::optional<StatTalentList> _petStatBoosts;
+    std::optional<StatTalentList> _abilityUnlockStatBoosts;
+    std::map<std::type_index, std::shared_ptr<ItemPerkAction>> _perkCache;
 };
 
 }  // namespace Valdrenn

@@ -1,0 +1,117 @@
+// Item perks as the stat computation and the talents read them: the number
+// record, the base with its stat stages and its value at the perk's roll,
+// and the kinds other code looks up (stat boosts, talent boosts, the
+// half-clip perk). The kit loader binds a unit's copies to their item; the
+// kinds' event hooks and texts join with the item-perk code. Main thread
+// only.
+#pragma once
+
+#include "abilities/ItemEffectAction.h"
+#include "combat/Fwd.h"
+#include "combat/units/UnitStatsData.h"
+#include "platform/engine/Ref.h"
+#include "platform/serializer/Describe.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Valdrenn {
+
+class ItemData;
+
+// Same layout and meaning as ItemEffectValueData.
+struct ItemPerkValueData {
+    float MinValue = 0;
+    float MaxValue = 0;
+    Valdrenn::ValueType ValueType = Valdrenn::ValueType::Fixed;
+    BoostType Type = BoostType::Flat;
+
+    friend bool operator==(const ItemPerkValueData&, const ItemPerkValueData&) = default;
+    // MinValue for Fixed; else MinValue + (MaxValue - MinValue) × clamp(roll, 0, 1).
+    float At(float roll) const;
+};
+BOOST_DESCRIBE_STRUCT(ItemPerkValueData, (), (MinValue, MaxValue, ValueType, Type))
+
+enum class ModifierType : std::int32_t { Increase = 0, Decrease = 1 };
+BOOST_DESCRIBE_ENUM(ModifierType, Increase, Decrease)
+
+class ItemPerkAction {
+public:
+    virtual ~ItemPerkAction() = default;
+
+    // ---- design data ----
+    std::int32_t RoundBy = 1;
+    std::string CustomStringAffix;
+
+    // ---- per object ----
+    std::int32_t ItemPerkId = 0;
+    // The item that carries the perk.
+    std::shared_ptr<Valdrenn::ItemData> ItemData;
+    // The perk's roll on that item; clamped to [0, 1] where used.
+    float RollValue = 0;
+    // The unit the perk is active on (set by the kit loader).
+    engine::Ref<Valdrenn::Unit> Unit;
+
+    // The number at RollValue, or at the override roll.
+    float GetValue(const ItemPerkValueData& value, std::optional<float> overrideRollFactor = std::nullopt) const
+    {
+        return value.At(overrideRollFactor.value_or(RollValue));
+    }
+
+    // The three stat stages of the stat computation; nothing in the base.
+    virtual void ApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
+    virtual void LateApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
+    virtual void LateApplyStatsPost(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
+    // Run once by the unit's LateInit.
+    virtual void LateInit(Valdrenn::Unit& unit) { (void)unit; }
+};
+BOOST_DESCRIBE_STRUCT(ItemPerkAction, (), (RoundBy, CustomStringAffix))
+
+// Stat boosts by kind. Flat and base-percentage boosts apply in the first
+// stage; PercentageTotal boosts are summed by the stat computation and
+// folded in once (UpdateTotalStats).
+class StatsBoostItemPerkAction : public ItemPerkAction {
+public:
+    std::map<StatsBoostTypes, ItemPerkValueData> StatsBoostDict;
+
+    void ApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) override;
+    // Adds value × 100 to the bonus percentage of `type` (Damage, SkillDamage,
+    // MovementSpeed, FireRate, Health, EnergyRegen, HealthRegen, the
+    // criticals, Shield, Armor and the four resistances); other kinds nothing.
+    static void UpdateTotalStats(UnitStatsData& stats, StatsBoostTypes type, float value);
+};
+BOOST_DESCRIBE_STRUCT(StatsBoostItemPerkAction, (ItemPerkAction), (StatsBoostDict))
+
+// Raises (or lowers) a named value of one talent class.
+class TalentBoostItemPerkAction : public ItemPerkAction {
+public:
+    Valdrenn::ModifierType ModifierType = Valdrenn::ModifierType::Increase;
+    // The registered name of the talent class boosted.
+    std::string TalentType;
+    // The name of the talent value boosted.
+    std::string BoostType;
+    ItemPerkValueData StatValue;
+    std::string CustomModifierType;
+    std::string CustomTalentName;
+};
+BOOST_DESCRIBE_STRUCT(TalentBoostItemPerkAction, (ItemPerkAction),
+                      (ModifierType, TalentType, BoostType, StatValue, CustomModifierType, CustomTalentName))
+
+// Halves the clip for more damage (the damage side joins with the weapon code).
+class HalfClipMoreDamageItemPerkAction : public ItemPerkAction {
+public:
+    ItemPerkValueData DamageIncrease;
+};
+BOOST_DESCRIBE_STRUCT(HalfClipMoreDamageItemPerkAction, (ItemPerkAction), (DamageIncrease))
+
+VALDRENN_REGISTER_TYPE(StatsBoostItemPerkAction, ItemPerkAction);
+VALDRENN_REGISTER_TYPE(TalentBoostItemPerkAction, ItemPerkAction);
+VALDRENN_REGISTER_TYPE(HalfClipMoreDamageItemPerkAction, ItemPerkAction);
+
+}  // namespace Valdrenn
+
+// Type tables built once, in ItemPerkAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemPerkValueData, Valdrenn::ItemPerkAction, Valdrenn::StatsBoostItemPerkAction,
+                        Valdrenn::TalentBoostItemPerkAction, Valdrenn::HalfClipMoreDamageItemPerkAction)

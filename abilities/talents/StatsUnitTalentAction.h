@@ -1,0 +1,73 @@
+// Stat talents: the interface the stat computation calls on every talent
+// that changes a unit's computed stats, the table-driven base and the
+// utility kind that reads its points from the build's talent-point tree.
+// Main thread only.
+#pragma once
+
+#include "abilities/TalentAction.h"
+#include "combat/units/UnitStatsData.h"
+#include "platform/serializer/Describe.h"
+
+#include <map>
+
+namespace Valdrenn {
+
+class IUnitStatsTalent {
+public:
+    using StatsBoostTable = std::map<StatsBoostTypes, TalentValueData>;
+    virtual ~IUnitStatsTalent() = default;
+    // Whether the talent takes part (the unit may be null).
+    virtual bool Check(const Unit* unit) const = 0;
+    // The stages of the stat computation, in the order it calls them.
+    virtual void UpdateUnitStats(Unit* unit, UnitStatsData& stats) = 0;
+    virtual void LateUpdateUnitStats(Unit* unit, UnitStatsData& stats) = 0;
+    virtual void LateUpdateUnitStatsPost(Unit* unit, UnitStatsData& stats) = 0;
+    // The boost table, or null.
+    virtual const StatsBoostTable* GetStatsBoostDict() const = 0;
+    // A value record at the talent's points (offset 0).
+    virtual float GetStatValue(const TalentValueData& value) const = 0;
+};
+BOOST_DESCRIBE_STRUCT(IUnitStatsTalent, (), ())
+
+class StatsUnitTalentAction : public TalentAction, public IUnitStatsTalent {
+public:
+    StatsBoostTable StatsBoostDict;
+
+    // At least one point spent.
+    bool Check(const Unit* unit) const override;
+    // With a point spent: every entry in table order through
+    // UnitStatsData::ApplyStats at the talent's value.
+    void UpdateUnitStats(Unit* unit, UnitStatsData& stats) override;
+    void LateUpdateUnitStats(Unit* unit, UnitStatsData& stats) override { (void)unit, (void)stats; }
+    void LateUpdateUnitStatsPost(Unit* unit, UnitStatsData& stats) override { (void)unit, (void)stats; }
+    const StatsBoostTable* GetStatsBoostDict() const override { return &StatsBoostDict; }
+    float GetStatValue(const TalentValueData& value) const override { return GetValue(value, 0); }
+    // The record of a kind, or null.
+    const TalentValueData* GetUnitStatValue(StatsBoostTypes type) const;
+    // The kind's value at one point without boosts; 0 when absent.
+    float SumUnitStatValue(StatsBoostTypes type) const;
+};
+BOOST_DESCRIBE_STRUCT(StatsUnitTalentAction, (TalentAction, IUnitStatsTalent), (StatsBoostDict))
+
+// A stat table with no changes of its own.
+class DefaultUnitStatsTalentAction : public StatsUnitTalentAction {};
+BOOST_DESCRIBE_STRUCT(DefaultUnitStatsTalentAction, (StatsUnitTalentAction), ())
+
+// A stat table of the talent-point tree: in the tree its points are the
+// build's spent points on its node (cached per node), so a prototype (empty
+// build) counts 0 and only a clone for the unit's build takes part.
+class StatsBoostUtilityAction : public DefaultUnitStatsTalentAction {
+public:
+    std::int32_t TalentSpent() const override;
+};
+BOOST_DESCRIBE_STRUCT(StatsBoostUtilityAction, (DefaultUnitStatsTalentAction), ())
+
+VALDRENN_REGISTER_TYPE(StatsUnitTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(DefaultUnitStatsTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(StatsBoostUtilityAction, TalentAction);
+
+}  // namespace Valdrenn
+
+// Type tables built once, in StatsUnitTalentAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::IUnitStatsTalent, Valdrenn::StatsUnitTalentAction,
+                        Valdrenn::DefaultUnitStatsTalentAction, Valdrenn::StatsBoostUtilityAction)

@@ -1,0 +1,60 @@
+// The stat kinds: recompute the carrier's stats when they start and end.
+#include "combat/effects/StatEffects.h"
+
+#include "combat/behaviour/UnitBehavior.h"
+#include "combat/units/Unit.h"
+
+namespace Valdrenn {
+
+namespace {
+void Recompute(const engine::Ref<Unit>& target)
+{
+    if (Unit* unit = target.get()) {
+        unit->UpdateUnitStats(false);
+    }
+}
+}  // namespace
+
+void StatChangeEffect::Apply() { Recompute(Target); }
+
+void StatChangeEffect::OnEffectRemoved() { Recompute(Target); }
+
+void RootEffect::OnEffectRemoved()
+{
+    StatChangeEffect::OnEffectRemoved();
+    if (Unit* unit = Target.get()) {
+        if (UnitBehavior* behavior = unit->Behavior()) {
+            behavior->SetUnitState(UnitState::None);
+        }
+    }
+}
+
+float DamageReductionEffect::HeldShare() const
+{
+    const Unit* unit = Target.get();
+    return unit != nullptr ? _sumEffect.Held(*unit) : 0.0f;
+}
+
+void DamageReductionEffect::Apply()
+{
+    Unit* unit = Target.get();
+    if (unit == nullptr) {
+        return;
+    }
+    _sumEffect.Remove(*unit, unit->BonusUnitStats.DamageReductionPercentage);
+    _sumEffect.Add(*unit, unit->BonusUnitStats.DamageReductionPercentage, EffectFactor);
+    unit->UpdateUnitStats(false);
+    // The energy-on-damage rune's handler joins with the rune kinds.
+}
+
+void DamageReductionEffect::OnEffectRemoved()
+{
+    Unit* unit = Target.get();
+    if (unit == nullptr) {
+        return;
+    }
+    _sumEffect.Remove(*unit, unit->BonusUnitStats.DamageReductionPercentage);
+    unit->UpdateUnitStats(false);
+}
+
+}  // namespace Valdrenn

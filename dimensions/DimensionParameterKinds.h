@@ -1,0 +1,49 @@
+// The dimension modifiers a unit reads while its stats are computed: stat
+// boosts and talent-value boosts, with their number record. The other kinds
+// join with the dimension code. Design data; copies live in
+// Unit::DimensionParams. Main thread only.
+#pragma once
+
+#include "abilities/ItemEffectAction.h"
+#include "abilities/talents/TalentValueData.h"
+#include "combat/units/UnitStatsData.h"
+#include "dimensions/MapParameters.h"
+#include "platform/serializer/Describe.h"
+
+namespace Valdrenn {
+
+struct DimensionParameterValueData {
+    float MinValue = 0;
+    float MaxValue = 0;
+    Valdrenn::ValueType ValueType = Valdrenn::ValueType::Fixed;
+    BoostType Type = BoostType::Flat;
+
+    friend bool operator==(const DimensionParameterValueData&, const DimensionParameterValueData&) = default;
+};
+BOOST_DESCRIBE_STRUCT(DimensionParameterValueData, (), (MinValue, MaxValue, ValueType, Type))
+
+// Adds its rolled value to one stat kind (BoostValue.Type says how).
+class StatsBoostDimensionParameter : public DimensionParameter {
+public:
+    StatsBoostTypes Type = StatsBoostTypes::Damage;
+    DimensionParameterValueData BoostValue;
+};
+BOOST_DESCRIBE_STRUCT(StatsBoostDimensionParameter, (DimensionParameter), (Type, BoostValue))
+
+// Overrides the talent values boosted under TalentBoostValue's identifier,
+// with the rolled value as their StartValue.
+class TalentBoostDimensionParameter : public DimensionParameter {
+public:
+    TalentValueData TalentBoostValue;
+    DimensionParameterValueData BoostValue;
+};
+BOOST_DESCRIBE_STRUCT(TalentBoostDimensionParameter, (DimensionParameter), (TalentBoostValue, BoostValue))
+
+VALDRENN_REGISTER_TYPE(StatsBoostDimensionParameter, DimensionParameter);
+VALDRENN_REGISTER_TYPE(TalentBoostDimensionParameter, DimensionParameter);
+
+}  // namespace Valdrenn
+
+// Type tables built once, in DimensionParameterKinds.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionParameterValueData, Valdrenn::StatsBoostDimensionParameter,
+                        Valdrenn::TalentBoostDimensionParameter)
