@@ -190,6 +190,9 @@ public:
     AnimationCurve HealthScaleNew;
     AnimationCurve DamageScaleNew;
     AnimationCurve ArmorScaleNew;
+    // Damage factor by the attacker's average gear level minus the target's;
+    // none (or no keys): factor 1.
+    std::optional<AnimationCurve> DealDamageLevelDiffCurve;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
@@ -197,7 +200,7 @@ public:
 BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                       (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
-                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew))
+                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

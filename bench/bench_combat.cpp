@@ -1,18 +1,31 @@
 // Combat core speed: the frame update of 200 units (attributes regenerating,
 // stats cached, a behaviour that decides nothing), against a plain loop that only adds the same
-// regeneration to three floats per unit; and one stats record of 30 stat
+// regeneration to three floats per unit; one stats record of 30 stat
 // boosts applied through UnitStatsData::ApplyStats, against a hand-written
-// switch over plain fields.
+// switch over plain fields; 10,000 hits through the whole damage chain
+// (mitigation, shield, the floating texts recorded, the events), against
+// the same arithmetic on plain floats; and the stat computation of a hero
+// with 20 talents and 6 items, from its caches and after a clear.
+#include "abilities/AbilitySeams.h"
+#include "abilities/ItemPerkAction.h"
+#include "abilities/talents/StatsUnitTalentAction.h"
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
+#include "app/SubsystemSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
+#include "combat/units/HitInfo.h"
 #include "combat/units/Unit.h"
+#include "framework/Seam.h"
+#include "items/ItemData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
+#include "platform/media/Feedback.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +36,11 @@ using namespace Valdrenn;
 
 constexpr const char* kGuid = "guid-bench-zombie";
 
-class BenchUnit : public Unit {};
+class BenchUnit : public Unit {
+public:
+    bool hero = false;
+    bool IsHero() const override { return hero; }
+};
 
 struct Battle {
     explicit Battle(int count)
@@ -154,5 +171,138 @@ void BM_HandWrittenSwitch30(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HandWrittenSwitch30);
+
+// 10,000 damage hits of 10 on a unit with 40 armour and a shield that
+// takes the first ones: mitigation chain, shield and health, the after-hit
+// handlers with the floating number recorded, an event listener.
+void BM_DamageChain10000(benchmark::State& state)
+{
+    Battle battle(2);
+    BenchUnit* target = battle.units[0];
+    BenchUnit* attacker = battle.units[1];
+    target->UnitStats.Armor = 40;
+    target->UnitStats.MaxShield = 500;
+    target->UnitStats.DamageReductionPercentage = 0.1f;
+    int seen = 0;
+    const auto listener = target->PostReceiveDamageEvent.Subscribe([&seen](HitInfo) { ++seen; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::FloatingText::ClearLog();
+        target->Health()->SetValue(1e9f);
+        target->Shield()->SetValue(500);
+        state.ResumeTiming();
+        for (int i = 0; i < 10000; ++i) {
+            HitInfo hit;
+            hit.AmountDamage = 10;
+            hit.Attacker = engine::Ref<Unit>(attacker);
+            hit.Target = engine::Ref<Unit>(target);
+            target->Damage(hit);
+        }
+    }
+    benchmark::DoNotOptimize(seen);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_DamageChain10000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainDamageArithmetic10000(benchmark::State& state)
+{
+    float health = 1e9f;
+    float shield = 500;
+    for (auto _ : state) {
+        shield = 500;
+        for (int i = 0; i < 10000; ++i) {
+            float damage = 10.0f * 0.9f * (1.0f - 40.0f / (40.0f + 100.0f));
+            const float absorbed = std::min(shield, damage);
+            shield -= absorbed;
+            damage -= absorbed;
+            health -= damage;
+        }
+        benchmark::DoNotOptimize(health);
+    }
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_PlainDamageArithmetic10000)->Unit(benchmark::kMillisecond);
+
+class BenchTalentTree : public ITalentSources {
+public:
+    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
+    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
+    {
+        const auto found = nodes.find(id);
+        return found == nodes.end() ? nullptr : found->second;
+    }
+};
+
+// A hero with 20 utility stat talents (three boosts each, one of them a
+// PercentageTotal) and 6 items (two sub stats and a stat-boost perk each).
+struct HeroBuild {
+    HeroBuild() : battle(1), hero(battle.units.front())
+    {
+        hero->hero = true;
+        const StatsBoostTypes kinds[] = {StatsBoostTypes::Damage, StatsBoostTypes::Health, StatsBoostTypes::Armor,
+                                         StatsBoostTypes::FireRate, StatsBoostTypes::CriticalChance};
+        for (int i = 0; i < 20; ++i) {
+            auto node = std::make_shared<TalentNode>();
+            node->TalentId = "node" + std::to_string(i);
+            auto talent = std::make_shared<StatsBoostUtilityAction>();
+            talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+            for (int k = 0; k < 3; ++k) {
+                TalentValueData value;
+                value.StartValue = 0.05f;
+                value.ValuePerTalentPoint = 0.01f;
+                value.Type = k == 0 ? BoostType::PercentageTotal : BoostType::Flat;
+                talent->StatsBoostDict[kinds[(i + k) % 5]] = value;
+            }
+            tree.nodes[node->TalentId] = talent;
+            hero->CharacterData->OverrideSpentUtilities.push_back({node->TalentId, 1 + i % 3});
+        }
+        for (int slot = 0; slot < 6; ++slot) {
+            auto item = std::make_shared<ItemData>();
+            SubStat damage;
+            damage.SubStatType = SubStat::SubStatTypes::Damage;
+            damage.StatValue = 5;
+            SubStat health;
+            health.SubStatType = SubStat::SubStatTypes::Health;
+            health.StatValue = 40;
+            item->SubStats.push_back(damage);
+            item->SubStats.push_back(health);
+            hero->CharacterData->OverrideEquippedItems[static_cast<ItemTypes>(slot)] = item;
+            auto perk = std::make_shared<StatsBoostItemPerkAction>();
+            perk->ItemData = item;
+            ItemPerkValueData value;
+            value.MinValue = value.MaxValue = 0.02f;
+            value.Type = BoostType::PercentageTotal;
+            perk->StatsBoostDict[StatsBoostTypes::Damage] = value;
+            value.Type = BoostType::Flat;
+            perk->StatsBoostDict[StatsBoostTypes::Shield] = value;
+            hero->ItemPerks.push_back(perk);
+        }
+    }
+    Battle battle;
+    BenchUnit* hero;
+    BenchTalentTree tree;
+    VelkoCore::ScopedSeam<ITalentSources> installed{tree};
+};
+
+// The computation the status effects and casts run: from the caches.
+void BM_HeroStatsFromCache(benchmark::State& state)
+{
+    HeroBuild build;
+    build.hero->GetUnitStats(false, true, true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(build.hero->GetUnitStats(true, true, true));
+    }
+}
+BENCHMARK(BM_HeroStatsFromCache)->Unit(benchmark::kMicrosecond);
+
+// The respawn's computation: caches cleared, the 20 talents cloned again.
+void BM_HeroStatsAfterClear(benchmark::State& state)
+{
+    HeroBuild build;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(build.hero->GetUnitStats(false, true, true));
+    }
+}
+BENCHMARK(BM_HeroStatsAfterClear)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

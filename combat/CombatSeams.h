@@ -9,9 +9,13 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Fwd.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Valdrenn {
 
@@ -42,6 +46,21 @@ public:
     virtual std::optional<float> CurrentArenaMultiplierTier() { return std::nullopt; }
     // The loaded map's combat time in seconds; default 0.
     virtual float CombatTime() { return 0; }
+    // Hides the unit's attribute bar; default nothing (no bar).
+    virtual void HideAttributeBar(Unit& unit) { (void)unit; }
+    // The player's hero of the battle (GameManager.PlayerHero); default none.
+    virtual Unit* PlayerHero() { return nullptr; }
+    // One more enemy killed on the current map; default nothing.
+    virtual void AddEnemyKilled() {}
+    // Takes a particle of `particle` from its pool (lifetime group Game) and
+    // places it; default nothing.
+    virtual void SpawnParticle(const std::string& particleGuid, const glm::vec3& position, const glm::quat& rotation)
+    {
+        (void)particleGuid, (void)position, (void)rotation;
+    }
+    // Tells the quests of a kill of `unitGuid` with the weapon kinds
+    // `weaponFlags` (a KillQuest, not saved); default nothing.
+    virtual void SendKillQuest(const std::string& unitGuid, std::int32_t weaponFlags) { (void)unitGuid, (void)weaponFlags; }
     // The local setting EnableHudEffect; default true.
     virtual bool HudEffectEnabled() { return true; }
     // Listens to changes of EnableHudEffect until the handle goes; the

@@ -2,7 +2,7 @@
 #include "dimensions/DimensionParameterKinds.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::DimensionParameterValueData, Valdrenn::StatsBoostDimensionParameter,
-                       Valdrenn::TalentBoostDimensionParameter)
+                       Valdrenn::TalentBoostDimensionParameter, Valdrenn::EffectImmunityDimensionParameter)
 
 namespace Valdrenn {
 

@@ -10,6 +10,8 @@
 #include "dimensions/MapParameters.h"
 #include "platform/serializer/Describe.h"
 
+#include <string>
+
 namespace Valdrenn {
 
 struct DimensionParameterValueData {
@@ -39,11 +41,21 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(TalentBoostDimensionParameter, (DimensionParameter), (TalentBoostValue, BoostValue))
 
+// The units of the dimension never receive status effects of EffectType
+// (beneficial ones neither).
+class EffectImmunityDimensionParameter : public DimensionParameter {
+public:
+    // A registered status-effect type name.
+    std::string EffectType;
+};
+BOOST_DESCRIBE_STRUCT(EffectImmunityDimensionParameter, (DimensionParameter), (EffectType))
+
 VALDRENN_REGISTER_TYPE(StatsBoostDimensionParameter, DimensionParameter);
+VALDRENN_REGISTER_TYPE(EffectImmunityDimensionParameter, DimensionParameter);
 VALDRENN_REGISTER_TYPE(TalentBoostDimensionParameter, DimensionParameter);
 
 }  // namespace Valdrenn
 
 // Type tables built once, in DimensionParameterKinds.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionParameterValueData, Valdrenn::StatsBoostDimensionParameter,
-                        Valdrenn::TalentBoostDimensionParameter)
+                        Valdrenn::TalentBoostDimensionParameter, Valdrenn::EffectImmunityDimensionParameter)

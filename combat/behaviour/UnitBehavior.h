@@ -48,6 +48,12 @@ public:
     virtual void WaveCompleted(std::int32_t waveType) { (void)waveType; }
     // The path agent's velocity; zero without an agent.
     virtual glm::vec3 AgentVelocity() const { return glm::vec3(0.0f); }
+    // Set while a stun holds the unit.
+    bool IsStunned = false;
+    // The path agent and the local-avoidance agent (off at death); the
+    // movement code fills them in.
+    virtual void SetPathAgentEnabled(bool enabled) { (void)enabled; }
+    virtual void SetLocalAvoidanceEnabled(bool enabled) { (void)enabled; }
     // The stat refresh's movement speed for the path agent; a weapon
     // behaviour holding the default attack in joystick mode keeps its own.
     virtual void ApplyMovementSpeed(float movementSpeed) { (void)movementSpeed; }

@@ -29,6 +29,7 @@ std::map<std::string, Factory, std::less<>>& Table()
         add(static_cast<ArmorBreakEffect*>(nullptr));
         add(static_cast<RootEffect*>(nullptr));
         add(static_cast<BlindEffect*>(nullptr));
+        add(static_cast<StunEffect*>(nullptr));
         add(static_cast<DamageReductionEffect*>(nullptr));
         return builtIn;
     }();

@@ -29,6 +29,45 @@ void RootEffect::OnEffectRemoved()
     }
 }
 
+void StunEffect::Apply()
+{
+    Unit* unit = Target.get();
+    if (unit == nullptr) {
+        return;
+    }
+    unit->StopAbility();
+    if (UnitBehavior* behavior = unit->Behavior()) {
+        behavior->SetUnitState(UnitState::Stunned);
+        behavior->IsStunned = true;
+    }
+}
+
+void StunEffect::Update()
+{
+    AbilityEffect::Update();
+    if (EffectDisabled || !(Duration > 0)) {
+        return;
+    }
+    if (Unit* unit = Target.get()) {
+        if (UnitBehavior* behavior = unit->Behavior()) {
+            behavior->ApplyMovementSpeed(0);
+        }
+    }
+}
+
+void StunEffect::OnEffectRemoved()
+{
+    Unit* unit = Target.get();
+    if (unit == nullptr) {
+        return;
+    }
+    unit->UpdateUnitStats(false);
+    if (UnitBehavior* behavior = unit->Behavior()) {
+        behavior->SetUnitState(UnitState::None);
+        behavior->IsStunned = false;
+    }
+}
+
 float DamageReductionEffect::HeldShare() const
 {
     const Unit* unit = Target.get();

@@ -66,6 +66,18 @@ public:
 protected:
     void OnEffectRemoved() override;
 };
+// Holds the carrier: its ability stops, its behaviour is Stunned and its
+// agent does not move while the stun lasts; casting checks for it. At the
+// end the stats are recomputed and the behaviour is None again.
+class StunEffect : public AbilityEffect {
+public:
+    VALDRENN_EFFECT_KIND(StunEffect)
+
+protected:
+    void Apply() override;
+    void Update() override;
+    void OnEffectRemoved() override;
+};
 // A marker: skill efficiency tested for blindness is 0.
 class BlindEffect : public AbilityEffect {
 public:

@@ -15,6 +15,7 @@
 #include "abilities/CharacterData.h"
 #include "abilities/talents/TalentValueData.h"
 #include "app/IVelkoPool.h"
+#include "app/UnitGroupIds.h"
 #include "combat/ParagonStat.h"
 #include "combat/UnitAttributeType.h"
 #include "combat/UnitData.h"
@@ -108,6 +109,8 @@ public:
     std::int32_t ParagonLevel = 0;
     ParagonAttributeTable ParagonAttributes;
     UnitAttributeType AttributeType = UnitAttributeType::None;
+    // Focus groups whose unit kinds this unit deals more damage to.
+    std::vector<VelkoFocusGroupId> AttributeFocuses;
     // Level scaling of units that are not heroes.
     float BaseDamageScale = 1;
     float BaseHealthScale = 1;
@@ -197,6 +200,16 @@ public:
     // firing), updating the count of hits in a row from one firing: 1 for the
     // first hit, 1 - clamp(share x k, 0, 1) for the k-th (k >= 2).
     float RepeatedHitFactor(std::int32_t uniqueFireId);
+    // How many of this unit's focus groups list the unit kind `unitGuid`;
+    // the table is built on first use (groups that do not resolve count
+    // nothing).
+    std::int32_t FocusCount(std::string_view unitGuid) const;
+    // The level-difference factor for an attacker `levelDifference` gear
+    // levels above the target: the level design data's curve at that
+    // difference; 1 without a curve or for a value that is not finite.
+    static float LevelDifferenceFactor(float levelDifference);
+    // Stuns the unit with itself as the caster.
+    void StunUnit(float duration);
 
     // ---- stat computation (UnitStats.cpp) ----
     // The stats recomputed from scratch, in the fixed order of steps: design
@@ -273,7 +286,8 @@ public:
     const AbilityEffectTable& AbilityEffects() const { return _abilityEffects; }
     // Applies an effect of the registered kind `effectType`, or refreshes
     // the one the unit carries. Refused (null): no object, not alive, immune
-    // (design data, or an ImmunityEffect against a harmful kind other than
+    // (design data, a dimension modifier naming the kind, or an
+    // ImmunityEffect against a harmful kind other than
     // StripEffect), not a status-effect kind (logged), or a harmful new
     // effect resisted (SkillResistance; shows "Resisted"). A request shorter
     // than the running effect returns it unchanged. A permanent duration
@@ -437,6 +451,8 @@ protected:
     virtual void OnPreReceiveHeal(HitInfo& hit) { (void)hit; }
     virtual void OnPostReceiveHeal(HitInfo hit);
     virtual void OnDeath(Unit* killer);
+    // Loot and experience of a death; the loot code fills it in.
+    virtual void DropRandomItem() {}
 
     float _lastCombatTime = std::numeric_limits<float>::max();
     float _lastMoveTime = 0;
@@ -463,6 +479,7 @@ private:
     mutable std::shared_ptr<Valdrenn::UnitData> _unitData;
     mutable engine::Ref<UnitBehavior> _behavior;
     mutable std::optional<std::int32_t> _averageGearLevel;
+    mutable std::optional<std::map<std::string, std::int32_t, std::less<>>> _attributeFocusesDict;
     engine::Coroutine _enrageRoutine;
     std::vector<engine::EventSubscription> _ownSubscriptions;
     AbilityEffectTable _abilityEffects;

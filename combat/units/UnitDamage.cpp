@@ -1,11 +1,16 @@
 // Unit: damage, healing, the mitigation chain and the death handling.
 #include "combat/units/Unit.h"
 
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
 #include "app/SubsystemSeams.h"
+#include "app/UnitGroupRecords.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
+#include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
+#include "combat/effects/StatEffects.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/units/HitInfo.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -152,11 +157,16 @@ void Unit::OnPreReceiveDamage(HitInfo& hit)
     case DamageType::Physical: break;
     }
 
-    // Focus bonus: no focus groups are resolved yet, so the count is 0.
+    if (attacker != nullptr && _assetReference) {
+        const std::int32_t focus = attacker->FocusCount(_assetReference->AssetGUID());
+        damage += damage * CombatSettings().FocusAdditionalDamage * static_cast<float>(focus);
+    }
 
     damage *= ElementFactor(AttributeType, attacker != nullptr ? attacker->AttributeType : UnitAttributeType::Neutral);
 
-    // Level difference: the level design data has no damage curve yet (factor 1).
+    const float levelDifference =
+        attacker != nullptr ? static_cast<float>(attacker->AverageGearLevel() - AverageGearLevel()) : 0.0f;
+    damage *= LevelDifferenceFactor(levelDifference);
 
     damage = NonNegative(damage * (1.0f - UnitStats.DamageReductionPercentage) -
                          static_cast<float>(UnitStats.DamageReduction));
@@ -223,9 +233,46 @@ void Unit::OnPostReceiveHeal(HitInfo hit)
     }
 }
 
+std::int32_t Unit::FocusCount(std::string_view unitGuid) const
+{
+    if (!_attributeFocusesDict) {
+        _attributeFocusesDict.emplace();
+        for (const VelkoFocusGroupId& id : AttributeFocuses) {
+            if (const auto group = id.GetData()) {
+                for (const VelkoUnitId& unit : group->Units) {
+                    ++(*_attributeFocusesDict)[unit.UnitGuid];
+                }
+            }
+        }
+    }
+    const auto found = _attributeFocusesDict->find(unitGuid);
+    return found == _attributeFocusesDict->end() ? 0 : found->second;
+}
+
+float Unit::LevelDifferenceFactor(float levelDifference)
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = manager != nullptr ? manager->LevelManager() : nullptr;
+    if (!levels || !levels->DealDamageLevelDiffCurve || levels->DealDamageLevelDiffCurve->keys.empty()) {
+        return 1.0f;
+    }
+    const float factor = levels->DealDamageLevelDiffCurve->Evaluate(levelDifference);
+    return std::isfinite(factor) ? factor : 1.0f;
+}
+
+void Unit::StunUnit(float duration) { AddEffect<StunEffect>(this, duration); }
+
 void Unit::OnDeath(Unit* killer)
 {
-    (void)killer;
+    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+    UnitBehavior* behavior = Behavior();
+    if (behavior != nullptr) {
+        behavior->SetLocalAvoidanceEnabled(false);
+    }
+    battle.HideAttributeBar(*this);
+    if (behavior != nullptr) {
+        behavior->SetPathAgentEnabled(false);
+    }
     if (_health->Value() != 0) {
         _health->SetValue(0);
     }
@@ -235,7 +282,18 @@ void Unit::OnDeath(Unit* killer)
     LastTransformPosition = own->position();
     CurrentGlobalSpellCooldownTime = 0;
     StopAbility();
-    if (UnitBehavior* behavior = Behavior()) {
+    if (const TeamManager* teams = TeamManager::Instance(); teams != nullptr && _team && _team == teams->EnemyTeam()) {
+        battle.AddEnemyKilled();
+    }
+    DropRandomItem();
+    if (const auto& data = UnitData(); data && data->DestroyedParticleAssetReference.RuntimeKeyIsValid()) {
+        battle.SpawnParticle(data->DestroyedParticleAssetReference.AssetGUID,
+                             own->position() + glm::vec3(0.0f, 1.0f, 0.0f), own->rotation());
+    }
+    if (killer != nullptr && killer == battle.PlayerHero() && _assetReference) {
+        battle.SendKillQuest(_assetReference->AssetGUID(), static_cast<std::int32_t>(killer->CurrentWeaponType));
+    }
+    if (behavior != nullptr) {
         behavior->OnDeath();
         behavior->SetUnitState(UnitState::Death);
     }

@@ -6,6 +6,7 @@
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/units/HitInfo.h"
+#include "dimensions/DimensionParameterKinds.h"
 #include "framework/StrongRandom.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -50,6 +51,12 @@ AbilityEffect* Unit::AddEffectByType(std::string_view effectType, Unit* caster, 
     }
     if (const auto& data = UnitData(); data && Contains(data->ImmunityTypes, effectType)) {
         return nullptr;
+    }
+    for (const auto& parameter : DimensionParams) {
+        const auto* immunity = dynamic_cast<const EffectImmunityDimensionParameter*>(parameter.get());
+        if (immunity != nullptr && immunity->EffectType == effectType) {
+            return nullptr;
+        }
     }
     if (!beneficial && effectType != kStripEffect && GetEffectByType(kImmunityEffect) != nullptr) {
         return nullptr;

@@ -1,0 +1,208 @@
+// The mitigation chain's focus and level-difference steps, the stun, the
+// dimension immunity and the extras of the death handling.
+#include "app/GameDataRecords.h"
+#include "app/UnitGroupRecords.h"
+#include "app/settings/GameCombatSettings.h"
+#include "combat/effects/AbilityEffectTypes.h"
+#include "combat/effects/StatEffects.h"
+#include "combat/tests/UnitFixture.h"
+#include "dimensions/DimensionParameterKinds.h"
+
+namespace Valdrenn::testing {
+namespace {
+
+// A unit with the real death handling; it records the loot call.
+class MortalUnit : public Unit {
+public:
+    int drops = 0;
+    void DropRandomItem() override { ++drops; }
+};
+
+class RecordingBehavior : public UnitBehavior {
+public:
+    int deaths = 0;
+    bool pathAgent = true;
+    bool avoidance = true;
+    std::vector<float> speeds;
+    void OnDeath() override { ++deaths; }
+    void SetPathAgentEnabled(bool enabled) override { pathAgent = enabled; }
+    void SetLocalAvoidanceEnabled(bool enabled) override { avoidance = enabled; }
+    void ApplyMovementSpeed(float speed) override { speeds.push_back(speed); }
+};
+
+class DeathBattle : public FakeBattle {
+public:
+    Unit* hero = nullptr;
+    int enemiesKilled = 0;
+    int barsHidden = 0;
+    std::vector<std::string> particles;
+    std::vector<std::pair<std::string, std::int32_t>> kills;
+    Unit* PlayerHero() override { return hero; }
+    void AddEnemyKilled() override { ++enemiesKilled; }
+    void HideAttributeBar(Unit&) override { ++barsHidden; }
+    void SpawnParticle(const std::string& guid, const glm::vec3& position, const glm::quat&) override
+    {
+        particles.push_back(guid + "@" + std::to_string(position.y));
+    }
+    void SendKillQuest(const std::string& guid, std::int32_t weapons) override { kills.emplace_back(guid, weapons); }
+};
+
+inline constexpr const char* kGhoulGuid = "guid-ghoul";
+
+class UnitDeathTest : public UnitTest {
+protected:
+    UnitDeathTest()
+    {
+        AbilityEffectTypes::Register<StunEffect>();
+        UnitData ghoul;
+        ghoul.FriendlyName = "Ghoul";
+        ghoul.DestroyedParticleAssetReference.AssetGUID = "guid-splat";
+        configuration->Unit->UnitDataList.emplace_back(kGhoulGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(ghoul));
+        engine::AssetCatalog::RegisterTemplate(kGhoulGuid, "Enemies/Ghoul", engine::Prefab("Ghoul", [](engine::GameObject& root) {
+            root.AddComponent<MortalUnit>();
+            root.AddComponent<RecordingBehavior>();
+        }));
+        engine.StepFrames(3);
+    }
+
+    MortalUnit* Ghoul(const std::shared_ptr<Team>& team = nullptr)
+    {
+        auto* object = engine::GameObject::Create("Ghoul");
+        auto* behavior = object->AddComponent<RecordingBehavior>();
+        (void)behavior;
+        auto* unit = object->AddComponent<MortalUnit>();
+        unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kGhoulGuid));
+        if (team) unit->SetTeam(team);
+        unit->UnitStats.MaxHealth = 100;
+        unit->Health()->SetValue(100);
+        return unit;
+    }
+
+    static HitInfo Hit(Unit* attacker, Unit* target, float amount)
+    {
+        HitInfo hit;
+        hit.AmountDamage = amount;
+        hit.Attacker = engine::Ref<Unit>(attacker);
+        hit.Target = engine::Ref<Unit>(target);
+        return hit;
+    }
+
+    DeathBattle deathBattle;
+    VelkoCore::ScopedSeam<IUnitBattleContext> deathInstalled{deathBattle};
+};
+
+TEST_F(UnitDeathTest, FocusGroupsListingTheTargetRaiseTheDamage)
+{
+    configuration->Game->FocusAdditionalDamage = 0.25f;
+    FocusGroup ghouls;
+    ghouls.GroupId = 7;
+    ghouls.Units = {VelkoUnitId(kGhoulGuid)};
+    FocusGroup undead;
+    undead.GroupId = 8;
+    undead.Units = {VelkoUnitId(kZombieGuid), VelkoUnitId(kGhoulGuid)};
+    configuration->Unit->FocusGroups = std::vector<FocusGroup>{ghouls, undead};
+
+    struct Case {
+        std::vector<std::int32_t> focuses;
+        float damage;
+    };
+    const Case cases[] = {{{}, 40}, {{7}, 50}, {{7, 8}, 60}, {{99}, 40}};
+    for (const Case& c : cases) {
+        MortalUnit* attacker = Ghoul();
+        for (const std::int32_t id : c.focuses) attacker->AttributeFocuses.emplace_back(id);
+        MortalUnit* target = Ghoul();
+        HitInfo hit = Hit(attacker, target, 40);
+        target->Damage(hit);
+        EXPECT_FLOAT_EQ(hit.AmountDamage, c.damage) << c.focuses.size() << " groups";
+    }
+}
+
+TEST_F(UnitDeathTest, LevelDifferenceCurveScalesByGearLevels)
+{
+    AnimationCurve curve;
+    curve.keys = {{-10, 0.5f, 0, 0}, {0, 1, 0, 0}, {10, 2, 0, 0}};
+    levels->DealDamageLevelDiffCurve = curve;
+    MortalUnit* attacker = Ghoul();
+    attacker->Level = 20;
+    MortalUnit* target = Ghoul();
+    target->Level = 10;
+    HitInfo hit = Hit(attacker, target, 40);
+    target->Damage(hit);
+    EXPECT_FLOAT_EQ(hit.AmountDamage, 80);
+
+    MortalUnit* hazardTarget = Ghoul();
+    hazardTarget->Level = 30;
+    HitInfo hazard = Hit(nullptr, hazardTarget, 40);  // no attacker: difference 0, a neutral element
+    hazardTarget->Damage(hazard);
+    EXPECT_FLOAT_EQ(hazard.AmountDamage, 40 * configuration->Game->NeutralDealingElementFactor);
+
+    levels->DealDamageLevelDiffCurve.reset();
+    EXPECT_FLOAT_EQ(Unit::LevelDifferenceFactor(10), 1);
+}
+
+TEST_F(UnitDeathTest, StunHoldsTheUnitUntilItEnds)
+{
+    MortalUnit* unit = Ghoul();
+    auto* behavior = unit->GetComponent<RecordingBehavior>();
+    unit->StunUnit(0.5f);
+    auto* stun = unit->GetEffect<StunEffect>();
+    ASSERT_NE(stun, nullptr);
+    EXPECT_EQ(stun->Caster.get(), unit);
+    EXPECT_TRUE(behavior->IsStunned);
+    EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Stunned);
+    engine.Step();
+    ASSERT_FALSE(behavior->speeds.empty());
+    EXPECT_FLOAT_EQ(behavior->speeds.back(), 0);
+    engine.StepFrames(60);  // one second at the default step
+    EXPECT_FALSE(unit->HasEffect<StunEffect>());
+    EXPECT_FALSE(behavior->IsStunned);
+    EXPECT_EQ(behavior->CurrentUnitState(), UnitState::None);
+}
+
+TEST_F(UnitDeathTest, DimensionImmunityRefusesEveryKindItNames)
+{
+    MortalUnit* unit = Ghoul();
+    auto immunity = std::make_shared<EffectImmunityDimensionParameter>();
+    immunity->EffectType = StunEffect::TypeName;
+    unit->DimensionParams.push_back(immunity);
+    EXPECT_EQ(unit->AddEffect<StunEffect>(nullptr, 1), nullptr);
+    immunity->EffectType = "AttackBuffEffect";  // beneficial ones too
+    AbilityEffectTypes::Register<AttackBuffEffect>();
+    EXPECT_EQ(unit->AddEffect<AttackBuffEffect>(nullptr, 1), nullptr);
+    EXPECT_NE(unit->AddEffect<StunEffect>(nullptr, 1), nullptr);
+}
+
+TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
+{
+    MortalUnit* hero = Ghoul(teams->PlayerTeam());
+    hero->CurrentWeaponType = WeaponTypes::Shotgun;
+    deathBattle.hero = hero;
+    MortalUnit* enemy = Ghoul(teams->EnemyTeam());
+    auto* behavior = enemy->GetComponent<RecordingBehavior>();
+    enemy->transform()->SetPosition(glm::vec3(1, 2, 3));
+
+    HitInfo hit = Hit(hero, enemy, 500);
+    enemy->Damage(hit);
+    EXPECT_FALSE(enemy->IsAlive());
+    EXPECT_FALSE(behavior->avoidance);
+    EXPECT_FALSE(behavior->pathAgent);
+    EXPECT_EQ(behavior->deaths, 1);
+    EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Death);
+    EXPECT_EQ(deathBattle.barsHidden, 1);
+    EXPECT_EQ(deathBattle.enemiesKilled, 1);
+    EXPECT_EQ(enemy->drops, 1);
+    EXPECT_EQ(deathBattle.particles, std::vector<std::string>{"guid-splat@" + std::to_string(3.0f)});
+    ASSERT_EQ(deathBattle.kills.size(), 1u);
+    EXPECT_EQ(deathBattle.kills[0].first, kGhoulGuid);
+    EXPECT_EQ(deathBattle.kills[0].second, static_cast<std::int32_t>(WeaponTypes::Shotgun));
+
+    // The player's unit killed by an enemy: no enemy count, no kill quest.
+    HitInfo back = Hit(enemy, hero, 500);
+    hero->Damage(back);
+    EXPECT_FALSE(hero->IsAlive());
+    EXPECT_EQ(deathBattle.enemiesKilled, 1);
+    EXPECT_EQ(deathBattle.kills.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
