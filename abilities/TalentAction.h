@@ -182,9 +182,14 @@ public:
     // itself cannot be copied: the failure is logged and none returned.
     std::shared_ptr<TalentAction> Clone(engine::Ref<Unit> unit, std::shared_ptr<Valdrenn::CharacterData> characterData,
                                         std::optional<VelkoRuneId> rune) const {
-        // Non-owning handle on this object for the copier (it only reads it).
-        const std::shared_ptr<TalentAction> self(std::shared_ptr<TalentAction>(), const_cast<TalentAction*>(this));
-        std::shared_ptr<TalentAction> copy = VelkoCore::VelkoReflectionExtensions::VelkoDeepClone(self);
+        std::shared_ptr<TalentAction> copy = CopyForClone();
+        if (copy) {
+            copy->ResetRuntimeState();
+        } else {
+            // Non-owning handle on this object for the copier (it only reads it).
+            const std::shared_ptr<TalentAction> self(std::shared_ptr<TalentAction>(), const_cast<TalentAction*>(this));
+            copy = VelkoCore::VelkoReflectionExtensions::VelkoDeepClone(self);
+        }
         if (!copy) return nullptr;
         copy->_overrideUnit = unit;
         copy->_characterData = std::move(characterData);
@@ -197,12 +202,27 @@ public:
     }
 
 protected:
+    // A kind whose members are all design data (no private run-time state)
+    // may answer a plain copy of itself, which Clone then resets; a kind
+    // must answer only for its own exact type. None (the default): Clone
+    // copies the described members.
+    virtual std::shared_ptr<TalentAction> CopyForClone() const { return nullptr; }
     // Run on a fresh clone after its owner is set; ability talents keep the rune.
     virtual void OnCloned(const std::optional<VelkoRuneId>& rune) { (void)rune; }
     // Forgets the values computed for the owner.
     virtual void ClearCachedValues() { _cachedTalentPerkValue.reset(); }
 
 private:
+    // Fresh caches and no owner state, as a new talent has.
+    void ResetRuntimeState()
+    {
+        _cachedTalentPerkValue.reset();
+        _runtimeTalentSpent = std::make_shared<RuntimeCache>();
+        _runtimeTalentIndex = std::make_shared<RuntimeCache>();
+        _storedTalentSpent = std::make_shared<RuntimeCache>();
+        _storedTalentIndex = std::make_shared<RuntimeCache>();
+        _internalFromMonster = false;
+    }
     // The build owns a tree talent of the registered class with points spent.
     bool OwnsUtility(std::string_view talentClass) const;
 

@@ -21,6 +21,9 @@ public:
     // The granting talent keeps the ability out of the skill slots.
     virtual bool HideFromSkillSlot() const { return false; }
 
+    // The cast is in its ending phase; the casting code fills it in.
+    virtual bool IsEnding() const { return false; }
+
     // Animation events of the cast, forwarded by the unit.
     virtual void EventFireProjectile() {}
     virtual void EventEndTime() {}

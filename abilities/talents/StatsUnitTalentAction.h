@@ -9,6 +9,8 @@
 #include "platform/serializer/Describe.h"
 
 #include <map>
+#include <memory>
+#include <typeinfo>
 
 namespace Valdrenn {
 
@@ -46,11 +48,24 @@ public:
     const TalentValueData* GetUnitStatValue(StatsBoostTypes type) const;
     // The kind's value at one point without boosts; 0 when absent.
     float SumUnitStatValue(StatsBoostTypes type) const;
+
+protected:
+    std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<StatsUnitTalentAction>(*this); }
+    // A plain copy when `talent` is exactly T (the stat kinds hold design
+    // data only); none for a subclass, which Clone then copies by description.
+    template <class T>
+    static std::shared_ptr<TalentAction> CopyIfExactly(const T& talent)
+    {
+        return typeid(talent) == typeid(T) ? std::make_shared<T>(talent) : nullptr;
+    }
 };
 BOOST_DESCRIBE_STRUCT(StatsUnitTalentAction, (TalentAction, IUnitStatsTalent), (StatsBoostDict))
 
 // A stat table with no changes of its own.
-class DefaultUnitStatsTalentAction : public StatsUnitTalentAction {};
+class DefaultUnitStatsTalentAction : public StatsUnitTalentAction {
+protected:
+    std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<DefaultUnitStatsTalentAction>(*this); }
+};
 BOOST_DESCRIBE_STRUCT(DefaultUnitStatsTalentAction, (StatsUnitTalentAction), ())
 
 // A stat table of the talent-point tree: in the tree its points are the
@@ -59,6 +74,9 @@ BOOST_DESCRIBE_STRUCT(DefaultUnitStatsTalentAction, (StatsUnitTalentAction), ())
 class StatsBoostUtilityAction : public DefaultUnitStatsTalentAction {
 public:
     std::int32_t TalentSpent() const override;
+
+protected:
+    std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<StatsBoostUtilityAction>(*this); }
 };
 BOOST_DESCRIBE_STRUCT(StatsBoostUtilityAction, (DefaultUnitStatsTalentAction), ())
 

@@ -7,6 +7,8 @@
 #include "combat/effects/StatEffects.h"
 #include "combat/tests/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
+#include "platform/animation/Animancer.h"
+#include "platform/animation/AnimationClip.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -202,6 +204,36 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     EXPECT_FALSE(hero->IsAlive());
     EXPECT_EQ(deathBattle.enemiesKilled, 1);
     EXPECT_EQ(deathBattle.kills.size(), 1u);
+}
+
+TEST_F(UnitDeathTest, AnimationWaitEndsWithTheClipAndTurnsEarlyOnly)
+{
+    MortalUnit* hero = Ghoul();
+    hero->LastTransformPosition = glm::vec3(10, 0, 0);
+    deathBattle.hero = hero;
+    MortalUnit* unit = Ghoul();
+    auto* animancer = unit->gameObject()->AddComponent<engine::AnimancerComponent>();
+    auto clip = std::make_shared<engine::AnimationClip>("Respawn", 1.0f, false);
+    const auto state = animancer->Play(clip);
+    engine::Coroutine wait = unit->StartCoroutine(unit->AnimancerWaitUntilAnimationComplete(state, true));
+    engine.StepFrames(5);
+    const glm::vec3 facing = unit->transform()->rotation() * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(facing.x, 1, 1e-4);  // turned to the hero at once
+    hero->LastTransformPosition = glm::vec3(0, 0, -10);
+    engine.StepFrames(25);  // past the first 20 %: no more turning
+    EXPECT_NEAR((unit->transform()->rotation() * glm::vec3(0, 0, 1)).x, 1, 1e-4);
+    EXPECT_TRUE(wait.running());
+    engine.StepFrames(35);
+    EXPECT_FALSE(wait.running());
+
+    // A looping state waits while the active ability is not ending.
+    const auto loop = animancer->Play(std::make_shared<engine::AnimationClip>("Idle", 0.5f, true));
+    engine::Coroutine looping = unit->StartCoroutine(unit->AnimancerWaitUntilAnimationComplete(loop, false));
+    engine.StepFrames(120);
+    EXPECT_TRUE(looping.running());
+    loop->Stop();
+    engine.StepFrames(2);
+    EXPECT_FALSE(looping.running());
 }
 
 }  // namespace

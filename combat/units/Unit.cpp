@@ -18,6 +18,7 @@
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/GameObjectExtensions.h"
+#include "platform/animation/Animancer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -30,6 +31,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Valdrenn {
@@ -453,6 +455,31 @@ std::shared_ptr<engine::AnimancerState> Unit::PlayAnimation(engine::AnimationCli
 }
 
 engine::Routine Unit::Enrage() { co_return; }
+
+engine::Routine Unit::AnimancerWaitUntilAnimationComplete(std::shared_ptr<engine::AnimancerState> state,
+                                                          bool lookAtPlayer)
+{
+    if (!state) {
+        co_return;
+    }
+    const auto ending = [&state] {
+        return !state->isLooping() && state->normalizedTime() >= state->endNormalizedTime;
+    };
+    // The turning window: the first 20 % of what is left of the state.
+    const float speed = std::fabs(state->speed) > 0 ? std::fabs(state->speed) : 1.0f;
+    const float turnFor = 0.2f * std::max(0.0f, state->length() - state->time()) / speed;
+    const float started = engine::Time::time();
+    while (state->isPlaying() && !ending()) {
+        const UnitAbility* ability = CurrentActiveAbility.get();
+        if (ability != nullptr && ability->IsEnding()) {
+            break;
+        }
+        if (lookAtPlayer && engine::Time::time() - started <= turnFor) {
+            LookAt(Subsystem<IUnitBattleContext>().PlayerHero());
+        }
+        co_yield engine::WaitForNextFrame{};
+    }
+}
 
 void Unit::AnimationFireProjectile()
 {

@@ -400,6 +400,13 @@ public:
                                                                   float speed, bool loop, int layer,
                                                                   float fadeDuration);
     virtual void SetAnimationTimeNormalized(float time) { (void)time; }
+    // Waits frame by frame while the state plays and has not reached its
+    // end, and the unit has no active ability or one that is not ending.
+    // With `lookAtPlayer` the unit turns to the player's hero each frame
+    // during the first 20 % of the state's remaining time. Started on the
+    // unit, it stops with it.
+    engine::Routine AnimancerWaitUntilAnimationComplete(std::shared_ptr<engine::AnimancerState> state,
+                                                        bool lookAtPlayer);
     virtual void Init() {}
     virtual void LateInit();
     virtual void Respawn(const glm::vec3& position, const glm::quat& rotation);
