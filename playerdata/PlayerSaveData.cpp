@@ -134,7 +134,7 @@ void PlayerSaveData::TryFetchCurrencyOf(std::type_index kind, const std::functio
 
 void PlayerSaveData::UserDataUpdated(UserDataDB& table)
 {
-    const std::shared_ptr<UserDataSaveData> record = table.GetData(true);
+    const std::shared_ptr<UserDataSaveData> record = table.Cached;
     for (ICurrencySaveDataHelper* currency : _currencies) {
         currency->ForceChangeEvent(record.get());
     }
@@ -154,8 +154,10 @@ void PlayerSaveData::UserDataSaved()
 
 std::shared_ptr<UserDataSaveData> PlayerSaveData::UserRecord() const
 {
+    // The cached record only: a table whose content could not be read holds
+    // none, and reading it must not parse the broken text again.
     UserDataDB* table = UserData_();
-    return table ? table->GetData(true) : nullptr;
+    return table ? table->Cached : nullptr;
 }
 
 void PlayerSaveData::SaveDirtyData()
@@ -415,22 +417,20 @@ void PlayerSaveData::Reset()
 
 void PlayerSaveData::AddTimePlayed(float seconds)
 {
-    UserDataDB* table = UserData_();
-    if (table == nullptr) {
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
         return;
     }
-    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
     record->TimePlayed += seconds;
-    table->SaveData(record);
+    UserData_()->SaveData(record);
 }
 
 bool PlayerSaveData::HasSkin(int skinId) const
 {
-    UserDataDB* table = UserData_();
-    if (table == nullptr) {
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
         return false;
     }
-    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
     return record->PurchasedSkins
         && std::find(record->PurchasedSkins->begin(), record->PurchasedSkins->end(), skinId) != record->PurchasedSkins->end();
 }
@@ -454,8 +454,8 @@ std::vector<std::pair<std::int32_t, std::int64_t>> PlayerSaveData::PlayerExperie
 
 void PlayerSaveData::StoreUserRecord()
 {
-    if (UserDataDB* table = UserData_()) {
-        table->SaveData(table->GetData(true));
+    if (const std::shared_ptr<UserDataSaveData> record = UserRecord()) {
+        UserData_()->SaveData(record);
     }
 }
 

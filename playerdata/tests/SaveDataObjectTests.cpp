@@ -183,8 +183,14 @@ TEST_F(SaveDataObject, BrokenStoredTableFailsSignInOnceNamingTheTable)
         EXPECT_FALSE(Save().DataLoaded());
         EXPECT_EQ(ran, 0) << "no data-loaded callback runs";
         EXPECT_EQ(log->Count(Logger::VerboseTypes::Error, c.path), 1) << "the error names the table";
-        // Running the after-load hooks on what was loaded parses nothing again.
+        // Reading the balances or running the after-load hooks and callbacks on
+        // what was loaded parses nothing again.
+        int balance = -1;
+        EXPECT_NO_THROW(balance = Save().Gold().GetValue());
+        EXPECT_EQ(balance, 0);
+        Save().InvokeOnDataLoadedOnce([this, &balance] { balance = Save().Gold().GetValue(); });
         EXPECT_NO_THROW(Save().InvokeDataLoaded());
+        EXPECT_EQ(balance, 0);
         Save().Reset();
         devserver::routes::SetPlayerTable(Server(), kUserId, c.table, std::string("{}"), 4);
     }
