@@ -303,6 +303,28 @@ TEST_F(LocalizationTest, BoundIdsAreFoundAndFontsFollowTheLanguage)
     EXPECT_EQ(node->GetComponents<TextLocalizationDataReference>().size(), 1u) << "one reference per label";
 }
 
+TEST_F(LocalizationTest, TheCaretCoversTheFieldOneFrameAfterItIsEnabled)
+{
+    engine::GameObject* field = engine::GameObject::Create("Field");
+    field->SetActive(false);
+    field->AddComponent<ui::InputField>();
+    engine::GameObject* viewport = engine::GameObject::Create("Text Area", field->transform());
+    engine::GameObject* caret = engine::GameObject::Create(VelkoInputFieldFixer::CaretName, viewport->transform());
+    caret->SetActive(false);
+    auto* rect = caret->AddComponent<ui::RectTransform>();
+    rect->sizeDelta = {4, 40};
+    rect->anchoredPosition = {12, 3};
+    field->AddComponent<VelkoInputFieldFixer>();
+    field->SetActive(true);
+    EXPECT_EQ(rect->sizeDelta, glm::vec2(4, 40)) << "not in the frame it was enabled";
+    engine.StepFrames(2);
+    EXPECT_EQ(rect->anchorMin, glm::vec2(0, 0));
+    EXPECT_EQ(rect->anchorMax, glm::vec2(1, 1));
+    EXPECT_EQ(rect->sizeDelta, glm::vec2(0, 0));
+    EXPECT_EQ(rect->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_EQ(rect->pivot, glm::vec2(0.5f, 0.5f));
+}
+
 TEST(TextBinding, BeforeThePacksTheTextIsEmptyAndTheFontCleared)
 {
     engine::ScopedEngine engine(true);
