@@ -14,6 +14,8 @@
 #include "ui/localization/LanguageReportMenu.h"
 #include "ui/localization/LanguageSettingsMenu.h"
 #include "ui/menus/InputPopupMenu.h"
+#include "platform/engine/Time.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/SettingsMenu.h"
 
 namespace Valdrenn {
@@ -247,6 +249,19 @@ TEST_F(LanguageScreensTest, TheSettingsScreenEditsACopyAndClosingSavesLikeApplyi
         }
     }
     EXPECT_TRUE(settings->LocalSettings.AutoFire) << "reloaded from the store";
+
+    // The volume reaches the live settings while the slider moves; leaving
+    // without applying saves nothing and restores normal game speed.
+    engine::Time::SetTimeScale(GameManager::PauseTimeScale);
+    const float storedVolume = SettingsMenu::LoadSettings().Volume;
+    settings->SetTab(SettingsTabType::Audio);
+    auto* volume = ui::UITest::FindControl<ui::Slider>("VolumeSlider");
+    ASSERT_NE(volume, nullptr);
+    volume->SetValue(storedVolume > 0.5f ? 0.25f : 0.75f);
+    EXPECT_EQ(GameLocalSettings::Settings().Volume, volume->value());
+    settings->Hide();
+    EXPECT_EQ(engine::Time::timeScale(), GameManager::UnpauseTimeScale);
+    EXPECT_EQ(SettingsMenu::LoadSettings().Volume, storedVolume);
 }
 
 TEST(ResetCode, SixDigitsWithLeadingZeros)
