@@ -202,7 +202,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
         names.push_back(prefab.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
-                         "GameManager", "UIManager", "MusicManager", "LevelManager", "TutorialManager"}));
+                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager"}));
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)
