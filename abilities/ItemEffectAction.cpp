@@ -47,3 +47,15 @@ std::shared_ptr<ItemEffectAction> ItemEffectAction::ActivateItemEffect(Unit& uni
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(NoReloadItemEffect, ItemEffectAction);
+VALDRENN_REGISTER_TYPE(DoubleClipSizeItemEffect, ItemEffectAction);
+VALDRENN_REGISTER_TYPE(ConvertHealthToShieldBattleStartItemEffect, ItemEffectAction);
+VALDRENN_REGISTER_TYPE(AlwaysRegenerateHealthItemEffect, ItemEffectAction);
+VALDRENN_REGISTER_TYPE(ShieldMoreDamageItemEffect, ItemEffectAction);
+VALDRENN_REGISTER_TYPE(HealthMoreDamageItemEffect, ItemEffectAction);
+
+}  // namespace Valdrenn

@@ -117,13 +117,6 @@ BOOST_DESCRIBE_STRUCT(HealthMoreDamageItemEffect, (ItemEffectAction), (DamageGai
 
 #undef VALDRENN_ITEM_EFFECT_KIND
 
-VALDRENN_REGISTER_TYPE(NoReloadItemEffect, ItemEffectAction);
-VALDRENN_REGISTER_TYPE(DoubleClipSizeItemEffect, ItemEffectAction);
-VALDRENN_REGISTER_TYPE(ConvertHealthToShieldBattleStartItemEffect, ItemEffectAction);
-VALDRENN_REGISTER_TYPE(AlwaysRegenerateHealthItemEffect, ItemEffectAction);
-VALDRENN_REGISTER_TYPE(ShieldMoreDamageItemEffect, ItemEffectAction);
-VALDRENN_REGISTER_TYPE(HealthMoreDamageItemEffect, ItemEffectAction);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in ItemEffectAction.cpp.

@@ -49,3 +49,12 @@ void StatsBoostItemPerkAction::UpdateTotalStats(UnitStatsData& stats, StatsBoost
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(StatsBoostItemPerkAction, ItemPerkAction);
+VALDRENN_REGISTER_TYPE(TalentBoostItemPerkAction, ItemPerkAction);
+VALDRENN_REGISTER_TYPE(HalfClipMoreDamageItemPerkAction, ItemPerkAction);
+
+}  // namespace Valdrenn

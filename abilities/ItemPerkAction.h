@@ -106,10 +106,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(HalfClipMoreDamageItemPerkAction, (ItemPerkAction), (DamageIncrease))
 
-VALDRENN_REGISTER_TYPE(StatsBoostItemPerkAction, ItemPerkAction);
-VALDRENN_REGISTER_TYPE(TalentBoostItemPerkAction, ItemPerkAction);
-VALDRENN_REGISTER_TYPE(HalfClipMoreDamageItemPerkAction, ItemPerkAction);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in ItemPerkAction.cpp.

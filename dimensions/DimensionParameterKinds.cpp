@@ -17,3 +17,12 @@ float DimensionParameter::GetValue(const DimensionParameterValueData& value, std
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(StatsBoostDimensionParameter, DimensionParameter);
+VALDRENN_REGISTER_TYPE(EffectImmunityDimensionParameter, DimensionParameter);
+VALDRENN_REGISTER_TYPE(TalentBoostDimensionParameter, DimensionParameter);
+
+}  // namespace Valdrenn

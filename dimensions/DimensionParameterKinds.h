@@ -50,10 +50,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(EffectImmunityDimensionParameter, (DimensionParameter), (EffectType))
 
-VALDRENN_REGISTER_TYPE(StatsBoostDimensionParameter, DimensionParameter);
-VALDRENN_REGISTER_TYPE(EffectImmunityDimensionParameter, DimensionParameter);
-VALDRENN_REGISTER_TYPE(TalentBoostDimensionParameter, DimensionParameter);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in DimensionParameterKinds.cpp.

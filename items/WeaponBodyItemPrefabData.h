@@ -41,8 +41,6 @@ BOOST_DESCRIBE_STRUCT(WeaponBodyItemPrefabData, (ItemPrefabData),
                        AttackSafeDistance, ExtraBulletTravelDistance, ClipSize, Recoil, ReloadSpeed, ReloadDelay,
                        DualWield, CameraShakeIntensity, CameraShakeDuration))
 
-VALDRENN_REGISTER_TYPE(WeaponBodyItemPrefabData, ItemPrefabData);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in WeaponBodyItemPrefabData.cpp.

@@ -52,3 +52,12 @@ std::int32_t StatsBoostUtilityAction::TalentSpent() const
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(StatsUnitTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(DefaultUnitStatsTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(StatsBoostUtilityAction, TalentAction);
+
+}  // namespace Valdrenn

@@ -80,10 +80,6 @@ protected:
 };
 BOOST_DESCRIBE_STRUCT(StatsBoostUtilityAction, (DefaultUnitStatsTalentAction), ())
 
-VALDRENN_REGISTER_TYPE(StatsUnitTalentAction, TalentAction);
-VALDRENN_REGISTER_TYPE(DefaultUnitStatsTalentAction, TalentAction);
-VALDRENN_REGISTER_TYPE(StatsBoostUtilityAction, TalentAction);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in StatsUnitTalentAction.cpp.
