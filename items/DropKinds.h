@@ -260,21 +260,6 @@ inline void DescribeMarks(engine::serializer::Marks<ChatColorDrop>& m) {
 }
 inline void DescribeMarks(engine::serializer::Marks<BlueprintDrop>& m) { m["BlueprintId"].JsonProperty("bp_id"); }
 
-VALDRENN_REGISTER_TYPE(XpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RestedXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(HeroXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(PassXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(InventorySlotDrop, IDropable);
-VALDRENN_REGISTER_TYPE(StorageSlotDrop, IDropable);
-VALDRENN_REGISTER_TYPE(SubscriptionCardDrop, IDropable);
-VALDRENN_REGISTER_TYPE(AdvanceChapterDrop, IDropable);
-VALDRENN_REGISTER_TYPE(AdvanceRegionDrop, IDropable);
-VALDRENN_REGISTER_TYPE(ChatColorDrop, IDropable);
-VALDRENN_REGISTER_TYPE(MysteryReward, IDropable);
-VALDRENN_REGISTER_TYPE(NullDrop, IDropable);
-VALDRENN_REGISTER_TYPE(BlueprintDrop, IDropable);
-VALDRENN_REGISTER_TYPE(ArtifactDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in DropKinds.cpp.
