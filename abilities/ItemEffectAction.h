@@ -4,6 +4,7 @@
 #pragma once
 
 #include "combat/Fwd.h"
+#include "platform/serializer/Describe.h"
 
 namespace Valdrenn {
 
@@ -13,6 +14,8 @@ public:
     // Run once by the unit's LateInit.
     virtual void LateInit(Unit& unit) { (void)unit; }
 };
+// Design data holds kinds by their registered names (a blueprint's effect).
+BOOST_DESCRIBE_STRUCT(ItemEffectAction, (), ())
 
 class ItemPerkAction {
 public:
@@ -22,3 +25,6 @@ public:
 };
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ItemEffectAction.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ItemEffectAction)

@@ -1,7 +1,9 @@
-// ItemPerk: the design record of one perk an item slot may roll. Only its
-// identity so far; the perk rules join with the item-perk code.
+// ItemPerk: the design record of one perk an item slot may roll (the Item
+// group's perk pools). Unique perks fill only an item's last perk slot; the
+// perk's behaviour prototype joins with the item-perk code.
 #pragma once
 
+#include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
@@ -10,10 +12,16 @@
 namespace Valdrenn {
 
 struct ItemPerk {
-    std::int32_t Id = 0;
+    // The id stored in an item's perk pairs; 0 is never rolled.
+    std::int32_t PerkId = 0;
     std::string Name;
+    bool IsUniquePerk = false;
+    // Rarities (flags) of the items that may roll the perk; all five by default.
+    Rarities AvailableRarities = static_cast<Rarities>(31);
+    // Weight among the candidates of a slot.
+    float DropWeight = 1.0f;
 };
-BOOST_DESCRIBE_STRUCT(ItemPerk, (), (Id, Name))
+BOOST_DESCRIBE_STRUCT(ItemPerk, (), (PerkId, Name, IsUniquePerk, AvailableRarities, DropWeight))
 
 }  // namespace Valdrenn
 

@@ -2,6 +2,8 @@
 
 #include "abilities/ItemPerk.h"
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "framework/StrongRandom.h"
 #include "app/GameManagerData.h"
 #include "framework/StringExtensions.h"
 #include "items/IDropableExtensions.h"
@@ -262,7 +264,7 @@ const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceU
     }
     for (const PerkSlot& slot : ItemPerks) {
         auto it = std::find_if(group->AllItemPerks.begin(), group->AllItemPerks.end(),
-                               [&](const std::shared_ptr<ItemPerk>& p) { return p && p->Id == slot.Key; });
+                               [&](const std::shared_ptr<ItemPerk>& p) { return p && p->PerkId == slot.Key; });
         if (it != group->AllItemPerks.end()) {
             _cachedItemPerks.push_back(*it);
             _cachedPerkRolls.push_back(slot.Value);
@@ -274,8 +276,6 @@ const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceU
 void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> spentUtils,
                               VelkoCore::IRandomizer* randomizer)
 {
-    (void)updatePerks;  // filling empty perk slots joins with item generation
-    (void)randomizer;
     _hasUpdatedItemData = true;
 
     GameManagerData::ItemGroup* group = LiveItemGroup();
@@ -299,7 +299,18 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
     if (!ReperkIndex) {
         ReperkIndex = -1;
     }
+    if (updatePerks) {
+        UpdateItemPerks(randomizer ? *randomizer : VelkoCore::StrongRandom::Default());
+    }
     GetItemPerks(true);
+    if (BlueprintLinkId == 0) {
+        GameDataManager* manager = GameDataManager::RuntimeInstance();
+        if (const std::shared_ptr<CraftManagerData> craft = manager ? manager->CraftManager() : nullptr) {
+            if (const std::shared_ptr<Blueprint> blueprint = craft->GetBlueprintFromItemId(ItemId, Rarity)) {
+                BlueprintLinkId = blueprint->InternalBlueprintId;
+            }
+        }
+    }
 
     const float m = RarityMultiplier(group, Rarity);
     const glm::vec2 range = RollRange(group, Rarity);

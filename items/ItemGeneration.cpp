@@ -4,6 +4,7 @@
 #include "items/ItemPrefabData.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
@@ -112,8 +113,16 @@ std::shared_ptr<ItemData> ItemPrefabData::GenerateItemData(VelkoCore::IRandomize
     const GameManagerData::ItemGroup* group = LiveItemGroup();
     item->MainStatRollFactor = RollInRange(RangeFor(group, conditionType, rarity), randomizer.NextDouble());
     GenerateSubStats(*item, conditionType, overrideGuaranteedSubStats, randomizer);
-    // The blueprint link (and its item-effect roll) needs blueprints that
-    // carry item effects; the crafting records do not hold them yet.
+    // A recipe of this template and rarity with a special effect links the
+    // item to it; the effect's strength is the last draw of the generation.
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    if (const std::shared_ptr<CraftManagerData> craft = manager ? manager->CraftManager() : nullptr) {
+        if (const std::shared_ptr<Blueprint> blueprint = craft->GetBlueprintFromItemId(Id, rarity);
+            blueprint && blueprint->ItemEffectAction) {
+            item->BlueprintLinkId = blueprint->InternalBlueprintId;
+            item->ItemEffectRollFactor = static_cast<float>(std::nearbyint(randomizer.NextDouble() * 100.0) / 100.0);
+        }
+    }
     item->UpdateItemData(true, std::nullopt, nullptr);
     return item;
 }
