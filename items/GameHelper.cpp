@@ -120,11 +120,12 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
             byId = true;
         }
     }
-    std::vector<ItemPrefabData*> candidates;
-    std::vector<double> weights;
+    // Scratch lists reused across calls (main thread only).
+    static std::vector<ItemPrefabData*> candidates;
+    static std::vector<double> weights;
+    candidates.clear();
+    weights.clear();
     if (auto it = group.Items.find(itemType); it != group.Items.end()) {
-        candidates.reserve(it->second.size());
-        weights.reserve(it->second.size());
         for (const auto& prefab : it->second) {
             if (!prefab) {
                 continue;

@@ -27,6 +27,7 @@
 
 namespace Valdrenn {
 
+class GameManagerData;
 class ItemPrefabData;
 struct ItemPerk;
 
@@ -148,6 +149,10 @@ public:
 
 private:
     std::int32_t PowerLevelFor(std::int32_t t, float roll, std::int32_t extraPerks, float extraPerkRoll);
+    // The bodies of GetPowerUpItemLevel and GetMainStat(true) on design data
+    // the caller has already looked up (none: no design data).
+    float PowerUpItemLevelIn(const GameManagerData* data) const;
+    const Valdrenn::MainStat& ComputeMainStat(const GameManagerData* data);
 
     mutable std::shared_ptr<ItemPrefabData> _prefab;
     std::optional<ItemTypes> _fallbackItemType;

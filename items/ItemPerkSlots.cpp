@@ -53,6 +53,13 @@ void ItemData::ValidatePerks()
     }
     const std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
     const std::vector<const PerkList*> pools = PerkPools(*data->Item, prefab.get(), ItemId);
+    // Design data without any perk pool (perks not configured) cannot tell
+    // a stale perk from a valid one: stored perks stay rather than be lost.
+    if (std::all_of(pools.begin(), pools.end(), [](const PerkList* pool) { return pool->empty(); }) &&
+        data->Item->ItemWeaponTypePerks.empty() && data->Item->ItemTypePerks.empty() &&
+        data->Item->ItemIdPerks.empty()) {
+        return;
+    }
     const auto allowed = [&pools](std::int32_t id) {
         for (const PerkList* pool : pools) {
             for (const auto& perk : *pool) {

@@ -145,6 +145,15 @@ TEST_F(ItemPerks, ValidationDropsPerksThatLeftThePools)
     other.ItemPerks = {{3, 0.f}, {4, 0.f}, {2, 0.f}};
     other.ValidatePerks();
     EXPECT_EQ(Ids(other), (std::vector<std::int32_t>{2}));
+
+    // Design data with no perk pool at all keeps what the player has.
+    Item().ItemGlobalPerks.clear();
+    Item().ItemTypePerks.clear();
+    Item().ItemIdPerks.clear();
+    ItemData stored = Helmet(Rarities::Common, 5);
+    stored.ItemPerks = {{12, 0.5f}};
+    stored.ValidatePerks();
+    EXPECT_EQ(Ids(stored), (std::vector<std::int32_t>{12}));
 }
 
 TEST_F(ItemPerks, RecomputationFillsSlotsOpenedByPowerUps)
