@@ -25,9 +25,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(PassiveTalentAction, (TalentAction, IPassiveTalentAction), (Id, UnlockLevel))
 
-VALDRENN_REGISTER_TYPE(PassiveTalentAction, TalentAction);
-VALDRENN_REGISTER_TYPE(PassiveTalentAction, IPassiveTalentAction);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in PassiveTalentAction.cpp.

@@ -28,8 +28,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(RuneAbilityTalentAction, (TalentAction, ITalentActionId), (Id, UnlockLevel))
 
-VALDRENN_REGISTER_TYPE(RuneAbilityTalentAction, TalentAction);
-
 // The runes one skill can take, each with its unlock rule, in unlock order.
 struct UnlockAbilities {
     std::vector<VelkoCore::VelkoPair<LevelUnlock, std::shared_ptr<RuneAbilityTalentAction>>> Abilities;

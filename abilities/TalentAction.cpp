@@ -39,3 +39,12 @@ std::vector<std::string> TalentAction::FindAttributes(std::string_view text, boo
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(BaseAbilityTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, BaseAbilityTalentAction);
+
+}  // namespace Valdrenn

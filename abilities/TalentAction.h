@@ -129,10 +129,6 @@ BOOST_DESCRIBE_STRUCT(BaseAbilityTalentAction, (TalentAction, ITalentActionId), 
 class WeaponAbilityTalentAction : public BaseAbilityTalentAction {};
 BOOST_DESCRIBE_STRUCT(WeaponAbilityTalentAction, (BaseAbilityTalentAction), ())
 
-VALDRENN_REGISTER_TYPE(BaseAbilityTalentAction, TalentAction);
-VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, TalentAction);
-VALDRENN_REGISTER_TYPE(WeaponAbilityTalentAction, BaseAbilityTalentAction);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in TalentAction.cpp.

@@ -363,3 +363,17 @@ float MTTestServerData::TestData::GetPercentage() const
 }
 
 VALDRENN_RECORD_TABLES(VelkoCore::IVelkoMT, VelkoCore::VelkoMTVariableId, VelkoCore::VelkoMTVariable, VelkoCore::VelkoMTVariableData, VelkoCore::VelkoMTCondition, VelkoCore::VelkoMTConditionDisable, VelkoCore::VelkoMTConditionDateTimeRange, VelkoCore::VelkoMTConditionRuntimePlatform, VelkoCore::VelkoMTConditionOperation, VelkoCore::VelkoMTConditionTimePlayed, VelkoCore::VelkoMTConditionCurrentStageLevel, VelkoCore::VelkoMTConditionLevel, VelkoCore::VelkoMTConditionParagonLevel, VelkoCore::VelkoMTTest, VelkoCore::VelkoMTGroup, VelkoCore::VelkoMTUserTestData, ::MTTestServerData::TestData, ::MTTestServerData)
+
+namespace VelkoCore {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(VelkoMTConditionDisable, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionDateTimeRange, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionRuntimePlatform, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionOperation, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionTimePlayed, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionCurrentStageLevel, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionLevel, VelkoMTCondition);
+VALDRENN_REGISTER_TYPE(VelkoMTConditionParagonLevel, VelkoMTCondition);
+
+}  // namespace VelkoCore

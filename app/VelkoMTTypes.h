@@ -273,15 +273,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(VelkoMTConditionParagonLevel, (VelkoMTConditionOperation), ())
 
-VALDRENN_REGISTER_TYPE(VelkoMTConditionDisable, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionDateTimeRange, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionRuntimePlatform, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionOperation, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionTimePlayed, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionCurrentStageLevel, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionLevel, VelkoMTCondition);
-VALDRENN_REGISTER_TYPE(VelkoMTConditionParagonLevel, VelkoMTCondition);
-
 // A list of conditions passes when every condition passes (an empty list
 // does; an empty slot counts as passing).
 using VelkoMTConditionList = std::vector<std::shared_ptr<VelkoMTCondition>>;

@@ -14,6 +14,12 @@ function(valdrenn_use_pch target)
   target_precompile_headers(${target} REUSE_FROM valdrenn_pch)
 endfunction()
 
+# The test executables' precompiled header adds GoogleTest and GoogleMock.
+add_library(valdrenn_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(valdrenn_test_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt glm::glm Boost::headers
+  GTest::gtest GTest::gmock)
+target_precompile_headers(valdrenn_test_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+
 # valdrenn_collect_sources(<out-var> <dir> [RECURSE])
 function(valdrenn_collect_sources out dir)
   cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
@@ -64,7 +70,7 @@ function(valdrenn_folder_tests folder)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARGN} valdrenn_test_main GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
-  valdrenn_use_pch(${exe})
+  target_precompile_headers(${exe} REUSE_FROM valdrenn_test_pch)
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "VALDRENN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

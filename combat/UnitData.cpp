@@ -40,6 +40,13 @@ const UnitStatsData* UnitStatsLevelCache::Find(std::int32_t level) const
     return found == _entries.end() ? nullptr : &found->second;
 }
 
+UnitData::UnitData() = default;
+UnitData::UnitData(const UnitData&) = default;
+UnitData::UnitData(UnitData&&) = default;
+UnitData& UnitData::operator=(const UnitData&) = default;
+UnitData& UnitData::operator=(UnitData&&) = default;
+UnitData::~UnitData() = default;
+
 UnitStatsData UnitData::CalculateStats(std::int32_t index) const
 {
     const float factor =

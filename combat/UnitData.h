@@ -54,6 +54,14 @@ private:
 };
 
 struct UnitData {
+    // Built in UnitData.cpp: the record is large and copied by many units.
+    UnitData();
+    UnitData(const UnitData&);
+    UnitData(UnitData&&);
+    UnitData& operator=(const UnitData&);
+    UnitData& operator=(UnitData&&);
+    ~UnitData();
+
     // Portrait in the enemy information screens (a sprite of the "Icons" group).
     AssetReference UnitSpriteAssetReference;
     // Particle spawned where the unit dies.

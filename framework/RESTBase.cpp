@@ -1,6 +1,7 @@
 #include "framework/RESTBase.h"
 
 #include "framework/ByteArrayExtensions.h"
+#include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
@@ -372,7 +373,12 @@ std::optional<RestResponse> EnvelopeOf(const std::string& json, std::optional<Js
         response.ResponseData = json;
         return response;
     }
-    return ReadAs<RestResponse>(json, tree);
+    if (!tree) {
+        tree = JsonExtensions::Parse(json);
+    }
+    RestResponse envelope;
+    ReadTree(*tree, &envelope, engine::serializer::TypeOf<RestResponse>());
+    return envelope;
 }
 
 namespace {

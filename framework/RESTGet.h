@@ -14,18 +14,24 @@
 
 namespace VelkoCore {
 
+// The GET of RESTGet<T> over a result type's table, with the value handed
+// over untyped (helpers that hold their record type as a table use it).
+class RESTGetAny : public RESTBase {
+public:
+    RESTGetAny(std::string_view uri, const RESTParams& param, const rest_detail::ResultType& type,
+        rest_detail::AnswerCallback onCallback, std::shared_ptr<RequestFailHandler> failHandler = {});
+};
+
 template <class T>
-class RESTGet final : public RESTBase {
+class RESTGet final : public RESTGetAny {
 public:
     using Callback = std::function<void(std::optional<T>)>;
 
     explicit RESTGet(std::string_view uri, const RESTParams& param = {}, Callback onCallback = {},
         std::shared_ptr<RequestFailHandler> failHandler = {})
+        : RESTGetAny(uri, param, rest_detail::ResultTypeFor<T>, rest_detail::Deliverer<T>(std::move(onCallback)),
+              std::move(failHandler))
     {
-        RunStartHook();
-        engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::Get(QueryUrl(uri, param));
-        info.Headers = AuthorizationHeaders();
-        Send(std::move(info), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
     }
 };
 

@@ -8,24 +8,27 @@
 // Delivery as RESTGet.
 #pragma once
 
-#include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
 
 namespace VelkoCore {
 
+// The POST of RESTPost<T> over a result type's table (see RESTGetAny).
+class RESTPostAny : public RESTBase {
+public:
+    RESTPostAny(std::string_view uri, const RESTParams& param, const rest_detail::ResultType& type,
+        rest_detail::AnswerCallback onCallback, std::shared_ptr<RequestFailHandler> failHandler = {});
+};
+
 template <class T>
-class RESTPost final : public RESTBase {
+class RESTPost final : public RESTPostAny {
 public:
     using Callback = std::function<void(std::optional<T>)>;
 
     explicit RESTPost(std::string_view uri, const RESTParams& param = {}, Callback onCallback = {},
         std::shared_ptr<RequestFailHandler> failHandler = {})
+        : RESTPostAny(uri, param, rest_detail::ResultTypeFor<T>, rest_detail::Deliverer<T>(std::move(onCallback)),
+              std::move(failHandler))
     {
-        engine::net::QueryParams form = PostForm(uri, param);
-        RunStartHook();
-        engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::PostForm(RESTHelper::Settings().UrlFor(uri), form);
-        info.Headers = AuthorizationHeaders();
-        Send(std::move(info), std::make_shared<RESTRequestCompletion<T>>(_state, std::move(onCallback), std::move(failHandler)));
     }
 };
 

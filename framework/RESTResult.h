@@ -20,14 +20,13 @@
 #include "framework/RESTBase.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/RestResponse.h"
-#include "framework/WaitForThreadedTask.h"
 #include "framework/WebRequestData.h"
 
 #include <cstdint>
+#include <functional>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,16 +55,6 @@ std::optional<RestResponse> EnvelopeOf(const std::string& json, std::optional<Js
 // Reads `tree` into *out with the shared JSON settings, nulls included.
 void ReadTree(const Json& tree, void* out, const engine::serializer::TypeOps& type);
 
-template <class T>
-T ReadAs(const std::string& json, std::optional<Json>& tree)
-{
-    if (!tree) {
-        tree = JsonExtensions::Parse(json);
-    }
-    T value{};
-    ReadTree(*tree, &value, engine::serializer::TypeOf<T>());
-    return value;
-}
 // The failure report of an error envelope, raised at most once per request.
 void ReportEnvelope(const RestResponse& envelope, const std::shared_ptr<RequestFailHandler>& handler,
     RESTBase::RequestState* state);
@@ -92,20 +81,101 @@ void Guarded(const std::function<void()>& call);
 void RunEndHook();
 void LogRejected(const std::string& error);
 
+// What the parse and the delivery need of a result type: one small table
+// per type, so that the parse, the worker hand-over and the delivery are
+// compiled once (RESTResult.cpp) instead of once per result type and unit.
+struct ResultType {
+    enum class Kind : std::uint8_t { Text, Number, Record };
+    Kind kind = Kind::Record;
+    // RestResponse itself: a bare integer answer becomes its Message.
+    bool isEnvelope = false;
+    const std::type_info& (*type)() = nullptr;
+    // A value-initialised result.
+    std::shared_ptr<void> (*create)() = nullptr;
+    // Record: its description.
+    const engine::serializer::TypeOps& (*ops)() = nullptr;
+    // Number: stores the integer; false when it does not fit.
+    bool (*setNumber)(void* value, std::int64_t number) = nullptr;
+    // Records derived from RestResponse: their envelope part, which keeps
+    // the raw answer.
+    RestResponse* (*envelope)(void* value) = nullptr;
+};
+
 template <class T>
-std::optional<T> NumberAs(std::int64_t number)
+bool SetNumber(void* value, std::int64_t number)
 {
+    T& out = *static_cast<T*>(value);
     if constexpr (std::is_same_v<T, bool>) {
-        return number != 0;
+        out = number != 0;
     } else if constexpr (std::is_floating_point_v<T>) {
-        return static_cast<T>(number);
+        out = static_cast<T>(number);
     } else {
         if (number < static_cast<std::int64_t>(std::numeric_limits<T>::min())
             || (number > 0 && static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
-            return std::nullopt;
+            return false;
         }
-        return static_cast<T>(number);
+        out = static_cast<T>(number);
     }
+    return true;
+}
+
+template <class T>
+constexpr ResultType MakeResultType()
+{
+    ResultType type;
+    type.type = []() -> const std::type_info& { return typeid(T); };
+    type.create = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
+    if constexpr (std::is_same_v<T, std::string>) {
+        type.kind = ResultType::Kind::Text;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        type.kind = ResultType::Kind::Number;
+        type.setNumber = &SetNumber<T>;
+    } else {
+        type.ops = &engine::serializer::TypeOf<T>;
+        type.isEnvelope = std::is_same_v<T, RestResponse>;
+        if constexpr (std::is_base_of_v<RestResponse, T>) {
+            type.envelope = [](void* value) -> RestResponse* { return static_cast<T*>(value); };
+        }
+    }
+    return type;
+}
+
+template <class T>
+inline constexpr ResultType ResultTypeFor = MakeResultType<T>();
+
+// One parse of one answer: the value (null: none) and the error.
+struct ParsedAnswer {
+    std::shared_ptr<void> value;
+    std::string error;
+    bool hasError = false;
+};
+
+// The parse of RESTResult (see the top of this file) for any result type.
+ParsedAnswer ParseAnswer(const WebRequestData& data, const ResultType& type,
+    const std::shared_ptr<RequestFailHandler>& handler, RESTBase::RequestState* state);
+
+// A request's callback over the untyped value (null: none).
+using AnswerCallback = std::function<void(std::shared_ptr<void>)>;
+
+// Delivers one request's answer: parses it (on a worker or on the main
+// thread), calls the callback once, then the end hook, then ends the wait.
+std::shared_ptr<RESTBase::Completion> MakeCompletion(std::shared_ptr<RESTBase::RequestState> state,
+    const ResultType& type, AnswerCallback callback, std::shared_ptr<RequestFailHandler> handler);
+
+// The typed callback as an untyped one; empty stays empty.
+template <class T>
+AnswerCallback Deliverer(std::function<void(std::optional<T>)> callback)
+{
+    if (!callback) {
+        return {};
+    }
+    return [callback = std::move(callback)](std::shared_ptr<void> value) {
+        if (value) {
+            callback(std::optional<T>(std::move(*static_cast<T*>(value.get()))));
+        } else {
+            callback(std::nullopt);
+        }
+    };
 }
 
 } // namespace rest_detail
@@ -117,7 +187,12 @@ public:
     RESTResult(const WebRequestData& data, const std::shared_ptr<RequestFailHandler>& failHandler,
         RESTBase::RequestState* state = nullptr)
     {
-        Parse(data, failHandler, state);
+        rest_detail::ParsedAnswer answer = rest_detail::ParseAnswer(data, rest_detail::ResultTypeFor<T>, failHandler, state);
+        if (answer.value) {
+            _value = std::move(*static_cast<T*>(answer.value.get()));
+        }
+        _error = std::move(answer.error);
+        _hasError = answer.hasError;
     }
 
     // None when nothing was parsed.
@@ -127,184 +202,9 @@ public:
     bool HasError() const { return _hasError; }
 
 private:
-    void Parse(const WebRequestData& data, const std::shared_ptr<RequestFailHandler>& handler, RESTBase::RequestState* state)
-    {
-        if (data.IsNetworkError) {
-            rest_detail::ReportConnectionError(data, handler, state);
-            _error = data.Error;
-            _hasError = true;
-            return;
-        }
-        if constexpr (std::is_same_v<T, std::string> || std::is_arithmetic_v<T>) {
-            try {
-                std::string body = rest_detail::DecodeBody(data);
-                if constexpr (std::is_same_v<T, std::string>) {
-                    _value = std::move(body);
-                } else if (const auto number = rest_detail::ParseInt64(body)) {
-                    _value = rest_detail::NumberAs<T>(*number);
-                }
-            } catch (...) {
-                rest_detail::LogDecodeFailure(rest_detail::ShortTypeName(typeid(T)), std::current_exception());
-                _error = "The answer could not be decoded.";
-                _hasError = true;
-            }
-        } else {
-            if (rest_detail::IsNullBody(data.DownloadHandlerText)) {
-                rest_detail::LogNullBody(data);
-                return;
-            }
-            try {
-                const std::string json = rest_detail::DecodeBody(data);
-                rest_detail::LogBody(data, json);
-                std::optional<Json> tree; // parsed once for the envelope test and the value
-                if (!rest_detail::IsJsonArray(json)) {
-                    const std::optional<RestResponse> envelope = rest_detail::EnvelopeOf(json, tree);
-                    if (envelope && envelope->HasError()) {
-                        rest_detail::ReportEnvelope(*envelope, handler, state);
-                        _error = envelope->Message.value_or(std::string());
-                        _hasError = true;
-                        envelope->LogTrace();
-                        return;
-                    }
-                }
-                if constexpr (std::is_same_v<T, RestResponse>) {
-                    if (rest_detail::ParseInt64(json)) {
-                        RestResponse response;
-                        response.Message = json;
-                        _value = std::move(response);
-                    } else {
-                        _value = rest_detail::ReadAs<T>(json, tree);
-                    }
-                } else {
-                    _value = rest_detail::ReadAs<T>(json, tree);
-                }
-            } catch (...) {
-                rest_detail::ReportParseFailure(data, rest_detail::ShortTypeName(typeid(T)), std::current_exception(), handler, state);
-            }
-            if constexpr (std::is_base_of_v<RestResponse, T>) {
-                if (_value) {
-                    _value->ResponseData = data.DownloadHandlerText;
-                }
-            }
-        }
-    }
-
     std::optional<T> _value;
     std::string _error;
     bool _hasError = false;
-};
-
-// Delivers one request's answer: parses it (on a worker or on the main
-// thread), calls the callback once, then the end hook, then ends the wait.
-template <class T>
-class RESTRequestCompletion final : public RESTBase::Completion,
-                                    public std::enable_shared_from_this<RESTRequestCompletion<T>> {
-public:
-    using Callback = std::function<void(std::optional<T>)>;
-
-    RESTRequestCompletion(std::shared_ptr<RESTBase::RequestState> state, Callback callback,
-        std::shared_ptr<RequestFailHandler> handler)
-        : _state(std::move(state)), _callback(std::move(callback)), _handler(std::move(handler))
-    {
-    }
-
-    void Resolved(WebRequestData data) override
-    {
-        auto snapshot = std::make_shared<const WebRequestData>(std::move(data));
-        bool started = false;
-        rest_detail::Guarded([&] {
-            if (rest_detail::UseWorkerParsing()) {
-                rest_detail::StartRoutine(WorkerParse(this->shared_from_this(), snapshot));
-                started = true;
-            }
-        });
-        if (!started) {
-            MainThreadParse(*snapshot);
-        }
-    }
-
-    void Rejected(const std::string& error) override
-    {
-        if (!_state->Wait) {
-            return;
-        }
-        Callback callback = std::exchange(_callback, {});
-        if (callback) {
-            rest_detail::Guarded([&] { callback(std::nullopt); });
-        }
-        rest_detail::LogRejected(error);
-        rest_detail::RunEndHook();
-        _state->Wait = false;
-    }
-
-private:
-    void MainThreadParse(const WebRequestData& data)
-    {
-        std::optional<T> value;
-        rest_detail::Guarded([&] { value = RESTResult<T>(data, _handler, _state.get()).TakeValue(); });
-        Deliver(std::move(value));
-    }
-
-    void Deliver(std::optional<T> value)
-    {
-        if (!_state->Wait) {
-            return;
-        }
-        Callback callback = std::exchange(_callback, {});
-        if (callback) {
-            rest_detail::Guarded([&] { callback(std::move(value)); });
-        }
-        rest_detail::RunEndHook();
-        _state->Wait = false;
-    }
-
-    // The worker's result, handed over under the lock; once the routine has
-    // looked (closed), a late result is dropped.
-    struct Slot {
-        std::mutex mutex;
-        std::optional<std::optional<T>> value;
-        bool closed = false;
-    };
-
-    // Built outside the routine: the work must not capture routine locals.
-    static std::function<void()> MakeWork(std::shared_ptr<Slot> slot, std::shared_ptr<const WebRequestData> data,
-        std::shared_ptr<RequestFailHandler> handler, std::shared_ptr<RESTBase::RequestState> state)
-    {
-        return [slot = std::move(slot), data = std::move(data), handler = std::move(handler), state = std::move(state)] {
-            std::optional<T> value = RESTResult<T>(*data, handler, state.get()).TakeValue();
-            std::lock_guard lock(slot->mutex);
-            if (!slot->closed) {
-                slot->value.emplace(std::move(value));
-            }
-        };
-    }
-
-    static engine::Routine WorkerParse(std::shared_ptr<RESTRequestCompletion> self, std::shared_ptr<const WebRequestData> data)
-    {
-        const std::shared_ptr<Slot> slot = std::make_shared<Slot>();
-        std::function<void()> work = MakeWork(slot, data, self->_handler, self->_state);
-        const engine::TimeSpan timeout = rest_detail::ThreadTimeout();
-        WaitForThreadedTask<> wait(std::move(work), timeout);
-        co_yield wait;
-        std::optional<std::optional<T>> result;
-        {
-            std::lock_guard lock(slot->mutex);
-            slot->closed = true;
-            result = std::move(slot->value);
-        }
-        if (result) {
-            self->Deliver(std::move(*result));
-            co_return;
-        }
-        // Timed out, failed or cancelled before it ran: parse here instead.
-        if (self->_state->Wait) {
-            self->MainThreadParse(*data);
-        }
-    }
-
-    std::shared_ptr<RESTBase::RequestState> _state;
-    Callback _callback;
-    std::shared_ptr<RequestFailHandler> _handler;
 };
 
 } // namespace VelkoCore

@@ -79,3 +79,12 @@ std::string AbilityRuneDrop::GetRuntimeTooltipLeft()
 
 // The type tables of the records in AbilityDrops.h.
 VALDRENN_RECORD_TABLES(Valdrenn::ActiveAbilityDrop, Valdrenn::PassiveAbilityDrop, Valdrenn::AbilityRuneDrop)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(ActiveAbilityDrop, IDropable);
+VALDRENN_REGISTER_TYPE(PassiveAbilityDrop, IDropable);
+VALDRENN_REGISTER_TYPE(AbilityRuneDrop, IDropable);
+
+}  // namespace Valdrenn

@@ -55,10 +55,6 @@ public:
 BOOST_DESCRIBE_STRUCT(AbilityRuneDrop, (IDropable), (runeId))
 inline void DescribeMarks(engine::serializer::Marks<AbilityRuneDrop>& m) { m["runeId"].JsonProperty("rune"); }
 
-VALDRENN_REGISTER_TYPE(ActiveAbilityDrop, IDropable);
-VALDRENN_REGISTER_TYPE(PassiveAbilityDrop, IDropable);
-VALDRENN_REGISTER_TYPE(AbilityRuneDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in AbilityDrops.cpp.

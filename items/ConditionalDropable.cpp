@@ -110,3 +110,10 @@ std::int32_t ConditionalDropable::SortOrder()
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(ConditionalDropable, IDropable);
+
+}  // namespace Valdrenn

@@ -81,6 +81,4 @@ inline void DescribeMarks(engine::serializer::Marks<ConditionalDropable::Seriali
     m["ConditionValue"].JsonProperty("cv");
 }
 
-VALDRENN_REGISTER_TYPE(ConditionalDropable, IDropable);
-
 }  // namespace Valdrenn

@@ -130,3 +130,13 @@ Color CurrencyKindIconColor(Currency& currency)
 
 // The type tables of the currency kinds.
 VALDRENN_RECORD_TABLES(Valdrenn::AdvertisementTicket, Valdrenn::AncientBlueprint, Valdrenn::AncientGenerator, Valdrenn::AncientKey, Valdrenn::Antimatter, Valdrenn::ArenaPoint, Valdrenn::ArenaTicket, Valdrenn::BlobberFinger, Valdrenn::BlobberShard, Valdrenn::BlobberToenail, Valdrenn::BruteShard, Valdrenn::BruteToenail, Valdrenn::BruteTooth, Valdrenn::CommonKey, Valdrenn::ContractToken, Valdrenn::EventPoint, Valdrenn::EventTicket, Valdrenn::ForgottenLairKey, Valdrenn::Gold, Valdrenn::HeroXp, Valdrenn::MasterworkBlueprint, Valdrenn::MasterworkGenerator, Valdrenn::MasterworkKey, Valdrenn::MasterworkPickerBlueprint, Valdrenn::MasterworkPickerKey, Valdrenn::MutatedCoin, Valdrenn::PetToken, Valdrenn::PowerCore, Valdrenn::RealityStone, Valdrenn::RealMoney, Valdrenn::ReforgeToken, Valdrenn::ReperkToken, Valdrenn::Scrap, Valdrenn::SkinToken, Valdrenn::SpikedKey, Valdrenn::UnknownBlueprint, Valdrenn::UnknownGenerator, Valdrenn::UnstableEnergy)
+
+namespace Valdrenn {
+
+// Each kind under IDropable and under Currency, made once at start-up.
+#define VALDRENN_DETAIL_REGISTER_CURRENCY_KIND(Kind) \
+    VALDRENN_REGISTER_TYPE(Kind, IDropable);         \
+    VALDRENN_REGISTER_TYPE(Kind, Currency);
+VALDRENN_CURRENCY_KINDS(VALDRENN_DETAIL_REGISTER_CURRENCY_KIND)
+
+}  // namespace Valdrenn

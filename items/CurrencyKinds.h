@@ -49,48 +49,52 @@ Color CurrencyKindIconColor(Currency& currency);
         std::optional<std::string> Description() override { return CurrencyKindDescription(*this); } \
         Color IconColor() override { return CurrencyKindIconColor(*this); }                          \
     };                                                                                               \
-    BOOST_DESCRIBE_STRUCT(Kind, (Currency), ())                                                      \
-    VALDRENN_REGISTER_TYPE(Kind, IDropable);                                                         \
-    VALDRENN_REGISTER_TYPE(Kind, Currency)
+    BOOST_DESCRIBE_STRUCT(Kind, (Currency), ())
 
-VALDRENN_CURRENCY_KIND(AdvertisementTicket);
-VALDRENN_CURRENCY_KIND(AncientBlueprint);
-VALDRENN_CURRENCY_KIND(AncientGenerator);
-VALDRENN_CURRENCY_KIND(AncientKey);
-VALDRENN_CURRENCY_KIND(Antimatter);
-VALDRENN_CURRENCY_KIND(ArenaPoint);
-VALDRENN_CURRENCY_KIND(ArenaTicket);
-VALDRENN_CURRENCY_KIND(BlobberFinger);
-VALDRENN_CURRENCY_KIND(BlobberShard);
-VALDRENN_CURRENCY_KIND(BlobberToenail);
-VALDRENN_CURRENCY_KIND(BruteShard);
-VALDRENN_CURRENCY_KIND(BruteToenail);
-VALDRENN_CURRENCY_KIND(BruteTooth);
-VALDRENN_CURRENCY_KIND(CommonKey);
-VALDRENN_CURRENCY_KIND(ContractToken);
-VALDRENN_CURRENCY_KIND(EventPoint);
-VALDRENN_CURRENCY_KIND(EventTicket);
-VALDRENN_CURRENCY_KIND(ForgottenLairKey);
-VALDRENN_CURRENCY_KIND(Gold);
-VALDRENN_CURRENCY_KIND(HeroXp);
-VALDRENN_CURRENCY_KIND(MasterworkBlueprint);
-VALDRENN_CURRENCY_KIND(MasterworkGenerator);
-VALDRENN_CURRENCY_KIND(MasterworkKey);
-VALDRENN_CURRENCY_KIND(MasterworkPickerBlueprint);
-VALDRENN_CURRENCY_KIND(MasterworkPickerKey);
-VALDRENN_CURRENCY_KIND(MutatedCoin);
-VALDRENN_CURRENCY_KIND(PetToken);
-VALDRENN_CURRENCY_KIND(PowerCore);
-VALDRENN_CURRENCY_KIND(RealityStone);
-VALDRENN_CURRENCY_KIND(RealMoney);
-VALDRENN_CURRENCY_KIND(ReforgeToken);
-VALDRENN_CURRENCY_KIND(ReperkToken);
-VALDRENN_CURRENCY_KIND(Scrap);
-VALDRENN_CURRENCY_KIND(SkinToken);
-VALDRENN_CURRENCY_KIND(SpikedKey);
-VALDRENN_CURRENCY_KIND(UnknownBlueprint);
-VALDRENN_CURRENCY_KIND(UnknownGenerator);
-VALDRENN_CURRENCY_KIND(UnstableEnergy);
+// Every kind, for the declarations here and the registrations in
+// CurrencyKinds.cpp.
+#define VALDRENN_CURRENCY_KINDS(X) \
+    X(AdvertisementTicket) \
+    X(AncientBlueprint) \
+    X(AncientGenerator) \
+    X(AncientKey) \
+    X(Antimatter) \
+    X(ArenaPoint) \
+    X(ArenaTicket) \
+    X(BlobberFinger) \
+    X(BlobberShard) \
+    X(BlobberToenail) \
+    X(BruteShard) \
+    X(BruteToenail) \
+    X(BruteTooth) \
+    X(CommonKey) \
+    X(ContractToken) \
+    X(EventPoint) \
+    X(EventTicket) \
+    X(ForgottenLairKey) \
+    X(Gold) \
+    X(HeroXp) \
+    X(MasterworkBlueprint) \
+    X(MasterworkGenerator) \
+    X(MasterworkKey) \
+    X(MasterworkPickerBlueprint) \
+    X(MasterworkPickerKey) \
+    X(MutatedCoin) \
+    X(PetToken) \
+    X(PowerCore) \
+    X(RealityStone) \
+    X(RealMoney) \
+    X(ReforgeToken) \
+    X(ReperkToken) \
+    X(Scrap) \
+    X(SkinToken) \
+    X(SpikedKey) \
+    X(UnknownBlueprint) \
+    X(UnknownGenerator) \
+    X(UnstableEnergy)
+
+#define VALDRENN_DETAIL_DECLARE_CURRENCY_KIND(Kind) VALDRENN_CURRENCY_KIND(Kind);
+VALDRENN_CURRENCY_KINDS(VALDRENN_DETAIL_DECLARE_CURRENCY_KIND)
 
 }  // namespace Valdrenn
 

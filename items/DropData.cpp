@@ -223,3 +223,13 @@ std::string DescriptionInfoDrop::GetRuntimeTooltipLeft()
 VALDRENN_RECORD_TABLES(Valdrenn::DropData, Valdrenn::DropDataInt, Valdrenn::DropDataFloat, Valdrenn::SerializedDropData,
                        Valdrenn::SerializedDropDataInt, Valdrenn::SerializedDropDataFloat,
                        Valdrenn::DescriptionInfoDrop)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(DropData, IDropable);
+VALDRENN_REGISTER_TYPE(DropDataInt, IDropable);
+VALDRENN_REGISTER_TYPE(DropDataFloat, IDropable);
+VALDRENN_REGISTER_TYPE(DescriptionInfoDrop, IDropable);
+
+}  // namespace Valdrenn

@@ -149,11 +149,6 @@ inline void DescribeMarks(engine::serializer::Marks<DescriptionInfoDrop>& m) {
     m["SortOrderValue"].JsonProperty("SortOrder");
 }
 
-VALDRENN_REGISTER_TYPE(DropData, IDropable);
-VALDRENN_REGISTER_TYPE(DropDataInt, IDropable);
-VALDRENN_REGISTER_TYPE(DropDataFloat, IDropable);
-VALDRENN_REGISTER_TYPE(DescriptionInfoDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in DropData.cpp.

@@ -307,23 +307,6 @@ inline void DescribeMarks(engine::serializer::Marks<HunterUpgradeDrop>& m) {
     m["UpgradeType"].JsonProperty("ut");
 }
 
-VALDRENN_REGISTER_TYPE(XpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RestedXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(HeroXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(PassXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(InventorySlotDrop, IDropable);
-VALDRENN_REGISTER_TYPE(StorageSlotDrop, IDropable);
-VALDRENN_REGISTER_TYPE(SubscriptionCardDrop, IDropable);
-VALDRENN_REGISTER_TYPE(AdvanceChapterDrop, IDropable);
-VALDRENN_REGISTER_TYPE(AdvanceRegionDrop, IDropable);
-VALDRENN_REGISTER_TYPE(ChatColorDrop, IDropable);
-VALDRENN_REGISTER_TYPE(MysteryReward, IDropable);
-VALDRENN_REGISTER_TYPE(NullDrop, IDropable);
-VALDRENN_REGISTER_TYPE(BlueprintDrop, IDropable);
-VALDRENN_REGISTER_TYPE(ArtifactDrop, IDropable);
-VALDRENN_REGISTER_TYPE(XpBoostDrop, IDropable);
-VALDRENN_REGISTER_TYPE(HunterUpgradeDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in DropKinds.cpp.

@@ -491,3 +491,13 @@ glm::vec2 ItemData::MinMaxDamage()
 
 // The type tables of the records in ItemData.h.
 VALDRENN_RECORD_TABLES(Valdrenn::MainStatRollFactor, Valdrenn::ItemData)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(ItemData, IDropable);
+// The stored sub-stat form must be in the converter list before any item is
+// written or read.
+[[maybe_unused]] const bool ValdrennItemStatConverters = (RegisterItemStatConverters(), true);
+
+}  // namespace Valdrenn

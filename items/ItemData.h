@@ -193,12 +193,6 @@ inline void DescribeMarks(engine::serializer::Marks<ItemData>& m) {
 // Two absent items are equal; one absent item is not.
 bool ItemEquals(const ItemData* a, const ItemData* b);
 
-VALDRENN_REGISTER_TYPE(ItemData, IDropable);
-
-// The stored sub-stat form must be in the converter list before any item is
-// written or read.
-inline const bool ValdrennItemStatConverters = (RegisterItemStatConverters(), true);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in ItemData.cpp.

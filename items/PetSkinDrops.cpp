@@ -291,3 +291,14 @@ std::string RandomSkinDrop::GetRuntimeTooltipLeft()
 // The type tables of the records in PetSkinDrops.h.
 VALDRENN_RECORD_TABLES(Valdrenn::PetDrop, Valdrenn::SkinDrop, Valdrenn::PetXpDrop, Valdrenn::RandomPetDrop,
                        Valdrenn::RandomSkinDrop)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(PetDrop, IDropable);
+VALDRENN_REGISTER_TYPE(SkinDrop, IDropable);
+VALDRENN_REGISTER_TYPE(PetXpDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomPetDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomSkinDrop, IDropable);
+
+}  // namespace Valdrenn

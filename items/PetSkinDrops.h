@@ -117,12 +117,6 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(RandomSkinDrop, (IDropable), (RarityDropTable))
 
-VALDRENN_REGISTER_TYPE(PetDrop, IDropable);
-VALDRENN_REGISTER_TYPE(SkinDrop, IDropable);
-VALDRENN_REGISTER_TYPE(PetXpDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomPetDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomSkinDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in PetSkinDrops.cpp.

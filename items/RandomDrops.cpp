@@ -345,3 +345,14 @@ std::shared_ptr<IDropable> RandomChestItemDrop::RandomChestDrop(const RewardClai
 // The type tables of the records in RandomDrops.h.
 VALDRENN_RECORD_TABLES(Valdrenn::RandomCurrencyDrop, Valdrenn::RandomListDrop, Valdrenn::RandomArtifactDrop,
                        Valdrenn::RandomBlueprintDrop, Valdrenn::RandomChestItemDrop)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(RandomCurrencyDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomListDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomArtifactDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomBlueprintDrop, IDropable);
+VALDRENN_REGISTER_TYPE(RandomChestItemDrop, IDropable);
+
+}  // namespace Valdrenn

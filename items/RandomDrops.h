@@ -160,12 +160,6 @@ inline void DescribeMarks(engine::serializer::Marks<RandomChestItemDrop>& m) {
     m["SortOrderValue"].JsonProperty("SortOrder");
 }
 
-VALDRENN_REGISTER_TYPE(RandomCurrencyDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomListDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomArtifactDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomBlueprintDrop, IDropable);
-VALDRENN_REGISTER_TYPE(RandomChestItemDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in RandomDrops.cpp.

@@ -379,3 +379,11 @@ std::string MultiRandomItemDrop::ToString() const
 // The type tables of the records in RandomItemDrop.h.
 VALDRENN_RECORD_TABLES(Valdrenn::RandomItemDrop, Valdrenn::MultiRandomItemDrop, Valdrenn::SerializedRandomItemDropData,
                        Valdrenn::SerializedMultiRandomItemDropData)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_TYPE(RandomItemDrop, IDropable);
+VALDRENN_REGISTER_TYPE(MultiRandomItemDrop, IDropable);
+
+}  // namespace Valdrenn

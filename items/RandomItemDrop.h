@@ -174,9 +174,6 @@ inline void DescribeMarks(engine::serializer::Marks<SerializedMultiRandomItemDro
 // exclusive bound.
 std::int32_t NextInclusive(VelkoCore::IRandomizer& randomizer, std::int32_t lo, std::int32_t hi);
 
-VALDRENN_REGISTER_TYPE(RandomItemDrop, IDropable);
-VALDRENN_REGISTER_TYPE(MultiRandomItemDrop, IDropable);
-
 }  // namespace Valdrenn
 
 // Type tables built once, in RandomItemDrop.cpp.

@@ -193,9 +193,17 @@ int ParseResult(const std::optional<std::string>& text)
 
 namespace helper = request_helper_detail;
 
-RequestHelperBase::RequestHelperBase(std::string path, std::string typeName)
-    : _getPath(path), _setPath(std::move(path)), _typeName(std::move(typeName))
+RequestHelperBase::RequestHelperBase(std::string path, std::string typeName, const helper::RowType& rowType)
+    : _getPath(path), _setPath(std::move(path)), _typeName(std::move(typeName)), _rowType(rowType)
 {
+}
+
+engine::Routine RequestHelperBase::FetchRow(VelkoCore::RESTParams query, RecordCallback onRow)
+{
+    auto row = std::make_shared<std::shared_ptr<void>>();
+    VelkoCore::RESTGetAny get(GetPath(), query, *_rowType.row, [row](std::shared_ptr<void> answer) { *row = std::move(answer); });
+    co_yield get;
+    onRow(*row ? _rowType.adopt(std::move(*row)) : nullptr);
 }
 
 void RequestHelperBase::Reset()

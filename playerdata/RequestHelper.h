@@ -41,6 +41,29 @@
 
 namespace Valdrenn {
 
+namespace request_helper_detail {
+
+// How a helper reads its record type and holds the rows it read, as a small
+// table per type: the load routines are compiled once, not per record type.
+struct RowType {
+    // One row, and (helpers of argument-keyed rows) a list of rows.
+    const VelkoCore::rest_detail::ResultType* row = nullptr;
+    const VelkoCore::rest_detail::ResultType* list = nullptr;
+    std::shared_ptr<IRESTRequestData> (*adopt)(std::shared_ptr<void> row) = nullptr;
+    std::vector<std::shared_ptr<IRESTRequestData>> (*adoptList)(void* rows) = nullptr;
+};
+
+template <class T>
+std::shared_ptr<IRESTRequestData> AdoptRow(std::shared_ptr<void> row)
+{
+    return std::static_pointer_cast<T>(std::move(row));
+}
+
+template <class T>
+inline constexpr RowType TableRowType{&VelkoCore::rest_detail::ResultTypeFor<T>, nullptr, &AdoptRow<T>, nullptr};
+
+}  // namespace request_helper_detail
+
 class IRequestHelper {
 public:
     virtual ~IRequestHelper() = default;
@@ -127,7 +150,7 @@ public:
 protected:
     // `typeName`: the record's short type name, as the journal and the log
     // lines name the table.
-    RequestHelperBase(std::string path, std::string typeName);
+    RequestHelperBase(std::string path, std::string typeName, const request_helper_detail::RowType& rowType);
 
     // Load routine (see RequestHelper::GetData); dataEvent gets the current
     // record at the end, or null.
@@ -137,7 +160,7 @@ protected:
 
     // One GET of the table read as the record type; onRow gets the row, or
     // null when the answer was missing or unreadable.
-    virtual engine::Routine FetchRow(VelkoCore::RESTParams query, RecordCallback onRow) = 0;
+    engine::Routine FetchRow(VelkoCore::RESTParams query, RecordCallback onRow);
     // Raised after a row was accepted and cached.
     virtual void RowLoaded(IRESTRequestData& record) = 0;
 
@@ -158,6 +181,7 @@ private:
     std::string _getPath;
     std::string _setPath;
     std::string _typeName;
+    const request_helper_detail::RowType& _rowType;
     engine::DateTime _lastRequestTime = engine::DateTime::MinValue();
     // Raised by every worker-thread save; a job's result is used only by the
     // run of its own number.
@@ -167,7 +191,10 @@ private:
 template <class T>
 class RequestHelper final : public RequestHelperBase {
 public:
-    explicit RequestHelper(std::string path) : RequestHelperBase(std::move(path), VelkoCore::rest_detail::ShortTypeName(typeid(T))) {}
+    explicit RequestHelper(std::string path)
+        : RequestHelperBase(std::move(path), VelkoCore::rest_detail::ShortTypeName(typeid(T)), request_helper_detail::TableRowType<T>)
+    {
+    }
 
     // The table's current record; null before the first successful load and
     // after Reset.
@@ -216,14 +243,6 @@ private:
         return [callback = std::move(callback)](std::shared_ptr<IRESTRequestData> record) {
             callback(std::static_pointer_cast<T>(std::move(record)));
         };
-    }
-
-    engine::Routine FetchRow(VelkoCore::RESTParams query, RecordCallback onRow) override
-    {
-        auto row = std::make_shared<std::optional<T>>();
-        VelkoCore::RESTGet<T> get(GetPath(), query, [row](std::optional<T> answer) { *row = std::move(answer); });
-        co_yield get;
-        onRow(*row ? std::make_shared<T>(std::move(**row)) : nullptr);
     }
 
     void RowLoaded(IRESTRequestData& record) override { UpdateAction.Invoke(static_cast<T&>(record)); }

@@ -80,9 +80,61 @@ public:
 
 }  // namespace
 
-RequestHelperBaseArgs::RequestHelperBaseArgs(std::string getPath, std::string setPath, std::string typeName)
-    : _getPath(std::move(getPath)), _setPath(std::move(setPath)), _typeName(std::move(typeName))
+RequestHelperBaseArgs::RequestHelperBaseArgs(std::string getPath, std::string setPath, std::string typeName,
+    const helper::RowType& rowType)
+    : _getPath(std::move(getPath)), _setPath(std::move(setPath)), _typeName(std::move(typeName)), _rowType(rowType)
 {
+}
+
+engine::Routine RequestHelperBaseArgs::FetchOne(VelkoCore::RESTParams query, std::function<void(Record)> onRow)
+{
+    auto row = std::make_shared<std::shared_ptr<void>>();
+    VelkoCore::RESTGetAny get(GetPath(), query, *_rowType.row, [row](std::shared_ptr<void> answer) { *row = std::move(answer); });
+    co_yield get;
+    onRow(*row ? _rowType.adopt(std::move(*row)) : nullptr);
+}
+
+engine::Routine RequestHelperBaseArgs::FetchList(VelkoCore::RESTParams query, std::function<void(std::optional<RecordList>)> onRows)
+{
+    auto rows = std::make_shared<std::shared_ptr<void>>();
+    VelkoCore::RESTGetAny get(GetPath(), query, *_rowType.list, [rows](std::shared_ptr<void> answer) { *rows = std::move(answer); });
+    co_yield get;
+    if (!*rows) {
+        onRows(std::nullopt);
+        co_return;
+    }
+    onRows(_rowType.adoptList(rows->get()));
+}
+
+engine::Routine RequestHelperBaseArgs::GetOne(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
+    std::function<void(Record)> resultCallback)
+{
+    const std::int32_t key = GetParamHash(param);
+    if (!forceReload && _dataDict.contains(key)) {
+        if (resultCallback) resultCallback(CachedRecord(param));
+        co_return;
+    }
+    engine::Routine load = LoadOne(param, nullptr);
+    co_yield std::move(load);
+    engine::Routine reconcile = Reconcile(changelogs, CachedRecord(param), [this, param] { return LoadOne(param, nullptr); });
+    co_yield std::move(reconcile);
+    if (resultCallback) resultCallback(CachedRecord(param));
+}
+
+engine::Routine RequestHelperBaseArgs::GetList(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
+    std::function<void(std::optional<RecordList>)> resultCallback)
+{
+    const std::int32_t key = GetParamHash(param);
+    if (forceReload || !_dataDict.contains(key)) {
+        engine::Routine load = LoadList(param, nullptr);
+        co_yield std::move(load);
+        engine::Routine reconcile = Reconcile(changelogs, CachedRecord(param), [this, param] { return LoadList(param, nullptr); });
+        co_yield std::move(reconcile);
+    }
+    if (resultCallback) {
+        const auto it = _dataDict.find(key);
+        resultCallback(it == _dataDict.end() ? std::nullopt : std::optional<RecordList>(it->second));
+    }
 }
 
 void RequestHelperBaseArgs::Reset()

@@ -82,13 +82,20 @@ public:
     engine::Coroutine RequestDeleteData(std::function<void(int)> onDeleted, ParamArgs paramArgs);
 
 protected:
-    RequestHelperBaseArgs(std::string getPath, std::string setPath, std::string typeName);
+    RequestHelperBaseArgs(std::string getPath, std::string setPath, std::string typeName,
+        const request_helper_detail::RowType& rowType);
 
     // The GET query: the compression pair, then "param" when given.
     static VelkoCore::RESTParams Query(const ParamArgs& args);
     // One GET read as one row or a list of rows; null on any failure.
-    virtual engine::Routine FetchOne(VelkoCore::RESTParams query, std::function<void(Record)> onRow) = 0;
-    virtual engine::Routine FetchList(VelkoCore::RESTParams query, std::function<void(std::optional<RecordList>)> onRows) = 0;
+    engine::Routine FetchOne(VelkoCore::RESTParams query, std::function<void(Record)> onRow);
+    engine::Routine FetchList(VelkoCore::RESTParams query, std::function<void(std::optional<RecordList>)> onRows);
+    // The untyped routines of RequestHelperArgs::RequestGetData and
+    // RequestGetDatas.
+    engine::Routine GetOne(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
+        std::function<void(Record)> resultCallback);
+    engine::Routine GetList(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
+        std::function<void(std::optional<RecordList>)> resultCallback);
     virtual void RowLoaded(const ParamArgs& args, IRESTRequestData& record) = 0;
 
     engine::Routine LoadOne(ParamArgs args, std::function<void(Record)> onLoaded);
@@ -114,15 +121,33 @@ private:
     std::string _getPath;
     std::string _setPath;
     std::string _typeName;
+    const request_helper_detail::RowType& _rowType;
     engine::DateTime _lastRequestTime = engine::DateTime::MinValue();
 };
+
+namespace request_helper_detail {
+
+template <class T>
+std::vector<std::shared_ptr<IRESTRequestData>> AdoptRows(void* rows)
+{
+    std::vector<std::shared_ptr<IRESTRequestData>> list;
+    for (T& row : *static_cast<std::vector<T>*>(rows)) list.push_back(std::make_shared<T>(std::move(row)));
+    return list;
+}
+
+template <class T>
+inline constexpr RowType ArgsRowType{&VelkoCore::rest_detail::ResultTypeFor<T>,
+    &VelkoCore::rest_detail::ResultTypeFor<std::vector<T>>, &AdoptRow<T>, &AdoptRows<T>};
+
+}  // namespace request_helper_detail
 
 template <class T>
 class RequestHelperArgs final : public RequestHelperBaseArgs {
 public:
     explicit RequestHelperArgs(std::string path) : RequestHelperArgs(path, path) {}
     RequestHelperArgs(std::string getPath, std::string setPath)
-        : RequestHelperBaseArgs(std::move(getPath), std::move(setPath), VelkoCore::rest_detail::ShortTypeName(typeid(T)))
+        : RequestHelperBaseArgs(std::move(getPath), std::move(setPath), VelkoCore::rest_detail::ShortTypeName(typeid(T)),
+              request_helper_detail::ArgsRowType<T>)
     {
     }
 
@@ -134,16 +159,13 @@ public:
     engine::Routine RequestGetData(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
         std::function<void(std::shared_ptr<T>)> resultCallback)
     {
-        const std::int32_t key = GetParamHash(param);
-        if (!forceReload && _dataDict.contains(key)) {
-            if (resultCallback) resultCallback(First(key));
-            co_return;
+        std::function<void(Record)> callback;
+        if (resultCallback) {
+            callback = [resultCallback = std::move(resultCallback)](Record row) {
+                resultCallback(std::static_pointer_cast<T>(std::move(row)));
+            };
         }
-        engine::Routine load = LoadOne(param, nullptr);
-        co_yield std::move(load);
-        engine::Routine reconcile = Reconcile(changelogs, First(key), [this, param] { return LoadOne(param, nullptr); });
-        co_yield std::move(reconcile);
-        if (resultCallback) resultCallback(First(key));
+        return GetOne(changelogs, std::move(param), forceReload, std::move(callback));
     }
 
     // Every row for the set: the cached list unless forceReload; else
@@ -151,16 +173,13 @@ public:
     engine::Routine RequestGetDatas(std::vector<RequestChangelog>* changelogs, ParamArgs param, bool forceReload,
         std::function<void(std::optional<std::vector<std::shared_ptr<T>>>)> resultCallback)
     {
-        const std::int32_t key = GetParamHash(param);
-        if (forceReload || !_dataDict.contains(key)) {
-            engine::Routine load = LoadList(param, nullptr);
-            co_yield std::move(load);
-            const auto it = _dataDict.find(key);
-            engine::Routine reconcile = Reconcile(changelogs, it == _dataDict.end() || it->second.empty() ? nullptr : it->second.front(),
-                [this, param] { return LoadList(param, nullptr); });
-            co_yield std::move(reconcile);
+        std::function<void(std::optional<RecordList>)> callback;
+        if (resultCallback) {
+            callback = [resultCallback = std::move(resultCallback)](std::optional<RecordList> rows) {
+                resultCallback(Typed(rows));
+            };
         }
-        if (resultCallback) resultCallback(List(key));
+        return GetList(changelogs, std::move(param), forceReload, std::move(callback));
     }
 
     std::shared_ptr<T> First(std::int32_t key) const
@@ -172,33 +191,19 @@ public:
     {
         const auto it = _dataDict.find(key);
         if (it == _dataDict.end()) return std::nullopt;
-        std::vector<std::shared_ptr<T>> list;
-        for (const Record& r : it->second) list.push_back(std::static_pointer_cast<T>(r));
-        return list;
+        return Typed(it->second);
     }
 
 private:
-    engine::Routine FetchOne(VelkoCore::RESTParams query, std::function<void(Record)> onRow) override
+    static std::optional<std::vector<std::shared_ptr<T>>> Typed(const std::optional<RecordList>& rows)
     {
-        auto row = std::make_shared<std::optional<T>>();
-        VelkoCore::RESTGet<T> get(GetPath(), query, [row](std::optional<T> answer) { *row = std::move(answer); });
-        co_yield get;
-        onRow(*row ? std::make_shared<T>(std::move(**row)) : nullptr);
+        if (!rows) return std::nullopt;
+        std::vector<std::shared_ptr<T>> list;
+        list.reserve(rows->size());
+        for (const Record& r : *rows) list.push_back(std::static_pointer_cast<T>(r));
+        return list;
     }
-    engine::Routine FetchList(VelkoCore::RESTParams query, std::function<void(std::optional<RecordList>)> onRows) override
-    {
-        auto rows = std::make_shared<std::optional<std::vector<T>>>();
-        VelkoCore::RESTGet<std::vector<T>> get(
-            GetPath(), query, [rows](std::optional<std::vector<T>> answer) { *rows = std::move(answer); });
-        co_yield get;
-        if (!*rows) {
-            onRows(std::nullopt);
-            co_return;
-        }
-        RecordList list;
-        for (T& row : **rows) list.push_back(std::make_shared<T>(std::move(row)));
-        onRows(std::move(list));
-    }
+
     void RowLoaded(const ParamArgs& args, IRESTRequestData& record) override { UpdateAction.Invoke(args, static_cast<T&>(record)); }
 };
 

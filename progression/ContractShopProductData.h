@@ -10,7 +10,6 @@ namespace Valdrenn {
 
 class ContractShopProductData : public VelkoCore::IVelkoMT {};
 BOOST_DESCRIBE_STRUCT(ContractShopProductData, (VelkoCore::IVelkoMT), ())
-VALDRENN_REGISTER_MT(ContractShopProductData);
 
 }  // namespace Valdrenn
 

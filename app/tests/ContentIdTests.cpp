@@ -7,7 +7,7 @@
 #include "app/GameManagerData.h"
 #include "app/UnitGroupRecords.h"
 #include "app/VelkoLocalizationId.h"
-#include "app/tests/GameDataFixture.h"
+#include "app/tests/ContentIdFixture.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "platform/engine/GameObject.h"
@@ -24,105 +24,16 @@
 #include <vector>
 
 namespace Valdrenn {
+
 namespace {
 
 using engine::serializer::Json;
-
-template <class T, class Key>
-std::shared_ptr<T> Make(Key T::*key, Key value) {
-    auto record = std::make_shared<T>();
-    (*record).*key = value;
-    return record;
-}
-
-template <class T, class Key>
-std::vector<std::shared_ptr<T>> MakeAll(Key T::*key, std::initializer_list<Key> values) {
-    std::vector<std::shared_ptr<T>> list;
-    for (const Key& v : values) list.push_back(Make(key, v));
-    return list;
-}
-
-std::shared_ptr<PassiveTalentAction> Passive(std::int32_t id) { return Make(&PassiveTalentAction::Id, id); }
-std::shared_ptr<RuneAbilityTalentAction> Rune(std::int32_t id) { return Make(&RuneAbilityTalentAction::Id, id); }
-
-template <class R>
-const void* Resolve(const R& reference) {
-    return reference.GetData().get();
-}
-
-// Design data where every searched list holds entries with the keys 0, 5 and 6.
-class ContentIdTest : public testing::GameDataFixture {
-protected:
-    void SetUp() override {
-        GameDataFixture::SetUp();
-        config = std::make_shared<GameManagerData>();
-        config->Unit->FactionGroups = std::vector<FactionGroup>{{0, "Zero"}, {5, "Undead"}, {6, "Mutants"}};
-        config->Unit->FocusGroups = std::vector<FocusGroup>(3);
-        for (int i : {0, 1, 2}) (*config->Unit->FocusGroups)[i].GroupId = std::array{0, 5, 6}[i];
-        for (const char* guid : {"g5", "g6"}) {
-            UnitData unit;
-            unit.FriendlyName = std::string("Unit ") + guid;
-            config->Unit->UnitDataList.emplace_back(guid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(unit));
-        }
-        config->Game->ExperienceBoostDatas = {XPBoostSaveData{0, "Zero", 1, 1}, XPBoostSaveData{5, "Double", 600, 1}};
-
-        talent = std::make_shared<TalentTreeData>();
-        talent->ActiveAbilities.emplace_back(LevelUnlock{}, MakeAll(&BaseAbilityTalentAction::AbilityId, {0, 5}));
-        talent->ActiveAbilities.emplace_back(LevelUnlock{}, MakeAll(&BaseAbilityTalentAction::AbilityId, {6}));
-        talent->PassiveAbilities.emplace_back(
-            LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{Passive(0), Passive(5), Passive(6)});
-        talent->ReferenceStatsPassives = {Passive(0), Passive(5), Passive(6)};
-        UnlockAbilities runes;
-        for (int id : {0, 5, 6}) runes.Abilities.emplace_back(LevelUnlock{}, Rune(id));
-        talent->RuneActiveAbilities[VelkoActiveAbilityId(5)] = runes;
-
-        craft = std::make_shared<CraftManagerData>();
-        craft->DefaultBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {0});
-        craft->HelmetBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {5});
-        craft->StockBlueprints = MakeAll(&Blueprint::InternalBlueprintId, {6});
-
-        shop = std::make_shared<ShopUIData>();
-        shop->PetObjects = MakeAll(&PetData::PetId, {0, 5, 6});
-        shop->SkinObjects = MakeAll(&SkinData::SkinIndex, {0, 5, 6});
-
-        level = std::make_shared<LevelManagerData>();
-        level->CollectTargetData = MakeAll(&CollectTargetData::CollectId, {0, 5, 6});
-        level->HordeData = MakeAll(&HordeData::HordeId, {0, 5, 6});
-        for (int region : {0, 3, 5, 6}) {
-            level->RegionData[region] = std::make_shared<RegionData>();
-            level->RegionData[region]->QuestNodeDatas = MakeAll(&QuestNodeData::QuestNodeIdentifier, {0, 7});
-        }
-        level->RegionData[4] = std::make_shared<RegionData>();  // a region without a node list
-
-        dimensions = std::make_shared<DimensionManagerData>();
-        dimensions->DimensionBosses = MakeAll(&DimensionBoss::Id, {0, 5, 6});
-        dimensions->DimensionStages = MakeAll(&DimensionStage::Id, {0, 5, 6});
-        dimensions->DimensionDifficultyRewardSets[Rarities::Rare] = MakeAll(&DimensionRewardSet::Id, {0, 5});
-        dimensions->DimensionDifficultyRewardSets[Rarities::Epic] = MakeAll(&DimensionRewardSet::Id, {6});
-        dimensions->MapParameterGroups.push_back(std::make_shared<MapParameterGroup>());  // no list
-        auto group = std::make_shared<MapParameterGroup>();
-        group->MapParameters = MakeAll(&MapParameters::Id, {0, 5, 6});
-        for (const auto& set : *group->MapParameters) {
-            set->DropWeight = 2.5f;
-            set->MainParameter = std::make_shared<DimensionParameter>();
-            set->Rewards = {std::make_shared<DimensionParameter>(), nullptr};
-        }
-        dimensions->MapParameterGroups.push_back(group);
-        dimensions->StageArtifacts[VelkoDimensionStageId{5}].Artifacts = MakeAll(&Artifact::ArtifactId, {0, 5, 6});
-        dimensions->HunterDatas = MakeAll(&HunterData::Name, {std::string(), std::string("Victor")});
-
-        for (const std::shared_ptr<GameData>& record : std::vector<std::shared_ptr<GameData>>{
-                 config, talent, craft, shop, level, dimensions})
-            manager->InternalUpdate(record);
-    }
-
-    std::shared_ptr<GameManagerData> config;
-    std::shared_ptr<TalentTreeData> talent;
-    std::shared_ptr<CraftManagerData> craft;
-    std::shared_ptr<ShopUIData> shop;
-    std::shared_ptr<LevelManagerData> level;
-    std::shared_ptr<DimensionManagerData> dimensions;
-};
+using testing::ContentIdTest;
+using testing::Make;
+using testing::MakeAll;
+using testing::Passive;
+using testing::Resolve;
+using testing::Rune;
 
 // ------------------------------------------------------------ empty keys ---
 
@@ -459,187 +370,6 @@ TEST_F(ContentIdTest, XpBoostGivesACopyOrTheEmptyRecord) {
 }
 
 // -------------------------------------------------------------- equality ---
-
-TEST(ContentIdEquality, KeysDecideWithinOneKindOnly) {
-    EXPECT_TRUE(VelkoPetId{5}.Equals(std::any(VelkoPetId{5})));
-    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(VelkoPetId{6})));
-    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(VelkoSkinId(5))));
-    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any(5)));
-    EXPECT_FALSE(VelkoPetId{5}.Equals(std::any()));
-    EXPECT_FALSE(VelkoUnitId{"a"}.Equals(std::any(VelkoHunterId("a"))));
-    EXPECT_FALSE(VelkoLocalizationId("a").Equals(std::any(VelkoUnitId{"a"})));
-    EXPECT_TRUE(VelkoLocalizationId("a").Equals(std::any(VelkoLocalizationId("a"))));
-    EXPECT_NE(VelkoUnitId{"a"}, VelkoUnitId{"A"});  // ordinal
-
-    EXPECT_EQ(VelkoLocalizationId(), VelkoLocalizationId::None());
-    EXPECT_NE(VelkoLocalizationId("x"), VelkoLocalizationId::None());
-    EXPECT_EQ(VelkoLocalizationId().ToString(), "$$");
-    EXPECT_EQ(VelkoLocalizationId("menu.play").ToString(), "$menu.play$");
-}
-
-TEST(ContentIdEquality, HashesAreTheKey) {
-    EXPECT_EQ(VelkoPetId{42}.GetHashCode(), 42);
-    EXPECT_EQ(VelkoRuneId(-3).GetHashCode(), -3);
-    EXPECT_EQ(VelkoUnitId{}.GetHashCode(), 0);
-    EXPECT_EQ(VelkoLocalizationId().GetHashCode(), 0);
-    EXPECT_EQ(VelkoHunterId("Victor").GetHashCode(), VelkoHunterId::Victor.GetHashCode());
-    EXPECT_NE(VelkoHunterId("Victor").GetHashCode(), 0);
-    EXPECT_EQ(std::hash<VelkoSkinId>()(VelkoSkinId(7)), 7u);
-
-    std::unordered_set<VelkoUnitId> units{VelkoUnitId{"a"}, VelkoUnitId{"a"}, VelkoUnitId{"b"}};
-    EXPECT_EQ(units.size(), 2u);
-    std::unordered_set<VelkoLocalizationId> texts{VelkoLocalizationId(), VelkoLocalizationId::None()};
-    EXPECT_EQ(texts.size(), 1u);
-}
-
-TEST(ContentIdJson, TheKeyIsWrittenAsId) {
-    struct Case {
-        const char* kind;
-        Json written;
-        Json expected;
-    };
-    const std::vector<Case> cases = {
-        {"VelkoPetId", engine::serializer::ToJson(VelkoPetId{5}), Json::parse(R"({"id":5})")},
-        {"VelkoRuneId", engine::serializer::ToJson(VelkoRuneId(3)), Json::parse(R"({"id":3})")},
-        {"VelkoUnitId", engine::serializer::ToJson(VelkoUnitId{"g1"}), Json::parse(R"({"id":"g1"})")},
-        {"VelkoQuestNodeId", engine::serializer::ToJson(VelkoQuestNodeId{"3,7"}), Json::parse(R"({"id":"3,7"})")},
-        {"VelkoLocalizationId", engine::serializer::ToJson(VelkoLocalizationId("t")), Json::parse(R"({"id":"t"})")},
-        {"VelkoAudioId", engine::serializer::ToJson(VelkoAudioId{9}), Json::parse(R"({"Id":9})")},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.written, c.expected) << c.kind;
-
-    const auto skin = engine::serializer::FromJson<VelkoSkinId>(Json::parse(R"({"id":12})"));
-    EXPECT_EQ(skin.SkinId, 12);
-    const auto hunter = engine::serializer::FromJson<VelkoHunterId>(Json::parse(R"({"id":"Victor"})"));
-    EXPECT_EQ(hunter, VelkoHunterId::Victor);
-}
-
-TEST_F(ContentIdTest, AResolvedReferenceWritesOnlyItsKey) {
-    VelkoFocusGroupId focus{5};
-    ASSERT_NE(focus.GetData(), nullptr);
-    FocusGroup group;
-    group.Faction = VelkoFactionGroupId{5};
-    group.Units = {VelkoUnitId{"g5"}};
-    ASSERT_NE(group.Faction.GetData(), nullptr);
-    EXPECT_EQ(engine::serializer::ToJson(group),
-              Json::parse(R"({"GroupId":0,"GroupName":"","Units":[{"id":"g5"}],"Faction":{"id":5},"IsFaction":false})"));
-    EXPECT_EQ(engine::serializer::ToJson(focus), Json::parse(R"({"id":5})"));
-}
-
-// Design data that carries references survives the binary patch form; the
-// decoded records resolve like the originals (with their own objects).
-TEST_F(ContentIdTest, DesignDataWithReferencesRoundTripsThroughThePatchForm) {
-    talent->RunePassiveAbilities[VelkoPassiveAbilityId(5)].Abilities = {{LevelUnlock{}, Rune(9)}};
-    const auto decode = [](const GameData& record) {
-        return record.DeserializeRecord(record.SerializeRecord(DataFormat::Binary), DataFormat::Binary);
-    };
-    for (const GameData* record : std::initializer_list<const GameData*>{talent.get(), craft.get(), shop.get(),
-                                                                          level.get(), dimensions.get()}) {
-        const std::shared_ptr<GameData> decoded = decode(*record);
-        ASSERT_NE(decoded, nullptr);
-        EXPECT_EQ(decoded->SerializeRecord(DataFormat::JSON), record->SerializeRecord(DataFormat::JSON));
-        manager->InternalUpdate(decoded);
-    }
-    const auto passive = VelkoPassiveAbilityId(5).GetData();
-    ASSERT_NE(std::dynamic_pointer_cast<PassiveTalentAction>(passive), nullptr);  // kind kept
-    EXPECT_NE(passive, talent->PassiveAbilities[0].Value[1]);
-    const auto rune = VelkoRuneId(9).GetData();
-    ASSERT_NE(rune, nullptr);
-    EXPECT_EQ(rune->LinkedAbility, std::dynamic_pointer_cast<TalentAction>(passive));
-    EXPECT_NE(VelkoRuneId(6).GetData(), nullptr);
-    EXPECT_NE(VelkoQuestNodeId{"3,7"}.GetData(), nullptr);
-    EXPECT_NE(VelkoArtifactId{6}.GetData(), nullptr);  // the artifact list is built anew
-    EXPECT_NE(VelkoMapParametersId{6}.GetData(), nullptr);
-}
-
-// ------------------------------------------------------------ focus names ---
-
-TEST_F(ContentIdTest, FocusNameIsTheFactionsNameForFactionGroups) {
-    (*config->Unit->FactionGroups)[0].GroupName.clear();  // faction 0 has no name
-    struct Case {
-        const char* what;
-        bool isFaction;
-        std::int32_t faction;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"not a faction group", false, 5, "Zombies"},
-        {"faction with a name", true, 5, "Undead"},
-        {"faction missing", true, 99, "Zombies"},
-        {"faction without a name", true, 0, "Zombies"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FocusGroup group;
-        group.GroupName = "Zombies";
-        group.IsFaction = c.isFaction;
-        group.Faction = VelkoFactionGroupId{c.faction};
-        EXPECT_EQ(group.GetFocusName(), c.expected);
-    }
-}
-
-// ------------------------------------------------------ audio and texts ---
-
-TEST_F(ContentIdTest, AudioReferencesCheckTheMusicList) {
-    EXPECT_FALSE(VelkoAudioId{0}.IsValid(false));
-    EXPECT_TRUE(VelkoAudioId{3}.IsValid(false));
-    EXPECT_FALSE(VelkoAudioId{3}.IsValid(true));  // no music manager
-    auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
-    ASSERT_EQ(MusicManager::Instance(), music);
-    auto entry = std::make_shared<VelkoAudio>();
-    entry->UniqueId = 3;
-    music->Audios = {nullptr, entry};
-    EXPECT_TRUE(VelkoAudioId{3}.IsValid(true));
-    EXPECT_EQ(VelkoAudioId{3}.GetAsset(), entry);
-    EXPECT_FALSE(VelkoAudioId{4}.IsValid(true));
-    EXPECT_EQ(VelkoAudioId{0}.GetAsset(), nullptr);
-}
-
-TEST_F(ContentIdTest, UnitReferencesMakeANewAssetReferenceEachCall) {
-    EXPECT_EQ(VelkoUnitId{}.GetAssetReference(), std::nullopt);
-    const auto reference = VelkoUnitId{"g5"}.GetAssetReference();
-    ASSERT_TRUE(reference.has_value());
-    EXPECT_EQ(reference->AssetGUID, "g5");
-}
-
-TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
-    const VelkoLocalizationId play("menu.play");
-    EXPECT_EQ(play.GetDataDirect(), (std::pair<std::string, std::vector<AssetReference>>{}));  // no manager
-
-    auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
-    std::vector<std::string> delivered;
-    play.GetData(std::nullopt, [&](const std::string& text) { delivered.push_back(text); }, {});
-    EXPECT_TRUE(delivered.empty());                           // waits for the packs
-    EXPECT_EQ(play.GetDataDirect().first, "");                // nothing delivered yet
-
-    LocalizationManager::LanguagePack english{{{"menu.play", "Play"}}, {AssetReference{"font-latin"}}};
-    LocalizationManager::LanguagePack german{{{"menu.play", "Spielen"}}, {}};
-    localization->SetLanguagePacks({{VelkoLanguages::English, english}, {VelkoLanguages::German, german}});
-    EXPECT_EQ(delivered, std::vector<std::string>{"Play"});
-    localization->CurrentLanguage = VelkoLanguages::German;
-
-    struct Case {
-        const char* what;
-        VelkoLocalizationId id;
-        std::optional<VelkoLanguages> language;
-        std::string text;
-        std::size_t fonts;
-    };
-    const std::vector<Case> cases = {
-        {"current language", play, std::nullopt, "Spielen", 0},
-        {"preferred language", play, VelkoLanguages::English, "Play", 1},
-        {"preferred language without a pack", play, VelkoLanguages::French, "Spielen", 0},
-        {"unknown id", VelkoLocalizationId("nope"), VelkoLanguages::German, "", 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto [text, fonts] = c.id.GetDataDirect(c.language);
-        EXPECT_EQ(text, c.text);
-        EXPECT_EQ(fonts.size(), c.fonts);
-    }
-    localization->CurrentLanguage = VelkoLanguages::Korean;  // no pack: English
-    EXPECT_EQ(play.GetDataDirect(VelkoLanguages::French).first, "Play");
-}
 
 }  // namespace
 }  // namespace Valdrenn

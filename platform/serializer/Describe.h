@@ -540,6 +540,9 @@ bool RegisterType(std::string name) {
         std::vector<float>, ::engine::serializer::Json, std::optional<::engine::serializer::Json>
 VALDRENN_EXTERN_TYPES(VALDRENN_DETAIL_COMMON_TYPES)
 
-// Registers a subtype under a base next to its declaration (namespace scope).
+// Registers a subtype under a base (namespace scope). Put it in the .cpp of
+// the type's family, not in a header: a registration in a header makes every
+// unit that includes it build the type's constructor and virtual functions.
+// The programs link the game library whole, so no registration is dropped.
 #define VALDRENN_REGISTER_TYPE(Derived, Base) \
     inline const bool ValdrennRegistered_##Derived##_##Base = ::engine::serializer::RegisterType<Derived, Base>(#Derived)

@@ -2,3 +2,10 @@
 #include "screens/shop/ShopProductData.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::ShopProductData)
+
+namespace Valdrenn {
+
+// Registrations of the types declared in the header, made once at start-up.
+VALDRENN_REGISTER_MT(ShopProductData);
+
+}  // namespace Valdrenn

@@ -10,7 +10,6 @@ namespace Valdrenn {
 
 class ShopProductData : public VelkoCore::IVelkoMT {};
 BOOST_DESCRIBE_STRUCT(ShopProductData, (VelkoCore::IVelkoMT), ())
-VALDRENN_REGISTER_MT(ShopProductData);
 
 }  // namespace Valdrenn
 
