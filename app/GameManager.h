@@ -104,6 +104,9 @@ public:
 
     const std::optional<UserIdentity>& User() const { return _user; }
     void SetUser(std::optional<UserIdentity> user) { _user = std::move(user); }
+    // The signed-in player's display name (set with the user by sign-in).
+    const std::string& UserName() const { return _userName; }
+    void SetUserName(std::string name) { _userName = std::move(name); }
 
     // Started by the sign-in flow; cleared at logout.
     std::optional<PlayTimeStopwatch>& TimeSinceLogin() { return _timeSinceLogin; }
@@ -199,6 +202,7 @@ private:
     ModuleList _gameModules;
     std::vector<IGameModuleUpdate*> _gameModulesUpdate;
     std::optional<UserIdentity> _user;
+    std::string _userName;
     std::optional<PlayTimeStopwatch> _timeSinceLogin;
     GameCameraType _lastCameraType = GameCameraType::None;
     engine::EventToken _gameDataToken{};

@@ -11,14 +11,14 @@ void VelkoLocalizationId::GetData(std::optional<VelkoLanguages> preferredLanguag
         manager->Evaluate(*this, preferredLanguage, std::move(textCallback), std::move(fontsCallback));
 }
 
-std::pair<std::string, std::vector<AssetReference>> VelkoLocalizationId::GetDataDirect(
+std::pair<std::string, std::optional<VelkoLocalizationId::FontList>> VelkoLocalizationId::GetDataDirect(
     std::optional<VelkoLanguages> preferredLanguage) const {
     // Shared with the callbacks, which may run after this call returned (when
     // the packs load later) and must not write into a finished frame.
-    auto result = std::make_shared<std::pair<std::string, std::vector<AssetReference>>>();
+    auto result = std::make_shared<std::pair<std::string, std::optional<FontList>>>(std::string(), FontList{});
     GetData(
-        preferredLanguage, [result](const std::string& text) { result->first = text; },
-        [result](const std::vector<AssetReference>& fonts) { result->second = fonts; });
+        preferredLanguage, [result](const std::optional<std::string>& text) { result->first = text.value_or(""); },
+        [result](const std::optional<FontList>& fonts) { result->second = fonts; });
     return *result;
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "app/AssetReference.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/assets/Asset.h"
 #include "platform/serializer/Describe.h"
 #include "ui/VelkoLanguages.h"
 
@@ -22,8 +24,11 @@
 namespace Valdrenn {
 
 struct VelkoLocalizationId {
-    using TextCallback = std::function<void(const std::string& text)>;
-    using FontsCallback = std::function<void(const std::vector<AssetReference>& fonts)>;
+    // Font assets of a language, shared by every pack (see VelkoLanguagePack).
+    using FontList = std::vector<engine::Ref<engine::FontAsset>>;
+    // None stands for "no pack at all": no text, no fonts.
+    using TextCallback = std::function<void(const std::optional<std::string>& text)>;
+    using FontsCallback = std::function<void(const std::optional<FontList>& fonts)>;
 
     std::string LocalizationId;
 
@@ -40,8 +45,10 @@ struct VelkoLocalizationId {
     void GetData(std::optional<VelkoLanguages> preferredLanguage, TextCallback textCallback,
                  FontsCallback fontsCallback) const;
     // The text and fonts as GetData has delivered them by the time it
-    // returns: the empty text and no fonts when nothing was delivered yet.
-    std::pair<std::string, std::vector<AssetReference>> GetDataDirect(
+    // returns: the empty text and an empty font list when nothing was
+    // delivered yet (the evaluation waits for the packs, or there is no
+    // manager); the empty text and no font list when no pack is loaded.
+    std::pair<std::string, std::optional<FontList>> GetDataDirect(
         std::optional<VelkoLanguages> preferredLanguage = std::nullopt) const;
     // "$" + key + "$".
     std::string ToString() const { return "$" + LocalizationId + "$"; }

@@ -167,7 +167,9 @@ std::string ClientResult::SummaryLine() const
         outcome, server, road, report.modulesStarted, report.screensLoaded ? "title screen shown" : "no screens",
         report.popupsShown, report.popupsWaiting, report.serverTimeFetched ? "fetched" : "not fetched",
         report.serverOffsetSeconds, report.kindsFromServer, report.kindsFromCache,
-        !report.signedIn ? "not signed in" : report.playerDataLoaded ? "signed in, player data loaded" : "signed in", report.abTestsApplied, report.logLinesUploaded,
+        !report.signedIn ? std::string("not signed in") : report.playerDataLoaded
+            ? fmt::format("signed in, {} of {} player tables loaded", report.playerTablesLoaded, report.playerTables)
+            : std::string("signed in"), report.abTestsApplied, report.logLinesUploaded,
         report.logUploads, run.frames, run.realTime);
 }
 

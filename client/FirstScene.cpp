@@ -20,7 +20,9 @@
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
+#include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
+#include "ui/localization/LocalizationTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -86,7 +88,16 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     ->AddComponent<engine::ui::TooltipController>();
                 auto* manager = root.AddComponent<UIManager>();
                 manager->UIMenuAssetReferences = RegisterMenuTemplates();
+                for (auto& reference : RegisterLocalizationMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
+            }),
+        // The language packs: loaded once the asset system is ready.
+        engine::Prefab("LocalizationManager",
+            [](engine::GameObject& root) {
+                RegisterBuiltInLanguagePacks();
+                root.AddComponent<LocalizationManager>();
             }),
         // Music and sounds: the one-shot source; the pool follows the design data.
         engine::Prefab("MusicManager",

@@ -199,6 +199,10 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     engine::Routine load = LoadPlayerData(tables);
     co_yield std::move(load);
     report.playerDataLoaded = tables->done && !tables->failed;
+    for (const RequestHelperBase* helper : PlayerSaveData::Instance().RequestHelpers()) {
+        ++report.playerTables;
+        report.playerTablesLoaded += helper->HasContent() ? 1 : 0;
+    }
     if (!report.playerDataLoaded) {
         Fail(report, "player data", "The player's data could not be loaded.");
         Finish(report);

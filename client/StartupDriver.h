@@ -55,6 +55,9 @@ struct StartupReport {
     int kindsFromCache = 0;
     bool signedIn = false;
     bool playerDataLoaded = false;
+    // Player tables holding a loaded record after sign-in, of how many.
+    int playerTablesLoaded = 0;
+    int playerTables = 0;
     // A/B tests applied to the live design data.
     int abTestsApplied = 0;
     // Server-log uploads and the lines they carried (read at quit).

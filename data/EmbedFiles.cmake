@@ -1,9 +1,14 @@
-# cmake -DDIR=<folder of .json files> -DOUT=<generated .cpp> -P EmbedFiles.cmake
+# cmake -DDIR=<folder of .json files> -DOUT=<generated .cpp> [-DFUNC=<name>] -P EmbedFiles.cmake
 # Writes the texts of every .json file in DIR (sorted by name) as byte arrays
-# with the table that data/BuiltInGameData.h declares.
+# with the table that data/BuiltInGameData.h declares, returned by FUNC
+# (BuiltInGameDataFiles unless given).
+if(NOT FUNC)
+  set(FUNC BuiltInGameDataFiles)
+endif()
+get_filename_component(dirname ${DIR} NAME)
 file(GLOB files ${DIR}/*.json)
 list(SORT files)
-set(body "// Generated from data/gamedata/*.json; do not edit.\n#include \"data/BuiltInGameData.h\"\n\nnamespace Valdrenn {\nnamespace {\n")
+set(body "// Generated from data/${dirname}/*.json; do not edit.\n#include \"data/BuiltInGameData.h\"\n\nnamespace Valdrenn {\nnamespace {\n")
 set(table "")
 set(index 0)
 foreach(f ${files})
@@ -17,7 +22,7 @@ foreach(f ${files})
   math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND body "const BuiltInDataFile files[] = {\n${table}};\n}  // namespace\n\n")
-string(APPEND body "std::span<const BuiltInDataFile> BuiltInGameDataFiles() { return files; }\n\n}  // namespace Valdrenn\n")
+string(APPEND body "std::span<const BuiltInDataFile> ${FUNC}() { return files; }\n\n}  // namespace Valdrenn\n")
 file(WRITE ${OUT}.tmp "${body}")
 file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUT}.tmp)

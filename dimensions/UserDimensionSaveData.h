@@ -63,6 +63,8 @@ struct UserDimensionSaveData {
     std::shared_ptr<HunterUpgradeData> Hunter_Victor = std::make_shared<HunterUpgradeData>(Hunter(VelkoHunterId::Victor));
     std::shared_ptr<HunterUpgradeData> Hunter_q51190mn =
         std::make_shared<HunterUpgradeData>(Hunter(VelkoHunterId::Q51190mn));
+    // Last claim of regenerated unstable energy (ticks, UTC); 0 = never.
+    std::int64_t UnstableEnergyLastClaimTicks = 0;
 
     // Hunter_Victor when its hunter id equals `hunterId`, else
     // Hunter_q51190mn when that one's does, else none.
@@ -87,7 +89,7 @@ private:
         return data;
     }
 };
-BOOST_DESCRIBE_STRUCT(UserDimensionSaveData, (), (Hunter_Victor, Hunter_q51190mn))
+BOOST_DESCRIBE_STRUCT(UserDimensionSaveData, (), (Hunter_Victor, Hunter_q51190mn, UnstableEnergyLastClaimTicks))
 
 inline void DescribeMarks(engine::serializer::Marks<UserDimensionSaveData>& m) {
     m["Hunter_Victor"].JsonProperty("h_vic");

@@ -3,10 +3,15 @@
 #include "battle/LevelManager.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngineManager.h"
+#include "framework/VelkoTime.h"
+#include "items/CurrencyKinds.h"
+#include "playerdata/PlayerDataHooks.h"
+#include "webapi/Dto/Squad.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -36,20 +41,123 @@ void PlayerSaveData::DestroyInstance()
     InstanceSlot().reset();
 }
 
+PlayerDataHooks& PlayerDataHooks::Current()
+{
+    static PlayerDataHooks hooks;
+    return hooks;
+}
+
 PlayerSaveData::PlayerSaveData()
+    : _lateProductPurchaseEvent(std::make_unique<engine::Event<ShopProductData&>>()),
+      _rewardClaimEvent(std::make_unique<engine::Event<IDropable&>>())
 {
     _requestHelpers = {&_userData, &_talent, &_mailbox, &_dailyQuest, &_gameEvent, &_inventory, &_arena, &_craft, &_dimension};
+    _userData.UpdateAction.AddListener([this](UserDataDB& table) { UserDataUpdated(table); });
+    _userData.SaveAction.AddListener([this] { UserDataSaved(); });
+#define VALDRENN_CURRENCY_MAKE(Kind, Field)                                                                    \
+    _##Kind = std::make_unique<CurrencySaveDataHelper<Valdrenn::Kind>>(                                        \
+        *this, [](const UserDataSaveData& r) { return r.Field; }, [](UserDataSaveData& r, std::int32_t v) { r.Field = v; }); \
+    _currencies.push_back(_##Kind.get());
+    VALDRENN_SAVE_CURRENCIES(VALDRENN_CURRENCY_MAKE)
+#undef VALDRENN_CURRENCY_MAKE
     _loadOrder = {&_userData, &_mailbox, &_dailyQuest, &_gameEvent, &_craft, &_talent, &_inventory, &_arena, &_dimension};
     // The arena table is read-only: never saved.
     _saveOrder = {&_userData, &_mailbox, &_dailyQuest, &_gameEvent, &_craft, &_talent, &_dimension, &_inventory};
+}
+
+ICurrencySaveDataHelper* PlayerSaveData::GetCurrency(std::type_index type) const
+{
+    for (ICurrencySaveDataHelper* currency : _currencies) {
+        if (currency->GetCurrencyType() == type) {
+            return currency;
+        }
+    }
+    return nullptr;
+}
+
+void PlayerSaveData::TryFetchCurrencyOf(std::type_index kind, const std::function<std::shared_ptr<Currency>()>& make,
+    TicksGetter getClaimTicks, TicksSetter setClaimTicks, std::int32_t maxCurrency, Action preTryClaimAction,
+    Action rewardClaimAction, Action inventoryFullAction, Action noClaimAction, float currencyInSeconds)
+{
+    const std::shared_ptr<UserDataSaveData> data = UserRecord();
+    if (!getClaimTicks || !setClaimTicks || !_dataLoaded || !data) {
+        return;
+    }
+    auto run = [](const Action& action) {
+        if (action) {
+            action();
+        }
+    };
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime().ToUniversalTime();
+    const std::int64_t last = getClaimTicks(*data);
+    if (last == 0) {
+        setClaimTicks(*data, now.Ticks());
+        StoreUserRecord();
+        run(noClaimAction);
+        return;
+    }
+    const double elapsed = static_cast<double>(now.Ticks() - last) / static_cast<double>(engine::TimeSpan::TicksPerSecond);
+    const float period = currencyInSeconds > 0.0f ? currencyInSeconds : 1.0f;
+    // Single precision, as the claim's unit count was specified; a clock
+    // that went back gives 0 units.
+    const float units = std::floor(static_cast<float>(elapsed) / period);
+    const std::int32_t whole = std::isfinite(units)
+        ? static_cast<std::int32_t>(std::clamp(units, 0.0f, static_cast<float>(std::max(0, maxCurrency))))
+        : 0;
+    ICurrencySaveDataHelper* accessor = GetCurrency(kind);
+    const std::int64_t held = accessor != nullptr ? accessor->GetValue(data.get()) : 0;
+    const std::int64_t amount = std::min<std::int64_t>(std::int64_t{maxCurrency} - held, whole);
+    if (amount <= 0 || accessor == nullptr) {
+        run(noClaimAction);
+        return;
+    }
+    const double carried = std::fmod(elapsed, static_cast<double>(period));
+    setClaimTicks(*data, now.Ticks() - static_cast<std::int64_t>(carried * engine::TimeSpan::TicksPerSecond));
+    StoreUserRecord();
+    run(preTryClaimAction);
+    std::shared_ptr<Currency> drop = make();
+    drop->Value = static_cast<std::int32_t>(amount);
+    drop->Type = Currency::DropType::Fixed;
+    auto claimed = [name = std::string(drop->KindName()), rewardClaimAction] {
+        VelkoCore::Logger::Core().Log(name + " claimed");
+        if (rewardClaimAction) {
+            rewardClaimAction();
+        }
+    };
+    if (const auto& claim = PlayerDataHooks::Current().ClaimReward) {
+        claim(drop, claimed, inventoryFullAction);
+        return;
+    }
+    accessor->Add(static_cast<std::int32_t>(amount), data.get());
+    claimed();
+}
+
+void PlayerSaveData::UserDataUpdated(UserDataDB& table)
+{
+    const std::shared_ptr<UserDataSaveData> record = table.Cached;
+    for (ICurrencySaveDataHelper* currency : _currencies) {
+        currency->ForceChangeEvent(record.get());
+    }
+    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
+        update();
+    }
+}
+
+void PlayerSaveData::UserDataSaved()
+{
+    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
+        update();
+    }
 }
 
 // ------------------------------------------------------------------ saving
 
 std::shared_ptr<UserDataSaveData> PlayerSaveData::UserRecord() const
 {
+    // The cached record only: a table whose content could not be read holds
+    // none, and reading it must not parse the broken text again.
     UserDataDB* table = UserData_();
-    return table ? table->GetData(true) : nullptr;
+    return table ? table->Cached : nullptr;
 }
 
 void PlayerSaveData::SaveDirtyData()
@@ -247,7 +355,10 @@ void PlayerSaveData::InvokeDataLoaded()
         helper->AllDataLoaded();
     }
     RunQueue(_invokeQueue);
-    RunQueue(_invokeOnceQueue);
+    // "Once" actions run at this load only: the queue is emptied first, so
+    // the next sign-in does not run them again.
+    std::vector<QueuedAction> once = std::exchange(_invokeOnceQueue, {});
+    RunQueue(once);
 }
 
 void PlayerSaveData::InvokeOnDataLoaded(Action action, bool uniqueAction, std::string key)
@@ -298,27 +409,28 @@ void PlayerSaveData::Reset()
     for (RequestHelperBase* helper : _requestHelpers) {
         helper->Reset();
     }
+    UserSquadData.reset();
+    LastGetFriendsRequestTime = engine::DateTime::MinValue();
+    LastGetSquadRequestTime = engine::DateTime::MinValue();
     _allowSaveData = false;
 }
 
 void PlayerSaveData::AddTimePlayed(float seconds)
 {
-    UserDataDB* table = UserData_();
-    if (table == nullptr) {
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
         return;
     }
-    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
     record->TimePlayed += seconds;
-    table->SaveData(record);
+    UserData_()->SaveData(record);
 }
 
 bool PlayerSaveData::HasSkin(int skinId) const
 {
-    UserDataDB* table = UserData_();
-    if (table == nullptr) {
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
         return false;
     }
-    const std::shared_ptr<UserDataSaveData> record = table->GetData(true);
     return record->PurchasedSkins
         && std::find(record->PurchasedSkins->begin(), record->PurchasedSkins->end(), skinId) != record->PurchasedSkins->end();
 }
@@ -342,8 +454,8 @@ std::vector<std::pair<std::int32_t, std::int64_t>> PlayerSaveData::PlayerExperie
 
 void PlayerSaveData::StoreUserRecord()
 {
-    if (UserDataDB* table = UserData_()) {
-        table->SaveData(table->GetData(true));
+    if (const std::shared_ptr<UserDataSaveData> record = UserRecord()) {
+        UserData_()->SaveData(record);
     }
 }
 

@@ -16,6 +16,7 @@
 // when one exists, else free.
 #pragma once
 
+#include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
@@ -27,12 +28,38 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace HalvaneWebAPIShared::Dto {
+struct Squad;
+}
+
 namespace Valdrenn {
+
+class IDropable;
+class ShopProductData;
+struct PointTreeEntry;
+
+// The 35 currency accessors in registration order (the order of
+// Currencies() and of GetCurrency's search): accessor and kind, then the
+// member of the user record it is bound to.
+#define VALDRENN_SAVE_CURRENCIES(X)                                                                             \
+    X(MutatedCoin, MutatedCoin) X(Gold, Gold) X(ArenaTicket, ArenaTicket) X(EventPoint, EventPoint)             \
+    X(ArenaPoint, ArenaPoint) X(CommonKey, CommonKey) X(SpikedKey, SpikedKey) X(AncientKey, AncientKey)         \
+    X(MasterworkKey, MasterworkKey) X(MasterworkPickerKey, MasterworkPickerKey)                                 \
+    X(ForgottenLairKey, ForgottenLairKey) X(AdvertisementTicket, AdsTicket) X(Scrap, Scrap)                     \
+    X(PowerCore, PowerCore) X(ReforgeToken, ReforgeToken) X(ReperkToken, ReperkToken)                           \
+    X(UnknownBlueprint, UnknownBlueprint) X(AncientBlueprint, AncientBlueprint)                                 \
+    X(MasterworkBlueprint, MasterworkBlueprint) X(MasterworkPickerBlueprint, MasterworkPickerBlueprint)         \
+    X(EventTicket, EventTicket) X(UnstableEnergy, UnstableEnergy) X(UnknownGenerator, UnknownGenerator)         \
+    X(AncientGenerator, AncientGenerator) X(MasterworkGenerator, MasterworkGenerator)                           \
+    X(RealityStone, RealityStone) X(Antimatter, Antimatter) X(ContractToken, ContractToken)                     \
+    X(BlobberFinger, BlobberFinger) X(BlobberToenail, BlobberToenail) X(BruteTooth, BruteTooth)                 \
+    X(BruteToenail, BruteToenail) X(BlobberShard, BlobberShard) X(BruteShard, BruteShard) X(HeroXp, HeroXp)
 
 class PlayerSaveData {
 public:
@@ -70,6 +97,77 @@ public:
     // The table helpers in registration order: user data, talents, mailbox,
     // daily quests, game events, inventory, arena, craft, dimension.
     const std::vector<RequestHelperBase*>& RequestHelpers() const { return _requestHelpers; }
+    // The tables in the order a save starts their posts (the arena table is
+    // never saved) and the order sign-in loads them.
+    const std::vector<RequestHelperBase*>& SaveOrder() const { return _saveOrder; }
+    const std::vector<RequestHelperBase*>& LoadOrder() const { return _loadOrder; }
+
+    // ------------------------------------------------------- currencies ---
+    // One accessor per currency kind kept in the user record; read-only
+    // after construction.
+#define VALDRENN_CURRENCY_ACCESSOR(Kind, Field) ICurrencySaveDataHelper& Kind() { return *_##Kind; }
+    VALDRENN_SAVE_CURRENCIES(VALDRENN_CURRENCY_ACCESSOR)
+#undef VALDRENN_CURRENCY_ACCESSOR
+    // The 35 accessors in registration order.
+    const std::vector<ICurrencySaveDataHelper*>& Currencies() const { return _currencies; }
+    // The accessor whose kind is exactly `type` (no base-class match), the
+    // first in registration order; null for a kind without a balance
+    // (RealMoney, PetToken, SkinToken) or a type that is no kind.
+    ICurrencySaveDataHelper* GetCurrency(std::type_index type) const;
+    // The same for the run-time kind of `currency`.
+    ICurrencySaveDataHelper* GetCurrency(const Currency& currency) const { return GetCurrency(typeid(currency)); }
+    template <class TCurrency>
+    ICurrencySaveDataHelper* GetCurrency() const { return GetCurrency(typeid(TCurrency)); }
+
+    // Claim of a currency that regenerates one unit per currencyInSeconds
+    // (0 or less counts as 1 s) up to maxCurrency held, from the claim tick
+    // getClaimTicks reads in the user record. A first call only stores
+    // server now as the tick (noClaimAction runs); a claim of at least one
+    // unit moves the tick to now less the part of a period already run,
+    // runs preTryClaimAction and grants the amount as a silent fixed drop
+    // (PlayerDataHooks::ClaimReward; without it the amount is added to the
+    // balance), then rewardClaimAction, or inventoryFullAction when the
+    // grant is refused. Nothing to grant: noClaimAction, the tick stays.
+    // Nothing at all without tick accessors or loaded data.
+    using TicksGetter = std::function<std::int64_t(const UserDataSaveData&)>;
+    using TicksSetter = std::function<void(UserDataSaveData&, std::int64_t)>;
+    template <class TCurrency>
+    void TryFetchCurrency(TicksGetter getClaimTicks, TicksSetter setClaimTicks, std::int32_t maxCurrency,
+        Action preTryClaimAction, Action rewardClaimAction, Action inventoryFullAction, Action noClaimAction,
+        float currencyInSeconds)
+    {
+        TryFetchCurrencyOf(typeid(TCurrency), [] { return std::make_shared<TCurrency>(); }, std::move(getClaimTicks),
+            std::move(setClaimTicks), maxCurrency, std::move(preTryClaimAction), std::move(rewardClaimAction),
+            std::move(inventoryFullAction), std::move(noClaimAction), currencyInSeconds);
+    }
+    void TryFetchCurrencyOf(std::type_index kind, const std::function<std::shared_ptr<Currency>()>& make,
+        TicksGetter getClaimTicks, TicksSetter setClaimTicks, std::int32_t maxCurrency, Action preTryClaimAction,
+        Action rewardClaimAction, Action inventoryFullAction, Action noClaimAction, float currencyInSeconds);
+
+    // ---------------------------------------------------------- events ---
+    // Items entering or leaving the inventory and the storage.
+    engine::Event<InventorySaveData&, ItemData&> InventoryItemAddedEvent;
+    engine::Event<InventorySaveData&, ItemData&> InventoryItemRemovedEvent;
+    engine::Event<InventorySaveData&, ItemData&> StorageItemAddedEvent;
+    engine::Event<InventorySaveData&, ItemData&> StorageItemRemovedEvent;
+    engine::Event<ShopProductData&> ProductPurchaseEvent;
+    engine::Event<PointTreeEntry&, int> UtilityPointSpentEvent;
+    engine::Event<> UtilityResetEvent;
+    engine::Event<int> ExperienceUpdateEvent;
+    engine::Event<int> RestedExperienceUpdateEvent;
+    engine::Event<int> PassExperienceUpdateEvent;
+    engine::Event<ItemData&> ItemPowerUpEvent;
+    engine::Event<ItemData&> ItemReforgeEvent;
+    // Made once with the object; their listeners stay across logouts.
+    engine::Event<ShopProductData&>& LateProductPurchaseEvent() { return *_lateProductPurchaseEvent; }
+    engine::Event<IDropable&>& RewardClaimEvent() { return *_rewardClaimEvent; }
+
+    // ------------------------------------------------ per-account caches ---
+    // When the friends list and the squad are next due for a refresh, and
+    // the cached squad; cleared by logout.
+    engine::DateTime LastGetFriendsRequestTime = engine::DateTime::MinValue();
+    std::shared_ptr<HalvaneWebAPIShared::Dto::Squad> UserSquadData;
+    engine::DateTime LastGetSquadRequestTime = engine::DateTime::MinValue();
 
     bool DataLoaded() const { return _dataLoaded; }
     void SetDataLoaded(bool value) { _dataLoaded = value; }
@@ -104,7 +202,8 @@ public:
     engine::Routine LoadAllData(std::function<void(bool)> onDone);
 
     // Data loaded: sets DataLoaded, runs every table's after-load hook, then
-    // the actions of both queues in list order. The queues are never emptied.
+    // the actions of both queues in list order. The every-load queue is
+    // kept; the once queue is emptied as it runs.
     void InvokeDataLoaded();
     // Runs `action` after every later load of the data, and now when the data
     // is loaded. With uniqueAction it is listed only once: actions are the
@@ -121,13 +220,22 @@ public:
     // counted).
     std::size_t DataLoadedActionCount();
     // Runs `action` now when the data is loaded; otherwise queues it for the
-    // data load.
+    // next data load only.
     void InvokeOnDataLoadedOnce(Action action, bool uniqueAction = false, std::string key = {});
 
-    // Logout: data not loaded, every table helper reset, saving not allowed.
-    // Queues, events and save flags are left as they are; a running save
-    // finishes on its own.
+    // Logout: data not loaded, every table helper reset in registration
+    // order (record, loaded copy and dirty flag gone), the cached squad and
+    // the refresh times cleared, saving not allowed: nothing of the account
+    // reaches the next one. Currency accessors, events and their listeners,
+    // both action queues and the save flags are left as they are; a running
+    // save finishes on its own.
     void Reset();
+
+    // The user-data table was loaded: every currency accessor announces its
+    // value in the new record, then the available quests are recomputed.
+    void UserDataUpdated(UserDataDB& table);
+    // The user-data table was saved: the available quests are recomputed.
+    void UserDataSaved();
 
     // Adds play time to the user record and stores it (dirty). Nothing
     // without a user-data table.
@@ -190,6 +298,12 @@ private:
     RequestHelper<UserCraftDB> _craft{"v2/user/craftV2"};
     RequestHelper<UserDimensionDB> _dimension{"v2/user/dimensionV2"};
     std::vector<RequestHelperBase*> _requestHelpers;
+#define VALDRENN_CURRENCY_MEMBER(Kind, Field) std::unique_ptr<ICurrencySaveDataHelper> _##Kind;
+    VALDRENN_SAVE_CURRENCIES(VALDRENN_CURRENCY_MEMBER)
+#undef VALDRENN_CURRENCY_MEMBER
+    std::vector<ICurrencySaveDataHelper*> _currencies;
+    std::unique_ptr<engine::Event<ShopProductData&>> _lateProductPurchaseEvent;
+    std::unique_ptr<engine::Event<IDropable&>> _rewardClaimEvent;
     std::vector<RequestHelperBase*> _loadOrder;
     std::vector<RequestHelperBase*> _saveOrder;
     bool _dataLoaded = false;

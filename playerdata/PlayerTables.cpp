@@ -81,13 +81,6 @@ InventorySaveData::Items& InventorySaveData::StorageGroup(int index)
     return *groups[index];
 }
 
-void InventoryDB::ApplyLoadRules(InventorySaveData& record)
-{
-    if (record.MaxSlots == 0) {
-        record.MaxSlots = DefaultSlot;
-    }
-}
-
 }  // namespace Valdrenn
 
 VALDRENN_RECORD_TABLES(Valdrenn::UserTalentSaveData, Valdrenn::UserDailyQuestSaveData, Valdrenn::UserGameEventSaveData,

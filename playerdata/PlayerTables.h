@@ -24,8 +24,10 @@
 #include "items/ItemEnums.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/serializer/Describe.h"
+#include "platform/system/DateTime.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,11 @@ struct UserTalentSaveData {
     std::int32_t MaxUtilityPoints = 0;          // "mupts"
     std::optional<std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>> OldSpentTalents;  // "stp"
     std::optional<std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>> SpentUtils;       // "util"
+
+    // Utility points spent in all (the SpentUtils values summed).
+    std::int32_t GetTotalSpendUtilityPoint() const;
+    // MaxUtilityPoints less what was spent.
+    std::int32_t UnspentUtilityPoints() const { return MaxUtilityPoints - GetTotalSpendUtilityPoint(); }
 };
 BOOST_DESCRIBE_STRUCT(UserTalentSaveData, (), (PointsLeftToSpend, UtilityPointsLeftToSpend, MaxUtilityPoints,
     OldSpentTalents, SpentUtils))
@@ -48,7 +55,7 @@ void DescribeMarks(engine::serializer::Marks<UserTalentSaveData>& m);
 
 struct UserDailyQuestSaveData {
     std::optional<TableJson> Entries;                    // "ent"
-    std::optional<TableJson> GeneratedAt;                // "gen"
+    std::optional<engine::DateTime> GeneratedAt;         // "gen"
     std::optional<TableJson> DailyLoginFirstDayOfMonth;  // "dlm"
     std::optional<TableJson> DailyLoginTimes;            // "dlt"
 };
@@ -84,7 +91,8 @@ void DescribeMarks(engine::serializer::Marks<UserArenaSaveData>& m);
 // The inventory in its two parts (the description takes a limited number of
 // members): the settings and the groups the items are split over.
 struct InventorySettings {
-    std::optional<TableJson> EquippedItems;            // "EquippedItems": slot → item
+    // The equipped item of each slot; an entry may be none.
+    std::optional<std::map<ItemTypes, std::optional<ItemData>>> EquippedItems;  // "EquippedItems"
     std::int32_t MaxSlots = 0;                         // "MaxSlots"
     std::int32_t InventorySlotsUnlocked = 0;           // "isu"
     std::int32_t StorageSlotsUnlocked = 0;             // "StorageSlots"
@@ -105,17 +113,70 @@ BOOST_DESCRIBE_STRUCT(InventorySettings, (), (EquippedItems, MaxSlots, Inventory
     DisableLoadoutSellProtection))
 void DescribeMarks(engine::serializer::Marks<InventorySettings>& m);
 
+enum class InventorySortType : std::int32_t { None = 0, New = 1, ItemLevel = 2, ItemType = 3, Rarity = 4, GearPower = 5 };
+enum class InventoryItemLocation : std::int32_t { Unknown = 0, Inventory = 1, Storage = 2, Equipped = 3 };
+
+// The inventory table's content. The inventory and the storage are each kept
+// split over fixed group lists (a partial save then carries only the groups
+// that changed); Get… joins them, Set… splits a whole list over them.
 struct InventorySaveData : InventorySettings {
     using Items = std::optional<std::vector<ItemData>>;
+    using ItemList = std::vector<ItemData>;
     static constexpr int InventoryGroups = 11;
     static constexpr int StorageGroups = 20;
     Items Inv0, Inv1, Inv2, Inv3, Inv4, Inv5, Inv6, Inv7, Inv8, Inv9, Inv10;  // "inv0" … "inv10"
     Items Sto0, Sto1, Sto2, Sto3, Sto4, Sto5, Sto6, Sto7, Sto8, Sto9, Sto10, Sto11, Sto12, Sto13, Sto14, Sto15,
         Sto16, Sto17, Sto18, Sto19;  // "sto0" … "sto19"
+    // Item counts found by the last join or split (not stored).
+    std::int32_t InventorySize = 0;
+    std::int32_t StorageSize = 0;
 
     // The group lists in order (inventory, then storage).
     Items& InventoryGroup(int index);
     Items& StorageGroup(int index);
+
+    // The groups joined in order; sets the size.
+    ItemList GetInventory();
+    ItemList GetStorage();
+    // Splits `items` over the groups (Game group: MaxInventorySlots or
+    // MaxStorageSlots over InventoryGroupsCount or StorageGroupsCount),
+    // ceil(max / groups) per group. Every item is stored exactly once and
+    // nothing else stays: items past the slot maximum or past the last group
+    // go to the end of the last group (logged, kept for the player to move)
+    // and the unused rest of every group is cleared. A group count below 1
+    // stores nothing (logged) and reports size 0.
+    void SetInventory(const ItemList& items);
+    void SetStorage(const ItemList& items);
+    // Appends to the working list; with save, splits it into the record.
+    void AddItemToInventory(ItemList& working, bool save, const ItemList& items);
+    void AddItemToStorage(ItemList& working, bool save, const ItemList& items);
+    // Removes the first equal occurrence of each item from the working list;
+    // with save and at least one removed, splits it into the record. Whether
+    // any was removed.
+    bool RemoveItemFromInventory(ItemList& working, bool save, const ItemList& items);
+    bool RemoveItemFromStorage(ItemList& working, bool save, const ItemList& items);
+
+    // The first item with the instance id: equipped, inventory, storage.
+    std::optional<ItemData> FindItemByInstanceId(std::int32_t instanceId);
+    bool FindItem(const ItemData& item);
+    InventoryItemLocation GetItemLocation(const ItemData& item);
+    // Equipped items (slot order), then inventory, then storage.
+    ItemList GetAllItems();
+    // Stable sort of `items` by `sortType` into `sorted`; whether the order
+    // changed. An unknown type (None included) gives the list as it is and
+    // false.
+    static bool SortItems(Valdrenn::InventorySortType sortType, const ItemList& items, ItemList& sorted);
+    // Equips `item` in its template's slot, moving it out of the inventory
+    // or the storage and the replaced item into the list it came from.
+    // Refused moves change nothing: the item it would replace is never lost
+    // (a full list keeps both where they were). Whether it was equipped.
+    bool TryEquipItem(const ItemData& item);
+    // A fresh instance id, unused by any item of the record (never 0).
+    std::int32_t NewUniqueInstanceId();
+    std::string ToString() const { return "InventorySaveData"; }
+
+    // The slot of an item: its template's type, else its fallback type.
+    static std::optional<ItemTypes> SlotOf(const ItemData& item);
 };
 BOOST_DESCRIBE_STRUCT(InventorySaveData, (InventorySettings), (Inv0, Inv1, Inv2, Inv3, Inv4, Inv5, Inv6, Inv7, Inv8,
     Inv9, Inv10, Sto0, Sto1, Sto2, Sto3, Sto4, Sto5, Sto6, Sto7, Sto8, Sto9, Sto10, Sto11, Sto12, Sto13, Sto14, Sto15,
@@ -149,28 +210,82 @@ public:
         return record;
     }
 
-protected:
+    // Table classes with defaults or migrations of their own add them here
+    // (exposed for tests).
     virtual void ApplyLoadRules(T& record) { (void)record; }
+
+protected:
+    // The after-load pattern: the cached record (none: a table whose load
+    // failed; nothing runs and nothing is parsed again), fixed by `fix`,
+    // stored dirty when it now differs from the loaded copy (none counts as
+    // no difference).
+    template <class Fix>
+    void AfterLoad(Fix&& fix)
+    {
+        if (!this->Cached) {
+            return;
+        }
+        const std::shared_ptr<T> record = this->Cached;
+        fix(*record);
+        if (this->OriginalSaveDataObject && this->DiffersFromOriginal(*record)) {
+            this->SaveData(record);
+        }
+    }
 };
 
-class UserTalentDB final : public PlayerTableDB<UserTalentSaveData> {};
-class MailboxDB final : public PlayerTableDB<MailboxSaveData> {};
-class UserDailyQuestDataDB final : public PlayerTableDB<UserDailyQuestSaveData> {};
-class UserGameEventDataDB final : public PlayerTableDB<UserGameEventSaveData> {};
+// Spent utility entries of 0 points or less are dropped at load; after load
+// a missing utility maximum is rebuilt from what was spent (the record's
+// own list or the largest loadout's).
+class UserTalentDB final : public PlayerTableDB<UserTalentSaveData> {
+public:
+    void AllDataLoaded() override;
+    void ApplyLoadRules(UserTalentSaveData& record) override;
+};
+// Expired mail is dropped at load.
+class MailboxDB final : public PlayerTableDB<MailboxSaveData> {
+public:
+    void ApplyLoadRules(MailboxSaveData& record) override;
+};
+// After load the day's quests are drawn on a new UTC day (or when there are
+// none) and the complete-all entry is kept present.
+class UserDailyQuestDataDB final : public PlayerTableDB<UserDailyQuestSaveData> {
+public:
+    void AllDataLoaded() override;
+    void ApplyLoadRules(UserDailyQuestSaveData& record) override;
+};
+// After load the entries follow the active events.
+class UserGameEventDataDB final : public PlayerTableDB<UserGameEventSaveData> {
+public:
+    void AllDataLoaded() override;
+    void ApplyLoadRules(UserGameEventSaveData& record) override;
+};
 class UserCraftDB final : public PlayerTableDB<UserCraftSaveData> {};
 class UserArenaDB final : public PlayerTableDB<UserArenaSaveData> {};
+// Both hub hunters' records exist and carry their hunter's id; the first
+// sign-in of an account fills the unstable energy once.
 class UserDimensionDB final : public PlayerTableDB<UserDimensionSaveData> {
-protected:
-    // Both hub hunters' records exist and carry their hunter's id.
-    void ApplyLoadRules(UserDimensionSaveData& record) override { record.OnDeserializedMethod(); }
+public:
+    void AllDataLoaded() override;
+    void ApplyLoadRules(UserDimensionSaveData& record) override;
 };
 class InventoryDB final : public PlayerTableDB<InventorySaveData> {
 public:
     // Slots a stored maximum of 0 stands for.
     static constexpr std::int32_t DefaultSlot = 20;
+    // Item level items obtained inside the Game group's deletion window are
+    // brought down to.
+    static constexpr std::int32_t CappedItemLevel = 160;
 
-protected:
-    // A stored maximum of 0 becomes DefaultSlot.
+    // Any error of the parse or the load rules is logged with the data text
+    // and gives no record.
+    std::shared_ptr<InventorySaveData> GetData(bool fromCache) override;
+    // Groups re-split (or the old lists moved in once), empty equipment
+    // slots dropped, duplicate instance ids removed, the default inventory
+    // for an empty one, derived data refreshed, old items capped.
+    void AllDataLoaded() override;
+
+    // Slot counts, default equipment (fresh unique ids), emptied old lists,
+    // starting loadouts and the old-skill loadout migration.
     void ApplyLoadRules(InventorySaveData& record) override;
 };
 

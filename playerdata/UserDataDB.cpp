@@ -3,6 +3,7 @@
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/LiveGameGroup.h"
+#include "playerdata/PlayerDataHooks.h"
 
 #include <fmt/format.h>
 
@@ -201,6 +202,11 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
     EnsureJson(r.SubscriptionCards, Json::array());
     EnsureList(r.MTTests);
     EnsureJson(r.ShopProductIndexStorage, Json::array());
+    if (!r.BonusRewardsReceiptCountBeforeSlayerPass) {
+        if (const auto& receipts = PlayerDataHooks::Current().ReceiptCount) {
+            r.BonusRewardsReceiptCountBeforeSlayerPass = receipts();
+        }
+    }
     EnsureJson(r.Adlimits, Json::array());
     if (r.PlayerExperienceBoosts) {
         const std::int64_t now = ServerNowTicks();
@@ -233,10 +239,26 @@ std::shared_ptr<UserDataSaveData> UserDataDB::GetData(bool fromCache)
 
 void UserDataDB::AllDataLoaded()
 {
-    const std::shared_ptr<UserDataSaveData> record = GetData(true);
+    // A table whose load failed holds no record: nothing is parsed again.
+    if (!Cached) {
+        return;
+    }
+    const PlayerDataHooks& hooks = PlayerDataHooks::Current();
+    const std::shared_ptr<UserDataSaveData> record = Cached;
     if (record->SelectedActiveSkills) {
         PadSlots(record->SelectedActiveSkills);
-    } else if (!record->SelectedOldSkills) {
+    } else if (record->SelectedOldSkills) {
+        // The old format stored talent names: their abilities, locked ones as
+        // empty slots.
+        std::vector<std::int32_t> ids;
+        if (hooks.OldSkillAbilities) {
+            ids = hooks.OldSkillAbilities(*record->SelectedOldSkills, *record, true);
+        }
+        record->SelectedActiveSkills = std::move(ids);
+        PadSlots(record->SelectedActiveSkills);
+        record->SelectedActiveRunes.emplace(4, 0);
+        record->SelectedPassiveRunes.emplace(4, 0);
+    } else {
         // No selection at all: empty slots, and the class picker shows.
         record->SelectedActiveSkills.emplace(4, 0);
         record->SelectedActiveRunes.emplace(4, 0);
@@ -245,8 +267,44 @@ void UserDataDB::AllDataLoaded()
     }
     EnsureList(record->SlayerPassCollectedFreeRewards);
     EnsureList(record->SlayerPassCollectedGoldRewards);
+    if (hooks.ResetSlayerPass) {
+        const std::optional<std::int32_t> season = hooks.ActivePassSeason ? hooks.ActivePassSeason() : std::nullopt;
+        if (season && *season != record->SlayerPassSeason) {
+            hooks.ResetSlayerPass(*record, *season);
+        } else if (!season && record->SlayerPassSeason != 0) {
+            hooks.ResetSlayerPass(*record, 0);
+        }
+    }
+    if (const std::optional<std::int32_t> slots = hooks.BountySlots ? hooks.BountySlots() : std::nullopt) {
+        using Json = engine::serializer::Json;
+        if (!record->BountyDatas || !record->BountyDatas->is_array()) {
+            record->BountyDatas = Json::array();
+        }
+        Json& list = *record->BountyDatas;
+        const auto wanted = static_cast<std::size_t>(std::max(0, *slots));
+        while (list.size() < wanted) {
+            list.push_back(hooks.EmptyBountySlot ? hooks.EmptyBountySlot()
+                                                 : Json{{"QuestEntryId", -1}, {"RefreshTicks", ServerNowTicks()}});
+        }
+        while (list.size() > wanted) {
+            list.erase(list.size() - 1);
+        }
+    }
     if (record->SlayerPassUnlocked) {
         record->SlayerPassUnlockedAnyTime = true;
+    }
+    if (hooks.ConvertSkin && record->UserSkinDatas) {
+        for (UserSkinData& skin : *record->UserSkinDatas) {
+            hooks.ConvertSkin(*record, skin);
+        }
+    }
+    if (hooks.ConvertPet && record->UserPetDatas) {
+        for (UserPetData& pet : *record->UserPetDatas) {
+            hooks.ConvertPet(*record, pet);
+        }
+    }
+    if (hooks.CalculateAverageItemLevel) {
+        hooks.CalculateAverageItemLevel(*record);
     }
     if (OriginalSaveDataObject && DiffersFromOriginal(*record)) {
         SaveData(record);

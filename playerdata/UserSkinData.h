@@ -8,6 +8,7 @@
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Valdrenn {
 
@@ -27,6 +28,21 @@ struct UserSkinData {
     }
     // Copies not yet converted.
     std::int32_t SkinConvertAmount() const { return SkinAmountPulled - SkinAmountConverted; }
+
+    // Levels of the skin experience curve (PlayerDataHooks::SkinExperienceCurve):
+    // the time of its last key, truncated; 0 without a curve.
+    static std::int32_t GetMaxLevel();
+    // Experience the level needs: the curve at the level, truncated.
+    static std::int32_t GetRequiredExperience(std::int32_t level);
+    // Experience left over past the level reached with `attribute` (0 and
+    // level 0 for an attribute other than the selected one).
+    std::int32_t GetCurrentExperience(UnitAttributeType attribute, std::int32_t& level) const;
+    // The level in `attribute` (default: the selected one): 1 for an
+    // attribute other than Red, Green, Blue, 0 for a colour not selected.
+    std::int32_t GetLevel(std::optional<UnitAttributeType> attribute = std::nullopt) const;
+    // Whether `attribute` may be raised, given at most maxUpgrades levels:
+    // never None or Neutral; a colour only while both others are at level 0.
+    bool CanUpgrade(UnitAttributeType attribute, std::int32_t maxUpgrades) const;
 };
 BOOST_DESCRIBE_STRUCT(UserSkinData, (), (SkinId, SkinAmountPulled, SkinAmountConverted, SelectedAttribute, SkinExperience))
 inline void DescribeMarks(engine::serializer::Marks<UserSkinData>& m)

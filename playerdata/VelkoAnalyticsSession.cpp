@@ -15,8 +15,7 @@ UserDataSaveData* RecordOr(UserDataSaveData* given)
     if (given != nullptr) {
         return given;
     }
-    UserDataDB* table = PlayerSaveData::Instance().UserData_();
-    return table != nullptr ? table->GetData(true).get() : nullptr;
+    return PlayerSaveData::Instance().UserRecord().get();  // the table keeps it alive
 }
 
 std::int32_t CountOf(std::int32_t stageLevel, const UserDataSaveData* given, std::optional<Counts> VelkoAnalyticsSession::*map)
@@ -36,7 +35,7 @@ void Store(UserDataSaveData& record)
     if (table == nullptr) {
         return;
     }
-    std::shared_ptr<UserDataSaveData> live = table->GetData(true);
+    std::shared_ptr<UserDataSaveData> live = table->Cached;
     if (live.get() != &record) {
         live = std::make_shared<UserDataSaveData>(record);
     }

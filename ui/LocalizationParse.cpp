@@ -37,7 +37,8 @@ std::vector<std::string> LocalizationManager::ExtractFromString(const std::strin
     return out;
 }
 
-std::pair<std::string, std::vector<AssetReference>> LocalizationManager::ParseForLocalization(const std::string& text)
+std::pair<std::string, std::optional<LocalizationManager::FontList>> LocalizationManager::ParseForLocalization(
+    const std::string& text)
 {
     using engine::ui::RichText;
     std::vector<RichText::Segment> segments = RichText::SplitNoParse(text);
@@ -53,12 +54,12 @@ std::pair<std::string, std::vector<AssetReference>> LocalizationManager::ParseFo
         }
     }
     if (ids.empty()) {
-        return {text, {}};
+        return {text, FontList{}};
     }
-    std::optional<std::vector<AssetReference>> fonts;
+    std::optional<FontList> fonts;
     for (const std::string& id : ids) {
         auto [localized, idFonts] = VelkoLocalizationId(id).GetDataDirect();
-        if (!fonts && !idFonts.empty()) {
+        if (!fonts && idFonts) {
             fonts = std::move(idFonts);
         }
         const std::string marker = "$" + id + "$";
@@ -77,7 +78,7 @@ std::pair<std::string, std::vector<AssetReference>> LocalizationManager::ParseFo
     for (const RichText::Segment& segment : segments) {
         out += segment.text;
     }
-    return {std::move(out), fonts.value_or(std::vector<AssetReference>{})};
+    return {std::move(out), std::move(fonts)};
 }
 
 } // namespace Valdrenn

@@ -17,9 +17,18 @@ namespace Valdrenn {
 // Localization, audio, screens and pools.
 struct GameLocalizationSettings {
     // display name of each language
-    std::map<VelkoLanguages, std::string> LanguageDictionary;
-    // language pack asset of each language
-    std::map<VelkoLanguages, AssetReference> LanguagePackAssetDict;
+    std::map<VelkoLanguages, std::string> LanguageDictionary{
+        {VelkoLanguages::English, "English"}, {VelkoLanguages::Dutch, "Nederlands"},
+        {VelkoLanguages::German, "Deutsch"}, {VelkoLanguages::Spanish, "Español"},
+        {VelkoLanguages::French, "Français"}, {VelkoLanguages::Portuguese, "Português"},
+        {VelkoLanguages::Russian, "Русский"}, {VelkoLanguages::Chinese, "中文"},
+        {VelkoLanguages::Japanese, "日本語"}, {VelkoLanguages::Korean, "한국어"},
+        {VelkoLanguages::Vietnamese, "Tiếng Việt"}, {VelkoLanguages::Italian, "Italiano"},
+        {VelkoLanguages::Polish, "Polski"}};
+    // language pack asset of each language (the built-in packs of
+    // data/languages/, registered under "lang-<Language>")
+    std::map<VelkoLanguages, AssetReference> LanguagePackAssetDict{
+        {VelkoLanguages::English, AssetReference{"lang-English"}}, {VelkoLanguages::German, AssetReference{"lang-German"}}};
     // milliseconds of a long tap that opens the translation report
     std::int32_t LocalizationLongTapTimeMilliseconds = 2500;
     // most sound sources kept by the music manager

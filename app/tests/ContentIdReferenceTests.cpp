@@ -11,6 +11,7 @@
 #include "dimensions/DimensionData.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/assets/Resources.h"
 #include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
 
@@ -177,21 +178,28 @@ TEST_F(ContentIdTest, UnitReferencesMakeANewAssetReferenceEachCall) {
 }
 
 TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
+    using FontList = VelkoLocalizationId::FontList;
     const VelkoLocalizationId play("menu.play");
-    EXPECT_EQ(play.GetDataDirect(), (std::pair<std::string, std::vector<AssetReference>>{}));  // no manager
+    EXPECT_EQ(play.GetDataDirect(), (std::pair<std::string, std::optional<FontList>>{"", FontList{}}));  // no manager
 
+    engine::Resources::Register("font-latin", [] {
+        std::vector<std::unique_ptr<engine::Asset>> fonts;
+        fonts.push_back(engine::FontAsset::Make("font-latin", "Latin"));
+        return fonts;
+    });
     auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
     std::vector<std::string> delivered;
-    play.GetData(std::nullopt, [&](const std::string& text) { delivered.push_back(text); }, {});
+    play.GetData(std::nullopt, [&](const std::optional<std::string>& text) { delivered.push_back(text.value_or("<none>")); }, {});
     EXPECT_TRUE(delivered.empty());                           // waits for the packs
     EXPECT_EQ(play.GetDataDirect().first, "");                // nothing delivered yet
 
-    LocalizationManager::LanguagePack english{{{"menu.play", "Play"}}, {AssetReference{"font-latin"}}};
+    LocalizationManager::LanguagePack english{{{"menu.play", "Play"}}, {"font-latin"}};
     LocalizationManager::LanguagePack german{{{"menu.play", "Spielen"}}, {}};
     localization->SetLanguagePacks({{VelkoLanguages::English, english}, {VelkoLanguages::German, german}});
     EXPECT_EQ(delivered, std::vector<std::string>{"Play"});
-    localization->CurrentLanguage = VelkoLanguages::German;
+    localization->ChangeLanguage(VelkoLanguages::German);
 
+    // Every pack answers with the fonts all packs cached.
     struct Case {
         const char* what;
         VelkoLocalizationId id;
@@ -200,19 +208,20 @@ TEST_F(ContentIdTest, LocalizedTextsComeFromTheLanguagePacks) {
         std::size_t fonts;
     };
     const std::vector<Case> cases = {
-        {"current language", play, std::nullopt, "Spielen", 0},
+        {"current language", play, std::nullopt, "Spielen", 1},
         {"preferred language", play, VelkoLanguages::English, "Play", 1},
-        {"preferred language without a pack", play, VelkoLanguages::French, "Spielen", 0},
-        {"unknown id", VelkoLocalizationId("nope"), VelkoLanguages::German, "", 0},
+        {"preferred language without a pack: English", play, VelkoLanguages::French, "Play", 1},
+        {"unknown id", VelkoLocalizationId("nope"), VelkoLanguages::German, "", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto [text, fonts] = c.id.GetDataDirect(c.language);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(fonts.size(), c.fonts);
+        ASSERT_TRUE(fonts.has_value());
+        EXPECT_EQ(fonts->size(), c.fonts);
     }
-    localization->CurrentLanguage = VelkoLanguages::Korean;  // no pack: English
-    EXPECT_EQ(play.GetDataDirect(VelkoLanguages::French).first, "Play");
+    localization->ChangeLanguage(VelkoLanguages::Korean);  // no pack: English
+    EXPECT_EQ(play.GetDataDirect().first, "Play");
 }
 
 }  // namespace

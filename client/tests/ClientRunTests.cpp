@@ -68,6 +68,8 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_EQ(result.report.kindsFromCache, 0);
     EXPECT_TRUE(result.report.signedIn);
     EXPECT_TRUE(result.report.playerDataLoaded);
+    EXPECT_EQ(result.report.playerTablesLoaded, 9);
+    EXPECT_EQ(result.report.playerTables, 9);
     EXPECT_EQ(result.report.abTestsApplied, 0) << "the shipped design data has no A/B groups";
     EXPECT_TRUE(result.run.quitRequested) << "the road asked to quit; no frame limit ended the run";
     EXPECT_TRUE(result.frameworkStoppedByQuit);
@@ -200,7 +202,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
         names.push_back(prefab.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
-                         "GameManager", "UIManager", "MusicManager", "LevelManager", "TutorialManager"}));
+                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager"}));
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)

@@ -95,7 +95,7 @@ TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesA
         EXPECT_TRUE(result.report.playerDataLoaded);
         EXPECT_NE(result.SummaryLine().find("--server, development session of the server"), std::string::npos)
             << result.SummaryLine();
-        EXPECT_NE(result.SummaryLine().find("signed in, player data loaded"), std::string::npos) << result.SummaryLine();
+        EXPECT_NE(result.SummaryLine().find("signed in, 9 of 9 player tables loaded"), std::string::npos) << result.SummaryLine();
 
         SaveTable(server, R"({"Gold":25})", 1);
         EXPECT_EQ(server.Stop(), 0);

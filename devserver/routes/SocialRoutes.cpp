@@ -377,7 +377,11 @@ Json TranslateJson(DevServer& server, const Database::Row& row, std::int64_t vie
     entry["votes"] = AsInt(votes[0][0]);
     const auto mine = server.Db().Query(
         "SELECT vote FROM user_translate_vote WHERE user_translate_id = ?1 AND user_id = ?2", {AsInt(row[0]), viewer});
-    entry["voted"] = mine.empty() ? 0 : AsInt(mine[0][0]);
+    if (mine.empty())
+        entry["voted"] = nullptr;
+    else
+        entry["voted"] = AsInt(mine[0][0]);
+    entry["name"] = NameOf(server, AsInt(row[1]));
     return entry;
 }
 
@@ -430,11 +434,16 @@ void RegisterTranslation(DevServer& server)
         return Response::Json(AsInt(rows[0][0]));
     });
     server.Route("POST", "v2/user/translate_vote", [&server](const Request& request) {
+        // The suggestion comes as param {"user_translate_id"} (or, in the
+        // older form, as cparam {"id"}); the vote as cparam {"vote"}.
+        const std::optional<Args> key = ArgsOf(request, "param");
         const std::optional<Args> args = ArgsOf(request, "cparam");
-        const std::optional<std::int64_t> id = args ? IntArg(*args, "id") : std::nullopt;
+        std::optional<std::int64_t> id = key ? IntArg(*key, "user_translate_id") : std::nullopt;
+        if (!id && args)
+            id = IntArg(*args, "id");
         const std::optional<std::int64_t> vote = args ? IntArg(*args, "vote") : std::nullopt;
         if (!id || !vote || (*vote != 1 && *vote != -1))
-            return BadArgs("cparam must hold id and vote (1 or -1).");
+            return BadArgs("param must hold user_translate_id and cparam a vote (1 or -1).");
         if (server.Db().Query("SELECT id FROM user_translate WHERE id = ?1", {*id}).empty())
             return Response::Envelope(404, "No such translation.");
         server.Db().Execute("INSERT INTO user_translate_vote (user_translate_id, user_id, vote) VALUES (?1, ?2, ?3) "

@@ -18,9 +18,11 @@
 //   GET    v2/user/squad/find              param {"find"} -> {"squads":[Squad rows whose name holds it]}
 //   GET    v2/user/translate               param {"localization_id","language_id"} -> the player's
 //                                          own UserTranslate row ({} without one)
-//   GET    v2/translate                    param as above -> [UserTranslate rows, with votes and voted]
+//   GET    v2/translate                    param as above -> [UserTranslate rows, with votes, voted
+//                                          (null when the player has not voted) and name]
 //   POST   v2/user/translate               param as above, cparam {"translate_text"} -> the row id
-//   POST   v2/user/translate_vote          cparam {"id","vote"} (vote 1 or -1) -> "1"
+//   POST   v2/user/translate_vote          param {"user_translate_id"} (or cparam {"id"}), cparam
+//                                          {"vote"} (1 or -1) -> "1"
 //   POST   v2/user/reset_game              drops the player's tables -> "1"
 //
 // GET answers are compressed as the query asks (CompressAsAsked).

@@ -12,6 +12,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/assets/Resources.h"
 #include "platform/engine/Scene.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ ScopedEngine::~ScopedEngine()
 {
     Application::Shutdown();
     SceneManager::ClearRegistrations();
+    Resources::UnloadAll();
     ResetDeviceState();
     PlayerPrefs::SetStore(nullptr);
     std::error_code error;

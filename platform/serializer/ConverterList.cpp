@@ -203,6 +203,8 @@ const JsonConverter* ConverterList::Find(const TypeOps& type) const {
 
 // -------------------------------------------------------------- registry ---
 
+TypeRegistry::~TypeRegistry() = default;
+
 void TypeRegistry::Add(TypeEntry entry) {
     std::unique_lock lock(mutex_);
     auto byName = byName_.find(entry.name);

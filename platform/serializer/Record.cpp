@@ -337,6 +337,13 @@ void ReadContext::Fail(const std::string& what) const {
     throw SerializerError("JSON read failed at " + Path() + ": " + what);
 }
 
+RecordInfo::RecordInfo() = default;
+RecordInfo::RecordInfo(const RecordInfo&) = default;
+RecordInfo::RecordInfo(RecordInfo&&) noexcept = default;
+RecordInfo& RecordInfo::operator=(const RecordInfo&) = default;
+RecordInfo& RecordInfo::operator=(RecordInfo&&) noexcept = default;
+RecordInfo::~RecordInfo() = default;
+
 const MemberInfo* RecordInfo::Find(std::string_view memberName) const {
     for (const MemberInfo& m : members)
         if (m.name == memberName) return &m;

@@ -229,6 +229,14 @@ struct MemberInfo {
 };
 
 struct RecordInfo {
+    // Out of line: every record's description holds one.
+    RecordInfo();
+    RecordInfo(const RecordInfo&);
+    RecordInfo(RecordInfo&&) noexcept;
+    RecordInfo& operator=(const RecordInfo&);
+    RecordInfo& operator=(RecordInfo&&) noexcept;
+    ~RecordInfo();
+
     const std::type_info* type = nullptr;
     std::string name;                 // readable name
     std::vector<MemberInfo> members;  // public members first, then non-public; bases' before own

@@ -31,6 +31,10 @@ struct TypeEntry {
 class TypeRegistry {
 public:
     explicit TypeRegistry(const std::type_info& base) : base_(&base) {}
+    // Out of line: every unit that looks a subtype up holds a registry.
+    ~TypeRegistry();
+    TypeRegistry(const TypeRegistry&) = delete;
+    TypeRegistry& operator=(const TypeRegistry&) = delete;
 
     // Adds or replaces the entry of `entry.type`. A name already used by
     // another subtype throws SerializerError.

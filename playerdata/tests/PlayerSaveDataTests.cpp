@@ -218,8 +218,8 @@ TEST_F(PlayerSaveDataTest, DataLoadedActions)
     Save().InvokeOnDataLoaded(action("hook keyed"), true, "k");
     Save().Reset();
     ASSERT_TRUE(Load());
-    EXPECT_EQ(runs, (std::vector<std::string>{"hook keyed", "every", "keyed", "plain twice", "plain twice", "late",
-                        "once before"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"hook keyed", "every", "keyed", "plain twice", "plain twice", "late"}))
+        << "a once action does not run again at a later sign-in";
 }
 
 TEST_F(PlayerSaveDataTest, AccessorsReadAndWriteTheLiveUserRecord)

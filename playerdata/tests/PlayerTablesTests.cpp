@@ -196,7 +196,8 @@ TEST_F(PlayerTablesTest, EveryTableLoadsAndSavesUnderEachCompression)
         Run(Save().Talent().RequestSaveData(false, [&code](int c) { code = c; }, false));
         EXPECT_EQ(code, std::optional<int>(3));
         EXPECT_EQ(Field(PostsTo("v2/user/talentV2").back(), "partial"), "<absent>");
-        EXPECT_EQ(Stored("user_talent"), Json({{"pts", 3}, {"mupts", 9}}));
+        EXPECT_EQ(Stored("user_talent"), Json({{"pts", 3}, {"mupts", 9}, {"util", Json::array()}}))
+            << "the load rules' empty utility list is part of the content";
 
         // Everything reads back through the compressed answers.
         Save().Reset();
@@ -295,7 +296,8 @@ TEST_F(PlayerTablesTest, RemovedMembersReachTheServer)
 
     Save().Reset();
     ASSERT_TRUE(Load());
-    EXPECT_FALSE(Save().Inventory().CurrentData()->GetData(true)->Sto3) << "the removal did not come back";
+    const auto& sto3 = Save().Inventory().CurrentData()->GetData(true)->Sto3;
+    EXPECT_TRUE(!sto3 || sto3->empty()) << "the removal did not come back (an absent group loads empty)";
     EXPECT_EQ(Record()->Gold, 0);
 }
 

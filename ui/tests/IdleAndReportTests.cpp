@@ -4,6 +4,7 @@
 #include "platform/engine/ui/Screen.h"
 #include "ui/menus/GameIdleMenu.h"
 #include "ui/menus/UserReportMenu.h"
+#include "ui/settings/SettingsMenu.h"
 
 namespace Valdrenn {
 
@@ -12,9 +13,6 @@ class TestHubMenu final : public engine::CopyableComponent<TestHubMenu, UIMenu> 
 public:
     bool AllowGameIdleFade() const override { return true; }
 };
-
-// The settings screen's stand-in, reached by its name.
-class SettingsMenu final : public engine::CopyableComponent<SettingsMenu, UIMenu> {};
 
 namespace {
 

@@ -21,10 +21,13 @@ struct UserTranslate : IDatabaseObject {
     std::int32_t accepted_answer = 0;
     engine::DateTime updated_at;
     std::optional<std::int32_t> votes;
+    // The asking player's vote on it; none when that player has not voted.
     std::optional<std::int32_t> voted;
+    // The suggesting player's name.
+    std::optional<std::string> name;
 };
 BOOST_DESCRIBE_STRUCT(UserTranslate, (IDatabaseObject), (id, user_id, localization_id, language_id, translate_text,
-    accepted_answer, updated_at, votes, voted))
+    accepted_answer, updated_at, votes, voted, name))
 void DescribeMarks(engine::serializer::Marks<UserTranslate>& m);
 
 struct UserTranslateVote : IDatabaseObject {

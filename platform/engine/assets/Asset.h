@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Ref.h"
 
 namespace engine {
 
@@ -61,6 +63,30 @@ public:
 };
 
 class Material : public Asset {};
+
+// A font file as the plain text label uses it (data only: its name).
+class Font : public Asset {};
+
+// A font asset of the mesh text label: the font file it was made from and
+// the fonts it falls back on, in order, for characters it lacks (data only).
+// The asset owns the font file it is made with through Make.
+class FontAsset : public Asset {
+public:
+    Ref<Font> sourceFontFile;
+    std::vector<Ref<FontAsset>> fallbackFontAssetTable;
+
+    // A font asset named `name` with its own font file named `sourceName`.
+    static std::unique_ptr<FontAsset> Make(std::string name, std::string sourceName)
+    {
+        auto asset = Create<FontAsset>(std::move(name));
+        asset->_ownedSource = Create<Font>(std::move(sourceName));
+        asset->sourceFontFile = Ref<Font>(asset->_ownedSource.get());
+        return asset;
+    }
+
+private:
+    std::unique_ptr<Font> _ownedSource;
+};
 
 // A text or binary blob (language packs, data files).
 class TextAsset : public Asset {

@@ -150,6 +150,9 @@ public:
     // The label that shows the text and the hint shown while it is empty.
     Ref<TextLabel> textComponent;
     Ref<Graphic> placeholder;
+    // The font asset the field draws its text with (none: the default).
+    FontAsset* fontAsset() const { return _fontAsset.get(); }
+    void SetFontAsset(FontAsset* value) { _fontAsset = Ref<FontAsset>(value); }
 
     const std::string& text() const { return _text; }
     // Sets the whole text (no validation) and raises onValueChanged when it
@@ -175,6 +178,7 @@ private:
     void Changed();
     std::string _text;
     bool _focused = false;
+    Ref<FontAsset> _fontAsset;
 };
 
 class ScrollRect final : public CopyableComponent<ScrollRect> {

@@ -126,17 +126,28 @@ private:
     std::string _text;
 };
 
-// The plain text label.
+// The plain text label; draws with a font file (none: the default font).
 class Text final : public CopyableComponent<Text, TextLabel> {
 public:
     bool supportRichText = true;
     bool richText() const override { return supportRichText; }
+    Font* font() const { return _font.get(); }
+    void SetFont(Font* value) { _font = Ref<Font>(value); }
+
+private:
+    Ref<Font> _font;
 };
 
-// The mesh text label (rich text always on).
+// The mesh text label (rich text always on); draws with a font asset (none:
+// the renderer's default font).
 class MeshText final : public CopyableComponent<MeshText, TextLabel> {
 public:
     bool richText() const override { return true; }
+    FontAsset* font() const { return _font.get(); }
+    void SetFont(FontAsset* value) { _font = Ref<FontAsset>(value); }
+
+private:
+    Ref<FontAsset> _font;
 };
 
 class CanvasGroup final : public CopyableComponent<CanvasGroup> {

@@ -1,0 +1,87 @@
+// PlayerDataHooks: the calls the player tables' load and after-load rules
+// make into subsystems that come later in the build (quests and the season
+// pass, the talent tree, skin and pet conversion, item levels, game events,
+// sign-in's receipt count, the energy maximum). Each is a plain function the
+// composition root (or a test, through the RAII installer) sets; an unset
+// hook leaves its rule out and the record as it stands.
+//
+// Main thread only, like the rules that call them.
+#pragma once
+
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Valdrenn {
+
+struct AnimationCurve;
+class IDropable;
+
+struct PlayerDataHooks {
+    // The quest manager recomputes the available quests.
+    std::function<void()> UpdateAvailableQuests;
+    // The signed-in user's purchase receipt count.
+    std::function<std::optional<std::int32_t>()> ReceiptCount;
+    // The active season-pass season number, none without one.
+    std::function<std::optional<std::int32_t>()> ActivePassSeason;
+    // Resets the pass progress for a season (golden pass not bought).
+    std::function<void(UserDataSaveData&, std::int32_t season)> ResetSlayerPass;
+    // The design count of contract slots and a new empty slot (server now).
+    std::function<std::optional<std::int32_t>()> BountySlots;
+    std::function<TableJson()> EmptyBountySlot;
+    // The ability ids the old skill selection (talent names) maps to, in the
+    // talent tree's order; an id of 0 for an ability whose unlock condition
+    // the record does not meet (when checkUnlock is set).
+    std::function<std::vector<std::int32_t>(const std::vector<std::string>& talentNames, const UserDataSaveData&,
+        bool checkUnlock)>
+        OldSkillAbilities;
+    // Duplicate pulls of a skin or a pet turned into hero tokens (no toast,
+    // no save).
+    std::function<void(UserDataSaveData&, UserSkinData&)> ConvertSkin;
+    std::function<void(UserDataSaveData&, UserPetData&)> ConvertPet;
+    // Recomputes the average item level kept in the user record.
+    std::function<void(UserDataSaveData&)> CalculateAverageItemLevel;
+    // New daily quest entries (the day's draw, the complete-all entry last
+    // when the design has one) and the complete-all entry alone.
+    std::function<TableJson()> GenerateDailyQuests;
+    std::function<std::optional<TableJson>()> CompleteAllQuestEntry;
+    // Refreshes the game-event entries for the active events.
+    std::function<void(UserGameEventSaveData&)> RefreshGameEvents;
+    // Whether a mailbox entry has expired at server now.
+    std::function<bool(const TableJson& entry)> MailExpired;
+    // The player's unstable-energy maximum.
+    std::function<std::int32_t(const UserDataSaveData&, const UserDimensionSaveData&)> MaxUnstableEnergy;
+    // The skin experience curve of the shop design data (level → experience).
+    std::function<std::shared_ptr<const AnimationCurve>()> SkinExperienceCurve;
+    // Grants a drop through the reward claim (silent, shared random
+    // source); onClaimed after the grant, onInventoryFull when refused.
+    std::function<void(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
+        std::function<void()> onInventoryFull)>
+        ClaimReward;
+    // A fresh item instance id for the inventory record.
+    std::function<std::int32_t(const InventorySaveData&)> UniqueItemInstanceId;
+
+    // The installed hooks (empty ones by default).
+    static PlayerDataHooks& Current();
+};
+
+// Installs `hooks` for its lifetime and puts the previous ones back.
+class ScopedPlayerDataHooks {
+public:
+    explicit ScopedPlayerDataHooks(PlayerDataHooks hooks) : _previous(std::exchange(PlayerDataHooks::Current(), std::move(hooks))) {}
+    ~ScopedPlayerDataHooks() { PlayerDataHooks::Current() = std::move(_previous); }
+    ScopedPlayerDataHooks(const ScopedPlayerDataHooks&) = delete;
+    ScopedPlayerDataHooks& operator=(const ScopedPlayerDataHooks&) = delete;
+
+private:
+    PlayerDataHooks _previous;
+};
+
+}  // namespace Valdrenn
