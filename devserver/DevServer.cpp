@@ -74,18 +74,34 @@ void DevServer::Impl::Listen(std::uint16_t wanted)
     }
     acceptor.listen(asio::socket_base::max_listen_connections);
     port = acceptor.local_endpoint().port();
-    asio::co_spawn(io, AcceptLoop(), asio::detached);
+    asio::co_spawn(io, AcceptLoop(++listening), asio::detached);
 }
 
-asio::awaitable<void> DevServer::Impl::AcceptLoop()
+asio::awaitable<void> DevServer::Impl::AcceptLoop(std::uint64_t round)
 {
+    bool failing = false;
     for (;;) {
         auto [ec, socket] = co_await acceptor.async_accept(kAsTuple);
         if (ec) {
             if (ec == asio::error::operation_aborted || !acceptor.is_open())
                 co_return;
+            // Out of descriptors (or buffers), the waiting connection stays
+            // queued and accepting again fails at once: retrying straight
+            // away spins the io thread until a connection ends. Wait a little
+            // instead; the queued connections are served once it succeeds.
+            if (options.LogRequests && !failing)
+                std::fprintf(stderr, "devserver: cannot accept a connection (%s); retrying every %lld ms\n",
+                             ec.message().c_str(), static_cast<long long>(kAcceptRetry.count()));
+            failing = true;
+            acceptRetry.expires_after(kAcceptRetry);
+            auto [waitError] = co_await acceptRetry.async_wait(kAsTuple);
+            // Closed meanwhile (the server stops or refuses connections), and
+            // perhaps listening again with a loop of its own.
+            if (waitError == asio::error::operation_aborted || round != listening)
+                co_return;
             continue;
         }
+        failing = false;
         asio::co_spawn(io, Serve(std::move(socket)), asio::detached);
     }
 }
@@ -94,6 +110,7 @@ void DevServer::Impl::CloseAll()
 {
     boost::system::error_code ec;
     acceptor.close(ec);
+    acceptRetry.cancel();
     for (auto* stream : connections)
         stream->socket().close(ec);
 }

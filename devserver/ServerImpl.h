@@ -36,6 +36,10 @@ struct RouteEntry {
 constexpr std::uint32_t kHeaderLimit = 16u * 1024u;
 constexpr std::uint64_t kBodyLimit = 64u * 1024u * 1024u;
 
+// How long the accept loop waits after a failed accept (descriptors used up)
+// before it tries again.
+constexpr std::chrono::milliseconds kAcceptRetry{50};
+
 struct DevServer::Impl {
     DevServerOptions options;
     std::filesystem::path dataDir;
@@ -50,6 +54,9 @@ struct DevServer::Impl {
     // Keeps the io thread running while nothing listens (refused connections).
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     tcp::acceptor acceptor{io};
+    // The accept loop's pause after a failed accept; CloseAll cancels it.
+    asio::steady_timer acceptRetry{io};
+    std::uint64_t listening = 0; // counts Listen calls; each starts its own accept loop
     std::uint16_t port = 0;
     std::thread thread;
     bool stopped = false;
@@ -64,7 +71,7 @@ struct DevServer::Impl {
     std::function<std::chrono::system_clock::time_point()> clock;
 
     void Listen(std::uint16_t wanted);
-    asio::awaitable<void> AcceptLoop();
+    asio::awaitable<void> AcceptLoop(std::uint64_t round);
     asio::awaitable<void> Serve(tcp::socket socket);
     std::optional<Fault> TakeFault(const Request& request);
     Response Answer(Request& request);
