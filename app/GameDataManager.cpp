@@ -56,6 +56,9 @@ void GameDataManager::Initialize() {
 GameDataHolderBase* GameDataManager::FindHolder(const std::type_info& recordType) {
     // Outside a running engine the templates themselves serve (no copies can be made).
     if (_holderLookup.empty()) InitializeHolders(engine::Application::isPlaying());
+    for (const auto& [type, holder] : _holderByTypeAddress) {
+        if (type == &recordType) return holder.get();
+    }
     auto it = _holderLookup.find(std::type_index(recordType));
     return it == _holderLookup.end() ? nullptr : it->second.get();
 }
@@ -81,12 +84,17 @@ void GameDataManager::InitializeHolders(bool instantiate) {
         auto [it, added] = lookup.emplace(std::type_index(*holder->GetHolderType()), ref);
         if (!added) {
             _holderLookup.clear();
+            _holderByTypeAddress.clear();
             throw std::invalid_argument("Two design-data holders hold the record type " +
                                         GameDataKindName(*holder->GetHolderType()) +
                                         "; keep one holder template per kind.");
         }
     }
     _holderLookup = std::move(lookup);
+    _holderByTypeAddress.clear();
+    for (const auto& [type, holder] : _holderLookup) {
+        if (GameDataHolderBase* live = holder.get()) _holderByTypeAddress.emplace_back(live->GetHolderType(), holder);
+    }
 }
 
 std::vector<std::shared_ptr<GameData>> GameDataManager::GetAllGameDatas() {

@@ -96,7 +96,8 @@ public:
     template <class T>
     std::shared_ptr<T> GetHolderData() {
         GameDataHolderBase* holder = FindHolder(typeid(T));
-        return holder ? std::dynamic_pointer_cast<T>(holder->GetData()) : nullptr;
+        // A holder is found by its record type, so its record is a T (or none).
+        return holder ? std::static_pointer_cast<T>(holder->GetData()) : nullptr;
     }
     // The live holder of a record type, or null (builds the lookup like GetHolderData).
     GameDataHolderBase* FindHolder(const std::type_info& recordType);
@@ -180,6 +181,10 @@ private:
 
     std::vector<engine::Ref<GameDataHolderBase>> _holders;
     std::unordered_map<std::type_index, engine::Ref<GameDataHolderBase>> _holderLookup;
+    // The same holders by the address of their record type's type_info: the
+    // hot path of FindHolder (a few pointer compares instead of hashing the
+    // type name); a type_info at another address falls back to the map.
+    std::vector<std::pair<const std::type_info*, engine::Ref<GameDataHolderBase>>> _holderByTypeAddress;
     std::atomic<std::shared_ptr<const ListenerList>> _gameDataLoadedEvent{std::make_shared<const ListenerList>()};
     static inline std::atomic<std::uint64_t> _nextListenerId{1};
 };

@@ -16,6 +16,7 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "framework/DropTable.h"
 #include "framework/VelkoPair.h"
 #include "items/Artifact.h"
@@ -76,6 +77,9 @@ public:
         }
         return _allBlueprints;
     }
+    // The first blueprint of AllBlueprints() making template `itemId` in
+    // exactly `rarity`; none for item id 0.
+    std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
 
 private:
     mutable BlueprintList _allBlueprints;
@@ -95,11 +99,15 @@ public:
     std::vector<std::shared_ptr<SkinData>> SkinObjects;
     // Every pet, each at the position of its PetId.
     std::vector<std::shared_ptr<PetData>> PetObjects;
+    // Copies of one skin or pet a player may pull in all.
+    std::int32_t SkinCanPullMaxDupeCount = 0;
+    std::int32_t PetCanPullMaxDupeCount = 0;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
-BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>), (SkinObjects, PetObjects))
+BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>),
+                      (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount))
 
 // The store products record.
 class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {
@@ -221,6 +229,8 @@ public:
     std::map<VelkoDimensionStageId, std::map<ItemTypes, ArtifactList>> StageArtifactsItemType;
     // The hub hunters.
     std::vector<std::shared_ptr<HunterData>> HunterDatas;
+    // The icon of each hunter upgrade ("Icons" group).
+    std::map<HunterUpgradeType, AssetReference> HunterUpgradeIcons;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -265,7 +275,7 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
-                       StageArtifacts, StageArtifactsItemType, HunterDatas))
+                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.

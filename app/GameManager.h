@@ -24,6 +24,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 
 #include <cstdint>
 #include <functional>
@@ -93,6 +94,8 @@ public:
 
     // --- editor-set fields ---
     engine::Prefab RequestLoadingOverlayPrefab;
+    // Template of the markers of the hero's path to its move target.
+    engine::AssetReferenceGameObjectPtr MoveTargetDirectionParticleAssetReference;
     bool AllowPullDataInEditor = false;
 
     // --- run-time state ---

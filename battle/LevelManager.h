@@ -5,20 +5,43 @@
 #pragma once
 
 #include "battle/GameMode.h"
+#include "framework/IRandomizer.h"
 #include "framework/MonoSingleton.h"
 #include "items/IDropable.h"
 
+#include <glm/vec2.hpp>
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Valdrenn {
 
+// What the item rules read of the stage a map runs: its rewards, its own
+// item-level range and whether enemies drop items (the stage record itself
+// lands with the stage flow).
+struct MapStage {
+    std::vector<std::shared_ptr<IDropable>> Rewards;
+    // Inclusive item levels (x = min, y = max) of the stage.
+    glm::ivec2 ItemLevelRange{1, 1};
+    bool IncludeItemMonsterDrops = false;
+};
+
 // A loaded battle map (its contents land with the battle flow).
 struct Map {
     std::string Name;
     // The game mode of the stage the map runs.
     Valdrenn::GameMode Mode = Valdrenn::GameMode::Story;
+    // The stage the map runs; none while no stage is set.
+    std::shared_ptr<MapStage> CurrentStage;
+
+    // The item level of a game-over reward of the current stage, both ends
+    // inclusive: drawn in the range of the stage's random item generators
+    // with the highest middle ((x + y) / 2 truncated; the first of equal
+    // middles wins), else in the stage's own range. One Next of
+    // `randomizer`. Precondition: CurrentStage is set.
+    std::int32_t RandomItemLevel(VelkoCore::IRandomizer& randomizer) const;
 };
 
 class LevelManager final : public VelkoCore::MonoSingleton<LevelManager> {

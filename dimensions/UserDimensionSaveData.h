@@ -6,16 +6,58 @@
 #include "dimensions/DimensionIds.h"
 #include "platform/serializer/Describe.h"
 
+#include <boost/describe/enum.hpp>
+
+#include <cstdint>
 #include <memory>
 
 namespace Valdrenn {
+
+// The upgrades a hub hunter sells; each raises one level counter of the
+// hunter's upgrade record.
+enum class HunterUpgradeType : std::int32_t {
+    MaxEnergy = 0,
+    EnergyRegeneration = 1,
+    EnergyDiscount = 2,
+    MinRadiation = 3,
+    MaxRadiation = 4,
+    MagicFind = 5,
+    CraftLevel = 6,
+    ShardCapacity = 7,
+};
+BOOST_DESCRIBE_ENUM(HunterUpgradeType, MaxEnergy, EnergyRegeneration, EnergyDiscount, MinRadiation, MaxRadiation,
+                    MagicFind, CraftLevel, ShardCapacity)
 
 // The upgrade levels bought from one hub hunter.
 struct HunterUpgradeData {
     // Whose record this is; not stored, set when the save record is read.
     VelkoHunterId HunterId;
+    std::int32_t UnstableEnergyMaxUpgrade = 0;
+    std::int32_t UnstableEnergyRegenerationUpgrade = 0;
+    std::int32_t UnstableEnergyDiscountUpgrade = 0;
+    std::int32_t UnstableMinRadiationUpgrade = 0;
+    std::int32_t UnstableMaxRadiationUpgrade = 0;
+    std::int32_t DimensionMagicFindUpgrade = 0;
+    std::int32_t DimensionCraftLevelUpgrade = 0;
+    std::int32_t ShardCapacityUpgrade = 0;
+
+    // The level counter `type` raises; null for a value outside the enumeration.
+    std::int32_t* Level(HunterUpgradeType type);
 };
-BOOST_DESCRIBE_STRUCT(HunterUpgradeData, (), ())
+BOOST_DESCRIBE_STRUCT(HunterUpgradeData, (),
+                      (UnstableEnergyMaxUpgrade, UnstableEnergyRegenerationUpgrade, UnstableEnergyDiscountUpgrade,
+                       UnstableMinRadiationUpgrade, UnstableMaxRadiationUpgrade, DimensionMagicFindUpgrade,
+                       DimensionCraftLevelUpgrade, ShardCapacityUpgrade))
+inline void DescribeMarks(engine::serializer::Marks<HunterUpgradeData>& m) {
+    m["UnstableEnergyMaxUpgrade"].JsonProperty("uemu");
+    m["UnstableEnergyRegenerationUpgrade"].JsonProperty("ueru");
+    m["UnstableEnergyDiscountUpgrade"].JsonProperty("uedu");
+    m["UnstableMinRadiationUpgrade"].JsonProperty("ueminru");
+    m["UnstableMaxRadiationUpgrade"].JsonProperty("uemaxru");
+    m["DimensionMagicFindUpgrade"].JsonProperty("dmfu");
+    m["DimensionCraftLevelUpgrade"].JsonProperty("clu");
+    m["ShardCapacityUpgrade"].JsonProperty("sc");
+}
 
 struct UserDimensionSaveData {
     std::shared_ptr<HunterUpgradeData> Hunter_Victor = std::make_shared<HunterUpgradeData>(Hunter(VelkoHunterId::Victor));

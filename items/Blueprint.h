@@ -3,11 +3,13 @@
 // rules join with the crafting code.
 #pragma once
 
+#include "abilities/ItemEffectAction.h"
 #include "items/IDropable.h"
 #include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Valdrenn {
 
@@ -20,8 +22,12 @@ public:
     Rarities Rarity = Rarities::None;
     // Weight among the blueprints a random blueprint pull may give.
     float DropWeight = 1.0f;
+    // The special effect items made from the recipe carry; none for plain
+    // recipes. Items of the blueprint's template and rarity link to it and
+    // roll the effect's strength when generated.
+    std::shared_ptr<Valdrenn::ItemEffectAction> ItemEffectAction;
 };
-BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable), (InternalBlueprintId, ItemId, Rarity, DropWeight))
+BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable), (InternalBlueprintId, ItemId, Rarity, DropWeight, ItemEffectAction))
 
 }  // namespace Valdrenn
 

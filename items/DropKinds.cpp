@@ -6,15 +6,22 @@
 #include "dimensions/DimensionRecords.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
+#include "app/GameDataRecords.h"
+#include "framework/TimespanExtensions.h"
 #include "items/Currency.h"
+#include "items/DropIcons.h"
+#include "items/XPBoostSaveData.h"
 #include "items/IDropableExtensions.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/system/NumberFormat.h"
+#include "ui/menus/UIManager.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace Valdrenn {
 
@@ -284,13 +291,97 @@ std::string ArtifactDrop::GetRuntimeTooltipLeft()
            ApplicabilityText() + "</color>";
 }
 
+// ------------------------------------------------------------ drop icons ---
+
+AssetReference XpDrop::IconAssetReference() { return DropIcon(&UIManager::XpDropSpriteAssetReference); }
+AssetReference RestedXpDrop::IconAssetReference() { return DropIcon(&UIManager::XpDropSpriteAssetReference); }
+AssetReference HeroXpDrop::IconAssetReference() { return DropIcon(&UIManager::HeroXpDropSpriteAssetReference); }
+AssetReference PassXpDrop::IconAssetReference() { return DropIcon(&UIManager::PassXpDropSpriteAssetReference); }
+AssetReference InventorySlotDrop::IconAssetReference()
+{
+    return DropIcon(&UIManager::InventorySlotSpriteAssetReference);
+}
+AssetReference StorageSlotDrop::IconAssetReference() { return DropIcon(&UIManager::StorageSlotSpriteAssetReference); }
+AssetReference SubscriptionCardDrop::IconAssetReference()
+{
+    return DropIcon(SubscriptionCardType == CardType::Basic ? &UIManager::SubscriptionBasic
+                                                            : &UIManager::SubscriptionDeluxe);
+}
+AssetReference AdvanceChapterDrop::IconAssetReference()
+{
+    return DropIcon(&UIManager::AdvanceChapterDropSpriteAssetReference);
+}
+AssetReference AdvanceRegionDrop::IconAssetReference()
+{
+    return DropIcon(&UIManager::AdvanceRegionDropSpriteAssetReference);
+}
+AssetReference MysteryReward::IconAssetReference() { return DropIcon(&UIManager::MysteryRewardAssetReference); }
+
+// ------------------------------------------------------- experience boost ---
+
+std::string XpBoostDrop::GetBoostDurationText() const
+{
+    const XPBoostSaveData boost = XpBoostId.GetData();
+    // Design data beyond a time span's range (or not a number) must not throw.
+    const double seconds =
+        std::isfinite(boost.XpBoostTimeInSeconds) ? std::clamp<double>(boost.XpBoostTimeInSeconds, -9.0e11, 9.0e11) : 0.0;
+    return VelkoCore::TimespanExtensions::ToReadableStringShort(engine::TimeSpan::FromSeconds(seconds), false, true);
+}
+
+AssetReference XpBoostDrop::IconAssetReference()
+{
+    return DropIcon(&UIManager::XpBoostDropSpriteAssetReference);
+}
+
+std::string XpBoostDrop::Name()
+{
+    const XPBoostSaveData boost = XpBoostId.GetData();
+    return boost.XpBoostName.empty() ? std::string("Xp Boost") : boost.XpBoostName;
+}
+
+std::string XpBoostDrop::GetRuntimeTooltipLeft()
+{
+    const XPBoostSaveData boost = XpBoostId.GetData();
+    return TitleAndBody(*this, engine::StringFormat(
+                                   "Get +<color=green>{0:F0}</color>% additional experience from completing missions.",
+                                   static_cast<double>(boost.XpBoostValue) * 100.0));
+}
+
+// ---------------------------------------------------------- hunter upgrade ---
+
+void HunterUpgradeDrop::ApplyUpgrade(UserDimensionSaveData& saveData) const
+{
+    const std::shared_ptr<HunterUpgradeData> record = saveData.GetHunterUpgradeData(HunterId);
+    if (!record) {
+        return;
+    }
+    std::int32_t* level = record->Level(UpgradeType);
+    if (level == nullptr) {
+        throw std::out_of_range(engine::StringFormat("Hunter upgrade type {0} is out of range",
+                                                     static_cast<std::int32_t>(UpgradeType)));
+    }
+    *level = CurrencyMath::SaturatingAdd(*level, 1);
+}
+
+AssetReference HunterUpgradeDrop::IconAssetReference()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<DimensionManagerData> dimension = manager ? manager->DimensionManager() : nullptr;
+    if (!dimension) {
+        return {};
+    }
+    const auto it = dimension->HunterUpgradeIcons.find(UpgradeType);
+    return it != dimension->HunterUpgradeIcons.end() ? it->second : AssetReference{};
+}
+
 }  // namespace Valdrenn
 
 // The type tables of the records in DropKinds.h.
 VALDRENN_RECORD_TABLES(Valdrenn::XpDrop, Valdrenn::RestedXpDrop, Valdrenn::HeroXpDrop, Valdrenn::PassXpDrop,
                        Valdrenn::InventorySlotDrop, Valdrenn::StorageSlotDrop, Valdrenn::SubscriptionCardDrop,
                        Valdrenn::AdvanceChapterDrop, Valdrenn::AdvanceRegionDrop, Valdrenn::ChatColorDrop,
-                       Valdrenn::MysteryReward, Valdrenn::NullDrop, Valdrenn::BlueprintDrop, Valdrenn::ArtifactDrop)
+                                              Valdrenn::MysteryReward, Valdrenn::NullDrop, Valdrenn::BlueprintDrop, Valdrenn::ArtifactDrop,
+                       Valdrenn::XpBoostDrop, Valdrenn::HunterUpgradeDrop)
 
 namespace Valdrenn {
 
@@ -309,5 +400,7 @@ VALDRENN_REGISTER_TYPE(MysteryReward, IDropable);
 VALDRENN_REGISTER_TYPE(NullDrop, IDropable);
 VALDRENN_REGISTER_TYPE(BlueprintDrop, IDropable);
 VALDRENN_REGISTER_TYPE(ArtifactDrop, IDropable);
+VALDRENN_REGISTER_TYPE(XpBoostDrop, IDropable);
+VALDRENN_REGISTER_TYPE(HunterUpgradeDrop, IDropable);
 
 }  // namespace Valdrenn

@@ -8,6 +8,8 @@
 // Main thread only.
 #pragma once
 
+#include "dimensions/DimensionIds.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "items/IDropable.h"
 #include "items/ItemContentIds.h"
 #include "items/ItemEnums.h"
@@ -54,6 +56,7 @@ public:
     XpDropType Type = XpDropType::Fixed;
 
     std::int32_t GetXpValue() const { return ScaledXpAmount(Amount, Type); }
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
@@ -66,6 +69,7 @@ public:
     XpDrop::XpDropType Type = XpDrop::XpDropType::Fixed;
 
     std::int32_t GetXpValue() const { return ScaledXpAmount(Amount, Type); }
+    AssetReference IconAssetReference() override;
     Color IconColor() override { return {0, 1, 0, 1}; }
     Color ObjectColor() override { return {0, 1, 0, 1}; }
     std::string Name() override;
@@ -83,6 +87,7 @@ public:
     XpDropType Type = XpDropType::Fixed;
 
     std::int32_t GetXpValue() const { return ScaledXpAmount(Amount, Type); }
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
@@ -96,6 +101,7 @@ public:
     PassXpDropType Type = PassXpDropType::Fixed;
 
     std::int32_t GetPassXpValue() const { return ScaledXpAmount(Amount, Type); }
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
@@ -109,6 +115,7 @@ public:
     // The unlocked count after granting: current + Amount, limited to
     // 0..maximum (the excess is lost; never wraps).
     std::int32_t SlotsAfterGrant(std::int32_t current, std::int32_t maximum) const;
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
@@ -120,6 +127,7 @@ public:
     std::int32_t Amount = 0;
 
     std::int32_t SlotsAfterGrant(std::int32_t current, std::int32_t maximum) const;
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
@@ -140,6 +148,7 @@ public:
     CardType SubscriptionCardType = CardType::Basic;
     ProductResetTimeType ProductResetTime = ProductResetTimeType::None;
 
+    AssetReference IconAssetReference() override;
     Color ObjectColor() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
@@ -151,6 +160,7 @@ class AdvanceChapterDrop : public IDropable {
 public:
     static constexpr const char* Title = "The next chapter";
     static constexpr const char* Description = "Advance the story";
+    AssetReference IconAssetReference() override;
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
@@ -161,6 +171,7 @@ class AdvanceRegionDrop : public IDropable {
 public:
     static constexpr const char* Title = "The next region";
     static constexpr const char* Description = "Advance to the next region";
+    AssetReference IconAssetReference() override;
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
@@ -190,6 +201,7 @@ public:
     std::string CustomToolTipTitleText;
     std::string CustomToolTipDescriptionText;
 
+    AssetReference IconAssetReference() override;
     std::string Name() override;
     std::string GetRuntimeTooltipLeft() override;
 };
@@ -198,6 +210,36 @@ BOOST_DESCRIBE_STRUCT(MysteryReward, (IDropable), (CustomToolTipTitleText, Custo
 // The empty outcome of weighted tables; removed before granting.
 class NullDrop : public IDropable {};
 BOOST_DESCRIBE_STRUCT(NullDrop, (IDropable), ())
+
+class XpBoostDrop : public IDropable {
+public:
+    VelkoXpBoostId XpBoostId;
+
+    // The boost's duration in full words without seconds ("2 hours").
+    std::string GetBoostDurationText() const;
+    AssetReference IconAssetReference() override;
+    Color IconColor() override { return {1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f}; }
+    // The boost's name, "Xp Boost" when it has none (or does not resolve).
+    std::string Name() override;
+    std::int32_t SortOrder() override { return 2; }
+    std::string GetRuntimeTooltipLeft() override;
+};
+BOOST_DESCRIBE_STRUCT(XpBoostDrop, (IDropable), (XpBoostId))
+
+class HunterUpgradeDrop : public IDropable {
+public:
+    VelkoHunterId HunterId;
+    HunterUpgradeType UpgradeType = HunterUpgradeType::MaxEnergy;
+
+    // Raises the upgrade's level by one in the hunter's record of
+    // `saveData`; nothing without a record. A type outside the enumeration
+    // throws std::out_of_range and changes nothing.
+    void ApplyUpgrade(UserDimensionSaveData& saveData) const;
+    // The dimension record's icon of the upgrade; none when absent.
+    AssetReference IconAssetReference() override;
+    std::string Name() override { return "Hunter Upgrade"; }
+};
+BOOST_DESCRIBE_STRUCT(HunterUpgradeDrop, (IDropable), (HunterId, UpgradeType))
 
 class BlueprintDrop : public IDropable {
 public:
@@ -259,6 +301,11 @@ inline void DescribeMarks(engine::serializer::Marks<ChatColorDrop>& m) {
     m["SortOrderValue"].JsonProperty("SortOrder");
 }
 inline void DescribeMarks(engine::serializer::Marks<BlueprintDrop>& m) { m["BlueprintId"].JsonProperty("bp_id"); }
+inline void DescribeMarks(engine::serializer::Marks<XpBoostDrop>& m) { m["XpBoostId"].JsonProperty("xpbid"); }
+inline void DescribeMarks(engine::serializer::Marks<HunterUpgradeDrop>& m) {
+    m["HunterId"].JsonProperty("hid");
+    m["UpgradeType"].JsonProperty("ut");
+}
 
 }  // namespace Valdrenn
 
@@ -266,4 +313,5 @@ inline void DescribeMarks(engine::serializer::Marks<BlueprintDrop>& m) { m["Blue
 VALDRENN_EXTERN_RECORDS(Valdrenn::XpDrop, Valdrenn::RestedXpDrop, Valdrenn::HeroXpDrop, Valdrenn::PassXpDrop,
                         Valdrenn::InventorySlotDrop, Valdrenn::StorageSlotDrop, Valdrenn::SubscriptionCardDrop,
                         Valdrenn::AdvanceChapterDrop, Valdrenn::AdvanceRegionDrop, Valdrenn::ChatColorDrop,
-                        Valdrenn::MysteryReward, Valdrenn::NullDrop, Valdrenn::BlueprintDrop, Valdrenn::ArtifactDrop)
+                        Valdrenn::MysteryReward, Valdrenn::NullDrop, Valdrenn::BlueprintDrop, Valdrenn::ArtifactDrop,
+                        Valdrenn::XpBoostDrop, Valdrenn::HunterUpgradeDrop)

@@ -3,7 +3,14 @@
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
+#include "app/GameManager.h"
+#include "app/ObjectPoolManager.h"
+#include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
+#include "combat/CombatSeams.h"
+#include "combat/particles/VelkoParticle.h"
+#include "framework/AddressablesExtensions.h"
+#include "items/Currency.h"
 #include "framework/Logger.h"
 #include "framework/RESTGet.h"
 #include "framework/StringExtensions.h"
@@ -12,6 +19,8 @@
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Mathf.h"
+#include "platform/navigation/AstarPath.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
 #include "rewards/RewardClaimSettings.h"
@@ -111,11 +120,12 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
             byId = true;
         }
     }
-    std::vector<ItemPrefabData*> candidates;
-    std::vector<double> weights;
+    // Scratch lists reused across calls (main thread only).
+    static std::vector<ItemPrefabData*> candidates;
+    static std::vector<double> weights;
+    candidates.clear();
+    weights.clear();
     if (auto it = group.Items.find(itemType); it != group.Items.end()) {
-        candidates.reserve(it->second.size());
-        weights.reserve(it->second.size());
         for (const auto& prefab : it->second) {
             if (!prefab) {
                 continue;
@@ -150,8 +160,13 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
 
 std::int32_t GameHelper::RandomItemLevel(const RewardClaimSettings& settings)
 {
-    // The map's own level draw joins with the battle flow; every reward
-    // draws in the player's progression range until then.
+    // A game-over reward of a loaded stage draws in the stage's range,
+    // except in the squad dimension.
+    LevelManager* level = LevelManager::Instance();
+    if (settings.GameOverReward && level && level->CurrentMap && level->CurrentMap->CurrentStage &&
+        level->CurrentMap->Mode != GameMode::SquadDimension) {
+        return level->CurrentMap->RandomItemLevel(settings.Source());
+    }
     const glm::ivec2 range = PlayerSaveData::Instance().GetItemLevelRangeFromProgression();
     if (range.y < range.x) {
         return range.x;
@@ -348,6 +363,36 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<
     return slots;
 }
 
+std::int32_t GameHelper::GetMaxDropsPerStage()
+{
+    if (Subsystem<IUnitBattleContext>().IsDimensionStage()) {
+        return 0;
+    }
+    // The metal-detector utility talents add one each; that talent kind does
+    // not exist in this build, so the count is 0.
+    const std::int32_t metalDetectors = 0;
+    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::int32_t base = data && data->Game ? data->Game->MaxDropsPerStage : 0;
+    return CurrencyMath::SaturatingAdd(base, metalDetectors);
+}
+
+std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode)
+{
+    (void)gameMode;  // the additional-item effects it selects do not exist yet
+    std::int32_t slots = 0;
+    if (!stage) {
+        return slots;
+    }
+    if (stage->IncludeItemMonsterDrops) {
+        const std::shared_ptr<GameManagerData> data = LiveData();
+        slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;  // plus the metal detectors (none yet)
+    }
+    for (const auto& drop : stage->Rewards) {
+        slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));
+    }
+    return slots;
+}
+
 // ----------------------------------------------------------- liveness poll ---
 
 namespace {
@@ -384,6 +429,92 @@ engine::Routine GameHelper::Poll(std::function<void(bool)> pollResult)
     if (pollResult) {
         pollResult(false);
     }
+}
+
+// ------------------------------------------------------- direction markers ---
+
+std::vector<engine::Ref<DefaultVelkoParticle>>& GameHelper::DirectionParticles()
+{
+    static std::vector<engine::Ref<DefaultVelkoParticle>> markers;
+    return markers;
+}
+
+namespace {
+
+ObjectPoolManager::PoolPtr DirectionMarkerPool()
+{
+    GameManager* game = GameManager::Instance();
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (game == nullptr || pools == nullptr ||
+        !VelkoCore::AddressablesExtensions::IsValidReference(game->MoveTargetDirectionParticleAssetReference)) {
+        return nullptr;
+    }
+    return pools->GetAssetReferencePool(AddressableGroupType::ReleaseOnDestroy,
+                                        game->MoveTargetDirectionParticleAssetReference);
+}
+
+engine::Routine PlaceDirectionMarker(ObjectPoolManager::PoolPtr pool, glm::vec3 a, glm::vec3 b)
+{
+    engine::Routine take = pool->GetCoroutineAs<DefaultVelkoParticle>([a, b](DefaultVelkoParticle* marker) {
+        if (marker == nullptr) {
+            return;
+        }
+        const glm::vec3 up(0.0f, 1.0f, 0.0f);
+        const glm::vec3 look = b - a;
+        // Two equal middles give no direction: the marker keeps no turn.
+        const glm::quat rotation =
+            glm::dot(look, look) > 0.0f ? engine::Quaternion::LookRotation(look, up) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        marker->Initialize(a + 0.1f * up, rotation);
+        GameHelper::DirectionParticles().emplace_back(marker);
+    });
+    co_yield std::move(take);
+}
+
+}  // namespace
+
+void GameHelper::ClearDirectionParticles()
+{
+    std::vector<engine::Ref<DefaultVelkoParticle>>& markers = DirectionParticles();
+    if (markers.empty()) {
+        return;
+    }
+    const ObjectPoolManager::PoolPtr pool = DirectionMarkerPool();
+    // Forget the list first: releasing may run code that draws again.
+    std::vector<engine::Ref<DefaultVelkoParticle>> placed;
+    placed.swap(markers);
+    for (const engine::Ref<DefaultVelkoParticle>& marker : placed) {
+        if (DefaultVelkoParticle* live = marker.get(); live && pool) {
+            pool->Release(live);
+        }
+    }
+}
+
+void GameHelper::DrawDirectionParticle(const glm::vec3& from, const glm::vec3& to)
+{
+    engine::AstarPath* paths = engine::AstarPath::active();
+    if (paths == nullptr) {
+        return;
+    }
+    paths->StartPath(from, to, [](engine::Path& path) {
+        if (path.error) {
+            return;
+        }
+        ClearDirectionParticles();
+        const std::vector<glm::vec3> points = path.vectorPath;
+        if (points.size() <= 2) {
+            return;
+        }
+        GameManager* game = GameManager::Instance();
+        const ObjectPoolManager::PoolPtr pool = DirectionMarkerPool();
+        if (game == nullptr || !pool) {
+            return;
+        }
+        for (std::size_t i = 0; i + 2 < points.size(); ++i) {
+            const glm::vec3 a = (points[i] + points[i + 1]) * 0.5f;
+            const glm::vec3 b = (points[i + 1] + points[i + 2]) * 0.5f;
+            game->StartCoroutine(PlaceDirectionMarker(pool, a, b));
+        }
+    });
 }
 
 }  // namespace Valdrenn

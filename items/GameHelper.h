@@ -12,9 +12,11 @@
 #include "framework/IRandomizer.h"
 #include "items/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Ref.h"
 #include "platform/system/DateTime.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +28,9 @@
 namespace Valdrenn {
 
 class IDropable;
+class DefaultVelkoParticle;
 class ItemData;
+struct MapStage;
 struct RewardClaimSettings;
 
 class GameHelper {
@@ -63,8 +67,10 @@ public:
                                                       std::optional<std::int32_t> itemId, ItemTypes itemType,
                                                       Rarities rarity, std::int32_t itemLevel,
                                                       std::optional<ConditionTypes> conditionType);
-    // The item level of a reward: an integer in the player's progression
-    // range, drawn with the settings' source.
+    // The item level of a reward, drawn with the settings' source: for a
+    // game-over reward while a map with a stage is loaded outside the squad
+    // dimension, the map's draw (Map::RandomItemLevel); otherwise an integer
+    // in the player's progression range, both ends included.
     static std::int32_t RandomItemLevel(const RewardClaimSettings& settings);
     // (min, max) item levels around `level`, each limited to 0..MaxItemLevel.
     static glm::ivec2 GetItemLevelRange(std::int32_t level, bool includeMax,
@@ -115,6 +121,13 @@ public:
                                                              std::optional<GameMode> gameMode,
                                                              bool includeMonsterItemDrops);
     static std::int32_t SlotsOf(IDropable* drop);
+    // Slots a stage's rewards need, plus MaxDropsPerStage when its enemies
+    // drop items; 0 without a stage.
+    static std::int32_t GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode);
+    // The cap on enemy item drops in the current stage: 0 on a dimension
+    // stage, else MaxDropsPerStage (plus one per metal-detector utility
+    // talent the player has spent points in, a kind not built yet).
+    static std::int32_t GetMaxDropsPerStage();
 
     // --------------------------------------------------- liveness poll ---
     // Asks the server whether it is reachable: GET PollPath with
@@ -124,6 +137,21 @@ public:
     // `pollResult` (optional) once with the outcome. Run it on the main
     // thread (a component's routine or a free one).
     static engine::Routine Poll(std::function<void(bool)> pollResult = {});
+
+    // ------------------------------------------------ direction markers ---
+    // The markers placed along the hero's path to its move target.
+    static std::vector<engine::Ref<DefaultVelkoParticle>>& DirectionParticles();
+    // Asks the scene's path-finder for the walkable path from `from` to `to`;
+    // when it arrives, replaces the markers by one per inner point pair: for
+    // points p0..pn-1, marker i (0 <= i <= n-3) stands 0.1 above the middle
+    // a of pi and pi+1 and looks towards the middle of pi+1 and pi+2, world
+    // up as its up. Markers come from the pool of the game manager's
+    // MoveTargetDirectionParticleAssetReference (ReleaseOnDestroy group) on
+    // routines of the game manager. Nothing without a path-finder; a failed
+    // path or one of two points or fewer leaves no marker.
+    static void DrawDirectionParticle(const glm::vec3& from, const glm::vec3& to);
+    // Returns every marker to its pool and forgets them.
+    static void ClearDirectionParticles();
 };
 
 }  // namespace Valdrenn

@@ -2,6 +2,8 @@
 
 #include "abilities/ItemPerk.h"
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "framework/StrongRandom.h"
 #include "app/GameManagerData.h"
 #include "framework/StringExtensions.h"
 #include "items/IDropableExtensions.h"
@@ -76,7 +78,9 @@ glm::vec2 ScaledRange(const glm::vec2& base, float m, float c, float level)
 
 float RoundTo1(float v)
 {
-    return VelkoCore::NumberExtensions::RoundValue(v, 1);  // halves to even
+    // NumberExtensions::RoundValue(v, 1) with its scale 10^1 written out
+    // (the same double arithmetic, without a pow per stat): halves to even.
+    return static_cast<float>(std::nearbyint(static_cast<double>(v) * 10.0) / 10.0);
 }
 
 std::int32_t Quotient(std::int32_t a, std::int32_t b)
@@ -215,8 +219,13 @@ std::int32_t ItemData::TotalItemLevel()
 
 float ItemData::GetPowerUpItemLevel() const
 {
-    const GameManagerData::ItemGroup* group = LiveItemGroup();
-    const std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
+    return PowerUpItemLevelIn(LiveData().get());
+}
+
+float ItemData::PowerUpItemLevelIn(const GameManagerData* data) const
+{
+    const GameManagerData::ItemGroup* group = data ? data->Item.get() : nullptr;
+    const std::shared_ptr<ItemPrefabData> prefab = group ? GetPrefab() : nullptr;
     if (group && prefab) {
         if (auto it = group->PowerUpItemLevelSlots.find(prefab->ItemType); it != group->PowerUpItemLevelSlots.end()) {
             return static_cast<float>(PowerUpItemLevel) * it->second;
@@ -256,13 +265,16 @@ const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceU
     }
     _cachedItemPerks.clear();
     _cachedPerkRolls.clear();
+    if (ItemPerks.empty()) {
+        return _cachedItemPerks;  // nothing to look up
+    }
     const GameManagerData::ItemGroup* group = LiveItemGroup();
     if (!group) {
         return _cachedItemPerks;
     }
     for (const PerkSlot& slot : ItemPerks) {
         auto it = std::find_if(group->AllItemPerks.begin(), group->AllItemPerks.end(),
-                               [&](const std::shared_ptr<ItemPerk>& p) { return p && p->Id == slot.Key; });
+                               [&](const std::shared_ptr<ItemPerk>& p) { return p && p->PerkId == slot.Key; });
         if (it != group->AllItemPerks.end()) {
             _cachedItemPerks.push_back(*it);
             _cachedPerkRolls.push_back(slot.Value);
@@ -274,11 +286,11 @@ const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceU
 void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> spentUtils,
                               VelkoCore::IRandomizer* randomizer)
 {
-    (void)updatePerks;  // filling empty perk slots joins with item generation
-    (void)randomizer;
     _hasUpdatedItemData = true;
 
-    GameManagerData::ItemGroup* group = LiveItemGroup();
+    // The design data is looked up once for the whole recomputation.
+    const std::shared_ptr<GameManagerData> data = LiveData();
+    GameManagerData::ItemGroup* group = data ? data->Item.get() : nullptr;
     std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
     if (!prefab && _fallbackItemType && group) {
         if (auto it = group->FallbackItem.find(*_fallbackItemType); it != group->FallbackItem.end()) {
@@ -293,13 +305,26 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
     }
 
     _overrideSpentUtils = std::move(spentUtils);
-    if (const std::shared_ptr<GameManagerData> data = LiveData(); data && data->Game) {
+    if (data && data->Game) {
         PowerUpItemLevel = std::min(data->Game->MaxUpgradePowerLevel, PowerUpItemLevel);
     }
     if (!ReperkIndex) {
         ReperkIndex = -1;
     }
+    // An item without perk pairs and without perk slots (every new item) has
+    // nothing to fill or validate.
+    if (updatePerks && (!ItemPerks.empty() || Quotient(PowerUpItemLevel, group ? group->ItemUpgradePerPerk : 0) > 0)) {
+        UpdateItemPerks(randomizer ? *randomizer : VelkoCore::StrongRandom::Default());
+    }
     GetItemPerks(true);
+    if (BlueprintLinkId == 0) {
+        GameDataManager* manager = GameDataManager::RuntimeInstance();
+        if (const std::shared_ptr<CraftManagerData> craft = manager ? manager->CraftManager() : nullptr) {
+            if (const std::shared_ptr<Blueprint> blueprint = craft->GetBlueprintFromItemId(ItemId, Rarity)) {
+                BlueprintLinkId = blueprint->InternalBlueprintId;
+            }
+        }
+    }
 
     const float m = RarityMultiplier(group, Rarity);
     const glm::vec2 range = RollRange(group, Rarity);
@@ -341,23 +366,28 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
             s.StatValue = RoundTo1(scaled.x + (scaled.y - scaled.x) * t);
         }
     }
-    GetMainStat(true);
+    ComputeMainStat(data.get());
 }
 
 const MainStat& ItemData::GetMainStat(bool forced)
 {
-    static const MainStat defaultStat;
     if (!_hasUpdatedItemData) {
         UpdateItemData(true, std::nullopt, nullptr);
     }
     if (!forced && _cachedMainStat) {
         return *_cachedMainStat;
     }
+    return ComputeMainStat(LiveData().get());
+}
+
+const MainStat& ItemData::ComputeMainStat(const GameManagerData* data)
+{
+    static const MainStat defaultStat;
     const std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
     if (!prefab) {
         return defaultStat;
     }
-    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    const GameManagerData::ItemGroup* group = data ? data->Item.get() : nullptr;
     MainStat copy;
     if (prefab->MainStat) {
         copy = *prefab->MainStat;
@@ -377,7 +407,10 @@ const MainStat& ItemData::GetMainStat(bool forced)
     const float m = RarityMultiplier(group, Rarity);
     const glm::vec2 range = RollRange(group, Rarity);
     copy.RollFactor = EffectiveMainStatRollFactor();
-    const float level = TotalItemLevelWithTalent();
+    // TotalItemLevelWithTalent() on the design data at hand.
+    const float level = PowerUpItemLevelIn(data) + static_cast<float>(ItemLevel) +
+                        static_cast<float>(TalentItemLevel()) + static_cast<float>(PerkItemLevel()) +
+                        static_cast<float>(ArtifactItemLevel());
     const float c = EvaluateItemCurve(copy.ScalePerItemLevelCurve.get(), level);
     copy.MinMaxValue = ScaledRange(copy.MinMaxValue, m, c, level);
     const float t = LimitedRoll(copy.RollFactor, range);

@@ -27,6 +27,7 @@
 
 namespace Valdrenn {
 
+class GameManagerData;
 class ItemPrefabData;
 struct ItemPerk;
 
@@ -112,6 +113,23 @@ public:
     std::int32_t PerkAmount() const;
     std::int32_t MissingPerks() const;
 
+    // ------------------------------------------------------- perk slots ---
+    // Makes the number of perk pairs equal PerkAmount(): drops pairs outside
+    // the pools (ValidatePerks), removes pairs from the end, or appends
+    // (rolled perk, randomizer.NextDouble()) pairs. A slot no perk can fill
+    // ends the fill: the remaining slots stay empty until the pools change.
+    void UpdateItemPerks(VelkoCore::IRandomizer& randomizer);
+    // Removes stored pairs whose perk id is in none of the item's pools
+    // (global, slot, template; uniqueness and rarity are not checked).
+    void ValidatePerks();
+    // A perk for slot `perkIndex` drawn by weight (one NextDouble) among the
+    // pools' candidates: unique perks on the last slot (ordinary ones only
+    // when the pools hold no unique perk), ordinary perks elsewhere; without
+    // the excluded perks, the perks other slots hold and the perks the
+    // item's rarity may not roll. None when no candidate remains (no draw).
+    std::shared_ptr<ItemPerk> GenerateRandomItemPerk(std::int32_t perkIndex, VelkoCore::IRandomizer& randomizer,
+                                                     const std::vector<std::shared_ptr<ItemPerk>>* excludeList = nullptr);
+
     // Recomputes everything: template (or fallback), power-up clamp, perk
     // objects, sub-stat values and the main stat. `spentUtils` replaces the
     // player's spent utility points (another player's items).
@@ -131,6 +149,10 @@ public:
 
 private:
     std::int32_t PowerLevelFor(std::int32_t t, float roll, std::int32_t extraPerks, float extraPerkRoll);
+    // The bodies of GetPowerUpItemLevel and GetMainStat(true) on design data
+    // the caller has already looked up (none: no design data).
+    float PowerUpItemLevelIn(const GameManagerData* data) const;
+    const Valdrenn::MainStat& ComputeMainStat(const GameManagerData* data);
 
     mutable std::shared_ptr<ItemPrefabData> _prefab;
     std::optional<ItemTypes> _fallbackItemType;

@@ -4,6 +4,7 @@
 #include "items/ItemPrefabData.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
@@ -79,6 +80,10 @@ bool HasSource(SubStat::SubStatTypes type, std::int32_t tier, const ItemPrefabDa
                        [type](const SubStat& s) { return s.SubStatType == type; });
 }
 
+void GenerateSubStatsIn(const ItemPrefabData& prefab, ItemData& data, std::optional<ConditionTypes> conditionType,
+                        const ItemPrefabData::GuaranteedSubStatMap* overrideGuaranteedSubStats,
+                        VelkoCore::IRandomizer& randomizer, const GameManagerData::ItemGroup* group);
+
 }  // namespace
 
 float RollInRange(const glm::vec2& range, double draw)
@@ -111,9 +116,17 @@ std::shared_ptr<ItemData> ItemPrefabData::GenerateItemData(VelkoCore::IRandomize
 
     const GameManagerData::ItemGroup* group = LiveItemGroup();
     item->MainStatRollFactor = RollInRange(RangeFor(group, conditionType, rarity), randomizer.NextDouble());
-    GenerateSubStats(*item, conditionType, overrideGuaranteedSubStats, randomizer);
-    // The blueprint link (and its item-effect roll) needs blueprints that
-    // carry item effects; the crafting records do not hold them yet.
+    GenerateSubStatsIn(*this, *item, conditionType, overrideGuaranteedSubStats, randomizer, group);
+    // A recipe of this template and rarity with a special effect links the
+    // item to it; the effect's strength is the last draw of the generation.
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    if (const std::shared_ptr<CraftManagerData> craft = manager ? manager->CraftManager() : nullptr) {
+        if (const std::shared_ptr<Blueprint> blueprint = craft->GetBlueprintFromItemId(Id, rarity);
+            blueprint && blueprint->ItemEffectAction) {
+            item->BlueprintLinkId = blueprint->InternalBlueprintId;
+            item->ItemEffectRollFactor = static_cast<float>(std::nearbyint(randomizer.NextDouble() * 100.0) / 100.0);
+        }
+    }
     item->UpdateItemData(true, std::nullopt, nullptr);
     return item;
 }
@@ -122,25 +135,42 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
                                       const GuaranteedSubStatMap* overrideGuaranteedSubStats,
                                       VelkoCore::IRandomizer& randomizer) const
 {
-    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    GenerateSubStatsIn(*this, data, conditionType, overrideGuaranteedSubStats, randomizer, LiveItemGroup());
+}
+
+namespace {
+
+// GenerateSubStats on the Item group the caller has looked up.
+void GenerateSubStatsIn(const ItemPrefabData& prefab, ItemData& data, std::optional<ConditionTypes> conditionType,
+                        const ItemPrefabData::GuaranteedSubStatMap* overrideGuaranteedSubStats,
+                        VelkoCore::IRandomizer& randomizer, const GameManagerData::ItemGroup* group)
+{
+    using GuaranteedSubStatMap = ItemPrefabData::GuaranteedSubStatMap;
+    const GuaranteedSubStatMap& templateGuaranteed = prefab.GuaranteedSubStats;
     const glm::vec2 range = RangeFor(group, conditionType, data.Rarity);
     const std::int32_t n = GameHelper::GetStatCount(data.Rarity);
 
     static const GuaranteedSubStatMap none;
     const GuaranteedSubStatMap& override = overrideGuaranteedSubStats ? *overrideGuaranteedSubStats : none;
-    const auto isGuaranteed = [this](SubStat::SubStatTypes type) {
-        return type != SubStat::SubStatTypes::REMOVED && GuaranteedSubStats.contains(type);
+    const auto isGuaranteed = [&templateGuaranteed](SubStat::SubStatTypes type) {
+        return type != SubStat::SubStatTypes::REMOVED && templateGuaranteed.contains(type);
     };
     const auto guaranteedCount = static_cast<std::int32_t>(
-        GuaranteedSubStats.size() - (GuaranteedSubStats.contains(SubStat::SubStatTypes::REMOVED) ? 1 : 0));
+        templateGuaranteed.size() - (templateGuaranteed.contains(SubStat::SubStatTypes::REMOVED) ? 1 : 0));
 
     // The random types: the weighted sub-stat types in neither map, drawn
     // without repeats, one draw each, as the drop table's RandomItems does.
-    std::vector<SubStat::SubStatTypes> types;
-    std::vector<double> weights;
+    // Scratch lists reused across calls (main thread only): generating many
+    // items then allocates nothing here.
+    static std::vector<SubStat::SubStatTypes> types;
+    static std::vector<double> weights;
+    static std::vector<SubStat::SubStatTypes> randomTypes;
+    static std::vector<SubStat::SubStatTypes> order;
+    types.clear();
+    weights.clear();
+    randomTypes.clear();
+    order.clear();
     if (group) {
-        types.reserve(group->SubstatTypeDropChance.size());
-        weights.reserve(group->SubstatTypeDropChance.size());
         for (const auto& [type, weight] : group->SubstatTypeDropChance) {
             if (!isGuaranteed(type) && !override.contains(type)) {
                 types.push_back(type);
@@ -149,7 +179,6 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
         }
     }
     const std::int32_t randomCount = n - guaranteedCount - static_cast<std::int32_t>(override.size());
-    std::vector<SubStat::SubStatTypes> randomTypes;
     for (std::int32_t i = 0; i < randomCount; ++i) {
         const double roll = randomizer.NextDouble();
         // Every draw is made (the draw order stays), but an exhausted table
@@ -162,15 +191,13 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
         }
     }
 
-    std::vector<SubStat::SubStatTypes> order;
-    order.reserve(override.size() + GuaranteedSubStats.size() + randomTypes.size());
-    const auto push = [&order](SubStat::SubStatTypes type) {
+    const auto push = [](SubStat::SubStatTypes type) {
         if (std::find(order.begin(), order.end(), type) == order.end()) {
             order.push_back(type);
         }
     };
     for (const auto& entry : override) push(entry.first);
-    for (const auto& entry : GuaranteedSubStats) {
+    for (const auto& entry : templateGuaranteed) {
         if (entry.first != SubStat::SubStatTypes::REMOVED) push(entry.first);
     }
     for (const auto type : randomTypes) push(type);
@@ -179,7 +206,7 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
     const std::int32_t tier = data.ItemLevel / 10 + 1;
     data.SubStats.reserve(data.SubStats.size() + order.size());
     for (const auto type : order) {
-        const bool found = isGuaranteed(type) ? HasSource(type, tier, override, GuaranteedSubStats, group)
+        const bool found = isGuaranteed(type) ? HasSource(type, tier, override, templateGuaranteed, group)
                                               : HasSource(type, tier, override, noGuaranteed, group);
         if (!found) {
             engine::Debug::LogError(engine::StringFormat("Substat type {0} not found", static_cast<std::int32_t>(type)));
@@ -194,5 +221,7 @@ void ItemPrefabData::GenerateSubStats(ItemData& data, std::optional<ConditionTyp
         data.SubStats.resize(static_cast<std::size_t>(n));
     }
 }
+
+}  // namespace
 
 }  // namespace Valdrenn

@@ -1,5 +1,7 @@
 #include "items/RandomDrops.h"
 
+#include "items/PetSkinDrops.h"
+
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "framework/JsonExtensions.h"
@@ -277,7 +279,8 @@ DropableList RandomChestItemDrop::RandomChestDrops(const RewardClaimSettings& se
             bool pullable = kind == SummonChestDropType::Currency || kind == SummonChestDropType::Item;
             if (kind == SummonChestDropType::Blueprint) pullable = RandomBlueprintDrop::CanPullBlueprint({}, {}, &drawn);
             if (kind == SummonChestDropType::Artifact) pullable = RandomArtifactDrop::CanPullArtifact({}, &drawn);
-            // Skin and pet pulls join with the skin and pet generators.
+            if (kind == SummonChestDropType::Skin) pullable = RandomSkinDrop::CanPullSkin({}, &drawn);
+            if (kind == SummonChestDropType::Pet) pullable = RandomPetDrop::CanPullPet({}, &drawn);
             if (!pullable) continue;
             double weight = 1.0;
             if (kindWeights) {
@@ -305,6 +308,10 @@ DropableList RandomChestItemDrop::RandomChestDrops(const RewardClaimSettings& se
         } else if (auto* item = dynamic_cast<RandomItemDrop*>(g)) {
             const RewardClaimSettings copy = settings;
             result = item->RandomItem(copy, itemRarities);
+        } else if (auto* pet = dynamic_cast<RandomPetDrop*>(g)) {
+            result = pet->RandomPet(source, &drawn);
+        } else if (auto* skin = dynamic_cast<RandomSkinDrop*>(g)) {
+            result = skin->RandomSkin(source, &drawn);
         } else if (auto* artifact = dynamic_cast<RandomArtifactDrop*>(g)) {
             result = artifact->RandomArtifact(source, std::nullopt, &drawn);
         }

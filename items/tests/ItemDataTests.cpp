@@ -309,6 +309,9 @@ TEST_F(ItemStats, PowerLevel)
     // One perk of roll 0.5: p = 6.6; (6.6 + 13.4·0.5)·0.5 = 6.65 → ceil(36.65).
     ItemData perked = Cap(20, Rarities::Mythic, 0.0f);
     perked.ItemPerks = {{7, 0.5f}, {99, 1.0f}};  // 99 names no perk and is left out
+    // Recomputed without the perk-slot fill: that would drop the pairs, which
+    // no perk pool lists and no power-up opened.
+    perked.UpdateItemData(false);
     EXPECT_EQ(perked.GetPowerLevel(), 37);
     // Fully powered (T = 35) with 3 missing perks predicted at roll 1:
     // (23.275 + 3·35)·0.5 + 35·1.5 = 116.6375 → 117.

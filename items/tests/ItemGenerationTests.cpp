@@ -170,19 +170,20 @@ TEST_F(ItemGeneration, DropPicksAFittingTemplateByWeight)
 
 TEST_F(ItemGeneration, OverrideWeightsAndMythicBlueprintsDecideTheCandidates)
 {
-    Item().OverrideItemDropWeight = {{1, 0.0f}};
-    ScriptedRandom rnd;
-    rnd.doubles = {0.0, 0.0, 0.0, 0.0};
-    auto item = GameHelper::GenerateItemDrop(rnd, std::nullopt, ItemTypes::Helmet, Rarities::Common, 30, std::nullopt);
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->ItemId, 2) << "a weight of 0 never wins";
-
+    // The crafting record joins its blueprint lists once, on first use.
     auto craft = manager->CraftManager();
     ASSERT_NE(craft, nullptr);
     auto blueprint = std::make_shared<Blueprint>();
     blueprint->ItemId = 2;
     blueprint->Rarity = Rarities::Mythic;
     craft->DefaultBlueprints.push_back(blueprint);
+
+    Item().OverrideItemDropWeight = {{1, 0.0f}};
+    ScriptedRandom rnd;
+    rnd.doubles = {0.0, 0.0, 0.0, 0.0};
+    auto item = GameHelper::GenerateItemDrop(rnd, std::nullopt, ItemTypes::Helmet, Rarities::Common, 30, std::nullopt);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ItemId, 2) << "a weight of 0 never wins";
     rnd.doubles.assign(10, 0.0);  // template, main roll, 4 types, 4 rolls
     item = GameHelper::GenerateItemDrop(rnd, std::nullopt, ItemTypes::Helmet, Rarities::Mythic, 30, std::nullopt);
     ASSERT_NE(item, nullptr);

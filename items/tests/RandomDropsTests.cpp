@@ -6,11 +6,13 @@
 #include "items/tests/GenerationFixture.h"
 
 #include "app/GameDataRecords.h"
+#include "screens/shop/SkinData.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
+#include "items/PetSkinDrops.h"
 #include "items/RandomItemDrop.h"
 #include "rewards/RewardClaimSettings.h"
 
@@ -217,6 +219,44 @@ TEST_F(TableGenerators, ChestPullsThatKeepFailingStopAtTheirBound)
         chest.SelectedPickerType = c.picked;
         EXPECT_TRUE(chest.RandomChestDrops(settings, 2).empty()) << c.what;
         EXPECT_TRUE(log.Contains(engine::LogType::Error, "[RandomChestItemDrop] 16 pulls gave nothing")) << c.what;
+    }
+}
+
+TEST_F(TableGenerators, ChestSkinAndPetPullsUseTheirGenerators)
+{
+    auto shop = manager->ShopUI();
+    ASSERT_NE(shop, nullptr);
+    auto skin = std::make_shared<SkinData>();
+    skin->SkinIndex = 3;
+    skin->Rarity = Rarities::Epic;
+    skin->CanPullNewFromAirDrop = true;
+    shop->SkinObjects = {skin};
+    shop->SkinCanPullMaxDupeCount = 2;
+    auto item = std::make_shared<RandomItemDrop>();
+    item->ItemLevelRange = glm::ivec2(10, 10);
+    craft->ChestDropRandomDrop[SummonChestType::Ancient] = {{SummonChestDropType::Item, item},
+                                                            {SummonChestDropType::Blueprint, std::make_shared<RandomBlueprintDrop>()},
+                                                            {SummonChestDropType::Skin, std::make_shared<RandomSkinDrop>()},
+                                                            {SummonChestDropType::Pet, std::make_shared<RandomPetDrop>()}};
+    auto sets = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    sets->Add(static_cast<SummonChestDropType>(4 | 8 | 16), 1.0);  // Blueprint | Skin | Pet
+    craft->ChestDropTypes[SummonChestType::Ancient] = sets;
+
+    RandomChestItemDrop chest;
+    chest.ChestType = SummonChestType::Ancient;
+    // No blueprint and no pet can be pulled; the skin can, twice (a new
+    // copy, then one more within the limit counting the batch).
+    const DropableList drops = chest.RandomChestDrops(settings, 4);
+    ASSERT_EQ(drops.size(), 4u);
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i < 2) {
+            const auto* pulled = dynamic_cast<SkinDrop*>(drops[i].get());
+            ASSERT_NE(pulled, nullptr);
+            EXPECT_EQ(pulled->GetSkinId().SkinId, 3);
+        } else {
+            EXPECT_NE(dynamic_cast<ItemData*>(drops[i].get()), nullptr) << "the skin is at its limit in the batch";
+        }
     }
 }
 

@@ -1,18 +1,44 @@
-// PetData: one pet of the shop design data. Only its key so far; rarity,
-// passives and model join with the pet code.
+// PetData: one pet of the shop design data, with the pull rule the random
+// pet generator and the summon chests ask. Passives and the model join with
+// the pet code. Main thread only.
 #pragma once
 
+#include "app/AssetReference.h"
+#include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Valdrenn {
+
+class IDropable;
 
 struct PetData {
     // The key a pet reference matches (its position in ShopUIData::PetObjects).
     std::int32_t PetId = 0;
+    std::string PetName;
+    Rarities Rarity = Rarities::None;
+    std::string Description;
+    bool CanBuy = false;
+    // A copy the player does not own may come from random draws.
+    bool CanPullNewFromAirDrop = false;
+    // Picture in the shop, rewards and slots ("Icons" group).
+    AssetReference ContentImageAssetReference;
+
+    // Whether one more copy may be drawn, given the pet drops already drawn
+    // in the batch (`petAdditions`, may be null): a pet neither owned nor
+    // drawn only when CanPullNewFromAirDrop; otherwise while the batch count
+    // plus the copies pulled plus this one stay within the shop record's
+    // PetCanPullMaxDupeCount.
+    bool CanPull(const std::vector<std::shared_ptr<IDropable>>* petAdditions) const;
+    // Copies the player has pulled (their record of this pet), 0 without one.
+    std::int32_t GetPullAmount() const;
 };
-BOOST_DESCRIBE_STRUCT(PetData, (), (PetId))
+BOOST_DESCRIBE_STRUCT(PetData, (),
+                      (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference))
 
 }  // namespace Valdrenn
 

@@ -60,6 +60,22 @@ public:
     // Item icons by item name (GetItemSprite).
     std::map<std::string, engine::AssetReferenceSpritePtr> ItemSpriteAssetReference;
     bool IsCinematicModeActive = false;
+    // Reward icons of the drop kinds (scene values; none until set).
+    engine::AssetReferenceSpritePtr XpDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr HeroXpDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr PassXpDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr InventorySlotSpriteAssetReference;
+    engine::AssetReferenceSpritePtr StorageSlotSpriteAssetReference;
+    engine::AssetReferenceSpritePtr XpBoostDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr MysteryRewardAssetReference;
+    engine::AssetReferenceSpritePtr AdvanceChapterDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr AdvanceRegionDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr SubscriptionBasic;
+    engine::AssetReferenceSpritePtr SubscriptionDeluxe;
+    engine::AssetReferenceSpritePtr PetXpDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr RandomPetDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr RandomSkinDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr SkinDropSpriteAssetReference;
 
     // --- events ---
     engine::Event<UIMenu*> MenuShowEvent;

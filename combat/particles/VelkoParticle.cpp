@@ -1,0 +1,92 @@
+#include "combat/particles/VelkoParticle.h"
+
+#include "app/ObjectPoolManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/media/ParticleSystem.h"
+#include "ui/MusicManager.h"
+
+#include <vector>
+
+namespace Valdrenn {
+
+void VelkoParticle::Claim()
+{
+    _claimed = true;
+    _currentLifeTime = 0.0f;
+}
+
+void VelkoParticle::Release()
+{
+    _claimed = false;
+    _currentLifeTime = 0.0f;
+    gameObject()->SetActive(false);
+    if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) {
+        transform()->SetParent(pools->transform());
+    }
+    if (engine::ParticleSystem* system = GetParticleSystem()) {
+        system->Stop(true);
+        system->Clear(true);
+    }
+}
+
+engine::ParticleSystem* VelkoParticle::GetParticleSystem()
+{
+    if (!_particleSystem) {
+        _particleSystem = engine::Ref<engine::ParticleSystem>(gameObject()->GetComponentInChildren<engine::ParticleSystem>(true));
+    }
+    return _particleSystem.get();
+}
+
+void VelkoParticle::ReturnToPool()
+{
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (pools == nullptr) {
+        return;
+    }
+    if (const ObjectPoolManager::PoolPtr pool = pools->GetAssetReferencePool(_assetGroupType, _assetReferenceGameObject)) {
+        pool->Release(this);
+    }
+}
+
+void VelkoParticle::Update()
+{
+    if (!_claimed || LifeTime <= 0.0f || _currentLifeTime >= LifeTime) {
+        return;
+    }
+    _currentLifeTime += engine::Time::deltaTime();
+    if (_currentLifeTime >= LifeTime) {
+        ReturnToPool();
+    }
+}
+
+void VelkoParticle::PostInitialize()
+{
+    gameObject()->SetActive(true);
+    const int layer = gameObject()->layer();
+    std::vector<engine::Transform*> open(transform()->children().begin(), transform()->children().end());
+    while (!open.empty()) {
+        engine::Transform* child = open.back();
+        open.pop_back();
+        child->gameObject()->SetLayer(layer);
+        open.insert(open.end(), child->children().begin(), child->children().end());
+    }
+    if (engine::ParticleSystem* system = GetParticleSystem()) {
+        system->Play(true);
+    }
+}
+
+void DefaultVelkoParticle::Initialize(const glm::vec3& position, const glm::quat& rotation)
+{
+    PreInitialize();
+    transform()->SetPosition(position);
+    transform()->SetRotation(rotation);
+    PostInitialize();
+    if (MusicManager* music = MusicManager::Instance()) {
+        music->PlayAudio(Audio);
+        music->PlayRandomAudio(&Audios);
+    }
+}
+
+}  // namespace Valdrenn

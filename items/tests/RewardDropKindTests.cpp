@@ -1,0 +1,426 @@
+// The reward kinds of boosts, hunter upgrades, abilities, runes, pets and
+// skins: stored forms, display texts and icons (resolved and unresolved),
+// hunter upgrade levels, and the pet and skin pulls with their batch rule.
+
+#include "items/AbilityDrops.h"
+#include "items/DropKinds.h"
+#include "items/IDropableExtensions.h"
+#include "items/PetSkinDrops.h"
+#include "items/RaritiesExtensions.h"
+#include "items/XPBoostSaveData.h"
+#include "items/tests/ItemsTestSupport.h"
+#include "playerdata/tests/PlayerDataFixture.h"
+
+#include "app/GameDataRecords.h"
+#include "dimensions/DimensionRecords.h"
+#include "framework/JsonExtensions.h"
+#include "platform/engine/GameObject.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
+#include "platform/serializer/TypeRegistry.h"
+#include "ui/menus/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace Valdrenn::testing {
+namespace {
+
+using VelkoCore::JsonExtensions;
+
+// The written form of a drop, and the form written again after reading it.
+template <class T>
+std::pair<std::string, std::string> WriteAndRewrite(const T& drop)
+{
+    const std::string text = JsonExtensions::SerializeToJson(drop, false, false);
+    const T back = JsonExtensions::DeserializeJson<T>(std::string_view(text), false);
+    return {text, JsonExtensions::SerializeToJson(back, false, false)};
+}
+
+template <class T>
+std::function<std::pair<std::string, std::string>()> Form(std::function<void(T&)> fill)
+{
+    return [fill] {
+        T drop;
+        fill(drop);
+        return WriteAndRewrite(drop);
+    };
+}
+
+TEST(RewardDropKinds, StoredFormsRoundTripByteForByte)
+{
+    struct Case {
+        const char* kind;
+        std::function<std::pair<std::string, std::string>()> form;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"XpBoostDrop", Form<XpBoostDrop>([](auto& d) { d.XpBoostId.XpBoostId = 3; }), R"({"xpbid":{"id":3}})"},
+        {"HunterUpgradeDrop", Form<HunterUpgradeDrop>([](auto& d) {
+             d.HunterId = VelkoHunterId::Q51190mn;
+             d.UpgradeType = HunterUpgradeType::ShardCapacity;
+         }),
+         R"({"hid":{"id":"q511-90mn"},"ut":7})"},
+        {"ActiveAbilityDrop", Form<ActiveAbilityDrop>([](auto& d) { d.AbilityId = VelkoActiveAbilityId(12); }),
+         R"({"ability":{"id":12}})"},
+        {"PassiveAbilityDrop", Form<PassiveAbilityDrop>([](auto& d) { d.AbilityId = VelkoPassiveAbilityId(4); }),
+         R"({"ability":{"id":4}})"},
+        {"AbilityRuneDrop", Form<AbilityRuneDrop>([](auto& d) { d.runeId = VelkoRuneId(8); }), R"({"rune":{"id":8}})"},
+        {"PetDrop", Form<PetDrop>([](auto& d) { d.PetId = 5; }), R"({"pet_id":5})"},
+        {"SkinDrop old form", Form<SkinDrop>([](auto& d) { d.SkinId = 4; }), R"({"skin_id":4})"},
+        {"SkinDrop both forms", Form<SkinDrop>([](auto& d) {
+             d.SkinId = 4;
+             d.SkinIdNew = VelkoSkinId(7);
+         }),
+         R"({"skin_id":4,"sid":{"id":7}})"},
+        {"PetXpDrop", Form<PetXpDrop>([](auto& d) {
+             d.TargetPet = VelkoPetId(2);
+             d.Amount = 3;
+             d.Type = XpAmountType::FixedCurrentTotalLevel;
+         }),
+         R"({"tp":{"id":2},"amt":3,"type":5})"},
+        {"RandomSkinDrop", Form<RandomSkinDrop>([](auto& d) { d.RarityDropTable->Add(Rarities::Epic, 2.0); }),
+         R"({"RarityDropTable":{"Items":[{"Object":4,"Weight":2.0,"NormalizedWeight":1.0}]}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto [written, rewritten] = c.form();
+        EXPECT_EQ(written, c.expected);
+        EXPECT_EQ(rewritten, c.expected);
+    }
+}
+
+TEST(RewardDropKinds, KindsReadByTheirRegisteredNames)
+{
+    for (const char* kind : {"XpBoostDrop", "HunterUpgradeDrop", "ActiveAbilityDrop", "PassiveAbilityDrop",
+                             "AbilityRuneDrop", "PetDrop", "SkinDrop", "PetXpDrop", "RandomPetDrop", "RandomSkinDrop"}) {
+        EXPECT_NE(engine::serializer::RegistryOf<IDropable>().FindByName(kind), nullptr) << kind;
+    }
+}
+
+class RewardDropTexts : public LiveItemData {
+protected:
+    void SetUp() override
+    {
+        LiveItemData::SetUp();
+        shop = manager->ShopUI();
+        ASSERT_NE(shop, nullptr);
+        auto pet = std::make_shared<PetData>();
+        pet->PetId = 1;
+        pet->PetName = "Rex";
+        pet->Rarity = Rarities::Legendary;
+        pet->ContentImageAssetReference = AssetReference{"pet-1"};
+        shop->PetObjects = {std::make_shared<PetData>(), pet};
+        auto skin = std::make_shared<SkinData>();
+        skin->SkinIndex = 7;
+        skin->Name = "Ranger";
+        skin->Rarity = Rarities::Rare;
+        shop->SkinObjects = {skin};
+        XPBoostSaveData boost;
+        boost.XpBoostId = 3;
+        boost.XpBoostName = "Double Up";
+        boost.XpBoostValue = 0.25f;
+        boost.XpBoostTimeInSeconds = 7200;
+        Game().ExperienceBoostDatas = {boost};
+        auto dimension = manager->DimensionManager();
+        ASSERT_NE(dimension, nullptr);
+        auto hunter = std::make_shared<HunterData>();
+        hunter->Name = "q511-90mn";
+        dimension->HunterDatas = {hunter};
+        dimension->HunterUpgradeIcons[HunterUpgradeType::MagicFind] = AssetReference{"mf-icon"};
+        ui = engine::GameObject::Create("UI")->AddComponent<UIManager>();
+        for (auto field : {&UIManager::XpDropSpriteAssetReference, &UIManager::HeroXpDropSpriteAssetReference,
+                           &UIManager::PassXpDropSpriteAssetReference, &UIManager::InventorySlotSpriteAssetReference,
+                           &UIManager::StorageSlotSpriteAssetReference, &UIManager::XpBoostDropSpriteAssetReference,
+                           &UIManager::MysteryRewardAssetReference, &UIManager::AdvanceChapterDropSpriteAssetReference,
+                           &UIManager::AdvanceRegionDropSpriteAssetReference, &UIManager::SubscriptionBasic,
+                           &UIManager::SubscriptionDeluxe, &UIManager::PetXpDropSpriteAssetReference,
+                           &UIManager::RandomPetDropSpriteAssetReference, &UIManager::RandomSkinDropSpriteAssetReference,
+                           &UIManager::SkinDropSpriteAssetReference}) {
+            ui->*field = std::make_shared<engine::AssetReferenceSprite>("sprite-" + std::to_string(next++));
+        }
+    }
+
+    static std::string Titled(IDropable& d, const std::string& body)
+    {
+        return "~" + IDropableExtensions::GetColorName(&d) + "\n`" + body;
+    }
+
+    std::shared_ptr<ShopUIData> shop;
+    UIManager* ui = nullptr;
+    int next = 0;
+};
+
+TEST_F(RewardDropTexts, NamesTooltipsColoursAndIcons)
+{
+    const Color white = Color::white();
+    const Color yellow{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
+    const Color orange{207.0f / 255.0f, 117.0f / 255.0f, 8.0f / 255.0f, 1.0f};
+    auto boost = std::make_shared<XpBoostDrop>();
+    boost->XpBoostId.XpBoostId = 3;
+    auto unknownBoost = std::make_shared<XpBoostDrop>();
+    unknownBoost->XpBoostId.XpBoostId = 99;
+    auto upgrade = std::make_shared<HunterUpgradeDrop>();
+    upgrade->UpgradeType = HunterUpgradeType::MagicFind;
+    auto pet = std::make_shared<PetDrop>();
+    pet->PetId = 1;
+    auto unknownPet = std::make_shared<PetDrop>();
+    unknownPet->PetId = 40;
+    auto skin = std::make_shared<SkinDrop>();
+    skin->SkinId = 4;
+    skin->SkinIdNew = VelkoSkinId(7);
+    auto unknownSkin = std::make_shared<SkinDrop>();
+    unknownSkin->SkinId = 4;
+    auto petXp = std::make_shared<PetXpDrop>();
+    petXp->Amount = 2;
+    auto randomPet = std::make_shared<RandomPetDrop>();
+    randomPet->RarityDropTable->Add(Rarities::Common, 1.0);
+    randomPet->RarityDropTable->Add(Rarities::Epic, 1.0);
+    auto randomSkin = std::make_shared<RandomSkinDrop>();
+    Item().SkinRarityDropTable = std::make_shared<VelkoCore::DropTable<Rarities>>();
+    Item().SkinRarityDropTable->Add(Rarities::Rare, 1.0);
+    auto deluxe = std::make_shared<SubscriptionCardDrop>();
+    deluxe->SubscriptionCardType = SubscriptionCardDrop::CardType::Deluxe;
+
+    struct Case {
+        const char* what;
+        std::shared_ptr<IDropable> drop;
+        std::string name;
+        std::function<std::string(IDropable&)> tooltip;
+        std::string icon;
+        Color iconColor;
+        Color objectColor;
+        std::int32_t sortOrder;
+    };
+    const auto text = [](std::string t) { return [t](IDropable&) { return t; }; };
+    const auto titled = [](std::string body) { return [body](IDropable& d) { return Titled(d, body); }; };
+    const Case cases[] = {
+        {"boost", boost, "Double Up",
+         titled("Get +<color=green>25</color>% additional experience from completing missions."), "sprite-5", yellow,
+         white, 2},
+        {"unresolved boost", unknownBoost, "Xp Boost",
+         titled("Get +<color=green>0</color>% additional experience from completing missions."), "sprite-5", yellow,
+         white, 2},
+        {"hunter upgrade", upgrade, "Hunter Upgrade", text(""), "mf-icon", white, white, 0},
+        {"pet", pet, "Rex", text("~Rex\n`Unlocks a new pet."), "pet-1", white, data->GetColor(Rarities::Legendary), 2},
+        {"unresolved pet", unknownPet, "Unnamed Pet", text("~Unnamed Pet\n`Unlocks a new pet."), "", white,
+         data->GetColor(Rarities::Epic), 2},
+        {"skin: the new id wins; no picture gives the generic icon", skin, "Ranger",
+         text("~Ranger\n`Unlocks a new appearance."), "sprite-14", white, data->GetColor(Rarities::Rare), 2},
+        {"unresolved skin", unknownSkin, "Unnamed skin", text("~Unnamed skin\n`Unlocks a new appearance."),
+         "sprite-14", white, data->GetColor(Rarities::Epic), 2},
+        {"pet experience", petXp, "+2 Pet Experience Points",
+         text("~+2 Pet Experience Points\n`Pet experience points are required to upgrade your pet. Visit q511-90mn "
+              "to upgrade your pet."),
+         "sprite-11", white, white, 2},
+        {"random pet", randomPet, "",
+         text("`x1 random " + RaritiesExtensions::JoinRarities(static_cast<Rarities>(5), "/") + " Pet."), "sprite-12",
+         Color{0, 0, 0, 1}, white, 0},
+        {"random skin falls back to the Item group's table", randomSkin, "",
+         text("`x1 random " + RaritiesExtensions::JoinRarities(Rarities::Rare, "/") + " Skin."), "sprite-13",
+         Color{0, 0, 0, 1}, white, 0},
+        {"unresolved ability", std::make_shared<ActiveAbilityDrop>(), "Unknown Ability", text("Unknown Ability"), "",
+         white, white, 2},
+        {"unresolved passive", std::make_shared<PassiveAbilityDrop>(), "Unknown Ability", text("Unknown Ability"), "",
+         white, white, 2},
+        {"unresolved rune", std::make_shared<AbilityRuneDrop>(), "Unknown rune", text("Unknown rune"), "", white,
+         orange, 2},
+        {"experience icon", std::make_shared<XpDrop>(), "+0 Experience Point",
+         titled("Experience points are required to level-up your character!"), "sprite-0", white, white, 2},
+        {"rested experience shares the icon", std::make_shared<RestedXpDrop>(), "+0 Rested Experience Point",
+         titled("Increases the XP you gain until the rested experience is depleted."), "sprite-0", Color{0, 1, 0, 1},
+         Color{0, 1, 0, 1}, 2},
+        {"deluxe card", deluxe, "Deluxe None Card",
+         [](IDropable& d) {
+             return "Receive rewards over the duration of the " + IDropableExtensions::GetColorName(&d);
+         },
+         "sprite-10", white, yellow, 2},
+        {"basic card", std::make_shared<SubscriptionCardDrop>(), "None Card",
+         [](IDropable& d) {
+             return "Receive rewards over the duration of the " + IDropableExtensions::GetColorName(&d);
+         },
+         "sprite-9", white, Color{0, 183.0f / 255.0f, 1, 1}, 2},
+        {"mystery", std::make_shared<MysteryReward>(), "Unknown", titled("This reward is not revealed yet."),
+         "sprite-6", white, white, 0},
+        {"chapter", std::make_shared<AdvanceChapterDrop>(), "The next chapter", titled("Advance the story"),
+         "sprite-7", white, white, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.drop->Name(), c.name);
+        EXPECT_EQ(c.drop->GetRuntimeTooltipLeft(), c.tooltip(*c.drop));
+        EXPECT_EQ(c.drop->GetRuntimeTooltipRight(), "");
+        EXPECT_EQ(c.drop->IconAssetReference().AssetGUID, c.icon);
+        EXPECT_EQ(c.drop->IconColor(), c.iconColor);
+        EXPECT_EQ(c.drop->ObjectColor(), c.objectColor);
+        EXPECT_EQ(c.drop->SortOrder(), c.sortOrder);
+    }
+    EXPECT_EQ(boost->GetBoostDurationText(), "2 hr(s)");
+    EXPECT_EQ(pet->ToString(), "[1] Rex");
+    EXPECT_EQ(skin->ToString(), "[7] Ranger");
+    EXPECT_EQ(skin->Rarity(), Rarities::Rare);
+    EXPECT_EQ(unknownPet->Rarity(), Rarities::Epic);
+
+    engine::Object::DestroyImmediate(ui->gameObject());
+    EXPECT_EQ(XpDrop{}.IconAssetReference().AssetGUID, "") << "no screen manager, no icon";
+}
+
+TEST(RewardDropKinds, HunterUpgradesRaiseOneLevelOfTheHuntersRecord)
+{
+    UserDimensionSaveData save;
+    HunterUpgradeDrop drop;
+    drop.HunterId = VelkoHunterId::Q51190mn;
+    for (std::int32_t t = 0; t <= 7; ++t) {
+        drop.UpgradeType = static_cast<HunterUpgradeType>(t);
+        drop.ApplyUpgrade(save);
+        drop.ApplyUpgrade(save);
+        EXPECT_EQ(*save.Hunter_q51190mn->Level(drop.UpgradeType), 2) << t;
+        EXPECT_EQ(*save.Hunter_Victor->Level(drop.UpgradeType), 0) << "the other hunter's record is untouched";
+    }
+    EXPECT_EQ(JsonExtensions::SerializeToJson(*save.Hunter_q51190mn, false, false),
+              R"({"uemu":2,"ueru":2,"uedu":2,"ueminru":2,"uemaxru":2,"dmfu":2,"clu":2,"sc":2})");
+
+    drop.UpgradeType = static_cast<HunterUpgradeType>(8);
+    EXPECT_THROW(drop.ApplyUpgrade(save), std::out_of_range);
+    drop.HunterId = VelkoHunterId{"nobody"};
+    drop.UpgradeType = HunterUpgradeType::MaxEnergy;
+    drop.ApplyUpgrade(save);  // no record for the hunter: nothing changes
+    EXPECT_EQ(save.Hunter_q51190mn->UnstableEnergyMaxUpgrade, 2);
+    EXPECT_EQ(save.Hunter_Victor->UnstableEnergyMaxUpgrade, 0);
+}
+
+// Pulls against a loaded player: what the player owns and has pulled
+// decides which pets and skins a generator may still give.
+class PetSkinPulls : public PlayerDataFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerDataFixture::SetUp();
+        ASSERT_TRUE(Load());
+        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+        manager->InternalUpdate(std::make_shared<GameManagerData>());
+        shop = manager->ShopUI();
+        ASSERT_NE(shop, nullptr);
+        shop->PetCanPullMaxDupeCount = 1;
+        shop->SkinCanPullMaxDupeCount = 1;
+    }
+
+    std::shared_ptr<PetData> AddPet(std::int32_t id, Rarities rarity, bool canPullNew)
+    {
+        auto pet = std::make_shared<PetData>();
+        pet->PetId = id;
+        pet->Rarity = rarity;
+        pet->CanPullNewFromAirDrop = canPullNew;
+        shop->PetObjects.push_back(pet);
+        return pet;
+    }
+    std::shared_ptr<SkinData> AddSkin(std::int32_t index, Rarities rarity)
+    {
+        auto skin = std::make_shared<SkinData>();
+        skin->SkinIndex = index;
+        skin->Rarity = rarity;
+        skin->CanPullNewFromAirDrop = true;
+        shop->SkinObjects.push_back(skin);
+        return skin;
+    }
+    static DropableList PetBatch(std::initializer_list<std::int32_t> ids)
+    {
+        DropableList batch;
+        for (const std::int32_t id : ids) {
+            auto drop = std::make_shared<PetDrop>();
+            drop->PetId = id;
+            batch.push_back(drop);
+        }
+        return batch;
+    }
+
+    GameDataManager* manager = nullptr;
+    std::shared_ptr<ShopUIData> shop;
+};
+
+TEST_F(PetSkinPulls, ThePullRuleCountsOwnedPulledAndBatchCopies)
+{
+    const auto pet = AddPet(3, Rarities::Epic, false);
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> owned;
+        std::int32_t pulled;
+        std::initializer_list<std::int32_t> batch;
+        bool canPull;
+    };
+    const Case cases[] = {
+        {"neither owned nor drawn, no air drop", {}, 0, {}, false},
+        {"owned, nothing pulled, limit 1", {3}, 0, {}, true},
+        {"owned, one more already in the batch", {3}, 0, {3}, false},
+        {"owned and pulled to the limit", {3}, 1, {}, false},
+        {"drawn in the batch counts like owned", {}, 0, {3}, false},
+        {"other pets in the batch do not count", {3}, 0, {4, 5}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record()->PurchasedPets = c.owned;
+        Record()->UserPetDatas = std::vector<UserPetData>{UserPetData{3, c.pulled, 0, UnitAttributeType::None, 0}};
+        const DropableList batch = PetBatch(c.batch);
+        EXPECT_EQ(pet->CanPull(&batch), c.canPull);
+    }
+    Record()->UserPetDatas.reset();
+    EXPECT_EQ(pet->GetPullAmount(), 0) << "no record, no pulls";
+}
+
+TEST_F(PetSkinPulls, RandomPetsDrawARarityTheAvailablePetsHaveThenOnePet)
+{
+    AddPet(1, Rarities::Common, true);
+    AddPet(2, Rarities::Legendary, true);
+    AddPet(3, Rarities::Legendary, true);
+    AddPet(4, Rarities::Mythic, false);  // never pullable: not owned, no air drop
+    RandomPetDrop drop;
+    drop.RarityDropTable->Add(Rarities::Common, 50);
+    drop.RarityDropTable->Add(Rarities::Legendary, 1);
+    drop.RarityDropTable->Add(Rarities::Mythic, 1000);
+
+    ScriptedRandom rnd;
+    rnd.doubles = {0.99};  // Common [0, 50/51], Legendary above; Mythic has no available pet
+    rnd.ints = {1};
+    auto pulled = drop.RandomPet(rnd, nullptr);
+    ASSERT_NE(pulled, nullptr);
+    EXPECT_EQ(pulled->PetId, 3);
+    EXPECT_EQ(rnd.ranges, (std::vector<std::pair<int, int>>{{0, 2}})) << "a uniform pick among the two Legendary pets";
+
+    EXPECT_TRUE(RandomPetDrop::CanPullPet(std::nullopt, nullptr));
+    EXPECT_FALSE(RandomPetDrop::CanPullPet(Rarities::Mythic, nullptr)) << "the Mythic pet cannot be pulled";
+    EXPECT_TRUE(RandomPetDrop::CanPullPet(static_cast<Rarities>(12), nullptr)) << "Epic | Legendary";
+
+    // Nothing available: none, with no draw at all.
+    shop->PetObjects = {shop->PetObjects.back()};
+    ScriptedRandom none;
+    EXPECT_EQ(drop.RandomPet(none, nullptr), nullptr);
+    EXPECT_TRUE(none.ranges.empty());
+}
+
+TEST_F(PetSkinPulls, RandomSkinsSeeTheirOwnBatchAndFallBackToAllSkins)
+{
+    AddSkin(0, Rarities::Rare);
+    AddSkin(1, Rarities::Rare);
+    Record()->PurchasedSkins = std::vector<std::int32_t>{};
+    RandomSkinDrop drop;
+    drop.RarityDropTable->Add(Rarities::Common, 1);  // no available skin is Common
+
+    ScriptedRandom rnd;
+    rnd.doubles = {0.5, 0.5};
+    rnd.ints = {0, 0};
+    DropableList batch;
+    auto first = drop.RandomSkin(rnd, &batch);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetSkinId().SkinId, 0) << "rarity None: a pick among all available skins";
+    EXPECT_FALSE(first->SkinIdNew.has_value());
+    batch.push_back(first);
+    auto second = drop.RandomSkin(rnd, &batch);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetSkinId().SkinId, 1) << "skin 0 reached its limit within the batch";
+    EXPECT_EQ(rnd.ranges, (std::vector<std::pair<int, int>>{{0, 2}, {0, 1}}));
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing

@@ -1,0 +1,126 @@
+// The stage's part in item rewards: the map's item-level draw for game-over
+// rewards, the cap on enemy item drops and the slots a stage's rewards need.
+
+#include "items/tests/GenerationFixture.h"
+
+#include "battle/LevelManager.h"
+#include "combat/CombatSeams.h"
+#include "framework/Seam.h"
+#include "items/DropData.h"
+#include "items/RandomItemDrop.h"
+#include "playerdata/PlayerSaveData.h"
+#include "platform/engine/GameObject.h"
+#include "rewards/RewardClaimSettings.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+std::shared_ptr<RandomItemDrop> Single(std::optional<glm::ivec2> range)
+{
+    auto drop = std::make_shared<RandomItemDrop>();
+    drop->ItemLevelRange = range;
+    return drop;
+}
+
+std::shared_ptr<MultiRandomItemDrop> Multi(glm::ivec2 range)
+{
+    auto drop = std::make_shared<MultiRandomItemDrop>();
+    auto entry = std::make_shared<DropDataInt>();
+    entry->ItemLevelRange = range;
+    drop->GuaranteedDrops = std::vector<std::shared_ptr<DropDataInt>>{entry};
+    drop->MinMaxDropAmount = {1, 3};
+    return drop;
+}
+
+class DimensionStage final : public IUnitBattleContext {
+public:
+    bool IsDimensionStage() override { return true; }
+};
+
+using StageItemLevel = GenerationFixture;
+
+TEST_F(StageItemLevel, TheMapDrawsInTheRangeWithTheHighestMiddle)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<IDropable>> rewards;
+        std::pair<int, int> asked;
+    };
+    const Case cases[] = {
+        {"no rewards: the stage's own range", {}, {7, 10}},
+        {"drops without a range are skipped", {Single(std::nullopt), std::make_shared<DropData>()}, {7, 10}},
+        {"highest middle wins", {Single(glm::ivec2(1, 5)), Multi({20, 30}), Single(glm::ivec2(10, 12))}, {20, 31}},
+        {"the first of equal middles wins (truncated)", {Single(glm::ivec2(4, 7)), Single(glm::ivec2(5, 6))}, {4, 8}},
+    };
+    Map map;
+    map.CurrentStage = std::make_shared<MapStage>();
+    map.CurrentStage->ItemLevelRange = {7, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map.CurrentStage->Rewards = c.rewards;
+        ScriptedRandom rnd;
+        rnd.ints = {c.asked.first};
+        EXPECT_EQ(map.RandomItemLevel(rnd), c.asked.first);
+        ASSERT_EQ(rnd.ranges.size(), 1u);
+        EXPECT_EQ(rnd.ranges[0], c.asked) << "both ends inclusive for the caller";
+    }
+}
+
+TEST_F(StageItemLevel, GameOverRewardsOfALoadedStageUseTheMapsDraw)
+{
+    auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    level->CurrentMap = std::make_shared<Map>();
+    level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+    level->CurrentMap->CurrentStage->Rewards = {Single(glm::ivec2(40, 44))};
+    auto rnd = std::make_shared<ScriptedRandom>();
+    RewardClaimSettings settings = RewardClaimSettings::Game();
+    settings.Randomizer = rnd;
+
+    struct Case {
+        GameMode mode;
+        bool gameOver;
+        bool mapDraw;
+    };
+    for (const Case c : {Case{GameMode::Story, true, true}, Case{GameMode::Dungeon, true, true},
+                         Case{GameMode::SquadDimension, true, false}, Case{GameMode::Story, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.gameOver);
+        level->CurrentMap->Mode = c.mode;
+        settings.GameOverReward = c.gameOver;
+        rnd->ranges.clear();
+        rnd->ints = {c.mapDraw ? 42 : PlayerSaveData::Instance().GetItemLevelRangeFromProgression().x};
+        const std::int32_t itemLevel = GameHelper::RandomItemLevel(settings);
+        if (c.mapDraw) {
+            EXPECT_EQ(itemLevel, 42);
+            ASSERT_EQ(rnd->ranges.size(), 1u);
+            EXPECT_EQ(rnd->ranges[0], std::make_pair(40, 45));
+        } else {
+            const glm::ivec2 progression = PlayerSaveData::Instance().GetItemLevelRangeFromProgression();
+            ASSERT_EQ(rnd->ranges.size(), 1u);
+            EXPECT_EQ(rnd->ranges[0], std::make_pair(progression.x, progression.y + 1))
+                << "the player's progression range is used instead";
+        }
+    }
+}
+
+TEST_F(StageItemLevel, DropCapAndStageSlots)
+{
+    Game().MaxDropsPerStage = 4;
+    EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 4);
+    {
+        DimensionStage dimension;
+        VelkoCore::ScopedSeam<IUnitBattleContext> installed{dimension};
+        EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops";
+    }
+
+    MapStage stage;
+    stage.Rewards = {Single(std::nullopt), Multi({1, 2}), std::make_shared<DropData>()};
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 4);
+    stage.IncludeItemMonsterDrops = true;
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 8);
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(nullptr, GameMode::Story), 0);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
