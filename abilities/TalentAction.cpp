@@ -254,7 +254,7 @@ float TalentAction::GetTalentPerkValue(std::string_view valueType, std::optional
         const auto& definitions = item->GetItemPerks();
         for (const auto& slotPerk : item->ItemPerks) {
             const auto definition = std::find_if(definitions.begin(), definitions.end(),
-                                                 [&](const auto& perk) { return perk && perk->Id == slotPerk.Key; });
+                                                 [&](const auto& perk) { return perk && perk->PerkId == slotPerk.Key; });
             if (definition == definitions.end()) {
                 continue;
             }
