@@ -10,6 +10,7 @@
 #include "ui/localization/LanguageReportMenu.h"
 #include "ui/localization/LanguageSettingsMenu.h"
 #include "ui/localization/VelkoLanguagePack.h"
+#include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/settings/SettingsMenu.h"
 
@@ -21,11 +22,7 @@ namespace {
 
 engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
 {
-    engine::GameObject* node = engine::GameObject::Create(name, parent.transform());
-    node->SetLayer(ui::kUILayer);
-    node->transform()->SetLocalPosition(glm::vec3(position, 0.0f));
-    node->AddComponent<ui::RectTransform>()->sizeDelta = size;
-    return *node;
+    return TemplateNode(parent, name, position, size);
 }
 
 ui::MeshText& Label(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)

@@ -20,17 +20,20 @@ namespace Valdrenn {
 
 namespace ui = engine::ui;
 
-namespace {
-
-// A user-interface node: on the UI layer with a rectangle at `position`
-// (relative to its parent) of `size`.
-engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
+engine::GameObject& TemplateNode(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
 {
     engine::GameObject* node = engine::GameObject::Create(name, parent.transform());
     node->SetLayer(ui::kUILayer);
     node->transform()->SetLocalPosition(glm::vec3(position, 0.0f));
     node->AddComponent<ui::RectTransform>()->sizeDelta = size;
     return *node;
+}
+
+namespace {
+
+engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
+{
+    return TemplateNode(parent, name, position, size);
 }
 
 ui::Text& Label(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)

@@ -12,6 +12,8 @@
 
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/engine/Prefab.h"
 #include "platform/engine/assets/AssetReference.h"
 
@@ -22,5 +24,9 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterMenuTemplates();
 // Single templates (tests build screens from them directly).
 engine::Prefab ModalPopupTemplate();
 engine::Prefab RequestOverlayTemplate();
+
+// A user-interface node for templates: on the UI layer with a rectangle at
+// `position` (relative to its parent) of `size`.
+engine::GameObject& TemplateNode(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size);
 
 } // namespace Valdrenn
