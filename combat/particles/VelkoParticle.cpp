@@ -1,6 +1,8 @@
 #include "combat/particles/VelkoParticle.h"
 
+#include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
+#include "combat/particles/BattleParticles.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -25,6 +27,7 @@ void VelkoParticle::Release()
     if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) {
         transform()->SetParent(pools->transform());
     }
+    TryInit();
     if (engine::ParticleSystem* system = GetParticleSystem()) {
         system->Stop(true);
         system->Clear(true);
@@ -48,6 +51,56 @@ void VelkoParticle::ReturnToPool()
     if (const ObjectPoolManager::PoolPtr pool = pools->GetAssetReferencePool(_assetGroupType, _assetReferenceGameObject)) {
         pool->Release(this);
     }
+}
+
+void VelkoParticle::TryInit()
+{
+    engine::ParticleSystem* system = GetParticleSystem();
+    if (system == nullptr) {
+        return;
+    }
+    engine::GameObject* object = system->gameObject();
+    auto* notifier = object->GetComponent<ParticleSystemStopCallback>();
+    if (notifier == nullptr) {
+        notifier = object->AddComponent<ParticleSystemStopCallback>();
+    }
+    if (notifier != nullptr) {
+        const engine::Ref<VelkoParticle> self(this);
+        notifier->Init([self] {
+            if (VelkoParticle* particle = self.get()) particle->OnStopCallback();
+        });
+    }
+}
+
+void VelkoParticle::OnStopCallback()
+{
+    if (_claimed) {
+        ReturnToPool();
+    }
+}
+
+namespace {
+
+engine::Routine ReturnNextFrame(engine::Ref<VelkoParticle> particle)
+{
+    co_yield engine::WaitForNextFrame{};
+    if (VelkoParticle* p = particle.get(); p != nullptr && p->IsClaimed()) {
+        p->ReturnToPool();
+    }
+}
+
+}  // namespace
+
+void VelkoParticle::OnDisable()
+{
+    if (!_claimed) {
+        return;
+    }
+    GameManager* manager = GameManager::Instance();
+    if (manager == nullptr || !manager->gameObject()->activeInHierarchy()) {
+        return;
+    }
+    manager->StartCoroutine(ReturnNextFrame(engine::Ref<VelkoParticle>(this)));
 }
 
 void VelkoParticle::Update()

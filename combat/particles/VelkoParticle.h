@@ -48,11 +48,22 @@ public:
     engine::ParticleSystem* GetParticleSystem();
     // Back to the pool of the particle's own group and template.
     void ReturnToPool();
+    // Finds the particle system when none is known and makes it notify this
+    // particle when it stops (a ParticleSystemStopCallback on its object).
+    void TryInit();
+    // The particle system stopped: a claimed particle returns to its pool.
+    void OnStopCallback();
+    // True in the base; no game rule reads it.
+    virtual bool ShowLifeTime() const { return true; }
 
     void Update() override;
+    // Deactivated while claimed: back to the pool one frame later, through
+    // the game manager (not while it is gone or inactive).
+    void OnDisable() override;
 
 protected:
     void PreInitialize() {}
+    float CurrentLifeTime() const { return _currentLifeTime; }
     // Shows the object and plays its particle system with the children.
     void PostInitialize();
 

@@ -110,7 +110,7 @@ void Unit::Awake()
     _ownSubscriptions.push_back(PreReceiveHealEvent.Subscribe([this](HitInfo& hit) { OnPreReceiveHeal(hit); }));
     _ownSubscriptions.push_back(PostReceiveHealEvent.Subscribe([this](HitInfo hit) { OnPostReceiveHeal(std::move(hit)); }));
     _ownSubscriptions.push_back(DeathEvent.Subscribe([this](Unit* killer) { OnDeath(killer); }));
-    _ownSubscriptions.push_back(_unitWeapon->FireWeaponEvent.Subscribe([this](bool) { OnPostFire(); }));
+    _ownSubscriptions.push_back(_unitWeapon->FireWeaponEvent.Subscribe([this](int) { OnPostFire(); }));
     UpdateHudFlash();
     _ownSubscriptions.push_back(Subsystem<IUnitBattleContext>().OnHudEffectChanged([this](bool) { UpdateHudFlash(); }));
     _ownSubscriptions.push_back(PreCastAbilityEvent.Subscribe([this](UnitAbility* ability) {

@@ -52,6 +52,7 @@ class FeedbackPlayer;
 namespace Valdrenn {
 
 class AbilityEffect;
+class EjectParticle;
 class Team;
 class UnitAbility;
 class UnitBehavior;
@@ -420,6 +421,13 @@ public:
     virtual engine::Routine Reload();
     virtual engine::Transform* GetFirePointTransform(bool alternateFirePoint);
     virtual engine::Transform* GetEjectPointTransform();
+    // Kicks the recoil rig (with `magnitude`, else the body weapon's own);
+    // nothing here: units without a recoil rig have none to kick.
+    virtual void Recoil(std::optional<float> magnitude) { (void)magnitude; }
+    // The shell ejector at the eject point, made on the first shot, and the
+    // shells of this frame's shots still to emit at its end.
+    engine::Ref<EjectParticle> EjectParticleObject;
+    std::int32_t EjectEmitsLeft = 0;
     // Turns to face the other unit's cached position at this unit's height,
     // about the vertical axis only; nothing for null.
     virtual void LookAt(const Unit* unit);

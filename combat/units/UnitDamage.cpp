@@ -12,6 +12,8 @@
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/AreaEffect.h"
+#include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/HitInfo.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "platform/engine/GameObject.h"
@@ -44,8 +46,12 @@ glm::vec3 AnchorPosition(const engine::Ref<engine::Transform>& anchor, const eng
 
 Unit* Unit::SourceUnit(const HitInfo& hit)
 {
-    // Projectiles and area effects name their owner once they exist as
-    // classes; until then the attacker is the source.
+    if (const HeroProjectile* projectile = hit.Projectile.get()) {
+        return projectile->Owner.get();
+    }
+    if (const Valdrenn::AreaEffect* effect = hit.AreaEffect.get()) {
+        return effect->Owner.get();
+    }
     return hit.Attacker.get();
 }
 
@@ -178,8 +184,10 @@ void Unit::OnPreReceiveDamage(HitInfo& hit)
     const float mitigation = UnitStats.GetArmorMitigation(attacker != nullptr ? attacker : this,
                                                           hit.ArmorPenetrationFlat, hit.ArmorPenetrationPercentage);
     damage *= 1.0f - Clamp01(mitigation);
-    // Repeated hits of one firing are reduced through RepeatedHitFactor once
-    // hits carry their projectile's fire id.
+    // Repeated hits of one firing (a projectile's fire id) are reduced.
+    if (const HeroProjectile* projectile = hit.Projectile.get(); projectile != nullptr && projectile->ProjectileData) {
+        damage *= RepeatedHitFactor(projectile->ProjectileData->UniqueFireId);
+    }
     hit.AmountDamage = NonNegative(damage);
 }
 

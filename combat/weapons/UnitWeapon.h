@@ -34,7 +34,8 @@ public:
         }
     }
 
-    VelkoCore::EngineBoolEvent FireWeaponEvent;
+    // Raised once per projectile fired, with its fire id.
+    VelkoCore::EngineIntEvent FireWeaponEvent;
     EngineProjectileEvent FireProjectileEvent;
     PostHitInfoEngineEvent KillUnitEvent;
     PreHitInfoEvent PreImpactEvent;
