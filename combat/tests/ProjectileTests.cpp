@@ -163,6 +163,42 @@ TEST_F(ProjectileTest, HomingProjectileReachesAMovingTarget)
     EXPECT_FALSE(projectile->gameObject()->activeSelf());
 }
 
+TEST_F(ProjectileTest, HomingArrivalWithAndWithoutContacts)
+{
+    struct Case {
+        bool collision, destroyOnArrival, bodyCollider;
+        int unitHits, nothingHits;
+        bool flyingAfter;
+    } cases[] = {
+        {false, false, false, 1, 0, false},  // hits exactly on arrival
+        {true, false, true, 1, 0, false},    // by contact
+        {true, true, false, 0, 1, false},    // nothing on arrival
+        {true, false, false, 0, 0, true},    // no contact, no arrival rule: flies on
+    };
+    for (const Case& c : cases) {
+        received.clear();
+        TestUnit* target = Body(glm::vec3(3.0f, 0.0f, 0.0f), teams->EnemyTeam());
+        target->gameObject()->GetComponent<engine::CapsuleCollider>()->SetEnabled(c.bodyCollider);
+        int nothing = 0;
+        HeroProjectile* projectile = Launch(glm::vec3(0.0f), [&](HeroProjectile& p, ProjectileData& data) {
+            data.UseCollisionDetection = c.collision;
+            data.DestroyIfLerpTargetReached = c.destroyOnArrival;
+            data.ProjectileMoveData.Target = engine::Ref<Unit>(target);
+            const engine::Ref<HeroProjectile> self(&p);
+            data.PostHitFunc = [&, self](const HitObject& obj) {
+                nothing += obj.IsNothing();
+                self->HandleDefaultProjectile(obj);
+            };
+        });
+        engine.StepFrames(40);
+        EXPECT_EQ(static_cast<int>(HitsOn(target).size()), c.unitHits) << c.collision << c.destroyOnArrival;
+        EXPECT_EQ(nothing, c.nothingHits) << c.collision << c.destroyOnArrival;
+        EXPECT_EQ(projectile->CanUpdate, c.flyingAfter) << c.collision << c.destroyOnArrival;
+        if (projectile->CanUpdate) projectile->ReleaseProjectile();
+        target->transform()->SetPosition(glm::vec3(0.0f, 0.0f, 80.0f));
+    }
+}
+
 TEST_F(ProjectileTest, ProjectileIsStoppedByAnObstacle)
 {
     TestUnit* behind = Body(glm::vec3(6.0f, 0.0f, 0.0f), teams->EnemyTeam());
