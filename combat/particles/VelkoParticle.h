@@ -63,7 +63,6 @@ public:
 
 protected:
     void PreInitialize() {}
-    float CurrentLifeTime() const { return _currentLifeTime; }
     // Shows the object and plays its particle system with the children.
     void PostInitialize();
 

@@ -135,6 +135,24 @@ TEST_F(ProjectileTest, BallisticArcLandsAtItsTargetPoint)
     EXPECT_FALSE(projectile->gameObject()->activeSelf());  // back in its pool
 }
 
+TEST_F(ProjectileTest, ThrowWithoutAPathGoesStraightAndSaysSo)
+{
+    TestUnit* target = Body(glm::vec3(2.0f, 0.0f, 3.0f), teams->EnemyTeam());
+    HeroProjectile* projectile = Launch(glm::vec3(2.0f, 0.0f, 3.0f), [&](HeroProjectile&, ProjectileData& data) {
+        data.UseCollisionDetection = false;
+        data.ProjectileMoveData.MoveType = ProjectileMoveType::MoveTrajectory;
+        data.ProjectileMoveData.Target = engine::Ref<Unit>(target);  // at the launch point: a throw of no length
+        data.ProjectileMoveData.TrajectoryGravity = engine::Physics::gravity();
+        data.ProjectileMoveData.TrajectoryDistanceMultiplier = 1;
+    });
+    ASSERT_NE(projectile, nullptr);
+    EXPECT_TRUE(projectile->ProjectileData->ProjectileMoveData.TrajectoryPath.empty());
+    engine.Step();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Shouldn't happen, just doing forward movement"));
+    EXPECT_EQ(projectile->ProjectileData->ProjectileMoveData.MoveType, ProjectileMoveType::MoveForward);
+    EXPECT_TRUE(Finite(projectile->transform()->position()));
+}
+
 TEST_F(ProjectileTest, HomingProjectileReachesAMovingTarget)
 {
     TestUnit* target = Body(glm::vec3(5.0f, 0.0f, 0.0f), teams->EnemyTeam());
