@@ -35,7 +35,7 @@ BOOST_DESCRIBE_ENUM(GameNotificationType, None, Mailbox, Utility, Quest, Paragon
 
 struct GameNotification {
     GameNotificationType NotificationType = GameNotificationType::None;
-    std::string Data;
+    std::string Data = {};
 
     using Answer = std::function<void(bool)>;
     // Answers one rule of its kind; must call `answer` exactly once.
