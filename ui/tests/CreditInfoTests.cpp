@@ -153,6 +153,17 @@ TEST_F(CreditInfoTest, TheSameActionTwiceRunsOncePerTap)
     bar->ShowAddButton(typeid(Antimatter), action);  // no such counter: nothing
 }
 
+TEST_F(CreditInfoTest, AKindWithoutABalanceGetsAnIconButNoAmountOrTooltip)
+{
+    bar->SetTypes({typeid(PetToken)});
+    CreditInfoEntry* entry = bar->FindEntry(typeid(PetToken));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->CurrentHelper(), nullptr);
+    EXPECT_EQ(entry->Text->text(), "");
+    bar->SetTooltip(typeid(PetToken), [] { return std::string("x"); });
+    EXPECT_EQ(entry->Tooltip(), nullptr);
+}
+
 TEST_F(CreditInfoTest, TooltipRefreshesEverySecondWhileShown)
 {
     bar->SetTypes({typeid(Gold), typeid(RealityStone)});

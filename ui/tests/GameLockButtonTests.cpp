@@ -273,3 +273,29 @@ TEST_F(GameLockButtonTest, ADestroyedButtonIsNeverCalled)
 
 }  // namespace
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+namespace {
+
+TEST_F(GameLockButtonTest, ItsScreenShownOrAPopupClosedOverItRefreshes)
+{
+    LoadData();
+    GameLockButton* lock = MakeButton();
+    ModalPopupMenu* screen = Popup();
+    lock->SetParent(screen);
+    int refreshes = 0;
+    auto counted = lock->UpdateButtonEvent.Subscribe([&](GameLockButton*) { ++refreshes; });
+    screen->Show();
+    EXPECT_EQ(refreshes, 1) << "its own screen shown";
+    lock->SetParent(nullptr);
+    ui->MenuHideEvent.Invoke(screen);
+    EXPECT_EQ(refreshes, 1) << "no screen: hides change nothing";
+    lock->SetParent(screen);
+    ui->MenuHideEvent.Invoke(nullptr);
+    EXPECT_EQ(refreshes, 2) << "a screen hidden over its open screen";
+    screen->Hide();
+    EXPECT_EQ(refreshes, 2) << "its screen is closed now";
+}
+
+}  // namespace
+}  // namespace Valdrenn
