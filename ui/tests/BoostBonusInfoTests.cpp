@@ -3,7 +3,9 @@
 #include "app/AnimationCurve.h"
 #include "app/GameManagerData.h"
 #include "framework/VelkoTime.h"
+#include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
+#include "items/RandomItemDrop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
 #include "ui/widgets/BoostBonusInfo.h"
@@ -20,6 +22,8 @@ struct FakeServices final : IWidgetServices {
     std::optional<std::int32_t> emblem;
     float progression = 0.0f;
     bool pass = false;
+    std::int32_t goldPerLevel = 0;
+    std::int32_t StageCompleteGoldPerItemLevel() override { return goldPerLevel; }
     std::vector<std::shared_ptr<IDropable>> claimed;
     std::function<void()> onClaimed;
     bool HasPassUnlocked() override { return pass; }
@@ -144,6 +148,33 @@ TEST_F(BoostBonusInfoTest, ClaimGrantsRestedExperienceAndMovesTheClaimTime)
     ASSERT_TRUE(services.onClaimed);
     services.onClaimed();
     EXPECT_FALSE(afk->gameObject()->activeSelf());
+}
+
+TEST_F(BoostBonusInfoTest, ClaimDrawsItemsAddsGoldAndAppliesTheOfflineRarities)
+{
+    auto itemDrop = std::make_shared<RandomItemDrop>();
+    game->OfflineProgressionDropTable = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
+    game->OfflineProgressionDropTable->Add(std::shared_ptr<IDropable>(itemDrop), 1.0);
+    game->OfflineProgressionAddGold = true;
+    game->OfflineProgressionAddGoldMultiplier = 1.5f;
+    services.goldPerLevel = 10;
+    User().CurrentStageLevel = 3;
+    game->XpRestedStartAfterMinute = 100000;  // no rested experience here
+    auto* afk = Make<AfkBoostBonusInfo>();
+    ClaimedAgo(130.0);  // 3 items
+    afk->ShowExpBonusInfo();
+    ASSERT_EQ(services.claimed.size(), 4u) << "gold first, then the three items";
+    auto* gold = dynamic_cast<Gold*>(services.claimed[0].get());
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->Value, 180) << "ceil(1.5 x (10 x (3 + 1)) x 3)";
+    const auto items = GameDataManager::LiveConfigGroup<GameManagerData::ItemGroup>();
+    for (std::size_t i = 1; i < services.claimed.size(); ++i) {
+        auto* drop = dynamic_cast<RandomItemDrop*>(services.claimed[i].get());
+        ASSERT_NE(drop, nullptr);
+        EXPECT_NE(drop, itemDrop.get()) << "a copy, the design data's drop untouched";
+        EXPECT_EQ(drop->OverrideRarityDropTableNew, items->AfkRewardItemRarityDropTable);
+    }
+    EXPECT_EQ(itemDrop->OverrideRarityDropTableNew, nullptr);
 }
 
 TEST_F(BoostBonusInfoTest, ExperienceBoostTimeTexts)

@@ -2,6 +2,7 @@
 
 #include "app/AddressableAssetHelper.h"
 #include "app/GameManagerData.h"
+#include "items/ItemPrefabData.h"
 #include "framework/AddressablesExtensions.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
@@ -220,6 +221,32 @@ TEST_F(SlotTest, SelectionPulseStartsAndStops)
     slot->SetSelected(false, true, true);
     EXPECT_FALSE(slot->SelectionPulsing());
     EXPECT_EQ(slot->SelectedBorder->color(), slot->StartingBorderColor);
+}
+
+TEST_F(SlotTest, SameTypeHighlightFollowsTheSelectedType)
+{
+    const auto group = GameDataManager::LiveConfigGroup<GameManagerData::ItemGroup>();
+    auto prefab = std::make_shared<ItemPrefabData>();
+    prefab->Id = 91001;
+    prefab->ItemType = ItemTypes::Barrel;
+    group->CachedItemDict[prefab->Id] = prefab;
+    auto* slot = NewSlot<VelkoItemSlot>();
+    slot->SimilarSlotSelectedIcon = NewImage("Similar");
+    slot->gameObject()->SetActive(true);
+    engine.Step();
+    EXPECT_FALSE(slot->SimilarSlotSelectedIcon->gameObject()->activeSelf()) << "hidden at start-up";
+    auto item = Item(Rarities::Epic, false);
+    item->ItemId = prefab->Id;
+    slot->Assign(item);
+    slot->UpdateSelectedItemType(ItemTypes::Barrel);
+    EXPECT_TRUE(slot->SimilarSlotSelectedIcon->gameObject()->activeSelf());
+    EXPECT_TRUE(slot->SimilarPulsing());
+    slot->UpdateSelectedItemType(ItemTypes::Helmet);
+    EXPECT_FALSE(slot->SimilarSlotSelectedIcon->gameObject()->activeSelf());
+    slot->UpdateSelectedItemType(ItemTypes::Barrel);
+    slot->UpdateSelectedItemType(std::nullopt);
+    EXPECT_FALSE(slot->SimilarPulsing()) << "no type clears the highlight";
+    EXPECT_EQ(slot->SimilarSlotSelectedIcon->color(), slot->StartingBorderColor);
 }
 
 TEST_F(SlotTest, PetAndSkinCountsAndOwnership)
