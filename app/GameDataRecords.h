@@ -25,6 +25,8 @@
 #include "progression/RegionData.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "social/LeaderboardTabData.h"
+#include "social/SquadInfoData.h"
 #include "ui/Color.h"
 #include "ui/LevelUnlock.h"
 
@@ -286,6 +288,8 @@ public:
     // The feature unlock rules by id.
     std::map<std::string, LevelUnlock> LevelUnlockDict;
     bool EnableLeaderboardsInHub = false;
+    // The tabs of the leaderboard screen and of the hub's top-three board.
+    std::vector<LeaderboardTabData> LeaderboardKeyDatas;
     // Seconds a fetched leaderboard answer is reused.
     std::int32_t LeaderboardCacheTime = 0;
     // Longer names are cut to this length and followed by "..." in the hub.
@@ -294,6 +298,8 @@ public:
     float LeaderboardTop3RotationTime = 0.0f;
     std::map<std::int32_t, AssetReference> SquadEmblemsSprites;
     std::map<std::int32_t, Color> SquadEmblemsColors;
+    // The tabs of the squad screen.
+    std::vector<SquadInfoData> SquadTabs;
     // Multi-select selling needs the pass to have been unlocked once.
     bool LockSellSelectionBehindSlayerPass = false;
     // Animation timings of a reward entry by rarity.
@@ -304,10 +310,10 @@ public:
     void OnAllDataLoaded() override { GameDataGeneric<UIManagerData>::OnAllDataLoaded(); }
 };
 BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
-                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardCacheTime,
-                       LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime, SquadEmblemsSprites,
-                       SquadEmblemsColors, LockSellSelectionBehindSlayerPass, RewardPanelAnimationTimings,
-                       FacebookPermissions))
+                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardKeyDatas,
+                       LeaderboardCacheTime, LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime,
+                       SquadEmblemsSprites, SquadEmblemsColors, SquadTabs, LockSellSelectionBehindSlayerPass,
+                       RewardPanelAnimationTimings, FacebookPermissions))
 
 }  // namespace Valdrenn
 
