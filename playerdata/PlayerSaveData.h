@@ -277,20 +277,23 @@ public:
     // A missing product logs "Trying to consume a null product" and stops.
     void TryConsume(ShopProductData* product, std::int32_t currencyIndex, Action onConsumed = {},
         Action insufficientFunds = {}, Action rewardedAdsFailed = {});
-    // Pays a price: advertisement tickets by watching a rewarded advert (the
-    // price is taken when the advert completes); the five keys after the
-    // server answered the liveness poll (a failed poll shows the poll's
-    // lost-connection popup, then runs the caller's rewardedAdsFailed when
-    // one was given, so a waiting caller is released); any other kind at once from the balance. onConsumed once paid,
-    // insufficientFunds when the balance is short (nothing taken). A
-    // missing price, or a kind without a balance (RealMoney, PetToken,
-    // SkinToken), logs an error and runs insufficientFunds.
+    // Pays a price: advertisement tickets by watching a rewarded advert
+    // (the price is taken when the advert completes; a refused show runs
+    // rewardedAdsFailed at once); the five keys after the server answered
+    // the liveness poll (a failed poll shows the poll's lost-connection
+    // popup, then runs the caller's rewardedAdsFailed when one was given,
+    // so a waiting caller is released); any other kind at once from the
+    // balance. onConsumed once paid, insufficientFunds when the balance is
+    // short (nothing taken). A missing price, or a kind without a balance
+    // (RealMoney, PetToken, SkinToken), logs an error and runs
+    // insufficientFunds.
     void TryConsume(std::shared_ptr<Currency> currency, Action onConsumed = {}, Action insufficientFunds = {},
         Action rewardedAdsFailed = {});
     // The advert network to show now (None when none can): the mediation's
     // when it is enabled, else one drawn among the ready networks under
-    // their daily limits, by the design weights or uniformly. One draw from
-    // SeedRandom::Default() when there is a candidate list to draw from.
+    // their daily limits, by the design weights or uniformly. Draws once
+    // from SeedRandom::Default() with a weight table (also when no entry is
+    // eligible), and without one only when some network is ready.
     AdNetwork GetAvailableAdNetwork();
     // Once after sign-in: initialises the mediation or every present SDK
     // client, and preloads adverts 5 s later.

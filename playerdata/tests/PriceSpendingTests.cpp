@@ -123,6 +123,14 @@ TEST_F(PriceSpending, AKeyIsTakenOnlyAfterTheServerAnswersThePoll)
     EXPECT_EQ(Save().SpikedKey().GetValue(), 1);
     EXPECT_EQ(Server().RequestCount(GameHelper::PollPath), 1);
     EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
+
+    // A short balance is refused once the server has answered.
+    Outcome refused;
+    Pay(Price<AncientKey>(1), refused);
+    EXPECT_EQ(refused.insufficient, 0) << "not before the poll's answer";
+    ASSERT_TRUE(StepUntil([&] { return refused.insufficient > 0; }));
+    EXPECT_EQ(refused.consumed + refused.adsFailed, 0);
+    EXPECT_EQ(Server().RequestCount(GameHelper::PollPath), 2);
 }
 
 TEST_F(PriceSpending, AFailedPollTakesNothingAndReleasesTheCallerThroughItsFailureAction)
@@ -297,6 +305,10 @@ TEST_F(AdvertRoad, InitialisationThenPreloadFiveSecondsLater)
     engine->Step(0.2);
     EXPECT_EQ(client->LoadRequests(), 1);
     EXPECT_EQ(RewardedAds::Client(7)->LoadRequests(), 1);
+    // The advertising module hands over once the data has loaded.
+    engine::services::RewardedAdClient& late = RewardedAds::AddClient(9);
+    advertising->InitializeModule();
+    EXPECT_TRUE(late.IsInitialized());
     EXPECT_FALSE(Save().LoadRewardedAd(AdNetwork::Vungle));
     EXPECT_FALSE(Save().ShowRewardedAd(AdNetwork::None));
 }
