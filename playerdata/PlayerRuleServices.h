@@ -78,8 +78,6 @@ public:
     // The unlock rule of the first arena stage entry
     // (LevelManagerData.StageSelectDatas); default none.
     virtual std::optional<LevelUnlock> ArenaStageUnlock() { return std::nullopt; }
-    // LevelUnlock.IsUnlocked for the player's own record; default false.
-    virtual bool IsUnlocked(const LevelUnlock& unlock) { return (void)unlock, false; }
     // The summed integer Amount of the player's spent repeat-count utility
     // talents (IncreaseGPSAmountTalentAction); default 0.
     virtual std::int32_t RepeatCountTalentAmount() { return 0; }

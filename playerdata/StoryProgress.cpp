@@ -205,9 +205,8 @@ std::int32_t PlayerSaveData::GetGPSRepeatAmount(bool withUtility) const
 
 bool PlayerSaveData::IsArenaUnlocked() const
 {
-    IPlayerRuleServices& services = Subsystem<IPlayerRuleServices>();
-    const std::optional<LevelUnlock> unlock = services.ArenaStageUnlock();
-    return unlock && services.IsUnlocked(*unlock);
+    const std::optional<LevelUnlock> unlock = Subsystem<IPlayerRuleServices>().ArenaStageUnlock();
+    return unlock && unlock->IsUnlocked();
 }
 
 }  // namespace Valdrenn

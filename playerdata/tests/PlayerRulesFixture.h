@@ -28,7 +28,6 @@ struct FakeRuleServices : IPlayerRuleServices {
     std::optional<PassSeasonInfo> season;
     std::int32_t chapters = 0;
     std::optional<LevelUnlock> arenaUnlock;
-    bool unlocked = false;
     std::int32_t repeatTalents = 0;
     std::vector<bool> soundPauses;
     std::map<std::string, engine::DateTime> cooldowns;
@@ -57,7 +56,6 @@ struct FakeRuleServices : IPlayerRuleServices {
     void GenerateSquadChannel(std::int32_t squadId) override { squadChannels.push_back(squadId); }
     std::int32_t StoryChapterCount() override { return chapters; }
     std::optional<LevelUnlock> ArenaStageUnlock() override { return arenaUnlock; }
-    bool IsUnlocked(const LevelUnlock&) override { return unlocked; }
     std::int32_t RepeatCountTalentAmount() override { return repeatTalents; }
     bool SoundPaused() const { return !soundPauses.empty() && soundPauses.back(); }
 };

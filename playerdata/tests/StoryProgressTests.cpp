@@ -144,10 +144,16 @@ TEST_F(StoryProgress, ArtifactsRepeatCountAndArenaUnlock)
     EXPECT_EQ(Save().GetGPSRepeatAmount(true), 13);
 
     EXPECT_FALSE(Save().IsArenaUnlocked()) << "no arena entry";
-    services.arenaUnlock = LevelUnlock{};
+    LevelUnlock atLevel5;
+    atLevel5.UnlockType = LevelUnlockType::LevelUnlock;
+    atLevel5.Level = 5;
+    services.arenaUnlock = atLevel5;
+    User().Level = 3;
     EXPECT_FALSE(Save().IsArenaUnlocked());
-    services.unlocked = true;
+    User().Level = 5;
     EXPECT_TRUE(Save().IsArenaUnlocked());
+    Save().SetDataLoaded(false);
+    EXPECT_FALSE(Save().IsArenaUnlocked()) << "closed before the data has loaded";
 }
 
 }  // namespace
