@@ -154,5 +154,18 @@ TEST_F(FriendsRequests, TheSquadIsFetchedWithItsChatAndItsActionsAreRefusedWhenN
     EXPECT_EQ(Save().UserSquadData, nullptr);
 }
 
+TEST_F(FriendsRequests, OverlappingSquadFetchesEachAskTheServer)
+{
+    const int before = Server().RequestCount(PlayerSaveData::SquadPath);
+    std::vector<SquadRow> answers;
+    auto callback = [&answers](SquadRow row) { answers.push_back(std::move(row)); };
+    engine::Routines::StartFree(Save().GetSquad(false, callback));
+    engine::Routines::StartFree(Save().GetSquad(false, callback));
+    ASSERT_TRUE(StepUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(Server().RequestCount(PlayerSaveData::SquadPath), before + 2);
+    ASSERT_NE(answers[1], nullptr);
+    EXPECT_EQ(Save().UserSquadData, answers[1]) << "the later answer is the cached one";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
