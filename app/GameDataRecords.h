@@ -146,11 +146,20 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), ())
 
-// The quests and contracts record.
+// The quests and contracts record. Only what the pass and login rules read
+// so far; the quest lists join with the quest screens.
 class QuestManagerData : public GameDataGeneric<QuestManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(QuestManagerData);
+
+    // Pass points per pass tier (0 counts as 1).
+    std::int32_t RequiredPassPointsPerReward = 0;
+    // One reward per login day of a month, then the fill reward.
+    std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
+    std::shared_ptr<IDropable> DailyLoginFillReward;
 };
-BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>), ())
+BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
+                      (RequiredPassPointsPerReward, DailyLoginRewards, DailyLoginFillReward))
 
 // The timed game events record.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
@@ -233,6 +242,20 @@ public:
     std::vector<std::shared_ptr<HunterData>> HunterDatas;
     // The icon of each hunter upgrade ("Icons" group).
     std::map<HunterUpgradeType, AssetReference> HunterUpgradeIcons;
+    // Unstable energy: the cap (a start, one more per so many account
+    // levels, more per upgrade), the seconds per regenerated unit (fewer
+    // per upgrade) and the summon cost (less per discount upgrade).
+    std::int32_t StartingUnstableEnergy = 0;
+    std::int32_t UnstableEnergyPerAccountLevel = 0;
+    std::int32_t UnstableEnergyMaxPerUpgrade = 0;
+    float UnstableEnergyInSeconds = 0.0f;
+    float UnstableEnergyRegenerationPerUpgrade = 0.0f;
+    std::int32_t UnstableEnergySummonCost = 0;
+    std::int32_t UnstableEnergyDiscountPerUpgrade = 0;
+    // Hunter shard capacity and crafting levels per upgrade.
+    std::int32_t StartShardCapacity = 0;
+    std::int32_t ShardCapacityPerUpgrade = 0;
+    std::int32_t CraftLevelPerUpgrade = 0;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -277,7 +300,11 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
-                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons))
+                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons,
+                       StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,
+                       UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
+                       UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
+                       CraftLevelPerUpgrade))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.
