@@ -11,7 +11,6 @@
 #include "app/AnimationCurve.h"
 #include "app/AssetReference.h"
 #include "combat/ParagonStat.h"
-#include "combat/behaviour/BehaviorState.h"
 #include "combat/units/UnitStatsData.h"
 #include "items/ItemData.h"
 #include "items/ItemEnums.h"
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace Valdrenn {
+
+class BehaviorState;
 
 // Category of a unit kind (flags).
 enum class UnitType : std::int32_t { None = 0, Player = 1, Enemy = 2, Boss = 4, Elite = 8, AllUnits = 15 };

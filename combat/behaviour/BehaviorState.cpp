@@ -119,7 +119,8 @@ engine::Routine BehaviorState::Execute(BehaviorStateResultPtr result)
         }
         Start();
         result->EndRemainingTime.reset();
-        co_yield condition->Execute(result);
+        engine::Routine nested1 = condition->Execute(result);
+        co_yield std::move(nested1);
         Finish();
         co_return;
     }
@@ -129,7 +130,8 @@ engine::Routine BehaviorState::Execute(BehaviorStateResultPtr result)
         if (Unit && condition->CanExecute()) {
             Start();
             result->EndRemainingTime = Now() + remaining;
-            co_yield condition->Execute(result);
+            engine::Routine nested2 = condition->Execute(result);
+            co_yield std::move(nested2);
             Finish();
             if (condition->BehaviorOnExecute == BehaviorConditionContinueType::Break) {
                 co_return;
@@ -338,7 +340,8 @@ engine::Routine CastBehaviorCondition::Execute(BehaviorStateResultPtr result)
     if (MoveInRange && move) {
         move->CurrentTarget = engine::Ref<Valdrenn::Unit>(CurrentTarget());
         if (move->CanExecute()) {
-            co_yield move->Execute(result);
+            engine::Routine nested3 = move->Execute(result);
+            co_yield std::move(nested3);
         }
         if (!CanExecute()) {
             co_return;
@@ -358,7 +361,8 @@ engine::Routine CastBehaviorCondition::Execute(BehaviorStateResultPtr result)
         if (MoveInRange && move) {
             move->CurrentTarget = engine::Ref<Valdrenn::Unit>(CurrentTarget());
             if (move->CanExecute()) {
-                co_yield move->Execute(result);
+                engine::Routine nested4 = move->Execute(result);
+                co_yield std::move(nested4);
                 co_yield engine::WaitForNextFrame{};
             } else {
                 TryCast();
@@ -438,13 +442,17 @@ void FleeFromTargetBehaviorCondition::FleeStep()
     // A failed search leaves the agent on its last path; the next request
     // waits for the repath cooldown like any other.
     const engine::Ref<UnitBehavior> owner(behavior);
+    const std::weak_ptr<bool> alive = _alive;
     astar->StartFleePath(unit->transform()->position(), threat->LastTransformPosition, static_cast<float>(length) / 1000.0f,
-                         [this, owner](engine::Path& path) {
-                             UnitBehavior* b = owner.get();
-                             if (b == nullptr) {
-                                 return;  // the unit is gone, and with it this condition's owner
+                         [this, owner, alive](engine::Path& path) {
+                             if (alive.expired()) {
+                                 return;  // the condition was dropped while the search ran
                              }
                              _isFleeing = false;
+                             UnitBehavior* b = owner.get();
+                             if (b == nullptr) {
+                                 return;
+                             }
                              if (!path.error) {
                                  if (engine::AIPath* agent = b->Agent.get()) {
                                      agent->SetPath(std::make_shared<engine::Path>(path));

@@ -149,6 +149,8 @@ private:
     bool _isFleeing = false;
     float _nextRepathTime = 0;
     engine::Ref<Valdrenn::Unit> _enemyTarget;
+    // Read by path callbacks: expired once this condition is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 BOOST_DESCRIBE_STRUCT(FleeFromTargetBehaviorCondition, (BehaviorCompletionCondition),
                       (Distance, RepathCooldown, FleeFromEnemy))

@@ -183,7 +183,8 @@ engine::Routine MeleeEnemyBehavior::RespawnAnimation()
     const engine::Ref<AnimancerUnit> self(unit);
     const auto [clip, speed] = *RandomOf(unit->RespawnClips);
     std::shared_ptr<engine::AnimancerState> state = unit->PlayAnimation(clip, true, speed, false, 0, 0.25f);
-    co_yield unit->AnimancerWaitUntilAnimationComplete(state, true);
+    engine::Routine nested1 = unit->AnimancerWaitUntilAnimationComplete(state, true);
+    co_yield std::move(nested1);
     if (self) {
         SetUnitState(UnitState::Idle);
     }

@@ -172,7 +172,9 @@ float UnitBehavior::AgentRepathRate() const
 void UnitBehavior::AgentSearchPath()
 {
     engine::AIPath* agent = Agent.get();
-    if (agent != nullptr && agent->enabled()) {
+    // An agent that does not search on its own follows a path handed to it
+    // (a flee path); a search now would replace that path.
+    if (agent != nullptr && agent->enabled() && agent->canSearch) {
         agent->SearchPath();
     }
 }
@@ -526,7 +528,8 @@ engine::Routine UnitBehavior::UpdateBehaviorState()
                     break;
                 }
                 if (state) {
-                    co_yield state->Execute(_behaviorStateResult);
+                    engine::Routine nested1 = state->Execute(_behaviorStateResult);
+                    co_yield std::move(nested1);
                 }
             }
             // A nested routine that ends at once resumes its caller in the same

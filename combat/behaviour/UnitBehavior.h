@@ -122,7 +122,8 @@ public:
     float AgentMovementSpeed() const;
     void SetAgentMovementSpeed(float speed);
     float AgentRepathRate() const;
-    // Asks the agent for a path now.
+    // Asks the agent for a path now (not while it does not search on its
+    // own: it then follows a path handed to it).
     void AgentSearchPath();
 
     // ---- hooks the unit calls ----

@@ -68,12 +68,16 @@ engine::Routine AnimancerUnit::LoadAnimationCoroutine(engine::AssetReferencePtr 
         if (callback) callback(nullptr);
         co_return;
     }
-    co_yield assets->LoadAssetCoroutine<engine::AnimationClip>(
-        AddressableGroupType::Game, std::move(reference), [callback](engine::AnimationClip* clip) {
-            if (callback) {
-                callback(clip != nullptr ? std::make_shared<const engine::AnimationClip>(*clip) : nullptr);
-            }
-        });
+    // The nested routine is held in a local: temporaries in a co_yield
+    // expression are not safe with every compiler.
+    std::function<void(engine::AnimationClip*)> copy = [callback](engine::AnimationClip* clip) {
+        if (callback) {
+            callback(clip != nullptr ? std::make_shared<const engine::AnimationClip>(*clip) : nullptr);
+        }
+    };
+    engine::Routine load =
+        assets->LoadAssetCoroutine<engine::AnimationClip>(AddressableGroupType::Game, std::move(reference), std::move(copy));
+    co_yield std::move(load);
 }
 
 engine::Routine AnimancerUnit::InitializeAnimancerUnit()
@@ -137,7 +141,8 @@ engine::Routine AnimancerUnit::InitializeAnimancerUnit()
     for (const auto& reference : VictoryDancesAssetReferences) {
         loads.push_back(LoadAnimationCoroutine(reference, append(&AnimancerUnit::VictoryDancesClips)));
     }
-    co_yield engine::Routines::WhenAll(std::move(loads));
+    engine::Routine all = engine::Routines::WhenAll(std::move(loads));
+    co_yield std::move(all);
 
     AnimancerUnit* unit = self.get();
     if (unit == nullptr || unit->ReceiveDamageClips.empty()) {

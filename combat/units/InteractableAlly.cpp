@@ -123,10 +123,12 @@ engine::Routine InteractableAlly::ConversationRoutine()
     if (!autoBattle) {
         battle.SetBattleScreenVisible(false);
     }
-    co_yield battle.StartDialog(Conversation);
+    engine::Routine nested1 = battle.StartDialog(Conversation);
+    co_yield std::move(nested1);
     if (!autoBattle) {
         battle.SetBattleScreenVisible(true);
-        co_yield battle.AnimateBattleScreen();
+        engine::Routine nested2 = battle.AnimateBattleScreen();
+        co_yield std::move(nested2);
     }
     InteractableAlly* ally = self.get();
     if (ally == nullptr) {
