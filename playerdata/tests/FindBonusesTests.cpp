@@ -1,0 +1,229 @@
+// Gold find and magic find from items, skins, pets and dimension boosts; the
+// squad bonus; the highest average item level and the gear level.
+
+#include "playerdata/tests/PlayerRulesFixture.h"
+
+#include "abilities/AbilitySeams.h"
+#include "abilities/ItemPerk.h"
+#include "abilities/ItemPerkAction.h"
+#include "abilities/talents/StatsUnitTalentAction.h"
+#include "app/GameManager.h"
+#include "app/SubsystemSeams.h"
+#include "platform/engine/GameObject.h"
+#include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerRulesHooks.h"
+#include "webapi/Dto/Squad.h"
+
+#include <cmath>
+
+namespace Valdrenn::testing {
+namespace {
+
+std::shared_ptr<StatsUnitTalentAction> StatTalent(StatsBoostTypes kind, float value)
+{
+    auto talent = std::make_shared<StatsUnitTalentAction>();
+    TalentValueData data;
+    data.StartValue = value;
+    talent->StatsBoostDict[kind] = data;
+    return talent;
+}
+
+// Skin passives and the pet passive of the selected skin and pet.
+struct Passives final : ITalentSources {
+    std::vector<std::shared_ptr<TalentAction>> skin;
+    std::shared_ptr<TalentAction> pet;
+    std::optional<std::int32_t> askedSkin, askedPet;
+    std::vector<std::shared_ptr<TalentAction>> SkinPassives(std::optional<std::int32_t> s,
+        const std::shared_ptr<UserSkinData>&) override
+    {
+        askedSkin = s;
+        return skin;
+    }
+    std::shared_ptr<TalentAction> PetPassive(std::optional<std::int32_t> p, const std::shared_ptr<UserPetData>&) override
+    {
+        askedPet = p;
+        return pet;
+    }
+};
+
+class FindBonuses : public PlayerRulesFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerRulesFixture::SetUp();
+        // Perk 1: +0.1..0.3 gold find by roll; perk 2: +0.2 magic find.
+        for (auto [id, kind, min, max] : {std::tuple{1, StatsBoostTypes::GoldFind, 0.1f, 0.3f},
+                 std::tuple{2, StatsBoostTypes::MagicFind, 0.2f, 0.2f}}) {
+            auto action = std::make_shared<StatsBoostItemPerkAction>();
+            ItemPerkValueData value;
+            value.MinValue = min;
+            value.MaxValue = max;
+            value.ValueType = ValueType::MinMax;
+            action->StatsBoostDict[kind] = value;
+            Item().AllItemPerks.push_back(std::make_shared<ItemPerk>(id, "perk", action));
+        }
+        ItemData helmet = MakeItem(1);
+        helmet.ItemPerks = {ItemData::PerkSlot(1, 0.5f)};  // 0.2 gold find
+        (*inventory->EquippedItems)[ItemTypes::Helmet] = helmet;
+        passives.skin = {StatTalent(StatsBoostTypes::GoldFind, 0.05f), StatTalent(StatsBoostTypes::MagicFind, 0.5f)};
+        passives.pet = StatTalent(StatsBoostTypes::GoldFind, 0.01f);
+        user->SelectedSkin = 4;
+        user->SelectedPet = 2;
+        PlayerRulesHooks hooks;
+        hooks.HeroDimensionBoost = [](StatsBoostTypes kind) { return kind == StatsBoostTypes::GoldFind ? 1.0f : 0.0f; };
+        hooks.PlayersOnline = [] { return std::vector<std::string>{"ann", "me"}; };
+        hooks.PlayerName = [] { return std::string("me"); };
+        rules = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
+        PlayerDataHooks data;
+        data.ActivePassSeason = [this] { return season; };
+        dataHooks = std::make_unique<ScopedPlayerDataHooks>(std::move(data));
+        Game().OfflineBonusPerFreePass = 1.0f;
+        Game().OnlineBonusPerFreePass = 5.0f;
+        Game().OfflineBonusPerGoldenPass = 7.0f;
+        Game().OnlineBonusPerGoldenPass = 10.0f;
+        Game().MaxSquadMembers = 4;
+    }
+    void TearDown() override
+    {
+        dataHooks.reset();
+        rules.reset();
+        PlayerRulesFixture::TearDown();
+    }
+
+    static HalvaneWebAPIShared::Dto::Squad::SquadMember Member(const char* name, bool unlocked, std::int32_t memberSeason)
+    {
+        HalvaneWebAPIShared::Dto::Squad::SquadMember member;
+        member.PlayerName = name;
+        member.SlayerPassUnlocked = unlocked;
+        member.SlayerPassSeason = memberSeason;
+        return member;
+    }
+
+    Passives passives;
+    VelkoCore::ScopedSeam<ITalentSources> installed{passives};
+    std::optional<std::int32_t> season = 3;
+    std::unique_ptr<ScopedPlayerRulesHooks> rules;
+    std::unique_ptr<ScopedPlayerDataHooks> dataHooks;
+};
+
+TEST_F(FindBonuses, FindsSumItemsDimensionBoostsSkinAndPet)
+{
+    // Perk 0.2 + dimension 1 + skin 0.05 + pet 0.01.
+    EXPECT_NEAR(Save().GetGoldFind(), 1.26f, 1e-5f);
+    EXPECT_EQ(passives.askedSkin, 4);
+    EXPECT_EQ(passives.askedPet, 2);
+    EXPECT_NEAR(Save().GetMagicFind(), 0.5f, 1e-5f) << "skin only; no squad record";
+}
+
+TEST_F(FindBonuses, APreviewedSetChangesOnlyTheItemTerms)
+{
+    ItemData other = MakeItem(7);
+    other.ItemPerks = {ItemData::PerkSlot(1, 1.0f), ItemData::PerkSlot(2, 0.0f)};
+    PlayerSaveData::EquippedMap preview{{ItemTypes::Helmet, other}, {ItemTypes::Body, std::nullopt}};
+    EXPECT_NEAR(Save().GetGoldFind(&preview), 0.3f + 1.0f + 0.05f + 0.01f, 1e-5f);
+    EXPECT_NEAR(Save().GetMagicFind(&preview), 0.2f + 0.5f, 1e-5f);
+    PlayerSaveData::EquippedMap empty;
+    EXPECT_NEAR(Save().GetGoldFind(&empty), 1.06f, 1e-5f) << "no items: dimension, skin and pet remain";
+}
+
+TEST_F(FindBonuses, SquadBonusCountsMembersByPassAndPresence)
+{
+    using HalvaneWebAPIShared::Dto::Squad;
+    struct Case {
+        const char* name;
+        bool record;
+        bool inSquad;
+        std::vector<Squad::SquadMember> members;
+        std::optional<std::int32_t> season;
+        std::int32_t maxMembers;
+        float total;
+    };
+    const std::vector<Case> cases = {
+        {"no squad record", false, false, {}, 3, 4, 0.0f},
+        {"two members: golden online, an old season's pass offline", true, true,
+            {Member("ann", true, 3), Member("bob", true, 2)}, 3, 4, 10.0f + 1.0f},
+        {"no active season: every member is free", true, true, {Member("ann", true, 3), Member("bob", true, 2)},
+            std::nullopt, 4, 5.0f + 1.0f},
+        {"alone: the player is the only member", true, false, {}, 3, 4, 10.0f},
+        {"alone with no member slots", true, false, {}, 3, 0, 0.0f},
+    };
+    user->SlayerPassUnlocked = true;
+    user->SlayerPassSeason = 3;
+    for (const Case& c : cases) {
+        Save().UserSquadData.reset();
+        if (c.record) {
+            Save().UserSquadData = std::make_shared<Squad>();
+            if (c.inSquad) {
+                Save().UserSquadData->squad_data.emplace();
+                Save().UserSquadData->squad_member = c.members;
+            }
+        }
+        season = c.season;
+        Game().MaxSquadMembers = c.maxMembers;
+        EXPECT_FLOAT_EQ(Save().GetTotalSquadBonus(), c.total) << c.name;
+        EXPECT_NEAR(Save().GetMagicFind(), 0.5f + c.total / 100.0f, 1e-5f) << c.name << ": magic find adds a hundredth";
+        EXPECT_NEAR(Save().GetGoldFind(), 1.26f, 1e-5f) << c.name << ": gold find does not";
+    }
+}
+
+TEST_F(FindBonuses, SquadProgressionTalentsFollowTheSquadsProgress)
+{
+    auto early = StatTalent(StatsBoostTypes::GoldFind, 1.0f);
+    auto late = StatTalent(StatsBoostTypes::GoldFind, 2.0f);
+    Game().StageSquadPerkBonuses = {{5, early}, {20, late}, {1, nullptr}};
+    EXPECT_TRUE(Save().GetSquadProgressionBonus().empty()) << "no squad record";
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::Squad>();
+    EXPECT_TRUE(Save().GetSquadProgressionBonus().empty()) << "no squad data";
+    Save().UserSquadData->squad_data.emplace();
+    Save().UserSquadData->squad_data->Progression = 10;
+    const auto reached = Save().GetSquadProgressionBonus();
+    ASSERT_EQ(reached.size(), 1u);
+    EXPECT_EQ(reached[0], early);
+}
+
+TEST_F(FindBonuses, AverageItemLevelOfTheSixHighestOnlyRises)
+{
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    auto items = [](std::vector<std::int32_t> levels) {
+        std::vector<ItemData> list;
+        for (std::int32_t level : levels) list.push_back(MakeItem(level, 1, level));
+        return list;
+    };
+    struct Case {
+        std::vector<std::int32_t> levels;
+        std::int32_t stored, expected;
+    };
+    for (const Case& c : {Case{{10, 12, 14, 16, 18, 20, 30}, 0, 18}, Case{{12, 13}, 0, 12}, Case{{13, 14}, 0, 14},
+             Case{{13, 14}, 20, 20}}) {
+        user->HighestItemLevel = c.stored;
+        CleanTables();
+        const std::vector<ItemData> list = items(c.levels);
+        Save().CalculateAverageItemLevel(nullptr, &list);
+        EXPECT_EQ(user->HighestItemLevel, c.expected) << c.levels.size() << " items";
+        EXPECT_EQ(userTable->GetDirty(), c.expected != c.stored);
+    }
+    // Without items the inventory's are used; none at all gives 1.
+    user->HighestItemLevel = 0;
+    Save().CalculateAverageItemLevel();
+    EXPECT_EQ(user->HighestItemLevel, 10) << "the worn helmet";
+    Save().SetDataLoaded(false);
+    user->HighestItemLevel = 0;
+    Save().CalculateAverageItemLevel();
+    EXPECT_EQ(user->HighestItemLevel, 0) << "nothing before loading";
+}
+
+TEST_F(FindBonuses, GearLevelIsTheTruncatedMeanWithPowerUps)
+{
+    ItemData a = MakeItem(1, 1, 10), b = MakeItem(2, 2, 11);
+    PlayerSaveData::EquippedMap set{{ItemTypes::Helmet, a}, {ItemTypes::Body, b}};
+    EXPECT_EQ(PlayerSaveData::GetGearLevel(&set), 10);
+    set[ItemTypes::Helmet]->PowerUpItemLevel = 1;
+    EXPECT_EQ(PlayerSaveData::GetGearLevel(&set), 11);
+    PlayerSaveData::EquippedMap empty;
+    EXPECT_EQ(PlayerSaveData::GetGearLevel(&empty), 1);
+    EXPECT_EQ(PlayerSaveData::GetGearLevel(nullptr), 1);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
