@@ -97,6 +97,10 @@ DropGrantResult GrantDropKind(PlayerSaveData& save, IDropable& drop, const Rewar
     if (auto* slots = As<StorageSlotDrop>(drop)) {
         return GrantSlots(save, *slots, true);
     }
+    if (auto* card = As<SubscriptionCardDrop>(drop)) {
+        save.ActivateSubscriptionCard(*card);
+        return DropGrantResult::Granted;
+    }
     if (auto* upgrade = As<HunterUpgradeDrop>(drop)) {
         const std::shared_ptr<UserDimensionDB> table = save.Dimension().CurrentData();
         const std::shared_ptr<UserDimensionSaveData> record = table ? table->GetData(true) : nullptr;

@@ -19,8 +19,8 @@ enum class DropGrantResult {
     // logged, nothing changed.
     Refused,
     // Not a kind granted here (items, generators, kinds whose operation
-    // belongs to other rules: artifacts, pass experience, subscription
-    // cards, story advances, and boosts the claim may not grant).
+    // belongs to other rules: artifacts, pass experience, story advances,
+    // and boosts the claim may not grant).
     NotHandled,
 };
 

@@ -37,10 +37,9 @@ struct PlayerRulesHooks {
     // levels (both may be empty).
     std::function<void(std::vector<std::int32_t> levels, std::vector<std::int32_t> paragonLevels)> ShowLevelUpReward;
     // Refills unstable energy to the player's maximum (a silent grant),
-    // asked after a level-up when the energy is below that maximum.
+    // asked after a level-up when the energy is below that maximum
+    // (PlayerDataHooks::MaxUnstableEnergy).
     std::function<void()> RefillUnstableEnergy;
-    // The player's unstable-energy maximum.
-    std::function<std::int32_t()> MaxUnstableEnergy;
     // The open hub screen refreshes its boost-bonus buttons.
     std::function<void()> UpdateBoostBonuses;
     // The utility tree screen's node with this talent id; none before the

@@ -54,6 +54,8 @@ class PointTreeEntry;
 struct PetData;
 struct RewardClaimSettings;
 struct SkinData;
+struct SubscriptionCardData;
+class SubscriptionCardDrop;
 struct TalentNode;
 struct XPBoostSaveData;
 enum class StatsBoostTypes : std::int32_t;
@@ -280,6 +282,14 @@ public:
         const std::vector<ItemData>* allItems = nullptr);
     // Mean of item level plus power-ups over the map, truncated; 1 when empty.
     static std::int32_t GetGearLevel(const EquippedMap* current);
+    // Starts a subscription card, or restarts one that expired a day ago
+    // (claimed days forgotten); a running card is left as it is. Stored and
+    // saved at once. Cards are kept as stored JSON, so members this client
+    // does not know survive.
+    void ActivateSubscriptionCard(const SubscriptionCardDrop& subscriptionCardDrop);
+    // The cards still running (a day's grace) or with rewards left to claim;
+    // a stored card that cannot be read is logged and left out.
+    std::vector<SubscriptionCardData> GetActiveSubscriptionCards() const;
     // The (min, max) item level of drops from the player's progress (the
     // story stage level, raised by the highest item level from stage 100
     // on); each end limited to 0..MaxItemLevel. Stage level 0 without data.

@@ -11,6 +11,7 @@
 #include "items/PetSkinDrops.h"
 #include "items/XPBoostSaveData.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardClaimSettings.h"
 #include "screens/shop/PetData.h"
@@ -44,16 +45,22 @@ protected:
             levelLists.push_back(l);
             paragonLists.push_back(p);
         };
-        hooks.MaxUnstableEnergy = [] { return 10; };
         hooks.RefillUnstableEnergy = [this] { ++refills; };
         hooks.UpdateBoostBonuses = [this] { ++boostRefreshes; };
         installed = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
+        PlayerDataHooks data;
+        data.MaxUnstableEnergy = [](const UserDataSaveData&, const UserDimensionSaveData&) { return 10; };
+        dataHooks = std::make_unique<ScopedPlayerDataHooks>(std::move(data));
+        auto dimensionTable = std::make_shared<UserDimensionDB>();
+        dimensionTable->SaveData(std::make_shared<UserDimensionSaveData>());
+        Save().Dimension().SetCurrentData(dimensionTable);
         subscriptions.push_back(Save().ExperienceUpdateEvent.Subscribe([this](int gain) { gains.push_back(gain); }));
         subscriptions.push_back(Save().RestedExperienceUpdateEvent.Subscribe([this](int gain) { rested.push_back(gain); }));
     }
     void TearDown() override
     {
         subscriptions.clear();
+        dataHooks.reset();
         installed.reset();
         PlayerRulesFixture::TearDown();
     }
@@ -69,6 +76,7 @@ protected:
     int levelUps = 0, refills = 0, boostRefreshes = 0;
     std::vector<engine::EventSubscription> subscriptions;
     std::unique_ptr<ScopedPlayerRulesHooks> installed;
+    std::unique_ptr<ScopedPlayerDataHooks> dataHooks;
 };
 
 TEST_F(Experience, TheRestedPoolDoublesThePartItCovers)

@@ -12,6 +12,9 @@
 #include "platform/engine/GameObject.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/SubscriptionCardData.h"
+#include "platform/system/DeviceClock.h"
+#include "framework/VelkoTime.h"
 #include "webapi/Dto/Squad.h"
 
 #include <cmath>
@@ -183,7 +186,11 @@ TEST_F(FindBonuses, SquadProgressionTalentsFollowTheSquadsProgress)
 
 TEST_F(FindBonuses, AverageItemLevelOfTheSixHighestOnlyRises)
 {
+    // A game manager without modules: the default ones change process-wide
+    // settings other tests rely on.
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager::CustomModuleList = nullptr;
     ASSERT_NE(GameManager::Instance(), nullptr);
     auto items = [](std::vector<std::int32_t> levels) {
         std::vector<ItemData> list;
@@ -223,6 +230,76 @@ TEST_F(FindBonuses, GearLevelIsTheTruncatedMeanWithPowerUps)
     PlayerSaveData::EquippedMap empty;
     EXPECT_EQ(PlayerSaveData::GetGearLevel(&empty), 1);
     EXPECT_EQ(PlayerSaveData::GetGearLevel(nullptr), 1);
+}
+
+
+TEST_F(FindBonuses, SubscriptionCardsStartRestartOrStayAsTheyRun)
+{
+    const engine::DateTime day(2026, 5, 10, engine::DateTimeKind::Utc);
+    auto clock = std::make_shared<engine::ManualDeviceClock>(day);
+    engine::DeviceClock::Scope scoped(clock);
+    const std::int64_t dayTicks = engine::TimeSpan::TicksPerSecond * 86400;
+    SubscriptionCardDrop weekly;
+    weekly.SubscriptionId = 3;
+    weekly.SubscriptionCardType = SubscriptionCardDrop::CardType::Deluxe;
+    weekly.ProductResetTime = ProductResetTimeType::Weekly;
+
+    Save().ActivateSubscriptionCard(weekly);
+    ASSERT_TRUE(user->SubscriptionCards.has_value());
+    ASSERT_EQ(user->SubscriptionCards->size(), 1u);
+    const std::int64_t started = (*user->SubscriptionCards)[0]["ct"].get<std::int64_t>();
+    EXPECT_TRUE(userTable->GetDirty());
+    (*user->SubscriptionCards)[0]["crd"] = {1, 2};
+    (*user->SubscriptionCards)[0]["future"] = "kept";
+
+    // Still running: a new grant leaves the card untouched.
+    Save().ActivateSubscriptionCard(weekly);
+    EXPECT_EQ((*user->SubscriptionCards)[0]["crd"].size(), 2u);
+    ASSERT_EQ(Save().GetActiveSubscriptionCards().size(), 1u);
+
+    // Expired with a day's grace: restarted from now with no claimed days.
+    clock->Advance(engine::TimeSpan(8 * dayTicks));
+    EXPECT_EQ(Save().GetActiveSubscriptionCards().size(), 1u) << "rewards left to claim keep it listed";
+    Save().ActivateSubscriptionCard(weekly);
+    ASSERT_EQ(user->SubscriptionCards->size(), 1u);
+    EXPECT_EQ((*user->SubscriptionCards)[0]["ct"].get<std::int64_t>(), started + 8 * dayTicks);
+    EXPECT_TRUE((*user->SubscriptionCards)[0]["crd"].empty());
+    EXPECT_EQ((*user->SubscriptionCards)[0]["future"], "kept") << "members this client does not know survive";
+
+    // Another period is another card; an expired card with every reward
+    // claimed is no longer active.
+    SubscriptionCardDrop daily = weekly;
+    daily.ProductResetTime = ProductResetTimeType::Daily;
+    Save().ActivateSubscriptionCard(daily);
+    EXPECT_EQ(user->SubscriptionCards->size(), 2u);
+    (*user->SubscriptionCards)[1]["crd"] = {1};
+    clock->Advance(engine::TimeSpan(3 * dayTicks));
+    const std::vector<SubscriptionCardData> active = Save().GetActiveSubscriptionCards();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].ProductResetTime, ProductResetTimeType::Weekly);
+}
+
+TEST_F(FindBonuses, CardExpiryFollowsTheServerDate)
+{
+    const engine::DateTime day(2026, 5, 10, engine::DateTimeKind::Utc);
+    auto clock = std::make_shared<engine::ManualDeviceClock>(day);
+    engine::DeviceClock::Scope scoped(clock);
+    const engine::DateTime today = ::VelkoTime::CurrentServerTime().ToUniversalTime().Date();
+    SubscriptionCardData card;
+    card.ProductResetTime = ProductResetTimeType::Weekly;
+    struct Case {
+        int activatedDaysAgo, offset;
+        bool expired;
+    };
+    for (const Case& c : {Case{6, 0, false}, Case{7, 0, true}, Case{7, 1, false}, Case{8, 1, true}}) {
+        card.ClaimTime = today.AddDays(-c.activatedDaysAgo).AddHours(13).Ticks();
+        EXPECT_EQ(card.IsExpired(c.offset), c.expired) << c.activatedDaysAgo << " days ago, offset " << c.offset;
+    }
+    card.ProductResetTime = ProductResetTimeType::None;
+    EXPECT_TRUE(card.IsExpired(0));
+    EXPECT_EQ(card.GetDays(), 0);
+    card.ProductResetTime = static_cast<ProductResetTimeType>(42);
+    EXPECT_FALSE(card.IsExpired(0));
 }
 
 }  // namespace

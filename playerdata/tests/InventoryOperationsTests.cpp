@@ -218,5 +218,20 @@ TEST_F(InventoryOperations, OptimizeKeepsTheWornItemAmongEquals)
     EXPECT_FALSE(inventoryTable->GetDirty());
 }
 
+
+TEST_F(InventoryOperations, EquippingFromAnOverfullBagLosesNothing)
+{
+    // The storage holds more than its unlocked slots (kept from an older
+    // record): the worn item still finds its place in the swap.
+    (*inventory->EquippedItems)[ItemTypes::Helmet] = MakeItem(9, 1, 5);
+    Fill({}, {MakeItem(1, 1, 30), MakeItem(2), MakeItem(3)});
+    ASSERT_GT(inventory->GetStorage().size(), static_cast<std::size_t>(inventory->StorageSlotsUnlocked));
+    EXPECT_TRUE(inventory->TryEquipItem(MakeItem(1, 1, 30)));
+    EXPECT_EQ((*inventory->EquippedItems)[ItemTypes::Helmet]->UniqueInstanceId, 1);
+    std::vector<std::int32_t> storage = Uids(inventory->GetStorage());
+    std::sort(storage.begin(), storage.end());
+    EXPECT_EQ(storage, (std::vector<std::int32_t>{2, 3, 9}));
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
