@@ -3,14 +3,12 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "abilities/AbilityIds.h"
-#include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "app/GameManager.h"
-#include "app/SubsystemSeams.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -92,24 +90,10 @@ float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedIt
                 }
             }
         }
-        ITalentSources& sources = Subsystem<ITalentSources>();
-        std::shared_ptr<UserSkinData> skinData;
-        if (const std::optional<UserSkinData> selected = SelectedSkinData()) {
-            skinData = std::make_shared<UserSkinData>(*selected);
-        }
-        for (const std::shared_ptr<TalentAction>& passive : sources.SkinPassives(user->SelectedSkin, skinData)) {
+        for (const std::shared_ptr<TalentAction>& passive : SelectedSkinPassives()) {
             total += StatTalentValue(passive.get(), kind);
         }
-        std::shared_ptr<UserPetData> petData;
-        if (user->UserPetDatas) {
-            for (const UserPetData& pet : *user->UserPetDatas) {
-                if (pet.PetId == user->SelectedPet) {
-                    petData = std::make_shared<UserPetData>(pet);
-                    break;
-                }
-            }
-        }
-        total += StatTalentValue(sources.PetPassive(user->SelectedPet, petData).get(), kind);
+        total += StatTalentValue(SelectedPetsPassive().get(), kind);
     }
     return total;
 }

@@ -374,6 +374,15 @@ public:
     bool HasPet(int index) const;
     // The owned skin's record (default: the selected skin); none otherwise.
     std::optional<UserSkinData> SelectedSkinData(std::optional<std::int32_t> skin = std::nullopt) const;
+    // Fresh copies (one point spent, no unit) of the skin's passives: its
+    // own, the first `level` socket passives of the record's attribute and
+    // that attribute's resistance (default: the selected skin and the
+    // player's record of it).
+    std::vector<std::shared_ptr<TalentAction>> SelectedSkinPassives(std::optional<std::int32_t> skinId = std::nullopt,
+        const UserSkinData* userSkinData = nullptr) const;
+    // A fresh copy of the first passive of the pet with this PetId (default:
+    // the selected pet); none before loading or for an unknown pet.
+    std::shared_ptr<TalentAction> SelectedPetsPassive(std::optional<std::int32_t> petId = std::nullopt) const;
     void SetSkin(int skinIndex, UnitAttributeType attributeType, bool doSave);
     void SetPet(int index, bool doSave);
     // Duplicate pulls into hero tokens (skin or pet rarity's rate).

@@ -5,8 +5,10 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
+#include "abilities/TalentAction.h"
 #include "app/SubsystemSeams.h"
 #include "platform/system/NumberFormat.h"
+#include "screens/shop/ShopIds.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 
@@ -44,6 +46,20 @@ std::int64_t CreditTokens(UserDataSaveData& user, std::int32_t pulls, std::optio
     user.HeroXp = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{user.HeroXp} + tokens,
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     return tokens;
+}
+
+// A passive as the player holds it: a copy bound to no unit and no build,
+// with one point spent; none for an entry that is no talent.
+std::shared_ptr<TalentAction> PassiveCopy(const std::shared_ptr<TalentAction>& design)
+{
+    if (!design) {
+        return nullptr;
+    }
+    std::shared_ptr<TalentAction> copy = design->Clone(engine::Ref<Unit>(), nullptr, std::nullopt);
+    if (copy) {
+        copy->SetTalentSpent(1);
+    }
+    return copy;
 }
 
 void Notify(std::int64_t tokens)
@@ -183,6 +199,66 @@ void PlayerSaveData::ConvertPet(const PetData& petData, bool notify, bool autoSa
     if (autoSave) {
         SaveDirtyData();
     }
+}
+
+
+std::vector<std::shared_ptr<TalentAction>> PlayerSaveData::SelectedSkinPassives(std::optional<std::int32_t> skinId,
+    const UserSkinData* userSkinData) const
+{
+    std::vector<std::shared_ptr<TalentAction>> passives;
+    const std::int32_t id = skinId.value_or(SelectedSkin());
+    const std::shared_ptr<SkinData> skin = VelkoSkinId(id).GetData();
+    if (!skin) {
+        return passives;
+    }
+    auto add = [&passives](const std::shared_ptr<TalentAction>& design) {
+        if (std::shared_ptr<TalentAction> copy = PassiveCopy(design)) {
+            passives.push_back(std::move(copy));
+        }
+    };
+    add(skin->SkinPassive);
+    std::optional<UserSkinData> own;
+    if (userSkinData == nullptr) {
+        // The player's record of the skin, owned or not.
+        if (const std::shared_ptr<UserDataSaveData> user = UserRecord(); user && user->UserSkinDatas) {
+            for (const UserSkinData& record : *user->UserSkinDatas) {
+                if (record.SkinId == skin->SkinIndex) {
+                    own = record;
+                    break;
+                }
+            }
+        }
+        userSkinData = own ? &*own : nullptr;
+    }
+    if (userSkinData == nullptr) {
+        return passives;
+    }
+    const UnitAttributeType attribute = userSkinData->GetSelectedAttribute();
+    if (const auto sockets = skin->SkinSocketsByAttribute.find(attribute); sockets != skin->SkinSocketsByAttribute.end()) {
+        const auto level = static_cast<std::size_t>(std::max(0, userSkinData->GetLevel()));
+        for (std::size_t i = 0; i < std::min(level, sockets->second.size()); ++i) {
+            add(sockets->second[i]);
+        }
+    }
+    if (const auto resistance = skin->ResistanceSkinByAttribute.find(attribute);
+        resistance != skin->ResistanceSkinByAttribute.end()) {
+        add(resistance->second);
+    }
+    return passives;
+}
+
+std::shared_ptr<TalentAction> PlayerSaveData::SelectedPetsPassive(std::optional<std::int32_t> petId) const
+{
+    const std::int32_t id = petId.value_or(SelectedPet());
+    if (id < 0 || !_dataLoaded) {
+        return nullptr;
+    }
+    // Found by its PetId, the number every pet list and selection holds.
+    const std::shared_ptr<PetData> pet = VelkoPetId(id).GetData();
+    if (!pet || pet->Passives.empty()) {
+        return nullptr;
+    }
+    return PassiveCopy(pet->Passives.front());
 }
 
 }  // namespace Valdrenn

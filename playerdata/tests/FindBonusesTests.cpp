@@ -3,7 +3,9 @@
 
 #include "playerdata/tests/PlayerRulesFixture.h"
 
-#include "abilities/AbilitySeams.h"
+#include "app/GameDataRecords.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
@@ -31,24 +33,6 @@ std::shared_ptr<StatsUnitTalentAction> StatTalent(StatsBoostTypes kind, float va
     return talent;
 }
 
-// Skin passives and the pet passive of the selected skin and pet.
-struct Passives final : ITalentSources {
-    std::vector<std::shared_ptr<TalentAction>> skin;
-    std::shared_ptr<TalentAction> pet;
-    std::optional<std::int32_t> askedSkin, askedPet;
-    std::vector<std::shared_ptr<TalentAction>> SkinPassives(std::optional<std::int32_t> s,
-        const std::shared_ptr<UserSkinData>&) override
-    {
-        askedSkin = s;
-        return skin;
-    }
-    std::shared_ptr<TalentAction> PetPassive(std::optional<std::int32_t> p, const std::shared_ptr<UserPetData>&) override
-    {
-        askedPet = p;
-        return pet;
-    }
-};
-
 class FindBonuses : public PlayerRulesFixture {
 protected:
     void SetUp() override
@@ -68,9 +52,22 @@ protected:
         ItemData helmet = MakeItem(1);
         helmet.ItemPerks = {ItemData::PerkSlot(1, 0.5f)};  // 0.2 gold find
         (*inventory->EquippedItems)[ItemTypes::Helmet] = helmet;
-        passives.skin = {StatTalent(StatsBoostTypes::GoldFind, 0.05f), StatTalent(StatsBoostTypes::MagicFind, 0.5f)};
-        passives.pet = StatTalent(StatsBoostTypes::GoldFind, 0.01f);
+        // The selected skin grants 0.05 gold find and, for its attribute,
+        // 0.5 magic find; the selected pet 0.01 gold find.
+        auto shop = std::make_shared<ShopUIData>();
+        auto skin = std::make_shared<SkinData>();
+        skin->SkinIndex = 4;
+        skin->SkinPassive = StatTalent(StatsBoostTypes::GoldFind, 0.05f);
+        skin->ResistanceSkinByAttribute[UnitAttributeType::Neutral] = StatTalent(StatsBoostTypes::MagicFind, 0.5f);
+        auto pet = std::make_shared<PetData>();
+        pet->PetId = 2;
+        pet->Passives = {StatTalent(StatsBoostTypes::GoldFind, 0.01f)};
+        shop->SkinObjects = {skin};
+        shop->PetObjects = {pet};
+        manager->InternalUpdate(shop);
         user->SelectedSkin = 4;
+        user->PurchasedSkins = std::vector<std::int32_t>{4};
+        user->UserSkinDatas = std::vector<UserSkinData>{UserSkinData{4, 1, 0, UnitAttributeType::None, 0}};
         user->SelectedPet = 2;
         PlayerRulesHooks hooks;
         hooks.HeroDimensionBoost = [](StatsBoostTypes kind) { return kind == StatsBoostTypes::GoldFind ? 1.0f : 0.0f; };
@@ -102,8 +99,6 @@ protected:
         return member;
     }
 
-    Passives passives;
-    VelkoCore::ScopedSeam<ITalentSources> installed{passives};
     std::optional<std::int32_t> season = 3;
     std::unique_ptr<ScopedPlayerRulesHooks> rules;
     std::unique_ptr<ScopedPlayerDataHooks> dataHooks;
@@ -113,8 +108,6 @@ TEST_F(FindBonuses, FindsSumItemsDimensionBoostsSkinAndPet)
 {
     // Perk 0.2 + dimension 1 + skin 0.05 + pet 0.01.
     EXPECT_NEAR(Save().GetGoldFind(), 1.26f, 1e-5f);
-    EXPECT_EQ(passives.askedSkin, 4);
-    EXPECT_EQ(passives.askedPet, 2);
     EXPECT_NEAR(Save().GetMagicFind(), 0.5f, 1e-5f) << "skin only; no squad record";
 }
 

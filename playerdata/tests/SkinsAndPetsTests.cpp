@@ -3,7 +3,11 @@
 
 #include "playerdata/tests/PlayerRulesFixture.h"
 
+#include "abilities/talents/StatsUnitTalentAction.h"
+#include "app/AnimationCurve.h"
 #include "app/GameDataRecords.h"
+#include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerTalentSources.h"
 #include "app/SubsystemSeams.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
@@ -137,6 +141,75 @@ TEST_F(SkinsAndPets, DuplicatePullsTurnIntoHeroTokensOnce)
     unowned.SkinIndex = 9;
     Save().ConvertSkin(unowned, true, false);
     EXPECT_EQ(user->HeroXp, 120);
+}
+
+
+TEST_F(SkinsAndPets, PassivesAreFreshCopiesOfTheSkinsAndThePetsTalents)
+{
+    auto talent = [](float value) {
+        auto t = std::make_shared<StatsUnitTalentAction>();
+        TalentValueData data;
+        data.StartValue = value;
+        t->StatsBoostDict[StatsBoostTypes::GoldFind] = data;
+        return t;
+    };
+    auto shop = std::make_shared<ShopUIData>();
+    auto skin = std::make_shared<SkinData>();
+    skin->SkinIndex = 1;
+    skin->SkinPassive = talent(1);
+    skin->SkinSocketsByAttribute[UnitAttributeType::Red] = {talent(2), talent(3), talent(4)};
+    skin->ResistanceSkinByAttribute[UnitAttributeType::Red] = talent(5);
+    auto plain = std::make_shared<SkinData>();
+    plain->SkinIndex = 2;
+    plain->SkinPassive = talent(6);
+    plain->ResistanceSkinByAttribute[UnitAttributeType::Red] = talent(7);
+    shop->SkinObjects = {skin, plain};
+    auto pet = std::make_shared<PetData>();
+    pet->PetId = 5;
+    pet->Passives = {talent(8), talent(9)};
+    auto bare = std::make_shared<PetData>();
+    bare->PetId = 0;
+    shop->PetObjects = {bare, pet};
+    manager->InternalUpdate(shop);
+    // 100 experience per skin level, five levels: 250 reaches level 2.
+    auto curve = std::make_shared<AnimationCurve>();
+    curve->keys = {Keyframe{0, 100, 0, 0}, Keyframe{5, 100, 0, 0}};
+    PlayerDataHooks hooks;
+    hooks.SkinExperienceCurve = [curve] { return curve; };
+    ScopedPlayerDataHooks scoped(hooks);
+    (*user->UserSkinDatas)[0].SkinExperience = 250;
+
+    auto values = [](const std::vector<std::shared_ptr<TalentAction>>& passives) {
+        std::vector<float> list;
+        for (const auto& p : passives) {
+            EXPECT_EQ(p->TalentSpent(), 1) << "every copy reports one point";
+            list.push_back(static_cast<StatsUnitTalentAction&>(*p).SumUnitStatValue(StatsBoostTypes::GoldFind));
+        }
+        return list;
+    };
+    const auto selected = Save().SelectedSkinPassives();
+    EXPECT_EQ(values(selected), (std::vector<float>{1, 2, 3, 5})) << "own, two sockets at level 2, resistance";
+    EXPECT_NE(selected[0], skin->SkinPassive) << "a copy, not the design talent";
+    // Skin 2's record reads Neutral: no socket list, no resistance for it.
+    EXPECT_EQ(values(Save().SelectedSkinPassives(2)), (std::vector<float>{6}));
+    UserSkinData red{2, 1, 0, UnitAttributeType::Red, 0};
+    EXPECT_EQ(values(Save().SelectedSkinPassives(2, &red)), (std::vector<float>{6, 7})) << "a given record (a squad mate's)";
+    EXPECT_TRUE(Save().SelectedSkinPassives(9).empty());
+
+    // The stat computation reads the same through its talent sources.
+    PlayerTalentSources sources;
+    EXPECT_EQ(values(sources.SkinPassives(1, nullptr)), (std::vector<float>{1, 2, 3, 5}));
+    EXPECT_EQ(values(sources.SkinPassives(2, std::make_shared<UserSkinData>(red))), (std::vector<float>{6, 7}));
+    EXPECT_EQ(values({sources.PetPassive(5, nullptr)}), (std::vector<float>{8}));
+
+    user->SelectedPet = 5;
+    ASSERT_NE(Save().SelectedPetsPassive(), nullptr);
+    EXPECT_EQ(values({Save().SelectedPetsPassive()}), (std::vector<float>{8}));
+    EXPECT_EQ(Save().SelectedPetsPassive(0), nullptr) << "a pet without passives";
+    EXPECT_EQ(Save().SelectedPetsPassive(2), nullptr) << "a number equal to the pet count names no pet";
+    EXPECT_EQ(Save().SelectedPetsPassive(-1), nullptr);
+    Save().SetDataLoaded(false);
+    EXPECT_EQ(Save().SelectedPetsPassive(), nullptr) << "nothing before loading";
 }
 
 }  // namespace

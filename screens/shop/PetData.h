@@ -15,6 +15,7 @@
 namespace Valdrenn {
 
 class IDropable;
+class TalentAction;
 
 struct PetData {
     // The key a pet reference matches (its position in ShopUIData::PetObjects).
@@ -27,6 +28,8 @@ struct PetData {
     bool CanPullNewFromAirDrop = false;
     // Picture in the shop, rewards and slots ("Icons" group).
     AssetReference ContentImageAssetReference;
+    // The pet's passive talents; the first is the one the pet grants.
+    std::vector<std::shared_ptr<TalentAction>> Passives;
 
     // Whether one more copy may be drawn, given the pet drops already drawn
     // in the batch (`petAdditions`, may be null): a pet neither owned nor
@@ -38,7 +41,8 @@ struct PetData {
     std::int32_t GetPullAmount() const;
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
-                      (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference))
+                      (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,
+                       Passives))
 
 }  // namespace Valdrenn
 
