@@ -25,10 +25,9 @@
 
 #include <glm/vec2.hpp>
 
-#include <map>
-
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <typeindex>
 #include <optional>
@@ -265,9 +264,9 @@ public:
     std::vector<std::pair<std::int32_t, std::int64_t>> PlayerExperienceBoosts() const;
     // ------------------------------------------- finds and level ranges ---
     // Gold find and magic find: fractions of the base amount, summed over
-    // the equipped items' perks and artifacts, the battle hero's dimension
-    // boosts and the selected passives, skin and pet; magic find adds one
-    // hundredth of the squad bonus. `equippedItems` previews another set
+    // the equipped items' stat perks, the battle hero's dimension boosts and
+    // the selected passives, skin and pet; magic find adds one hundredth of
+    // the squad bonus. `equippedItems` previews another set
     // (the player's own when none). FindBonuses.cpp.
     using EquippedMap = std::map<ItemTypes, std::optional<ItemData>>;
     float GetGoldFind(const EquippedMap* equippedItems = nullptr) const;
