@@ -231,6 +231,7 @@ TEST_F(InventoryOperations, EquippingFromAnOverfullBagLosesNothing)
     std::vector<std::int32_t> storage = Uids(inventory->GetStorage());
     std::sort(storage.begin(), storage.end());
     EXPECT_EQ(storage, (std::vector<std::int32_t>{2, 3, 9}));
+    EXPECT_EQ(events, (std::vector<std::string>{"sto-1", "sto+9@3"})) << "both moves are announced";
 }
 
 }  // namespace
