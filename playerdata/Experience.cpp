@@ -9,7 +9,6 @@
 #include "items/PetSkinDrops.h"
 #include "items/XPBoostSaveData.h"
 #include "playerdata/LiveGameGroup.h"
-#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardClaimSettings.h"
 #include "screens/shop/PetData.h"
@@ -97,10 +96,7 @@ void PlayerSaveData::AddExperience(std::int32_t& xpGain, const RewardClaimSettin
     RaiseLevels(*user, levels, paragonLevels);
     if (!levels.empty() || !paragonLevels.empty()) {
         // A refill only while the energy is below the player's maximum.
-        const auto& maxEnergy = PlayerDataHooks::Current().MaxUnstableEnergy;
-        const std::shared_ptr<UserDimensionDB> dimensionTable = _dimension.CurrentData();
-        const std::shared_ptr<UserDimensionSaveData> dimension = dimensionTable ? dimensionTable->GetData(true) : nullptr;
-        if (hooks.RefillUnstableEnergy && maxEnergy && dimension && user->UnstableEnergy < maxEnergy(*user, *dimension)) {
+        if (hooks.RefillUnstableEnergy && user->UnstableEnergy < GetUserMaxUnstableEnergy()) {
             hooks.RefillUnstableEnergy();
         }
         if (hooks.VisualizeLevelUp) {

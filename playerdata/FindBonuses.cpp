@@ -111,11 +111,12 @@ float PlayerSaveData::GetMagicFind(const EquippedMap* equippedItems) const
 std::vector<std::shared_ptr<TalentAction>> PlayerSaveData::GetSquadProgressionBonus() const
 {
     std::vector<std::shared_ptr<TalentAction>> talents;
-    if (!UserSquadData || !UserSquadData->squad_data) {
+    if (!UserSquadData || !UserSquadData->squad_info || !UserSquadData->squad_info->squad_data) {
         return talents;
     }
+    const std::int32_t progression = UserSquadData->squad_info->squad_data->Progression;
     for (const auto& [required, talent] : LiveGameGroup().StageSquadPerkBonuses) {
-        if (talent && required <= UserSquadData->squad_data->Progression) {
+        if (talent && required <= progression) {
             talents.push_back(talent);
         }
     }
@@ -144,12 +145,12 @@ float PlayerSaveData::GetTotalSquadBonus() const
         }
         return isOnline ? game.OnlineBonusPerFreePass : game.OfflineBonusPerFreePass;
     };
-    if (UserSquadData->squad_data) {
+    if (const auto& squad = UserSquadData->squad_info) {
         // The squad's progression talents add no percentage of their own
         // until the squad talents exist; every listed member adds its bonus.
         float total = 0.0f;
-        if (UserSquadData->squad_member) {
-            for (const auto& member : *UserSquadData->squad_member) {
+        if (squad->squad_member) {
+            for (const auto& member : *squad->squad_member) {
                 total += bonus(member.SlayerPassUnlocked.value_or(false) || member.SlayerPassUnlockedAnyTime.value_or(false),
                     member.SlayerPassSeason, member.PlayerName);
             }

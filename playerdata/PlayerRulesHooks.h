@@ -37,8 +37,7 @@ struct PlayerRulesHooks {
     // levels (both may be empty).
     std::function<void(std::vector<std::int32_t> levels, std::vector<std::int32_t> paragonLevels)> ShowLevelUpReward;
     // Refills unstable energy to the player's maximum (a silent grant),
-    // asked after a level-up when the energy is below that maximum
-    // (PlayerDataHooks::MaxUnstableEnergy).
+    // asked after a level-up when the energy is below that maximum.
     std::function<void()> RefillUnstableEnergy;
     // The open hub screen refreshes its boost-bonus buttons.
     std::function<void()> UpdateBoostBonuses;

@@ -1,6 +1,6 @@
 // The grant of each fixed drop kind into the player's records.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "app/AnimationCurve.h"
 #include "app/GameDataRecords.h"
@@ -16,7 +16,7 @@
 namespace Valdrenn::testing {
 namespace {
 
-class DropKindGrants : public PlayerRulesFixture {
+class DropKindGrants : public RecordRulesFixture {
 protected:
     DropGrantResult Grant(IDropable& drop, RewardClaimSettings settings = RewardClaimSettings::Global())
     {

@@ -2,7 +2,7 @@
 // and into paragon levels, the follow-ups of a level-up, boosts and the
 // experience of skins and pets.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "app/AnimationCurve.h"
 #include "app/GameDataRecords.h"
@@ -27,11 +27,11 @@ std::shared_ptr<AnimationCurve> Constant(float value)
     return curve;
 }
 
-class Experience : public PlayerRulesFixture {
+class Experience : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         Game().MaxLevel = 10;
         Game().MaxParagonLevel = 3;
         Game().XPCurveLevel = Constant(100.0f);
@@ -48,9 +48,12 @@ protected:
         hooks.RefillUnstableEnergy = [this] { ++refills; };
         hooks.UpdateBoostBonuses = [this] { ++boostRefreshes; };
         installed = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
-        PlayerDataHooks data;
-        data.MaxUnstableEnergy = [](const UserDataSaveData&, const UserDimensionSaveData&) { return 10; };
-        dataHooks = std::make_unique<ScopedPlayerDataHooks>(std::move(data));
+        // An unstable-energy maximum of 10 at every level.
+        auto dimensionDesign = std::make_shared<DimensionManagerData>();
+        dimensionDesign->StartingUnstableEnergy = 10;
+        dimensionDesign->UnstableEnergyPerAccountLevel = 1000;
+        dimensionDesign->UnstableEnergyMaxPerUpgrade = 0;
+        manager->InternalUpdate(dimensionDesign);
         auto dimensionTable = std::make_shared<UserDimensionDB>();
         dimensionTable->SaveData(std::make_shared<UserDimensionSaveData>());
         Save().Dimension().SetCurrentData(dimensionTable);
@@ -60,9 +63,8 @@ protected:
     void TearDown() override
     {
         subscriptions.clear();
-        dataHooks.reset();
         installed.reset();
-        PlayerRulesFixture::TearDown();
+        RecordRulesFixture::TearDown();
     }
 
     std::int32_t Add(std::int32_t gain, RewardClaimSettings settings = RewardClaimSettings::Global())
@@ -76,7 +78,6 @@ protected:
     int levelUps = 0, refills = 0, boostRefreshes = 0;
     std::vector<engine::EventSubscription> subscriptions;
     std::unique_ptr<ScopedPlayerRulesHooks> installed;
-    std::unique_ptr<ScopedPlayerDataHooks> dataHooks;
 };
 
 TEST_F(Experience, TheRestedPoolDoublesThePartItCovers)

@@ -1,7 +1,7 @@
 // Gold find and magic find from items, skins, pets and dimension boosts; the
 // squad bonus; the highest average item level and the gear level.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "app/GameDataRecords.h"
 #include "screens/shop/PetData.h"
@@ -33,11 +33,11 @@ std::shared_ptr<StatsUnitTalentAction> StatTalent(StatsBoostTypes kind, float va
     return talent;
 }
 
-class FindBonuses : public PlayerRulesFixture {
+class FindBonuses : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         // Perk 1: +0.1..0.3 gold find by roll; perk 2: +0.2 magic find.
         for (auto [id, kind, min, max] : {std::tuple{1, StatsBoostTypes::GoldFind, 0.1f, 0.3f},
                  std::tuple{2, StatsBoostTypes::MagicFind, 0.2f, 0.2f}}) {
@@ -87,7 +87,7 @@ protected:
     {
         dataHooks.reset();
         rules.reset();
-        PlayerRulesFixture::TearDown();
+        RecordRulesFixture::TearDown();
     }
 
     static HalvaneWebAPIShared::Dto::Squad::SquadMember Member(const char* name, bool unlocked, std::int32_t memberSeason)
@@ -148,10 +148,10 @@ TEST_F(FindBonuses, SquadBonusCountsMembersByPassAndPresence)
     for (const Case& c : cases) {
         Save().UserSquadData.reset();
         if (c.record) {
-            Save().UserSquadData = std::make_shared<Squad>();
+            Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
             if (c.inSquad) {
-                Save().UserSquadData->squad_data.emplace();
-                Save().UserSquadData->squad_member = c.members;
+                Save().UserSquadData->squad_info.emplace();
+                Save().UserSquadData->squad_info->squad_member = c.members;
             }
         }
         season = c.season;
@@ -168,10 +168,12 @@ TEST_F(FindBonuses, SquadProgressionTalentsFollowTheSquadsProgress)
     auto late = StatTalent(StatsBoostTypes::GoldFind, 2.0f);
     Game().StageSquadPerkBonuses = {{5, early}, {20, late}, {1, nullptr}};
     EXPECT_TRUE(Save().GetSquadProgressionBonus().empty()) << "no squad record";
-    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::Squad>();
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    EXPECT_TRUE(Save().GetSquadProgressionBonus().empty()) << "not in a squad";
+    Save().UserSquadData->squad_info.emplace();
     EXPECT_TRUE(Save().GetSquadProgressionBonus().empty()) << "no squad data";
-    Save().UserSquadData->squad_data.emplace();
-    Save().UserSquadData->squad_data->Progression = 10;
+    Save().UserSquadData->squad_info->squad_data.emplace();
+    Save().UserSquadData->squad_info->squad_data->Progression = 10;
     const auto reached = Save().GetSquadProgressionBonus();
     ASSERT_EQ(reached.size(), 1u);
     EXPECT_EQ(reached[0], early);

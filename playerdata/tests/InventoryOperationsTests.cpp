@@ -2,7 +2,7 @@
 // sort order, item events, locking, the dirty flag and equipping the best
 // gear.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,11 +11,11 @@
 namespace Valdrenn::testing {
 namespace {
 
-class InventoryOperations : public PlayerRulesFixture {
+class InventoryOperations : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         subscriptions.push_back(Save().InventoryItemAddedEvent.Subscribe(
             [this](InventorySaveData&, ItemData& item) { events.push_back("inv+" + std::to_string(item.UniqueInstanceId)); }));
         subscriptions.push_back(Save().InventoryItemRemovedEvent.Subscribe(
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         subscriptions.clear();  // before the events' owner goes
-        PlayerRulesFixture::TearDown();
+        RecordRulesFixture::TearDown();
     }
 
     void Fill(const ItemList& inv, const ItemList& sto = {})

@@ -1,7 +1,7 @@
 // Item upgrades through the player's data, learned blueprints, the
 // worn-item test and fresh instance ids.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/ItemPerkAction.h"
 #include "app/GameDataRecords.h"
@@ -18,11 +18,11 @@
 namespace Valdrenn::testing {
 namespace {
 
-class ItemUpgrades : public PlayerRulesFixture {
+class ItemUpgrades : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         PlayerRulesHooks hooks;
         hooks.SendQuestMessage = [this](const std::string& kind) { quests.push_back(kind); };
         installed = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
@@ -34,7 +34,7 @@ protected:
     {
         subscriptions.clear();
         installed.reset();
-        PlayerRulesFixture::TearDown();
+        RecordRulesFixture::TearDown();
     }
 
     std::vector<std::string> quests;

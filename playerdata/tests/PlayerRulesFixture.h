@@ -1,107 +1,125 @@
-// The player's rules without a server: live design data (helmet template 1,
-// body template 2), a fresh PlayerSaveData whose inventory, user-data,
-// talent and craft tables hold records set up in code, each table clean.
+// A loaded player against the dev server with design data, a scripted
+// advert SDK, an advertising module, a fixed server clock and a recording
+// stand-in for the subsystems the player rules reach (sound, shop, pass
+// season, chapters, friends screen, chat).
 #pragma once
 
-#include "items/ItemPrefabData.h"
-#include "items/tests/ItemsTestSupport.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/SubsystemSeams.h"
+#include "framework/Seam.h"
+#include "framework/VelkoTime.h"
+#include "online/AdvertisingVelkoGameModule.h"
+#include "playerdata/PlayerRuleServices.h"
+#include "playerdata/tests/PlayerDataFixture.h"
+#include "platform/services/RewardedAds.h"
+#include "platform/system/DeviceClock.h"
+#include "ui/menus/ModalPopupMenu.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace Valdrenn::testing {
 
-class PlayerRulesFixture : public LiveItemData {
+struct FakeRuleServices : IPlayerRuleServices {
+    std::optional<PassSeasonInfo> season;
+    std::int32_t chapters = 0;
+    std::optional<LevelUnlock> arenaUnlock;
+    std::int32_t repeatTalents = 0;
+    std::vector<bool> soundPauses;
+    std::map<std::string, engine::DateTime> cooldowns;
+    std::vector<std::string> owned;
+    int receipts = 0;
+    bool inventoryFull = false;
+    int claims = 0;
+    std::vector<std::string> events;
+    std::vector<std::int32_t> squadChannels;
+
+    std::optional<PassSeasonInfo> ActivePassSeason() override { return season; }
+    void ClaimProductRewards(ShopProductData&, Action claimed, Action full) override
+    {
+        ++claims;
+        if (inventoryFull) {
+            if (full) full();
+        } else if (claimed) {
+            claimed();
+        }
+    }
+    void SetShopEntryCooldown(const std::string& guid, engine::DateTime end) override { cooldowns[guid] = end; }
+    void SetShopEntryOwned(const std::string& guid) override { owned.push_back(guid); }
+    void AddReceipt() override { ++receipts; }
+    void SetSoundPaused(bool paused) override { soundPauses.push_back(paused); }
+    void SubmitAnalyticsEvent(const std::string& name) override { events.push_back(name); }
+    void GenerateSquadChannel(std::int32_t squadId) override { squadChannels.push_back(squadId); }
+    std::int32_t StoryChapterCount() override { return chapters; }
+    std::optional<LevelUnlock> ArenaStageUnlock() override { return arenaUnlock; }
+    std::int32_t RepeatCountTalentAmount() override { return repeatTalents; }
+    bool SoundPaused() const { return !soundPauses.empty() && soundPauses.back(); }
+};
+
+struct FakeHub : IGameHub {
+    bool connected = false;
+    std::vector<std::string> histories;
+    bool WebsocketConnected() override { return connected; }
+    void SendGetChatHistory(const std::string& channel) override { histories.push_back(channel); }
+};
+
+class PlayerRulesFixture : public PlayerDataFixture {
 protected:
-    using ItemList = InventorySaveData::ItemList;
+    // Monday 2026-03-02 10:00 UTC.
+    static engine::DateTime Start() { return engine::DateTime(2026, 3, 2, 10, 0, 0, engine::DateTimeKind::Utc); }
 
     void SetUp() override
     {
-        LiveItemData::SetUp();
-        PlayerSaveData::DestroyInstance();
-        for (auto [id, type] : {std::pair{1, ItemTypes::Helmet}, std::pair{2, ItemTypes::Body}}) {
-            auto prefab = std::make_shared<ItemPrefabData>();
-            prefab->Id = id;
-            prefab->Name = "Template " + std::to_string(id);
-            prefab->ItemType = type;
-            Item().Items[type].push_back(prefab);
-        }
-        Item().CachedItemDict.clear();
-        Game().MaxInventorySlots = 20;
-        Game().InventoryGroupsCount = 2;
-        Game().MaxStorageSlots = 20;
-        Game().StorageGroupsCount = 2;
-
-        inventoryTable = std::make_shared<InventoryDB>();
-        inventory = std::make_shared<InventorySaveData>();
-        inventory->EquippedItems.emplace();
-        inventory->InventorySlotsUnlocked = 3;
-        inventory->StorageSlotsUnlocked = 2;
-        inventory->SetInventory({});
-        inventory->SetStorage({});
-        inventoryTable->SaveData(inventory);
-        Save().Inventory().SetCurrentData(inventoryTable);
-
-        userTable = std::make_shared<UserDataDB>();
-        user = std::make_shared<UserDataSaveData>();
-        user->Level = 1;
-        userTable->SaveData(user);
-        Save().UserData().SetCurrentData(userTable);
-
-        talentTable = std::make_shared<UserTalentDB>();
-        talent = std::make_shared<UserTalentSaveData>();
-        talentTable->SaveData(talent);
-        Save().Talent().SetCurrentData(talentTable);
-
-        craftTable = std::make_shared<UserCraftDB>();
-        craft = std::make_shared<UserCraftSaveData>();
-        craftTable->SaveData(craft);
-        Save().Craft().SetCurrentData(craftTable);
-
-        Save().SetDataLoaded(true);
-        CleanTables();
+        PlayerDataFixture::SetUp();
+        engine::services::RewardedAds::Reset();
+        ModalPopupMenu::ClearQueue();
+        clock = std::make_shared<engine::ManualDeviceClock>(Start());
+        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
+        ::VelkoTime::CalculateTimeDifference(Start());
+        ASSERT_TRUE(Load());
+        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+        manager->InternalUpdate(std::make_shared<GameManagerData>());
+        advertising = std::make_unique<AdvertisingVelkoGameModule>();
+        advertising->RegisterGameModule();
     }
 
-    void TearDown() override { PlayerSaveData::DestroyInstance(); }
-
-    void CleanTables()
+    void TearDown() override
     {
-        inventoryTable->SetDirty(false);
-        userTable->SetDirty(false);
-        talentTable->SetDirty(false);
-        craftTable->SetDirty(false);
+        advertising.reset();
+        engine::services::RewardedAds::Reset();
+        ModalPopupMenu::ClearQueue();
+        VelkoCore::RESTHelper::SetIsEditor(false);
+        clockScope.reset();
+        PlayerDataFixture::TearDown();
     }
 
-    static PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
-
-    // An item of template `itemId` (1 helmet, 2 body) at `level`.
-    static ItemData MakeItem(std::int32_t uid, std::int32_t itemId = 1, std::int32_t level = 10)
+    GameManagerData::GameGroup& Game() { return *manager->GameManager()->Game; }
+    UserDataSaveData& User() { return *Save().UserRecord(); }
+    // The server clock jumps (a new server-time sync) by `span`.
+    void JumpServerClock(engine::TimeSpan span)
     {
-        ItemData item;
-        item.UniqueInstanceId = uid;
-        item.ItemId = itemId;
-        item.ItemLevel = level;
-        return item;
+        serverNow = serverNow + span;
+        ::VelkoTime::CalculateTimeDifference(serverNow);
     }
-
-    static std::vector<std::int32_t> Uids(const ItemList& items)
+    void SetServerTime(engine::DateTime time)
     {
-        std::vector<std::int32_t> uids;
-        for (const ItemData& item : items) uids.push_back(item.UniqueInstanceId);
-        return uids;
+        serverNow = time;
+        ::VelkoTime::CalculateTimeDifference(serverNow);
     }
+    engine::DateTime serverNow = Start();
 
-    std::shared_ptr<InventoryDB> inventoryTable;
-    std::shared_ptr<InventorySaveData> inventory;
-    std::shared_ptr<UserDataDB> userTable;
-    std::shared_ptr<UserDataSaveData> user;
-    std::shared_ptr<UserTalentDB> talentTable;
-    std::shared_ptr<UserTalentSaveData> talent;
-    std::shared_ptr<UserCraftDB> craftTable;
-    std::shared_ptr<UserCraftSaveData> craft;
+    std::shared_ptr<engine::ManualDeviceClock> clock;
+    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
+    GameDataManager* manager = nullptr;
+    std::unique_ptr<AdvertisingVelkoGameModule> advertising;
+    FakeRuleServices services;
+    VelkoCore::ScopedSeam<IPlayerRuleServices> servicesSeam{services};
+    FakeHub hub;
+    VelkoCore::ScopedSeam<IGameHub> hubSeam{hub};
 };
 
 }  // namespace Valdrenn::testing

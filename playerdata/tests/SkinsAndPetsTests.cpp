@@ -1,7 +1,7 @@
 // Skins and pets: selected and owned ones, selection, and duplicate pulls
 // turned into hero tokens.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "app/AnimationCurve.h"
@@ -23,11 +23,11 @@ struct ToastRecorder final : IGameScreens {
     void ShowNotification(const std::string& text, float seconds) override { toasts.emplace_back(text, seconds); }
 };
 
-class SkinsAndPets : public PlayerRulesFixture {
+class SkinsAndPets : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         user->SelectedSkin = 1;
         user->PurchasedSkins = std::vector<std::int32_t>{1, 2};
         user->UserSkinDatas = std::vector<UserSkinData>{

@@ -1,7 +1,7 @@
 // Utility points: points per node in the talent record, node lookup and the
 // reset of the whole tree.
 
-#include "playerdata/tests/PlayerRulesFixture.h"
+#include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "abilities/talents/TalentNode.h"
@@ -14,11 +14,11 @@
 namespace Valdrenn::testing {
 namespace {
 
-class UtilityPoints : public PlayerRulesFixture {
+class UtilityPoints : public RecordRulesFixture {
 protected:
     void SetUp() override
     {
-        PlayerRulesFixture::SetUp();
+        RecordRulesFixture::SetUp();
         for (const char* id : {"gold", "luck"}) {
             auto node = std::make_shared<TalentNode>();
             node->TalentId = id;
@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         subscriptions.clear();
-        PlayerRulesFixture::TearDown();
+        RecordRulesFixture::TearDown();
     }
 
     std::vector<std::pair<std::string, std::int32_t>> Pairs() const

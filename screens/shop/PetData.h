@@ -30,6 +30,9 @@ struct PetData {
     AssetReference ContentImageAssetReference;
     // The pet's passive talents; the first is the one the pet grants.
     std::vector<std::shared_ptr<TalentAction>> Passives;
+    // May be drawn for a season's golden pass track, with this weight.
+    bool CanRandomizeForSlayerPass = false;
+    float SlayerPassDropWeight = 0.0f;
 
     // Whether one more copy may be drawn, given the pet drops already drawn
     // in the batch (`petAdditions`, may be null): a pet neither owned nor
@@ -42,7 +45,7 @@ struct PetData {
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
                       (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,
-                       Passives))
+                       Passives, CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 

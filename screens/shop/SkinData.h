@@ -38,6 +38,9 @@ struct SkinData {
     std::map<UnitAttributeType, std::vector<std::shared_ptr<TalentAction>>> SkinSocketsByAttribute;
     // Per element attribute: the resistance passive it grants.
     std::map<UnitAttributeType, std::shared_ptr<TalentAction>> ResistanceSkinByAttribute;
+    // May be drawn for a season's golden pass track, with this weight.
+    bool CanRandomizeForSlayerPass = false;
+    float SlayerPassDropWeight = 0.0f;
 
     // The pull rule of PetData::CanPull on skins: the batch's skin drops of
     // this skin, the player's owned skins and SkinCanPullMaxDupeCount.
@@ -46,7 +49,8 @@ struct SkinData {
 };
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
-                       ContentImageAssetReference, SkinPassive, SkinSocketsByAttribute, ResistanceSkinByAttribute))
+                       ContentImageAssetReference, SkinPassive, SkinSocketsByAttribute, ResistanceSkinByAttribute,
+                       CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 
