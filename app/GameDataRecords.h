@@ -104,12 +104,16 @@ public:
     // Copies of one skin or pet a player may pull in all.
     std::int32_t SkinCanPullMaxDupeCount = 0;
     std::int32_t PetCanPullMaxDupeCount = 0;
+    // Hero tokens one converted duplicate pull of a skin or a pet gives,
+    // by the skin's or pet's rarity; a rarity without an entry gives none.
+    std::map<Rarities, std::int32_t> SkinExperienceConvertByRarity;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
 BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>),
-                      (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount))
+                      (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount,
+                       SkinExperienceConvertByRarity))
 
 // The store products record.
 class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {

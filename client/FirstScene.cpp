@@ -17,6 +17,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "playerdata/PlayerTalentSources.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -147,6 +148,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // New pooled units are named and get their stats.
     static CombatUnits combatUnits;
     VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);
+    // Skin, pet and utility-node talents from the player's data.
+    static PlayerTalentSources talentSources;
+    VelkoCore::Seam<ITalentSources>::Install(&talentSources);
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

@@ -27,7 +27,9 @@
 
 namespace Valdrenn {
 
+class Artifact;
 class GameManagerData;
+class ItemPerkAction;
 class ItemPrefabData;
 struct ItemPerk;
 
@@ -146,6 +148,24 @@ public:
     std::int32_t GetPotentialPowerLevel(float predictedPerkRollValue);
     glm::vec2 MinMaxDamage();
     float DamagePerSecond() { return 0.0f; }  // weapon body templates are not built yet
+
+    // ---------------------------------------------------------- upgrades ---
+    // (ItemUpgrades.cpp) Each changes the item in place and recomputes its
+    // derived data; saving is the caller's.
+    // Power-up steps added, limited to 0..MaxUpgradePowerLevel; a perk slot
+    // the step unlocks is rolled from the shared strong source.
+    void PowerUp(std::int32_t amount, bool updatePerks);
+    // Counts a reforge; with doActualReforge first rolls sub stats and perks
+    // anew from a generator seeded by the instance id and the reforge count,
+    // so a preview on a copy equals the result.
+    void Reforge(bool doActualReforge);
+    // Puts the perk into slot `index`; an index outside the slots is refused
+    // (logged, nothing changes). Whether it was put.
+    bool Reperk(std::int32_t index, const ItemPerkAction& perkAction);
+    // Links the artifact; a second copy of the same one counts up.
+    void ApplyArtifact(const Artifact& artifact);
+    // The generator seed of the next reforge: id x (reforges + 1), wrapping.
+    std::int32_t ReforgeSeed() const;
 
 private:
     std::int32_t PowerLevelFor(std::int32_t t, float roll, std::int32_t extraPerks, float extraPerkRoll);

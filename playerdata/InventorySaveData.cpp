@@ -5,6 +5,7 @@
 #include "items/ItemPrefabData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <fmt/format.h>
 
@@ -283,15 +284,26 @@ bool InventorySaveData::TryEquipItem(const ItemData& item)
         // never grows past what it held: nothing is lost on a full list.
         list.push_back(*current);
     }
+    // The bag keeps its chosen order, as after any move into it.
+    ItemList sorted;
+    InventorySaveData::SortItems(
+        static_cast<Valdrenn::InventorySortType>(storage ? StorageSortType : InventorySortType), list, sorted);
     if (storage) {
-        SetStorage(list);
+        SetStorage(sorted);
     } else {
-        SetInventory(list);
+        SetInventory(sorted);
     }
     if (!EquippedItems) {
         EquippedItems.emplace();
     }
     (*EquippedItems)[*slot] = item;
+    // Open screens hear of both moves as of any other.
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    ItemData moved = item;
+    (storage ? save.StorageItemRemovedEvent : save.InventoryItemRemovedEvent).Invoke(*this, moved);
+    if (current) {
+        (storage ? save.StorageItemAddedEvent : save.InventoryItemAddedEvent).Invoke(*this, *current);
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <typeindex>
 #include <optional>
@@ -41,11 +42,24 @@ struct UserSquad;
 namespace Valdrenn {
 
 class Artifact;
+class Blueprint;
+class HeroXpDrop;
 class FriendsDB;
 class VelkoDimensionStageId;
 class IDropable;
+class ItemPerkAction;
+class PetXpDrop;
 class ShopProductData;
-struct PointTreeEntry;
+class TalentAction;
+class PointTreeEntry;
+struct PetData;
+struct RewardClaimSettings;
+struct SkinData;
+struct SubscriptionCardData;
+class SubscriptionCardDrop;
+struct TalentNode;
+struct XPBoostSaveData;
+enum class StatsBoostTypes : std::int32_t;
 struct UserDimensionSaveData;
 enum class AdNetwork : std::int32_t;
 enum class PurchaseCooldownType : std::int32_t;
@@ -254,10 +268,32 @@ public:
     // without data.
     std::vector<std::pair<std::int32_t, std::int64_t>> PlayerExperienceBoosts() const;
     // ------------------------------------------- finds and level ranges ---
-    // The player's magic-find bonus (a fraction added per unit weight). Its
-    // sources (item effects, talents, skins, pets, modifiers) are not built
-    // yet, so it is 0.
-    float GetMagicFind() const { return 0.0f; }
+    // Gold find and magic find: fractions of the base amount, summed over
+    // the equipped items' stat perks, the battle hero's dimension boosts and
+    // the selected passives, skin and pet; magic find adds one hundredth of
+    // the squad bonus. `equippedItems` previews another set
+    // (the player's own when none). FindBonuses.cpp.
+    using EquippedMap = std::map<ItemTypes, std::optional<ItemData>>;
+    float GetGoldFind(const EquippedMap* equippedItems = nullptr) const;
+    float GetMagicFind(const EquippedMap* equippedItems = nullptr) const;
+    // The squad's progression talents reached and the total squad bonus in
+    // percent (0 without a cached squad record).
+    std::vector<std::shared_ptr<TalentAction>> GetSquadProgressionBonus() const;
+    float GetTotalSquadBonus() const;
+    // Raises the stored highest item level to the rounded mean of the six
+    // highest item levels (never lowers it). Nothing before loading.
+    void CalculateAverageItemLevel(UserDataSaveData* userDataSaveData = nullptr,
+        const std::vector<ItemData>* allItems = nullptr);
+    // Mean of item level plus power-ups over the map, truncated; 1 when empty.
+    static std::int32_t GetGearLevel(const EquippedMap* current);
+    // Starts a subscription card, or restarts one that expired a day ago
+    // (claimed days forgotten); a running card is left as it is. Stored and
+    // saved at once. Cards are kept as stored JSON, so members this client
+    // does not know survive.
+    void ActivateSubscriptionCard(const SubscriptionCardDrop& subscriptionCardDrop);
+    // The cards still running (a day's grace) or with rewards left to claim;
+    // a stored card that cannot be read is logged and left out.
+    std::vector<SubscriptionCardData> GetActiveSubscriptionCards() const;
     // The (min, max) item level of drops from the player's progress (the
     // story stage level, raised by the highest item level from stage 100
     // on); each end limited to 0..MaxItemLevel. Stage level 0 without data.
@@ -270,6 +306,89 @@ public:
     // Stores the live user record after a change in place (cached and
     // dirty; the next save sends it). Nothing without a user-data table.
     void StoreUserRecord();
+
+    // ------------------------------------------ inventory and storage ---
+    // The rules by which items enter and leave the two bags
+    // (InventoryOperations.cpp). Each returns false while the inventory
+    // table has no record. `saveData` null: the table's cached record,
+    // stored back (dirty) when changed; a passed record is changed in place
+    // and the caller marks the table dirty. Events as listed above.
+    bool HasInventorySpace() const;
+    bool HasStorageSpace() const;
+    bool InventoryAddItem(const ItemData& itemData, InventorySaveData* saveData = nullptr);
+    // Adds what fits, in order; marks the table dirty whenever something
+    // changed (record passed or not).
+    bool InventoryAddItems(const std::vector<ItemData>& itemDatas, InventorySaveData* saveData = nullptr);
+    bool InventoryRemoveItem(const ItemData& itemData, InventorySaveData* saveData = nullptr);
+    bool InventoryRemoveItems(const std::vector<ItemData>& itemDatas, InventorySaveData* saveData = nullptr);
+    bool StorageAddItem(const ItemData& itemData, InventorySaveData* saveData = nullptr);
+    bool StorageRemoveItem(const ItemData& itemData, InventorySaveData* saveData = nullptr);
+    // Sets the lock flag of an owned item (worn, in a bag); false otherwise.
+    bool InventoryLockItem(const ItemData& data, bool lockState);
+    // Better gear owned than worn, by summed power level per slot.
+    bool HasItemToOptimize();
+    // Equips the best item of every slot; nothing when already worn.
+    void OptimizeItems();
+
+    // ------------------------------------ item upgrades and instance ids ---
+    // An item's own upgrade rule, then (with updateInventory) the quest
+    // message, the inventory stored back when the item is owned, and the
+    // item event (ItemUpgradeOperations.cpp). A null item does nothing.
+    void PowerUpItem(ItemData* item, std::int32_t amount, bool updateInventory, bool updatePerks,
+        InventorySaveData* inventory = nullptr);
+    void ApplyArtifactItem(ItemData* item, const Artifact* artifact, bool updateInventory,
+        InventorySaveData* inventory = nullptr);
+    void ReperkItem(ItemData* item, std::int32_t perkIndex, const ItemPerkAction* newPerk, bool updateInventory);
+    void ReforgeItem(ItemData* item, bool doActualReforge, bool updateInventory);
+    // One more copy of a blueprint in the craft table, up to its rarity's
+    // stack limit (a rarity without a limit does not block).
+    void CraftAddBlueprint(const Blueprint* blueprint);
+    // Whether `itemData` is the item worn in its slot; `equippedItem` gets
+    // the worn one (none for an empty slot).
+    bool HasItemEquipped(const ItemData& itemData, std::optional<ItemData>& equippedItem);
+    // A fresh instance id from the shared seeded source, unused by every
+    // item of the passed (else the cached) inventory record.
+    std::int32_t GetUniqueItemInstanceId(InventorySaveData* saveData = nullptr);
+
+    // ----------------------------------------------- experience and levels ---
+    // (Experience.cpp) `xpGain` returns the amount added after the rested
+    // bonus. Levels rise while the experience covers the requirement; a
+    // requirement of 0 or less (design data not loaded) raises no level.
+    void AddExperience(std::int32_t& xpGain, const RewardClaimSettings& settings);
+    void AddRestedExperience(std::int32_t restedXpGain);
+    void AddExperienceBoost(const XPBoostSaveData& boostData);
+    void AddHeroXp(const HeroXpDrop& heroXpDrop);
+    void AddPetXp(const PetXpDrop& petXpDrop);
+
+    // -------------------------------------------------- utility points ---
+    // Points spent per utility-tree node (UtilityPoints.cpp).
+    std::int32_t GetUtilityPointSpend(const PointTreeEntry& data) const;
+    std::int32_t GetUtilityPointSpend(const std::string& talentId) const;
+    std::shared_ptr<const TalentNode> GetUtilityNodeById(const std::string& talentId) const;
+    void SetUtilityPointSpend(PointTreeEntry& data, std::int32_t points, std::int32_t cost);
+    void ResetUserUtility();
+
+    // --------------------------------------------------- skins and pets ---
+    // (SkinsAndPets.cpp) Pets are named by their PetId everywhere.
+    std::int32_t SelectedSkin() const;
+    std::int32_t SelectedPet() const;
+    bool HasPet(int index) const;
+    // The owned skin's record (default: the selected skin); none otherwise.
+    std::optional<UserSkinData> SelectedSkinData(std::optional<std::int32_t> skin = std::nullopt) const;
+    // Fresh copies (one point spent, no unit) of the skin's passives: its
+    // own, the first `level` socket passives of the record's attribute and
+    // that attribute's resistance (default: the selected skin and the
+    // player's record of it).
+    std::vector<std::shared_ptr<TalentAction>> SelectedSkinPassives(std::optional<std::int32_t> skinId = std::nullopt,
+        const UserSkinData* userSkinData = nullptr) const;
+    // A fresh copy of the first passive of the pet with this PetId (default:
+    // the selected pet); none before loading or for an unknown pet.
+    std::shared_ptr<TalentAction> SelectedPetsPassive(std::optional<std::int32_t> petId = std::nullopt) const;
+    void SetSkin(int skinIndex, UnitAttributeType attributeType, bool doSave);
+    void SetPet(int index, bool doSave);
+    // Duplicate pulls into hero tokens (skin or pet rarity's rate).
+    void ConvertSkin(const SkinData& skinData, bool notify, bool autoSave);
+    void ConvertPet(const PetData& petData, bool notify, bool autoSave);
 
     // ============================================ player rules, second set ===
     // ------------------------------- spending a price (PriceSpending.cpp) ---
@@ -403,6 +522,12 @@ private:
     engine::Routine RetrySaveRoutine();
 
     engine::Routine LoadTable(RequestHelperBase* helper, std::vector<RequestChangelog>* journal, bool* loaded);
+
+    float FindOf(StatsBoostTypes kind, const EquippedMap* equippedItems) const;
+    void AfterItemUpgrade(ItemData& item, const ItemData& before, const char* questKind, InventorySaveData* inventory,
+        engine::Event<ItemData&>& event);
+    // The level-up step of AddExperience: new levels and paragon levels.
+    void RaiseLevels(UserDataSaveData& user, std::vector<std::int32_t>& levels, std::vector<std::int32_t>& paragonLevels);
 
     RequestHelper<UserDataDB> _userData{"v2/user/dataV2"};
     RequestHelper<UserTalentDB> _talent{"v2/user/talentV2"};

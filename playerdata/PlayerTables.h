@@ -169,7 +169,9 @@ struct InventorySaveData : InventorySettings {
     // Equips `item` in its template's slot, moving it out of the inventory
     // or the storage and the replaced item into the list it came from.
     // Refused moves change nothing: the item it would replace is never lost
-    // (a full list keeps both where they were). Whether it was equipped.
+    // (a full list keeps both where they were). The list keeps its sort
+    // order and the list's removed and added item events are raised.
+    // Whether it was equipped.
     bool TryEquipItem(const ItemData& item);
     // A fresh instance id, unused by any item of the record (never 0).
     std::int32_t NewUniqueInstanceId();

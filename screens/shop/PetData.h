@@ -15,6 +15,7 @@
 namespace Valdrenn {
 
 class IDropable;
+class TalentAction;
 
 struct PetData {
     // The key a pet reference matches (its position in ShopUIData::PetObjects).
@@ -27,6 +28,8 @@ struct PetData {
     bool CanPullNewFromAirDrop = false;
     // Picture in the shop, rewards and slots ("Icons" group).
     AssetReference ContentImageAssetReference;
+    // The pet's passive talents; the first is the one the pet grants.
+    std::vector<std::shared_ptr<TalentAction>> Passives;
     // May be drawn for a season's golden pass track, with this weight.
     bool CanRandomizeForSlayerPass = false;
     float SlayerPassDropWeight = 0.0f;
@@ -42,7 +45,7 @@ struct PetData {
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
                       (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,
-                       CanRandomizeForSlayerPass, SlayerPassDropWeight))
+                       Passives, CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "app/AssetReference.h"
+#include "combat/UnitAttributeType.h"
 #include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 namespace Valdrenn {
 
 class IDropable;
+class TalentAction;
 
 struct SkinData {
     // The key a skin reference matches; also the skin's position in
@@ -28,6 +31,13 @@ struct SkinData {
     // A copy the player does not own may come from random draws.
     bool CanPullNewFromAirDrop = false;
     AssetReference ContentImageAssetReference;
+    // The skin's own passive talent, or none.
+    std::shared_ptr<TalentAction> SkinPassive;
+    // Per element attribute: the socket passives in the order the skin's
+    // levels in that attribute unlock them.
+    std::map<UnitAttributeType, std::vector<std::shared_ptr<TalentAction>>> SkinSocketsByAttribute;
+    // Per element attribute: the resistance passive it grants.
+    std::map<UnitAttributeType, std::shared_ptr<TalentAction>> ResistanceSkinByAttribute;
     // May be drawn for a season's golden pass track, with this weight.
     bool CanRandomizeForSlayerPass = false;
     float SlayerPassDropWeight = 0.0f;
@@ -39,7 +49,8 @@ struct SkinData {
 };
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
-                       ContentImageAssetReference, CanRandomizeForSlayerPass, SlayerPassDropWeight))
+                       ContentImageAssetReference, SkinPassive, SkinSocketsByAttribute, ResistanceSkinByAttribute,
+                       CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 

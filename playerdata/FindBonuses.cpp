@@ -1,0 +1,237 @@
+// Gold find, magic find, the squad bonuses, the highest average item level
+// and the gear level.
+#include "playerdata/PlayerSaveData.h"
+
+#include "abilities/AbilityIds.h"
+#include "abilities/ItemPerk.h"
+#include "abilities/ItemPerkAction.h"
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/TalentAction.h"
+#include "abilities/talents/StatsUnitTalentAction.h"
+#include "app/GameManager.h"
+#include "playerdata/LiveGameGroup.h"
+#include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerRulesHooks.h"
+#include "webapi/Dto/Squad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace Valdrenn {
+
+namespace {
+
+// The talent's value of the stat kind at one point, when it is a stat talent.
+float StatTalentValue(const TalentAction* talent, StatsBoostTypes kind)
+{
+    const auto* stats = dynamic_cast<const StatsUnitTalentAction*>(talent);
+    return stats != nullptr ? stats->SumUnitStatValue(kind) : 0.0f;
+}
+
+// The item's stat-boost perks of the kind, each at its own slot's roll.
+float PerkStatsBoost(ItemData& item, StatsBoostTypes kind)
+{
+    float sum = 0.0f;
+    const std::vector<std::shared_ptr<ItemPerk>>& perks = item.GetItemPerks();
+    for (const ItemData::PerkSlot& slot : item.ItemPerks) {
+        const auto perk = std::find_if(perks.begin(), perks.end(),
+            [&](const std::shared_ptr<ItemPerk>& p) { return p && p->PerkId == slot.Key; });
+        if (perk == perks.end()) {
+            continue;
+        }
+        const auto* action = dynamic_cast<const StatsBoostItemPerkAction*>((*perk)->ItemPerkAction.get());
+        if (action == nullptr) {
+            continue;
+        }
+        if (const auto entry = action->StatsBoostDict.find(kind); entry != action->StatsBoostDict.end()) {
+            sum += action->GetValue(entry->second, std::clamp(slot.Value, 0.0f, 1.0f));
+        }
+    }
+    return sum;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::optional<std::string>& name)
+{
+    return name && std::find(names.begin(), names.end(), *name) != names.end();
+}
+
+}  // namespace
+
+float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedItems) const
+{
+    float total = 0.0f;
+    // The equipped items' perks (a previewed set when given).
+    EquippedMap own;
+    if (equippedItems == nullptr) {
+        if (const std::shared_ptr<InventoryDB> db = _inventory.CurrentData()) {
+            if (const std::shared_ptr<InventorySaveData> record = db->GetData(true); record && record->EquippedItems) {
+                own = *record->EquippedItems;
+            }
+        }
+        equippedItems = &own;
+    }
+    for (const auto& [slot, item] : *equippedItems) {
+        if (item) {
+            ItemData copy = *item;
+            total += PerkStatsBoost(copy, kind);
+        }
+    }
+    // The battle hero's dimension boosts.
+    if (const auto& dimension = PlayerRulesHooks::Current().HeroDimensionBoost) {
+        total += dimension(kind);
+    }
+    // The player's own passives, skin and pet, also for a previewed set.
+    if (const std::shared_ptr<UserDataSaveData> user = UserRecord()) {
+        if (user->SelectedPassiveSkills) {
+            for (const std::int32_t id : *user->SelectedPassiveSkills) {
+                if (const std::shared_ptr<IPassiveTalentAction> passive = VelkoPassiveAbilityId(id).GetData()) {
+                    total += StatTalentValue(dynamic_cast<const TalentAction*>(passive.get()), kind);
+                }
+            }
+        }
+        for (const std::shared_ptr<TalentAction>& passive : SelectedSkinPassives()) {
+            total += StatTalentValue(passive.get(), kind);
+        }
+        total += StatTalentValue(SelectedPetsPassive().get(), kind);
+    }
+    return total;
+}
+
+float PlayerSaveData::GetGoldFind(const EquippedMap* equippedItems) const
+{
+    return FindOf(StatsBoostTypes::GoldFind, equippedItems);
+}
+
+float PlayerSaveData::GetMagicFind(const EquippedMap* equippedItems) const
+{
+    return FindOf(StatsBoostTypes::MagicFind, equippedItems) + GetTotalSquadBonus() / 100.0f;
+}
+
+std::vector<std::shared_ptr<TalentAction>> PlayerSaveData::GetSquadProgressionBonus() const
+{
+    std::vector<std::shared_ptr<TalentAction>> talents;
+    if (!UserSquadData || !UserSquadData->squad_info || !UserSquadData->squad_info->squad_data) {
+        return talents;
+    }
+    const std::int32_t progression = UserSquadData->squad_info->squad_data->Progression;
+    for (const auto& [required, talent] : LiveGameGroup().StageSquadPerkBonuses) {
+        if (talent && required <= progression) {
+            talents.push_back(talent);
+        }
+    }
+    return talents;
+}
+
+float PlayerSaveData::GetTotalSquadBonus() const
+{
+    if (!UserSquadData) {
+        return 0.0f;
+    }
+    const GameManagerData::GameGroup& game = LiveGameGroup();
+    std::optional<std::int32_t> season;
+    if (const auto& active = PlayerDataHooks::Current().ActivePassSeason) {
+        season = active();
+    }
+    std::vector<std::string> online;
+    if (const auto& players = PlayerRulesHooks::Current().PlayersOnline) {
+        online = players();
+    }
+    auto bonus = [&](bool unlocked, std::int32_t memberSeason, const std::optional<std::string>& name) {
+        const bool golden = unlocked && season && memberSeason == *season;
+        const bool isOnline = Contains(online, name);
+        if (golden) {
+            return isOnline ? game.OnlineBonusPerGoldenPass : game.OfflineBonusPerGoldenPass;
+        }
+        return isOnline ? game.OnlineBonusPerFreePass : game.OfflineBonusPerFreePass;
+    };
+    if (const auto& squad = UserSquadData->squad_info) {
+        // The squad's progression talents add no percentage of their own
+        // until the squad talents exist; every listed member adds its bonus.
+        float total = 0.0f;
+        if (squad->squad_member) {
+            for (const auto& member : *squad->squad_member) {
+                total += bonus(member.SlayerPassUnlocked.value_or(false) || member.SlayerPassUnlockedAnyTime.value_or(false),
+                    member.SlayerPassSeason, member.PlayerName);
+            }
+        }
+        return total;
+    }
+    // Without a squad the player alone counts as its only member.
+    const std::shared_ptr<UserDataSaveData> user = UserRecord();
+    if (!user || game.MaxSquadMembers < 1) {
+        return 0.0f;
+    }
+    std::optional<std::string> name;
+    if (const auto& own = PlayerRulesHooks::Current().PlayerName) {
+        name = own();
+    }
+    return bonus(user->SlayerPassUnlocked || user->SlayerPassUnlockedAnyTime, user->SlayerPassSeason, name);
+}
+
+void PlayerSaveData::CalculateAverageItemLevel(UserDataSaveData* userDataSaveData, const std::vector<ItemData>* allItems)
+{
+    if (!_dataLoaded || GameManager::Instance() == nullptr) {
+        return;
+    }
+    const std::shared_ptr<UserDataSaveData> live = UserRecord();
+    UserDataSaveData* user = userDataSaveData != nullptr ? userDataSaveData : live.get();
+    if (user == nullptr) {
+        return;
+    }
+    std::vector<std::int32_t> levels;
+    if (allItems != nullptr && !allItems->empty()) {
+        for (const ItemData& item : *allItems) {
+            levels.push_back(item.ItemLevel);
+        }
+    } else if (const std::shared_ptr<InventoryDB> db = _inventory.CurrentData()) {
+        if (const std::shared_ptr<InventorySaveData> record = db->GetData(true)) {
+            for (const ItemData& item : record->GetAllItems()) {
+                levels.push_back(item.ItemLevel);
+            }
+        }
+    }
+    double average = 1.0;
+    if (!levels.empty()) {
+        std::stable_sort(levels.begin(), levels.end(), std::greater<>());
+        const std::size_t count = std::min<std::size_t>(6, levels.size());
+        double sum = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            sum += levels[i];
+        }
+        average = sum / static_cast<double>(count);
+    }
+    // Nearest integer, an exact half to the even neighbour.
+    const auto rounded = static_cast<std::int32_t>(std::nearbyint(average));
+    if (user->HighestItemLevel < rounded) {
+        user->HighestItemLevel = rounded;
+        if (UserDataDB* table = UserData_()) {
+            // A passed record other than the table's own is not swapped in;
+            // the table is marked dirty for the caller's save.
+            if (user == live.get()) {
+                table->SaveData(live);
+            } else {
+                table->SetDirty(true);
+            }
+        }
+    }
+}
+
+std::int32_t PlayerSaveData::GetGearLevel(const EquippedMap* current)
+{
+    if (current == nullptr) {
+        return 1;
+    }
+    std::int64_t sum = 0;
+    std::int64_t count = 0;
+    for (const auto& [slot, item] : *current) {
+        if (item) {
+            sum += std::int64_t{item->ItemLevel} + item->PowerUpItemLevel;
+            ++count;
+        }
+    }
+    // Truncated toward zero.
+    return count == 0 ? 1 : static_cast<std::int32_t>(sum / count);
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,73 @@
+// PlayerRulesHooks: what the player's item, experience, utility and skin
+// rules ask of subsystems built later (the quest manager, the reward screen
+// and the level-up presentation, the hub screen, the utility tree screen,
+// the battle hero's boosts). Each is a plain function the composition root
+// (or a test, through the RAII installer) sets; an unset hook leaves its
+// step out and the records as the rule left them.
+//
+// Main thread only, like the rules that call them.
+#pragma once
+
+#include "combat/units/UnitStatsData.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Valdrenn {
+
+class IDropable;
+class TalentAction;
+struct TalentNode;
+
+struct PlayerRulesHooks {
+    // A quest message by its kind's name ("PowerUpItemQuest",
+    // "ApplyArtifactQuest", "ReperkItemQuest", "ReforgeItemQuest"), sent
+    // with saving allowed.
+    std::function<void(const std::string& questKind)> SendQuestMessage;
+    // The automatic-repeat battle screen shows a reward (a battle's or a
+    // bonus reward's experience).
+    std::function<void(std::shared_ptr<IDropable> drop)> VisualizeReward;
+    // The player hero in the scene shows its level-up; none without a hero.
+    std::function<void()> VisualizeLevelUp;
+    // The reward screen's level-up routine with the new levels and paragon
+    // levels (both may be empty).
+    std::function<void(std::vector<std::int32_t> levels, std::vector<std::int32_t> paragonLevels)> ShowLevelUpReward;
+    // Refills unstable energy to the player's maximum (a silent grant),
+    // asked after a level-up when the energy is below that maximum.
+    std::function<void()> RefillUnstableEnergy;
+    // The open hub screen refreshes its boost-bonus buttons.
+    std::function<void()> UpdateBoostBonuses;
+    // The utility tree screen's node with this talent id; none before the
+    // screen has built its nodes or for an unknown id.
+    std::function<std::shared_ptr<const TalentNode>(const std::string& talentId)> UtilityNode;
+    // The battle hero's dimension boosts of a stat kind, summed; unset or
+    // without a hero in battle: 0.
+    std::function<float(StatsBoostTypes type)> HeroDimensionBoost;
+    // The player names the hub reports online, and the player's own name.
+    std::function<std::vector<std::string>()> PlayersOnline;
+    std::function<std::string()> PlayerName;
+
+    // The installed hooks (empty ones by default).
+    static PlayerRulesHooks& Current();
+};
+
+// Installs `hooks` for its lifetime and puts the previous ones back.
+class ScopedPlayerRulesHooks {
+public:
+    explicit ScopedPlayerRulesHooks(PlayerRulesHooks hooks)
+        : _previous(std::exchange(PlayerRulesHooks::Current(), std::move(hooks)))
+    {
+    }
+    ~ScopedPlayerRulesHooks() { PlayerRulesHooks::Current() = std::move(_previous); }
+    ScopedPlayerRulesHooks(const ScopedPlayerRulesHooks&) = delete;
+    ScopedPlayerRulesHooks& operator=(const ScopedPlayerRulesHooks&) = delete;
+
+private:
+    PlayerRulesHooks _previous;
+};
+
+}  // namespace Valdrenn

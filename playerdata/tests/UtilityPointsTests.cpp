@@ -1,0 +1,127 @@
+// Utility points: points per node in the talent record, node lookup and the
+// reset of the whole tree.
+
+#include "playerdata/tests/RecordRulesFixture.h"
+
+#include "abilities/talents/StatsUnitTalentAction.h"
+#include "abilities/talents/TalentNode.h"
+#include "playerdata/PlayerRulesHooks.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace Valdrenn::testing {
+namespace {
+
+class UtilityPoints : public RecordRulesFixture {
+protected:
+    void SetUp() override
+    {
+        RecordRulesFixture::SetUp();
+        for (const char* id : {"gold", "luck"}) {
+            auto node = std::make_shared<TalentNode>();
+            node->TalentId = id;
+            node->TalentAction = std::make_shared<StatsUnitTalentAction>();
+            nodes[id] = node;
+            entries[id] = PointTreeEntry(node);
+        }
+        subscriptions.push_back(Save().UtilityPointSpentEvent.Subscribe([this](PointTreeEntry& entry, int points) {
+            spent.emplace_back(entry.TalentNode()->TalentId, points);
+        }));
+        subscriptions.push_back(Save().UtilityResetEvent.Subscribe([this] { ++resets; }));
+    }
+    void TearDown() override
+    {
+        subscriptions.clear();
+        RecordRulesFixture::TearDown();
+    }
+
+    std::vector<std::pair<std::string, std::int32_t>> Pairs() const
+    {
+        std::vector<std::pair<std::string, std::int32_t>> pairs;
+        if (talent->SpentUtils) {
+            for (const auto& pair : *talent->SpentUtils) pairs.emplace_back(pair.Key, pair.Value);
+        }
+        return pairs;
+    }
+
+    std::map<std::string, std::shared_ptr<TalentNode>> nodes;
+    std::map<std::string, PointTreeEntry> entries;
+    std::vector<std::pair<std::string, std::int32_t>> spent;
+    int resets = 0;
+    std::vector<engine::EventSubscription> subscriptions;
+};
+
+TEST_F(UtilityPoints, SettingPointsStoresOnlyChanges)
+{
+    using Pairs_ = std::vector<std::pair<std::string, std::int32_t>>;
+    struct Case {
+        const char* name;
+        const char* node;
+        std::int32_t points;
+        Pairs_ after;
+        bool stored;
+    };
+    const std::vector<Case> steps = {
+        {"0 to 3 creates one pair", "gold", 3, {{"gold", 3}}, true},
+        {"the same points do nothing", "gold", 3, {{"gold", 3}}, false},
+        {"another node", "luck", 1, {{"gold", 3}, {"luck", 1}}, true},
+        {"a change", "gold", 5, {{"gold", 5}, {"luck", 1}}, true},
+        {"0 removes the pair", "gold", 0, {{"luck", 1}}, true},
+        {"0 without a pair still stores", "gold", 0, {{"luck", 1}}, true},
+    };
+    for (const Case& c : steps) {
+        CleanTables();
+        spent.clear();
+        Save().SetUtilityPointSpend(entries[c.node], c.points, 99);
+        EXPECT_EQ(Pairs(), c.after) << c.name;
+        EXPECT_EQ(talentTable->GetDirty(), c.stored) << c.name;
+        const Pairs_ expected = c.stored ? Pairs_{{c.node, c.points}} : Pairs_{};
+        EXPECT_EQ(spent, expected) << c.name;
+    }
+    EXPECT_EQ(Save().GetUtilityPointSpend(entries["luck"]), 1);
+    EXPECT_EQ(Save().GetUtilityPointSpend("luck"), 1);
+    EXPECT_EQ(Save().GetUtilityPointSpend("gold"), 0);
+    EXPECT_EQ(Save().GetUtilityPointSpend(PointTreeEntry()), 0) << "an entry without a node";
+    Save().Talent().SetCurrentData(nullptr);
+    EXPECT_EQ(Save().GetUtilityPointSpend("luck"), 0) << "no talent record";
+}
+
+TEST_F(UtilityPoints, NodesAreFoundOnceTheTreeHasBuiltThem)
+{
+    EXPECT_EQ(Save().GetUtilityNodeById("gold"), nullptr);
+    PlayerRulesHooks hooks;
+    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
+        auto it = nodes.find(id);
+        return it != nodes.end() ? it->second : nullptr;
+    };
+    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    EXPECT_EQ(Save().GetUtilityNodeById("gold"), nodes["gold"]);
+    EXPECT_EQ(Save().GetUtilityNodeById("none"), nullptr);
+}
+
+TEST_F(UtilityPoints, ResetClearsEveryNodeAndRefreshesTheItems)
+{
+    Save().SetUtilityPointSpend(entries["gold"], 2, 0);
+    Save().SetUtilityPointSpend(entries["luck"], 4, 0);
+    (*inventory->EquippedItems)[ItemTypes::Helmet] = MakeItem(1);
+    inventory->SetInventory({MakeItem(2)});
+    inventory->SetStorage({MakeItem(3)});
+    CleanTables();
+
+    Save().ResetUserUtility();
+    EXPECT_TRUE(Pairs().empty());
+    EXPECT_EQ(Save().GetUtilityPointSpend("gold"), 0);
+    EXPECT_EQ(Save().GetUtilityPointSpend("luck"), 0);
+    EXPECT_TRUE(talentTable->GetDirty());
+    EXPECT_TRUE(inventoryTable->GetDirty());
+    EXPECT_EQ(resets, 1);
+    for (ItemData& item : inventory->GetAllItems()) {
+        EXPECT_TRUE(item.HasUpdatedItemData()) << item.UniqueInstanceId;
+    }
+    EXPECT_EQ(inventory->GetAllItems().size(), 3u);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
