@@ -58,6 +58,16 @@ public:
     // behaviour holding the default attack in joystick mode keeps its own.
     virtual void ApplyMovementSpeed(float movementSpeed) { (void)movementSpeed; }
 
+    // ---- targeting the abilities read (the behaviour code fills them in) ----
+    // The current target; none by default.
+    virtual Unit* Target() const { return nullptr; }
+    // Nothing blocks the line from the owner to `unit`; true by default.
+    virtual bool CanSeeTarget(const Unit* unit) const
+    {
+        (void)unit;
+        return true;
+    }
+
 private:
     UnitState _unitState = UnitState::None;
 };
