@@ -12,6 +12,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdre
 #include "combat/CombatSettings.h"
 #include "combat/units/Unit.h"
 #include "items/ItemData.h"
+#include "platform/engine/Debug.h"
 #include "platform/serializer/TypeRegistry.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
@@ -389,6 +390,13 @@ std::string TalentAction::GetRuntimeDescription(const std::string& text, std::in
     }
     result.append(last, out.cend());
     return result;
+}
+
+void TalentAction::LogUncopiableKind() const
+{
+    engine::Debug::LogError("[TalentAction.Clone] The talent kind " + std::string(typeid(*this).name()) +
+                            " is not registered under TalentAction and cannot be copied; register the kind in its "
+                            "family's .cpp.");
 }
 
 // ------------------------------------------------------- owned utilities

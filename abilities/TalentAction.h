@@ -234,6 +234,12 @@ public:
             // Non-owning handle on this object for the copier (it only reads it).
             const std::shared_ptr<TalentAction> self(std::shared_ptr<TalentAction>(), const_cast<TalentAction*>(this));
             copy = VelkoCore::VelkoReflectionExtensions::VelkoDeepClone(self);
+            // The copier shares objects of kinds it does not know: that
+            // would hand out (and then rebind) the prototype itself.
+            if (copy.get() == this) {
+                LogUncopiableKind();
+                return nullptr;
+            }
         }
         if (!copy) return nullptr;
         copy->_overrideUnit = unit;
@@ -258,6 +264,7 @@ protected:
     virtual void ClearCachedValues() { _cachedTalentPerkValue.reset(); }
 
 private:
+    void LogUncopiableKind() const;
     // Fresh caches and no owner state, as a new talent has.
     void ResetRuntimeState()
     {
