@@ -77,16 +77,18 @@ VelkoSpawnAssetData UnitAbility::SpawnAssets() const
     return _talentAction ? _talentAction->SpawnAssets : VelkoSpawnAssetData{};
 }
 
-VelkoCastAssetData UnitAbility::StartCastAbilityData() const
+const VelkoCastAssetData& UnitAbility::StartCastAbilityData() const
 {
+    static const VelkoCastAssetData none;
     if (Rune && Rune->OverrideStartCastAbility) return *Rune->OverrideStartCastAbility;
-    return _talentAction ? _talentAction->StartCastAbility : VelkoCastAssetData{};
+    return _talentAction ? _talentAction->StartCastAbility : none;
 }
 
-VelkoCastAssetData UnitAbility::FinishCastAbilityData() const
+const VelkoCastAssetData& UnitAbility::FinishCastAbilityData() const
 {
+    static const VelkoCastAssetData none;
     if (Rune && Rune->OverrideFinishCastAbility) return *Rune->OverrideFinishCastAbility;
-    return _talentAction ? _talentAction->FinishCastAbility : VelkoCastAssetData{};
+    return _talentAction ? _talentAction->FinishCastAbility : none;
 }
 
 // ------------------------------------------------------------------ set-up
@@ -141,14 +143,11 @@ void UnitAbility::LoadAbilityData(std::shared_ptr<BaseAbilityTalentAction> talen
 void UnitAbility::Init(Valdrenn::Unit& unit)
 {
     _unit = engine::Ref<Valdrenn::Unit>(&unit);
-    SetStartCooldown();
-}
-
-void UnitAbility::SetStartCooldown()
-{
     CanCastTime = engine::Time::time() + SpellInfo.StartCooldown;
     ListOnCooldown();
 }
+
+void UnitAbility::SetStartCooldown() { SetCooldown(SpellInfo.StartCooldown); }
 
 void UnitAbility::LateInit(Valdrenn::Unit& unit)
 {
@@ -375,7 +374,7 @@ std::int32_t UnitAbility::GetUtilityPointSpend(const PointTreeEntry& entry) cons
 
 engine::Routine UnitAbility::InternalCastAbility()
 {
-    PreCastAbilityEvent.Invoke();
+    if (PreCastAbilityEvent.listenerCount() > 0) PreCastAbilityEvent.Invoke();
     Valdrenn::Unit* owner = _unit.get();
     if (owner == nullptr) {
         co_return;
@@ -396,23 +395,28 @@ engine::Routine UnitAbility::InternalCastAbility()
     // The cast particles join with the particle kinds.
     SkillTarget = engine::Ref<Valdrenn::Unit>(Target());
 
-    const VelkoCastAssetData start = StartCastAbilityData();
-    if (MusicManager* music = MusicManager::Instance(); music != nullptr && !start.Audios.empty()) {
-        music->PlayRandomAudio(&start.Audios, &start.AudioDelays);
+    // The music manager is looked for only when there is something to play
+    // (the look-up searches the scene while none is registered).
+    if (const VelkoCastAssetData& start = StartCastAbilityData(); !start.Audios.empty()) {
+        if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&start.Audios, &start.AudioDelays);
     }
     owner->LookAt(SkillTarget.get());
     PlayStartCastAnimation();
     co_yield StartCastAbility();
 
     const float started = engine::Time::time();
-    co_yield WaitForCastClip();
+    if (_castingAnimationState) {
+        co_yield WaitForCastClip();
+    }
     const float rest = SpellInfo.CastTime - (engine::Time::time() - started);
     if (rest > 0) {
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
     co_yield CastAbility();
-    co_yield WaitForCastClip();
+    if (_castingAnimationState) {
+        co_yield WaitForCastClip();
+    }
 }
 
 engine::Routine UnitAbility::InternalFinishCasting()
@@ -422,16 +426,17 @@ engine::Routine UnitAbility::InternalFinishCasting()
         co_return;
     }
     owner->UpdateUnitStats(false);
-    const VelkoCastAssetData finish = FinishCastAbilityData();
-    if (MusicManager* music = MusicManager::Instance(); music != nullptr && !finish.Audios.empty()) {
-        music->PlayRandomAudio(&finish.Audios);
+    if (const VelkoCastAssetData& finish = FinishCastAbilityData(); !finish.Audios.empty()) {
+        if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
     }
     co_yield FinishCasting();
 }
 
-engine::Routine UnitAbility::StartCastAbility() { co_return; }
-engine::Routine UnitAbility::CastAbility() { co_return; }
-engine::Routine UnitAbility::FinishCasting() { co_return; }
+// The base steps are empty routines: yielding one goes on at once and
+// makes no coroutine frame.
+engine::Routine UnitAbility::StartCastAbility() { return engine::Routine(); }
+engine::Routine UnitAbility::CastAbility() { return engine::Routine(); }
+engine::Routine UnitAbility::FinishCasting() { return engine::Routine(); }
 
 engine::Routine UnitAbility::WaitForCastClip()
 {

@@ -96,8 +96,10 @@ public:
     // `source` (what is hit) is not read by the base.
     virtual VelkoImpactAssetData GetImpactAssets(const void* source) const;
     virtual VelkoSpawnAssetData SpawnAssets() const;
-    VelkoCastAssetData StartCastAbilityData() const;
-    VelkoCastAssetData FinishCastAbilityData() const;
+    // The rune's cast set where it has one, else the talent's (an empty set
+    // without a talent). Valid while the rune and the talent are unchanged.
+    const VelkoCastAssetData& StartCastAbilityData() const;
+    const VelkoCastAssetData& FinishCastAbilityData() const;
 
     // ---- set-up ----
     // Binds the talent and rebuilds SpellInfo (values at the talent index

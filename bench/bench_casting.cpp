@@ -4,7 +4,7 @@
 // cast routine with both phases and its events, the payment and the
 // cooldown). Frames of 0.5 s, so that the frame update of the units costs
 // no more than the casts; the second run steps 1/60 s frames to show what
-// the frame loop adds. The plain reference does the same bookkeeping on
+// the frame loop adds (with its fixed steps of 0.02 s). The plain reference does the same bookkeeping on
 // floats (a cooldown test and set per cast).
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
@@ -49,8 +49,10 @@ protected:
 class CastingBehavior : public UnitBehavior {
 public:
     Unit* unit = nullptr;
+    bool cast = true;
     void UpdateBehaviour() override
     {
+        if (!cast) return;
         if (UnitAbility* attack = unit->DefaultAbility.get()) unit->CastAbility(attack);
     }
 };
@@ -69,6 +71,7 @@ struct Battle {
         for (int i = 0; i < count; ++i) {
             auto* object = engine::GameObject::Create("Unit " + std::to_string(i));
             auto* behavior = object->AddComponent<CastingBehavior>();
+            behaviors.push_back(behavior);
             auto* unit = object->AddComponent<Unit>();
             behavior->unit = unit;
             unit->UnitStats.MaxHealth = 100;
@@ -94,11 +97,16 @@ struct Battle {
     GameDataManager* data = nullptr;
     std::vector<std::shared_ptr<TalentAction>> talents;
     std::vector<BenchAttack*> attacks;
+    std::vector<CastingBehavior*> behaviors;
 };
 
-void Run(benchmark::State& state, double frame)
+// `fixedStep`: the physics step; 0.5 gives one per 0.5 s frame, since the
+// fixed-step hooks of 600 components are the engine's cost, not the casts'.
+void Run(benchmark::State& state, double frame, float fixedStep, bool cast = true)
 {
     Battle battle(200);
+    engine::Time::SetFixedDeltaTime(fixedStep);
+    for (CastingBehavior* behavior : battle.behaviors) behavior->cast = cast;
     const int frames = static_cast<int>(60.0 / frame + 0.5);
     int casts = 0;
     for (auto _ : state) {
@@ -111,10 +119,15 @@ void Run(benchmark::State& state, double frame)
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_Cast200DefaultAttacksFor60s(benchmark::State& state) { Run(state, 0.5); }
+void BM_Cast200DefaultAttacksFor60s(benchmark::State& state) { Run(state, 0.5, 0.5f); }
 BENCHMARK(BM_Cast200DefaultAttacksFor60s)->Unit(benchmark::kMillisecond);
 
-void BM_Cast200DefaultAttacksFor60sAt60Fps(benchmark::State& state) { Run(state, 1.0 / 60.0); }
+// The same frames with behaviours that cast nothing: what the casts add is
+// the difference.
+void BM_FrameLoopOf200UnitsFor60sWithoutCasts(benchmark::State& state) { Run(state, 0.5, 0.5f, false); }
+BENCHMARK(BM_FrameLoopOf200UnitsFor60sWithoutCasts)->Unit(benchmark::kMillisecond);
+
+void BM_Cast200DefaultAttacksFor60sAt60Fps(benchmark::State& state) { Run(state, 1.0 / 60.0, 0.02f); }
 BENCHMARK(BM_Cast200DefaultAttacksFor60sAt60Fps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The plain bookkeeping: 200 cooldowns tested and set every 0.5 s.

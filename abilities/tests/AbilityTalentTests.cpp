@@ -215,6 +215,32 @@ TEST_F(AbilityTalentTest, TheStandardDescriptionShowsNumbersWithoutPreview)
     EXPECT_FLOAT_EQ(info.Range, 12.5f);
 }
 
+TEST_F(AbilityTalentTest, AnEnemyPreviewSetsTheCachesAsideAndPutsThemBack)
+{
+    auto node = std::make_shared<TalentNode>();
+    node->TalentId = "skill";
+    node->MaxPoints = 5;
+    auto talent = std::make_shared<AbilityTalentAction<BoostedSkill>>();
+    talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    talent->Cooldown.StartValue = 6;
+    talent->Cooldown.ValuePerTalentPoint = -1;
+    talent->InternalRuntimeTalentSpent()["skill"] = 3;  // the points the build holds
+    TalentAction::RuntimeCache* spent = &talent->InternalRuntimeTalentSpent();
+    EXPECT_EQ(talent->TalentIndex(), 2);
+
+    const UISpellInfo preview = talent->GetSkillInfo(true, 1);
+    EXPECT_FLOAT_EQ(preview.Cooldown, 4) << "values at the cached index";
+    EXPECT_FALSE(talent->InternalFromMonster());
+    EXPECT_EQ(&talent->InternalRuntimeTalentSpent(), spent) << "the same caches are back in place";
+    EXPECT_EQ(talent->TalentSpent(), 3);
+    EXPECT_TRUE(talent->InternalStoredRuntimeTalentSpent()->empty());
+
+    const UISpellInfo next = talent->GetSkillInfoByOffset(1, false);
+    EXPECT_FLOAT_EQ(next.Cooldown, 3) << "the next point's preview";
+    node->MaxPoints = 3;
+    EXPECT_FLOAT_EQ(talent->GetSkillInfoByOffset(1, false).Cooldown, 4) << "maxed: the current record";
+}
+
 TEST_F(AbilityTalentTest, UnlockLinesFollowTheDescriptionGreyUntilTheirLevel)
 {
     auto talent = std::make_shared<AbilityTalentAction<BoostedSkill>>();

@@ -507,10 +507,9 @@ private:
     AbilityEffect* FirstEnabledEffect(std::string_view effectType) const;
 
     // ---- casting state (UnitCasting.cpp) ----
+    // The cast and its two phases (nested in it).
     engine::Routine CastRoutine(engine::Ref<UnitAbility> ability);
     engine::Coroutine _castRoutine;
-    engine::Coroutine _castPhaseRoutine;
-    engine::Coroutine _finishPhaseRoutine;
 
     // ---- stat computation caches (UnitStats.cpp) ----
     struct StatTalent {

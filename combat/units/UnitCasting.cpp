@@ -10,7 +10,14 @@ namespace Valdrenn {
 
 namespace {
 constexpr const char* kSilenceEffect = "SilenceEffect";
+
+// Raises only when someone listens (a raise without listeners still pays
+// for its bookkeeping, and most units' post-cast and finish events have none).
+void Raise(const EngineAbilityEvent& event, UnitAbility* ability)
+{
+    if (event.listenerCount() > 0) event.Invoke(ability);
 }
+}  // namespace
 
 bool Unit::CastAbility(UnitAbility* ability)
 {
@@ -41,27 +48,25 @@ engine::Routine Unit::CastRoutine(engine::Ref<UnitAbility> ability)
         behavior->SetUnitState(UnitState::None);
         behavior->SetUnitState(UnitState::Casting);
     }
-    PreCastAbilityEvent.Invoke(ability.get());
+    Raise(PreCastAbilityEvent, ability.get());
+
+    // The two phases run nested in the cast routine, so stopping it stops
+    // whichever phase runs (and a phase that ends goes on in the same step).
+    if (UnitAbility* casting = ability.get()) {
+        co_yield casting->InternalCastAbility();
+    }
+    Raise(PostCastAbilityEvent, ability.get());
 
     if (UnitAbility* casting = ability.get()) {
-        _castPhaseRoutine = StartCoroutine(casting->InternalCastAbility());
-        co_yield _castPhaseRoutine;
+        co_yield casting->InternalFinishCasting();
     }
-    PostCastAbilityEvent.Invoke(ability.get());
-
-    if (UnitAbility* casting = ability.get()) {
-        _finishPhaseRoutine = StartCoroutine(casting->InternalFinishCasting());
-        co_yield _finishPhaseRoutine;
-    }
-    FinishCastAbilityEvent.Invoke(ability.get());
+    Raise(FinishCastAbilityEvent, ability.get());
 
     if (UnitBehavior* behavior = Behavior(); behavior != nullptr && behavior->CurrentUnitState() == UnitState::Casting) {
         behavior->SetUnitState(UnitState::None);
     }
     EndCasting();
     CurrentActiveAbility = nullptr;
-    _castPhaseRoutine = {};
-    _finishPhaseRoutine = {};
     _castRoutine = {};
 }
 
@@ -74,14 +79,9 @@ void Unit::StopAbility(bool executeEvent, bool refundCooldown)
         }
     }
     CurrentActiveAbility = nullptr;
-    // Copies: stopping may end the routine that holds these handles.
-    const engine::Coroutine cast = std::exchange(_castRoutine, {});
-    const engine::Coroutine phase = std::exchange(_castPhaseRoutine, {});
-    const engine::Coroutine finish = std::exchange(_finishPhaseRoutine, {});
-    for (const engine::Coroutine& routine : {phase, finish, cast}) {
-        if (routine && routine.running()) {
-            StopCoroutine(routine);
-        }
+    // Stopping the cast routine destroys the phase nested in it.
+    if (const engine::Coroutine cast = std::exchange(_castRoutine, {}); cast && cast.running()) {
+        StopCoroutine(cast);
     }
     if (UnitBehavior* behavior = Behavior()) {
         behavior->SetUnitState(UnitState::None);
