@@ -20,6 +20,13 @@ target_link_libraries(valdrenn_test_pch PUBLIC nlohmann_json::nlohmann_json fmt:
   GTest::gtest GTest::gmock)
 target_precompile_headers(valdrenn_test_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
 
+# Test code is compiled for debugging rather than speed: in the default build
+# a third of a test unit's compile time went to -O2 optimisation, while the
+# code under test (the libraries) keeps its own flags. The test executables
+# and their precompiled header must agree on the level.
+set(VALDRENN_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
+target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
+
 # valdrenn_collect_sources(<out-var> <dir> [RECURSE])
 function(valdrenn_collect_sources out dir)
   cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
@@ -70,6 +77,7 @@ function(valdrenn_folder_tests folder)
   add_executable(${exe} ${srcs})
   target_link_libraries(${exe} PRIVATE ${ARGN} valdrenn_test_main GTest::gtest GTest::gmock Threads::Threads)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${exe} PRIVATE ${VALDRENN_TEST_OPTIMIZE})
   target_precompile_headers(${exe} REUSE_FROM valdrenn_test_pch)
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "VALDRENN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -12,19 +12,16 @@ namespace {
 constexpr const char* UnknownAbility = "Unknown Ability";
 constexpr const char* UnknownRune = "Unknown rune";
 
-// A resolved talent's display name and description. Talents carry them
-// through their talent-tree entry, which the talent base does not expose
-// yet: both read empty until it does.
+// A resolved talent's display name, and its description text filled in for
+// the player's build (placeholders, values and the tagged parts).
 std::string TalentNameOf(const TalentAction& talent)
 {
-    (void)talent;
-    return {};
+    return talent.TalentName();
 }
 
-std::string DescriptionOf(const TalentAction& talent)
+std::string DescriptionOf(TalentAction& talent)
 {
-    (void)talent;
-    return {};
+    return talent.GetRuntimeDescription(talent.TalentDescription());
 }
 
 std::string TitleAndBody(IDropable& drop, const std::string& body)
@@ -46,17 +43,44 @@ std::string ActiveAbilityDrop::GetRuntimeTooltipLeft()
     return ability ? TitleAndBody(*this, DescriptionOf(*ability)) : std::string(UnknownAbility);
 }
 
+AssetReference ActiveAbilityDrop::IconAssetReference()
+{
+    const auto ability = AbilityId.GetData();
+    return ability ? ability->TalentIconAssetReference() : AssetReference{};
+}
+
+Color ActiveAbilityDrop::IconColor()
+{
+    const auto ability = AbilityId.GetData();
+    return ability ? ability->TalentIconColor() : Color::white();
+}
+
 std::string PassiveAbilityDrop::Name()
 {
-    const auto* talent = dynamic_cast<const TalentAction*>(AbilityId.GetData().get());
+    const auto passive = AbilityId.GetData();
+    const auto* talent = dynamic_cast<const TalentAction*>(passive.get());
     return talent ? TalentNameOf(*talent) : std::string(UnknownAbility);
 }
 
 std::string PassiveAbilityDrop::GetRuntimeTooltipLeft()
 {
     const auto passive = AbilityId.GetData();
-    const auto* talent = dynamic_cast<const TalentAction*>(passive.get());
+    auto* talent = dynamic_cast<TalentAction*>(passive.get());
     return talent ? TitleAndBody(*this, DescriptionOf(*talent)) : std::string(UnknownAbility);
+}
+
+AssetReference PassiveAbilityDrop::IconAssetReference()
+{
+    const auto passive = AbilityId.GetData();
+    const auto* talent = dynamic_cast<const TalentAction*>(passive.get());
+    return talent ? talent->TalentIconAssetReference() : AssetReference{};
+}
+
+Color PassiveAbilityDrop::IconColor()
+{
+    const auto passive = AbilityId.GetData();
+    const auto* talent = dynamic_cast<const TalentAction*>(passive.get());
+    return talent ? talent->TalentIconColor() : Color::white();
 }
 
 std::string AbilityRuneDrop::Name()
@@ -73,6 +97,18 @@ std::string AbilityRuneDrop::GetRuntimeTooltipLeft()
 {
     const auto rune = runeId.GetData();
     return rune ? TitleAndBody(*this, DescriptionOf(*rune)) : std::string(UnknownRune);
+}
+
+AssetReference AbilityRuneDrop::IconAssetReference()
+{
+    const auto rune = runeId.GetData();
+    return rune ? rune->TalentIconAssetReference() : AssetReference{};
+}
+
+Color AbilityRuneDrop::IconColor()
+{
+    const auto rune = runeId.GetData();
+    return rune ? rune->TalentIconColor() : Color::white();
 }
 
 }  // namespace Valdrenn

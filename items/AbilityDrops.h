@@ -25,6 +25,9 @@ public:
     // Title and the ability's description; the whole text "Unknown Ability"
     // when it does not resolve.
     std::string GetRuntimeTooltipLeft() override;
+    // The ability's icon and tint; none and white when it does not resolve.
+    AssetReference IconAssetReference() override;
+    Color IconColor() override;
 };
 BOOST_DESCRIBE_STRUCT(ActiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<ActiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -37,6 +40,8 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+    AssetReference IconAssetReference() override;
+    Color IconColor() override;
 };
 BOOST_DESCRIBE_STRUCT(PassiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<PassiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -51,6 +56,8 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+    AssetReference IconAssetReference() override;
+    Color IconColor() override;
 };
 BOOST_DESCRIBE_STRUCT(AbilityRuneDrop, (IDropable), (runeId))
 inline void DescribeMarks(engine::serializer::Marks<AbilityRuneDrop>& m) { m["runeId"].JsonProperty("rune"); }

@@ -3,6 +3,8 @@
 // hunter upgrade levels, and the pet and skin pulls with their batch rule.
 
 #include "items/AbilityDrops.h"
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/RuneAbilityTalentAction.h"
 #include "items/DropKinds.h"
 #include "items/IDropableExtensions.h"
 #include "items/PetSkinDrops.h"
@@ -265,6 +267,78 @@ TEST_F(RewardDropTexts, NamesTooltipsColoursAndIcons)
 
     engine::Object::DestroyImmediate(ui->gameObject());
     EXPECT_EQ(XpDrop{}.IconAssetReference().AssetGUID, "") << "no screen manager, no icon";
+}
+
+// Talents with their texts and icons given directly, as their kinds give them
+// from design data.
+template <class Base>
+class ShownTalent : public Base {
+public:
+    ShownTalent(std::string name, std::string description, std::string icon, Color tint)
+        : _name(std::move(name)), _description(std::move(description)), _icon(std::move(icon)), _tint(tint)
+    {
+    }
+    std::string TalentName() const override { return _name; }
+    std::string TalentDescription() const override { return _description; }
+    AssetReference TalentIconAssetReference() const override { return AssetReference{_icon}; }
+    Color TalentIconColor() const override { return _tint; }
+
+private:
+    std::string _name;
+    std::string _description;
+    std::string _icon;
+    Color _tint;
+};
+
+TEST_F(RewardDropTexts, AbilityPassiveAndRuneDropsShowTheirTalents)
+{
+    const Color red{1, 0, 0, 1};
+    const Color blue{0, 0, 1, 1};
+    const Color green{0, 1, 0, 1};
+    auto ability = std::make_shared<ShownTalent<BaseAbilityTalentAction>>(
+        "Cleave", "Cuts around you.[Missing] Unseen.[/Missing]", "cleave-icon", red);
+    ability->AbilityId = 12;
+    auto passive = std::make_shared<ShownTalent<PassiveTalentAction>>("Thick Skin", "Less damage.", "skin-icon", blue);
+    passive->Id = 4;
+    auto rune = std::make_shared<ShownTalent<RuneAbilityTalentAction>>("Wide", "A wider arc.", "rune-icon", green);
+    rune->Id = 8;
+    auto tree = std::make_shared<TalentTreeData>();
+    tree->ActiveAbilities.emplace_back(LevelUnlock{},
+                                       std::vector<std::shared_ptr<BaseAbilityTalentAction>>{ability});
+    tree->PassiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{passive});
+    UnlockAbilities runes;
+    runes.Abilities.emplace_back(LevelUnlock{}, rune);
+    tree->RuneActiveAbilities[VelkoActiveAbilityId(12)] = runes;
+    manager->InternalUpdate(tree);
+
+    ActiveAbilityDrop active;
+    active.AbilityId = VelkoActiveAbilityId(12);
+    PassiveAbilityDrop shownPassive;
+    shownPassive.AbilityId = VelkoPassiveAbilityId(4);
+    AbilityRuneDrop shownRune;
+    shownRune.runeId = VelkoRuneId(8);
+
+    struct Case {
+        const char* what;
+        IDropable& drop;
+        std::string name;
+        std::string body;
+        std::string icon;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"active ability: a tagged part the build does not own is removed", active, "Cleave", "Cuts around you.",
+         "cleave-icon", red},
+        {"passive ability", shownPassive, "Thick Skin", "Less damage.", "skin-icon", blue},
+        {"rune: named after its ability", shownRune, "Cleave - Wide", "A wider arc.", "rune-icon", green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.drop.Name(), c.name);
+        EXPECT_EQ(c.drop.GetRuntimeTooltipLeft(), Titled(c.drop, c.body));
+        EXPECT_EQ(c.drop.IconAssetReference().AssetGUID, c.icon);
+        EXPECT_EQ(c.drop.IconColor(), c.tint);
+    }
 }
 
 TEST(RewardDropKinds, HunterUpgradesRaiseOneLevelOfTheHuntersRecord)

@@ -3,10 +3,13 @@
 #include "app/GameManager.h"
 #include "framework/GameObjectExtensions.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/assets/Asset.h"
 #include "framework/Logger.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/engine/ui/RichText.h"
 #include "ui/LocalizationManager.h"
+#include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
@@ -207,6 +210,25 @@ void ModalPopupMenu::Fill(const PopupQueueData& request)
         engine::ui::RichText::VisibleText(Description()));
 }
 
+namespace {
+
+// A label takes the first font of the language pack that localized its text;
+// without fonts from the parser it keeps its own.
+void TakeFirstFont(engine::ui::TextLabel* label, const std::optional<LocalizationManager::FontList>& fonts)
+{
+    if (label == nullptr || !fonts || fonts->empty() || !fonts->front()) {
+        return;
+    }
+    engine::FontAsset* font = fonts->front().get();
+    if (auto* mesh = dynamic_cast<engine::ui::MeshText*>(label)) {
+        mesh->SetFont(font);
+    } else if (auto* plain = dynamic_cast<engine::ui::Text*>(label); plain != nullptr && font->sourceFontFile) {
+        plain->SetFont(font->sourceFontFile.get());
+    }
+}
+
+}  // namespace
+
 void ModalPopupMenu::SetButton(Button* button, TextLabel* label, const std::optional<std::string>& text)
 {
     if (button == nullptr) {
@@ -217,7 +239,9 @@ void ModalPopupMenu::SetButton(Button* button, TextLabel* label, const std::opti
         return;
     }
     if (label != nullptr) {
-        label->SetText(LocalizationManager::ParseForLocalization(*text).first);
+        auto [shown, fonts] = LocalizationManager::ParseForLocalization(*text);
+        TakeFirstFont(label, fonts);
+        label->SetText(std::move(shown));
     }
     button->gameObject()->SetActive(true);
 }
@@ -227,7 +251,12 @@ void ModalPopupMenu::SetElement(TextLabel* element, const std::optional<std::str
     if (element == nullptr) {
         return;
     }
-    std::string shown = text ? LocalizationManager::ParseForLocalization(*text).first : std::string();
+    std::string shown;
+    if (text) {
+        auto parsed = LocalizationManager::ParseForLocalization(*text);
+        TakeFirstFont(element, parsed.second);
+        shown = std::move(parsed.first);
+    }
     if (cut && static_cast<int>(shown.size()) > MaxTextLength && MaxTextLength >= 0) {
         shown.resize(static_cast<std::size_t>(MaxTextLength));
     }
@@ -418,6 +447,9 @@ void ButtonGroupModalPopupMenu::Load(const std::vector<ButtonGroupEntryData>& en
         }
         if (TextLabel* text = entry->Text.get()) {
             text->SetText(label);
+            if (data.LocalizationId == VelkoLocalizationId::None()) {
+                TextLocalizationDataExtensions::UpdateFontLocalization(*text);
+            }
         }
         engine::ui::Button* button = entry->Button.get();
         if (button == nullptr || !data.ButtonClickedAction) {

@@ -38,6 +38,8 @@
 #include "platform/engine/Fwd.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/ui/UIElements.h"
+#include "items/ItemEnums.h"
 #include "ui/menus/UIMenu.h"
 
 namespace engine::ui {
@@ -76,6 +78,16 @@ public:
     engine::AssetReferenceSpritePtr RandomPetDropSpriteAssetReference;
     engine::AssetReferenceSpritePtr RandomSkinDropSpriteAssetReference;
     engine::AssetReferenceSpritePtr SkinDropSpriteAssetReference;
+    // Icons, icon tints and name colours per currency kind (the kind's
+    // class); empty until set.
+    std::map<std::type_index, engine::AssetReferenceSpritePtr> CurrencySpriteAssetReference;
+    std::map<std::type_index, engine::ui::Color> CurrencySpriteColor;
+    std::map<std::type_index, engine::ui::Color> CurrencyNameColor;
+    // Slot frames by rarity and the two padlock sprites (empty until set).
+    std::map<Rarities, engine::AssetReferenceSpritePtr> RarityBorderAssetReference;
+    std::map<Rarities, engine::ui::Color> RarityBorderColor;
+    engine::AssetReferenceSpritePtr LockedSpriteAssetReference;
+    engine::AssetReferenceSpritePtr UnlockedSpriteAssetReference;
 
     // --- events ---
     engine::Event<UIMenu*> MenuShowEvent;

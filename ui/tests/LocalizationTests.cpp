@@ -11,6 +11,7 @@
 #include "ui/localization/LanguageReportMenu.h"
 #include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/localization/VelkoLocalization.h"
+#include "ui/menus/ModalPopupMenu.h"
 
 namespace Valdrenn {
 namespace {
@@ -301,6 +302,26 @@ TEST_F(LocalizationTest, BoundIdsAreFoundAndFontsFollowTheLanguage)
     EXPECT_EQ(reference->LocalizationId, VelkoLocalizationId::None());
     EXPECT_EQ(mesh->text(), "Level") << "the text stays";
     EXPECT_EQ(node->GetComponents<TextLocalizationDataReference>().size(), 1u) << "one reference per label";
+}
+
+TEST_F(LocalizationTest, PopupTextsTakeTheFontOfTheLanguageThatLocalizedThem)
+{
+    ModalPopupMenu::ShowOkModal("$menu.play$", "Plain words", "$settings.title$");
+    ModalPopupMenu* popup = ui->GetMenu<ModalPopupMenu>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsOpen());
+    engine::Font* packFont = VelkoLanguagePack::CachedFonts()[0]->sourceFontFile.get();
+    int checked = 0;
+    for (engine::ui::Text* label : popup->GetComponentsInChildren<engine::ui::Text>(true)) {
+        if (label->text() == "Play" || label->text() == "Settings") {
+            EXPECT_EQ(label->font(), packFont) << label->text();
+            ++checked;
+        } else if (label->text() == "Plain words") {
+            EXPECT_EQ(label->font(), nullptr) << "a text without ids keeps the label's own font";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3) << "title, description and the confirm button";
 }
 
 TEST_F(LocalizationTest, TheCaretCoversTheFieldOneFrameAfterItIsEnabled)

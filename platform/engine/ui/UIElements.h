@@ -117,6 +117,14 @@ public:
     const std::string& text() const { return _text; }
     virtual void SetText(std::string value) { _text = std::move(value); }
     virtual bool richText() const = 0;
+    // The height the renderer gives the text at the label's width (headless:
+    // set by whoever lays the text out, 0 until then).
+    float preferredHeight = 0.0f;
+    // Inner margins: left, top, right, bottom.
+    float marginLeft = 0.0f;
+    float marginTop = 0.0f;
+    float marginRight = 0.0f;
+    float marginBottom = 0.0f;
 
 protected:
     TextLabel() = default;

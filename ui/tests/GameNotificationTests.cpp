@@ -1,0 +1,144 @@
+#include "ui/tests/WidgetFixture.h"
+
+#include "app/GameManagerData.h"
+#include "framework/VelkoTime.h"
+#include "items/ItemPrefabData.h"
+#include "ui/widgets/GameNotification.h"
+
+namespace Valdrenn {
+namespace {
+
+using testing::WidgetFixture;
+using K = GameNotificationType;
+
+class GameNotificationTest : public WidgetFixture {
+protected:
+    // The answer of a rule, or none when it did not answer before returning.
+    std::optional<bool> Ask(K kind, std::string data = {})
+    {
+        std::optional<bool> answer;
+        GameNotification{kind, std::move(data)}.UpdateNotification([&](bool value) { answer = value; });
+        return answer;
+    }
+    // An item of a template of `type` added to the design data.
+    ItemData ItemOf(ItemTypes type, bool isNew)
+    {
+        const auto group = GameDataManager::LiveConfigGroup<GameManagerData::ItemGroup>();
+        const std::int32_t id = 90000 + static_cast<std::int32_t>(type);
+        if (group && !group->CachedItemDict.count(id)) {
+            auto prefab = std::make_shared<ItemPrefabData>();
+            prefab->Id = id;
+            prefab->ItemType = type;
+            group->Items[type].push_back(prefab);
+            group->CachedItemDict[id] = prefab;
+        }
+        ItemData item;
+        item.ItemId = id;
+        item.IsNew = isNew;
+        return item;
+    }
+};
+
+TEST_F(GameNotificationTest, EveryKindIsFalseBeforeTheDataHasLoaded)
+{
+    User().GameNotifications.reset();
+    for (int kind = 0; kind <= 23; ++kind) {
+        EXPECT_EQ(Ask(static_cast<K>(kind), "x"), false) << "kind " << kind;
+    }
+}
+
+TEST_F(GameNotificationTest, UserRecordKindsAsATable)
+{
+    const std::int64_t now = VelkoTime::CurrentServerTime().Ticks();
+    const std::int64_t hour = 36000000000LL;
+    struct Case {
+        const char* name;
+        std::function<void(UserDataSaveData&)> state;
+        K kind;
+        std::string data;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"visit with empty data", [](UserDataSaveData&) {}, K::Visit, "", false},
+        {"visit unvisited", [](UserDataSaveData&) {}, K::Visit, "shop", true},
+        {"visit visited", [](UserDataSaveData& u) { u.GameNotifications = {{"shop"}}; }, K::Visit, "shop", false},
+        {"selected skin is never new", [](UserDataSaveData& u) { u.PurchasedSkins = {{2}}; u.SelectedSkin = 2; }, K::Skin, "", false},
+        {"second owned skin unseen", [](UserDataSaveData& u) { u.PurchasedSkins = {{2, 5}}; u.SelectedSkin = 2; }, K::Skin, "", true},
+        {"second owned skin seen", [](UserDataSaveData& u) { u.PurchasedSkins = {{2, 5}}; u.SelectedSkin = 2; u.GameNotifications = {{"ski5"}}; }, K::Skin, "", false},
+        {"second owned pet unseen", [](UserDataSaveData& u) { u.PurchasedPets = {{0, 1}}; }, K::Pet, "", true},
+        {"pet seen", [](UserDataSaveData& u) { u.PurchasedPets = {{0, 1}}; u.GameNotifications = {{"pet1"}}; }, K::Pet, "", false},
+        {"paragon points left", [](UserDataSaveData& u) { u.ParagonLevel = 5; u.ParagonAttributes = nlohmann::ordered_json{{"0", 2}, {"3", 2}}; }, K::Paragon, "", true},
+        {"paragon all spent", [](UserDataSaveData& u) { u.ParagonLevel = 5; u.ParagonAttributes = nlohmann::ordered_json{{"0", 5}}; }, K::Paragon, "", false},
+        {"paragon overspent", [](UserDataSaveData& u) { u.ParagonLevel = 5; u.ParagonAttributes = nlohmann::ordered_json{{"0", 6}}; }, K::Paragon, "", false},
+        {"shop never bought", [](UserDataSaveData& u) { u.ShopPurchasesCooldowns = nlohmann::ordered_json::array({{{"Key", "Other"}, {"Value", 0}}}); }, K::Shop, "", true},
+        {"shop all cooling down", [=](UserDataSaveData& u) {
+             u.ShopPurchasesCooldowns = nlohmann::ordered_json::array({{{"Key", "FreeChest"}, {"Value", now + hour}}, {{"Key", "UtilityPoint"}, {"Value", now + hour}}});
+         }, K::Shop, "", false},
+        {"shop one passed", [=](UserDataSaveData& u) {
+             u.ShopPurchasesCooldowns = nlohmann::ordered_json::array({{{"Key", "FreeChest"}, {"Value", now + hour}}, {{"Key", "UtilityPoint"}, {"Value", now - hour}}});
+         }, K::Shop, "", true},
+        {"force show", [](UserDataSaveData&) {}, K::ForceShow, "", true},
+        {"never kinds", [](UserDataSaveData&) {}, K::SkillSlot, "", false},
+        {"outside the enumeration", [](UserDataSaveData&) {}, static_cast<K>(77), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Save().UserData().SetCurrentData(nullptr);
+        c.state(User());
+        Save().SetDataLoaded(true);
+        EXPECT_EQ(Ask(c.kind, c.data), c.shows);
+    }
+}
+
+TEST_F(GameNotificationTest, NewItemsByKindAndItemType)
+{
+    LoadData();
+    EXPECT_EQ(Ask(K::Inventory), false) << "no inventory record";
+    EXPECT_EQ(Ask(K::EquipmentSlot, "Helmet"), false);
+    InventorySaveData& inventory = Inventory();
+    inventory.SetInventory({ItemOf(ItemTypes::Body, false)});
+    EXPECT_EQ(Ask(K::Inventory), false);
+    inventory.SetStorage({ItemOf(ItemTypes::Body, true)});
+    EXPECT_EQ(Ask(K::Inventory), true) << "a new item in the storage counts";
+    ASSERT_NE(ItemOf(ItemTypes::Body, true).GetPrefab(), nullptr);
+    EXPECT_EQ(Ask(K::EquipmentSlot, "Body"), true);
+    EXPECT_EQ(Ask(K::EquipmentSlot, "Helmet"), false);
+}
+
+TEST_F(GameNotificationTest, KindsOfOtherSubsystemsAnswerThroughTheirRule)
+{
+    LoadData();
+    EXPECT_EQ(Ask(K::Mailbox), false) << "no rule installed";
+    GameNotification::Answer later;
+    GameNotification::SetKindRule(K::SquadInvite, [&](const GameNotification&, const GameNotification::Answer& answer) { later = answer; });
+    GameNotification::SetKindRule(K::Chat, [](const GameNotification& rule, const GameNotification::Answer& answer) { answer(rule.Data == "global"); });
+    EXPECT_EQ(Ask(K::Chat, "global"), true);
+    EXPECT_EQ(Ask(K::Chat, "guild"), false);
+    int calls = 0;
+    bool value = false;
+    GameNotification{K::SquadInvite}.UpdateNotification([&](bool v) { ++calls; value = v; });
+    EXPECT_EQ(calls, 0) << "answers after UpdateNotification returned";
+    ASSERT_TRUE(later);
+    later(true);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(value);
+    GameNotification::SetKindRule(K::SquadInvite, nullptr);
+    GameNotification::SetKindRule(K::Chat, nullptr);
+    EXPECT_EQ(Ask(K::Chat, "global"), false);
+    GameNotification{K::Chat}.UpdateNotification(nullptr);  // no callback: nothing to call
+}
+
+TEST(GameNotificationRecord, EqualityAndHashTakeTheKindOnly)
+{
+    const GameNotification a{K::Visit, "shop"};
+    const GameNotification b{K::Visit, "forge"};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    EXPECT_EQ(a.GetHashCode(), 16);
+    EXPECT_FALSE(a == (GameNotification{K::Mailbox, "shop"}));
+    EXPECT_EQ((GameNotification{K::Mailbox}).ToString(), "Mailbox");
+    EXPECT_EQ((GameNotification{static_cast<K>(99)}).ToString(), "99");
+}
+
+}  // namespace
+}  // namespace Valdrenn
