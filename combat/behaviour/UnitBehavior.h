@@ -6,6 +6,7 @@
 
 #include "combat/Fwd.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 
 #include <glm/vec3.hpp>
 
@@ -59,10 +60,12 @@ public:
     virtual void ApplyMovementSpeed(float movementSpeed) { (void)movementSpeed; }
 
     // ---- targeting the abilities read (the behaviour code fills them in) ----
-    // The current target; none by default.
-    virtual Unit* Target() const { return nullptr; }
-    // Nothing blocks the line from the owner to `unit`; true by default.
-    virtual bool CanSeeTarget(const Unit* unit) const
+    // The current target; none until one is set.
+    Unit* Target() const { return _target.get(); }
+    void SetTarget(Unit* target) { _target = engine::Ref<Unit>(target); }
+    // Nothing blocks the line from the owner to `unit`; always true until
+    // the behaviour code casts its sight test.
+    bool CanSeeTarget(const Unit* unit) const
     {
         (void)unit;
         return true;
@@ -70,6 +73,7 @@ public:
 
 private:
     UnitState _unitState = UnitState::None;
+    engine::Ref<Unit> _target;
 };
 
 }  // namespace Valdrenn

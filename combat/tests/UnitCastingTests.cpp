@@ -461,26 +461,20 @@ TEST_F(UnitCastingTest, TheFireEventOfTheClipDrivesTheShot)
 
 TEST_F(UnitCastingTest, TheActualTargetFallsBackOnlyWhenTheCastTargetDied)
 {
-    struct TargetingBehavior : FakeBehavior {
-        Unit* target = nullptr;
-        Unit* Target() const override { return target; }
-    };
-    auto* object = engine::GameObject::Create("Caster");
-    TestUnit* unit = object->AddComponent<TestUnit>();
-    auto* targeting = object->AddComponent<TargetingBehavior>();
-    unit->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    TestUnit* unit = Caster();
+    FakeBehavior* targeting = behavior;
     TestUnit* first = Spawned();
     TestUnit* second = Spawned();
     RecordingSkill* skill = Grant(*unit, 0, 0, 0);
 
-    targeting->target = first;
+    targeting->SetTarget(first);
     ASSERT_TRUE(unit->CastAbility(skill));
     engine.Step();
     EXPECT_EQ(skill->SkillTarget.get(), first);
     first->Health()->SetValue(0);
-    targeting->target = second;
+    targeting->SetTarget(second);
     EXPECT_EQ(skill->GetActualTarget(), second);
-    targeting->target = nullptr;
+    targeting->SetTarget(nullptr);
     EXPECT_EQ(skill->GetActualTarget(), first) << "a dead cast target stays without a behaviour target";
 }
 
