@@ -8,6 +8,7 @@ namespace Valdrenn {
 VALDRENN_DEFAULT_SPECIAL_MEMBERS(CraftManagerData, CraftManagerData);
 VALDRENN_DEFAULT_SPECIAL_MEMBERS(ShopUIData, ShopUIData);
 VALDRENN_DEFAULT_SPECIAL_MEMBERS(TalentTreeData, TalentTreeData);
+VALDRENN_DEFAULT_SPECIAL_MEMBERS(QuestManagerData, QuestManagerData);
 
 std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const
 {

@@ -25,6 +25,8 @@
 #include "progression/RegionData.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "social/LeaderboardTabData.h"
+#include "social/SquadInfoData.h"
 #include "ui/Color.h"
 #include "ui/LevelUnlock.h"
 
@@ -144,11 +146,20 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), ())
 
-// The quests and contracts record.
+// The quests and contracts record. Only what the pass and login rules read
+// so far; the quest lists join with the quest screens.
 class QuestManagerData : public GameDataGeneric<QuestManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(QuestManagerData);
+
+    // Pass points per pass tier (0 counts as 1).
+    std::int32_t RequiredPassPointsPerReward = 0;
+    // One reward per login day of a month, then the fill reward.
+    std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
+    std::shared_ptr<IDropable> DailyLoginFillReward;
 };
-BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>), ())
+BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
+                      (RequiredPassPointsPerReward, DailyLoginRewards, DailyLoginFillReward))
 
 // The timed game events record.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
@@ -231,6 +242,20 @@ public:
     std::vector<std::shared_ptr<HunterData>> HunterDatas;
     // The icon of each hunter upgrade ("Icons" group).
     std::map<HunterUpgradeType, AssetReference> HunterUpgradeIcons;
+    // Unstable energy: the cap (a start, one more per so many account
+    // levels, more per upgrade), the seconds per regenerated unit (fewer
+    // per upgrade) and the summon cost (less per discount upgrade).
+    std::int32_t StartingUnstableEnergy = 0;
+    std::int32_t UnstableEnergyPerAccountLevel = 0;
+    std::int32_t UnstableEnergyMaxPerUpgrade = 0;
+    float UnstableEnergyInSeconds = 0.0f;
+    float UnstableEnergyRegenerationPerUpgrade = 0.0f;
+    std::int32_t UnstableEnergySummonCost = 0;
+    std::int32_t UnstableEnergyDiscountPerUpgrade = 0;
+    // Hunter shard capacity and crafting levels per upgrade.
+    std::int32_t StartShardCapacity = 0;
+    std::int32_t ShardCapacityPerUpgrade = 0;
+    std::int32_t CraftLevelPerUpgrade = 0;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -275,7 +300,11 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
-                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons))
+                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons,
+                       StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,
+                       UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
+                       UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
+                       CraftLevelPerUpgrade))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.
@@ -286,6 +315,8 @@ public:
     // The feature unlock rules by id.
     std::map<std::string, LevelUnlock> LevelUnlockDict;
     bool EnableLeaderboardsInHub = false;
+    // The tabs of the leaderboard screen and of the hub's top-three board.
+    std::vector<LeaderboardTabData> LeaderboardKeyDatas;
     // Seconds a fetched leaderboard answer is reused.
     std::int32_t LeaderboardCacheTime = 0;
     // Longer names are cut to this length and followed by "..." in the hub.
@@ -294,6 +325,8 @@ public:
     float LeaderboardTop3RotationTime = 0.0f;
     std::map<std::int32_t, AssetReference> SquadEmblemsSprites;
     std::map<std::int32_t, Color> SquadEmblemsColors;
+    // The tabs of the squad screen.
+    std::vector<SquadInfoData> SquadTabs;
     // Multi-select selling needs the pass to have been unlocked once.
     bool LockSellSelectionBehindSlayerPass = false;
     // Animation timings of a reward entry by rarity.
@@ -304,10 +337,10 @@ public:
     void OnAllDataLoaded() override { GameDataGeneric<UIManagerData>::OnAllDataLoaded(); }
 };
 BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
-                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardCacheTime,
-                       LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime, SquadEmblemsSprites,
-                       SquadEmblemsColors, LockSellSelectionBehindSlayerPass, RewardPanelAnimationTimings,
-                       FacebookPermissions))
+                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardKeyDatas,
+                       LeaderboardCacheTime, LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime,
+                       SquadEmblemsSprites, SquadEmblemsColors, SquadTabs, LockSellSelectionBehindSlayerPass,
+                       RewardPanelAnimationTimings, FacebookPermissions))
 
 }  // namespace Valdrenn
 

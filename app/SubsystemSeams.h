@@ -69,6 +69,10 @@ public:
     {
         (void)entry;
     }
+    // A hub connection is up; default false.
+    virtual bool WebsocketConnected() { return false; }
+    // Asks for a chat channel's history.
+    virtual void SendGetChatHistory(const std::string& channel) { (void)channel; }
 };
 
 // The local settings (GameManager.Settings, LocalSettingsData, SettingsMenu).

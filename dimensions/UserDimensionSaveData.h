@@ -74,6 +74,16 @@ struct UserDimensionSaveData {
         return nullptr;
     }
 
+    // The upgrades of one kind bought from both hub hunters (0 for a hunter
+    // without a record).
+    std::int32_t GetUnstableEnergyMaxUpgrade() const { return Sum(&HunterUpgradeData::UnstableEnergyMaxUpgrade); }
+    std::int32_t GetUnstableEnergyRegenerationUpgrade() const
+    {
+        return Sum(&HunterUpgradeData::UnstableEnergyRegenerationUpgrade);
+    }
+    std::int32_t GetUnstableEnergyDiscountUpgrade() const { return Sum(&HunterUpgradeData::UnstableEnergyDiscountUpgrade); }
+    std::int32_t GetDimensionCraftLevelUpgrade() const { return Sum(&HunterUpgradeData::DimensionCraftLevelUpgrade); }
+    std::int32_t GetShardCapacityUpgrade() const { return Sum(&HunterUpgradeData::ShardCapacityUpgrade); }
     // After a read: both records exist and carry their hunter's id.
     void OnDeserializedMethod() {
         if (!Hunter_Victor) Hunter_Victor = std::make_shared<HunterUpgradeData>();
@@ -83,6 +93,9 @@ struct UserDimensionSaveData {
     }
 
 private:
+    std::int32_t Sum(std::int32_t HunterUpgradeData::*level) const {
+        return (Hunter_Victor ? (*Hunter_Victor).*level : 0) + (Hunter_q51190mn ? (*Hunter_q51190mn).*level : 0);
+    }
     static HunterUpgradeData Hunter(const VelkoHunterId& id) {
         HunterUpgradeData data;
         data.HunterId = id;

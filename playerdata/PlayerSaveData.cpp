@@ -54,6 +54,8 @@ PlayerSaveData::PlayerSaveData()
     _requestHelpers = {&_userData, &_talent, &_mailbox, &_dailyQuest, &_gameEvent, &_inventory, &_arena, &_craft, &_dimension};
     _userData.UpdateAction.AddListener([this](UserDataDB& table) { UserDataUpdated(table); });
     _userData.SaveAction.AddListener([this] { UserDataSaved(); });
+    // The bookkeeping of a purchase runs before every other listener.
+    ProductPurchaseEvent.AddListener([this](ShopProductData& product) { OnProductPurchaseEvent(product); });
 #define VALDRENN_CURRENCY_MAKE(Kind, Field)                                                                    \
     _##Kind = std::make_unique<CurrencySaveDataHelper<Valdrenn::Kind>>(                                        \
         *this, [](const UserDataSaveData& r) { return r.Field; }, [](UserDataSaveData& r, std::int32_t v) { r.Field = v; }); \

@@ -35,14 +35,20 @@
 #include <vector>
 
 namespace HalvaneWebAPIShared::Dto {
-struct Squad;
+struct UserSquad;
 }
 
 namespace Valdrenn {
 
+class Artifact;
+class FriendsDB;
+class VelkoDimensionStageId;
 class IDropable;
 class ShopProductData;
 struct PointTreeEntry;
+struct UserDimensionSaveData;
+enum class AdNetwork : std::int32_t;
+enum class PurchaseCooldownType : std::int32_t;
 
 // The 35 currency accessors in registration order (the order of
 // Currencies() and of GetCurrency's search): accessor and kind, then the
@@ -166,7 +172,7 @@ public:
     // When the friends list and the squad are next due for a refresh, and
     // the cached squad; cleared by logout.
     engine::DateTime LastGetFriendsRequestTime = engine::DateTime::MinValue();
-    std::shared_ptr<HalvaneWebAPIShared::Dto::Squad> UserSquadData;
+    std::shared_ptr<HalvaneWebAPIShared::Dto::UserSquad> UserSquadData;
     engine::DateTime LastGetSquadRequestTime = engine::DateTime::MinValue();
 
     bool DataLoaded() const { return _dataLoaded; }
@@ -260,13 +266,123 @@ public:
     // max(1, ⌊by·y + y⌋)); without a boost the upper end gains the stage
     // range's upper distance. Each end limited to 0..MaxItemLevel.
     static glm::ivec2 GetItemLevelRangeWithUtilityBoost(glm::ivec2 range, std::optional<glm::vec2> boost);
-    // The craft-level bonus of the player's hunter upgrades; 0 until the
-    // dimension table is bound to the save data.
-    std::int32_t GetUserHunterCraftLevel() const { return 0; }
 
     // Stores the live user record after a change in place (cached and
     // dirty; the next save sends it). Nothing without a user-data table.
     void StoreUserRecord();
+
+    // ============================================ player rules, second set ===
+    // ------------------------------- spending a price (PriceSpending.cpp) ---
+    // Pays a product's second price when currencyIndex is 1, else its first.
+    // A missing product logs "Trying to consume a null product" and stops.
+    void TryConsume(ShopProductData* product, std::int32_t currencyIndex, Action onConsumed = {},
+        Action insufficientFunds = {}, Action rewardedAdsFailed = {});
+    // Pays a price: advertisement tickets by watching a rewarded advert
+    // (the price is taken when the advert completes; a refused show runs
+    // rewardedAdsFailed at once); the five keys after the server answered
+    // the liveness poll (a failed poll shows the poll's lost-connection
+    // popup, then runs the caller's rewardedAdsFailed when one was given,
+    // so a waiting caller is released); any other kind at once from the
+    // balance. onConsumed once paid, insufficientFunds when the balance is
+    // short (nothing taken). A missing price, or a kind without a balance
+    // (RealMoney, PetToken, SkinToken), logs an error and runs
+    // insufficientFunds.
+    void TryConsume(std::shared_ptr<Currency> currency, Action onConsumed = {}, Action insufficientFunds = {},
+        Action rewardedAdsFailed = {});
+    // The advert network to show now (None when none can): the mediation's
+    // when it is enabled, else one drawn among the ready networks under
+    // their daily limits, by the design weights or uniformly. Draws once
+    // from SeedRandom::Default() with a weight table (also when no entry is
+    // eligible), and without one only when some network is ready.
+    AdNetwork GetAvailableAdNetwork();
+    // Once after sign-in: initialises the mediation or every present SDK
+    // client, and preloads adverts 5 s later.
+    void InitializeAllRewardedAdNetworks();
+    void LoadAllRewardedAdNetworks();
+    // Whether a load was requested / an advert was shown (a shown advert is
+    // counted in the day's watches).
+    bool LoadRewardedAd(AdNetwork network);
+    bool ShowRewardedAd(AdNetwork network);
+    // Seconds the first preload waits after initialisation, and the length
+    // of the fake advert of editor runs.
+    static constexpr float FirstAdvertPreloadDelay = 5.0f;
+    static constexpr float FakeAdvertSeconds = 3.0f;
+
+    // ------------------------- purchase bookkeeping (PurchaseBookkeeping.cpp) ---
+    // Raises ProductPurchaseEvent with the product.
+    void InvokePurchaseData(ShopProductData& data);
+    // The first listener of ProductPurchaseEvent: cooldown and limited
+    // count of the product, the notification keys of "FreeChest" and
+    // "TalentPoint", the shop entries, the reward claim, then
+    // LateProductPurchaseEvent once the rewards were granted.
+    void OnProductPurchaseEvent(ShopProductData& productData);
+    // Stores the purchase cooldown of `guid` in the user record (not stored
+    // back; the caller stores); the new end, none for NoCooldown or without
+    // a user record.
+    std::optional<engine::DateTime> ApplyCooldownOnPurchase(const std::string& guid, PurchaseCooldownType cooldownType,
+        std::int32_t cooldownInSeconds);
+    // Device keys of the local notifications' cooldown ends.
+    static constexpr const char* FreeChestNotificationKey = "notification.category.free_chest";
+    static constexpr const char* VendorTalentNotificationKey = "notification.group.vendor_talent";
+
+    // -------------------------------------- season pass (SeasonPassRules.cpp) ---
+    // The pass tier from the points: ⌊points / per tier⌋ in single
+    // precision, limited to 0..MaxSeasonTier().
+    std::int32_t GetCurrentPassLevel(const UserDataSaveData* data = nullptr) const;
+    // The highest tier index of the active season; 0 without one.
+    std::int32_t MaxSeasonTier(const UserDataSaveData* data = nullptr) const;
+    void AddPassExperience(std::int32_t xpGain);
+    bool HasPassUnlocked(bool hasPassUnlockedAnyTime, const UserDataSaveData* data = nullptr) const;
+    // Starts a season: pass state cleared, one pet and a legendary and a
+    // mythic skin drawn for the golden track (nothing appended when no
+    // design entry can be drawn), then saved at once.
+    void ResetSlayerPass(std::int32_t newSeason, bool passUnlocked);
+
+    // ----------------------------- energy and tickets (EnergyRules.cpp) ---
+    // Null records mean the player's own; upgradeOffset previews further
+    // upgrades. All but the summon cost are 0 before the data has loaded.
+    std::int32_t GetUserMaxUnstableEnergy(const UserDataSaveData* userData = nullptr,
+        const UserDimensionSaveData* dimensionData = nullptr, std::int32_t upgradeOffset = 0) const;
+    float GetUserUnstableEnergyRegenSeconds(const UserDimensionSaveData* dimensionData = nullptr,
+        std::int32_t upgradeOffset = 0) const;
+    std::int32_t GetUserMaxShardCapacity(const UserDimensionSaveData* dimensionData = nullptr,
+        std::int32_t upgradeOffset = 0) const;
+    std::int32_t GetUserHunterShardCapacity(const UserDimensionSaveData* dimensionData = nullptr,
+        std::int32_t upgradeOffset = 0) const;
+    std::int32_t GetUserHunterCraftLevel(const UserDimensionSaveData* dimensionData = nullptr,
+        std::int32_t upgradeOffset = 0) const;
+    std::int32_t GetUserDimensionSummonCost(const UserDimensionSaveData* saveData = nullptr,
+        std::int32_t upgradeOffset = 0) const;
+    // The regenerated amount since the last claim (TryFetchCurrency).
+    void TryFetchUnstableEnergy(Action preTryClaimAction = {}, Action rewardClaimAction = {},
+        Action inventoryFullAction = {}, Action noClaimAction = {});
+    void TryFetchArenaTicket(Action preTryClaimAction = {}, Action rewardClaimAction = {},
+        Action inventoryFullAction = {}, Action noClaimAction = {});
+    void TryFetchEventTicket(Action preTryClaimAction = {}, Action rewardClaimAction = {},
+        Action inventoryFullAction = {}, Action noClaimAction = {});
+
+    // ---------------------------- story and account (StoryProgress.cpp) ---
+    void AdvanceChapter();
+    bool HasCleared(const VelkoDimensionStageId& stage, std::int32_t floorLevel, const UserDataSaveData* data = nullptr) const;
+    // The day's login: false (count only, no reward) when today is already
+    // listed; the reward is the caller's to claim.
+    bool TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward);
+    void ResetVendorShop(UserDataSaveData* data = nullptr);
+    bool CanObtainArtifact(const Artifact* artifact) const;
+    void AddArtifact(const Artifact* artifact);
+    std::int32_t GetGPSRepeatAmount(bool withUtility) const;
+    bool IsArenaUnlocked() const;
+
+    // ------------------------------ friends and squad (FriendsRequests.cpp) ---
+    // Routines for the caller to run; they answer none before the data has
+    // loaded and from the cache when asked and cached; otherwise a request
+    // hosted by the game manager (none on a failed request).
+    engine::Routine GetFriends(bool fromCache,
+        std::function<void(std::optional<std::vector<std::shared_ptr<FriendsDB>>>)> friendsCallback);
+    engine::Routine GetSquad(bool fromCache, std::function<void(std::shared_ptr<HalvaneWebAPIShared::Dto::UserSquad>)> squadCallback);
+    static constexpr const char* FriendsPath = "v2/user/friends";
+    static constexpr const char* SquadPath = "v2/user/squad";
+    // ======================================================================
 
 private:
     struct QueuedAction {

@@ -186,8 +186,11 @@ TEST(UIManagerDataRecord, ReadsItsValuesAndRoundTripsThroughTheBinaryForm)
     const Json json = Json::parse(R"({
         "ShowChatTimestamp": true,
         "LevelUnlockDict": {"shop": {"UnlockType": 1, "Level": 5}},
+        "LeaderboardKeyDatas": [{"TabId": "arena", "TabName": "Arena", "LeaderboardTitleName": "Top of the arena",
+                                 "DataDisplayFirst": "#", "DataDisplayMiddle": "Name", "DataDisplayLast": "Score"}],
         "LeaderboardCharacterNameLimit": 12,
         "SquadEmblemsColors": {"3": {"r": 1, "g": 0.5, "b": 0, "a": 1}},
+        "SquadTabs": [{"SquadTab": 2, "TabName": "Boss"}, {"SquadTab": 3, "TabName": "Tech", "Disabled": true}],
         "RewardPanelAnimationTimings": {"8": [0.25, 1.5]},
         "FacebookPermissions": ["public_profile"]
     })");
@@ -196,6 +199,13 @@ TEST(UIManagerDataRecord, ReadsItsValuesAndRoundTripsThroughTheBinaryForm)
     ASSERT_EQ(record.LevelUnlockDict.count("shop"), 1u);
     EXPECT_EQ(record.LevelUnlockDict.at("shop").Level, 5);
     EXPECT_EQ(record.LeaderboardCharacterNameLimit, 12);
+    ASSERT_EQ(record.LeaderboardKeyDatas.size(), 1u);
+    EXPECT_EQ(record.LeaderboardKeyDatas[0].TabId, "arena");
+    EXPECT_EQ(record.LeaderboardKeyDatas[0].DataDisplayLast, "Score");
+    ASSERT_EQ(record.SquadTabs.size(), 2u);
+    EXPECT_EQ(record.SquadTabs[0].SquadTab, SquadMenuTabs::SquadBoss);
+    EXPECT_FALSE(record.SquadTabs[0].Disabled);
+    EXPECT_TRUE(record.SquadTabs[1].Disabled);
     EXPECT_EQ(record.SquadEmblemsColors.at(3).g, 0.5f);
     EXPECT_EQ(record.RewardPanelAnimationTimings.at(Rarities::Legendary), (std::vector<float>{0.25f, 1.5f}));
     EXPECT_FALSE(record.EnableLeaderboardsInHub) << "a missing member keeps its default";

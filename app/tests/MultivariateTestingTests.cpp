@@ -139,7 +139,11 @@ TEST(VelkoMTAttributes, ShopOffersAreTestVariablesByTheirId)
     contract.VariableId = "contract.offer";
     EXPECT_EQ(VelkoMTAttributes::MTVariableId(typeid(ShopProductData), &offer), "shop.offer");
     EXPECT_EQ(VelkoMTAttributes::MTVariableId(typeid(ContractShopProductData), &contract), "contract.offer");
-    EXPECT_EQ(engine::serializer::ToJson(offer).dump(), R"({"VariableId":"shop.offer"})");
+    // The id leads the offer's stored form, before the offer's own members.
+    const auto json = engine::serializer::ToJson(offer);
+    ASSERT_TRUE(json.is_object());
+    EXPECT_EQ(json.begin().key(), "VariableId");
+    EXPECT_EQ(json.at("VariableId"), "shop.offer");
 }
 
 class MultivariateTestingTest : public GameManagerFixture {

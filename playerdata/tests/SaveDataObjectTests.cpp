@@ -92,7 +92,7 @@ TEST_F(SaveDataObject, LogoutLeavesNothingOfOneAccountToTheNext)
 {
     ASSERT_TRUE(Load());
     Save().Gold().Add(500);
-    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::Squad>();
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
     Save().LastGetFriendsRequestTime = engine::DateTime(2030, 1, 1, engine::DateTimeKind::Utc);
     std::shared_ptr<InventorySaveData> inventory = Save().Inventory().CurrentData()->GetData(true);
     InventorySaveData::ItemList items;

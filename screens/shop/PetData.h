@@ -27,6 +27,9 @@ struct PetData {
     bool CanPullNewFromAirDrop = false;
     // Picture in the shop, rewards and slots ("Icons" group).
     AssetReference ContentImageAssetReference;
+    // May be drawn for a season's golden pass track, with this weight.
+    bool CanRandomizeForSlayerPass = false;
+    float SlayerPassDropWeight = 0.0f;
 
     // Whether one more copy may be drawn, given the pet drops already drawn
     // in the batch (`petAdditions`, may be null): a pet neither owned nor
@@ -38,7 +41,8 @@ struct PetData {
     std::int32_t GetPullAmount() const;
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
-                      (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference))
+                      (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,
+                       CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 

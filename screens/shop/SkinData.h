@@ -28,6 +28,9 @@ struct SkinData {
     // A copy the player does not own may come from random draws.
     bool CanPullNewFromAirDrop = false;
     AssetReference ContentImageAssetReference;
+    // May be drawn for a season's golden pass track, with this weight.
+    bool CanRandomizeForSlayerPass = false;
+    float SlayerPassDropWeight = 0.0f;
 
     // The pull rule of PetData::CanPull on skins: the batch's skin drops of
     // this skin, the player's owned skins and SkinCanPullMaxDupeCount.
@@ -36,7 +39,7 @@ struct SkinData {
 };
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
-                       ContentImageAssetReference))
+                       ContentImageAssetReference, CanRandomizeForSlayerPass, SlayerPassDropWeight))
 
 }  // namespace Valdrenn
 

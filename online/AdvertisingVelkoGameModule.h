@@ -1,0 +1,94 @@
+// AdvertisingVelkoGameModule: the game module that carries a rewarded advert
+// from showing to rewarding. It holds the one pending advert price with the
+// caller's callbacks (SetAdvertisementCallbacks), receives the SDK's
+// completed and skipped notices (RewardedAdCompletedHandler,
+// RewardedAdSkippedHandler) and owns the mediation (VelkoAdMobMediation).
+// Only the part the spending rules rely on is built: the pending advert,
+// both handlers, the mediation's initialise, load (under its daily limit)
+// and show, and the hand-off to InitializeAllRewardedAdNetworks after the
+// next data load. The mediation's retry loops come with the online
+// services.
+//
+// Main thread only; SDK notices arrive on it (platform RewardedAds).
+#pragma once
+
+#include "app/VelkoGameModule.h"
+#include "platform/engine/Event.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Valdrenn {
+
+class Currency;
+class ShopProductData;
+enum class AdNetwork : std::int32_t;
+
+// The mediation SDK wrapper: one advert unit, served as network AdMob.
+class VelkoAdMobMediation {
+public:
+    using AdUnitResolver = std::function<std::string()>;
+
+    bool Initialized() const { return _initialized; }
+    // Initialises the SDK (the stand-in answers at once) and asks for the
+    // first advert.
+    void Initialize(bool hasConsent, bool ageRestricted, AdUnitResolver resolver);
+    // A rewarded advert is ready.
+    bool IsLoaded() const;
+    // Asks for an advert unless today's AdMob watches reached
+    // Game.AdMobAdvertisementLimit ("You have watched too much ads, network
+    // AdMob is limited!") or one is ready. Nothing before Initialize.
+    void LoadRewardedAd();
+    // Shows the ready advert; false when none.
+    bool ShowRewardedAd();
+    bool HasConsent() const { return _hasConsent; }
+
+    // Raised with (network AdMob, no placement) when a shown advert ends.
+    engine::Event<AdNetwork, const std::string&> RewardedAdCompleted;
+    engine::Event<AdNetwork, const std::string&> RewardedAdSkipped;
+
+private:
+    AdUnitResolver _resolver;
+    bool _hasConsent = false;
+    bool _initialized = false;
+};
+
+class AdvertisingVelkoGameModule final : public VelkoGameModule<AdvertisingVelkoGameModule> {
+public:
+    AdvertisingVelkoGameModule();
+    ~AdvertisingVelkoGameModule() override;
+
+    // Not set by any operation; the skipped handler clears it.
+    std::shared_ptr<ShopProductData> AdvertisementProduct;
+    // The pending price (advertisement tickets); none when no advert is pending.
+    std::shared_ptr<Currency> AdvertisementProductCost;
+    std::function<void()> AdvertisementAdWatchedCallback;
+    std::function<void()> AdvertisementAdSkippedCallback;
+
+    VelkoAdMobMediation& AdMobMediation() { return *_adMobMediation; }
+
+    // Initialises the advert networks at the next completed data load (or
+    // now when loaded).
+    void InitializeModule() override;
+    // Registers the pending advert, replacing one still pending.
+    void SetAdvertisementCallbacks(std::shared_ptr<Currency> cost, std::function<void()> onConsumed,
+        std::function<void()> rewardedAdsFailed);
+    // A watched advert: sound resumed, one advertisement ticket added, the
+    // pending price paid when the balance covers it (then the watched
+    // callback), the pending advert cleared, the network preloaded again.
+    void RewardedAdCompletedHandler(AdNetwork network, const std::string& placement);
+    // A skipped advert: sound resumed, the skipped callback, the pending
+    // advert cleared, the network preloaded again.
+    void RewardedAdSkippedHandler(AdNetwork network, const std::string& placement);
+
+private:
+    std::unique_ptr<VelkoAdMobMediation> _adMobMediation;
+    engine::EventSubscription _sdkCompleted;
+    engine::EventSubscription _sdkSkipped;
+    engine::EventSubscription _mediationCompleted;
+    engine::EventSubscription _mediationSkipped;
+};
+
+}  // namespace Valdrenn

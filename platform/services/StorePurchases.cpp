@@ -1,0 +1,104 @@
+#include "platform/services/StorePurchases.h"
+
+#include <utility>
+
+namespace engine::services {
+
+namespace {
+
+struct Product {
+    std::string PriceText;
+    StoreOutcome Outcome = StoreOutcome::Purchased;
+    double Seconds = 0.0;
+};
+
+struct State {
+    std::map<std::string, Product> products;
+    engine::Coroutine open;
+    int purchases = 0;
+    int transactions = 0;
+};
+
+State& TheStore()
+{
+    static State state;
+    return state;
+}
+
+engine::Routine Answer(std::string productId, Product product, StorePurchases::Callback callback)
+{
+    if (product.Outcome == StoreOutcome::NoAnswer) {
+        engine::WaitUntil never([] { return false; });
+        co_yield never;
+    }
+    if (product.Seconds > 0.0) {
+        co_yield engine::WaitForSeconds(static_cast<float>(product.Seconds));
+    } else {
+        co_yield engine::WaitForNextFrame{};
+    }
+    StoreReceipt receipt;
+    receipt.ProductId = std::move(productId);
+    receipt.Outcome = product.Outcome;
+    if (product.Outcome == StoreOutcome::Purchased) {
+        receipt.TransactionId = "T" + std::to_string(++TheStore().transactions);
+    }
+    if (callback) {
+        callback(receipt);
+    }
+}
+
+}  // namespace
+
+void StorePurchases::AddProduct(const std::string& productId, std::string priceText)
+{
+    TheStore().products[productId].PriceText = std::move(priceText);
+}
+
+bool StorePurchases::HasProduct(const std::string& productId)
+{
+    return TheStore().products.contains(productId);
+}
+
+std::string StorePurchases::PriceText(const std::string& productId)
+{
+    const auto it = TheStore().products.find(productId);
+    return it == TheStore().products.end() ? std::string() : it->second.PriceText;
+}
+
+void StorePurchases::Script(const std::string& productId, StoreOutcome outcome, double seconds)
+{
+    Product& product = TheStore().products[productId];
+    product.Outcome = outcome;
+    product.Seconds = seconds;
+}
+
+bool StorePurchases::Purchase(const std::string& productId, Callback callback)
+{
+    State& store = TheStore();
+    const auto it = store.products.find(productId);
+    if (it == store.products.end() || store.open.running()) {
+        return false;
+    }
+    ++store.purchases;
+    store.open = engine::Routines::StartFree(Answer(productId, it->second, std::move(callback)));
+    return true;
+}
+
+bool StorePurchases::PurchaseOpen()
+{
+    return TheStore().open.running();
+}
+
+int StorePurchases::PurchaseCount()
+{
+    return TheStore().purchases;
+}
+
+void StorePurchases::Reset()
+{
+    State& store = TheStore();
+    engine::Routines::Stop(store.open);
+    store = State{};
+}
+
+} // namespace engine::services

@@ -1,0 +1,212 @@
+// Story and account progress: the story chapter, cleared dungeon floors,
+// the daily login and its reward, the vendor shop refresh, artifacts, the
+// automatic-battle repeat count and the arena unlock.
+#include "playerdata/PlayerSaveData.h"
+
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/SubsystemSeams.h"
+#include "dimensions/DimensionIds.h"
+#include "framework/Logger.h"
+#include "framework/SeedRandom.h"
+#include "framework/VelkoTime.h"
+#include "items/Artifact.h"
+#include "playerdata/PlayerRuleServices.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Valdrenn {
+
+namespace {
+
+using Json = engine::serializer::Json;
+
+std::shared_ptr<GameManagerData::GameGroup> GameSettings()
+{
+    std::shared_ptr<GameManagerData::GameGroup> game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    return game ? game : std::make_shared<GameManagerData::GameGroup>();
+}
+
+std::optional<engine::DateTime> ReadDate(const Json& value)
+{
+    try {
+        return engine::serializer::FromJson<engine::DateTime>(value);
+    } catch (const std::exception&) {
+        return std::nullopt;  // an unreadable date matches no day
+    }
+}
+
+std::int32_t EntriesOfMonth(const Json& list, const engine::DateTime& today)
+{
+    std::int32_t count = 0;
+    for (const Json& entry : list) {
+        if (const std::optional<engine::DateTime> date = ReadDate(entry); date && date->Month() == today.Month()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+void PlayerSaveData::AdvanceChapter()
+{
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
+        return;
+    }
+    const std::int32_t chapters = Subsystem<IPlayerRuleServices>().StoryChapterCount();
+    const std::int32_t old = record->CurrentChapter;
+    // Without chapters in the design there is nothing to advance to (the
+    // chapter never drops below the first).
+    const std::int32_t next = chapters <= 0 ? old : std::min(chapters - 1, old + 1);
+    if (next == old) {
+        VelkoCore::Logger::Core().Log(fmt::format("No chapter to advance to. Current chapter is {}", old));
+        return;
+    }
+    record->CurrentChapter = next;
+    VelkoCore::Logger::Core().Log(fmt::format("Advanced to chapter {} from {}", next, old));
+    StoreUserRecord();
+}
+
+bool PlayerSaveData::HasCleared(const VelkoDimensionStageId& stage, std::int32_t floorLevel,
+    const UserDataSaveData* data) const
+{
+    const std::shared_ptr<UserDataSaveData> live = UserRecord();
+    const UserDataSaveData* record = data ? data : live.get();
+    if (record == nullptr || !record->StageCleared || !record->StageCleared->is_array()) {
+        return false;
+    }
+    for (const Json& entry : *record->StageCleared) {
+        if (!entry.is_object()) {
+            continue;
+        }
+        const std::int32_t id = entry.value("s", 0);
+        const std::int32_t floor = entry.value("f", 0);
+        if (id == stage.DimensionStageId && floor >= floorLevel) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PlayerSaveData::TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
+{
+    numDailyLogins = 0;
+    reward = nullptr;
+    UserDailyQuestDataDB* table = _dailyQuest.CurrentData().get();
+    const std::shared_ptr<UserDailyQuestSaveData> record = table ? table->Cached : nullptr;
+    if (!record) {
+        return false;
+    }
+    if (!record->DailyLoginTimes || !record->DailyLoginTimes->is_array()) {
+        record->DailyLoginTimes = Json::array();
+    }
+    Json& times = *record->DailyLoginTimes;
+    const engine::DateTime today = ::VelkoTime::CurrentServerTime().Date();
+    const bool listed = std::any_of(times.begin(), times.end(), [&](const Json& entry) {
+        const std::optional<engine::DateTime> date = ReadDate(entry);
+        return date && date->Date().Ticks() == today.Ticks();
+    });
+    if (listed) {
+        numDailyLogins = EntriesOfMonth(times, today);
+        return false;
+    }
+    const engine::DateTime first(today.Year(), today.Month(), 1, today.Kind());
+    const std::optional<engine::DateTime> stored =
+        record->DailyLoginFirstDayOfMonth ? ReadDate(*record->DailyLoginFirstDayOfMonth) : std::nullopt;
+    if (!stored || stored->Ticks() != first.Ticks()) {
+        record->DailyLoginFirstDayOfMonth = engine::serializer::ToJson(first);
+        times = Json::array();
+    }
+    times.push_back(engine::serializer::ToJson(today));
+    numDailyLogins = EntriesOfMonth(times, today);
+    const std::size_t index = times.size() - 1;
+    std::shared_ptr<QuestManagerData> quests;
+    if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
+        quests = manager->QuestManager();
+    }
+    if (quests) {
+        reward = index < quests->DailyLoginRewards.size() ? quests->DailyLoginRewards[index] : quests->DailyLoginFillReward;
+    }
+    table->SaveData(record);
+    return true;
+}
+
+void PlayerSaveData::ResetVendorShop(UserDataSaveData* data)
+{
+    const std::shared_ptr<UserDataSaveData> live = UserRecord();
+    UserDataSaveData* record = data ? data : live.get();
+    if (record == nullptr) {
+        return;
+    }
+    record->VendorRefreshTime = ::VelkoTime::CurrentServerTime().AddSeconds(GameSettings()->VendorItemRefreshTimeSeconds);
+    if (record->ShopPurchasesCooldowns && record->ShopPurchasesCooldowns->is_array()) {
+        Json kept = Json::array();
+        for (Json& pair : *record->ShopPurchasesCooldowns) {
+            const auto key = pair.is_object() ? pair.find("Key") : pair.end();
+            const bool vendor = pair.is_object() && key != pair.end() && key->is_string()
+                && key->get<std::string>().starts_with("vs_");
+            if (!vendor) {
+                kept.push_back(std::move(pair));
+            }
+        }
+        record->ShopPurchasesCooldowns = std::move(kept);
+    }
+    record->VendorRandom = VelkoCore::SeedRandom::Default().Next(0, 2147483647);
+    const glm::ivec2 range = GetItemLevelRangeFromProgression();
+    record->VendorLevelRange = fmt::format("{},{}", range.x, range.y);
+    // A record handed in that is not the live one is the caller's to store.
+    if (live && record == live.get()) {
+        StoreUserRecord();
+    }
+    SaveDirtyData();
+    Subsystem<IPlayerRuleServices>().SubmitAnalyticsEvent("shop_vendor_refresh");
+}
+
+bool PlayerSaveData::CanObtainArtifact(const Artifact* artifact) const
+{
+    if (artifact == nullptr) {
+        return false;
+    }
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record || !record->Artifacts) {
+        return record != nullptr;
+    }
+    return std::none_of(record->Artifacts->begin(), record->Artifacts->end(),
+        [&](const VelkoArtifactId& owned) { return owned.ArtifactId == artifact->ArtifactId; });
+}
+
+void PlayerSaveData::AddArtifact(const Artifact* artifact)
+{
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record || !CanObtainArtifact(artifact)) {
+        return;
+    }
+    if (!record->Artifacts) {
+        record->Artifacts.emplace();
+    }
+    record->Artifacts->push_back(VelkoArtifactId(artifact->ArtifactId));
+    StoreUserRecord();
+    SaveDirtyData();
+}
+
+std::int32_t PlayerSaveData::GetGPSRepeatAmount(bool withUtility) const
+{
+    std::int32_t amount = GameSettings()->GPSMaxRepeatCount;
+    if (withUtility) {
+        amount += Subsystem<IPlayerRuleServices>().RepeatCountTalentAmount();
+    }
+    return amount;
+}
+
+bool PlayerSaveData::IsArenaUnlocked() const
+{
+    const std::optional<LevelUnlock> unlock = Subsystem<IPlayerRuleServices>().ArenaStageUnlock();
+    return unlock && unlock->IsUnlocked();
+}
+
+}  // namespace Valdrenn
