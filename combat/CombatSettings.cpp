@@ -21,5 +21,7 @@ const GameManagerData::GameGroup& GameGroupOrDefaults()
 
 const GameCombatSettings& CombatSettings() { return GameGroupOrDefaults(); }
 const GameProgressionSettings& ProgressionSettings() { return GameGroupOrDefaults(); }
+const GameMovementSettings& MovementSettings() { return GameGroupOrDefaults(); }
+const GameJoystickSettings& JoystickSettings() { return GameGroupOrDefaults(); }
 
 }  // namespace Valdrenn

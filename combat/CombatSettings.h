@@ -8,8 +8,12 @@ namespace Valdrenn {
 
 struct GameCombatSettings;
 struct GameProgressionSettings;
+struct GameMovementSettings;
+struct GameJoystickSettings;
 
 const GameCombatSettings& CombatSettings();
 const GameProgressionSettings& ProgressionSettings();
+const GameMovementSettings& MovementSettings();
+const GameJoystickSettings& JoystickSettings();
 
 }  // namespace Valdrenn

@@ -1,6 +1,8 @@
 // UnitData's stat tables, and the type tables of the records in UnitData.h.
 #include "combat/UnitData.h"
 
+#include "combat/behaviour/BehaviorState.h"
+
 #include "app/settings/GameProgressionSettings.h"
 #include "combat/CombatSettings.h"
 #include "platform/engine/Debug.h"

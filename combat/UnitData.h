@@ -2,9 +2,8 @@
 // a boss), kept in the game configuration's unit list under its template's
 // GUID and shared by every unit of the kind: base stats and their growth by
 // level, default attack and skills, passives, default equipment, immunities,
-// aggro and enrage settings. GetStats gives the stats at a level, with
-// paragon points. The behaviour script and aggro sounds join with the
-// behaviour code. Main thread only.
+// aggro and enrage settings and the behaviour script. GetStats gives the
+// stats at a level, with paragon points. Main thread only.
 #pragma once
 
 #include "abilities/PassiveTalentAction.h"
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace Valdrenn {
+
+class BehaviorState;
 
 // Category of a unit kind (flags).
 enum class UnitType : std::int32_t { None = 0, Player = 1, Enemy = 2, Boss = 4, Elite = 8, AllUnits = 15 };
@@ -93,6 +94,8 @@ struct UnitData {
     std::int32_t AttackDistance = 0;
     std::int32_t InteractionDistance = 3;
     std::int32_t AggroDistance = 0;  // 0: no aggro scan
+    // Prototype behaviour script; each unit runs its own copies.
+    std::optional<std::vector<std::shared_ptr<BehaviorState>>> BehaviorStates;
     bool CanEnrage = false;
     float EnrageTimer = 0;
     float EnrageInterval = 0;
@@ -115,7 +118,8 @@ BOOST_DESCRIBE_STRUCT(UnitData, (),
                        FriendlyName, ExperiencePerKillCurve, DefaultAbility, Abilities, PassiveAbilities,
                        DefaultEquippedItems, ImmunityTypes, BaseUnitStats, LevelIncreaseUnitStats,
                        LevelStatsMultiplierAnimationCurve, CustomHealthScale, CustomDamageScale, CustomArmorScale,
-                       UnitScore, IsZombie, UnitType, AttackDistance, InteractionDistance, AggroDistance, CanEnrage,
+                       UnitScore, IsZombie, UnitType, AttackDistance, InteractionDistance, AggroDistance, BehaviorStates,
+                       CanEnrage,
                        EnrageTimer, EnrageInterval, EnrageMultiplier))
 
 }  // namespace Valdrenn

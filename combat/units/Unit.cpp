@@ -14,6 +14,7 @@
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/UnitIds.h"
+#include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -388,6 +389,20 @@ void Unit::LateInit()
     if (UnitAbility* ability = DefaultAbility.get()) {
         ability->LateInit(*this);
     }
+    // The behaviour gets its own copies of the script, bound to this unit.
+    const auto& data = UnitData();
+    UnitBehavior* behavior = Behavior();
+    if (data && data->BehaviorStates && behavior != nullptr) {
+        std::vector<std::shared_ptr<BehaviorState>> states;
+        states.reserve(data->BehaviorStates->size());
+        for (const auto& prototype : *data->BehaviorStates) {
+            if (!prototype) continue;
+            auto copy = prototype->Clone();
+            copy->Setup(*this);
+            states.push_back(std::move(copy));
+        }
+        behavior->BehaviorStates = std::move(states);
+    }
     UpdateUnitStats(false);
 }
 
@@ -439,7 +454,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     }
 
     if (UnitBehavior* behavior = Behavior()) {
-        behavior->SetUnitState(UnitState::None);
+        behavior->ResetUnitState();
         behavior->Respawn();
     }
     battle.SetUpAttributeBar(*this);

@@ -58,6 +58,7 @@ void AIPath::SearchPath()
     }
     _searchedFor = _destination;
     _lastRepath = Time::time();
+    ++_searches;
     Ref<AIPath> self(this);
     auto request = astar->StartPath(position(), _destination, [self](Path& path) {
         AIPath* agent = self.get();
@@ -65,6 +66,9 @@ void AIPath::SearchPath()
             return; // gone, or a newer request replaced this one
         }
         std::shared_ptr<Path> done = std::move(agent->_pending);
+        if (done->error && agent->_path != nullptr) {
+            return; // keep following the last path; retried on the repath schedule
+        }
         agent->SetPath(std::move(done));
     });
     _pending = std::move(request);
@@ -99,7 +103,7 @@ void AIPath::Teleport(const glm::vec3& position, bool clearPath)
 
 void AIPath::Update()
 {
-    if (canSearch && !_pending && (_destination != _searchedFor || Time::time() - _lastRepath >= repathRate)) {
+    if (canSearch && !_pending && Time::time() - _lastRepath >= repathRate) {
         if (_destination != _searchedFor || !_reachedEnd) {
             SearchPath();
         }

@@ -1,6 +1,10 @@
 // engine::AIPath: a moving agent that follows grid paths. While canSearch it
-// asks AstarPath::active() for a path to `destination` when the destination
-// moved or every repathRate seconds; while canMove and not isStopped it
+// asks AstarPath::active() for a path to `destination` at most every
+// repathRate seconds, when the destination moved or the end of the path is
+// not reached yet (SearchPath asks at once). A search that fails keeps the
+// agent on its last path (its order stands) and the next automatic search
+// waits repathRate like any other, so an unreachable destination never
+// makes the agent search every frame. While canMove and not isStopped it
 // walks the path at maxSpeed (metres per second) and turns towards its way
 // at rotationSpeed (degrees per second) in Update. It stops within
 // endReachedDistance of the path's end and then reads reachedEndOfPath. An
@@ -42,6 +46,8 @@ public:
     glm::vec3 steeringTarget() const;
     float remainingDistance() const;
     const std::shared_ptr<Path>& path() const { return _path; }
+    // Searches requested so far (for tests and summaries).
+    int searchCount() const { return _searches; }
 
     // Asks for a path to the destination now (it completes on a later frame).
     void SearchPath();
@@ -60,6 +66,7 @@ private:
     std::shared_ptr<Path> _pending;
     std::size_t _waypoint = 0;
     float _lastRepath = -1e9f;
+    int _searches = 0;
     glm::vec3 _velocity{0.0f};
     bool _reachedEnd = false;
 };

@@ -217,3 +217,28 @@ TEST(GridGraph, BadSettingsAndInputAreRefused)
 }
 
 } // namespace
+
+TEST_F(GridMap, FailedSearchKeepsTheLastPathAndWaitsTheRepathRate)
+{
+    GameObject* unit = GameObject::Create("Unit");
+    unit->transform()->SetPosition({-5, 0, -5});
+    auto* agent = unit->AddComponent<AIPath>();
+    agent->maxSpeed = 0.5f;
+    agent->SetDestination({-5, 0, -2});
+    engine.StepFrames(2);
+    ASSERT_TRUE(agent->hasPath());
+
+    // The far side of the closed wall: every search fails. The destination
+    // moves every frame, yet the agent asks only on its repath schedule.
+    engine.StepFrames(31);
+    const int before = agent->searchCount();
+    for (int i = 0; i < 60; ++i) {
+        agent->SetDestination({-5.0f + 0.01f * static_cast<float>(i), 0, 5});
+        engine.Step();
+    }
+    const int searches = agent->searchCount() - before;
+    EXPECT_GE(searches, 1);
+    EXPECT_LE(searches, 3) << "one second at a repath rate of 0.5 s";
+    EXPECT_TRUE(agent->hasPath()) << "a failed search keeps the last path";
+    EXPECT_LT(FlatDistance(agent->path()->vectorPath.back(), {-5, 0, -2}), 0.5f) << "it still leads to the last reachable order";
+}

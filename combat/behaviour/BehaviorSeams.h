@@ -1,0 +1,115 @@
+// What the behaviours ask of the ability code and of the battle in progress,
+// reached through VelkoCore::Seam<...>::Get().
+//
+// IBehaviorCasting answers the cast questions (may the ability be cast now,
+// when is it ready, whom does it prefer) and starts casts. The ability code
+// installs its answers; the defaults answer "no casting code": nothing is
+// ever available and every cast is refused, so a behaviour without it walks
+// and targets but never casts.
+//
+// IBehaviorBattle is the stage driver, the dialogue and battle screens and
+// the audio the behaviours reach; the battle flow installs it from client/.
+// The defaults answer "no battle running". Main thread only.
+#pragma once
+
+#include "combat/Fwd.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Valdrenn {
+
+class BaseAbilityTalentAction;
+class TalentAction;
+class UnitAbility;
+
+class IBehaviorCasting {
+public:
+    virtual ~IBehaviorCasting() = default;
+    // Starts casting `ability` on `unit`; false when refused (nothing changed).
+    virtual bool CastAbility(Unit& unit, UnitAbility& ability) { (void)unit, (void)ability; return false; }
+    // Game time of the earliest next cast.
+    virtual float CanCastTime(const UnitAbility& ability) { (void)ability; return 0; }
+    virtual bool HasEnoughEnergy(const UnitAbility& ability) { (void)ability; return false; }
+    virtual bool RequireTarget(const UnitAbility& ability) { (void)ability; return false; }
+    // A weapon-paced ability: not tried from the queue during the global cooldown.
+    virtual bool WaitForWeaponUseRate(const UnitAbility& ability) { (void)ability; return true; }
+    virtual bool CanCastAuto(UnitAbility& ability) { (void)ability; return false; }
+    virtual bool CanCast(UnitAbility& ability) { (void)ability; return false; }
+    virtual bool IsAvailable(UnitAbility& ability) { (void)ability; return false; }
+    virtual Unit* GetPreferredTarget(UnitAbility& ability) { (void)ability; return nullptr; }
+    virtual void SetPreferredTarget(UnitAbility& ability, Unit* target) { (void)ability, (void)target; }
+    // The cast range; 0 (default) lets the caller use the unit's attack range.
+    virtual float GetAbilityCastRange(UnitAbility& ability) { (void)ability; return 0; }
+    // Play speed of the start-cast clip; 0 or below reads as 1.
+    virtual float AbilityAnimationSpeed(const UnitAbility& ability) { (void)ability; return 1; }
+    // Flags of the ability's talent that decide whether a move may cut the cast.
+    virtual bool NonInterruptable(const UnitAbility& ability) { (void)ability; return false; }
+    virtual bool SkipNonInterruptibleDirectMovement(const UnitAbility& ability) { (void)ability; return false; }
+    // Grants the ability of a per-unit talent copy at `talentSpent` points;
+    // false when nothing was granted (default).
+    virtual bool GiveAbility(Unit& unit, BaseAbilityTalentAction& talent, std::int32_t talentSpent)
+    {
+        (void)unit, (void)talent, (void)talentSpent;
+        return false;
+    }
+    // The points a level unlock adds when it is a talent-up action; none otherwise.
+    virtual std::optional<std::int32_t> TalentUpAmount(const TalentAction& unlock) { (void)unlock; return std::nullopt; }
+    // The unit level an ability entry of the design data needs; none: any.
+    virtual std::optional<std::int32_t> RequiredLevel(const BaseAbilityTalentAction& entry)
+    {
+        (void)entry;
+        return std::nullopt;
+    }
+};
+
+class IBehaviorBattle {
+public:
+    virtual ~IBehaviorBattle() = default;
+    // Aggro sounds playing now and the battle's limit (default 0: none play).
+    virtual std::int32_t CurrentAggroSounds() { return 0; }
+    virtual std::int32_t MaximumAggroSounds() { return 0; }
+    // Plays the audio after `delay` seconds and calls `ended` when it ends;
+    // false when it cannot be played (default).
+    virtual bool PlayAggroSound(const std::string& audioId, float delay, std::function<void()> ended)
+    {
+        (void)audioId, (void)delay, (void)ended;
+        return false;
+    }
+    // The battle waits for dead units to be released before the next wave.
+    virtual bool WaitForDeadUnits() { return true; }
+    virtual void Defeat(bool surrendered, bool forceQuit) { (void)surrendered, (void)forceQuit; }
+    virtual void Victory() {}
+    // The current wave's type; none (-1, default) without a wave.
+    virtual std::int32_t CurrentWaveType() { return -1; }
+    virtual void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction)
+    {
+        (void)victoryAction, (void)defeatAction;
+    }
+    virtual bool AutoBattleActive() { return false; }
+    // The dialogue screen: runs a conversation to its end (default: ends at
+    // once), and tells of its stop with whether it was skipped.
+    virtual engine::Routine StartDialog(std::string conversation) { (void)conversation; co_return; }
+    virtual engine::EventSubscription OnDialogStop(std::function<void(bool)> listener)
+    {
+        (void)listener;
+        return {};
+    }
+    // The battle screen: stop its movement input, show or hide it, and run
+    // its entrance animation (default: ends at once).
+    virtual void StopMoveInputUpdater(bool fromJoystick) { (void)fromJoystick; }
+    virtual void SetBattleScreenVisible(bool visible) { (void)visible; }
+    virtual engine::Routine AnimateBattleScreen() { co_return; }
+    // Removes the unit's health bar when it has one.
+    virtual void RemoveAttributeBar(Unit& unit) { (void)unit; }
+    // Places the click-to-move footstep marker.
+    virtual void SpawnMoveTargetFootstep(const glm::vec3& position) { (void)position; }
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,626 @@
+#include "combat/behaviour/UnitBehavior.h"
+
+#include "abilities/TalentAction.h"
+#include "abilities/UnitAbility.h"
+#include "app/GameManager.h"
+#include "app/ObjectPoolManager.h"
+#include "app/settings/GameCombatSettings.h"
+#include "app/settings/GameMovementSettings.h"
+#include "combat/CombatSettings.h"
+#include "combat/behaviour/BehaviorSeams.h"
+#include "combat/behaviour/BehaviorState.h"
+#include "combat/behaviour/TeamManager.h"
+#include "combat/units/Unit.h"
+#include "framework/GameObjectExtensions.h"
+#include "framework/Seam.h"
+#include "platform/animation/Animancer.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/navigation/AIPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/serializer/TypeInfo.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Valdrenn {
+
+namespace {
+IBehaviorCasting& Casting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
+
+constexpr float kTargetSearchInterval = 0.2f;
+
+bool Dead(const Unit* unit) { return unit == nullptr || !unit->IsAlive(); }
+}  // namespace
+
+std::string AbilityTypeName(const UnitAbility& ability)
+{
+    std::string name = engine::serializer::TypeName(typeid(ability));
+    const std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+UnitBehavior::UnitBehavior() : _behaviorStateResult(std::make_shared<Valdrenn::BehaviorStateResult>()) {}
+
+UnitBehavior::~UnitBehavior() = default;
+
+// ---------------------------------------------------------------- start-up
+
+void UnitBehavior::Awake()
+{
+    if (DidAwake) {
+        return;
+    }
+    DidAwake = true;
+    Owner = engine::Ref<Unit>(GetComponent<Unit>());
+    Agent = engine::Ref<engine::AIPath>(GetComponent<engine::AIPath>());
+    _capsuleCollider = engine::Ref<engine::CapsuleCollider>(GetComponent<engine::CapsuleCollider>());
+    if (engine::Transform* marker = TapMovementTransform.get()) {
+        marker->SetParent(nullptr);
+    }
+    CanHitMask = engine::LayerMask::GetMask({"Walkable", "Obstacle"});
+}
+
+void UnitBehavior::OnDestroy()
+{
+    if (engine::Transform* marker = TapMovementTransform.get()) {
+        engine::Object::Destroy(marker->gameObject());
+    }
+    TapMovementTransform = nullptr;
+}
+
+// ------------------------------------------------------------- properties
+
+Unit* UnitBehavior::Target() const { return _target.get(); }
+
+bool UnitBehavior::CanAggro() const { return Target() == nullptr; }
+
+void UnitBehavior::SetTarget(Unit* target)
+{
+    if (_target.get() == target) {
+        return;
+    }
+    _target = engine::Ref<Unit>(target);
+    OnTargetChangedEvent.Invoke(target);
+}
+
+void UnitBehavior::SetMoveTarget(engine::Transform* target)
+{
+    _currentMoveTarget = engine::Ref<engine::Transform>(target);
+    const Unit* owner = Owner.get();
+    if (owner != nullptr && owner->AutoMove()) {
+        SetAgentDestination(target != nullptr ? target->position() : transform()->position());
+    }
+}
+
+bool UnitBehavior::AgentEnabled() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr && agent->enabled();
+}
+
+void UnitBehavior::SetAgentEnabled(bool enabled)
+{
+    if (engine::AIPath* agent = Agent.get()) {
+        agent->SetEnabled(enabled);
+    }
+}
+
+glm::vec3 UnitBehavior::AgentVelocity() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr && agent->enabled() ? agent->velocity() : glm::vec3(0.0f);
+}
+
+glm::vec3 UnitBehavior::AgentDestination() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr ? agent->destination() : glm::vec3(0.0f);
+}
+
+void UnitBehavior::SetAgentDestination(const glm::vec3& destination)
+{
+    if (engine::AIPath* agent = Agent.get()) {
+        agent->SetDestination(destination);
+    }
+}
+
+bool UnitBehavior::AgentCanSearch() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr && agent->canSearch;
+}
+
+void UnitBehavior::SetAgentCanSearch(bool canSearch)
+{
+    if (engine::AIPath* agent = Agent.get()) {
+        agent->canSearch = canSearch;
+    }
+}
+
+bool UnitBehavior::AgentHasPath() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr && agent->hasPath();
+}
+
+float UnitBehavior::AgentMovementSpeed() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr ? agent->maxSpeed : 0.0f;
+}
+
+void UnitBehavior::SetAgentMovementSpeed(float speed)
+{
+    AgentTargetMovementSpeed = speed;
+    if (engine::AIPath* agent = Agent.get()) {
+        agent->maxSpeed = speed;
+    }
+}
+
+float UnitBehavior::AgentRepathRate() const
+{
+    const engine::AIPath* agent = Agent.get();
+    return agent != nullptr ? agent->repathRate : 0.0f;
+}
+
+void UnitBehavior::AgentSearchPath()
+{
+    engine::AIPath* agent = Agent.get();
+    // An agent that does not search on its own follows a path handed to it
+    // (a flee path); a search now would replace that path.
+    if (agent != nullptr && agent->enabled() && agent->canSearch) {
+        agent->SearchPath();
+    }
+}
+
+// ------------------------------------------------------------ life cycle
+
+namespace {
+// 0 without unlocks; else 1 plus the talent-up amounts unlocked at the level.
+std::int32_t TalentSpentAtLevel(const BaseAbilityTalentAction& talent, std::int32_t level)
+{
+    const auto& unlocks = talent.UnlockDatas;
+    if (!unlocks) {
+        return 0;
+    }
+    std::int32_t spent = 1;
+    for (const auto& unlock : *unlocks) {
+        if (unlock.Level > level) {
+            continue;
+        }
+        if (unlock.UnlockTalentAction) {
+            spent += Casting().TalentUpAmount(*unlock.UnlockTalentAction).value_or(0);
+        }
+    }
+    return spent;
+}
+
+void GiveClone(Unit& owner, const std::shared_ptr<TalentAction>& clone)
+{
+    auto* ability = dynamic_cast<BaseAbilityTalentAction*>(clone.get());
+    if (ability == nullptr) {
+        return;
+    }
+    if (Casting().GiveAbility(owner, *ability, TalentSpentAtLevel(*ability, owner.Level))) {
+        ability->LateInit(owner);
+    }
+}
+}  // namespace
+
+void UnitBehavior::OnInstantiated()
+{
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        return;
+    }
+    const auto& data = owner->UnitData();
+    if (!data) {
+        return;
+    }
+    const engine::Ref<Unit> self(owner);
+    if (data->DefaultAbility) {
+        GiveClone(*owner, data->DefaultAbility->Clone(self, owner->CharacterData, std::nullopt));
+    }
+    for (const auto& entry : data->Abilities) {
+        if (!entry) {
+            continue;
+        }
+        if (const auto required = Casting().RequiredLevel(*entry); required && *required > owner->Level) {
+            continue;
+        }
+        GiveClone(*owner, entry->Clone(self, owner->CharacterData, entry->OverrideRune));
+    }
+}
+
+void UnitBehavior::StartWave(std::int32_t waveType)
+{
+    (void)waveType;
+    if (Unit* owner = Owner.get()) {
+        owner->EncounteredCombatInThisWave = false;
+    }
+}
+
+void UnitBehavior::WaveCompleted(std::int32_t waveType)
+{
+    constexpr std::int32_t kFinishWave = 9;
+    if (waveType == kFinishWave) {
+        SetUnitState(UnitState::Idle);
+    }
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        return;
+    }
+    const UnitAbility* queued = owner->QueuedAbility.get();
+    if (queued != nullptr && queued->IsDefaultWeaponAbility() && Target() != nullptr && !Target()->IsAlive()) {
+        owner->QueuedAbility = nullptr;
+    }
+}
+
+void UnitBehavior::Respawn()
+{
+    SetAgentEnabled(false);
+    SetAgentCanSearch(true);
+    SetAgentDestination(transform()->position());
+    SetTarget(nullptr);
+    SetMoveTarget(nullptr);
+    SetUnitState(UnitState::Spawning);
+    if (BehaviorStates) {
+        if (UpdateBehaviorCoroutine) {
+            engine::Routines::Stop(UpdateBehaviorCoroutine);
+        }
+        UpdateBehaviorCoroutine = StartCoroutine(UpdateBehaviorState());
+    }
+}
+
+void UnitBehavior::OnDeath()
+{
+    if (UpdateBehaviorCoroutine) {
+        engine::Routines::Stop(UpdateBehaviorCoroutine);
+    }
+    UpdateBehaviorCoroutine = {};
+}
+
+// ----------------------------------------------------------- frame decisions
+
+void UnitBehavior::UpdateBehaviour()
+{
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        return;
+    }
+    const auto& data = owner->UnitData();
+    if (data && data->AggroDistance > 0 && Dead(Target())) {
+        SetTarget(nullptr);
+        const float aggroDistance = static_cast<float>(data->AggroDistance);
+        if (TeamManager* teams = TeamManager::Instance()) {
+            for (Unit* enemy : teams->GetEnemies(owner)) {
+                // Strict: an enemy exactly at the aggro distance is ignored.
+                if (glm::distance(owner->LastTransformPosition, enemy->LastTransformPosition) < aggroDistance) {
+                    Aggro(enemy, true, false);
+                    if (Target() != nullptr) {
+                        break;
+                    }
+                }
+            }
+        }
+        if (Target() == nullptr) {
+            return;
+        }
+    }
+
+    const auto state = static_cast<std::int32_t>(CurrentUnitState());
+    if (state >= static_cast<std::int32_t>(UnitState::Casting) && state <= 999) {
+        UpdateCastAbility();
+    }
+
+    // The list may change under the event's listeners: walk by index.
+    const float now = engine::Time::time();
+    auto& cooldowns = owner->AbilitiesOnCooldown;
+    for (std::size_t i = 0; i < cooldowns.size();) {
+        UnitAbility* ability = cooldowns[i].get();
+        if (ability == nullptr) {
+            cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (now >= Casting().CanCastTime(*ability)) {
+            cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
+            owner->UnitAbilityReadyEvent.Invoke(ability);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void UnitBehavior::Aggro(Unit* attacker, bool aggroAllies, bool forced)
+{
+    if (Target() != nullptr && !forced) {
+        return;
+    }
+    SetTarget(attacker);
+    SetAgentEnabled(Target() != nullptr);
+    // Aggro sounds need the sound table of the unit's design data, which the
+    // audio code brings; the battle's limit is asked through the seam then.
+    if (!aggroAllies) {
+        return;
+    }
+    Unit* owner = Owner.get();
+    TeamManager* teams = TeamManager::Instance();
+    if (owner == nullptr || teams == nullptr) {
+        return;
+    }
+    for (Unit* ally : teams->GetAllies(owner, false)) {
+        UnitBehavior* behavior = ally->Behavior();
+        if (behavior == nullptr) {
+            continue;
+        }
+        if (!forced && (!ally->IsAlive() || behavior->Target() != nullptr || !behavior->CanAggro())) {
+            continue;
+        }
+        behavior->SetTarget(Target());
+        if (Target() != nullptr) {
+            behavior->SetAgentEnabled(true);
+        }
+    }
+}
+
+void UnitBehavior::UpdateCastAbility()
+{
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        return;
+    }
+    IBehaviorCasting& casting = Casting();
+    const auto prepare = [&](UnitAbility& ability) {
+        if (engine::Time::time() >= casting.CanCastTime(ability) && casting.HasEnoughEnergy(ability) &&
+            casting.RequireTarget(ability)) {
+            FindClosestEnemyInRange(false);
+        }
+    };
+
+    if (owner->CurrentGlobalSpellCooldownTime > 0) {
+        if (UnitAbility* queued = owner->QueuedAbility.get()) {
+            prepare(*queued);
+            if (!casting.WaitForWeaponUseRate(*queued) && casting.CastAbility(*owner, *queued)) {
+                owner->QueuedAbility = nullptr;
+            }
+        }
+        return;
+    }
+    if (!owner->CanCastSkills) {
+        return;
+    }
+    if (owner->AutoCast()) {
+        // A copy: a cast may change the list.
+        const std::vector<engine::Ref<UnitAbility>> abilities = owner->Abilities;
+        for (const auto& ref : abilities) {
+            UnitAbility* ability = ref.get();
+            if (ability == nullptr) {
+                continue;
+            }
+            if (AllowedAbilityType && AbilityTypeName(*ability) != *AllowedAbilityType) {
+                continue;
+            }
+            if (casting.CanCastAuto(*ability)) {
+                casting.CastAbility(*owner, *ability);
+            }
+        }
+    } else if (UnitAbility* queued = owner->QueuedAbility.get()) {
+        prepare(*queued);
+        if (casting.CastAbility(*owner, *queued)) {
+            owner->QueuedAbility = nullptr;
+        }
+    }
+    if (UnitAbility* attack = owner->DefaultAbility.get()) {
+        if (AllowedAbilityType && AbilityTypeName(*attack) != *AllowedAbilityType) {
+            return;
+        }
+        casting.CastAbility(*owner, *attack);
+    }
+}
+
+void UnitBehavior::FindClosestEnemyInRange(bool forced)
+{
+    const float now = engine::Time::time();
+    if (!forced && now < NextFindClosestEnemyTime) {
+        return;
+    }
+    NextFindClosestEnemyTime = now + kTargetSearchInterval;
+    Unit* owner = Owner.get();
+    TeamManager* teams = TeamManager::Instance();
+    if (owner == nullptr || teams == nullptr) {
+        return;
+    }
+    const std::vector<Unit*> candidates = teams->GetEnemiesWithinRangeOrdered(
+        owner, owner->LastTransformPosition, owner->AttackRange() + owner->ExtraSearchDistance());
+    if (EnableAutoAim || owner->AutoCast()) {
+        if (Dead(Target())) {
+            const auto found = std::find_if(candidates.begin(), candidates.end(), [](Unit* u) { return u->IsAlive(); });
+            if (found != candidates.end()) {
+                SetTarget(*found);
+            }
+        }
+        return;
+    }
+    if (Dead(Target()) || !IsTargetInAttackAngle(Target(), 0)) {
+        Unit* chosen = nullptr;
+        for (Unit* candidate : candidates) {
+            if (candidate->IsAlive() && IsTargetInAttackAngle(candidate, 0)) {
+                chosen = candidate;
+                break;
+            }
+        }
+        SetTarget(chosen);
+    }
+}
+
+bool UnitBehavior::IsTargetInAttackAngle(const Unit* target, float extraAimAtTargetAttackAngle) const
+{
+    (void)extraAimAtTargetAttackAngle;
+    // Only weapon units aim; the weapon code answers their angle.
+    return target != nullptr;
+}
+
+bool UnitBehavior::IsFacingTarget(const Unit* target, float dotAmount) const
+{
+    const Unit* owner = Owner.get();
+    if (target == nullptr || owner == nullptr) {
+        return false;
+    }
+    const glm::vec3 to = target->LastUpperChestTransformPosition - owner->LastUpperChestTransformPosition;
+    const float length = glm::length(to);
+    const glm::vec3 direction = length < 1e-5f ? glm::vec3(0.0f) : to / length;
+    return glm::dot(transform()->forward(), direction) > dotAmount;
+}
+
+bool UnitBehavior::CanSeeTarget(const Unit* unit) const
+{
+    const Unit* owner = Owner.get();
+    if (unit == nullptr || owner == nullptr) {
+        return false;
+    }
+    const glm::vec3 up(0.0f, 1.5f, 0.0f);
+    const glm::vec3 from = owner->LastTransformPosition + up;
+    const glm::vec3 to = unit->LastTransformPosition + up;
+    const float distance = glm::distance(from, to);
+    if (distance <= 1.0f) {
+        return true;
+    }
+    engine::RaycastHit hit;
+    return !engine::Physics::SphereCast(from, 0.5f, (to - from) / distance, hit, distance, CanHitMask);
+}
+
+void UnitBehavior::SetCastOrIdleOrMove(bool forceIdle)
+{
+    const Unit* owner = Owner.get();
+    UnitAbility* queued = owner != nullptr ? owner->QueuedAbility.get() : nullptr;
+    const bool moving = CurrentUnitState() == UnitState::Moving;
+    if (queued == nullptr) {
+        SetUnitState(moving && !forceIdle ? UnitState::Moving : UnitState::Idle);
+    } else if (Casting().IsAvailable(*queued)) {
+        SetUnitState(UnitState::Casting);
+    } else {
+        SetUnitState(moving ? UnitState::Moving : UnitState::Idle);
+    }
+}
+
+// ------------------------------------------------------------- routines
+
+engine::Routine UnitBehavior::UpdateBehaviorState()
+{
+    for (;;) {
+        Unit* owner = Owner.get();
+        if (owner == nullptr || !owner->IsAlive()) {
+            co_return;
+        }
+        if (!owner->CurrentActiveAbility && static_cast<std::int32_t>(CurrentUnitState()) <= 999 && BehaviorStates &&
+            !BehaviorStates->empty()) {
+            // A copy: the list may be replaced while a state runs.
+            const std::vector<std::shared_ptr<BehaviorState>> states = *BehaviorStates;
+            const std::int64_t passFrame = engine::Time::frameCount();
+            for (const auto& state : states) {
+                if (static_cast<std::int32_t>(CurrentUnitState()) >= static_cast<std::int32_t>(UnitState::Interacting)) {
+                    break;
+                }
+                if (state) {
+                    engine::Routine nested1 = state->Execute(_behaviorStateResult);
+                    co_yield std::move(nested1);
+                }
+            }
+            // A nested routine that ends at once resumes its caller in the same
+            // step: a pass whose states all ended at once waits for the next
+            // frame instead of spinning.
+            if (engine::Time::frameCount() == passFrame) {
+                co_yield engine::WaitForNextFrame{};
+            }
+            continue;
+        }
+        co_yield engine::WaitForNextFrame{};
+    }
+}
+
+engine::Routine UnitBehavior::DelayRelease(std::shared_ptr<engine::AnimancerState> deathAnimState)
+{
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        co_return;
+    }
+    const engine::Ref<Unit> unit(owner);
+    VelkoCore::GameObjectExtensions::SetLayer(owner->gameObject(), engine::LayerMask::IgnoreRaycast);
+    if (!owner->AutoReleaseOnDeath) {
+        co_return;
+    }
+    const GameCombatSettings& settings = CombatSettings();
+    const float start = engine::Time::time();
+    const float clip = deathAnimState ? deathAnimState->length() : 0.0f;
+    const float wait = std::min(settings.UnitDelayDestroyTimeWaveEnded, clip);
+    const float longest = settings.UnitDelayDestroyTime;
+    while (true) {
+        const float elapsed = engine::Time::time() - start;
+        if (elapsed >= longest) {
+            break;
+        }
+        if (!VelkoCore::Seam<IBehaviorBattle>::Get().WaitForDeadUnits() && elapsed >= wait) {
+            break;
+        }
+        co_yield engine::WaitForNextFrame{};
+        if (!unit) {
+            co_return;
+        }
+    }
+    if (unit && unit->IsClaimed()) {
+        if (UnitBehavior* behavior = unit->Behavior()) {
+            behavior->ReleaseOwnerToPool();
+        }
+    }
+}
+
+void UnitBehavior::ReleaseOwnerToPool()
+{
+    Unit* owner = Owner.get();
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (owner == nullptr || pools == nullptr) {
+        return;
+    }
+    const auto& reference = owner->AssetReferenceGameObject();
+    if (!reference) {
+        return;
+    }
+    const auto& groups = pools->AssetReferencePoolDict();
+    const auto group = groups.find(owner->AssetGroupType());
+    if (group == groups.end()) {
+        return;
+    }
+    const auto pool = group->second.find(reference->AssetGUID());
+    if (pool == group->second.end() || !pool->second) {
+        return;
+    }
+    pool->second->Release(owner);
+}
+
+void UnitBehavior::ReportUnsupportedState(UnitState state, const char* kind)
+{
+    engine::Debug::LogError(std::string("[") + kind + ".SetUnitState] state " +
+                            std::to_string(static_cast<std::int32_t>(state)) +
+                            " is out of range for this behaviour (argument \"state\"); the unit keeps it recorded and "
+                            "nothing else happens.");
+}
+
+void UnitBehavior::DropQueuedDefaultAttack()
+{
+    Unit* owner = Owner.get();
+    if (owner == nullptr) {
+        return;
+    }
+    const UnitAbility* queued = owner->QueuedAbility.get();
+    if (queued != nullptr && queued->IsDefaultWeaponAbility()) {
+        owner->QueuedAbility = nullptr;
+    }
+}
+
+}  // namespace Valdrenn
