@@ -32,9 +32,14 @@ public:
         (void)talentId;
         return nullptr;
     }
-    // The entries the talent-point tree screen generated, every class
-    // (UtilityTreeUI.CachedGeneratedTalentEntries); none by default.
-    virtual std::vector<std::shared_ptr<const PointTreeEntry>> GeneratedTalentEntries() { return {}; }
+    // The entries the talent-point tree screen generated, every class, in
+    // the screen's order (UtilityTreeUI.CachedGeneratedTalentEntries); none
+    // (the default) while no screen installed them: the utility lookups then
+    // answer from the build's or the player's spent points.
+    virtual std::optional<std::vector<std::shared_ptr<const PointTreeEntry>>> GeneratedTalentEntries()
+    {
+        return std::nullopt;
+    }
     // Fresh passive talents a skin grants (PlayerSaveData.SelectedSkinPassives).
     virtual std::vector<std::shared_ptr<TalentAction>> SkinPassives(std::optional<std::int32_t> skin,
                                                                      const std::shared_ptr<UserSkinData>& data)

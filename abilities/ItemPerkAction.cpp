@@ -3,7 +3,8 @@
 #include "abilities/ItemPerkAction.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::ItemPerkValueData, Valdrenn::ItemPerkAction, Valdrenn::StatsBoostItemPerkAction,
-                       Valdrenn::TalentBoostItemPerkAction, Valdrenn::HalfClipMoreDamageItemPerkAction)
+                       Valdrenn::TalentBoostItemPerkAction, Valdrenn::SkillBoostItemPerkAction,
+                       Valdrenn::HalfClipMoreDamageItemPerkAction)
 
 #include "combat/units/Unit.h"
 
@@ -55,6 +56,7 @@ namespace Valdrenn {
 // Registrations of the types declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(StatsBoostItemPerkAction, ItemPerkAction);
 VALDRENN_REGISTER_TYPE(TalentBoostItemPerkAction, ItemPerkAction);
+VALDRENN_REGISTER_TYPE(SkillBoostItemPerkAction, ItemPerkAction);
 VALDRENN_REGISTER_TYPE(HalfClipMoreDamageItemPerkAction, ItemPerkAction);
 
 }  // namespace Valdrenn

@@ -6,6 +6,7 @@
 // only.
 #pragma once
 
+#include "abilities/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
 #include "combat/Fwd.h"
 #include "combat/units/UnitStatsData.h"
@@ -99,6 +100,22 @@ public:
 BOOST_DESCRIBE_STRUCT(TalentBoostItemPerkAction, (ItemPerkAction),
                       (ModifierType, TalentType, BoostType, StatValue, CustomModifierType, CustomTalentName))
 
+// Raises (or lowers) a standard value of one skill class, or of every skill.
+class SkillBoostItemPerkAction : public ItemPerkAction {
+public:
+    Valdrenn::ModifierType ModifierType = Valdrenn::ModifierType::Increase;
+    // The ability class boosted (its TypeName); none: every skill.
+    std::optional<std::string> SkillType;
+    SkillBoostTypes BoostType = SkillBoostTypes::Damage;
+    ItemPerkValueData StatValue;
+    std::string CustomModifierType;
+    std::string CustomSkillBoostType;
+    std::string CustomSkillName;
+};
+BOOST_DESCRIBE_STRUCT(SkillBoostItemPerkAction, (ItemPerkAction),
+                      (ModifierType, SkillType, BoostType, StatValue, CustomModifierType, CustomSkillBoostType,
+                       CustomSkillName))
+
 // Halves the clip for more damage (the damage side joins with the weapon code).
 class HalfClipMoreDamageItemPerkAction : public ItemPerkAction {
 public:
@@ -110,4 +127,5 @@ BOOST_DESCRIBE_STRUCT(HalfClipMoreDamageItemPerkAction, (ItemPerkAction), (Damag
 
 // Type tables built once, in ItemPerkAction.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::ItemPerkValueData, Valdrenn::ItemPerkAction, Valdrenn::StatsBoostItemPerkAction,
-                        Valdrenn::TalentBoostItemPerkAction, Valdrenn::HalfClipMoreDamageItemPerkAction)
+                        Valdrenn::TalentBoostItemPerkAction, Valdrenn::SkillBoostItemPerkAction,
+                        Valdrenn::HalfClipMoreDamageItemPerkAction)

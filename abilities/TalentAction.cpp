@@ -12,6 +12,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdre
 #include "combat/CombatSettings.h"
 #include "combat/units/Unit.h"
 #include "items/ItemData.h"
+#include "platform/engine/Debug.h"
 #include "platform/serializer/TypeRegistry.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
@@ -383,7 +384,7 @@ std::string TalentAction::GetRuntimeDescription(const std::string& text, std::in
         last = match[0].second;
         const std::string open = Trim(match[1].str(), "[]");
         const std::string close = Trim(match[3].str(), "[]/");
-        if (open == close && OwnsUtility(open)) {
+        if (open == close && GetUserUtility(open) != nullptr) {
             result += "<color=#DBB924>" + match[2].str() + "</color>";
         }
     }
@@ -391,21 +392,74 @@ std::string TalentAction::GetRuntimeDescription(const std::string& text, std::in
     return result;
 }
 
-bool TalentAction::OwnsUtility(std::string_view talentClass) const
+void TalentAction::LogUncopiableKind() const
 {
-    if (talentClass.empty() || engine::serializer::RegistryOf<TalentAction>().FindByName(talentClass) == nullptr) {
-        return false;
+    engine::Debug::LogError("[TalentAction.Clone] The talent kind " + std::string(typeid(*this).name()) +
+                            " is not registered under TalentAction and cannot be copied; register the kind in its "
+                            "family's .cpp.");
+}
+
+// ------------------------------------------------------- owned utilities
+
+std::string TalentAction::RegisteredNameOf(const std::type_info& type)
+{
+    const engine::serializer::TypeEntry* entry = engine::serializer::RegistryOf<TalentAction>().FindByType(type);
+    return entry != nullptr ? entry->name : std::string();
+}
+
+std::vector<std::shared_ptr<const PointTreeEntry>> TalentAction::UtilityEntriesOf(const TalentAction& counter,
+                                                                                  std::string_view talentClass)
+{
+    std::vector<std::shared_ptr<const PointTreeEntry>> entries;
+    if (talentClass.empty()) {
+        return entries;
     }
-    for (const auto& entry : Subsystem<ITalentSources>().GeneratedTalentEntries()) {
-        const TalentNode* node = entry ? entry->TalentNode() : nullptr;
-        if (node == nullptr || !node->TalentAction || node->TalentAction->TypeName() != talentClass) {
+    const auto ofClass = [talentClass](const TalentAction* talent) {
+        return talent != nullptr && talent->TypeName() == talentClass;
+    };
+    ITalentSources& sources = Subsystem<ITalentSources>();
+    if (auto generated = sources.GeneratedTalentEntries()) {
+        for (auto& entry : *generated) {
+            const TalentNode* node = entry ? entry->TalentNode() : nullptr;
+            if (node != nullptr && ofClass(node->TalentAction.get())) entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+    // No tree screen: the nodes the build spent points on, or the player's.
+    std::vector<std::string> ids;
+    const auto& build = counter._characterData;
+    if (build && !build->OverrideSpentUtilities.empty()) {
+        for (const auto& pair : build->OverrideSpentUtilities) ids.push_back(pair.Key);
+    } else if (const auto table = PlayerSaveData::Instance().Talent().CurrentData()) {
+        if (const auto record = table->GetData(true); record && record->SpentUtils) {
+            for (const auto& pair : *record->SpentUtils) ids.push_back(pair.Key);
+        }
+    }
+    for (const std::string& id : ids) {
+        std::shared_ptr<TalentAction> prototype = sources.UtilityNodeTalent(id);
+        if (!ofClass(prototype.get())) {
             continue;
         }
-        if (GetUtilityPointSpend(*entry) > 0) {
-            return true;
+        auto node = std::make_shared<TalentNode>();
+        node->TalentId = id;
+        node->TalentAction = std::move(prototype);
+        entries.push_back(std::make_shared<const PointTreeEntry>(std::move(node)));
+    }
+    return entries;
+}
+
+std::shared_ptr<TalentAction> TalentAction::GetUserUtility(std::string_view talentClass) const
+{
+    if (engine::serializer::RegistryOf<TalentAction>().FindByName(talentClass) == nullptr) {
+        return nullptr;
+    }
+    for (const auto& entry : UtilityEntriesOf(*this, talentClass)) {
+        const TalentNode* node = entry->TalentNode();
+        if (GetUtilityPointSpend(*entry) > 0 && node->TalentAction) {
+            return node->TalentAction;
         }
     }
-    return false;
+    return nullptr;
 }
 
 std::string TalentAction::FixAttributes(std::string description, std::optional<std::string_view> targetAttribute,

@@ -7,6 +7,7 @@
 // only.
 #pragma once
 
+#include "abilities/AbilityData.h"
 #include "abilities/AbilityIds.h"
 #include "abilities/CharacterData.h"
 #include "abilities/talents/TalentNode.h"
@@ -15,12 +16,14 @@
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
+#include "ui/LevelUnlock.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -38,7 +41,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ITalentActionId, (), ())
 
-class TalentAction {
+class TalentAction : public std::enable_shared_from_this<TalentAction> {
 public:
     using RuntimeCache = std::map<std::string, std::int32_t, std::less<>>;
     // (placeholder, value record) of a description.
@@ -169,6 +172,48 @@ public:
     // The registered type name of this talent's run-time kind; "" when not registered.
     std::string TypeName() const;
 
+    // ---- the build's utility talents ----
+    // The tree entries whose node holds a talent registered exactly as
+    // `talentClass`, in the tree screen's order. The screen's cache answers
+    // when the screen installed it (ITalentSources::GeneratedTalentEntries);
+    // otherwise entries are made from the nodes the build (or, without one,
+    // the player's talent table) spent points on.
+    static std::vector<std::shared_ptr<const PointTreeEntry>> UtilityEntriesOf(const TalentAction& counter,
+                                                                               std::string_view talentClass);
+    // The first owned (points > 0, counted by this talent) utility talent
+    // registered exactly as `talentClass`; none for a name that is no class.
+    std::shared_ptr<TalentAction> GetUserUtility(std::string_view talentClass) const;
+    // Every owned utility talent of exactly class T, in tree order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetAllUserUtility() const
+    {
+        std::vector<std::shared_ptr<T>> owned;
+        for (const auto& entry : UtilityEntriesOf(*this, RegisteredNameOf<T>())) {
+            const TalentNode* node = entry ? entry->TalentNode() : nullptr;
+            if (node == nullptr || !node->TalentAction || GetUtilityPointSpend(*entry) <= 0) continue;
+            if (auto typed = std::dynamic_pointer_cast<T>(node->TalentAction)) owned.push_back(std::move(typed));
+        }
+        return owned;
+    }
+    template <class T>
+    std::shared_ptr<T> GetUserUtility() const
+    {
+        auto owned = GetAllUserUtility<T>();
+        return owned.empty() ? nullptr : owned.front();
+    }
+    template <class T>
+    bool HasUserUtility() const
+    {
+        return GetUserUtility<T>() != nullptr;
+    }
+    // The name T is registered under TalentAction; "" when it is not.
+    template <class T>
+    static std::string RegisteredNameOf()
+    {
+        return RegisteredNameOf(typeid(T));
+    }
+    static std::string RegisteredNameOf(const std::type_info& type);
+
     // The talent-upgrade preview; only the talent-up kinds answer.
     virtual std::string GetTalentUpDescription(std::int32_t talentBoost) const { (void)talentBoost; return "?"; }
     virtual std::string GetTalentUpDescriptionBoostType() const { return "?"; }
@@ -189,6 +234,12 @@ public:
             // Non-owning handle on this object for the copier (it only reads it).
             const std::shared_ptr<TalentAction> self(std::shared_ptr<TalentAction>(), const_cast<TalentAction*>(this));
             copy = VelkoCore::VelkoReflectionExtensions::VelkoDeepClone(self);
+            // The copier shares objects of kinds it does not know: that
+            // would hand out (and then rebind) the prototype itself.
+            if (copy.get() == this) {
+                LogUncopiableKind();
+                return nullptr;
+            }
         }
         if (!copy) return nullptr;
         copy->_overrideUnit = unit;
@@ -213,6 +264,7 @@ protected:
     virtual void ClearCachedValues() { _cachedTalentPerkValue.reset(); }
 
 private:
+    void LogUncopiableKind() const;
     // Fresh caches and no owner state, as a new talent has.
     void ResetRuntimeState()
     {
@@ -223,8 +275,6 @@ private:
         _storedTalentIndex = std::make_shared<RuntimeCache>();
         _internalFromMonster = false;
     }
-    // The build owns a tree talent of the registered class with points spent.
-    bool OwnsUtility(std::string_view talentClass) const;
 
     std::optional<float> _cachedTalentPerkValue;
     std::shared_ptr<const PointTreeEntry> _talentEntry;
@@ -248,26 +298,148 @@ struct VelkoTalentActionLevelUnlockData {
 };
 BOOST_DESCRIBE_STRUCT(VelkoTalentActionLevelUnlockData, (), (Level, Description, UnlockTalentAction))
 
-// A talent that grants an active ability.
+// A talent that grants an active ability: its identity, icon, the eleven
+// standard values as talent values, the cast flags read by the ability and
+// the movement rules, pierce settings, unlock texts and the asset sets. A
+// clone for a unit grants the ability (GiveAbility) and the ability reads
+// its numbers through it. Values grow with the talent index but are raised
+// only by GetSkillPerkValue (item perks, game-mode modifiers), never by the
+// owner's talent-value boosts.
 class BaseAbilityTalentAction : public TalentAction, public ITalentActionId {
 public:
     std::int32_t AbilityId = 0;
-    // Extra effects by unit level; none: no unlocks.
-    std::optional<std::vector<VelkoTalentActionLevelUnlockData>> UnlockDatas;
+    // Name and description template of a talent outside the tree.
+    std::string AbilityName;
+    std::string AbilityDescription;
+    VelkoLocalizationId AbilityDescriptionLocalized;
+    AssetReference IconAssetReference;
+    Color IconColor = Color::white();
     // The rune attached to this clone (set by Clone; not design data).
     std::optional<VelkoRuneId> OverrideRune;
+    TalentValueData SpellValue;
+    TalentValueData SpellDuration;
+    TalentValueData Range;
+    TalentValueData Cooldown;
+    TalentValueData StartCooldown;
+    TalentValueData CastTime;
+    TalentValueData PowerCost;
+    TalentValueData ProjectileSpeed;
+    TalentValueData Tick;
+    TalentValueData AreaEffectSize;
+    TalentValueData ImpactRadius;
+    // The skill pays its cost itself when its shot leaves, not at the cast start.
+    bool NotConsumedOnStart = false;
+    bool NonInterruptable = false;
+    bool SkipNonInterruptibleDirectMovement = false;
+    // The ability is also listed among the unit's hidden abilities.
+    bool HideFromSkillSlot = false;
+    bool PierceThroughTarget = false;
+    float PierceDamageFactor = 0;
+    bool PierceCanStopAt = false;
+    std::int32_t PierceStopAmount = 0;
+    std::optional<std::int32_t> RequiredLevel;
+    // Extra effects by unit level; none: no unlocks.
+    std::optional<std::vector<VelkoTalentActionLevelUnlockData>> UnlockDatas;
+    AssetReference ProjectileAssetReference;
+    AssetReference AreaEffectAssetReference;
+    AssetReference MuzzleFlashAssetReference;
+    VelkoImpactAssetData ImpactAssets;
+    VelkoSpawnAssetData SpawnAssets;
+    VelkoCastAssetData StartCastAbility;
+    VelkoCastAssetData FinishCastAbility;
+    // The unlock rule in the ability lists.
+    LevelUnlock UnlockLevel;
+    // Projectile or effect objects to create ahead.
+    std::int32_t PoolSize = 0;
 
     std::int32_t TalentId() const override { return AbilityId; }
     void SetTalentId(std::int32_t value) override { AbilityId = value; }
 
+    // The tree node's, else the talent's own name, description, icon and colour.
+    std::string TalentName() const override;
+    std::string TalentDescription() const override;
+    VelkoLocalizationId TalentDescriptionLocalization() const override;
+    AssetReference TalentIconAssetReference() const override;
+    Color TalentIconColor() const override;
+    // The ten standard placeholders ({PowerCost} … {ImpactRadius}; no tick
+    // placeholder) as plain numbers at the talent index: no next-value
+    // preview, and a value below 0 shows as 0.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
+
+    // Puts the ability on the unit (the generic ability talents implement
+    // it); the base grants nothing and logs the design-data error.
+    virtual void GiveAbility(Unit& unit, std::int32_t talentSpent);
+    // The unit's ability of kind T (added when missing) bound to this talent
+    // and its rune, with its spell values loaded and Init run. The talent
+    // must be owned by a shared pointer (clones are); otherwise nothing is
+    // loaded (logged) and null returned. In talents/AbilityTalentAction.h.
+    template <class T>
+    T* LoadAbility(Unit& unit, std::int32_t talentSpent);
+
+    // The standard values at talentIndex + levelOffset, through GetSkillPerkValue.
+    virtual float GetSpellValue(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetSpellDuration(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetTicks(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetRange(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetCooldown(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetStartCooldown(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetCastTime(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetPowerCost(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetProjectileSpeed(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetAreaEffectSize(std::int32_t talentIndex, std::int32_t levelOffset);
+    virtual float GetImpactRadius(std::int32_t talentIndex, std::int32_t levelOffset);
+    // GetSkillPerkValue(the kind's record at index + offset points, plus `baseValue`).
+    virtual float GetSkillBaseAndPerkValue(SkillBoostTypes kind, float baseValue, std::int32_t talentIndex,
+                                           std::int32_t levelOffset);
+    // The value raised by item perks and game-mode modifiers; 0 here (every
+    // concrete ability talent derives from a generic base that answers it).
+    virtual float GetSkillPerkValue(float baseValue, SkillBoostTypes kind)
+    {
+        (void)baseValue, (void)kind;
+        return 0;
+    }
+    // The kind's record at talentIndex + levelOffset points, no boosts; 0
+    // for a kind outside the eleven.
+    float GetSkillBaseValue(SkillBoostTypes kind, std::int32_t talentIndex, std::int32_t levelOffset) const;
+    // The record of a standard kind; null for another value.
+    const TalentValueData* RecordOf(SkillBoostTypes kind) const;
+
+    // The information record at the current index (rune overrides first),
+    // with the unlock lines coloured by `unitLevel`. With `fromMonster`
+    // points are counted as an enemy's, with the caches set aside meanwhile.
+    UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel);
+    // The record at the current points plus `levelOffset` (the next point's
+    // preview); GetSkillInfo(fromMonster, 1) when nothing is to preview.
+    UISpellInfo GetSkillInfoByOffset(std::int32_t levelOffset, bool fromMonster);
+
 protected:
     void OnCloned(const std::optional<VelkoRuneId>& rune) override { OverrideRune = rune; }
-};
-BOOST_DESCRIBE_STRUCT(BaseAbilityTalentAction, (TalentAction, ITalentActionId), (AbilityId, UnlockDatas))
 
-// The talent that grants a weapon's default attack.
-class WeaponAbilityTalentAction : public BaseAbilityTalentAction {};
-BOOST_DESCRIBE_STRUCT(WeaponAbilityTalentAction, (BaseAbilityTalentAction), ())
+    void LogUnsharedTalent() const;
+
+private:
+    // Steps 2 to 4 of the two information records: identity and the values
+    // (the rune's override where it gives one) at (TalentIndex, levelOffset).
+    UISpellInfo BuildSkillInfo(std::int32_t levelOffset, bool withDescription);
+};
+BOOST_DESCRIBE_STRUCT(BaseAbilityTalentAction, (TalentAction, ITalentActionId),
+                      (AbilityId, AbilityName, AbilityDescription, AbilityDescriptionLocalized, IconAssetReference,
+                       IconColor, SpellValue, SpellDuration, Range, Cooldown, StartCooldown, CastTime, PowerCost,
+                       ProjectileSpeed, Tick, AreaEffectSize, ImpactRadius, NotConsumedOnStart, NonInterruptable,
+                       SkipNonInterruptibleDirectMovement, HideFromSkillSlot, PierceThroughTarget, PierceDamageFactor,
+                       PierceCanStopAt, PierceStopAmount, RequiredLevel, UnlockDatas, ProjectileAssetReference,
+                       AreaEffectAssetReference, MuzzleFlashAssetReference, ImpactAssets, SpawnAssets,
+                       StartCastAbility, FinishCastAbility, UnlockLevel, PoolSize))
+
+// The talent that grants a weapon's default attack; it has one point only.
+class WeaponAbilityTalentAction : public BaseAbilityTalentAction {
+public:
+    // The attack's damage modifier, read at the points given (not the index).
+    TalentValueData DamageModifier;
+
+    std::int32_t MaxPoints() const override { return 1; }
+};
+BOOST_DESCRIBE_STRUCT(WeaponAbilityTalentAction, (BaseAbilityTalentAction), (DamageModifier))
 
 }  // namespace Valdrenn
 

@@ -1,40 +1,248 @@
-// UnitAbility: the component of one castable ability on a unit. Only what
-// the unit's life cycle and the hit records read exists so far; casting,
-// cooldowns and the kinds join with the ability code.
+// UnitAbility: the component of one castable ability on a unit (the default
+// weapon attack or a skill). It is configured from its design-data talent
+// (a per-owner copy) and optionally a rune (shared design data), and holds
+// the cast values (SpellInfo), the cast flags, the cooldown and the cast
+// steps. The owning unit decides when a cast starts (Unit::CastAbility) and
+// runs InternalCastAbility, then InternalFinishCasting; the kinds fill the
+// steps StartCastAbility, CastAbility and FinishCasting and fire at the
+// clip's "AnimationFireProjectile" event (EventFireProjectile).
+//
+// Cooldowns are in game time (engine::Time::time), so they follow the time
+// scale. The cast particles join with the particle kinds; what the cast
+// shows of the battle screen goes through IUnitBattleContext. Nothing here
+// throws or reports errors: a missing owner, clip or sound skips its step.
+// Main thread only.
 #pragma once
 
+#include "abilities/AbilityData.h"
+#include "abilities/TalentAction.h"
 #include "combat/Fwd.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AnimancerState;
+}
 
 namespace Valdrenn {
 
+class BaseAbilityTalentAction;
+class RuneAbilityTalentAction;
+
 class UnitAbility : public engine::Component {
 public:
-    // The unit's default (weapon) attack.
+    static constexpr const char* TypeName = "UnitAbility";
+    // The name of the clip event at which weapon-paced kinds fire.
+    static constexpr const char* FireAnimationEvent = "AnimationFireProjectile";
+
+    UnitAbility();
+    ~UnitAbility() override;
+
+    // ---- data ----
+    // The owning unit; none before Init. (Named Owner so that kinds can
+    // still name the Unit type.)
+    Valdrenn::Unit* Owner() const { return _unit.get(); }
+    UISpellInfo SpellInfo;
+    // The target fixed when the cast starts.
+    engine::Ref<Valdrenn::Unit> SkillTarget;
+    // Weapon-paced: no global spell cooldown after it.
+    bool WaitForWeaponUseRate = true;
+    // In automatic mode the ability needs a valid target in range.
+    bool RequireTarget = false;
+    bool RequireAimingAtTarget = false;
+    bool RequireOutOfCombat = false;
+    Valdrenn::FindTargetType FindTargetType = Valdrenn::FindTargetType::Enemy;
+    // Switched-off abilities are never castable.
+    bool Enabled = true;
     bool IsDefaultWeaponAbility() const { return _isDefaultWeaponAbility; }
     void SetIsDefaultWeaponAbility(bool value) { _isDefaultWeaponAbility = value; }
+    // The talent copy the ability reads its numbers through.
+    const std::shared_ptr<BaseAbilityTalentAction>& TalentAction() const { return _talentAction; }
+    // The attached rune (shared design data), or none.
+    std::shared_ptr<RuneAbilityTalentAction> Rune;
+    // Game time of the earliest next cast.
+    float CanCastTime = 0;
+    // Raised at the start of every cast of this ability.
+    engine::Event<> PreCastAbilityEvent;
+    // Target chosen by a scripted behaviour condition.
+    engine::Ref<Valdrenn::Unit> PreferredTarget;
+    // Cast clips, loaded in LateInit from the cast asset sets.
+    engine::AnimationClipPtr StartCastAbilityAnimation;
+    engine::AnimationClipPtr FinishCastAbilityAnimation;
+    // The loaded clip carries the "AnimationFireProjectile" event.
+    bool StartRequireFireAnimationEvent = false;
+    bool FinishRequireFireAnimationEvent = false;
+    // The playing cast clip reached its end (or the unit's end-time event came).
+    bool IsEnding() const { return _isEnding; }
 
-    // The id of the spell the ability casts (its spell info's id); 0 for none.
-    virtual std::int32_t SpellId() const { return 0; }
-    // The granting talent keeps the ability out of the skill slots.
-    virtual bool HideFromSkillSlot() const { return false; }
+    // The spell id (SpellInfo.Id); the unit orders its skill slots by it.
+    virtual std::int32_t SpellId() const { return SpellInfo.Id; }
+    // The talent keeps the ability out of the skill slots.
+    virtual bool HideFromSkillSlot() const;
 
-    // The cast is in its ending phase; the casting code fills it in.
-    virtual bool IsEnding() const { return false; }
+    // ---- assets: the rune's override where set, else the talent's ----
+    virtual AssetReference MuzzleFlashAssetReference() const;
+    virtual AssetReference ProjectileAssetReference() const;
+    virtual AssetReference AreaEffectAssetReference() const;
+    // `source` (what is hit) is not read by the base.
+    virtual VelkoImpactAssetData GetImpactAssets(const void* source) const;
+    virtual VelkoSpawnAssetData SpawnAssets() const;
+    // The rune's cast set where it has one, else the talent's (an empty set
+    // without a talent). Valid while the rune and the talent are unchanged.
+    const VelkoCastAssetData& StartCastAbilityData() const;
+    const VelkoCastAssetData& FinishCastAbilityData() const;
 
-    // Animation events of the cast, forwarded by the unit.
+    // ---- set-up ----
+    // Binds the talent and rebuilds SpellInfo (values at the talent index
+    // for `talentSpent` points; the rune's overrides first). Run again
+    // whenever the talent's level changes.
+    void LoadAbilityData(std::shared_ptr<BaseAbilityTalentAction> talentAction, std::int32_t talentSpent);
+    // Binds the owner and starts the battle's first cooldown
+    // (SpellInfo.StartCooldown). Kinds set their flags after calling it.
+    virtual void Init(Valdrenn::Unit& unit);
+    // Loads the cast clips and refreshes the cooldown display; run once by
+    // the owner's LateInit.
+    virtual void LateInit(Valdrenn::Unit& unit);
+    // The battle's first cooldown again (every respawn).
+    virtual void SetStartCooldown();
+
+    // ---- queries ----
+    // The owner behaviour's current target; none without one.
+    Valdrenn::Unit* Target() const;
+    bool IsOnCooldown() const;
+    // Energy >= PowerCost, or the owner carries a free-cast effect.
+    bool HasEnoughEnergy() const;
+    // SpellInfo.Range when above 0, else the owner's attack range.
+    float GetAbilityCastRange() const;
+    // SkillTarget, or Target when SkillTarget is none or died while Target exists.
+    Valdrenn::Unit* GetActualTarget() const;
+    // What the battle screen and the behaviour ask before queueing or
+    // choosing: enabled, battle started, energy, cooldown, target, out of
+    // combat and not the stage's first wave.
+    virtual bool IsAvailable();
+    // The ability's own conditions at cast time (the unit refuses earlier
+    // for casting, reloading, the global cooldown, silence and stun).
+    virtual bool CanCast();
+    virtual bool CanCastAuto();
+    bool HasValidTarget(bool requireTarget) const;
+    // `requireAimingAtTarget` is not read.
+    bool TargetInAttackRangeAndAngle(bool requireTarget, bool requireAimingAtTarget) const;
+    bool CheckLineOfSight() const;
+    bool OutOfCombat() const;
+    // The behaviour's target when valid, else the first available target.
+    virtual Valdrenn::Unit* GetPreferredTarget();
+    // Self, then allies in cast range nearest first, then enemies in cast
+    // range nearest first, as `type` allows.
+    std::vector<Valdrenn::Unit*> GetAvailableTargets(Valdrenn::FindTargetType type) const;
+    bool IsLowOnHealth(float healthRatio) const;
+    bool ShieldDepleted() const;
+    bool HasNotMoved(float time) const;
+    bool TargetInSkillRange() const;
+    bool TargetInAttackRange() const;
+    // The crit bonus the kind adds to its hits; 0 in the base.
+    virtual float GetCritBonus() const { return 0; }
+    // Points a hero owner's build spent on the entry's node; 0 otherwise.
+    std::int32_t GetUtilityPointSpend(const PointTreeEntry& entry) const;
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetAllUserUtility() const
+    {
+        std::vector<std::shared_ptr<T>> owned;
+        if (!_talentAction) return owned;
+        for (const auto& entry : Valdrenn::TalentAction::UtilityEntriesOf(*_talentAction, Valdrenn::TalentAction::RegisteredNameOf<T>())) {
+            const TalentNode* node = entry ? entry->TalentNode() : nullptr;
+            if (node == nullptr || !node->TalentAction || GetUtilityPointSpend(*entry) <= 0) continue;
+            if (auto typed = std::dynamic_pointer_cast<T>(node->TalentAction)) owned.push_back(std::move(typed));
+        }
+        return owned;
+    }
+    template <class T>
+    std::shared_ptr<T> GetUserUtility() const
+    {
+        auto owned = GetAllUserUtility<T>();
+        return owned.empty() ? nullptr : owned.front();
+    }
+    template <class T>
+    bool HasUserUtility() const
+    {
+        return GetUserUtility<T>() != nullptr;
+    }
+    // The rune when it is a T.
+    template <class T>
+    bool TryGetRuneAbility(std::shared_ptr<T>& rune) const
+    {
+        rune = std::dynamic_pointer_cast<T>(Rune);
+        return rune != nullptr;
+    }
+
+    // ---- the cast (run by the owner one after the other) ----
+    // The cast proper: pre-cast event, refund window and consumption, the
+    // start clip and step, the rest of the cast time, the finish clip and
+    // the main step.
+    engine::Routine InternalCastAbility();
+    // After the owner's post-cast event: stats, finish sound and step.
+    engine::Routine InternalFinishCasting();
+    // Forwarded animation events of the owner.
     virtual void EventFireProjectile() {}
-    virtual void EventEndTime() {}
+    virtual void EventEndTime() { _isEnding = true; }
+    // Called by the owner's StopAbility. With `refundCooldown` and nothing
+    // consumed yet the ability is queued again and castable at once.
+    virtual void Interrupt(bool refundCooldown);
+    // Takes the cast's cost once (energy or the free-cast effect, and the
+    // cooldown); false when nothing was left to take.
+    bool Consume();
 
-    // Run once by the unit's LateInit, after its rule objects.
-    virtual void LateInit(Unit& unit) { (void)unit; }
-    // Puts the ability on its starting cooldown (run at every respawn).
-    virtual void SetStartCooldown() {}
+    // ---- cooldowns ----
+    void SetCooldown(float value);
+    // Flat adds `value` seconds; the percentage kinds SpellInfo.Cooldown × value.
+    void AddCooldown(BoostType type, float value);
+    // The player's skill slot (and default-attack slot) showing this spell.
+    void UpdateCooldownVisual();
+
+    // ---- animation ----
+    // Loads a clip of the Game group on the game manager and hands it over;
+    // nothing for an invalid reference.
+    void LoadAnimation(const AssetReference& reference, std::function<void(engine::AnimationClipPtr)> callback);
+    void PlayStartCastAnimation();
+    void PlayFinishCastAnimation();
+    engine::Routine AnimancerWaitUntilAnimationComplete(std::shared_ptr<engine::AnimancerState> state);
+
+protected:
+    // The kind's step while the start clip plays; nothing in the base.
+    virtual engine::Routine StartCastAbility();
+    // The kind's main step after the cast time; nothing in the base (each
+    // kind gives its own).
+    virtual engine::Routine CastAbility();
+    // The kind's finishing step; nothing in the base.
+    virtual engine::Routine FinishCasting();
 
 private:
+    void PlayCastAnimation(const engine::AnimationClipPtr& clip, float speed);
+    engine::Routine WaitForCastClip();
+    void ListOnCooldown();
+
+    engine::Ref<Valdrenn::Unit> _unit;
+    std::shared_ptr<BaseAbilityTalentAction> _talentAction;
+    std::shared_ptr<engine::AnimancerState> _castingAnimationState;
     bool _isDefaultWeaponAbility = false;
+    bool _canRefund = false;
+    bool _isEnding = false;
+};
+
+// An ability whose talent is the skill's own talent class.
+template <class TTalent>
+class UnitAbilityT : public UnitAbility {
+public:
+    // The talent as TTalent; none when it is of another class.
+    std::shared_ptr<TTalent> TalentAction() const { return std::dynamic_pointer_cast<TTalent>(UnitAbility::TalentAction()); }
 };
 
 }  // namespace Valdrenn

@@ -20,6 +20,7 @@
 namespace Valdrenn {
 
 class AbilityEffect;
+class UnitAbility;
 
 class IUnitBattleContext {
 public:
@@ -70,6 +71,21 @@ public:
         (void)listener;
         return {};
     }
+
+    // ---- what casting reads of the stage driver and the battle screen ----
+    // The loaded map's combat has started (LevelManager.CombatStarted);
+    // default false: no ability is castable outside a battle.
+    virtual bool CombatStarted() { return false; }
+    // The current wave is the stage's first wave (never in arena mode);
+    // default false.
+    virtual bool IsFirstWave() { return false; }
+    // The battle screen shows `seconds` of cooldown on the skill slot (and
+    // the default-attack slot) showing the spell named `spellName`; default
+    // nothing (no screen).
+    virtual void SetSpellSlotCooldown(const std::string& spellName, float seconds) { (void)spellName, (void)seconds; }
+    // The battle screen marks the slot showing the ability as queued
+    // (GameMenu.UpdateQueuedAbility(ability, true)); default nothing.
+    virtual void MarkQueuedAbility(UnitAbility& ability) { (void)ability; }
 };
 
 }  // namespace Valdrenn

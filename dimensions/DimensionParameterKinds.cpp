@@ -2,7 +2,8 @@
 #include "dimensions/DimensionParameterKinds.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::DimensionParameterValueData, Valdrenn::StatsBoostDimensionParameter,
-                       Valdrenn::TalentBoostDimensionParameter, Valdrenn::EffectImmunityDimensionParameter)
+                       Valdrenn::TalentBoostDimensionParameter, Valdrenn::SkillBoostDimensionParameter,
+                       Valdrenn::EffectImmunityDimensionParameter)
 
 namespace Valdrenn {
 
@@ -23,6 +24,7 @@ namespace Valdrenn {
 // Registrations of the types declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(StatsBoostDimensionParameter, DimensionParameter);
 VALDRENN_REGISTER_TYPE(EffectImmunityDimensionParameter, DimensionParameter);
+VALDRENN_REGISTER_TYPE(SkillBoostDimensionParameter, DimensionParameter);
 VALDRENN_REGISTER_TYPE(TalentBoostDimensionParameter, DimensionParameter);
 
 }  // namespace Valdrenn

@@ -4,12 +4,15 @@
 // Unit::DimensionParams. Main thread only.
 #pragma once
 
+#include "abilities/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
+#include "abilities/ItemPerkAction.h"
 #include "abilities/talents/TalentValueData.h"
 #include "combat/units/UnitStatsData.h"
 #include "dimensions/MapParameters.h"
 #include "platform/serializer/Describe.h"
 
+#include <optional>
 #include <string>
 
 namespace Valdrenn {
@@ -41,6 +44,18 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(TalentBoostDimensionParameter, (DimensionParameter), (TalentBoostValue, BoostValue))
 
+// Raises (or lowers) a standard value of one skill class, or of every skill,
+// on the dimension's units (BoostValue.Type says how).
+class SkillBoostDimensionParameter : public DimensionParameter {
+public:
+    Valdrenn::ModifierType ModifierType = Valdrenn::ModifierType::Increase;
+    // The ability class boosted (its TypeName); none: every skill.
+    std::optional<std::string> SkillType;
+    SkillBoostTypes BoostType = SkillBoostTypes::Damage;
+    DimensionParameterValueData BoostValue;
+};
+BOOST_DESCRIBE_STRUCT(SkillBoostDimensionParameter, (DimensionParameter), (ModifierType, SkillType, BoostType, BoostValue))
+
 // The units of the dimension never receive status effects of EffectType
 // (beneficial ones neither).
 class EffectImmunityDimensionParameter : public DimensionParameter {
@@ -54,4 +69,5 @@ BOOST_DESCRIBE_STRUCT(EffectImmunityDimensionParameter, (DimensionParameter), (E
 
 // Type tables built once, in DimensionParameterKinds.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionParameterValueData, Valdrenn::StatsBoostDimensionParameter,
-                        Valdrenn::TalentBoostDimensionParameter, Valdrenn::EffectImmunityDimensionParameter)
+                        Valdrenn::TalentBoostDimensionParameter, Valdrenn::SkillBoostDimensionParameter,
+                        Valdrenn::EffectImmunityDimensionParameter)

@@ -184,7 +184,10 @@ TEST(TalentBase, FixAttributesRangeAndItemForms)
 class FakeTree : public ITalentSources {
 public:
     std::vector<std::shared_ptr<const PointTreeEntry>> entries;
-    std::vector<std::shared_ptr<const PointTreeEntry>> GeneratedTalentEntries() override { return entries; }
+    std::optional<std::vector<std::shared_ptr<const PointTreeEntry>>> GeneratedTalentEntries() override
+    {
+        return entries;
+    }
 };
 
 TEST_F(TalentDescriptionTest, TaggedPartsShowOnlyForOwnedUtilities)

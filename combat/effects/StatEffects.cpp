@@ -35,7 +35,7 @@ void StunEffect::Apply()
     if (unit == nullptr) {
         return;
     }
-    unit->StopAbility();
+    unit->StopAbility(true, false);
     if (UnitBehavior* behavior = unit->Behavior()) {
         behavior->SetUnitState(UnitState::Stunned);
         behavior->IsStunned = true;

@@ -73,6 +73,14 @@ public:
     int iconsHidden = 0;
     void AddStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsShown; }
     void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsHidden; }
+    bool combatStarted = true;
+    bool firstWave = false;
+    bool CombatStarted() override { return combatStarted; }
+    bool IsFirstWave() override { return firstWave; }
+    std::vector<std::pair<std::string, float>> slotCooldowns;
+    void SetSpellSlotCooldown(const std::string& name, float seconds) override { slotCooldowns.emplace_back(name, seconds); }
+    Unit* playerHero = nullptr;
+    Unit* PlayerHero() override { return playerHero; }
     bool hudEffect = true;
     engine::Event<bool> hudEffectChanged;
     bool HudEffectEnabled() override { return hudEffect; }

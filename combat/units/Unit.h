@@ -417,7 +417,20 @@ public:
     void AnimationEndTime();
     virtual void StartCasting() {}
     virtual void EndCasting() {}
-    virtual void StopAbility() {}
+
+    // ---- casting (UnitCasting.cpp) ----
+    // Starts casting `ability` as a routine on this unit: pre-cast event,
+    // the ability's cast phase, post-cast event, its finish phase, finish
+    // event. Refused (false, nothing changed) on the first of: another cast
+    // is active, the weapon reloads, the global spell cooldown runs, the
+    // ability is on cooldown, lacks energy, is a skill while silenced, its
+    // own CanCast refuses, the unit is stunned.
+    bool CastAbility(UnitAbility* ability);
+    // Interrupts the active cast: the ability's Interrupt(refundCooldown),
+    // CastAbilityCanceledEvent when `executeEvent`, the routines stopped and
+    // the behaviour's state back to None (also when nothing was active). An
+    // interrupted cast never raises FinishCastAbilityEvent nor EndCasting.
+    virtual void StopAbility(bool executeEvent, bool refundCooldown);
     virtual engine::Routine Reload();
     virtual engine::Transform* GetFirePointTransform(bool alternateFirePoint);
     virtual engine::Transform* GetEjectPointTransform();
@@ -500,6 +513,11 @@ private:
     AbilityEffectTable _abilityEffects;
 
     AbilityEffect* FirstEnabledEffect(std::string_view effectType) const;
+
+    // ---- casting state (UnitCasting.cpp) ----
+    // The cast and its two phases (nested in it).
+    engine::Routine CastRoutine(engine::Ref<UnitAbility> ability);
+    engine::Coroutine _castRoutine;
 
     // ---- stat computation caches (UnitStats.cpp) ----
     struct StatTalent {

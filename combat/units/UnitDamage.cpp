@@ -289,7 +289,7 @@ void Unit::OnDeath(Unit* killer)
     LastHeadTransformPosition = AnchorPosition(HeadTransform, own);
     LastTransformPosition = own->position();
     CurrentGlobalSpellCooldownTime = 0;
-    StopAbility();
+    StopAbility(false, false);
     if (const TeamManager* teams = TeamManager::Instance(); teams != nullptr && _team && _team == teams->EnemyTeam()) {
         battle.AddEnemyKilled();
     }

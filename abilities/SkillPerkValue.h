@@ -1,0 +1,23 @@
+// The skill-boost sum of the generic ability talents (GetSkillPerkValue):
+// a base value raised by the build's skill-boost item perks and the owner's
+// skill-boost dimension modifiers. Main thread only.
+#pragma once
+
+#include "abilities/AbilityData.h"
+
+#include <string_view>
+
+namespace Valdrenn {
+
+class BaseAbilityTalentAction;
+
+// (base + flat + basePerc × base) × (1 + totalPerc), the three sums taken
+// over the perks of the build's equipped items (not while the talent is
+// evaluated for a monster) and the owner's dimension modifiers of `kind`
+// whose SkillType is none or `skillType`; Increase adds, Decrease subtracts,
+// other modifiers add nothing. A build without items takes the player's
+// equipped items (for a skill talent only while a game manager exists).
+float SkillPerkValue(BaseAbilityTalentAction& talent, float baseValue, SkillBoostTypes kind,
+                     std::string_view skillType, bool skillTalent);
+
+}  // namespace Valdrenn

@@ -1,0 +1,581 @@
+// The ability base: spell values from the talent and rune, cast conditions,
+// consumption, cooldowns, interruption and the two cast phases.
+#include "abilities/UnitAbility.h"
+
+#include "abilities/RuneAbilityTalentAction.h"
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
+#include "app/SubsystemSeams.h"
+#include "app/settings/GameCombatSettings.h"
+#include "combat/CombatSeams.h"
+#include "combat/CombatSettings.h"
+#include "combat/StatusEffectTypes.h"
+#include "combat/behaviour/Team.h"
+#include "combat/behaviour/TeamManager.h"
+#include "combat/behaviour/UnitBehavior.h"
+#include "combat/effects/AbilityEffect.h"
+#include "combat/units/HitInfo.h"
+#include "combat/units/Unit.h"
+#include "combat/weapons/UnitWeapon.h"
+#include "platform/animation/Animancer.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/assets/AssetReference.h"
+#include "ui/MusicManager.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <optional>
+
+namespace Valdrenn {
+
+namespace {
+float Distance(const Unit& a, const Unit& b) { return glm::distance(a.LastTransformPosition, b.LastTransformPosition); }
+
+bool Contains(const std::vector<engine::Ref<UnitAbility>>& list, const UnitAbility* ability)
+{
+    return std::any_of(list.begin(), list.end(), [ability](const auto& ref) { return ref.get() == ability; });
+}
+}  // namespace
+
+UnitAbility::UnitAbility() = default;
+UnitAbility::~UnitAbility() = default;
+
+bool UnitAbility::HideFromSkillSlot() const { return _talentAction != nullptr && _talentAction->HideFromSkillSlot; }
+
+// ------------------------------------------------------------------ assets
+
+AssetReference UnitAbility::MuzzleFlashAssetReference() const
+{
+    if (Rune && Rune->OverrideMuzzleFlashAssetReference) return *Rune->OverrideMuzzleFlashAssetReference;
+    return _talentAction ? _talentAction->MuzzleFlashAssetReference : AssetReference{};
+}
+
+AssetReference UnitAbility::ProjectileAssetReference() const
+{
+    if (Rune && Rune->OverrideProjectileAssetReference) return *Rune->OverrideProjectileAssetReference;
+    return _talentAction ? _talentAction->ProjectileAssetReference : AssetReference{};
+}
+
+AssetReference UnitAbility::AreaEffectAssetReference() const
+{
+    if (Rune && Rune->OverrideAreaEffectAssetReference) return *Rune->OverrideAreaEffectAssetReference;
+    return _talentAction ? _talentAction->AreaEffectAssetReference : AssetReference{};
+}
+
+VelkoImpactAssetData UnitAbility::GetImpactAssets(const void* source) const
+{
+    (void)source;
+    if (Rune && Rune->OverrideImpactAssets) return *Rune->OverrideImpactAssets;
+    return _talentAction ? _talentAction->ImpactAssets : VelkoImpactAssetData{};
+}
+
+VelkoSpawnAssetData UnitAbility::SpawnAssets() const
+{
+    if (Rune && Rune->OverrideSpawnAssets) return *Rune->OverrideSpawnAssets;
+    return _talentAction ? _talentAction->SpawnAssets : VelkoSpawnAssetData{};
+}
+
+const VelkoCastAssetData& UnitAbility::StartCastAbilityData() const
+{
+    static const VelkoCastAssetData none;
+    if (Rune && Rune->OverrideStartCastAbility) return *Rune->OverrideStartCastAbility;
+    return _talentAction ? _talentAction->StartCastAbility : none;
+}
+
+const VelkoCastAssetData& UnitAbility::FinishCastAbilityData() const
+{
+    static const VelkoCastAssetData none;
+    if (Rune && Rune->OverrideFinishCastAbility) return *Rune->OverrideFinishCastAbility;
+    return _talentAction ? _talentAction->FinishCastAbility : none;
+}
+
+// ------------------------------------------------------------------ set-up
+
+void UnitAbility::LoadAbilityData(std::shared_ptr<BaseAbilityTalentAction> talentAction, std::int32_t talentSpent)
+{
+    _talentAction = std::move(talentAction);
+    SpellInfo = UISpellInfo{};
+    BaseAbilityTalentAction* talent = _talentAction.get();
+    if (talent == nullptr) {
+        return;
+    }
+    SpellInfo.Id = talent->AbilityId;
+    SpellInfo.Name = talent->TalentName();
+    SpellInfo.IconAssetReference = talent->TalentIconAssetReference();
+    SpellInfo.LinkedTalent = _talentAction;
+    const std::int32_t index = std::max(0, std::min(talent->MaxPoints(), talentSpent) - 1);
+
+    if (!Rune) {
+        SpellInfo.Description = talent->GetRuntimeDescription(talent->TalentDescription(), 0);
+        SpellInfo.DescriptionLocalized = talent->TalentDescriptionLocalization();
+    } else {
+        Rune->LinkedAbility = _talentAction;
+        if (Rune->AppendDescription) {
+            SpellInfo.Description = talent->GetRuntimeDescription(talent->TalentDescription(), 0);
+            SpellInfo.DescriptionLocalized = talent->TalentDescriptionLocalization();
+        } else {
+            SpellInfo.Description = Rune->GetRuntimeDescription(Rune->TalentDescription(), 0);
+            SpellInfo.DescriptionLocalized = Rune->TalentDescriptionLocalization();
+        }
+    }
+
+    const auto value = [&](SkillBoostTypes kind, float (BaseAbilityTalentAction::*getter)(std::int32_t, std::int32_t)) {
+        if (Rune) {
+            if (const std::optional<float> overridden = Rune->GetOverrideValue(kind, *talent)) return *overridden;
+        }
+        return (talent->*getter)(index, 0);
+    };
+    SpellInfo.PowerCost = value(SkillBoostTypes::PowerCost, &BaseAbilityTalentAction::GetPowerCost);
+    SpellInfo.Cooldown = value(SkillBoostTypes::Cooldown, &BaseAbilityTalentAction::GetCooldown);
+    SpellInfo.StartCooldown = value(SkillBoostTypes::StartCooldown, &BaseAbilityTalentAction::GetStartCooldown);
+    SpellInfo.CastTime = value(SkillBoostTypes::CastTime, &BaseAbilityTalentAction::GetCastTime);
+    SpellInfo.Range = value(SkillBoostTypes::Range, &BaseAbilityTalentAction::GetRange);
+    SpellInfo.SpellValue = value(SkillBoostTypes::Damage, &BaseAbilityTalentAction::GetSpellValue);
+    SpellInfo.SpellDuration = value(SkillBoostTypes::Duration, &BaseAbilityTalentAction::GetSpellDuration);
+    SpellInfo.Ticks = value(SkillBoostTypes::Tick, &BaseAbilityTalentAction::GetTicks);
+    SpellInfo.ProjectileSpeed = value(SkillBoostTypes::ProjectileSpeed, &BaseAbilityTalentAction::GetProjectileSpeed);
+    SpellInfo.AreaEffectSize = value(SkillBoostTypes::AreaEffectSize, &BaseAbilityTalentAction::GetAreaEffectSize);
+    SpellInfo.ImpactRadius = value(SkillBoostTypes::ImpactRadius, &BaseAbilityTalentAction::GetImpactRadius);
+}
+
+void UnitAbility::Init(Valdrenn::Unit& unit)
+{
+    _unit = engine::Ref<Valdrenn::Unit>(&unit);
+    CanCastTime = engine::Time::time() + SpellInfo.StartCooldown;
+    ListOnCooldown();
+}
+
+void UnitAbility::SetStartCooldown() { SetCooldown(SpellInfo.StartCooldown); }
+
+void UnitAbility::LateInit(Valdrenn::Unit& unit)
+{
+    (void)unit;
+    const engine::Ref<UnitAbility> self(this);
+    const auto hasFireEvent = [](const engine::AnimationClip& clip) {
+        return std::any_of(clip.events().begin(), clip.events().end(),
+                           [](const engine::AnimationEvent& event) { return event.functionName == FireAnimationEvent; });
+    };
+    LoadAnimation(StartCastAbilityData().AbilityAnimation, [self, hasFireEvent](engine::AnimationClipPtr clip) {
+        if (UnitAbility* ability = self.get(); ability != nullptr && clip) {
+            ability->StartRequireFireAnimationEvent = hasFireEvent(*clip);
+            ability->StartCastAbilityAnimation = std::move(clip);
+        }
+    });
+    LoadAnimation(FinishCastAbilityData().AbilityAnimation, [self, hasFireEvent](engine::AnimationClipPtr clip) {
+        if (UnitAbility* ability = self.get(); ability != nullptr && clip) {
+            ability->FinishRequireFireAnimationEvent = hasFireEvent(*clip);
+            ability->FinishCastAbilityAnimation = std::move(clip);
+        }
+    });
+    UpdateCooldownVisual();
+}
+
+// ----------------------------------------------------------------- queries
+
+Valdrenn::Unit* UnitAbility::Target() const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    const UnitBehavior* behavior = owner != nullptr ? owner->Behavior() : nullptr;
+    return behavior != nullptr ? behavior->Target() : nullptr;
+}
+
+bool UnitAbility::IsOnCooldown() const { return engine::Time::time() < CanCastTime; }
+
+bool UnitAbility::HasEnoughEnergy() const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr) {
+        return false;
+    }
+    if (owner->Energy() != nullptr && owner->Energy()->Value() >= SpellInfo.PowerCost) {
+        return true;
+    }
+    return owner->GetEffectByType(StatusEffectTypeNames::FreeCastEffect) != nullptr;
+}
+
+float UnitAbility::GetAbilityCastRange() const
+{
+    if (SpellInfo.Range > 0) {
+        return SpellInfo.Range;
+    }
+    const Valdrenn::Unit* owner = _unit.get();
+    return owner != nullptr ? owner->AttackRange() : 0.0f;
+}
+
+Valdrenn::Unit* UnitAbility::GetActualTarget() const
+{
+    Valdrenn::Unit* skillTarget = SkillTarget.get();
+    Valdrenn::Unit* target = Target();
+    if (skillTarget == nullptr || (!skillTarget->IsAlive() && target != nullptr)) {
+        return target;
+    }
+    return skillTarget;
+}
+
+bool UnitAbility::IsAvailable()
+{
+    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+    return Enabled && battle.CombatStarted() && HasEnoughEnergy() && !IsOnCooldown() && HasValidTarget(RequireTarget) &&
+           OutOfCombat() && !battle.IsFirstWave();
+}
+
+bool UnitAbility::CanCast()
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    if (!Enabled || owner == nullptr || owner->UnitWeapon().IsReloading) {
+        return false;
+    }
+    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+    // The stage's first wave blocks every ability, the default attack too:
+    // first waves are non-combat waves.
+    return battle.CombatStarted() && TargetInAttackRangeAndAngle(RequireTarget, false) && HasEnoughEnergy() &&
+           !IsOnCooldown() && HasValidTarget(RequireTarget) && CheckLineOfSight() && OutOfCombat() &&
+           !battle.IsFirstWave();
+}
+
+bool UnitAbility::CanCastAuto() { return CanCast(); }
+
+bool UnitAbility::HasValidTarget(bool requireTarget) const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    if (!requireTarget || owner == nullptr || !owner->AutoCast()) {
+        return true;
+    }
+    const Valdrenn::Unit* target = Target();
+    if (target == nullptr || !target->IsAlive()) {
+        return false;
+    }
+    if (HasFlag(FindTargetType, FindTargetType::Self) && target == owner) {
+        return true;
+    }
+    const bool sameTeam = SameTeam(target->Team().get(), owner->Team().get());
+    if (HasFlag(FindTargetType, FindTargetType::Enemy) && !sameTeam) {
+        return true;
+    }
+    return HasFlag(FindTargetType, FindTargetType::Ally) && sameTeam;
+}
+
+bool UnitAbility::TargetInAttackRangeAndAngle(bool requireTarget, bool requireAimingAtTarget) const
+{
+    (void)requireAimingAtTarget;
+    const Valdrenn::Unit* owner = _unit.get();
+    if (!requireTarget || owner == nullptr || !owner->AutoCast()) {
+        return true;
+    }
+    const Valdrenn::Unit* target = Target();
+    return target != nullptr && Distance(*owner, *target) <= GetAbilityCastRange();
+}
+
+bool UnitAbility::CheckLineOfSight() const
+{
+    const Valdrenn::Unit* target = Target();
+    if (target == nullptr || !RequireAimingAtTarget) {
+        return true;
+    }
+    const Valdrenn::Unit* owner = _unit.get();
+    const UnitBehavior* behavior = owner != nullptr ? owner->Behavior() : nullptr;
+    return behavior == nullptr || behavior->CanSeeTarget(target);
+}
+
+bool UnitAbility::OutOfCombat() const
+{
+    if (!RequireOutOfCombat) {
+        return true;
+    }
+    const Valdrenn::Unit* owner = _unit.get();
+    return owner != nullptr && owner->OutOfCombat();
+}
+
+Valdrenn::Unit* UnitAbility::GetPreferredTarget()
+{
+    if (Valdrenn::Unit* target = Target(); target != nullptr && HasValidTarget(true)) {
+        return target;
+    }
+    const std::vector<Valdrenn::Unit*> targets = GetAvailableTargets(FindTargetType);
+    return targets.empty() ? nullptr : targets.front();
+}
+
+std::vector<Valdrenn::Unit*> UnitAbility::GetAvailableTargets(Valdrenn::FindTargetType type) const
+{
+    std::vector<Valdrenn::Unit*> targets;
+    Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr) {
+        return targets;
+    }
+    if (HasFlag(type, FindTargetType::Self)) {
+        targets.push_back(owner);
+    }
+    const TeamManager* teams = TeamManager::Instance();
+    if (teams == nullptr) {
+        return targets;
+    }
+    const float range = GetAbilityCastRange();
+    if (HasFlag(type, FindTargetType::Ally)) {
+        for (Valdrenn::Unit* ally : teams->GetAlliesWithinRangeOrdered(owner, owner->LastTransformPosition, range, false)) {
+            targets.push_back(ally);
+        }
+    }
+    if (HasFlag(type, FindTargetType::Enemy)) {
+        for (Valdrenn::Unit* enemy : teams->GetEnemiesWithinRangeOrdered(owner, owner->LastTransformPosition, range)) {
+            targets.push_back(enemy);
+        }
+    }
+    return targets;
+}
+
+bool UnitAbility::IsLowOnHealth(float healthRatio) const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr || owner->Health() == nullptr || !(owner->UnitStats.MaxHealth > 0)) {
+        return false;
+    }
+    return owner->Health()->Value() / owner->UnitStats.MaxHealth < healthRatio;
+}
+
+bool UnitAbility::ShieldDepleted() const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    return owner != nullptr && owner->Shield() != nullptr && owner->Shield()->Value() <= 0;
+}
+
+bool UnitAbility::HasNotMoved(float time) const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    return owner != nullptr && owner->HasNotMoved(time);
+}
+
+bool UnitAbility::TargetInSkillRange() const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    const Valdrenn::Unit* target = Target();
+    return owner != nullptr && target != nullptr && Distance(*owner, *target) <= SpellInfo.Range;
+}
+
+bool UnitAbility::TargetInAttackRange() const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    const Valdrenn::Unit* target = Target();
+    return owner != nullptr && target != nullptr && Distance(*owner, *target) <= owner->AttackRange();
+}
+
+std::int32_t UnitAbility::GetUtilityPointSpend(const PointTreeEntry& entry) const
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    const TalentNode* node = entry.TalentNode();
+    if (owner == nullptr || !owner->IsHero() || node == nullptr || !owner->CharacterData) {
+        return 0;
+    }
+    return owner->CharacterData->SpentUtilityPoints(node->TalentId);
+}
+
+// ---------------------------------------------------------------- the cast
+
+engine::Routine UnitAbility::InternalCastAbility()
+{
+    if (PreCastAbilityEvent.listenerCount() > 0) PreCastAbilityEvent.Invoke();
+    Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr) {
+        co_return;
+    }
+    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+    if (!IsDefaultWeaponAbility()) {
+        _canRefund = true;
+        if (owner != battle.PlayerHero()) {
+            HitInfoExtensions::VisualizeCustomText(SpellInfo.Name, owner, HitInfoType::CastSpell);
+        }
+    }
+    if (!_talentAction || !_talentAction->NotConsumedOnStart) {
+        Consume();
+        const UnitAbility* active = owner->CurrentActiveAbility.get();
+        owner->CurrentGlobalSpellCooldownTime =
+            active != nullptr && active->WaitForWeaponUseRate ? 0.0f : CombatSettings().GlobalSpellCooldown;
+    }
+    // The cast particles join with the particle kinds.
+    SkillTarget = engine::Ref<Valdrenn::Unit>(Target());
+
+    // The music manager is looked for only when there is something to play
+    // (the look-up searches the scene while none is registered).
+    if (const VelkoCastAssetData& start = StartCastAbilityData(); !start.Audios.empty()) {
+        if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&start.Audios, &start.AudioDelays);
+    }
+    owner->LookAt(SkillTarget.get());
+    PlayStartCastAnimation();
+    co_yield StartCastAbility();
+
+    const float started = engine::Time::time();
+    if (_castingAnimationState) {
+        co_yield WaitForCastClip();
+    }
+    const float rest = SpellInfo.CastTime - (engine::Time::time() - started);
+    if (rest > 0) {
+        co_yield engine::WaitForSeconds(rest);
+    }
+    PlayFinishCastAnimation();
+    co_yield CastAbility();
+    if (_castingAnimationState) {
+        co_yield WaitForCastClip();
+    }
+}
+
+engine::Routine UnitAbility::InternalFinishCasting()
+{
+    Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr) {
+        co_return;
+    }
+    owner->UpdateUnitStats(false);
+    if (const VelkoCastAssetData& finish = FinishCastAbilityData(); !finish.Audios.empty()) {
+        if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
+    }
+    co_yield FinishCasting();
+}
+
+// The base steps are empty routines: yielding one goes on at once and
+// makes no coroutine frame.
+engine::Routine UnitAbility::StartCastAbility() { return engine::Routine(); }
+engine::Routine UnitAbility::CastAbility() { return engine::Routine(); }
+engine::Routine UnitAbility::FinishCasting() { return engine::Routine(); }
+
+engine::Routine UnitAbility::WaitForCastClip()
+{
+    const std::shared_ptr<engine::AnimancerState> state = _castingAnimationState;
+    if (!state) {
+        co_return;
+    }
+    const engine::Ref<UnitAbility> self(this);
+    state->onEnd = [self] {
+        if (UnitAbility* ability = self.get()) ability->_isEnding = true;
+    };
+    while (!_isEnding && state->isPlaying()) {
+        co_yield engine::WaitForNextFrame{};
+    }
+    state->onEnd = nullptr;
+    _castingAnimationState.reset();
+}
+
+void UnitAbility::Interrupt(bool refundCooldown)
+{
+    Valdrenn::Unit* owner = _unit.get();
+    if (refundCooldown && _canRefund && owner != nullptr) {
+        owner->QueuedAbility = engine::Ref<UnitAbility>(this);
+        IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+        if (owner == battle.PlayerHero()) {
+            battle.MarkQueuedAbility(*this);
+        }
+        CanCastTime = engine::Time::time();
+    }
+    UpdateCooldownVisual();
+}
+
+bool UnitAbility::Consume()
+{
+    if (!_canRefund) {
+        return false;
+    }
+    _canRefund = false;
+    Valdrenn::Unit* owner = _unit.get();
+    if (owner != nullptr) {
+        AbilityEffect* freeCast = owner->GetEffectByType(StatusEffectTypeNames::FreeCastEffect);
+        if (freeCast != nullptr && SpellInfo.PowerCost > 0) {
+            engine::Object::Destroy(freeCast);
+        } else if (owner->Energy() != nullptr) {
+            owner->Energy()->SetValue(owner->Energy()->Value() - SpellInfo.PowerCost);
+        }
+    }
+    if (!IsOnCooldown()) {
+        CanCastTime = engine::Time::time() + SpellInfo.Cooldown;
+    }
+    ListOnCooldown();
+    UpdateCooldownVisual();
+    return true;
+}
+
+// --------------------------------------------------------------- cooldowns
+
+void UnitAbility::ListOnCooldown()
+{
+    Valdrenn::Unit* owner = _unit.get();
+    if (owner != nullptr && IsOnCooldown() && !Contains(owner->AbilitiesOnCooldown, this)) {
+        owner->AbilitiesOnCooldown.emplace_back(this);
+    }
+}
+
+void UnitAbility::SetCooldown(float value)
+{
+    CanCastTime = engine::Time::time() + value;
+    ListOnCooldown();
+    UpdateCooldownVisual();
+}
+
+void UnitAbility::AddCooldown(BoostType type, float value)
+{
+    CanCastTime += type == BoostType::Flat ? value : SpellInfo.Cooldown * value;
+    ListOnCooldown();
+    UpdateCooldownVisual();
+}
+
+void UnitAbility::UpdateCooldownVisual()
+{
+    const Valdrenn::Unit* owner = _unit.get();
+    if (owner == nullptr || !owner->PlayerControlled) {
+        return;
+    }
+    Subsystem<IUnitBattleContext>().SetSpellSlotCooldown(SpellInfo.Name,
+                                                         std::max(CanCastTime - engine::Time::time(), 0.0f));
+}
+
+// --------------------------------------------------------------- animation
+
+void UnitAbility::LoadAnimation(const AssetReference& reference, std::function<void(engine::AnimationClipPtr)> callback)
+{
+    if (!reference.RuntimeKeyIsValid() || !callback) {
+        return;
+    }
+    AddressablesManager* assets = AddressablesManager::Instance();
+    if (assets == nullptr) {
+        return;
+    }
+    // On the game manager, so that the load outlives the owner's routines;
+    // on the ability itself while there is none.
+    engine::Component* host = GameManager::Instance();
+    if (host == nullptr) {
+        host = this;
+    }
+    host->StartCoroutine(assets->LoadAssetCoroutine<engine::AnimationClip>(
+        AddressableGroupType::Game, std::make_shared<engine::AssetReference>(reference.AssetGUID),
+        [callback = std::move(callback)](engine::AnimationClip* clip) {
+            // The mixer keeps clips shared; the ability holds its own copy.
+            if (clip != nullptr) callback(std::make_shared<engine::AnimationClip>(*clip));
+        }));
+}
+
+void UnitAbility::PlayCastAnimation(const engine::AnimationClipPtr& clip, float speed)
+{
+    _isEnding = false;
+    Valdrenn::Unit* owner = _unit.get();
+    if (!clip || owner == nullptr) {
+        return;
+    }
+    _castingAnimationState = owner->PlayAnimation(clip, true, speed, true, 0, 0.25f);
+}
+
+void UnitAbility::PlayStartCastAnimation()
+{
+    PlayCastAnimation(StartCastAbilityAnimation, StartCastAbilityData().AbilityAnimationSpeed);
+}
+
+void UnitAbility::PlayFinishCastAnimation()
+{
+    PlayCastAnimation(FinishCastAbilityAnimation, FinishCastAbilityData().AbilityAnimationSpeed);
+}
+
+engine::Routine UnitAbility::AnimancerWaitUntilAnimationComplete(std::shared_ptr<engine::AnimancerState> state)
+{
+    if (Valdrenn::Unit* owner = _unit.get()) {
+        co_yield owner->AnimancerWaitUntilAnimationComplete(std::move(state), false);
+    }
+}
+
+}  // namespace Valdrenn
