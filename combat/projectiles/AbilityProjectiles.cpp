@@ -94,13 +94,13 @@ void IProjectileAbility::LateSetupProjectileData(HeroProjectile& projectile, Pro
     engine::Component* host = HostOf(*this);
     const engine::Ref<Unit> ownerRef(owner);
     if (pools != nullptr && host != nullptr) {
-        if (auto muzzle = MuzzleFlashAssetReference(); VelkoCore::AddressablesExtensions::IsValidReference(muzzle)) {
+        if (auto muzzle = MuzzleFlashTemplate(); VelkoCore::AddressablesExtensions::IsValidReference(muzzle)) {
             host->StartCoroutine(pools->GetAssetReferenceCoroutine<MuzzleParticle>(
                 AddressableGroupType::Game, muzzle, [host, ownerRef](MuzzleParticle* particle) {
                     if (particle != nullptr) host->StartCoroutine(particle->Initialize(ownerRef.get()));
                 }));
         }
-        if (auto shell = EjectedShellAssetReference(); owner != nullptr && VelkoCore::AddressablesExtensions::IsValidReference(shell)) {
+        if (auto shell = EjectedShellTemplate(); owner != nullptr && VelkoCore::AddressablesExtensions::IsValidReference(shell)) {
             owner->EjectEmitsLeft += 1;
             if (!owner->EjectParticleObject) {
                 host->StartCoroutine(pools->GetAssetReferenceCoroutine<EjectParticle>(
@@ -172,7 +172,7 @@ engine::Routine FireProjectile(IProjectileAbility& ability, Unit* target, int in
 {
     const engine::Ref<UnitAbility> keep(ability.Ability());
     const engine::Ref<Unit> targetRef(target);
-    const engine::AssetReferenceGameObjectPtr reference = ability.ProjectileAssetReference();
+    const engine::AssetReferenceGameObjectPtr reference = ability.ProjectileTemplate();
     HeroProjectile* got = nullptr;
     if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) {
         engine::Routine take = pools->GetAssetReferenceCoroutine<HeroProjectile>(
@@ -224,7 +224,7 @@ engine::Routine SpawnAreaEffect(IProjectileAbility& ability, HeroProjectile* fro
 {
     const engine::Ref<UnitAbility> keep(ability.Ability());
     const engine::Ref<HeroProjectile> from(fromProjectile);
-    const engine::AssetReferenceGameObjectPtr reference = ability.AreaEffectAssetReference();
+    const engine::AssetReferenceGameObjectPtr reference = ability.AreaEffectTemplate();
     AreaEffect* got = nullptr;
     if (ObjectPoolManager* pools = ObjectPoolManager::Instance()) {
         engine::Routine take = pools->GetAssetReferenceCoroutine<AreaEffect>(

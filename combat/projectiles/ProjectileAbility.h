@@ -44,11 +44,11 @@ public:
     // The behaviour's target for this cast; may be none.
     virtual Unit* AbilityTarget() const = 0;
     virtual ProjectileSpellValues SpellValues() const = 0;
-    virtual engine::AssetReferenceGameObjectPtr ProjectileAssetReference() const = 0;
-    virtual engine::AssetReferenceGameObjectPtr AreaEffectAssetReference() const = 0;
-    virtual engine::AssetReferenceGameObjectPtr MuzzleFlashAssetReference() const { return nullptr; }
+    virtual engine::AssetReferenceGameObjectPtr ProjectileTemplate() const = 0;
+    virtual engine::AssetReferenceGameObjectPtr AreaEffectTemplate() const = 0;
+    virtual engine::AssetReferenceGameObjectPtr MuzzleFlashTemplate() const { return nullptr; }
     // The shell template of the owner's default ability's spawn assets.
-    virtual engine::AssetReferenceGameObjectPtr EjectedShellAssetReference() const { return nullptr; }
+    virtual engine::AssetReferenceGameObjectPtr EjectedShellTemplate() const { return nullptr; }
     // The firing sounds of this ability's spawn assets.
     virtual std::vector<VelkoAudioId> SpawnAudios() const { return {}; }
     // Added to the owner's critical chance.

@@ -27,10 +27,10 @@ public:
     Unit* AbilityOwner() const override { return owner.get(); }
     Unit* AbilityTarget() const override { return target.get(); }
     ProjectileSpellValues SpellValues() const override { return spell; }
-    engine::AssetReferenceGameObjectPtr ProjectileAssetReference() const override { return projectile; }
-    engine::AssetReferenceGameObjectPtr AreaEffectAssetReference() const override { return zone; }
-    engine::AssetReferenceGameObjectPtr MuzzleFlashAssetReference() const override { return flash; }
-    engine::AssetReferenceGameObjectPtr EjectedShellAssetReference() const override { return casing; }
+    engine::AssetReferenceGameObjectPtr ProjectileTemplate() const override { return projectile; }
+    engine::AssetReferenceGameObjectPtr AreaEffectTemplate() const override { return zone; }
+    engine::AssetReferenceGameObjectPtr MuzzleFlashTemplate() const override { return flash; }
+    engine::AssetReferenceGameObjectPtr EjectedShellTemplate() const override { return casing; }
 };
 
 class AbilityProjectileTest : public ProjectileTest {
