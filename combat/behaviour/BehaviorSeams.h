@@ -2,10 +2,9 @@
 // reached through VelkoCore::Seam<...>::Get().
 //
 // IBehaviorCasting answers the cast questions (may the ability be cast now,
-// when is it ready, whom does it prefer) and starts casts. The ability code
-// installs its answers; the defaults answer "no casting code": nothing is
-// ever available and every cast is refused, so a behaviour without it walks
-// and targets but never casts.
+// when is it ready, whom does it prefer) and starts casts. Its own answers
+// (BehaviorCasting.cpp) are the unit's casting and the ability's rules;
+// tests and benchmarks install scripted ones.
 //
 // IBehaviorBattle is the stage driver, the dialogue and battle screens and
 // the audio the behaviours reach; the battle flow installs it from client/.
@@ -33,40 +32,32 @@ class IBehaviorCasting {
 public:
     virtual ~IBehaviorCasting() = default;
     // Starts casting `ability` on `unit`; false when refused (nothing changed).
-    virtual bool CastAbility(Unit& unit, UnitAbility& ability) { (void)unit, (void)ability; return false; }
+    virtual bool CastAbility(Unit& unit, UnitAbility& ability);
     // Game time of the earliest next cast.
-    virtual float CanCastTime(const UnitAbility& ability) { (void)ability; return 0; }
-    virtual bool HasEnoughEnergy(const UnitAbility& ability) { (void)ability; return false; }
-    virtual bool RequireTarget(const UnitAbility& ability) { (void)ability; return false; }
+    virtual float CanCastTime(const UnitAbility& ability);
+    virtual bool HasEnoughEnergy(const UnitAbility& ability);
+    virtual bool RequireTarget(const UnitAbility& ability);
     // A weapon-paced ability: not tried from the queue during the global cooldown.
-    virtual bool WaitForWeaponUseRate(const UnitAbility& ability) { (void)ability; return true; }
-    virtual bool CanCastAuto(UnitAbility& ability) { (void)ability; return false; }
-    virtual bool CanCast(UnitAbility& ability) { (void)ability; return false; }
-    virtual bool IsAvailable(UnitAbility& ability) { (void)ability; return false; }
-    virtual Unit* GetPreferredTarget(UnitAbility& ability) { (void)ability; return nullptr; }
-    virtual void SetPreferredTarget(UnitAbility& ability, Unit* target) { (void)ability, (void)target; }
-    // The cast range; 0 (default) lets the caller use the unit's attack range.
-    virtual float GetAbilityCastRange(UnitAbility& ability) { (void)ability; return 0; }
+    virtual bool WaitForWeaponUseRate(const UnitAbility& ability);
+    virtual bool CanCastAuto(UnitAbility& ability);
+    virtual bool CanCast(UnitAbility& ability);
+    virtual bool IsAvailable(UnitAbility& ability);
+    virtual Unit* GetPreferredTarget(UnitAbility& ability);
+    virtual void SetPreferredTarget(UnitAbility& ability, Unit* target);
+    // The cast range; 0 lets the caller use the unit's attack range.
+    virtual float GetAbilityCastRange(UnitAbility& ability);
     // Play speed of the start-cast clip; 0 or below reads as 1.
-    virtual float AbilityAnimationSpeed(const UnitAbility& ability) { (void)ability; return 1; }
+    virtual float AbilityAnimationSpeed(const UnitAbility& ability);
     // Flags of the ability's talent that decide whether a move may cut the cast.
-    virtual bool NonInterruptable(const UnitAbility& ability) { (void)ability; return false; }
-    virtual bool SkipNonInterruptibleDirectMovement(const UnitAbility& ability) { (void)ability; return false; }
+    virtual bool NonInterruptable(const UnitAbility& ability);
+    virtual bool SkipNonInterruptibleDirectMovement(const UnitAbility& ability);
     // Grants the ability of a per-unit talent copy at `talentSpent` points;
-    // false when nothing was granted (default).
-    virtual bool GiveAbility(Unit& unit, BaseAbilityTalentAction& talent, std::int32_t talentSpent)
-    {
-        (void)unit, (void)talent, (void)talentSpent;
-        return false;
-    }
+    // false when nothing was granted.
+    virtual bool GiveAbility(Unit& unit, BaseAbilityTalentAction& talent, std::int32_t talentSpent);
     // The points a level unlock adds when it is a talent-up action; none otherwise.
-    virtual std::optional<std::int32_t> TalentUpAmount(const TalentAction& unlock) { (void)unlock; return std::nullopt; }
+    virtual std::optional<std::int32_t> TalentUpAmount(const TalentAction& unlock);
     // The unit level an ability entry of the design data needs; none: any.
-    virtual std::optional<std::int32_t> RequiredLevel(const BaseAbilityTalentAction& entry)
-    {
-        (void)entry;
-        return std::nullopt;
-    }
+    virtual std::optional<std::int32_t> RequiredLevel(const BaseAbilityTalentAction& entry);
 };
 
 class IBehaviorBattle {
