@@ -1,5 +1,7 @@
 #include "items/PetSkinDrops.h"
 
+#include "abilities/TalentAction.h"
+
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
@@ -138,6 +140,20 @@ Color PetDrop::ObjectColor()
     return RarityColor(Rarity());
 }
 
+namespace {
+
+// The unlock text, after the passive's description when the pet or skin
+// carries a passive talent.
+std::string UnlockBody(TalentAction* passive, const char* unlock)
+{
+    if (passive == nullptr) {
+        return unlock;
+    }
+    return "<size=28>" + passive->GetRuntimeDescription(passive->TalentDescription()) + "\n" + unlock + "</size>";
+}
+
+}  // namespace
+
 std::string PetDrop::Name()
 {
     const std::shared_ptr<PetData> pet = GetPetId().GetData();
@@ -146,9 +162,9 @@ std::string PetDrop::Name()
 
 std::string PetDrop::GetRuntimeTooltipLeft()
 {
-    // A pet whose first passive is a talent also shows that talent's
-    // description; pet passives join with the pet code.
-    return "~" + Name() + "\n`Unlocks a new pet.";
+    const std::shared_ptr<PetData> pet = GetPetId().GetData();
+    TalentAction* passive = pet && !pet->Passives.empty() ? pet->Passives.front().get() : nullptr;
+    return "~" + Name() + "\n`" + UnlockBody(passive, "Unlocks a new pet.");
 }
 
 std::string PetDrop::ToString()
@@ -186,8 +202,8 @@ std::string SkinDrop::Name()
 
 std::string SkinDrop::GetRuntimeTooltipLeft()
 {
-    // As for pets, the skin passive's description joins with the skin code.
-    return "~" + Name() + "\n`Unlocks a new appearance.";
+    const std::shared_ptr<SkinData> skin = GetSkinId().GetData();
+    return "~" + Name() + "\n`" + UnlockBody(skin ? skin->SkinPassive.get() : nullptr, "Unlocks a new appearance.");
 }
 
 std::string SkinDrop::ToString()

@@ -341,6 +341,23 @@ TEST_F(RewardDropTexts, AbilityPassiveAndRuneDropsShowTheirTalents)
     }
 }
 
+TEST_F(RewardDropTexts, PetsAndSkinsWithAPassiveDescribeItBeforeTheUnlock)
+{
+    auto pet = shop->PetObjects[1];
+    pet->Passives = {std::make_shared<ShownTalent<PassiveTalentAction>>("Guard", "Blocks hits.", "", Color::white())};
+    auto skin = shop->SkinObjects[0];
+    skin->SkinPassive = std::make_shared<ShownTalent<PassiveTalentAction>>("Swift", "Runs faster.", "", Color::white());
+    PetDrop petDrop;
+    petDrop.PetId = 1;
+    SkinDrop skinDrop;
+    skinDrop.SkinId = 4;
+    skinDrop.SkinIdNew = VelkoSkinId(7);
+    EXPECT_EQ(petDrop.GetRuntimeTooltipLeft(), "~Rex\n`<size=28>Blocks hits.\nUnlocks a new pet.</size>");
+    EXPECT_EQ(skinDrop.GetRuntimeTooltipLeft(), "~Ranger\n`<size=28>Runs faster.\nUnlocks a new appearance.</size>");
+    pet->Passives = {nullptr};
+    EXPECT_EQ(petDrop.GetRuntimeTooltipLeft(), "~Rex\n`Unlocks a new pet.") << "a first passive that is no talent";
+}
+
 TEST(RewardDropKinds, HunterUpgradesRaiseOneLevelOfTheHuntersRecord)
 {
     UserDimensionSaveData save;
