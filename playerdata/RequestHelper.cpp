@@ -528,7 +528,11 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         },
         engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
     co_yield formJob;
-    const bool done = prepared->Done.load(std::memory_order_acquire);
+    // A budget of 0 s never waits for the worker: its result is not read
+    // even when it happens to be ready, so such a save falls back the same
+    // way on every run.
+    const bool done = settings.SaveDataWithThreadsTimeoutInSeconds > 0.0 &&
+                      prepared->Done.load(std::memory_order_acquire);
     if (!done || prepared->Error || prepared->Generation != _saveGeneration) {
         // Not finished in time (the job goes on into its own state, which
         // nobody reads any more), or it failed.

@@ -429,7 +429,11 @@ engine::Routine RequestHelperBaseArgs::SaveDataUsingThreads(ParamArgs paramArgs,
         },
         engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
     co_yield formJob;
-    const bool done = prepared->Done.load(std::memory_order_acquire);
+    // A budget of 0 s never waits for the worker: its result is not read
+    // even when it happens to be ready, so such a save falls back the same
+    // way on every run.
+    const bool done = settings.SaveDataWithThreadsTimeoutInSeconds > 0.0 &&
+                      prepared->Done.load(std::memory_order_acquire);
     if (!done || prepared->Error) {
         engine::Debug::LogException(SaveReport(fmt::format("[v2] Saving Failed - {} - t/o={}, exception={}, fallback={}",
             _setPath, done ? "False" : "True", "False", done ? "True" : "False")));
