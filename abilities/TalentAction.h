@@ -187,10 +187,17 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> GetAllUserUtility() const
     {
+        return OwnedUtilities<T>(*this, [this](const PointTreeEntry& entry) { return GetUtilityPointSpend(entry); });
+    }
+    // The utility talents of exactly class T among `counter`'s entries on
+    // which `points(entry)` counts more than 0, in tree order.
+    template <class T, class Points>
+    static std::vector<std::shared_ptr<T>> OwnedUtilities(const TalentAction& counter, Points&& points)
+    {
         std::vector<std::shared_ptr<T>> owned;
-        for (const auto& entry : UtilityEntriesOf(*this, RegisteredNameOf<T>())) {
+        for (const auto& entry : UtilityEntriesOf(counter, RegisteredNameOf<T>())) {
             const TalentNode* node = entry ? entry->TalentNode() : nullptr;
-            if (node == nullptr || !node->TalentAction || GetUtilityPointSpend(*entry) <= 0) continue;
+            if (node == nullptr || !node->TalentAction || points(*entry) <= 0) continue;
             if (auto typed = std::dynamic_pointer_cast<T>(node->TalentAction)) owned.push_back(std::move(typed));
         }
         return owned;

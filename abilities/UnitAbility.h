@@ -155,14 +155,10 @@ public:
     template <class T>
     std::vector<std::shared_ptr<T>> GetAllUserUtility() const
     {
-        std::vector<std::shared_ptr<T>> owned;
-        if (!_talentAction) return owned;
-        for (const auto& entry : Valdrenn::TalentAction::UtilityEntriesOf(*_talentAction, Valdrenn::TalentAction::RegisteredNameOf<T>())) {
-            const TalentNode* node = entry ? entry->TalentNode() : nullptr;
-            if (node == nullptr || !node->TalentAction || GetUtilityPointSpend(*entry) <= 0) continue;
-            if (auto typed = std::dynamic_pointer_cast<T>(node->TalentAction)) owned.push_back(std::move(typed));
-        }
-        return owned;
+        if (!_talentAction) return {};
+        // The talent's entries, counted by this ability's owner.
+        return Valdrenn::TalentAction::OwnedUtilities<T>(
+            *_talentAction, [this](const PointTreeEntry& entry) { return GetUtilityPointSpend(entry); });
     }
     template <class T>
     std::shared_ptr<T> GetUserUtility() const
