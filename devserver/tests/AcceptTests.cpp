@@ -133,13 +133,23 @@ private:
     std::vector<int> _held;
 };
 
-using AcceptTest = testing::DevServerFixture;
+class AcceptTest : public testing::DevServerFixture {
+protected:
+    // Waits until the server's accept loop is parked. Its first accept
+    // attempt reserves the lowest free descriptor number for an instant in
+    // the kernel even when no connection waits; racing the fill below, that
+    // number would be skipped and freed again, leaving the server one
+    // descriptor. A call that runs on the io thread returns after that
+    // attempt, since the loop was queued first.
+    void ServerParked() { Server().SetRefuseConnections(false); }
+};
 
 TEST_F(AcceptTest, ConnectionsQueuedWhileDescriptorsAreUsedUpAreAnsweredOnceTheyFree)
 {
     RawClient first;
     RawClient second;
     ASSERT_TRUE(first.Valid() && second.Valid());
+    ServerParked();
     DescriptorsUsedUp descriptors;
     ASSERT_TRUE(descriptors.Holding()) << "the test could not use up the descriptors";
     ASSERT_TRUE(first.Send(Server().Port(), kTimeRequest));
@@ -159,6 +169,7 @@ TEST_F(AcceptTest, RefusingWhileAcceptsFailEndsTheRetriesAndListeningAgainServes
     {
         RawClient waiting;
         ASSERT_TRUE(waiting.Valid());
+        ServerParked();
         DescriptorsUsedUp descriptors;
         ASSERT_TRUE(descriptors.Holding()) << "the test could not use up the descriptors";
         ASSERT_TRUE(waiting.Send(Server().Port(), kTimeRequest));
