@@ -344,6 +344,8 @@ TEST_F(ItemEffectTest, HealingOverTimeWhenCrittedNeedsACriticalHitAndWaitsItsCoo
 // bonus block): it is put back after every respawn, once.
 TEST_F(ItemEffectTest, HealthRegenToDamageBonusSurvivesRespawns)
 {
+    configuration->Game->ArmorPerStageLevel = 100;
+    configuration->Game->ArmorStageLevelStep = 10;
     hero->statsToInstall.Armor = 100;
     hero->UpdateUnitStats(false);
     HealthRegenToDamageItemEffect prototype;

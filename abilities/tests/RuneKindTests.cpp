@@ -1,6 +1,7 @@
 // Rune kinds: their value overrides of the linked skill, their texts over
 // the skill's ten standard numbers, and the base rules of a rune.
 #include "abilities/runes/RuneKinds.h"
+#include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
 #include "combat/tests/CombatFixture.h"
 
@@ -20,11 +21,16 @@ TalentValueData Value(float start, BoostType type = BoostType::Flat)
     return value;
 }
 
+class RuneSkill : public UnitAbility {
+public:
+    static constexpr const char* TypeName = "RuneSkill";
+};
+
 class RuneKindTest : public testing::CombatFixture {
 protected:
     RuneKindTest()
     {
-        skill = std::make_shared<BaseAbilityTalentAction>();
+        skill = std::make_shared<AbilityTalentAction<RuneSkill>>();
         skill->Cooldown = Value(8);
         skill->PowerCost = Value(20);
         skill->SpellValue = Value(50);
@@ -70,7 +76,7 @@ TEST_F(RuneKindTest, OverridesAddToOrReplaceTheSkillsValues)
         const std::optional<float> got = c.rune->GetOverrideValue(c.kind, *skill);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
         if (got) {
-            // The generic skill base adds item-perk boosts; the plain base adds none.
+            // No item perks: the boosts add nothing.
             EXPECT_FLOAT_EQ(*got, *c.expected);
         }
     }

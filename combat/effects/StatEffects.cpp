@@ -102,14 +102,14 @@ void DamageReductionEffect::Apply()
 
 void DamageReductionEffect::OnEffectRemoved()
 {
+    _handler.reset();
+    EnergyOnDamageRune.reset();
     Unit* unit = Target.get();
     if (unit == nullptr) {
         return;
     }
     _sumEffect.Remove(*unit, unit->BonusUnitStats.DamageReductionPercentage);
     unit->UpdateUnitStats(false);
-    _handler.reset();
-    EnergyOnDamageRune.reset();
 }
 
 }  // namespace Valdrenn

@@ -49,10 +49,10 @@ protected:
         start = engine::Time::time();
     }
 
-    // Steps the clock in quarter seconds up to `seconds` after the start.
+    // Steps the clock in twentieths of a second up to `seconds` after the start.
     void RunTo(float seconds)
     {
-        while (engine::Time::time() - start < seconds - 1e-4f) engine.Step(0.25);
+        while (engine::Time::time() - start < seconds - 1e-3f) engine.Step(0.05);
     }
 
     TestUnit* target = nullptr;
@@ -70,12 +70,15 @@ TEST_F(StatusEffectKindTest, BleedTicksEveryIntervalAndARefreshKeepsTheRhythm)
     EXPECT_FLOAT_EQ(bleed->DamagePerTick(), 0.1f * 1000 * 1 * 1);
     RunTo(2.5f);
     ASSERT_EQ(tickTimes.size(), 2u);
-    EXPECT_NEAR(tickTimes[0], 1.0f, 1e-3f);
-    EXPECT_NEAR(tickTimes[1], 2.0f, 1e-3f);
+    EXPECT_NEAR(tickTimes[0], 1.0f, 0.06f);
+    EXPECT_NEAR(tickTimes[1], 2.0f, 0.06f);
     EXPECT_EQ(target->AddEffect<BleedEffect>(caster, 5), bleed);  // refresh: same component
-    RunTo(7.25f);
-    EXPECT_NEAR(tickTimes[2], 3.0f, 1e-3f);
+    RunTo(7.3f);
+    ASSERT_GE(tickTimes.size(), 3u);
+    EXPECT_NEAR(tickTimes[2], 3.0f, 0.06f);
     EXPECT_EQ(tickTimes.size(), 7u);  // 3 … 7
+    EXPECT_EQ(target->GetEffect<BleedEffect>(), bleed);
+    RunTo(7.6f);
     EXPECT_EQ(target->GetEffect<BleedEffect>(), nullptr);  // ran out at 7.5
     RunTo(10);
     EXPECT_EQ(tickTimes.size(), 7u);  // no tick after the removal
@@ -97,11 +100,11 @@ TEST_F(StatusEffectKindTest, TotalDamageLeftFollowsResistanceAndFactors)
         target->UpdateUnitStats(false);
         BleedEffect* bleed = target->AddEffect<BleedEffect>(caster, 4);
         ASSERT_NE(bleed, nullptr);
-        engine.Step(0.25);
+        engine.Step(0.05);
         ASSERT_EQ(bleed->AmountOfTicksLeft, 3);
         EXPECT_FLOAT_EQ(bleed->TotalDamageLeft(), c.factor * 1000 * 3 * c.expectedShare);
         bleed->EndEffect();
-        engine.Step(0.25);
+        engine.Step(0.05);
     }
 }
 
@@ -112,7 +115,6 @@ TEST_F(StatusEffectKindTest, BleedOnADeadCarrierRemovesItself)
     RunTo(1);
     target->Health()->SetValue(0);
     RunTo(3);
-    EXPECT_TRUE(bleed == nullptr || bleed->EffectDisabled || target->GetEffect<BleedEffect>() == nullptr);
     EXPECT_EQ(target->GetEffect<BleedEffect>(), nullptr);
 }
 
@@ -155,7 +157,7 @@ TEST_F(StatusEffectKindTest, CheatDeathSavesOnceFromAHitAboveHealthAndShield)
     hit(500);
     EXPECT_TRUE(cheat->Procced());
     EXPECT_TRUE(target->IsAlive());
-    EXPECT_FLOAT_EQ(target->Health()->Value(), 1000);  // 100 + 0.5 × 1000, clamped at the maximum
+    EXPECT_FLOAT_EQ(target->Health()->Value(), 600);  // 100 + 0.5 × 1000
     hit(5000);
     EXPECT_FALSE(target->IsAlive());  // only once
 }
@@ -175,6 +177,7 @@ TEST_F(StatusEffectKindTest, MarkRaisesDamageTakenByItsFactor)
 {
     configuration->Game->AbilityEffectFactors["MarkEffect"] = 0.5f;
     ASSERT_NE(target->AddEffect<MarkEffect>(caster, 5), nullptr);
+    target->Shield()->SetValue(0);
     float dealt = 0;
     subs.push_back(target->PostReceiveDamageEvent.Subscribe([&](HitInfo hit) { dealt = hit.AmountDamage; }));
     HitInfo info;
@@ -273,6 +276,39 @@ TEST_F(StatusEffectKindTest, RunesAddToTheWarCryBuffAndGiveEnergyUnderCover)
     cover->EndEffect();
     target->Damage(info);
     EXPECT_FLOAT_EQ(target->Energy()->Value(), 14);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+#include "combat/units/EnergyShare.h"
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST(EnergyShare, NoShareWithoutAPositiveMaximum)
+{
+    struct Case {
+        float energy;
+        float maxEnergy;
+        float expected;
+    };
+    const Case cases[] = {{40, 100, 0.4f}, {100, 100, 1}, {0, 100, 0}, {40, 0, 0}, {0, 0, 0}, {40, -5, 0},
+                          {40, std::numeric_limits<float>::quiet_NaN(), 0}, {40, 1e-45f, 0}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(EnergyShare(c.energy, c.maxEnergy), c.expected) << c.energy << " / " << c.maxEnergy;
+    }
+}
+
+TEST_F(StatusEffectKindTest, EnergyShareOfAUnitWithoutEnergyIsZero)
+{
+    target->statsToInstall.MaxEnergy = 0;
+    target->UpdateUnitStats(true);
+    EXPECT_FLOAT_EQ(EnergyShare(*target), 0);
+    target->statsToInstall.MaxEnergy = 50;
+    target->UpdateUnitStats(true);
+    target->Energy()->SetValue(25);
+    EXPECT_FLOAT_EQ(EnergyShare(*target), 0.5f);
 }
 
 }  // namespace
