@@ -129,6 +129,7 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(ItemEffectAction, (), (ProcChanceFactor))
 
+// The kind name every item-effect kind declares (itemeffects/ItemEffectKinds.h uses it too).
 #define VALDRENN_ITEM_EFFECT_KIND(Kind)                                     \
     static constexpr const char* TypeName = #Kind;                          \
     std::string_view EffectTypeName() const override { return TypeName; }

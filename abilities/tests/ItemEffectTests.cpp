@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -380,5 +382,93 @@ TEST_F(ItemEffectTest, ImmunityWaitsForCombatAndKeepsOneRoutine)
     EXPECT_EQ(added.size(), 1u);
 }
 
+
+TEST_F(ItemEffectTest, TriggersGiveTheOwnerTheirStatusEffect)
+{
+    AbilityEffectTypes::Register<MovementSpeedEffect>();
+    AbilityEffectTypes::Register<AttackSpeedEffect>();
+    MovementSpeedOnKillItemEffect speed;
+    speed.MovementSpeedDuration = Fixed(3);
+    FireRateOnReloadItemEffect rate;
+    rate.Duration = Fixed(4);
+    rate.IncreaseFireRate = Fixed(99);  // text only
+    struct Case {
+        const ItemEffectAction* prototype;
+        std::function<void()> trigger;
+        std::function<AbilityEffect*()> effect;
+        float duration;
+    };
+    const Case cases[] = {
+        {&speed, [&] { Kill(); }, [&] { return hero->GetEffect<MovementSpeedEffect>(); }, 3},
+        {&rate, [&] { hero->UnitWeapon().Reload(true); }, [&] { return hero->GetEffect<AttackSpeedEffect>(); }, 4},
+    };
+    for (const Case& c : cases) {
+        c.prototype->ActivateItemEffect(*hero, nullptr);
+        hero->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        EXPECT_EQ(c.effect(), nullptr);
+        c.trigger();
+        ASSERT_NE(c.effect(), nullptr);
+        EXPECT_FLOAT_EQ(c.effect()->Duration, c.duration);
+        EXPECT_EQ(c.effect()->Caster.get(), hero);
+    }
+}
+
+TEST_F(ItemEffectTest, KillRecordsWithoutATargetGiveNothing)
+{
+    RestoreEnergyOnKillItemEffect prototype;
+    prototype.EnergyRestoreFactor = Fixed(5);
+    Equip(prototype);
+    hero->Energy()->SetValue(10);
+    hero->UnitWeapon().KillUnitEvent.Invoke(HitInfo{});
+    EXPECT_FLOAT_EQ(hero->Energy()->Value(), 10);
+}
+
+TEST_F(ItemEffectTest, FinishedSkillsRestoreShieldButTheWeaponAttackDoesNot)
+{
+    CastSkillRestoreShieldItemEffect prototype;
+    prototype.ShieldGainFactor = Fixed(0.25f);
+    Equip(prototype);
+    auto* skill = hero->gameObject()->AddComponent<FakeAbility>();
+    auto* attack = hero->gameObject()->AddComponent<FakeAbility>();
+    attack->SetIsDefaultWeaponAbility(true);
+    hero->Shield()->SetValue(0);
+    hero->FinishCastAbilityEvent.Invoke(attack);
+    EXPECT_FLOAT_EQ(hero->Shield()->Value(), 0);
+    hero->FinishCastAbilityEvent.Invoke(skill);
+    EXPECT_FLOAT_EQ(hero->Shield()->Value(), 5);  // 0.25 × 20
+}
+
+TEST_F(ItemEffectTest, EnergyOnDamageTakenSkipsTicksAndWaitsItsCooldown)
+{
+    AbilityEffectTypes::Register<BleedEffect>();
+    ReceiveEnergyOnReceiveDamageItemEffect prototype;
+    prototype.Energy = Fixed(3);
+    prototype.Cooldown = Fixed(2);
+    Equip(prototype);
+    hero->Energy()->SetValue(0);
+    BleedEffect* bleed = hero->AddEffect<BleedEffect>(enemy, 5);
+    ASSERT_NE(bleed, nullptr);
+    HitInfo tick;
+    tick.AmountDamage = 1;
+    tick.Attacker = engine::Ref<Unit>(enemy);
+    tick.Target = engine::Ref<Unit>(hero);
+    tick.InfoObject = HitInfoObject(static_cast<engine::Object*>(bleed));
+    hero->Damage(tick);
+    EXPECT_FLOAT_EQ(hero->Energy()->Value(), 0);
+    Hit(0);  // a hit of no damage counts
+    EXPECT_FLOAT_EQ(hero->Energy()->Value(), 3);
+    Hit(5);
+    EXPECT_FLOAT_EQ(hero->Energy()->Value(), 3);
+    engine.Step(2.0);
+    Hit(5);
+    EXPECT_FLOAT_EQ(hero->Energy()->Value(), 6);
+}
+
+TEST_F(ItemEffectTest, HeadshotOnlyReportsItsActivation)
+{
+    Equip(HeadshotItemEffect{});
+    EXPECT_EQ(log.Count(engine::LogType::Error, "ACTIVATE: HeadshotItemEffect"), 1);
+    log.Clear();
+}
 }  // namespace
 }  // namespace Valdrenn::testing

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -276,5 +278,26 @@ TEST_F(ItemPerkTest, CachedPerkIsTheFirstOfItsKindOrDerived)
     EXPECT_EQ(any, hero->ItemPerks.front());
 }
 
+
+TEST_F(ItemPerkTest, StandingStillGivesArmourUntilTheUnitMoves)
+{
+    AbilityEffectTypes::Register<ArmorBuffEffect>();
+    ImmovableObjectItemPerkAction prototype;
+    prototype.MoveDuration = Fixed(1);
+    auto perk = Apply(prototype);
+    hero->MoveStateChangedEvent.Invoke(true);
+    engine.Step(0.5);
+    hero->MoveStateChangedEvent.Invoke(false);
+    engine.StepFrames(3, 0.1);
+    EXPECT_FALSE(perk->HoldsArmorBuff());
+    engine.StepFrames(10, 0.1);
+    ASSERT_TRUE(perk->HoldsArmorBuff());
+    ArmorBuffEffect* buff = hero->GetEffect<ArmorBuffEffect>();
+    ASSERT_NE(buff, nullptr);
+    EXPECT_FLOAT_EQ(buff->Duration, std::numeric_limits<float>::max());
+    hero->MoveStateChangedEvent.Invoke(true);
+    EXPECT_FALSE(perk->HoldsArmorBuff());
+    EXPECT_EQ(hero->GetEffect<ArmorBuffEffect>(), nullptr);
+}
 }  // namespace
 }  // namespace Valdrenn::testing

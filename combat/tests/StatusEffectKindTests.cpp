@@ -8,6 +8,8 @@
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/tests/UnitFixture.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
 
 #include <limits>
 
@@ -278,6 +280,73 @@ TEST_F(StatusEffectKindTest, RunesAddToTheWarCryBuffAndGiveEnergyUnderCover)
     EXPECT_FLOAT_EQ(target->Energy()->Value(), 14);
 }
 
+
+TEST_F(StatusEffectKindTest, ToughReducesDamageOnlyWithThreeEnemiesNear)
+{
+    AbilityEffectTypes::Register<ToughEffect>();
+    engine::AssetCatalog::RegisterAsset("guid-tough", "Icons/Tough",
+                                        [] { return engine::Asset::Create<engine::Sprite>("ToughIcon"); });
+    configuration->Game->AbilityEffectIcons["ToughEffect"] = AssetReference{"guid-tough"};
+    target->SetTeam(teams->PlayerTeam());
+    target->Shield()->SetValue(0);
+    std::vector<TestUnit*> enemies;
+    for (int i = 0; i < 3; ++i) enemies.push_back(Spawned(teams->EnemyTeam()));
+    enemies[2]->transform()->SetPosition(glm::vec3(100, 0, 0));
+    enemies[2]->LastTransformPosition = glm::vec3(100, 0, 0);
+    auto* tough = target->AddEffect<ToughEffect>(target, 0);
+    ASSERT_NE(tough, nullptr);
+    tough->Range = 5;
+    tough->DamageReduction = 0.5f;
+    float dealt = 0;
+    subs.push_back(target->PostReceiveDamageEvent.Subscribe([&](HitInfo hit) { dealt = hit.AmountDamage; }));
+    const auto hit = [&] {
+        HitInfo info;
+        info.AmountDamage = 10;
+        info.Attacker = engine::Ref<Unit>(enemies[0]);
+        info.Target = engine::Ref<Unit>(target);
+        target->Damage(info);
+    };
+    RunTo(0.6f);
+    EXPECT_FALSE(tough->CanProc());
+    hit();
+    EXPECT_FLOAT_EQ(dealt, 10);
+
+    enemies[2]->transform()->SetPosition(glm::vec3(1, 0, 0));
+    enemies[2]->LastTransformPosition = glm::vec3(1, 0, 0);
+    RunTo(1.2f);
+    EXPECT_TRUE(tough->CanProc());
+    hit();
+    EXPECT_FLOAT_EQ(dealt, 5);
+    ASSERT_FALSE(battle.iconVisibility.empty());
+    EXPECT_TRUE(battle.iconVisibility.back());
+    EXPECT_FALSE(battle.iconVisibility.front());
+}
+
+TEST_F(StatusEffectKindTest, ThornsPulseAroundTheCarrierWhileItLives)
+{
+    AbilityEffectTypes::Register<ThornsEffect>();
+    target->SetTeam(teams->PlayerTeam());
+    TestUnit* near = Spawned(teams->EnemyTeam());
+    TestUnit* far = Spawned(teams->EnemyTeam());
+    far->transform()->SetPosition(glm::vec3(100, 0, 0));
+    far->LastTransformPosition = glm::vec3(100, 0, 0);
+    for (TestUnit* enemy : {near, far}) {
+        enemy->statsToInstall.MaxShield = 0;
+        enemy->UpdateUnitStats(true);
+    }
+    auto* thorns = target->AddEffect<ThornsEffect>(target, 0);
+    ASSERT_NE(thorns, nullptr);
+    thorns->Range = 5;
+    thorns->Damage = 7;
+    RunTo(1.05f);
+    EXPECT_FLOAT_EQ(near->Health()->Value(), 93);
+    EXPECT_FLOAT_EQ(far->Health()->Value(), 100);
+    RunTo(2.05f);
+    EXPECT_FLOAT_EQ(near->Health()->Value(), 86);
+    target->Health()->SetValue(0);
+    RunTo(4.05f);
+    EXPECT_FLOAT_EQ(near->Health()->Value(), 86);
+}
 }  // namespace
 }  // namespace Valdrenn::testing
 
