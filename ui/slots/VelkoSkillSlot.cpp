@@ -6,6 +6,7 @@
 #include "abilities/UnitAbility.h"
 #include "app/GameDataManager.h"
 #include "app/GameManagerData.h"
+#include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 #include "framework/AddressablesExtensions.h"
 #include "platform/engine/GameObject.h"
@@ -16,6 +17,8 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "ui/menus/UIManager.h"
+#include "ui/settings/GameLocalSettings.h"
+#include "ui/settings/LocalSettingsData.h"
 
 #include <algorithm>
 
@@ -346,6 +349,18 @@ void VelkoSkillSlot::JoystickDown()
 void VelkoSkillSlot::JoystickSet(glm::vec2 value)
 {
     if (Input.StopHandleJoystickInput || !Unit || Unit->AutoMove()) return;
+    UnitBehavior* behaviour = Unit->Behavior();
+    if (behaviour != nullptr) {
+        // Automatic aim keeps a living target; a dead one, or with manual
+        // aim one outside the attack angle, is dropped.
+        const Valdrenn::Unit* target = behaviour->Target();
+        if (GameLocalSettings::Settings().AutoAim) {
+            if (target != nullptr && target->IsAlive()) return;
+            if (target != nullptr) behaviour->SetTarget(nullptr);
+        } else if (target != nullptr && (!target->IsAlive() || !behaviour->IsTargetInAttackAngle(target, 0.0f))) {
+            behaviour->SetTarget(nullptr);
+        }
+    }
     const bool first = !Input.JoystickScaledValue;
     const MapCameraDirection camera = CameraDirection() ? CameraDirection()() : MapCameraDirection::Up;
     const std::optional<glm::vec2> ground = Input.Move(value, camera, SkillAimSettings::FromDesignData());
@@ -360,6 +375,10 @@ void VelkoSkillSlot::JoystickSet(glm::vec2 value)
     engine::Transform* hero = Unit->transform();
     const glm::vec3 position = hero->position();
     Input.Aim(position, *ground);
+    if (behaviour != nullptr) {
+        behaviour->SetAgentEnabled(false);
+        if (behaviour->CurrentUnitState() == UnitState::Moving) return;  // aimed, not turned
+    }
     const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
     const float speed = game ? game->JoystickHeroRotationSpeed : 0.0f;
     hero->SetRotation(SkillAim::TurnToward(hero->rotation(), *Input.LastTargetDirection, speed * engine::Time::deltaTime()));

@@ -4,7 +4,10 @@
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "app/GameManagerData.h"
+#include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
+#include "ui/settings/GameLocalSettings.h"
+#include "ui/settings/LocalSettingsData.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/Joystick.h"
 #include "platform/media/Renderers.h"
@@ -263,6 +266,53 @@ TEST_F(VelkoSkillSlotTest, ABattleAbilityStartsItsStartCooldownAndBlocksTheJoyst
     EXPECT_FALSE(slot->IsOnCooldown());
     slot->JoystickDown();
     EXPECT_EQ(presses, 2);
+}
+
+TEST_F(VelkoSkillSlotTest, AimingDropsTargetsByTheAutoAimSetting)
+{
+    const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    game->JoystickMaxMove = 5.0f;
+    game->JoystickSkillsDeadZone = 0.1f;
+    game->JoystickMinMove = 0.5f;
+    VelkoSkillSlot* slot = NewSlot(true);
+    engine::GameObject* heroObject = engine::GameObject::Create("Hero");
+    slot->Unit = engine::Ref<Unit>(heroObject->AddComponent<Unit>());
+    auto* behaviour = heroObject->AddComponent<UnitBehavior>();
+    slot->Unit->SetAutoMove(false);
+    auto* living = engine::GameObject::Create("Living")->AddComponent<Unit>();
+    living->UnitStats.MaxHealth = 100;
+    living->Health()->SetValue(100);
+    ASSERT_TRUE(living->IsAlive());
+    auto* dead = engine::GameObject::Create("Dead")->AddComponent<Unit>();
+    ASSERT_FALSE(dead->IsAlive());
+    LocalSettingsData& settings = GameLocalSettings::Settings();
+    const bool saved = settings.AutoAim;
+    const auto aim = [&] {
+        slot->JoystickDown();
+        slot->JoystickSet({0.0f, 0.0f});
+        slot->JoystickSet({0.0f, 1.0f});
+    };
+
+    settings.AutoAim = true;
+    behaviour->SetTarget(living);
+    aim();
+    EXPECT_EQ(behaviour->Target(), living) << "automatic aim keeps a living target";
+    EXPECT_FALSE(slot->Input.LastTargetDirection) << "and the drag does not aim";
+    behaviour->SetTarget(dead);
+    aim();
+    EXPECT_EQ(behaviour->Target(), nullptr) << "a dead target is dropped";
+    EXPECT_TRUE(slot->Input.LastTargetDirection);
+    EXPECT_FALSE(behaviour->AgentEnabled()) << "aiming stops the path agent";
+
+    settings.AutoAim = false;
+    behaviour->SetTarget(living);
+    aim();
+    EXPECT_EQ(behaviour->Target(), living) << "manual aim keeps a living target in the attack angle";
+    EXPECT_TRUE(slot->Input.LastTargetDirection);
+    behaviour->SetTarget(dead);
+    aim();
+    EXPECT_EQ(behaviour->Target(), nullptr);
+    settings.AutoAim = saved;
 }
 
 }  // namespace
