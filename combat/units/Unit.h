@@ -441,6 +441,17 @@ public:
     // shells of this frame's shots still to emit at its end.
     engine::Ref<EjectParticle> EjectParticleObject;
     std::int32_t EjectEmitsLeft = 0;
+    // The magazine ejector, made on the first clip drop, and the magazines
+    // still to emit at the end of this frame.
+    engine::Ref<EjectParticle> EjectMagazineParticleObject;
+    std::int32_t EjectMagazineEmitsLeft = 0;
+    // An ejector is being taken from its pool: later shots and drops wait
+    // for it instead of taking a second one.
+    bool EjectParticleLoading = false;
+    bool EjectMagazineParticleLoading = false;
+    // Animation event of a reload: one magazine of the default ability's
+    // spawn assets leaves the gun at the end of the frame (UnitEjection.cpp).
+    void AnimationClipDrop();
     // Turns to face the other unit's cached position at this unit's height,
     // about the vertical axis only; nothing for null.
     virtual void LookAt(const Unit* unit);
