@@ -45,8 +45,10 @@
 #include <vector>
 
 namespace engine {
+class AnimancerComponent;
 class AnimancerState;
 class FeedbackPlayer;
+class LocalAvoidanceAgent;
 }  // namespace engine
 
 namespace Valdrenn {
@@ -177,6 +179,11 @@ public:
     engine::Ref<engine::FeedbackPlayer> OnShootFeedback;
     engine::Ref<engine::FeedbackPlayer> OnCastFeedback;
     engine::Ref<engine::FeedbackPlayer> OnSpawnFeedback;
+    // The animator and the local-avoidance agent on the unit's object, taken
+    // at start-up (none when the object has none). The agent is switched off
+    // at death and on at respawn.
+    engine::Ref<engine::AnimancerComponent> Animator;
+    engine::Ref<engine::LocalAvoidanceAgent> LocalAvoidance;
     // The battle statistics while recording; none otherwise.
     std::shared_ptr<Valdrenn::GameStatistics> GameStatistics;
 
