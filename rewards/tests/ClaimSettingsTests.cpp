@@ -123,5 +123,20 @@ TEST_F(GameSessionTest, AClaimLogsItsResolvedInputAndWhatWasGranted)
     EXPECT_EQ(log.ActiveRecord, nullptr) << "processing ends the record";
 }
 
+TEST_F(GameSessionTest, APurchaseOpensAndEndsItsOwnRecord)
+{
+    ShopProductData product;
+    product.ProductName = "Pack";
+    product.Rewards = {GoldOf(2)};
+    RewardMenu::TryClaimReward(product, RewardClaimSettings::RewardClaimType::Silent);
+    EXPECT_EQ(user->Gold, 2);
+    const GameSession& log = GameSession::Active();
+    ASSERT_EQ(log.Records.size(), 1u);
+    EXPECT_EQ(log.Records[0]->Type, GameSession::RecordType::ShopProduct);
+    ASSERT_TRUE(log.Records[0]->ShopProduct);
+    EXPECT_EQ(log.Records[0]->ShopProduct->ProductName, "Pack");
+    EXPECT_TRUE(log.Records[0]->SubRecords.empty()) << "its claimed drops find no active record";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

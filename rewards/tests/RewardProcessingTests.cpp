@@ -103,6 +103,26 @@ TEST_F(RewardProcessing, CurrenciesAreCopiedRolledAndEmptyOnesLeftOut)
     EXPECT_FALSE(ranged->Rolled());
 }
 
+TEST_F(RewardProcessing, GeneratorsExpandIntoCopiesOfWhatTheyDraw)
+{
+    auto listed = GoldOf(3);
+    auto list = std::make_shared<RandomListDrop>();
+    list->Drops->Add(std::shared_ptr<IDropable>(listed), 1.0);
+    auto rolled = GoldOf(4);
+    auto currencies = std::make_shared<RandomCurrencyDrop>();
+    currencies->CurrencyDropRate->Add(rolled, 1.0);
+    const RewardMenu::DropList out = RewardMenu::ProcessRewards(RewardClaimSettings::Global(), {list, currencies}, false);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NE(out[0], listed) << "a listed currency is processed again, as a copy";
+    auto* first = dynamic_cast<Currency*>(out[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Value, 3);
+    auto* second = dynamic_cast<Currency*>(out[1].get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, rolled.get());
+    EXPECT_EQ(second->Value, 4);
+}
+
 TEST_F(RewardProcessing, SkinsAndPetsAddHeroExperienceAtTheEnd)
 {
     std::shared_ptr<ShopUIData> shop = manager->ShopUI();
