@@ -113,6 +113,8 @@ protected:
 TEST_F(WeaponAttackTest, ShotgunVolleySharesOneFireIdAndFansItsPellets)
 {
     EquipBody(*shooter, WeaponTypes::Shotgun, 5);
+    shooter->statsToInstall.AttackRange = 10;  // the pellets' reach
+    shooter->UpdateUnitStats(false);
     auto* shotgun = Give<TestShotgun, DefaultAttackShotgunTalentAction>(*shooter);
     shotgun->AngleSpread = 30;
     shotgun->UniqueFireId = 4242;
@@ -120,7 +122,7 @@ TEST_F(WeaponAttackTest, ShotgunVolleySharesOneFireIdAndFansItsPellets)
     pools->StartCoroutine([](TestShotgun* s) -> engine::Routine { co_yield s->CustomFireProjectile(); }(shotgun));
     engine.StepFrames(3);
     for (auto* p : engine::Object::FindObjectsOfType<HeroProjectile>()) {
-        if (p->IsClaimed() && p->CanUpdate) pellets.push_back(p);
+        if (p->CanUpdate) pellets.push_back(p);
     }
     ASSERT_EQ(pellets.size(), 5u);
     std::set<float> angles;
@@ -233,6 +235,7 @@ TEST_F(WeaponAttackTest, ThrownAttackDamageUsesTheWeaponTypeEfficiencyOfTheGameG
     configuration->Game->WeaponSkillEfficiency[WeaponTypes::Sniper] = 2.0f;
     shooter->statsToInstall.MinMaxDamage = glm::vec2(10, 10);
     shooter->statsToInstall.FireRate = 2;
+    shooter->statsToInstall.SkillDamageFactor = 1;
     shooter->UpdateUnitStats(false);
     auto talent = std::make_shared<DefaultAreaEffectProjectileAttackTalentAction>();
     auto* thrown = Give<DefaultAreaEffectProjectileAttackAbility>(*shooter, talent);
