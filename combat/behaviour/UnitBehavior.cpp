@@ -460,13 +460,15 @@ void UnitBehavior::FindClosestEnemyInRange(bool forced)
     }
 }
 
+const WeaponUnit* UnitBehavior::AimingWeaponUnit() const { return dynamic_cast<const WeaponUnit*>(Owner.get()); }
+
 bool UnitBehavior::IsTargetInAttackAngle(const Unit* target, float extraAimAtTargetAttackAngle) const
 {
     if (target == nullptr) {
         return false;
     }
     // Only weapon units aim: the angle from their sampled fire point.
-    const auto* weaponUnit = dynamic_cast<const WeaponUnit*>(Owner.get());
+    const WeaponUnit* weaponUnit = AimingWeaponUnit();
     if (weaponUnit == nullptr) {
         return true;
     }

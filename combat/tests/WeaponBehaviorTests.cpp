@@ -160,6 +160,35 @@ TEST_F(WeaponBehaviorTest, ManualStrafeUnderTheHeldAttackPicksTheClipAndSpeedCap
     EXPECT_FLOAT_EQ(behavior->AgentMovementSpeed(), 4.0f);
 }
 
+TEST_F(WeaponBehaviorTest, ManualCombatShootsWhileTheAttackIsHeldAndQueuesTheAttackWhenIdle)
+{
+    FixedWeaponUnit* hero = Gunner<HeroBehavior>(teams->PlayerTeam(), {0, 0, 0});
+    EquipBody(*hero, WeaponTypes::Pistol);
+    Place(hero, {0, 0, 0});
+    UnitAbility* attack = GiveAttack(hero);
+    hero->SetAutoCast(false);
+    auto* behavior = static_cast<HeroBehavior*>(hero->WeaponUnitBehavior());
+    behavior->CurrentManualMoveMode = ManualMoveMode::Joystick;
+    PlainUnit* far = Dummy({0, 0, 30});
+    behavior->SetTarget(far);
+
+    behavior->SetUnitState(UnitState::Idle);
+    behavior->SetIsHoldingDefaultAttack(true);
+    behavior->UpdateCombatBehaviorManual();
+    EXPECT_EQ(hero->QueuedAbility.get(), attack) << "idle with nothing queued: the attack is queued";
+    EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Casting) << "held: it shoots out of range";
+
+    behavior->UpdateCombatBehaviorManual();
+    EXPECT_EQ(hero->QueuedAbility.get(), nullptr) << "casting: the queued attack is dropped";
+
+    behavior->SetIsHoldingDefaultAttack(false);
+    behavior->SetUnitState(UnitState::Idle);
+    behavior->UpdateCombatBehaviorManual();
+    // Released and out of reach: it walks towards the target (strafing, as the attack is queued).
+    EXPECT_TRUE(behavior->AgentEnabled());
+    EXPECT_EQ(behavior->TapMovementTransform->position(), far->transform()->position());
+}
+
 TEST_F(WeaponBehaviorTest, HeroWaveTargetsByWaveType)
 {
     auto* goal = engine::GameObject::Create("WaveGoal");

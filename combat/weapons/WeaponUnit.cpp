@@ -312,10 +312,11 @@ engine::Transform* WeaponUnit::GetFirePointTransform(std::optional<bool> alterna
 {
     const bool left = DualWield() && alternateFirePoint.value_or(AlternateFirePoint);
     const WeaponVisual* visual = left ? WeaponVisualLeft.get() : WeaponVisualRight.get();
+    // Before the first build has placed the muzzle, shots leave from the unit.
     if (visual != nullptr && visual->FirePointTransform) {
         return visual->FirePointTransform.get();
     }
-    return visual == nullptr ? transform() : nullptr;
+    return transform();
 }
 
 engine::Transform* WeaponUnit::GetEjectPointTransform()

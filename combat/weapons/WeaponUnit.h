@@ -113,7 +113,7 @@ public:
     engine::Routine Reload() override;
     // With a dual-wield body weapon and the choice true (none: use
     // AlternateFirePoint) the left gun's fire point, else the right one's;
-    // the unit's own transform while no gun model has one.
+    // the unit's own transform while that gun has none (not built yet).
     engine::Transform* GetFirePointTransform(bool alternateFirePoint) override;
     engine::Transform* GetFirePointTransform(std::optional<bool> alternateFirePoint = std::nullopt);
     engine::Transform* GetEjectPointTransform() override;

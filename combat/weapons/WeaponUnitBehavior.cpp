@@ -98,7 +98,14 @@ void Lerp(const std::unique_ptr<AnimancerWeightLerpHelper>& lerp, float target, 
 WeaponUnitBehavior::WeaponUnitBehavior() = default;
 WeaponUnitBehavior::~WeaponUnitBehavior() = default;
 
-Valdrenn::WeaponUnit* WeaponUnitBehavior::WeaponUnit() const { return dynamic_cast<Valdrenn::WeaponUnit*>(Owner.get()); }
+Valdrenn::WeaponUnit* WeaponUnitBehavior::WeaponUnit() const
+{
+    if (!_weaponUnitLooked && Owner) {
+        _weaponUnit = engine::Ref<Valdrenn::WeaponUnit>(dynamic_cast<Valdrenn::WeaponUnit*>(Owner.get()));
+        _weaponUnitLooked = true;
+    }
+    return _weaponUnit.get();
+}
 
 // ------------------------------------------------------------ start-up
 
@@ -248,7 +255,10 @@ void WeaponUnitBehavior::Attack()
     const Unit* target = Target();
     if (unit != nullptr && target != nullptr) {
         if (engine::Transform* aim = unit->AimTargetTransform.get()) {
-            aim->SetPosition(glm::mix(aim->position(), target->LastUpperChestTransformPosition, 0.5f));
+            // Once it has reached the chest it stays: a write would move the transform for nothing.
+            const glm::vec3 from = aim->position();
+            const glm::vec3 to = glm::mix(from, target->LastUpperChestTransformPosition, 0.5f);
+            if (glm::dot(to - from, to - from) > 1e-8f) aim->SetPosition(to);
         }
     }
     CheckAngleBetweenTarget(false);
@@ -656,9 +666,13 @@ void WeaponUnitBehavior::Update()
             engine::Transform* own = transform();
             const glm::vec3 to = target->LastTransformPosition - owner->LastTransformPosition;
             if (glm::dot(to, to) > 1e-12f) {
-                const glm::vec3 forward = engine::Vector3::RotateTowards(own->forward(), glm::normalize(to),
+                const glm::vec3 current = own->forward();
+                const glm::vec3 forward = engine::Vector3::RotateTowards(current, glm::normalize(to),
                                                                          JoystickSettings().JoystickHeroRotationSpeed * dt, 0.0f);
-                if (glm::dot(forward, forward) > 1e-12f) own->SetRotation(YawOnly(engine::Quaternion::LookRotation(forward)));
+                // No turn this frame (a turn speed of 0, or already there): the transform is left alone.
+                if (glm::dot(forward, forward) > 1e-12f && glm::dot(forward - current, forward - current) > 1e-12f) {
+                    own->SetRotation(YawOnly(engine::Quaternion::LookRotation(forward)));
+                }
             }
         }
         break;

@@ -92,6 +92,7 @@ public:
     // The stat refresh's speed; a unit strafing under the held attack in
     // joystick mode keeps its own capped speed.
     void ApplyMovementSpeed(float movementSpeed) override;
+    const Valdrenn::WeaponUnit* AimingWeaponUnit() const override { return WeaponUnit(); }
 
     void Awake() override;
     // The weight lerps and the walk-to-run ramp (nothing without the aim
@@ -112,6 +113,9 @@ private:
     void EnterDeath();
     void PlayIdle();
 
+    // The owner as a weapon unit, found once (the owner never changes).
+    mutable engine::Ref<Valdrenn::WeaponUnit> _weaponUnit;
+    mutable bool _weaponUnitLooked = false;
     bool _isHoldingDefaultAttack = false;
     float _defaultAttackReleaseTime = 0;
     engine::Ref<engine::IKSolver> _lookAtIk;
