@@ -4,6 +4,7 @@
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
 #include "app/settings/GameCombatSettings.h"
+#include "combat/effects/AreaEffect.h"
 #include "combat/tests/ProjectileFixture.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
@@ -254,6 +255,33 @@ TEST_F(WeaponAttackTest, ThrownAttackDamageUsesTheWeaponTypeEfficiencyOfTheGameG
         EXPECT_EQ(projectile->ProjectileData->ProjectileDamageAbilityType, ProjectileDamageType::AbilityDamagePerSecond);
         projectile->CalculateNextDamage();
         EXPECT_FLOAT_EQ(projectile->ProjectileData->DamageAmount, dps * c.efficiency * 3) << static_cast<int>(c.type);
+    }
+}
+
+TEST_F(WeaponAttackTest, ThrownAttackAreaTakesTheTalentsNumbersAndSurvivesZeroTicks)
+{
+    auto talent = std::make_shared<DefaultAreaEffectProjectileAttackTalentAction>();
+    talent->AreaDamage.StartValue = 2;
+    talent->AreaDuration.StartValue = 3;
+    talent->AreaRadius.StartValue = 1.5f;
+    talent->BurnEffectDuration = 2;
+    auto* thrown = Give<DefaultAreaEffectProjectileAttackAbility>(*shooter, talent);
+    AreaEffect* zone = FromPool<AreaEffect>(kZoneGuid);
+    ASSERT_NE(zone, nullptr);
+    struct Case {
+        float ticks, delay;
+    };
+    for (const Case c : {Case{4, 0.25f}, Case{0, 0.0f}}) {
+        talent->AreaTicks.StartValue = c.ticks;
+        const auto data = thrown->SetupAreaEffectData(*zone, nullptr);
+        EXPECT_EQ(data->AreaEffectDamageType, AreaEffectDamageType::AbilityDamagePerSecond);
+        EXPECT_FLOAT_EQ(data->DamageMultiplier, 2);
+        EXPECT_FLOAT_EQ(data->AreaEffectLifeSpan, 3);
+        EXPECT_FLOAT_EQ(data->AreaEffectSize, 1.5f);
+        EXPECT_FLOAT_EQ(data->ImpactRadius, 1.5f);
+        EXPECT_FLOAT_EQ(data->DamageStartDelay, c.delay) << "ticks " << c.ticks << ": no division by zero";
+        EXPECT_FLOAT_EQ(data->ParticleCooldownTime, 0.5f);
+        EXPECT_TRUE(data->HandleHitFunc);
     }
 }
 
