@@ -189,6 +189,26 @@ TEST_F(WeaponBehaviorTest, ManualCombatShootsWhileTheAttackIsHeldAndQueuesTheAtt
     EXPECT_EQ(behavior->TapMovementTransform->position(), far->transform()->position());
 }
 
+TEST_F(WeaponBehaviorTest, CastingTheWeaponAttackAtATargetBehindTurnsTheUnitSmoothly)
+{
+    configuration->Game->JoystickHeroRotationTime = 0.5f;
+    FixedWeaponUnit* gunner = Gunner(teams->PlayerTeam(), {0, 0, 0});
+    Place(gunner, {0, 0, 0});
+    auto* behavior = gunner->WeaponUnitBehavior();
+    PlainUnit* behind = Dummy({0, 0, -6});
+    behavior->SetTarget(behind);
+    UnitAbility* attack = GiveAttack(gunner);
+    gunner->CurrentActiveAbility = engine::Ref<UnitAbility>(attack);
+    behavior->SetUnitState(UnitState::Casting);
+    EXPECT_TRUE(behavior->IsRotating()) << "outside the attack angle: a smooth turn starts";
+    engine.StepFrames(10);
+    EXPECT_GT(gunner->transform()->forward().z, -0.99f) << "still turning";
+    engine.StepFrames(40);
+    EXPECT_FALSE(behavior->IsRotating());
+    EXPECT_NEAR(gunner->transform()->forward().z, -1.0f, 1e-3f) << "it faces the target";
+    gunner->CurrentActiveAbility = nullptr;
+}
+
 TEST_F(WeaponBehaviorTest, HeroWaveTargetsByWaveType)
 {
     auto* goal = engine::GameObject::Create("WaveGoal");
