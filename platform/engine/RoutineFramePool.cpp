@@ -1,6 +1,7 @@
 #include "platform/engine/RoutineFramePool.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,9 +39,16 @@ struct Pool {
 
 thread_local Pool t_pool{};
 
-std::size_t BlockSize(std::size_t cls) { return (cls + 1) * kGranule; }
+constexpr std::size_t BlockSize(std::size_t cls) { return (cls + 1) * kGranule; }
 
-std::size_t Limit(std::size_t cls) { return std::max(kMinBlocksPerClass, kBytesPerClass / BlockSize(cls)); }
+// How many frames each list keeps.
+constexpr std::array<std::uint32_t, kClasses> kLimits = [] {
+    std::array<std::uint32_t, kClasses> limits{};
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        limits[cls] = static_cast<std::uint32_t>(std::max(kMinBlocksPerClass, kBytesPerClass / BlockSize(cls)));
+    }
+    return limits;
+}();
 
 void Drain(Pool& pool)
 {
@@ -96,7 +104,7 @@ void FreeRoutineFrame(void* frame, std::size_t size) noexcept
         return;
     }
     Pool& pool = t_pool;
-    if (pool.closed || pool.counts[cls] >= Limit(cls)) {
+    if (pool.closed || pool.counts[cls] >= kLimits[cls]) {
         ::operator delete(frame, BlockSize(cls));
         return;
     }
