@@ -36,6 +36,7 @@ struct Runner {
     std::vector<RoutineRecord*> records; // start order; ended ones until the next routine step
     std::vector<Coroutine> endOfFrame;
     std::vector<Coroutine> endOfFrameRunning;
+    std::vector<RoutineRecord*> spareRecords; // deleted records kept for reuse
     int running = 0;
     bool inRoutineStep = false;
 };
@@ -44,6 +45,34 @@ Runner& TheRunner()
 {
     static Runner* runner = new Runner(); // never destroyed, like the world
     return *runner;
+}
+
+constexpr std::size_t kMaxSpareRecords = 1024;
+
+RoutineRecord* NewRecord()
+{
+    Runner& runner = TheRunner();
+    if (runner.spareRecords.empty()) {
+        return new RoutineRecord();
+    }
+    RoutineRecord* record = runner.spareRecords.back();
+    runner.spareRecords.pop_back();
+    return record;
+}
+
+// Ends the record's life; it comes back blank from NewRecord.
+void DeleteRecord(RoutineRecord* record)
+{
+    Runner& runner = TheRunner();
+    if (runner.spareRecords.size() >= kMaxSpareRecords) {
+        delete record;
+        return;
+    }
+    std::vector<Coroutine> waiters = std::move(record->waiters);
+    waiters.clear();
+    *record = RoutineRecord();
+    record->waiters = std::move(waiters); // keeps its buffer
+    runner.spareRecords.push_back(record);
 }
 
 RoutineRecord* Lookup(const Coroutine& c)
@@ -235,7 +264,7 @@ void ResumeRoutines()
     // Ended records go now; nothing refers to them by address any more.
     std::erase_if(runner.records, [](RoutineRecord* record) {
         if (record->finished && !record->executing) {
-            delete record;
+            DeleteRecord(record);
             return true;
         }
         return false;
@@ -271,7 +300,7 @@ void StopAllRoutines()
     }
     std::erase_if(runner.records, [](RoutineRecord* record) {
         if (record->finished && !record->executing) {
-            delete record;
+            DeleteRecord(record);
             return true;
         }
         return false;
@@ -294,7 +323,7 @@ Coroutine Routines::Start(Component* host, Routine routine)
             return {};
         }
     }
-    auto* record = new RoutineRecord();
+    RoutineRecord* record = NewRecord();
     record->root = record->leaf = routine.release();
     record->root.promise().record = record;
     record->host = host;

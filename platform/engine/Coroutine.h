@@ -28,7 +28,8 @@
 // order. A routine hosted by a component stops (its frames destroyed, locals
 // destructed) when the component's object is destroyed or deactivated.
 // An exception escaping a routine is logged through Debug::LogException and
-// ends it. Resuming allocates nothing. Main thread only.
+// ends it. Resuming allocates nothing; frames are recycled by a per-thread
+// pool (RoutineFramePool.h). Main thread only.
 #pragma once
 
 #include <coroutine>
@@ -40,6 +41,7 @@
 #include <vector>
 
 #include "platform/engine/Fwd.h"
+#include "platform/engine/RoutineFramePool.h"
 
 namespace engine {
 
@@ -203,6 +205,10 @@ struct RoutinePromise {
     RoutineRecord* record = nullptr;
     RoutineHandle continuation{};
     std::exception_ptr exception;
+
+    // Frames come from the frame pool (RoutineFramePool.h).
+    static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 
     Routine get_return_object() noexcept { return Routine(RoutineHandle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

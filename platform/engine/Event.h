@@ -139,6 +139,9 @@ public:
     // caller after the bookkeeping is restored; later listeners are not called.
     void Invoke(Args... args) const
     {
+        if (_state->entries.empty()) {
+            return; // nothing to call, nothing to compact
+        }
         std::shared_ptr<State> state = _state; // the event may be destroyed by a listener
         const std::size_t count = state->entries.size();
         ++state->raiseDepth;

@@ -58,7 +58,7 @@ glm::vec3 Transform::localEulerAngles() const { return EulerFromQuaternion(_loca
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 {
     _localRotation = QuaternionFromEuler(degrees);
-    ++detail::transformEpoch;
+    Touch();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const
@@ -80,7 +80,7 @@ glm::vec3 Transform::position() const
 
 void Transform::SetPosition(const glm::vec3& world)
 {
-    ++detail::transformEpoch;
+    Touch();
     if (_parent == nullptr) {
         _localPosition = world;
     } else {
@@ -95,7 +95,7 @@ glm::quat Transform::rotation() const
 
 void Transform::SetRotation(const glm::quat& world)
 {
-    ++detail::transformEpoch;
+    Touch();
     _localRotation = _parent == nullptr ? world : glm::inverse(_parent->rotation()) * world;
 }
 
@@ -140,7 +140,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         Debug::LogError(fmt::format("[Transform] cannot put '{}' under a destroyed object.", object->name()));
         return;
     }
-    ++detail::transformEpoch;
+    Touch();
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();

@@ -30,11 +30,11 @@ public:
     ~Transform() override;
 
     glm::vec3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& value) { _localPosition = value; ++detail::transformEpoch; }
+    void SetLocalPosition(const glm::vec3& value) { _localPosition = value; Touch(); }
     glm::quat localRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& value) { _localRotation = value; ++detail::transformEpoch; }
+    void SetLocalRotation(const glm::quat& value) { _localRotation = value; Touch(); }
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& value) { _localScale = value; ++detail::transformEpoch; }
+    void SetLocalScale(const glm::vec3& value) { _localScale = value; Touch(); }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -75,18 +75,25 @@ public:
     void SetAsFirstSibling();
     void SetAsLastSibling();
 
+    // The value of detail::transformEpoch at this transform's last change of
+    // its local pose or its parent (0: never changed). The world pose can only
+    // have changed since epoch E if this or an ancestor has a stamp above E.
+    std::uint64_t changeStamp() const { return _changeStamp; }
+
     // Not copyable through the component hook; copies come with their object.
     std::unique_ptr<Component> Clone() const override { return nullptr; }
 
 private:
     friend struct EngineAccess;
     Transform() = default;
+    void Touch() { _changeStamp = ++detail::transformEpoch; }
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::uint64_t _changeStamp = 0;
 };
 
 // Euler helpers for the convention above (degrees).

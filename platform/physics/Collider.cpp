@@ -46,7 +46,7 @@ void Collider::SetIsTrigger(bool value)
     Changed();
 }
 
-void Collider::Changed() { World::Get().MarkDirty(); }
+void Collider::Changed() { World::Get().MarkChanged(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const
 {

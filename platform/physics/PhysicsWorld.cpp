@@ -1,7 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
@@ -15,6 +17,9 @@ namespace engine::physics_detail {
 namespace {
 enum HookKind { kEnter = 0, kStay = 1, kExit = 2 };
 constexpr double kMaxCellsPerEntry = 16.0;
+// Cell coordinates beyond this are not filed (the entry counts as large), so
+// every conversion to an integer cell stays defined.
+constexpr double kMaxCell = 4e18;
 
 std::uint64_t PairKey(std::uint32_t a, std::uint32_t b)
 {
@@ -23,12 +28,81 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b)
     }
     return (static_cast<std::uint64_t>(a) << 32) | b;
 }
+
+// Takes a reusable buffer, empty; Give puts it back.
+template <class T>
+std::vector<T> Take(std::vector<T>& buffer)
+{
+    std::vector<T> taken = std::move(buffer);
+    taken.clear();
+    return taken;
+}
+template <class T>
+void Give(std::vector<T>& buffer, std::vector<T>&& taken)
+{
+    taken.clear();
+    if (taken.capacity() >= buffer.capacity()) {
+        buffer = std::move(taken);
+    }
+}
 } // namespace
+
+// ---- CellTable ----
+
+std::uint32_t CellTable::FindOrAdd(std::uint64_t key, std::uint32_t next)
+{
+    if ((_count + 1) * 2 > _values.size()) {
+        Grow();
+    }
+    for (std::size_t at = Home(key);; at = (at + 1) & _mask) {
+        if (_values[at] == kNone) {
+            _keys[at] = key;
+            _values[at] = next;
+            ++_count;
+            return next;
+        }
+        if (_keys[at] == key) {
+            return _values[at];
+        }
+    }
+}
+
+void CellTable::Clear()
+{
+    std::fill(_values.begin(), _values.end(), kNone);
+    _count = 0;
+}
+
+void CellTable::Grow()
+{
+    const std::size_t capacity = _values.empty() ? 64 : _values.size() * 2;
+    std::vector<std::uint64_t> keys = std::move(_keys);
+    std::vector<std::uint32_t> values = std::move(_values);
+    _keys.assign(capacity, 0);
+    _values.assign(capacity, kNone);
+    _mask = capacity - 1;
+    _shift = 64 - std::countr_zero(capacity);
+    _count = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i] != kNone) {
+            FindOrAdd(keys[i], values[i]);
+        }
+    }
+}
+
+// ---- World ----
 
 World& World::Get()
 {
     static World world;
     return world;
+}
+
+std::vector<World::Item>::iterator World::FindItem(std::uint32_t id)
+{
+    return std::lower_bound(_order.begin(), _order.end(), id, [](const Item& item, std::uint32_t want) {
+        return item.id < want;
+    });
 }
 
 void World::Add(Collider& collider)
@@ -37,25 +111,40 @@ void World::Add(Collider& collider)
         _registered = true;
         Application::AddFixedStepSystem([] { World::Get().Step(Time::fixedDeltaTime()); });
     }
-    auto at = std::lower_bound(_colliders.begin(), _colliders.end(), &collider,
-        [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
-    if (at != _colliders.end() && *at == &collider) {
+    auto at = FindItem(collider.id());
+    if (at != _order.end() && at->id == collider.id()) {
         return;
     }
-    _colliders.insert(at, &collider);
+    std::uint32_t slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+        _stamp.push_back(0u);
+    }
+    Slot& s = _slots[slot];
+    s = Slot{};
+    s.entry.collider = &collider;
+    s.id = collider.id();
+    _order.insert(at, Item{collider.id(), slot});
     _dirty = true;
 }
 
 void World::Remove(Collider& collider)
 {
-    auto at = std::find(_colliders.begin(), _colliders.end(), &collider);
-    if (at == _colliders.end()) {
+    auto at = FindItem(collider.id());
+    if (at == _order.end() || at->id != collider.id()) {
         return;
     }
-    _colliders.erase(at);
-    _dirty = true;
+    const std::uint32_t slot = at->slot;
+    Unfile(slot);
+    _order.erase(at);
+    _slots[slot] = Slot{};
+    _freeSlots.push_back(slot);
     // Pairs that end with this collider raise their exit now, once.
-    std::vector<Pair> ended;
+    std::vector<Pair> ended = Take(_endedBuffer);
     std::erase_if(_pairs, [&](const Pair& pair) {
         if (pair.first.get() == &collider || pair.second.get() == &collider) {
             ended.push_back(pair);
@@ -70,6 +159,16 @@ void World::Remove(Collider& collider)
             RaiseHooks(*a, *b, kExit);
             RaiseHooks(*b, *a, kExit);
         }
+    }
+    Give(_endedBuffer, std::move(ended));
+}
+
+void World::MarkChanged(Collider& collider)
+{
+    auto at = FindItem(collider.id());
+    if (at != _order.end() && at->id == collider.id()) {
+        _slots[at->slot].stale = true;
+        _dirty = true;
     }
 }
 
@@ -86,46 +185,156 @@ void World::AddBody(Rigidbody& body)
 
 void World::RemoveBody(Rigidbody& body) { std::erase(_bodies, &body); }
 
-void World::Sync()
+bool World::Moved(const Slot& slot) const
 {
-    if (_dirty || _epoch != engine::detail::transformEpoch) {
-        Rebuild();
+    for (const Transform* t = slot.entry.collider->transform(); t != nullptr; t = t->parent()) {
+        if (t->changeStamp() > slot.syncedAt) {
+            return true;
+        }
     }
+    return false;
 }
 
-void World::ForceSync() { Rebuild(); }
-
-void World::Rebuild()
+void World::Sync()
 {
-    _entries.resize(_colliders.size());
-    _cells.clear();
-    _large.clear();
-    _stamp.assign(_colliders.size(), 0u);
-    _stampValue = 0;
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        Entry& e = _entries[i];
-        e.collider = _colliders[i];
-        e.shape = e.collider->WorldShape();
-        e.box = BoundsOf(e.shape);
-        e.trigger = e.collider->isTrigger();
-        e.layer = e.collider->gameObject()->layer();
-        const double x0 = std::floor(e.box.min.x / cellSize), x1 = std::floor(e.box.max.x / cellSize);
-        const double z0 = std::floor(e.box.min.z / cellSize), z1 = std::floor(e.box.max.z / cellSize);
-        const double cells = (x1 - x0 + 1.0) * (z1 - z0 + 1.0);
-        e.large = e.box.unbounded || !std::isfinite(cells) || cells > kMaxCellsPerEntry;
-        if (e.large) {
-            _large.push_back(static_cast<std::uint32_t>(i));
-            continue;
+    if (!_dirty && _epoch == engine::detail::transformEpoch) {
+        return;
+    }
+    for (const Item& item : _order) {
+        Slot& s = _slots[item.slot];
+        if (s.stale || Moved(s)) {
+            Refresh(item.slot);
         }
-        for (auto cx = static_cast<std::int64_t>(x0); cx <= static_cast<std::int64_t>(x1); ++cx) {
-            for (auto cz = static_cast<std::int64_t>(z0); cz <= static_cast<std::int64_t>(z1); ++cz) {
-                _cells.emplace_back(CellKey(cx, cz), static_cast<std::uint32_t>(i));
+        s.entry.layer = s.entry.collider->gameObject()->layer();
+    }
+    PruneCells();
+    _epoch = engine::detail::transformEpoch;
+    _dirty = false;
+}
+
+void World::ForceSync()
+{
+    for (const Item& item : _order) {
+        _slots[item.slot].stale = true;
+    }
+    _dirty = true;
+    Sync();
+}
+
+void World::Refresh(std::uint32_t slot)
+{
+    Slot& s = _slots[slot];
+    Entry& e = s.entry;
+    e.shape = e.collider->WorldShape();
+    e.box = BoundsOf(e.shape);
+    e.trigger = e.collider->isTrigger();
+    s.syncedAt = engine::detail::transformEpoch;
+    s.stale = false;
+    const double x0 = std::floor(e.box.min.x / cellSize), x1 = std::floor(e.box.max.x / cellSize);
+    const double z0 = std::floor(e.box.min.z / cellSize), z1 = std::floor(e.box.max.z / cellSize);
+    const double cells = (x1 - x0 + 1.0) * (z1 - z0 + 1.0);
+    const bool large = e.box.unbounded || !std::isfinite(cells) || cells > kMaxCellsPerEntry ||
+                       std::abs(x0) > kMaxCell || std::abs(x1) > kMaxCell || std::abs(z0) > kMaxCell ||
+                       std::abs(z1) > kMaxCell;
+    if (s.filed && large == e.large) {
+        if (large || (static_cast<std::int64_t>(x0) == s.x0 && static_cast<std::int64_t>(x1) == s.x1 &&
+                         static_cast<std::int64_t>(z0) == s.z0 && static_cast<std::int64_t>(z1) == s.z1)) {
+            return; // still in the same cells
+        }
+    }
+    Unfile(slot);
+    e.large = large;
+    if (!large) {
+        s.x0 = static_cast<std::int64_t>(x0);
+        s.x1 = static_cast<std::int64_t>(x1);
+        s.z0 = static_cast<std::int64_t>(z0);
+        s.z1 = static_cast<std::int64_t>(z1);
+    }
+    File(slot);
+}
+
+void World::File(std::uint32_t slot)
+{
+    Slot& s = _slots[slot];
+    const Item item{s.id, slot};
+    auto insertById = [&](std::vector<Item>& list) {
+        auto at = std::upper_bound(list.begin(), list.end(), item.id,
+            [](std::uint32_t id, const Item& other) { return id < other.id; });
+        list.insert(at, item);
+    };
+    if (s.entry.large) {
+        insertById(_large);
+    } else {
+        for (std::int64_t cx = s.x0; cx <= s.x1; ++cx) {
+            for (std::int64_t cz = s.z0; cz <= s.z1; ++cz) {
+                const auto next = static_cast<std::uint32_t>(_cellLists.size());
+                const std::uint32_t list = _cells.FindOrAdd(CellKey(cx, cz), next);
+                if (list == next) {
+                    _cellLists.emplace_back();
+                }
+                insertById(_cellLists[list]);
+                ++_filedCells;
             }
         }
     }
-    std::sort(_cells.begin(), _cells.end());
-    _epoch = engine::detail::transformEpoch;
-    _dirty = false;
+    s.filed = true;
+}
+
+void World::Unfile(std::uint32_t slot)
+{
+    Slot& s = _slots[slot];
+    if (!s.filed) {
+        return;
+    }
+    auto eraseFrom = [&](std::vector<Item>& list) {
+        auto at = std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.slot == slot; });
+        if (at != list.end()) {
+            list.erase(at);
+        }
+    };
+    if (s.entry.large) {
+        eraseFrom(_large);
+    } else {
+        for (std::int64_t cx = s.x0; cx <= s.x1; ++cx) {
+            for (std::int64_t cz = s.z0; cz <= s.z1; ++cz) {
+                const std::uint32_t list = _cells.Find(CellKey(cx, cz));
+                if (list != CellTable::kNone) {
+                    eraseFrom(_cellLists[list]);
+                    --_filedCells;
+                }
+            }
+        }
+    }
+    s.filed = false;
+}
+
+void World::PruneCells()
+{
+    // Emptied cells keep their lists so that bodies moving back and forth
+    // allocate nothing; once they far outnumber the filed items (bodies that
+    // travelled far), the table is rebuilt from the cells still in use.
+    if (_cellLists.size() <= 4 * _filedCells + 1024) {
+        return;
+    }
+    std::vector<std::vector<Item>> kept;
+    _cells.Clear();
+    for (const Item& item : _order) {
+        const Slot& s = _slots[item.slot];
+        if (!s.filed || s.entry.large) {
+            continue;
+        }
+        for (std::int64_t cx = s.x0; cx <= s.x1; ++cx) {
+            for (std::int64_t cz = s.z0; cz <= s.z1; ++cz) {
+                const auto next = static_cast<std::uint32_t>(kept.size());
+                const std::uint32_t list = _cells.FindOrAdd(CellKey(cx, cz), next);
+                if (list == next) {
+                    kept.emplace_back();
+                }
+                kept[list].push_back(item); // _order is by id
+            }
+        }
+    }
+    _cellLists = std::move(kept);
 }
 
 void World::RaiseHooks(Collider& self, Collider& other, int kind)
@@ -134,13 +343,17 @@ void World::RaiseHooks(Collider& self, Collider& other, int kind)
     if (object == nullptr) {
         return;
     }
-    std::vector<Ref<Component>> targets;
-    for (Component* component : object->GetComponents<Component>()) {
-        targets.emplace_back(component);
+    std::vector<Ref<Component>> targets = Take(_hookBuffer);
+    for (const auto& component : object->components()) {
+        if (component != nullptr) {
+            targets.emplace_back(component.get());
+        }
     }
     if (Rigidbody* body = self.attachedRigidbody(); body != nullptr && body->gameObject() != object) {
-        for (Component* component : body->gameObject()->GetComponents<Component>()) {
-            targets.emplace_back(component);
+        for (const auto& component : body->gameObject()->components()) {
+            if (component != nullptr) {
+                targets.emplace_back(component.get());
+            }
         }
     }
     Ref<Collider> otherRef(&other);
@@ -160,22 +373,28 @@ void World::RaiseHooks(Collider& self, Collider& other, int kind)
             Debug::LogException(std::current_exception());
         }
     }
+    Give(_hookBuffer, std::move(targets));
 }
 
 void World::Step(float dt)
 {
     {
-        std::vector<Ref<Rigidbody>> bodies(_bodies.begin(), _bodies.end());
+        std::vector<Ref<Rigidbody>> bodies = Take(_bodyBuffer);
+        for (Rigidbody* body : _bodies) {
+            bodies.emplace_back(body);
+        }
         for (const Ref<Rigidbody>& ref : bodies) {
             if (Rigidbody* body = ref.get()) {
                 body->Step(dt);
             }
         }
+        Give(_bodyBuffer, std::move(bodies));
     }
     Sync();
     // Overlapping pairs with at least one trigger, found through the grid.
-    std::vector<std::uint64_t> keys;
-    for (const Entry& e : _entries) {
+    std::vector<Found> found = Take(_foundBuffer);
+    for (const Item& item : _order) {
+        const Entry& e = _slots[item.slot].entry;
         if (!e.trigger) {
             continue;
         }
@@ -187,73 +406,71 @@ void World::Step(float dt)
                     return;
                 }
                 if (Overlaps(self->shape, o.shape)) {
-                    keys.push_back(PairKey(self->collider->id(), o.collider->id()));
+                    const bool selfFirst = self->collider->id() < o.collider->id();
+                    found.push_back({PairKey(self->collider->id(), o.collider->id()),
+                        selfFirst ? self->collider : o.collider, selfFirst ? o.collider : self->collider});
                 }
             },
-            false); // synced above; _entries must not move while this loop reads it
+            false); // synced above; the entries must not move while this loop reads them
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key < y.key; });
+    found.erase(std::unique(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.key == y.key; }),
+        found.end());
 
-    auto colliderById = [&](std::uint32_t id) -> Collider* {
-        auto at = std::lower_bound(_entries.begin(), _entries.end(), id,
-            [](const Entry& en, std::uint32_t want) { return en.collider->id() < want; });
-        return at != _entries.end() && at->collider->id() == id ? at->collider : nullptr;
-    };
-
-    struct Event {
-        std::uint64_t key;
-        Ref<Collider> a, b;
-        int kind;
-    };
-    std::vector<Event> events;
-    std::vector<Pair> next;
-    next.reserve(keys.size());
+    std::vector<PairEvent> events = Take(_eventBuffer);
+    std::vector<Pair> next = Take(_pairBuffer);
     std::size_t i = 0, j = 0;
-    while (i < keys.size() || j < _pairs.size()) {
-        if (j == _pairs.size() || (i < keys.size() && keys[i] < _pairs[j].key)) {
-            Collider* a = colliderById(static_cast<std::uint32_t>(keys[i] >> 32));
-            Collider* b = colliderById(static_cast<std::uint32_t>(keys[i] & 0xffffffffu));
-            next.push_back({keys[i], Ref<Collider>(a), Ref<Collider>(b)});
-            events.push_back({keys[i], Ref<Collider>(a), Ref<Collider>(b), kEnter});
+    while (i < found.size() || j < _pairs.size()) {
+        if (j == _pairs.size() || (i < found.size() && found[i].key < _pairs[j].key)) {
+            const Found& f = found[i];
+            next.push_back({f.key, Ref<Collider>(f.first), Ref<Collider>(f.second)});
+            events.push_back({f.key, Ref<Collider>(f.first), Ref<Collider>(f.second), kEnter});
             ++i;
-        } else if (i == keys.size() || _pairs[j].key < keys[i]) {
+        } else if (i == found.size() || _pairs[j].key < found[i].key) {
             events.push_back({_pairs[j].key, _pairs[j].first, _pairs[j].second, kExit});
             ++j;
         } else {
             next.push_back(_pairs[j]);
-            events.push_back({keys[i], _pairs[j].first, _pairs[j].second, kStay});
+            events.push_back({found[i].key, _pairs[j].first, _pairs[j].second, kStay});
             ++i;
             ++j;
         }
     }
-    _pairs = std::move(next);
-    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.kind < y.kind; });
-    for (const Event& event : events) {
-        Collider* a = event.a.get();
-        Collider* b = event.b.get();
-        if (a == nullptr || b == nullptr) {
-            continue;
-        }
-        if (event.kind != kExit) {
-            // A hook may have ended the pair meanwhile (it then raised the exit).
-            const bool live = std::binary_search(_pairs.begin(), _pairs.end(), event.key,
-                [](const auto& x, const auto& y) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Pair>) {
-                        return x.key < y;
-                    } else {
-                        return x < y.key;
-                    }
-                });
-            if (!live) {
+    Give(_foundBuffer, std::move(found));
+    std::swap(_pairs, next);
+    Give(_pairBuffer, std::move(next)); // the previous pairs
+    // Enter hooks first, then stay, then exit, each kind in key order.
+    for (int kind : {kEnter, kStay, kExit}) {
+        for (const PairEvent& event : events) {
+            if (event.kind != kind) {
                 continue;
             }
-        }
-        RaiseHooks(*a, *b, event.kind);
-        if ((a = event.a.get()) != nullptr && (b = event.b.get()) != nullptr) {
-            RaiseHooks(*b, *a, event.kind);
+            Collider* a = event.a.get();
+            Collider* b = event.b.get();
+            if (a == nullptr || b == nullptr) {
+                continue;
+            }
+            if (kind != kExit) {
+                // A hook may have ended the pair meanwhile (it then raised the exit).
+                const bool live = std::binary_search(_pairs.begin(), _pairs.end(), event.key,
+                    [](const auto& x, const auto& y) {
+                        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Pair>) {
+                            return x.key < y;
+                        } else {
+                            return x < y.key;
+                        }
+                    });
+                if (!live) {
+                    continue;
+                }
+            }
+            RaiseHooks(*a, *b, kind);
+            if ((a = event.a.get()) != nullptr && (b = event.b.get()) != nullptr) {
+                RaiseHooks(*b, *a, kind);
+            }
         }
     }
+    Give(_eventBuffer, std::move(events));
 }
 
 } // namespace engine::physics_detail
