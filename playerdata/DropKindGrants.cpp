@@ -101,16 +101,35 @@ DropGrantResult GrantDropKind(PlayerSaveData& save, IDropable& drop, const Rewar
         save.ActivateSubscriptionCard(*card);
         return DropGrantResult::Granted;
     }
+    if (auto* pet = As<PetDrop>(drop)) {
+        if (!pet->GetPetId().GetData()) {
+            return Refuse(engine::StringFormat("Pet reward {0} names no pet of the shop design data; nothing was granted.",
+                                               pet->PetId));
+        }
+        return save.GrantPet(pet->PetId)
+                   ? DropGrantResult::Granted
+                   : Refuse("A pet reward was claimed before the user record loaded; nothing was granted.");
+    }
+    if (auto* skin = As<SkinDrop>(drop)) {
+        const VelkoSkinId id = skin->GetSkinId();
+        if (!id.GetData()) {
+            return Refuse(engine::StringFormat(
+                "Skin reward {0} names no skin of the shop design data; nothing was granted.", id.SkinId));
+        }
+        return save.GrantSkin(id.SkinId)
+                   ? DropGrantResult::Granted
+                   : Refuse("A skin reward was claimed before the user record loaded; nothing was granted.");
+    }
     if (auto* upgrade = As<HunterUpgradeDrop>(drop)) {
         const std::shared_ptr<UserDimensionDB> table = save.Dimension().CurrentData();
         const std::shared_ptr<UserDimensionSaveData> record = table ? table->GetData(true) : nullptr;
         if (!record) {
             return Refuse("A hunter upgrade was claimed before the dimension record loaded; nothing was granted.");
         }
-        try {
-            upgrade->ApplyUpgrade(*record);
-        } catch (const std::out_of_range& e) {
-            return Refuse(engine::StringFormat("Hunter upgrade reward refused: {0}; nothing was granted.", e.what()));
+        if (!upgrade->ApplyUpgrade(*record)) {
+            return Refuse(engine::StringFormat(
+                "Hunter upgrade reward refused: upgrade type {0} is out of range; nothing was granted.",
+                static_cast<std::int32_t>(upgrade->UpgradeType)));
         }
         table->SaveData(record);
         return DropGrantResult::Granted;
