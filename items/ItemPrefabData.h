@@ -5,6 +5,7 @@
 // Templates are immutable design data. Main thread only.
 #pragma once
 
+#include "app/AssetReference.h"
 #include "framework/IRandomizer.h"
 #include "items/ItemEnums.h"
 #include "items/Stats.h"
@@ -42,6 +43,8 @@ public:
     ItemTypes ItemType = ItemTypes::Helmet;
     // Carried; no rule reads it.
     std::vector<std::string> TalentReferences;
+    // The item's 3D model ("Items" asset group): the battle pickup shows it.
+    AssetReference ItemAssetReferenceGameObject;
     // The template's own main stat; none: the Item group's main stat of the type.
     std::shared_ptr<Valdrenn::MainStat> MainStat;
     // Rarities the template may drop in (flags): Common, Rare, Epic, Legendary.
@@ -75,7 +78,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ItemPrefabData, (),
                       (Id, Name, InternalName, Description, MinMaxItemLevel, CanDrop, ItemType, TalentReferences,
-                       MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale))
+                       ItemAssetReferenceGameObject, MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale))
 
 // Rolling in a range (a, b): a + (b − a)·clamp01(draw), rounded to 2 decimals
 // with halves to even. Single precision, as the item rules store rolls.
