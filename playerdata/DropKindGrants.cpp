@@ -101,25 +101,6 @@ DropGrantResult GrantDropKind(PlayerSaveData& save, IDropable& drop, const Rewar
         save.ActivateSubscriptionCard(*card);
         return DropGrantResult::Granted;
     }
-    if (auto* pet = As<PetDrop>(drop)) {
-        if (!pet->GetPetId().GetData()) {
-            return Refuse(engine::StringFormat("Pet reward {0} names no pet of the shop design data; nothing was granted.",
-                                               pet->PetId));
-        }
-        return save.GrantPet(pet->PetId)
-                   ? DropGrantResult::Granted
-                   : Refuse("A pet reward was claimed before the user record loaded; nothing was granted.");
-    }
-    if (auto* skin = As<SkinDrop>(drop)) {
-        const VelkoSkinId id = skin->GetSkinId();
-        if (!id.GetData()) {
-            return Refuse(engine::StringFormat(
-                "Skin reward {0} names no skin of the shop design data; nothing was granted.", id.SkinId));
-        }
-        return save.GrantSkin(id.SkinId)
-                   ? DropGrantResult::Granted
-                   : Refuse("A skin reward was claimed before the user record loaded; nothing was granted.");
-    }
     if (auto* upgrade = As<HunterUpgradeDrop>(drop)) {
         const std::shared_ptr<UserDimensionDB> table = save.Dimension().CurrentData();
         const std::shared_ptr<UserDimensionSaveData> record = table ? table->GetData(true) : nullptr;

@@ -389,12 +389,6 @@ public:
     // Duplicate pulls into hero tokens (skin or pet rarity's rate).
     void ConvertSkin(const SkinData& skinData, bool notify, bool autoSave);
     void ConvertPet(const PetData& petData, bool notify, bool autoSave);
-    // A skin or pet reward: a new one joins the owned list with a fresh
-    // record; an owned one counts one more pull in its record (a duplicate
-    // ConvertSkin / ConvertPet turns into hero tokens). Stores the user
-    // record; false, changing nothing, before the record loaded.
-    bool GrantSkin(std::int32_t skinId);
-    bool GrantPet(std::int32_t petId);
 
     // ============================================ player rules, second set ===
     // ------------------------------- spending a price (PriceSpending.cpp) ---

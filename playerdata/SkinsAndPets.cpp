@@ -207,62 +207,6 @@ void PlayerSaveData::ConvertPet(const PetData& petData, bool notify, bool autoSa
     }
 }
 
-namespace {
-
-// Owned list, then the record: a new id joins both (0 pulls), an owned one
-// counts one more pull (saturated).
-template <class Record>
-void GrantOne(std::optional<std::vector<std::int32_t>>& owned, std::optional<std::vector<Record>>& records,
-    std::int32_t id, std::int32_t Record::*recordId, std::int32_t Record::*pulled)
-{
-    if (!owned) owned.emplace();
-    if (!records) records.emplace();
-    auto record = std::find_if(records->begin(), records->end(), [&](const Record& entry) { return entry.*recordId == id; });
-    if (!Contains(owned, id)) {
-        owned->push_back(id);
-        if (record == records->end()) {
-            Record fresh{};
-            fresh.*recordId = id;
-            records->push_back(fresh);
-        }
-        return;
-    }
-    if (record == records->end()) {
-        // Owned without a record (an older save): the record starts here.
-        Record fresh{};
-        fresh.*recordId = id;
-        records->push_back(fresh);
-        record = std::prev(records->end());
-    }
-    if ((*record).*pulled < std::numeric_limits<std::int32_t>::max()) {
-        ++((*record).*pulled);
-    }
-}
-
-}  // namespace
-
-bool PlayerSaveData::GrantSkin(std::int32_t skinId)
-{
-    const std::shared_ptr<UserDataSaveData> user = UserRecord();
-    if (!user) {
-        return false;
-    }
-    GrantOne(user->PurchasedSkins, user->UserSkinDatas, skinId, &UserSkinData::SkinId, &UserSkinData::SkinAmountPulled);
-    StoreUserRecord();
-    return true;
-}
-
-bool PlayerSaveData::GrantPet(std::int32_t petId)
-{
-    const std::shared_ptr<UserDataSaveData> user = UserRecord();
-    if (!user) {
-        return false;
-    }
-    GrantOne(user->PurchasedPets, user->UserPetDatas, petId, &UserPetData::PetId, &UserPetData::PetAmountPulled);
-    StoreUserRecord();
-    return true;
-}
-
 std::vector<std::shared_ptr<TalentAction>> PlayerSaveData::SelectedSkinPassives(std::optional<std::int32_t> skinId,
     const UserSkinData* userSkinData) const
 {

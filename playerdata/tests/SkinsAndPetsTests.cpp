@@ -6,11 +6,7 @@
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "app/AnimationCurve.h"
 #include "app/GameDataRecords.h"
-#include "items/PetSkinDrops.h"
-#include "platform/engine/Debug.h"
-#include "playerdata/DropKindGrants.h"
 #include "playerdata/PlayerDataHooks.h"
-#include "rewards/RewardClaimSettings.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "app/SubsystemSeams.h"
 #include "screens/shop/PetData.h"
@@ -216,55 +212,6 @@ TEST_F(SkinsAndPets, PassivesAreFreshCopiesOfTheSkinsAndThePetsTalents)
     EXPECT_EQ(Save().SelectedPetsPassive(), nullptr) << "nothing before loading";
 }
 
-TEST_F(SkinsAndPets, PetAndSkinRewardsGrantOnceAndCountDuplicatesForConversion)
-{
-    const std::shared_ptr<ShopUIData> shop = manager->ShopUI();
-    auto pet = std::make_shared<PetData>();
-    pet->PetId = 7;
-    pet->Rarity = Rarities::Rare;
-    shop->PetObjects.push_back(pet);
-    auto skin = std::make_shared<SkinData>();
-    skin->SkinIndex = 3;
-    skin->Rarity = Rarities::Epic;
-    shop->SkinObjects.push_back(skin);
-    const RewardClaimSettings settings = RewardClaimSettings::Global();
-
-    PetDrop petDrop;
-    petDrop.PetId = 7;
-    EXPECT_EQ(GrantDropKind(Save(), petDrop, settings), DropGrantResult::Granted);
-    EXPECT_TRUE(Save().HasPet(7));
-    EXPECT_EQ(pet->GetPullAmount(), 0) << "a first copy is no duplicate";
-    EXPECT_TRUE(userTable->GetDirty());
-    EXPECT_EQ(GrantDropKind(Save(), petDrop, settings), DropGrantResult::Granted);
-    EXPECT_EQ(std::count(user->PurchasedPets->begin(), user->PurchasedPets->end(), 7), 1) << "owned once";
-    EXPECT_EQ(pet->GetPullAmount(), 1);
-    EXPECT_EQ(pet->GetConvertAmount(), 1);
-    Save().ConvertPet(*pet, false, false);
-    EXPECT_EQ(user->HeroXp, 10) << "one duplicate at the Rare rate";
-    Save().ConvertPet(*pet, false, false);
-    EXPECT_EQ(user->HeroXp, 10) << "converted once";
-
-    // The newer skin id wins over the older one.
-    SkinDrop skinDrop;
-    skinDrop.SkinId = 4;
-    skinDrop.SkinIdNew = VelkoSkinId(3);
-    EXPECT_EQ(GrantDropKind(Save(), skinDrop, settings), DropGrantResult::Granted);
-    EXPECT_EQ(GrantDropKind(Save(), skinDrop, settings), DropGrantResult::Granted);
-    EXPECT_TRUE(Save().HasSkin(3));
-    EXPECT_FALSE(Save().HasSkin(4));
-    EXPECT_EQ(skin->GetConvertAmount(), 1);
-    Save().ConvertSkin(*skin, false, false);
-    EXPECT_EQ(user->HeroXp, 35);
-
-    engine::LogCapture log;
-    PetDrop unknown;
-    unknown.PetId = 99;
-    const auto ownedBefore = *user->PurchasedPets;
-    EXPECT_EQ(GrantDropKind(Save(), unknown, settings), DropGrantResult::Refused);
-    EXPECT_EQ(*user->PurchasedPets, ownedBefore);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Pet reward 99 names no pet"));
-}
-
 TEST_F(SkinsAndPets, SkinSocketsBoundTheUpgradeAnswer)
 {
     SkinData skin;
@@ -275,6 +222,14 @@ TEST_F(SkinsAndPets, SkinSocketsBoundTheUpgradeAnswer)
     skin.SkinSocketsByAttribute[UnitAttributeType::Red] = {nullptr, nullptr, nullptr};
     EXPECT_TRUE(skin.CanUpgrade(UnitAttributeType::Red, max)) << "the record of skin 1 selects Red at level 0";
     EXPECT_EQ(max, 3);
+    EXPECT_EQ(skin.GetConvertAmount(), 0) << "pulled once, converted once";
+    skin.SkinIndex = 2;
+    EXPECT_EQ(skin.GetConvertAmount(), 2);
+    PetData pet;
+    pet.PetId = 5;
+    EXPECT_EQ(pet.GetConvertAmount(), 4);
+    pet.PetId = 0;
+    EXPECT_EQ(pet.GetConvertAmount(), 0) << "owned without a record";
 }
 
 }  // namespace
