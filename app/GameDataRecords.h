@@ -67,8 +67,9 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
-    // Plain and localized descriptions of an item-effect kind, by the
-    // effect's registered type name.
+    // Item-effect tooltip templates by the effect's registered type name:
+    // the localized text first, the plain one when that is empty; a type
+    // without a localized entry shows UnknownItemEffectDescription.
     std::map<std::string, std::string> ItemEffectDescription;
     std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
     std::string UnknownItemEffectDescription = "Effect: ???";
