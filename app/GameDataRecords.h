@@ -11,6 +11,7 @@
 #include "app/AnimationCurve.h"
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
+#include "app/VelkoLocalizationId.h"
 #include "battle/CollectTargetData.h"
 #include "battle/HordeData.h"
 #include "dimensions/DimensionIds.h"
@@ -21,6 +22,7 @@
 #include "framework/VelkoPair.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
+#include "items/Currency.h"
 #include "items/ItemEnums.h"
 #include "progression/RegionData.h"
 #include "screens/shop/PetData.h"
@@ -70,7 +72,23 @@ public:
     // without a localized entry shows UnknownItemEffectDescription.
     std::map<std::string, std::string> ItemEffectDescription;
     std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
-    std::string UnknownItemEffectDescription = "???";
+    std::string UnknownItemEffectDescription = "Effect: ???";
+    // Crafting, by the blueprint's rarity (no entry: no value): item levels
+    // per extra copy (1 when absent), the base cost, extra scrap and power
+    // cores over the crafted item level, the reductions per extra copy and
+    // flat item levels added to crafted items.
+    std::map<Rarities, std::int32_t> DupeLevelMultiplier;
+    std::map<Rarities, std::vector<std::shared_ptr<Currency>>> DefaultCosts;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> ExtraScrapCostsByLevel;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> ExtraPowerCoreCostsByLevel;
+    std::map<Rarities, std::int32_t> GoldReductionByRarity;
+    std::map<Rarities, std::int32_t> ScrapReductionByRarity;
+    std::map<Rarities, std::int32_t> PowerCoreReductionByRarity;
+    std::map<Rarities, std::int32_t> IncreasedItemLevelByRarity;
+    // Scrap and power cores selling an item pays, over its item level
+    // (truncated; 0 without a curve).
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> SellRarityScrapByItemLevelCurve;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> SellRarityPowerCoreByItemLevelCurve;
 
     // Every blueprint: the first call joins the slot lists in the order
     // default, helmet, body, handle, barrel, loader, stock and keeps the
@@ -97,7 +115,11 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
-                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription))
+                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
+                       GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
+                       IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
+                       SellRarityPowerCoreByItemLevelCurve))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {

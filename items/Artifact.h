@@ -1,7 +1,11 @@
-// Artifact: an item enchantment that a dimension dungeon drops. Only its
-// identity and where it drops so far; its effect joins with the item code.
+// Artifact: a recipe that puts a talent effect on an existing item; a
+// dimension dungeon drops it. Design data of the dimension record, grouped
+// per stage in ArtifactList holders; grantable and shown as a reward.
+// Main thread only.
 #pragma once
 
+#include "app/AssetReference.h"
+#include "app/VelkoLocalizationId.h"
 #include "dimensions/DimensionIds.h"
 #include "items/IDropable.h"
 #include "items/ItemEnums.h"
@@ -10,23 +14,62 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Valdrenn {
 
+class Currency;
+class ItemData;
+class TalentAction;
+
 class Artifact : public IDropable {
 public:
-    // The key an artifact reference matches.
+    // The key an artifact reference matches; items store it as ArtifactLinkId.
     std::int32_t ArtifactId = 0;
+    std::string ArtifactName;
+    // Weight among the artifacts a random artifact pull may give.
+    float DropWeight = 1.0f;
+    // Localized description template of the effect.
+    VelkoLocalizationId ArtifactDescription;
+    // Cost of the first application on an item, and what each application
+    // already on the item adds.
+    std::vector<std::shared_ptr<Currency>> ArtifactCosts;
     // The dimension stage whose dungeon drops it (stamped by
     // DimensionManagerData::GetAllArtifacts).
     VelkoDimensionStageId ArtifactDropLocation;
-    // The item types it can go on; none = any (stamped like the location).
+    std::vector<std::shared_ptr<Currency>> ExtraArtifactCosts;
+    // The item types it can go on; none = any, empty = none.
     std::optional<std::vector<ItemTypes>> AvailableItemItems;
-    // Weight among the artifacts a random artifact pull may give.
-    float DropWeight = 1.0f;
+    // The effect; none gives "No effect".
+    std::shared_ptr<TalentAction> ArtifactEffect;
+    AssetReference SpriteAsset;
+    // Not offered on the power-up screen.
+    bool IsDisabled = false;
+
+    // The name, with the drop stage's boss in front when the stage names
+    // one and `withBossName`; the dimension stages carry no boss yet, so
+    // this is ArtifactName.
+    std::string GetArtifactName(bool withBossName, bool withoutColorCode) const;
+    // Whether `item` already carries this artifact as often as the effect
+    // allows (MaxPoints + 1 applications).
+    bool IsMaxedOn(const ItemData& item) const;
+    // Whether the artifact may go on an item of `type`.
+    bool CanApplyTo(ItemTypes type) const;
+    // The cost of the next application on `item`: ArtifactCosts, plus
+    // ExtraArtifactCosts x AmountApplyArtifact when the item already carries
+    // this artifact, merged kind by kind. New currencies.
+    std::vector<std::shared_ptr<Currency>> GetApplyCost(const ItemData& item) const;
+
+    // Dropable contract.
+    AssetReference IconAssetReference() override { return SpriteAsset; }
+    std::string Name() override { return GetArtifactName(true, true); }
+    std::int32_t SortOrder() override { return 4; }
+    std::string GetRuntimeTooltipLeft() override { return "Recipe to apply an artifact on an item."; }
 };
-BOOST_DESCRIBE_STRUCT(Artifact, (IDropable), (ArtifactId, ArtifactDropLocation, AvailableItemItems, DropWeight))
+BOOST_DESCRIBE_STRUCT(Artifact, (IDropable),
+                      (ArtifactId, ArtifactName, DropWeight, ArtifactDescription, ArtifactCosts, ArtifactDropLocation,
+                       ExtraArtifactCosts, AvailableItemItems, ArtifactEffect, SpriteAsset, IsDisabled))
 
 // A list of artifacts (the value of the dimension artifact tables).
 struct ArtifactList {

@@ -13,6 +13,7 @@
 #include "items/XPBoostSaveData.h"
 #include "items/IDropableExtensions.h"
 #include "playerdata/PlayerSaveData.h"
+#include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "ui/menus/UIManager.h"
 
@@ -349,18 +350,21 @@ std::string XpBoostDrop::GetRuntimeTooltipLeft()
 
 // ---------------------------------------------------------- hunter upgrade ---
 
-void HunterUpgradeDrop::ApplyUpgrade(UserDimensionSaveData& saveData) const
+bool HunterUpgradeDrop::ApplyUpgrade(UserDimensionSaveData& saveData) const
 {
     const std::shared_ptr<HunterUpgradeData> record = saveData.GetHunterUpgradeData(HunterId);
     if (!record) {
-        return;
+        return true;
     }
     std::int32_t* level = record->Level(UpgradeType);
     if (level == nullptr) {
-        throw std::out_of_range(engine::StringFormat("Hunter upgrade type {0} is out of range",
-                                                     static_cast<std::int32_t>(UpgradeType)));
+        engine::Debug::LogError(engine::StringFormat(
+            "Hunter upgrade type {0} is out of range; the upgrade was not applied.",
+            static_cast<std::int32_t>(UpgradeType)));
+        return false;
     }
     *level = CurrencyMath::SaturatingAdd(*level, 1);
+    return true;
 }
 
 AssetReference HunterUpgradeDrop::IconAssetReference()

@@ -232,9 +232,10 @@ public:
     HunterUpgradeType UpgradeType = HunterUpgradeType::MaxEnergy;
 
     // Raises the upgrade's level by one in the hunter's record of
-    // `saveData`; nothing without a record. A type outside the enumeration
-    // throws std::out_of_range and changes nothing.
-    void ApplyUpgrade(UserDimensionSaveData& saveData) const;
+    // `saveData`; nothing without a record (still true: nothing to raise).
+    // A type outside the enumeration is logged, changes nothing and gives
+    // false, so the grant can refuse the reward.
+    bool ApplyUpgrade(UserDimensionSaveData& saveData) const;
     // The dimension record's icon of the upgrade; none when absent.
     AssetReference IconAssetReference() override;
     std::string Name() override { return "Hunter Upgrade"; }

@@ -198,7 +198,7 @@ glm::ivec2 GameHelper::GetItemLevelRange(std::int32_t level, bool includeMax, st
     return {LimitToMaxItemLevel(std::max(1, level - down)), LimitToMaxItemLevel(std::max(1, level + up))};
 }
 
-std::int32_t GameHelper::GetStatCount(Rarities rarity)
+std::optional<std::int32_t> GameHelper::GetStatCount(Rarities rarity)
 {
     switch (rarity) {
         case Rarities::None:
@@ -212,10 +212,9 @@ std::int32_t GameHelper::GetStatCount(Rarities rarity)
         case Rarities::Mythic:
             return 4;
     }
-    const std::string message =
-        engine::StringFormat("Rarity ''{0}'' not implemented!", static_cast<std::int32_t>(rarity));
-    engine::Debug::LogError(message);
-    throw std::out_of_range(message);
+    engine::Debug::LogError(
+        engine::StringFormat("Rarity ''{0}'' not implemented!", static_cast<std::int32_t>(rarity)));
+    return std::nullopt;
 }
 
 std::uint32_t GameHelper::ItemRollSeed(std::int32_t uniqueInstanceId, std::int32_t count)

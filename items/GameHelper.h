@@ -76,9 +76,9 @@ public:
     static glm::ivec2 GetItemLevelRange(std::int32_t level, bool includeMax,
                                         std::optional<float> customFactor = std::nullopt);
     // Sub stats of a rarity: 1, 1, 2, 3, 4, 4 for None .. Mythic. Any other
-    // value logs "Rarity ''{0}'' not implemented!" and throws
-    // std::out_of_range (a contract break of the caller).
-    static std::int32_t GetStatCount(Rarities rarity);
+    // value (a bad stored rarity) logs "Rarity ''{0}'' not implemented!" and
+    // gives none; the caller rolls no sub stats then.
+    static std::optional<std::int32_t> GetStatCount(Rarities rarity);
     // The weighted-table roll of the framework's drop table over plain
     // weights (f = 1 / sum once, each weight times f; entries of weight 0 or
     // less never win; the first interval holding `roll` wins): the index

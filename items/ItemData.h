@@ -167,6 +167,19 @@ public:
     // The generator seed of the next reforge: id x (reforges + 1), wrapping.
     std::int32_t ReforgeSeed() const;
 
+    // ------------------------------------------------------------ prices ---
+    // Gold of the power-up step taken at total item level `targetItemLevel`
+    // (default: the current TotalItemLevel): (target - ItemLevel + 1) x the
+    // cost curve at target floored to tens, less the player's power-up cost
+    // reduction, times the rarity's price factor; 0 below ItemLevel.
+    std::int32_t GetPowerUpPrice(std::optional<std::int32_t> targetItemLevel = std::nullopt);
+    // Gold paid for the power-ups the item has: each step's integer price summed.
+    std::int32_t GetTotalInvestedPowerUpPrice();
+    // Gold the item sells for: a base over the levels without power-ups,
+    // scaled by slot, rarity and sub-stat rolls (single precision), plus a
+    // share of the gold invested in power-ups.
+    std::int32_t GetSellPrice();
+
 private:
     std::int32_t PowerLevelFor(std::int32_t t, float roll, std::int32_t extraPerks, float extraPerkRoll);
     // The bodies of GetPowerUpItemLevel and GetMainStat(true) on design data

@@ -148,7 +148,12 @@ void GenerateSubStatsIn(const ItemPrefabData& prefab, ItemData& data, std::optio
     using GuaranteedSubStatMap = ItemPrefabData::GuaranteedSubStatMap;
     const GuaranteedSubStatMap& templateGuaranteed = prefab.GuaranteedSubStats;
     const glm::vec2 range = RangeFor(group, conditionType, data.Rarity);
-    const std::int32_t n = GameHelper::GetStatCount(data.Rarity);
+    const std::optional<std::int32_t> count = GameHelper::GetStatCount(data.Rarity);
+    if (!count) {
+        // An unknown rarity (logged by GetStatCount): no sub stats are rolled.
+        return;
+    }
+    const std::int32_t n = *count;
 
     static const GuaranteedSubStatMap none;
     const GuaranteedSubStatMap& override = overrideGuaranteedSubStats ? *overrideGuaranteedSubStats : none;

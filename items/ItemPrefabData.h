@@ -5,8 +5,8 @@
 // Templates are immutable design data. Main thread only.
 #pragma once
 
-#include "framework/IRandomizer.h"
 #include "app/AssetReference.h"
+#include "framework/IRandomizer.h"
 #include "items/ItemEnums.h"
 #include "items/Stats.h"
 #include "platform/serializer/Describe.h"
@@ -43,6 +43,9 @@ public:
     ItemTypes ItemType = ItemTypes::Helmet;
     // Carried; no rule reads it.
     std::vector<std::string> TalentReferences;
+    // The item's 3D model ("Items" asset group): the battle pickup shows it,
+    // and weapon visuals build gun parts and helmets from it.
+    AssetReference ItemAssetReferenceGameObject;
     // The template's own main stat; none: the Item group's main stat of the type.
     std::shared_ptr<Valdrenn::MainStat> MainStat;
     // Rarities the template may drop in (flags): Common, Rare, Epic, Legendary.
@@ -52,8 +55,6 @@ public:
     // Weight among the templates of a slot.
     float DropWeight = 1.0f;
     float Scale = 1.2f;
-    // The model shown for items of this template (gun parts and helmets).
-    AssetReference ItemAssetReferenceGameObject;
 
     std::string GetItemName() const { return Name.empty() ? std::string("UNNAMED") : Name; }
     bool IsInLevelRange(std::int32_t itemLevel) const
@@ -78,7 +79,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ItemPrefabData, (),
                       (Id, Name, InternalName, Description, MinMaxItemLevel, CanDrop, ItemType, TalentReferences,
-                       MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale, ItemAssetReferenceGameObject))
+                       ItemAssetReferenceGameObject, MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale))
 
 // Rolling in a range (a, b): a + (b − a)·clamp01(draw), rounded to 2 decimals
 // with halves to even. Single precision, as the item rules store rolls.

@@ -12,6 +12,7 @@
 #include "items/ItemPrefabData.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "rewards/RewardClaimSettings.h"
@@ -42,20 +43,21 @@ std::shared_ptr<T> RollByWeight(VelkoCore::IRandomizer& randomizer, const std::v
     return VelkoCore::RandomizerExtensions::RandomItem(randomizer, &table);
 }
 
-// (blueprint id, count) of the blueprints the player holds: the crafting
-// record's default blueprints once each and the batch's blueprints. Stored
-// copies join once the craft table is bound to the save data.
-std::map<std::int32_t, std::int32_t> OwnedBlueprints(const CraftManagerData& craft, const DropableList* batch)
+// (blueprint id, count) of the blueprints the player holds: the stored
+// copies of the craft table, the crafting record's default blueprints once
+// each and the batch's blueprints.
+std::map<std::int32_t, std::int32_t> OwnedBlueprints(const DropableList* batch)
 {
-    std::map<std::int32_t, std::int32_t> owned;
-    for (const auto& blueprint : craft.DefaultBlueprints) {
-        if (blueprint) ++owned[blueprint->InternalBlueprintId];
-    }
+    std::vector<std::shared_ptr<Blueprint>> pulled;
     if (batch) {
         for (const auto& drop : *batch) {
-            if (const auto* blueprint = dynamic_cast<const Blueprint*>(drop.get())) ++owned[blueprint->InternalBlueprintId];
+            if (auto blueprint = std::dynamic_pointer_cast<Blueprint>(drop)) pulled.push_back(std::move(blueprint));
         }
     }
+    const std::shared_ptr<UserCraftSaveData> record = UserCraftSaveData::Current();
+    const auto list = record ? record->GetAllOwnedBlueprints(&pulled) : UserCraftSaveData{}.GetAllOwnedBlueprints(&pulled);
+    std::map<std::int32_t, std::int32_t> owned;
+    for (const auto& pair : list) owned.emplace(pair.Key, pair.Value);
     return owned;
 }
 
@@ -166,7 +168,7 @@ std::vector<std::shared_ptr<Blueprint>> RandomBlueprintDrop::Available(std::opti
         }
         available.push_back(blueprint);
     }
-    for (const auto& [id, count] : OwnedBlueprints(*craft, additions)) {
+    for (const auto& [id, count] : OwnedBlueprints(additions)) {
         const auto first = std::find_if(available.begin(), available.end(),
                                         [id](const auto& b) { return b->InternalBlueprintId == id; });
         if (first == available.end()) {

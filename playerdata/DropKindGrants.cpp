@@ -107,10 +107,10 @@ DropGrantResult GrantDropKind(PlayerSaveData& save, IDropable& drop, const Rewar
         if (!record) {
             return Refuse("A hunter upgrade was claimed before the dimension record loaded; nothing was granted.");
         }
-        try {
-            upgrade->ApplyUpgrade(*record);
-        } catch (const std::out_of_range& e) {
-            return Refuse(engine::StringFormat("Hunter upgrade reward refused: {0}; nothing was granted.", e.what()));
+        if (!upgrade->ApplyUpgrade(*record)) {
+            return Refuse(engine::StringFormat(
+                "Hunter upgrade reward refused: upgrade type {0} is out of range; nothing was granted.",
+                static_cast<std::int32_t>(upgrade->UpgradeType)));
         }
         table->SaveData(record);
         return DropGrantResult::Granted;

@@ -50,6 +50,11 @@ struct PlayerRulesHooks {
     // The player names the hub reports online, and the player's own name.
     std::function<std::vector<std::string>()> PlayersOnline;
     std::function<std::string()> PlayerName;
+    // The cost-reduction fraction of the first utility talent of the
+    // registered class `talentClass` the player has spent points in
+    // ("PowerUpCostReductionTalentAction",
+    // "BlueprintGoldCostReductionTalentAction"); unset or none owned: 0.
+    std::function<float(const std::string& talentClass)> UtilityCostReduction;
 
     // The installed hooks (empty ones by default).
     static PlayerRulesHooks& Current();

@@ -26,6 +26,8 @@
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -34,6 +36,8 @@
 #include <vector>
 
 namespace Valdrenn {
+
+class Blueprint;
 
 using TableJson = engine::serializer::Json;
 
@@ -75,8 +79,23 @@ BOOST_DESCRIBE_STRUCT(MailboxSaveData, (), (Entries))
 void DescribeMarks(engine::serializer::Marks<MailboxSaveData>& m);
 
 struct UserCraftSaveData {
+    using BlueprintCount = VelkoCore::VelkoPair<std::int32_t, std::int32_t>;
+
     // One entry per stored blueprint: its id and the copies owned.
-    std::optional<std::vector<VelkoCore::VelkoPair<std::int32_t, std::int32_t>>> CraftBlueprintList;  // "crl"
+    std::optional<std::vector<BlueprintCount>> CraftBlueprintList;  // "crl"
+
+    // (blueprint id, copies) of every blueprint the player holds, as a new
+    // list: the stored entries, then each default blueprint not stored once,
+    // then the blueprints pulled in the current batch (one copy more each;
+    // this count may pass the stack limit). The record is not changed.
+    std::vector<BlueprintCount> GetAllOwnedBlueprints(
+        const std::vector<std::shared_ptr<Blueprint>>* prePulledBlueprints = nullptr) const;
+    // (lowest, highest) item level of crafting at `rarity` for the player:
+    // from the current stage level, or past stage 99 from the rarity's
+    // crafting curve over the highest item level; both ends at least 1.
+    static glm::ivec2 GetCraftingLevel(Rarities rarity);
+    // The player's craft record, or none before the table loaded.
+    static std::shared_ptr<UserCraftSaveData> Current();
 };
 BOOST_DESCRIBE_STRUCT(UserCraftSaveData, (), (CraftBlueprintList))
 void DescribeMarks(engine::serializer::Marks<UserCraftSaveData>& m);
@@ -261,7 +280,15 @@ public:
     void AllDataLoaded() override;
     void ApplyLoadRules(UserGameEventSaveData& record) override;
 };
-class UserCraftDB final : public PlayerTableDB<UserCraftSaveData> {};
+// At load a missing list becomes empty and the copies of the retired
+// blueprint 54 move to its replacement 73.
+class UserCraftDB final : public PlayerTableDB<UserCraftSaveData> {
+public:
+    static constexpr std::int32_t RetiredBlueprintId = 54;
+    static constexpr std::int32_t ReplacementBlueprintId = 73;
+
+    void ApplyLoadRules(UserCraftSaveData& record) override;
+};
 class UserArenaDB final : public PlayerTableDB<UserArenaSaveData> {};
 // Both hub hunters' records exist and carry their hunter's id; the first
 // sign-in of an account fills the unstable energy once.

@@ -13,6 +13,7 @@
 #include "screens/shop/SkinData.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace Valdrenn {
@@ -147,26 +148,45 @@ void PlayerSaveData::SetPet(int index, bool doSave)
     }
 }
 
+namespace {
+
+// Turns the unconverted pulls of the record of `id` in `records` into hero
+// tokens at the rarity's rate; whether any were converted (the record and
+// tokens then changed). Skins and pets share this rule.
+template <class Record>
+bool ConvertPulls(UserDataSaveData& user, std::optional<std::vector<Record>>& records, std::int32_t id,
+    Rarities rarity, bool notify, std::int32_t Record::*recordId, std::int32_t Record::*converted,
+    std::int32_t (Record::*unconverted)() const)
+{
+    if (!records) {
+        return false;
+    }
+    auto record = std::find_if(records->begin(), records->end(), [&](const Record& entry) { return entry.*recordId == id; });
+    if (record == records->end()) {
+        return false;
+    }
+    const std::int32_t pulls = ((*record).*unconverted)();
+    if (pulls < 1) {
+        return false;
+    }
+    (*record).*converted += pulls;
+    const std::optional<std::int32_t> rate = ConvertRate(rarity);
+    const std::int64_t tokens = CreditTokens(user, pulls, rate);
+    if (rate && notify) {
+        Notify(tokens);
+    }
+    return true;
+}
+
+}  // namespace
+
 void PlayerSaveData::ConvertSkin(const SkinData& skinData, bool notify, bool autoSave)
 {
     const std::shared_ptr<UserDataSaveData> user = UserRecord();
-    if (!user || !user->UserSkinDatas) {
+    if (!user || !ConvertPulls(*user, user->UserSkinDatas, skinData.SkinIndex, skinData.Rarity, notify,
+                               &UserSkinData::SkinId, &UserSkinData::SkinAmountConverted,
+                               &UserSkinData::SkinConvertAmount)) {
         return;
-    }
-    auto record = std::find_if(user->UserSkinDatas->begin(), user->UserSkinDatas->end(),
-        [&](const UserSkinData& entry) { return entry.SkinId == skinData.SkinIndex; });
-    if (record == user->UserSkinDatas->end()) {
-        return;
-    }
-    const std::int32_t pulls = record->SkinConvertAmount();
-    if (pulls < 1) {
-        return;
-    }
-    record->SkinAmountConverted += pulls;
-    const std::optional<std::int32_t> rate = ConvertRate(skinData.Rarity);
-    const std::int64_t tokens = CreditTokens(*user, pulls, rate);
-    if (rate && notify) {
-        Notify(tokens);
     }
     StoreUserRecord();
     if (autoSave) {
@@ -177,30 +197,15 @@ void PlayerSaveData::ConvertSkin(const SkinData& skinData, bool notify, bool aut
 void PlayerSaveData::ConvertPet(const PetData& petData, bool notify, bool autoSave)
 {
     const std::shared_ptr<UserDataSaveData> user = UserRecord();
-    if (!user || !user->UserPetDatas) {
+    if (!user || !ConvertPulls(*user, user->UserPetDatas, petData.PetId, petData.Rarity, notify, &UserPetData::PetId,
+                               &UserPetData::PetAmountConverted, &UserPetData::PetConvertAmount)) {
         return;
-    }
-    auto record = std::find_if(user->UserPetDatas->begin(), user->UserPetDatas->end(),
-        [&](const UserPetData& entry) { return entry.PetId == petData.PetId; });
-    if (record == user->UserPetDatas->end()) {
-        return;
-    }
-    const std::int32_t pulls = record->PetConvertAmount();
-    if (pulls < 1) {
-        return;
-    }
-    record->PetAmountConverted += pulls;
-    const std::optional<std::int32_t> rate = ConvertRate(petData.Rarity);
-    const std::int64_t tokens = CreditTokens(*user, pulls, rate);
-    if (rate && notify) {
-        Notify(tokens);
     }
     StoreUserRecord();
     if (autoSave) {
         SaveDirtyData();
     }
 }
-
 
 std::vector<std::shared_ptr<TalentAction>> PlayerSaveData::SelectedSkinPassives(std::optional<std::int32_t> skinId,
     const UserSkinData* userSkinData) const

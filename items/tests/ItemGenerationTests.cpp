@@ -238,7 +238,7 @@ TEST_F(ItemGeneration, StatCountsByRarity)
                                                {Rarities::Epic, 3}, {Rarities::Legendary, 4}, {Rarities::Mythic, 4}};
     for (const auto& [rarity, n] : counts) EXPECT_EQ(GameHelper::GetStatCount(rarity), n);
     engine::LogCapture log;
-    EXPECT_THROW(GameHelper::GetStatCount(static_cast<Rarities>(6)), std::out_of_range);
+    EXPECT_EQ(GameHelper::GetStatCount(static_cast<Rarities>(6)), std::nullopt);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Rarity ''6'' not implemented!"));
 }
 

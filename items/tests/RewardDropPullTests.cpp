@@ -32,8 +32,8 @@ TEST(RewardDropKinds, HunterUpgradesRaiseOneLevelOfTheHuntersRecord)
     drop.HunterId = VelkoHunterId::Q51190mn;
     for (std::int32_t t = 0; t <= 7; ++t) {
         drop.UpgradeType = static_cast<HunterUpgradeType>(t);
-        drop.ApplyUpgrade(save);
-        drop.ApplyUpgrade(save);
+        EXPECT_TRUE(drop.ApplyUpgrade(save));
+        EXPECT_TRUE(drop.ApplyUpgrade(save));
         EXPECT_EQ(*save.Hunter_q51190mn->Level(drop.UpgradeType), 2) << t;
         EXPECT_EQ(*save.Hunter_Victor->Level(drop.UpgradeType), 0) << "the other hunter's record is untouched";
     }
@@ -41,7 +41,14 @@ TEST(RewardDropKinds, HunterUpgradesRaiseOneLevelOfTheHuntersRecord)
               R"({"uemu":2,"ueru":2,"uedu":2,"ueminru":2,"uemaxru":2,"dmfu":2,"clu":2,"sc":2})");
 
     drop.UpgradeType = static_cast<HunterUpgradeType>(8);
-    EXPECT_THROW(drop.ApplyUpgrade(save), std::out_of_range);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(drop.ApplyUpgrade(save));
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "Hunter upgrade type 8 is out of range"));
+    }
+    EXPECT_EQ(JsonExtensions::SerializeToJson(*save.Hunter_q51190mn, false, false),
+              R"({"uemu":2,"ueru":2,"uedu":2,"ueminru":2,"uemaxru":2,"dmfu":2,"clu":2,"sc":2})")
+        << "a refused upgrade changes nothing";
     drop.HunterId = VelkoHunterId{"nobody"};
     drop.UpgradeType = HunterUpgradeType::MaxEnergy;
     drop.ApplyUpgrade(save);  // no record for the hunter: nothing changes

@@ -212,5 +212,25 @@ TEST_F(SkinsAndPets, PassivesAreFreshCopiesOfTheSkinsAndThePetsTalents)
     EXPECT_EQ(Save().SelectedPetsPassive(), nullptr) << "nothing before loading";
 }
 
+TEST_F(SkinsAndPets, SkinSocketsBoundTheUpgradeAnswer)
+{
+    SkinData skin;
+    skin.SkinIndex = 1;
+    std::int32_t max = -1;
+    EXPECT_FALSE(skin.CanUpgrade(UnitAttributeType::Red, max));
+    EXPECT_EQ(max, 0) << "no socket table";
+    skin.SkinSocketsByAttribute[UnitAttributeType::Red] = {nullptr, nullptr, nullptr};
+    EXPECT_TRUE(skin.CanUpgrade(UnitAttributeType::Red, max)) << "the record of skin 1 selects Red at level 0";
+    EXPECT_EQ(max, 3);
+    EXPECT_EQ(skin.GetConvertAmount(), 0) << "pulled once, converted once";
+    skin.SkinIndex = 2;
+    EXPECT_EQ(skin.GetConvertAmount(), 2);
+    PetData pet;
+    pet.PetId = 5;
+    EXPECT_EQ(pet.GetConvertAmount(), 4);
+    pet.PetId = 0;
+    EXPECT_EQ(pet.GetConvertAmount(), 0) << "owned without a record";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

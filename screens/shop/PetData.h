@@ -42,6 +42,8 @@ struct PetData {
     bool CanPull(const std::vector<std::shared_ptr<IDropable>>* petAdditions) const;
     // Copies the player has pulled (their record of this pet), 0 without one.
     std::int32_t GetPullAmount() const;
+    // Copies pulled and not yet converted, 0 without a record.
+    std::int32_t GetConvertAmount() const;
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
                       (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,

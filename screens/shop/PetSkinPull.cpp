@@ -97,4 +97,45 @@ std::int32_t SkinData::GetPullAmount() const
     return 0;
 }
 
+std::int32_t PetData::GetConvertAmount() const
+{
+    const std::shared_ptr<UserDataSaveData> user = User();
+    if (!user || !user->UserPetDatas) {
+        return 0;
+    }
+    for (const UserPetData& record : *user->UserPetDatas) {
+        if (record.PetId == PetId) return record.PetConvertAmount();
+    }
+    return 0;
+}
+
+std::optional<UserSkinData> SkinData::GetUserSkinData() const
+{
+    const std::shared_ptr<UserDataSaveData> user = User();
+    if (!user || !user->UserSkinDatas) {
+        return std::nullopt;
+    }
+    for (const UserSkinData& record : *user->UserSkinDatas) {
+        if (record.SkinId == SkinIndex) return record;
+    }
+    return std::nullopt;
+}
+
+std::int32_t SkinData::GetConvertAmount() const
+{
+    const std::optional<UserSkinData> record = GetUserSkinData();
+    return record ? record->SkinConvertAmount() : 0;
+}
+
+bool SkinData::CanUpgrade(UnitAttributeType attribute, std::int32_t& maxUpgrades) const
+{
+    const auto sockets = SkinSocketsByAttribute.find(attribute);
+    maxUpgrades = sockets != SkinSocketsByAttribute.end() ? static_cast<std::int32_t>(sockets->second.size()) : 0;
+    if (maxUpgrades == 0) {
+        return false;
+    }
+    const std::optional<UserSkinData> record = GetUserSkinData();
+    return record && record->CanUpgrade(attribute, maxUpgrades);
+}
+
 }  // namespace Valdrenn

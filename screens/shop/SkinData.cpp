@@ -3,4 +3,4 @@
 
 #include "abilities/TalentAction.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::SkinData)
+VALDRENN_RECORD_TABLES(Valdrenn::SkinTRS, Valdrenn::SkinDataAttachment, Valdrenn::SkinData)

@@ -7,10 +7,14 @@
 #include "combat/UnitAttributeType.h"
 #include "items/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "playerdata/UserSkinData.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,24 @@ namespace Valdrenn {
 
 class IDropable;
 class TalentAction;
+
+// Local placement of an extra model on its bone.
+struct SkinTRS {
+    glm::vec3 SkinPosition{0.0f};
+    // Euler angles in degrees.
+    glm::vec3 SkinRotation{0.0f};
+    glm::vec3 SkinScale{1.0f};
+};
+BOOST_DESCRIBE_STRUCT(SkinTRS, (), (SkinPosition, SkinRotation, SkinScale))
+
+// An extra model of a skin, hung on a humanoid bone.
+struct SkinDataAttachment {
+    AssetReference GameObjectReference;
+    SkinTRS TRS;
+    // The humanoid bone's name.
+    std::string AnimatorBoneTransform;
+};
+BOOST_DESCRIBE_STRUCT(SkinDataAttachment, (), (GameObjectReference, TRS, AnimatorBoneTransform))
 
 struct SkinData {
     // The key a skin reference matches; also the skin's position in
@@ -41,18 +63,38 @@ struct SkinData {
     // May be drawn for a season's golden pass track, with this weight.
     bool CanRandomizeForSlayerPass = false;
     float SlayerPassDropWeight = 0.0f;
+    // The models and materials a hero model wears with the skin ("Skins-
+    // Default" group): hair and glasses on the head, the model whose skinned
+    // mesh becomes the body, the body material (per attribute when listed)
+    // and extra models on the skeleton's bones.
+    AssetReference HairGamobjectReference;
+    AssetReference GlassesGamobjectReference;
+    AssetReference SkinnedMeshAssetReference;
+    AssetReference MaterialAssetReference;
+    std::optional<std::map<UnitAttributeType, AssetReference>> MaterialAttributeAssetReference;
+    std::vector<SkinDataAttachment> SkinDataAttachments;
 
     // The pull rule of PetData::CanPull on skins: the batch's skin drops of
     // this skin, the player's owned skins and SkinCanPullMaxDupeCount.
     bool CanPull(const std::vector<std::shared_ptr<IDropable>>* skinAdditions) const;
     std::int32_t GetPullAmount() const;
+    // Copies pulled and not yet converted (the player's record), 0 without one.
+    std::int32_t GetConvertAmount() const;
+    // The player's record of this skin, or none.
+    std::optional<UserSkinData> GetUserSkinData() const;
+    // `maxUpgrades` = the socket passives of `attribute` (0 without a socket
+    // list: false then); else whether the player's record may still raise
+    // the attribute with that many levels. Asked for owned skins only.
+    bool CanUpgrade(UnitAttributeType attribute, std::int32_t& maxUpgrades) const;
 };
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
                        ContentImageAssetReference, SkinPassive, SkinSocketsByAttribute, ResistanceSkinByAttribute,
-                       CanRandomizeForSlayerPass, SlayerPassDropWeight))
+                       CanRandomizeForSlayerPass, SlayerPassDropWeight, HairGamobjectReference,
+                       GlassesGamobjectReference, SkinnedMeshAssetReference, MaterialAssetReference,
+                       MaterialAttributeAssetReference, SkinDataAttachments))
 
 }  // namespace Valdrenn
 
 // Type tables built once, in SkinData.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::SkinData)
+VALDRENN_EXTERN_RECORDS(Valdrenn::SkinTRS, Valdrenn::SkinDataAttachment, Valdrenn::SkinData)
