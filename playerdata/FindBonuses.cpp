@@ -25,7 +25,7 @@ namespace {
 // The talent's value of the stat kind at one point, when it is a stat talent.
 float StatTalentValue(const TalentAction* talent, StatsBoostTypes kind)
 {
-    const auto* stats = dynamic_cast<const StatsUnitTalentAction*>(talent);
+    const auto* stats = dynamic_cast<const IUnitStatsTalent*>(talent);
     return stats != nullptr ? stats->SumUnitStatValue(kind) : 0.0f;
 }
 
