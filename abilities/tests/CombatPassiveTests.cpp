@@ -83,9 +83,10 @@ protected:
     float Dealt(HitInfo hit)
     {
         target->Shield()->SetValue(0);
-        target->Health()->SetValue(1000);
+        const float full = target->Health()->MaxValue();
+        target->Health()->SetValue(full);
         target->Damage(hit);
-        return 1000 - target->Health()->Value();
+        return full - target->Health()->Value();
     }
     // A projectile hit fired by `from`.
     HitInfo ProjectileHit(UnitAbility* from)
@@ -93,13 +94,14 @@ protected:
         auto* projectile = engine::GameObject::Create("Projectile")->AddComponent<HeroProjectile>();
         projectile->ProjectileData = std::make_shared<ProjectileData>();
         projectile->ProjectileData->FromAbility = engine::Ref<UnitAbility>(from);
+        projectile->Owner = engine::Ref<Unit>(owner);
         HitInfo hit = Hit(10, from);
         hit.Projectile = engine::Ref<HeroProjectile>(projectile);
         return hit;
     }
 
-    TestUnit* owner = nullptr;
-    TestUnit* target = nullptr;
+    testing::TestUnit* owner = nullptr;
+    testing::TestUnit* target = nullptr;
     testing::FakeAbility* basicAttack = nullptr;
     testing::FakeAbility* skill = nullptr;
 };

@@ -86,7 +86,7 @@ TEST_F(PassiveFrameworkTest, PassiveShowsItsOwnFieldsAndRefusesADescriptionWrite
 
 TEST_F(PassiveFrameworkTest, ActivationJoinsTheOwnersPassivesOnce)
 {
-    TestUnit* owner = Spawned();
+    testing::TestUnit* owner = Spawned();
     auto passive = Part("x");
     CountedPart::activations = 0;
     passive->InternalActivate(*owner);
@@ -122,7 +122,7 @@ TEST_F(PassiveFrameworkTest, MultiPassiveSwitchesOnThePartsUpToItsIndexAndDescri
 {
     auto multi = std::make_shared<MultiPassiveTalentAction>();
     multi->Passives = {{0, Part("first")}, {2, Part("second")}, {4, Part("third")}};
-    TestUnit* owner = Spawned();
+    testing::TestUnit* owner = Spawned();
     auto clone = std::dynamic_pointer_cast<MultiPassiveTalentAction>(multi->Clone(engine::Ref<Unit>(owner),
                                                                                    owner->CharacterData, std::nullopt));
     ASSERT_NE(clone, nullptr);

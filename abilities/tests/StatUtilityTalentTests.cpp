@@ -166,14 +166,14 @@ TEST_F(StatTalentTest, WeaponSpecialistAcceptsItsWeaponKindsOnly)
 TEST_F(StatTalentTest, StatDescriptionsPreviewTheNextPointUntilMaxed)
 {
     auto passive = std::make_shared<StatsUnitPassiveTalentAction>();
-    passive->StatsBoostDict[StatsBoostTypes::Damage] = Grows(0.1f, 0.05f, BoostType::PercentageBase);
+    passive->StatsBoostDict[StatsBoostTypes::Damage] = Grows(0.25f, 0.25f, BoostType::PercentageBase);
     PutOnNode(passive, "dmg", 3);
     // No entry in the runtime cache: one point, index 0.
     EXPECT_EQ(passive->GetRuntimeDescription("{Damage}", 1),
-              "<color=#ffffffff>10</color>-><color=#2ae320ff>15</color>");
+              "<color=#ffffffff>25</color>-><color=#2ae320ff>50</color>");
     passive->InternalRuntimeTalentSpent()["dmg"] = 3;
     passive->InternalRuntimeTalentIndex().clear();
-    EXPECT_EQ(passive->GetRuntimeDescription("{Damage:F1}", 1), std::string(kGreen) + "20.0</color>")
+    EXPECT_EQ(passive->GetRuntimeDescription("{Damage:F1}", 1), std::string(kGreen) + "75.0</color>")
         << "maxed: the current value only";
 }
 
