@@ -56,7 +56,8 @@ struct PlayerDataHooks {
     std::function<void(UserGameEventSaveData&)> RefreshGameEvents;
     // Whether a mailbox entry has expired at server now.
     std::function<bool(const TableJson& entry)> MailExpired;
-    // The player's unstable-energy maximum.
+    // The player's unstable-energy maximum; unset, the energy rule of the
+    // player's records answers.
     std::function<std::int32_t(const UserDataSaveData&, const UserDimensionSaveData&)> MaxUnstableEnergy;
     // The skin experience curve of the shop design data (level → experience).
     std::function<std::shared_ptr<const AnimationCurve>()> SkinExperienceCurve;

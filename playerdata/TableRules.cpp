@@ -4,6 +4,7 @@
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
+#include "app/GameDataManager.h"
 #include "items/ItemPrefabData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
@@ -180,11 +181,16 @@ void UserDimensionDB::AllDataLoaded()
         const PlayerDataHooks& hooks = PlayerDataHooks::Current();
         PlayerSaveData& save = PlayerSaveData::Instance();
         UserDataDB* userTable = save.UserData_();
-        if (userTable == nullptr || !userTable->Cached || !hooks.MaxUnstableEnergy) {
+        // The energy rule answers unless the composition root or a test
+        // overrides it; it needs the dimension design data.
+        GameDataManager* design = GameDataManager::RuntimeInstance();
+        const bool maximumKnown = hooks.MaxUnstableEnergy || (design != nullptr && design->DimensionManager());
+        if (userTable == nullptr || !userTable->Cached || !maximumKnown) {
             return;  // refilled at a later sign-in, once the maximum is known
         }
         const std::shared_ptr<UserDataSaveData> user = userTable->Cached;
-        const std::int32_t amount = hooks.MaxUnstableEnergy(*user, record);
+        const std::int32_t amount = hooks.MaxUnstableEnergy ? hooks.MaxUnstableEnergy(*user, record)
+                                                            : save.GetUserMaxUnstableEnergy(user.get(), &record);
         user->UnstableEnergy = amount;
         userTable->SaveData(user);
         record.UnstableEnergyLastClaimTicks = ServerNow().Ticks();

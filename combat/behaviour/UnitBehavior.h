@@ -139,9 +139,8 @@ public:
     virtual void InteractionBehavior() {}
     // The unit died (before its state becomes Death): the script stops.
     virtual void OnDeath();
-    // The path agent and the local-avoidance agent (off at death).
+    // The path agent (off at death).
     virtual void SetPathAgentEnabled(bool enabled) { SetAgentEnabled(enabled); }
-    virtual void SetLocalAvoidanceEnabled(bool enabled) { (void)enabled; }
     // The stat refresh's movement speed for the path agent; a weapon
     // behaviour holding the default attack in joystick mode keeps its own.
     virtual void ApplyMovementSpeed(float movementSpeed) { SetAgentMovementSpeed(movementSpeed); }

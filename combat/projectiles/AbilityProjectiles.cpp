@@ -102,10 +102,12 @@ void IProjectileAbility::LateSetupProjectileData(HeroProjectile& projectile, Pro
         }
         if (auto shell = EjectedShellTemplate(); owner != nullptr && VelkoCore::AddressablesExtensions::IsValidReference(shell)) {
             owner->EjectEmitsLeft += 1;
-            if (!owner->EjectParticleObject) {
+            if (!owner->EjectParticleObject && !owner->EjectParticleLoading) {
+                owner->EjectParticleLoading = true;
                 host->StartCoroutine(pools->GetAssetReferenceCoroutine<EjectParticle>(
                     AddressableGroupType::ReleaseOnDestroy, shell, [ownerRef](EjectParticle* particle) {
                         Unit* unit = ownerRef.get();
+                        if (unit != nullptr) unit->EjectParticleLoading = false;
                         if (particle == nullptr || unit == nullptr) return;
                         particle->Initialize(unit);
                         unit->EjectParticleObject = engine::Ref<EjectParticle>(particle);

@@ -3,6 +3,7 @@
 #include "abilities/UnitAbility.h"
 #include "combat/particles/BattleParticles.h"
 #include "combat/tests/ProjectileFixture.h"
+#include "framework/VelkoEngine.h"
 #include "platform/media/ParticleSystem.h"
 
 #include <set>
@@ -124,12 +125,53 @@ TEST_F(AbilityProjectileTest, ShotsOfOneFrameEjectTheirShellsTogether)
     }
     engine.StepFrames(6);
     long long emitted = 0;
+    int ejectors = 0;
     for (auto* ejector : engine::Object::FindObjectsOfType<EjectParticle>()) {
-        if (ejector->IsClaimed()) emitted += ejector->GetParticleSystem()->emittedCount();
+        if (!ejector->IsClaimed()) continue;
+        ++ejectors;
+        emitted += ejector->GetParticleSystem()->emittedCount();
     }
     EXPECT_EQ(emitted, 3);
+    EXPECT_EQ(ejectors, 1) << "shots fired while the ejector loads wait for it";
     EXPECT_EQ(shooter->EjectEmitsLeft, 0);
     EXPECT_TRUE(shooter->EjectParticleObject);
+}
+
+// A default attack whose spawn assets name a magazine.
+class MagazineAttack : public UnitAbility {
+public:
+    VelkoSpawnAssetData SpawnAssets() const override
+    {
+        VelkoSpawnAssetData assets;
+        assets.EjectedMagazineAssetReference.AssetGUID = kCasingGuid;
+        return assets;
+    }
+};
+
+TEST_F(AbilityProjectileTest, EachClipDropEjectsOneMagazineAndDropsOfAFrameLeaveTogether)
+{
+    // The engine manager drains the end-of-frame container; this fixture
+    // has none, so the test ends the frames itself.
+    const auto endFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine.StepFrames(1);
+            VelkoCore::VelkoEngine::ExecuteDispatchContainer(VelkoCore::DispatchContainerType::WaitForEndOfFrame);
+        }
+    };
+    shooter->AnimationClipDrop();
+    EXPECT_EQ(shooter->EjectMagazineEmitsLeft, 0) << "without a default ability nothing drops";
+    auto* attack = shooter->gameObject()->AddComponent<MagazineAttack>();
+    shooter->DefaultAbility = engine::Ref<UnitAbility>(attack);
+    shooter->AnimationClipDrop();
+    shooter->AnimationClipDrop();
+    endFrames(6);
+    ASSERT_TRUE(shooter->EjectMagazineParticleObject);
+    EXPECT_EQ(shooter->EjectMagazineParticleObject->GetParticleSystem()->emittedCount(), 2);
+    EXPECT_EQ(shooter->EjectMagazineEmitsLeft, 0);
+    shooter->AnimationClipDrop();
+    endFrames(1);
+    EXPECT_EQ(shooter->EjectMagazineParticleObject->GetParticleSystem()->emittedCount(), 3) << "the ejector is reused";
+    EXPECT_FALSE(shooter->EjectParticleObject) << "magazines have their own ejector";
 }
 
 TEST(ThrowAimOffsetTest, VolleyLandsInACross)

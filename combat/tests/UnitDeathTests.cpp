@@ -9,6 +9,7 @@
 #include "dimensions/DimensionParameterKinds.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/navigation/LocalAvoidance.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -24,11 +25,9 @@ class RecordingBehavior : public UnitBehavior {
 public:
     int deaths = 0;
     bool pathAgent = true;
-    bool avoidance = true;
     std::vector<float> speeds;
     void OnDeath() override { ++deaths; }
     void SetPathAgentEnabled(bool enabled) override { pathAgent = enabled; }
-    void SetLocalAvoidanceEnabled(bool enabled) override { avoidance = enabled; }
     void ApplyMovementSpeed(float speed) override { speeds.push_back(speed); }
 };
 
@@ -72,6 +71,7 @@ protected:
         auto* object = engine::GameObject::Create("Ghoul");
         auto* behavior = object->AddComponent<RecordingBehavior>();
         (void)behavior;
+        object->AddComponent<engine::LocalAvoidanceAgent>();
         auto* unit = object->AddComponent<MortalUnit>();
         unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kGhoulGuid));
         if (team) unit->SetTeam(team);
@@ -186,7 +186,8 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     HitInfo hit = Hit(hero, enemy, 500);
     enemy->Damage(hit);
     EXPECT_FALSE(enemy->IsAlive());
-    EXPECT_FALSE(behavior->avoidance);
+    ASSERT_TRUE(enemy->LocalAvoidance) << "taken at start-up";
+    EXPECT_FALSE(enemy->LocalAvoidance->enabled());
     EXPECT_FALSE(behavior->pathAgent);
     EXPECT_EQ(behavior->deaths, 1);
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Death);
@@ -204,6 +205,9 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     EXPECT_FALSE(hero->IsAlive());
     EXPECT_EQ(deathBattle.enemiesKilled, 1);
     EXPECT_EQ(deathBattle.kills.size(), 1u);
+
+    enemy->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    EXPECT_TRUE(enemy->LocalAvoidance->enabled()) << "a respawn switches the agent back on";
 }
 
 TEST_F(UnitDeathTest, AnimationWaitEndsWithTheClipAndTurnsEarlyOnly)

@@ -20,6 +20,7 @@
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/GameObjectExtensions.h"
 #include "platform/animation/Animancer.h"
+#include "platform/navigation/LocalAvoidance.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -92,6 +93,8 @@ void Unit::Awake()
     _ownSubscriptions.push_back(
         _health->ValueChangeEvent().Subscribe([this](float oldValue, float newValue) { OnHealthChanged(oldValue, newValue); }));
 
+    Animator = engine::Ref<engine::AnimancerComponent>(GetComponent<engine::AnimancerComponent>());
+    LocalAvoidance = engine::Ref<engine::LocalAvoidanceAgent>(GetComponent<engine::LocalAvoidanceAgent>());
     if (!HeadTransform) {
         HeadTransform = engine::Ref<engine::Transform>(transform());
     }
@@ -431,6 +434,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     CanDropExp = !battle.IsSquadDimensionMode();
 
     _unitWeapon->Reload(false);
+    if (LocalAvoidance) LocalAvoidance->SetEnabled(true);
 
     UpdateUnitLevelAndScale();
     UpdateUnitStats(true);

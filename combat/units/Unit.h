@@ -45,8 +45,10 @@
 #include <vector>
 
 namespace engine {
+class AnimancerComponent;
 class AnimancerState;
 class FeedbackPlayer;
+class LocalAvoidanceAgent;
 }  // namespace engine
 
 namespace Valdrenn {
@@ -177,6 +179,11 @@ public:
     engine::Ref<engine::FeedbackPlayer> OnShootFeedback;
     engine::Ref<engine::FeedbackPlayer> OnCastFeedback;
     engine::Ref<engine::FeedbackPlayer> OnSpawnFeedback;
+    // The animator and the local-avoidance agent on the unit's object, taken
+    // at start-up (none when the object has none). The agent is switched off
+    // at death and on at respawn.
+    engine::Ref<engine::AnimancerComponent> Animator;
+    engine::Ref<engine::LocalAvoidanceAgent> LocalAvoidance;
     // The battle statistics while recording; none otherwise.
     std::shared_ptr<Valdrenn::GameStatistics> GameStatistics;
 
@@ -441,6 +448,17 @@ public:
     // shells of this frame's shots still to emit at its end.
     engine::Ref<EjectParticle> EjectParticleObject;
     std::int32_t EjectEmitsLeft = 0;
+    // The magazine ejector, made on the first clip drop, and the magazines
+    // still to emit at the end of this frame.
+    engine::Ref<EjectParticle> EjectMagazineParticleObject;
+    std::int32_t EjectMagazineEmitsLeft = 0;
+    // An ejector is being taken from its pool: later shots and drops wait
+    // for it instead of taking a second one.
+    bool EjectParticleLoading = false;
+    bool EjectMagazineParticleLoading = false;
+    // Animation event of a reload: one magazine of the default ability's
+    // spawn assets leaves the gun at the end of the frame (UnitEjection.cpp).
+    void AnimationClipDrop();
     // Turns to face the other unit's cached position at this unit's height,
     // about the vertical axis only; nothing for null.
     virtual void LookAt(const Unit* unit);

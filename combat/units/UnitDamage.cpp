@@ -1,5 +1,6 @@
 // Unit: damage, healing, the mitigation chain and the death handling.
 #include "combat/units/Unit.h"
+#include "platform/navigation/LocalAvoidance.h"
 
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
+#include "platform/navigation/LocalAvoidance.h"
 
 #include <cmath>
 
@@ -274,8 +276,8 @@ void Unit::OnDeath(Unit* killer)
 {
     IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
     UnitBehavior* behavior = Behavior();
-    if (behavior != nullptr) {
-        behavior->SetLocalAvoidanceEnabled(false);
+    if (LocalAvoidance) {
+        LocalAvoidance->SetEnabled(false);
     }
     battle.HideAttributeBar(*this);
     if (behavior != nullptr) {

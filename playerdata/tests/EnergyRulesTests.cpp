@@ -66,6 +66,15 @@ TEST_F(EnergyRules, ValuesFromTheHunterUpgrades)
     EXPECT_EQ(save.GetUserDimensionSummonCost(&upgraded), 7) << "the cost is known before loading";
 }
 
+TEST_F(EnergyRules, TheFirstDimensionLoadFillsTheEnergyToTheRulesMaximum)
+{
+    auto fresh = std::make_shared<UserDimensionDB>();
+    fresh->Cache();
+    fresh->AllDataLoaded();
+    EXPECT_EQ(User().UnstableEnergy, 10 + 23 / 5) << "no override installed: the energy rule answers";
+    EXPECT_NE(fresh->Cached->UnstableEnergyLastClaimTicks, 0);
+}
+
 TEST_F(EnergyRules, TicketsRefillAcrossServerClockJumps)
 {
     Game().MaxArenaTickets = 10;

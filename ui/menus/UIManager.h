@@ -88,6 +88,9 @@ public:
     std::map<Rarities, engine::ui::Color> RarityBorderColor;
     engine::AssetReferenceSpritePtr LockedSpriteAssetReference;
     engine::AssetReferenceSpritePtr UnlockedSpriteAssetReference;
+    // The icon of info buttons (also shown for passive talents in skill
+    // slots).
+    engine::AssetReferenceSpritePtr IconInfoAssetReference;
 
     // --- events ---
     engine::Event<UIMenu*> MenuShowEvent;

@@ -1,7 +1,14 @@
 #include "ui/tests/WidgetFixture.h"
 
+#include "abilities/AbilityData.h"
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/UnitAbility.h"
 #include "app/GameManagerData.h"
+#include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
+#include "ui/settings/GameLocalSettings.h"
+#include "ui/settings/LocalSettingsData.h"
+#include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/Joystick.h"
 #include "platform/media/Renderers.h"
 #include "ui/slots/VelkoSkillSlot.h"
@@ -74,7 +81,9 @@ TEST_F(VelkoSkillSlotTest, LockFollowsItsRuleOnEveryLoadWhileTheSlotLives)
 TEST_F(VelkoSkillSlotTest, CooldownBarClampsAndRunsDown)
 {
     VelkoSkillSlot* slot = NewSlot();
-    slot->CooldownDuration = 2.0f;
+    auto spell = std::make_shared<UISpellInfo>();
+    spell->Cooldown = 2.0f;
+    slot->Assign(SkillSlotSettings(spell, nullptr, 0, true, LevelUnlock::None(), {}, {}));
     slot->SetCooldown(-1.0f);
     EXPECT_FALSE(slot->CooldownProgresBar->gameObject()->activeSelf());
     slot->SetCooldown(10.0f);
@@ -137,6 +146,173 @@ TEST_F(VelkoSkillSlotTest, AnAimedDragTurnsTheHeroAndClicksNextFrame)
     EXPECT_FALSE(cancelled);
     EXPECT_FALSE(slot->LineRenderer->gameObject()->activeSelf());
     VelkoSkillSlot::CameraDirection() = nullptr;
+}
+
+// The two tooltip columns: lines alternate left and right, the name header
+// only for active abilities, numbers white with fixed decimals.
+TEST_F(VelkoSkillSlotTest, TooltipColumnsAlternateAndFollowTheAbilitysValues)
+{
+    struct Case {
+        const char* name;
+        float cost, range, cast, cooldown;
+        bool passive;
+        const char* left;
+        const char* right;
+    };
+    const std::string header = "<color=#fcc80dff><size=32><b>Blast</size></color></b>\n\n";
+    const std::string text = "<color=#ffffffff><size=32>Hits hard</size></color>";
+    const Case cases[] = {
+        {"every line", 12.5f, 8.0f, 1.25f, 6.0f, false,
+         "<color=#ffffffff>12.5</color> Energy\n<color=#ffffffff>1.2</color>s cast\n",
+         "\n<color=#ffffffff>8</color>yd range\n<color=#ffffffff>6.0</color>s cooldown\n"},
+        {"melee, instant", 0.0f, 1.0f, 0.0f, 0.0f, false, "Melee range\n", "\n\n"},
+        {"passive: no header, no cast line", 0.0f, 0.0f, 2.0f, 3.0f, true, "<color=#ffffffff>3.0</color>s cooldown\n", "\n"},
+    };
+    VelkoSkillSlot* slot = NewSlot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spell = std::make_shared<UISpellInfo>();
+        spell->Name = "Blast";
+        spell->Description = "Hits hard";
+        spell->PowerCost = c.cost;
+        spell->Range = c.range;
+        spell->CastTime = c.cast;
+        spell->Cooldown = c.cooldown;
+        if (c.passive) spell->LinkedTalent = std::make_shared<PassiveTalentAction>();
+        slot->Assign(SkillSlotSettings(spell, nullptr, 0, true, LevelUnlock::None(), {}, {}));
+        const auto [left, right] = slot->GetTooltipInfo(*spell);
+        EXPECT_EQ(left, (c.passive ? std::string() : header) + c.left + text);
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(slot->GetTooltipInfoShort(*spell).first, c.left + text) << "the short form has no header";
+        EXPECT_EQ(slot->GetComponent<eui::HoverTooltip>()->leftText, left) << "the slot's tooltip shows them";
+    }
+}
+
+TEST_F(VelkoSkillSlotTest, AssignDrawsTheAbilityAndUnassignClearsIt)
+{
+    VelkoSkillSlot* slot = NewSlot();
+    slot->RuneRoot = engine::Ref<engine::GameObject>(engine::GameObject::Create("Rune"));
+    auto* border = engine::GameObject::Create("Border")->AddComponent<eui::Image>();
+    slot->HideBorderImages.push_back(engine::Ref<eui::Image>(border));
+    std::shared_ptr<UISpellInfo> seen = std::make_shared<UISpellInfo>();
+    auto assigned = slot->OnAssign().Subscribe([&](VelkoSkillSlot*, std::shared_ptr<UISpellInfo> previous) { seen = previous; });
+
+    auto first = std::make_shared<UISpellInfo>();
+    first->Name = "Blast";
+    slot->Assign(SkillSlotSettings(first, nullptr, 0, false, {T::LevelUnlock, 7}, {}, {}));
+    EXPECT_EQ(slot->Data, first);
+    EXPECT_EQ(seen, nullptr) << "OnAssign hands out the data shown before";
+    EXPECT_FALSE(slot->Unlocked) << "no rule of its own: the settings decide";
+    EXPECT_EQ(slot->UnlockText->text(), "7");
+    EXPECT_FALSE(slot->RuneRoot->activeSelf()) << "no rune";
+    auto* tooltip = slot->GetComponent<eui::HoverTooltip>();
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_NE(tooltip->leftText.find("Blast"), std::string::npos);
+    EXPECT_TRUE(border->enabled());
+
+    auto passive = std::make_shared<UISpellInfo>();
+    passive->LinkedTalent = std::make_shared<PassiveTalentAction>();
+    slot->Assign(SkillSlotSettings(passive, nullptr, 0, true, LevelUnlock::None(), {}, {}));
+    EXPECT_EQ(seen, first);
+    EXPECT_TRUE(slot->Unlocked);
+    EXPECT_FALSE(border->enabled()) << "a passive talent shows without borders";
+    slot->IsPlayerPassiveTalent = true;
+    slot->Assign(SkillSlotSettings(passive, nullptr, 0, true, LevelUnlock::None(), {}, {}));
+    EXPECT_TRUE(border->enabled()) << "the player's own passive keeps them";
+
+    slot->Unassign();
+    EXPECT_EQ(slot->Data, nullptr);
+    EXPECT_EQ(slot->GetComponent<eui::HoverTooltip>(), nullptr) << "no data, no tooltip";
+    EXPECT_EQ(slot->SelectedRune.RuneId, 0);
+}
+
+TEST_F(VelkoSkillSlotTest, ABattleAbilityStartsItsStartCooldownAndBlocksTheJoystickWhileCooling)
+{
+    VelkoSkillSlot* slot = NewSlot(true);
+    engine::GameObject* heroObject = engine::GameObject::Create("Hero");
+    auto* hero = heroObject->AddComponent<Unit>();
+    auto* other = heroObject->AddComponent<UnitAbility>();
+    auto* skill = heroObject->AddComponent<UnitAbility>();
+    hero->Abilities = {engine::Ref<UnitAbility>(other), engine::Ref<UnitAbility>(skill)};
+    skill->SpellInfo.StartCooldown = 3.0f;
+    skill->SpellInfo.Cooldown = 5.0f;
+    // The ability's own display record, shared with the slot.
+    const std::shared_ptr<UISpellInfo> source(std::shared_ptr<UnitAbility>(), &skill->SpellInfo);
+    SkillSlotSettings settings(source, nullptr, 0, true, LevelUnlock::None(), engine::Ref<Unit>(hero),
+                               engine::Ref<UnitAbility>(skill));
+    settings.WithJoystick = true;
+    slot->Assign(settings);
+    EXPECT_TRUE(slot->Joystick->gameObject()->activeSelf());
+    EXPECT_TRUE(skill->IsOnCooldown()) << "bound into a battle slot: the start cooldown runs";
+    EXPECT_FALSE(other->IsOnCooldown()) << "only the ability that shows this record";
+    EXPECT_TRUE(slot->IsOnCooldown());
+
+    int presses = 0;
+    int clicks = 0;
+    auto pressed = slot->PointerDownEvent().Subscribe([&](const eui::PointerEventData&) { ++presses; });
+    auto clicked = slot->OnClick().Subscribe([&](VelkoSkillSlot*) { ++clicks; });
+    slot->JoystickDown();
+    slot->JoystickUp();
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(presses, 0) << "a cooling ability ignores the joystick";
+    EXPECT_EQ(clicks, 0);
+
+    skill->SetIsDefaultWeaponAbility(true);
+    slot->JoystickDown();
+    EXPECT_EQ(presses, 1) << "the weapon's default attack is never blocked";
+    skill->SetIsDefaultWeaponAbility(false);
+    Run(3.1);
+    EXPECT_FALSE(slot->IsOnCooldown());
+    slot->JoystickDown();
+    EXPECT_EQ(presses, 2);
+}
+
+TEST_F(VelkoSkillSlotTest, AimingDropsTargetsByTheAutoAimSetting)
+{
+    const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    game->JoystickMaxMove = 5.0f;
+    game->JoystickSkillsDeadZone = 0.1f;
+    game->JoystickMinMove = 0.5f;
+    VelkoSkillSlot* slot = NewSlot(true);
+    engine::GameObject* heroObject = engine::GameObject::Create("Hero");
+    slot->Unit = engine::Ref<Unit>(heroObject->AddComponent<Unit>());
+    auto* behaviour = heroObject->AddComponent<UnitBehavior>();
+    slot->Unit->SetAutoMove(false);
+    auto* living = engine::GameObject::Create("Living")->AddComponent<Unit>();
+    living->UnitStats.MaxHealth = 100;
+    living->Health()->SetValue(100);
+    ASSERT_TRUE(living->IsAlive());
+    auto* dead = engine::GameObject::Create("Dead")->AddComponent<Unit>();
+    ASSERT_FALSE(dead->IsAlive());
+    LocalSettingsData& settings = GameLocalSettings::Settings();
+    const bool saved = settings.AutoAim;
+    const auto aim = [&] {
+        slot->JoystickDown();
+        slot->JoystickSet({0.0f, 0.0f});
+        slot->JoystickSet({0.0f, 1.0f});
+    };
+
+    settings.AutoAim = true;
+    behaviour->SetTarget(living);
+    aim();
+    EXPECT_EQ(behaviour->Target(), living) << "automatic aim keeps a living target";
+    EXPECT_FALSE(slot->Input.LastTargetDirection) << "and the drag does not aim";
+    behaviour->SetTarget(dead);
+    aim();
+    EXPECT_EQ(behaviour->Target(), nullptr) << "a dead target is dropped";
+    EXPECT_TRUE(slot->Input.LastTargetDirection);
+    EXPECT_FALSE(behaviour->AgentEnabled()) << "aiming stops the path agent";
+
+    settings.AutoAim = false;
+    behaviour->SetTarget(living);
+    aim();
+    EXPECT_EQ(behaviour->Target(), living) << "manual aim keeps a living target in the attack angle";
+    EXPECT_TRUE(slot->Input.LastTargetDirection);
+    behaviour->SetTarget(dead);
+    aim();
+    EXPECT_EQ(behaviour->Target(), nullptr);
+    settings.AutoAim = saved;
 }
 
 }  // namespace
