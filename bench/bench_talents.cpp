@@ -191,6 +191,19 @@ struct TalentHero {
 void BM_LoadFullTalentTreeAndComputeStats(benchmark::State& state)
 {
     TalentHero setup;
+    setup.LoadFullBuild();
+    const UnitStatsData empty = [&] {
+        auto kept = setup.hero->CharacterData;
+        setup.hero->CharacterData = std::make_shared<CharacterData>();
+        const UnitStatsData stats = setup.hero->GetUnitStats(false, true, true);
+        setup.hero->CharacterData = kept;
+        return stats;
+    }();
+    const UnitStatsData full = setup.hero->GetUnitStats(false, true, true);
+    if (!(full.Armor > empty.Armor) || !(full.MaxHealth > empty.MaxHealth)) {
+        state.SkipWithError("the talents did not reach the stats");
+        return;
+    }
     for (auto _ : state) {
         setup.LoadFullBuild();
         benchmark::DoNotOptimize(setup.hero->GetUnitStats(false, true, true));
