@@ -21,6 +21,7 @@
 #include "platform/services/MobileServices.h"
 #include "platform/services/PrivacyServices.h"
 #include "playerdata/PlayerSaveData.h"
+#include "rewards/RewardMenu.h"
 #include "tutorials/TutorialManager.h"
 
 #include <fmt/format.h>
@@ -215,6 +216,8 @@ void GameManager::Logout()
 {
     IGameScreens& screens = Subsystem<IGameScreens>();
     PlayerSaveData::Instance().Reset();
+    // Grants waiting for the reward screen belong to the account that leaves.
+    RewardMenu::Logout();
     if (TutorialManager* tutorials = TutorialManager::Instance()) {
         tutorials->StopActiveTutorial();
     }

@@ -26,6 +26,9 @@ struct MapStage {
     // Inclusive item levels (x = min, y = max) of the stage.
     glm::ivec2 ItemLevelRange{1, 1};
     bool IncludeItemMonsterDrops = false;
+    // The stage's level (the player experience of a cleared stage depends
+    // on it).
+    std::int32_t Level = 0;
 };
 
 // A loaded battle map (its contents land with the battle flow).

@@ -17,7 +17,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerTalentSources.h"
+#include "rewards/RewardMenu.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -151,6 +153,12 @@ void RegisterFirstScene(const GameServerAddress& server)
     // Skin, pet and utility-node talents from the player's data.
     static PlayerTalentSources talentSources;
     VelkoCore::Seam<ITalentSources>::Install(&talentSources);
+    // Regenerated currencies reach the player through the reward claim.
+    PlayerDataHooks::Current().ClaimReward
+        = [](std::shared_ptr<IDropable> drop, std::function<void()> claimed, std::function<void()> inventoryFull) {
+              RewardMenu::TryClaimReward(RewardClaimSettings::Silent(), RewardMenu::DropList{std::move(drop)},
+                  std::move(claimed), std::move(inventoryFull));
+          };
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

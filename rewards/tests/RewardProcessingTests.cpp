@@ -1,0 +1,239 @@
+// Reward processing: expansion of the drops, stage experience, hero
+// experience from skins and pets, bonus rewards and automatic selling.
+
+#include "rewards/tests/RewardFixture.h"
+
+#include "app/GameDataRecords.h"
+#include "battle/LevelManager.h"
+#include "framework/VelkoTime.h"
+#include "items/DropKinds.h"
+#include "items/PetSkinDrops.h"
+#include "platform/engine/GameObject.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
+
+#include <limits>
+
+namespace Valdrenn::testing {
+namespace {
+
+class RewardProcessing : public RewardFixture {};
+
+TEST(StageExperience, GainMatchesHandComputedValues)
+{
+    struct Case {
+        std::int32_t s, h, p;
+        float factor;
+        std::int32_t gain, penalty;
+    };
+    const Case cases[] = {
+        {50, 0, 50, 0.0f, 150, 0},       // base 2·50 + 50, on par
+        {50, 0, 40, 0.0f, 100, 50},      // (150 / 100) · 5 · 10
+        {50, 0, 60, 0.0f, 200, -50},     // a stage ahead pays more
+        {20, 0, 10, 0.0f, 90, 0},        // 90 / 100 is 0
+        {50, 0, 0, 0.0f, 0, 250},        // never below 0
+        // From stage 100 on: L = H, f = ⌈base / H · factor⌉, penalty up to a multiple of 5.
+        {120, 200, 190, 0.5f, 430, 20},  // base 450, f = ⌈1.125⌉ = 2, 2 · 10 = 20
+        {120, 200, 203, 1.0f, 455, -5},  // f = ⌈2.25⌉ = 3, 3 · (−3) = −9 → −5
+        {120, 200, 188, 1.0f, 410, 40},  // 3 · 12 = 36 → 40
+        // H of 0 or a non-finite factor: no division, no penalty.
+        {150, 0, 10, 1.0f, 50, 0},
+        {150, 40, 10, std::numeric_limits<float>::infinity(), 130, 0},
+        {150, 40, 10, std::numeric_limits<float>::quiet_NaN(), 130, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "S " << c.s << " H " << c.h << " P " << c.p << " factor " << c.factor);
+        std::int32_t penalty = 99999;
+        const std::int32_t gain = RewardMenu::StageExperienceGain(c.s, c.h, c.p, c.factor, &penalty);
+        EXPECT_EQ(gain, c.gain);
+        EXPECT_EQ(penalty, c.penalty);
+    }
+}
+
+TEST_F(RewardProcessing, StageExperienceIsAddedAfterBattlesOutsideTheArena)
+{
+    engine::GameObject* holder = engine::GameObject::Create("LevelManager");
+    LevelManager* level = holder->AddComponent<LevelManager>();
+    level->CurrentMap = std::make_shared<Map>();
+    level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+    level->CurrentMap->CurrentStage->Level = 40;
+    user->CurrentStageLevel = 50;
+    Game().MaxLevel = 10;
+    RewardClaimSettings settings = RewardClaimSettings::Game();
+    settings.AddStageExperience = true;
+
+    struct Case {
+        GameMode mode;
+        std::int32_t userLevel;
+        bool expected;
+    };
+    for (const Case& c : {Case{GameMode::Story, 1, true}, Case{GameMode::Dungeon, 1, true},
+             Case{GameMode::Arena, 1, false}, Case{GameMode::Story, 10, false}}) {
+        level->CurrentMap->Mode = c.mode;
+        user->Level = c.userLevel;
+        Game().MaxParagonLevel = c.userLevel == 10 ? 0 : 5;
+        const RewardMenu::DropList out = RewardMenu::ProcessRewards(settings, {}, false);
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ASSERT_EQ(out.size(), c.expected ? 1u : 0u);
+        if (c.expected) {
+            auto* xp = dynamic_cast<XpDrop*>(out[0].get());
+            ASSERT_NE(xp, nullptr);
+            EXPECT_EQ(xp->Amount, 100);
+        }
+    }
+    engine::Object::DestroyImmediate(holder);
+}
+
+TEST_F(RewardProcessing, CurrenciesAreCopiedRolledAndEmptyOnesLeftOut)
+{
+    auto ranged = GoldOf(0);
+    ranged->Type = Currency::DropType::MinMax;
+    ranged->MinMaxValue = {5, 5};
+    auto empty = GoldOf(0);
+    const RewardMenu::DropList out
+        = RewardMenu::ProcessRewards(RewardClaimSettings::Global(), {ranged, empty, std::make_shared<NullDrop>(), nullptr}, false);
+    ASSERT_EQ(out.size(), 1u);
+    auto* copy = dynamic_cast<Currency*>(out[0].get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, ranged.get());
+    EXPECT_EQ(copy->Value, 5);
+    EXPECT_EQ(copy->Type, Currency::DropType::Fixed);
+    EXPECT_EQ(copy->MinMaxValue, glm::ivec2(0, 0));
+    EXPECT_EQ(ranged->Type, Currency::DropType::MinMax) << "the input is left unchanged";
+    EXPECT_FALSE(ranged->Rolled());
+}
+
+TEST_F(RewardProcessing, GeneratorsExpandIntoCopiesOfWhatTheyDraw)
+{
+    auto listed = GoldOf(3);
+    auto list = std::make_shared<RandomListDrop>();
+    list->Drops->Add(std::shared_ptr<IDropable>(listed), 1.0);
+    auto rolled = GoldOf(4);
+    auto currencies = std::make_shared<RandomCurrencyDrop>();
+    currencies->CurrencyDropRate->Add(rolled, 1.0);
+    const RewardMenu::DropList out = RewardMenu::ProcessRewards(RewardClaimSettings::Global(), {list, currencies}, false);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_NE(out[0], listed) << "a listed currency is processed again, as a copy";
+    auto* first = dynamic_cast<Currency*>(out[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Value, 3);
+    auto* second = dynamic_cast<Currency*>(out[1].get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, rolled.get());
+    EXPECT_EQ(second->Value, 4);
+}
+
+TEST_F(RewardProcessing, SkinsAndPetsAddHeroExperienceAtTheEnd)
+{
+    std::shared_ptr<ShopUIData> shop = manager->ShopUI();
+    ASSERT_NE(shop, nullptr);
+    auto skin = std::make_shared<SkinData>();
+    skin->SkinIndex = 3;
+    skin->Rarity = Rarities::Rare;
+    shop->SkinObjects = {skin};
+    auto pet = std::make_shared<PetData>();
+    pet->PetId = 0;
+    pet->Rarity = Rarities::Common;
+    shop->PetObjects = {pet};
+    shop->SkinExperienceConvertByRarity = {{Rarities::Rare, 10}, {Rarities::Common, 5}};
+    auto skinDrop = std::make_shared<SkinDrop>();
+    skinDrop->SkinId = 3;
+    auto petDrop = std::make_shared<PetDrop>();
+    RewardMenu::DropList list{skinDrop, skinDrop, petDrop};
+    RewardMenu::ProcessHeroPetConvert(list);
+    ASSERT_EQ(list.size(), 4u) << "the skin and pet drops stay";
+    auto* hero = dynamic_cast<HeroXpDrop*>(list.back().get());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->Amount, 25);
+    EXPECT_EQ(hero->TargetSkin, VelkoSkinId(-1));
+}
+
+TEST_F(RewardProcessing, ItemRaritiesAndBlueprintsAreReported)
+{
+    RewardMenu::ProcessRewards(RewardClaimSettings::Game(), {Item(1, Rarities::Rare), Item(2, Rarities::Mythic)}, false);
+    ASSERT_EQ(services.rarityMessages.size(), 1u);
+    EXPECT_EQ(services.rarityMessages[0], (std::vector<Rarities>{Rarities::Rare, Rarities::Mythic}));
+    EXPECT_TRUE(services.rarityFromMission[0]);
+}
+
+TEST_F(RewardProcessing, SkipClaimRewardReturnsTheExpandedListUnapplied)
+{
+    RewardClaimSettings settings = RewardClaimSettings::Global();
+    settings.SkipClaimReward = true;
+    const int saves = Save().SaveRequestCount();
+    const RewardMenu::DropList out = RewardMenu::ProcessRewards(settings, {GoldOf(4)}, true);
+    EXPECT_EQ(out.size(), 1u);
+    EXPECT_EQ(user->Gold, 0);
+    EXPECT_EQ(Save().SaveRequestCount(), saves);
+    EXPECT_TRUE(GameSession::Active().Records.empty());
+}
+
+class BonusRewards : public RewardProcessing {
+protected:
+    void SetUp() override
+    {
+        RewardProcessing::SetUp();
+        bonusGold = GoldOf(9);
+        Game().BonusRewards = {{bonusGold, 1.0f}};
+        Game().BonusRewardAmount = 1;
+        Game().BonusRewardCooldownInSeconds = 600.0f;
+        Game().BonusRewardsUnlockLevel.reset();
+    }
+    RewardClaimSettings BattleBonus()
+    {
+        RewardClaimSettings settings = RewardClaimSettings::Silent();
+        settings.GameOverReward = true;
+        settings.BonusReward = true;
+        return settings;
+    }
+    std::shared_ptr<Currency> bonusGold;
+};
+
+TEST_F(BonusRewards, OnlyPassHoldersOrEarlyBuyersGetThemAutomatically)
+{
+    EXPECT_FALSE(RewardMenu::CanAutoClaimBonusRewards()) << "no receipts and no pass ever";
+    RewardMenu::TryClaimReward(BattleBonus(), RewardMenu::DropList{});
+    EXPECT_EQ(user->Gold, 0);
+
+    user->BonusRewardsReceiptCountBeforeSlayerPass = 1;
+    EXPECT_TRUE(RewardMenu::CanAutoClaimBonusRewards());
+    user->BonusRewardsReceiptCountBeforeSlayerPass.reset();
+    user->SlayerPassUnlockedAnyTime = true;
+    EXPECT_TRUE(RewardMenu::CanAutoClaimBonusRewards());
+}
+
+TEST_F(BonusRewards, GrantedOncePerCooldownAsCopies)
+{
+    user->SlayerPassUnlockedAnyTime = true;
+    const std::int64_t before = ::VelkoTime::CurrentServerTime().Ticks();
+    RewardMenu::TryClaimReward(BattleBonus(), RewardMenu::DropList{});
+    EXPECT_EQ(user->Gold, 9) << "granted with the screen closed";
+    EXPECT_GE(user->BonusRewardLastClaimTicks, before + engine::TimeSpan::FromSeconds(600).Ticks());
+    EXPECT_TRUE(userTable->GetDirty());
+    EXPECT_FALSE(bonusGold->Rolled()) << "the design entry is left untouched";
+    RewardMenu::TryClaimReward(BattleBonus(), RewardMenu::DropList{});
+    EXPECT_EQ(user->Gold, 9) << "a second battle within the cooldown gets none";
+}
+
+TEST_F(RewardProcessing, AutoSellSumsTheSalesIntoTaggedCurrencies)
+{
+    services.sellPrice = 0;  // the fake prices an item at its level
+    const RewardMenu::DropList sold = RewardMenu::GetAutoSellRewards({Item(1, Rarities::Common, 10), Item(2, Rarities::Common, 15)}, true);
+    ASSERT_EQ(sold.size(), 1u) << "no scrap or power cores when they are 0";
+    auto* gold = dynamic_cast<Gold*>(sold[0].get());
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->Value, 25);
+    EXPECT_EQ(gold->CustomTag, std::optional<std::string>("Auto Sell"));
+    EXPECT_EQ(user->Gold, 25);
+    ASSERT_EQ(services.currencyMessages.size(), 1u);
+    EXPECT_EQ(services.currencyMessages[0].location, ObtainLocations::SellItem);
+
+    services.scrap = 2.9f;  // truncated per item
+    const RewardMenu::DropList preview = RewardMenu::GetAutoSellRewards({Item(3, Rarities::Common, 1)}, false);
+    ASSERT_EQ(preview.size(), 2u);
+    EXPECT_EQ(dynamic_cast<Scrap*>(preview[1].get())->Value, 2);
+    EXPECT_EQ(user->Gold, 25) << "a preview adds nothing";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
