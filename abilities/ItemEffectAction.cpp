@@ -6,7 +6,13 @@ VALDRENN_RECORD_TABLES(Valdrenn::ItemEffectValueData, Valdrenn::ItemEffectAction
                        Valdrenn::AlwaysRegenerateHealthItemEffect, Valdrenn::ShieldMoreDamageItemEffect,
                        Valdrenn::HealthMoreDamageItemEffect)
 
+#include "abilities/ItemDescriptionText.h"
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/settings/GameCombatSettings.h"
+#include "combat/CombatSettings.h"
 #include "combat/units/Unit.h"
+#include "framework/SeedRandom.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "items/ItemData.h"
 
@@ -43,7 +49,96 @@ std::shared_ptr<ItemEffectAction> ItemEffectAction::ActivateItemEffect(Unit& uni
     copy->ItemData = std::move(item);
     unit.ItemEffects.push_back(copy);
     unit.CachedItemEffects[std::string(copy->EffectTypeName())].push_back(copy);
+    // The unit's lists own the copy; the handler must not keep it alive.
+    copy->_armed.Clear();
+    copy->_armed.Add(unit.RespawnEvent.Subscribe([weak = std::weak_ptr<ItemEffectAction>(copy)] {
+        if (const auto effect = weak.lock()) {
+            effect->RunActivate();
+        }
+    }));
     return copy;
+}
+
+void ItemEffectAction::RunActivate()
+{
+    _lifeHandlers.Clear();
+    Activate();
+}
+
+float ItemEffectAction::GetProcChance(float rollFactor) const
+{
+    const float clamped = rollFactor > 0 ? (rollFactor < 1 ? rollFactor : 1.0f) : 0.0f;
+    return ProcChanceFactor.MinValue + clamped * (ProcChanceFactor.MaxValue - ProcChanceFactor.MinValue);
+}
+
+bool ItemEffectAction::Procced() const
+{
+    const double draw = VelkoCore::SeedRandom::Default().NextDouble();
+    return draw <= GetProcChance(ItemData ? ItemData->ItemEffectRollFactor : 1.0f);
+}
+
+namespace {
+
+// The crafting configuration's template for an effect kind.
+std::string DescriptionTemplate(std::string_view kind)
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<CraftManagerData> craft = manager != nullptr ? manager->CraftManager() : nullptr;
+    if (!craft) {
+        return {};
+    }
+    const auto localized = craft->ItemEffectDescriptionLocalized.find(std::string(kind));
+    if (localized == craft->ItemEffectDescriptionLocalized.end()) {
+        return craft->UnknownItemEffectDescription;
+    }
+    std::string text = localized->second.GetDataDirect().first;
+    if (text.empty()) {
+        const auto plain = craft->ItemEffectDescription.find(std::string(kind));
+        text = plain != craft->ItemEffectDescription.end() ? plain->second : std::string();
+    }
+    return text;
+}
+
+float Shown(const ItemEffectValueData& value, float number)
+{
+    return value.Type == BoostType::Flat ? number : number * 100.0f;
+}
+
+}  // namespace
+
+std::string ItemEffectAction::GetRuntimeDescription(std::shared_ptr<Valdrenn::ItemData> itemData)
+{
+    ItemData = std::move(itemData);
+    std::string text = ProcessDescriptions(DescriptionTemplate(EffectTypeName()), {{"{ProcChanceFactor}", ProcChanceFactor}});
+    text = HandleRuntimeDescription(text);
+    for (const auto& [kind, factor] : CombatSettings().AbilityEffectFactors) {
+        text = ReplaceCaseInsensitive(text, kind, factor * 100.0f);
+    }
+    return text;
+}
+
+std::string ItemEffectAction::ProcessDescriptions(const std::string& description, const DescriptionValues& values) const
+{
+    std::string text = ItemDescriptionText::FillFactors(description, 1);
+    for (const auto& [placeholder, value] : values) {
+        if (value.ValueType == Valdrenn::ValueType::Fixed) {
+            text = ItemDescriptionText::Highlight(std::move(text), placeholder, Shown(value, value.MinValue));
+        } else if (!placeholder.empty() && placeholder.back() == '}') {
+            if (ItemData) {
+                text = ItemDescriptionText::Highlight(std::move(text), placeholder,
+                                                      Shown(value, value.At(ItemData->ItemEffectRollFactor)));
+            } else {
+                text = ItemDescriptionText::FillRange(std::move(text), placeholder, Shown(value, value.MinValue),
+                                                      Shown(value, value.MaxValue));
+            }
+        }
+    }
+    return text;
+}
+
+std::string ItemEffectAction::ReplaceCaseInsensitive(const std::string& input, std::string_view search, float value)
+{
+    return ItemDescriptionText::Highlight(input, search, value);
 }
 
 }  // namespace Valdrenn

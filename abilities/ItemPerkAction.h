@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -38,8 +41,12 @@ BOOST_DESCRIBE_STRUCT(ItemPerkValueData, (), (MinValue, MaxValue, ValueType, Typ
 enum class ModifierType : std::int32_t { Increase = 0, Decrease = 1 };
 BOOST_DESCRIBE_ENUM(ModifierType, Increase, Decrease)
 
+struct ItemPerk;
+
 class ItemPerkAction {
 public:
+    using DescriptionValues = std::vector<std::pair<std::string, ItemPerkValueData>>;
+
     virtual ~ItemPerkAction() = default;
 
     // ---- design data ----
@@ -52,21 +59,64 @@ public:
     std::shared_ptr<Valdrenn::ItemData> ItemData;
     // The perk's roll on that item; clamped to [0, 1] where used.
     float RollValue = 0;
+    // The perk definition; resolved on demand by GetPrefab.
+    std::shared_ptr<ItemPerk> Prefab;
     // The unit the perk is active on (set by the kit loader).
     engine::Ref<Valdrenn::Unit> Unit;
 
+    // A copy of this object's kind and design members with the given
+    // definition, id, roll and item; registered nowhere. Null when the kind
+    // cannot be copied (logged).
+    std::shared_ptr<ItemPerkAction> Clone(std::shared_ptr<ItemPerk> definition, std::int32_t perkId, float rollValue,
+                                          std::shared_ptr<Valdrenn::ItemData> item) const;
     // The number at RollValue, or at the override roll.
     float GetValue(const ItemPerkValueData& value, std::optional<float> overrideRollFactor = std::nullopt) const
     {
         return value.At(overrideRollFactor.value_or(RollValue));
     }
+    // Prefab, else the item group's definition with ItemPerkId (kept); none without one.
+    std::shared_ptr<ItemPerk> GetPrefab();
+    // The registered type name of this object's kind; "" when not registered.
+    std::string PerkTypeName() const;
 
+    // ---- texts ----
+    // The tooltip line: the item group's localized template of the kind
+    // (its id in `localizationId`) or UnknownItemPerkDescription, the factor
+    // placeholders, then the kind's own.
+    std::string GetRuntimeDescription(VelkoLocalizationId& localizationId);
+    // Fills the kind's placeholders (as a rule through ProcessDescriptions).
+    virtual std::string HandleRuntimeDescription(const std::string& description) { return description; }
+    // Null `values`: the text unchanged. Otherwise the factor placeholders
+    // (RoundBy decimals) and each (placeholder, number) prepared by
+    // ProcessAttribute: Fixed shows MinValue, MinMax the value at the roll the
+    // item stores for ItemPerkId (RollValue when it stores none) or, without
+    // an item, the range minimum-maximum; non-flat numbers × 100.
+    std::string ProcessDescriptions(const std::string& description, const DescriptionValues* values) const;
+    std::string ProcessDescriptions(const std::string& description, const DescriptionValues& values) const
+    {
+        return ProcessDescriptions(description, &values);
+    }
+    // The exact placeholder given its number format: non-flat "{Name:F<RoundBy>}%",
+    // flat whole values the placeholder + affix, other flat "{Name:F<RoundBy>}" + affix.
+    std::string ProcessAttribute(std::string text, std::string_view placeholder, const ItemPerkValueData& value) const;
+    static std::string ReplaceCaseInsensitive(const std::string& input, std::string_view search, float value);
+
+    // ---- hooks ----
     // The three stat stages of the stat computation; nothing in the base.
     virtual void ApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
     virtual void LateApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
     virtual void LateApplyStatsPost(Valdrenn::Unit* unit, UnitStatsData& stats) { (void)unit, (void)stats; }
+    // Attaches the perk to `unit` (once, by the kit loader, after Unit was set).
+    virtual void ApplyPerkAction(Valdrenn::Unit& unit, std::shared_ptr<Valdrenn::ItemData> itemData)
+    {
+        (void)unit, (void)itemData;
+    }
     // Run once by the unit's LateInit.
     virtual void LateInit(Valdrenn::Unit& unit) { (void)unit; }
+
+protected:
+    // Handlers attached by ApplyPerkAction; they live as long as this object.
+    LifeHandlers _handlers;
 };
 BOOST_DESCRIBE_STRUCT(ItemPerkAction, (), (RoundBy, CustomStringAffix))
 
@@ -78,6 +128,9 @@ public:
     std::map<StatsBoostTypes, ItemPerkValueData> StatsBoostDict;
 
     void ApplyStats(Valdrenn::Unit* unit, UnitStatsData& stats) override;
+    // One line per entry ("{StatType}" its spaced name, "{StatValue}" its
+    // value, every entry's "{Kind}" placeholder filled), joined by line feeds.
+    std::string HandleRuntimeDescription(const std::string& description) override;
     // Adds value × 100 to the bonus percentage of `type` (Damage, SkillDamage,
     // MovementSpeed, FireRate, Health, EnergyRegen, HealthRegen, the
     // criticals, Shield, Armor and the four resistances); other kinds nothing.
@@ -96,6 +149,7 @@ public:
     ItemPerkValueData StatValue;
     std::string CustomModifierType;
     std::string CustomTalentName;
+    std::string HandleRuntimeDescription(const std::string& description) override;
 };
 BOOST_DESCRIBE_STRUCT(TalentBoostItemPerkAction, (ItemPerkAction),
                       (ModifierType, TalentType, BoostType, StatValue, CustomModifierType, CustomTalentName))
@@ -111,6 +165,7 @@ public:
     std::string CustomModifierType;
     std::string CustomSkillBoostType;
     std::string CustomSkillName;
+    std::string HandleRuntimeDescription(const std::string& description) override;
 };
 BOOST_DESCRIBE_STRUCT(SkillBoostItemPerkAction, (ItemPerkAction),
                       (ModifierType, SkillType, BoostType, StatValue, CustomModifierType, CustomSkillBoostType,
@@ -120,6 +175,10 @@ BOOST_DESCRIBE_STRUCT(SkillBoostItemPerkAction, (ItemPerkAction),
 class HalfClipMoreDamageItemPerkAction : public ItemPerkAction {
 public:
     ItemPerkValueData DamageIncrease;
+    std::string HandleRuntimeDescription(const std::string& description) override
+    {
+        return ProcessDescriptions(description, {{"{DamageIncrease}", DamageIncrease}});
+    }
 };
 BOOST_DESCRIBE_STRUCT(HalfClipMoreDamageItemPerkAction, (ItemPerkAction), (DamageIncrease))
 

@@ -5,6 +5,53 @@ VALDRENN_RECORD_TABLES(Valdrenn::RuneAbilityTalentAction, Valdrenn::UnlockAbilit
 
 namespace Valdrenn {
 
+std::string RuneAbilityTalentAction::TalentDescription() const
+{
+    return RuneDescriptionLocalized.GetDataDirect().first;
+}
+
+std::string RuneAbilityTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+{
+    auto* ability = dynamic_cast<BaseAbilityTalentAction*>(LinkedAbility.get());
+    if (ability == nullptr) {
+        return ProcessDescriptions(text, levelOffset, DescriptionValues{});
+    }
+    using Getter = float (BaseAbilityTalentAction::*)(std::int32_t, std::int32_t);
+    struct Standard {
+        const char* placeholder;
+        SkillBoostTypes kind;
+        Getter getter;
+    };
+    static constexpr Standard kStandard[] = {
+        {"{PowerCost}", SkillBoostTypes::PowerCost, &BaseAbilityTalentAction::GetPowerCost},
+        {"{CastTime}", SkillBoostTypes::CastTime, &BaseAbilityTalentAction::GetCastTime},
+        {"{Cooldown}", SkillBoostTypes::Cooldown, &BaseAbilityTalentAction::GetCooldown},
+        {"{StartCooldown}", SkillBoostTypes::StartCooldown, &BaseAbilityTalentAction::GetStartCooldown},
+        {"{Range}", SkillBoostTypes::Range, &BaseAbilityTalentAction::GetRange},
+        {"{SpellValue}", SkillBoostTypes::Damage, &BaseAbilityTalentAction::GetSpellValue},
+        {"{SpellDuration}", SkillBoostTypes::Duration, &BaseAbilityTalentAction::GetSpellDuration},
+        {"{ProjectileSpeed}", SkillBoostTypes::ProjectileSpeed, &BaseAbilityTalentAction::GetProjectileSpeed},
+        {"{AreaEffectSize}", SkillBoostTypes::AreaEffectSize, &BaseAbilityTalentAction::GetAreaEffectSize},
+        {"{ImpactRadius}", SkillBoostTypes::ImpactRadius, &BaseAbilityTalentAction::GetImpactRadius},
+    };
+    DescriptionNumbers numbers;
+    const std::int32_t index = ability->TalentIndex();
+    for (const Standard& entry : kStandard) {
+        const std::optional<float> overridden = GetOverrideValue(entry.kind, *ability);
+        const float value = overridden ? *overridden : (ability->*entry.getter)(index, levelOffset);
+        const TalentValueData* record = ability->RecordOf(entry.kind);
+        numbers.emplace_back(entry.placeholder, value, record != nullptr ? record->Type : BoostType::Flat);
+    }
+    return ProcessDescriptions(text, levelOffset, numbers);
+}
+
+std::string RuneAbilityTalentAction::WithOwnValues(const std::string& text, std::int32_t levelOffset,
+                                                   const DescriptionValues& values)
+{
+    return ProcessDescriptions(RuneAbilityTalentAction::HandleRuntimeDescription(text, levelOffset), levelOffset,
+                               values);
+}
+
 // Registrations of the types declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(RuneAbilityTalentAction, TalentAction);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Valdrenn {
@@ -20,13 +21,21 @@ namespace Valdrenn {
 class RuneAbilityTalentAction : public TalentAction, public ITalentActionId {
 public:
     std::int32_t Id = 0;
+    std::string RuneName;
+    // The design text of the description (the localized one is shown).
+    std::string RuneDescription;
+    VelkoLocalizationId RuneDescriptionLocalized;
+    AssetReference RuneSpriteAssetReference;
+    Color RuneSpriteColor = Color::white();
     // The unlock rule taken from the talent-tree entry that lists the rune.
     LevelUnlock UnlockLevel;
     // The skill's talent the rune is linked to; set when the rune is
-    // resolved (VelkoRuneId::GetData). Not design data.
+    // resolved (VelkoRuneId::GetData) and when an ability loads it, so the
+    // last one wins (runes are shared). Not design data.
     std::shared_ptr<TalentAction> LinkedAbility;
-    // The rune's text goes under the skill's instead of replacing it.
-    bool AppendDescription = false;
+    // Screens show the skill's description and then the rune's; false: the
+    // rune's stands in for the skill's.
+    bool AppendDescription = true;
     // Assets used instead of the skill's where set.
     std::optional<AssetReference> OverrideMuzzleFlashAssetReference;
     std::optional<AssetReference> OverrideProjectileAssetReference;
@@ -36,8 +45,9 @@ public:
     std::optional<VelkoCastAssetData> OverrideStartCastAbility;
     std::optional<VelkoCastAssetData> OverrideFinishCastAbility;
 
-    // The rune's value of a standard kind for `talent`'s ability; none
-    // leaves the talent's value. The base overrides nothing.
+    // The rune's value of a standard kind for `talent`'s ability (the value
+    // queries of the skill's spell info); none leaves the talent's value.
+    // The base overrides nothing.
     virtual std::optional<float> GetOverrideValue(SkillBoostTypes kind, BaseAbilityTalentAction& talent)
     {
         (void)kind, (void)talent;
@@ -46,9 +56,25 @@ public:
 
     std::int32_t TalentId() const override { return Id; }
     void SetTalentId(std::int32_t value) override { Id = value; }
+    std::string TalentName() const override { return RuneName; }
+    std::string TalentDescription() const override;
+    VelkoLocalizationId TalentDescriptionLocalization() const override { return RuneDescriptionLocalized; }
+    AssetReference TalentIconAssetReference() const override { return RuneSpriteAssetReference; }
+    Color TalentIconColor() const override { return RuneSpriteColor; }
+    // A rune always counts one point: its own numbers read at index 0.
+    std::int32_t TalentSpent() const override { return 1; }
+    // Linked to an ability talent: the ten standard placeholders with the
+    // rune's overrides in place of the skill's values; otherwise only the
+    // factor placeholders. The kinds then fill their own numbers.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
+
+protected:
+    // The base text, then the kind's own numbers.
+    std::string WithOwnValues(const std::string& text, std::int32_t levelOffset, const DescriptionValues& values);
 };
 BOOST_DESCRIBE_STRUCT(RuneAbilityTalentAction, (TalentAction, ITalentActionId),
-                      (Id, UnlockLevel, AppendDescription, OverrideMuzzleFlashAssetReference,
+                      (Id, RuneName, RuneDescription, RuneDescriptionLocalized, RuneSpriteAssetReference,
+                       RuneSpriteColor, UnlockLevel, AppendDescription, OverrideMuzzleFlashAssetReference,
                        OverrideProjectileAssetReference, OverrideAreaEffectAssetReference, OverrideImpactAssets,
                        OverrideSpawnAssets, OverrideStartCastAbility, OverrideFinishCastAbility))
 

@@ -65,6 +65,12 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // Item-effect tooltip templates by the effect's registered type name:
+    // the localized text first, the plain one when that is empty; a type
+    // without a localized entry shows UnknownItemEffectDescription.
+    std::map<std::string, std::string> ItemEffectDescription;
+    std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
+    std::string UnknownItemEffectDescription = "???";
 
     // Every blueprint: the first call joins the slot lists in the order
     // default, helmet, body, handle, barrel, loader, stock and keeps the
@@ -90,7 +96,8 @@ private:
 BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
-                       ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable))
+                       ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
+                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {

@@ -41,6 +41,11 @@ public:
     // default nothing (no bar).
     virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
     virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
+    // Shows or hides an effect's icon on the unit's attribute bar.
+    virtual void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible)
+    {
+        (void)unit, (void)effect, (void)visible;
+    }
     // A map is loaded and the game mode is Arena; default false.
     virtual bool InArena() { return false; }
     // The loaded map's CurrentArenaMultiplierTier value when one is set; default none.

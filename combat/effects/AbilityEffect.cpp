@@ -31,6 +31,9 @@ void AbilityEffect::ApplyEffect()
     _active = true;
     Apply();
     MaxDuration = Duration;
+    if (EffectDisabled) {
+        return;  // the kind ended itself (cleanse, strip): no icon to show
+    }
     Unit* target = Target.get();
     if (target == nullptr || IgnoreVisualizeIcon) {
         return;

@@ -70,6 +70,9 @@ public:
     // registry, raises other's added event and applies it. Null when the
     // kind is not registered or `other` has no object.
     AbilityEffect* Transfer(Unit& other) const;
+    // Removes the effect now (unregistered, disabled, its undo run); the
+    // component goes at the end of the frame.
+    void EndEffect() { Remove(); }
 
 protected:
     // The kind's effect on its target.
@@ -99,23 +102,6 @@ public:
     virtual ~IDamageOverTimeEffect() = default;
     // What the effect will still deal (or heal) in its remaining ticks.
     virtual float TotalDamageLeft() const { return 0; }
-};
-
-class PoisonEffect : public AbilityEffect, public IDamageOverTimeEffect {
-public:
-    static constexpr const char* TypeName = "PoisonEffect";
-    std::string_view EffectTypeName() const override { return TypeName; }
-
-protected:
-    void Apply() override {}
-};
-class BleedEffect : public AbilityEffect, public IDamageOverTimeEffect {
-public:
-    static constexpr const char* TypeName = "BleedEffect";
-    std::string_view EffectTypeName() const override { return TypeName; }
-
-protected:
-    void Apply() override {}
 };
 
 }  // namespace Valdrenn

@@ -2,6 +2,7 @@
 
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/StatEffects.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 
 #include <map>
 
@@ -31,6 +32,19 @@ std::map<std::string, Factory, std::less<>>& Table()
         add(static_cast<BlindEffect*>(nullptr));
         add(static_cast<StunEffect*>(nullptr));
         add(static_cast<DamageReductionEffect*>(nullptr));
+        add(static_cast<BurnEffect*>(nullptr));
+        add(static_cast<HealingOverTimeEffect*>(nullptr));
+        add(static_cast<CheatDeathEffect*>(nullptr));
+        add(static_cast<MarkEffect*>(nullptr));
+        add(static_cast<ToughEffect*>(nullptr));
+        add(static_cast<ThornsEffect*>(nullptr));
+        add(static_cast<BlindOnHitEffect*>(nullptr));
+        add(static_cast<CleanseEffect*>(nullptr));
+        add(static_cast<StripEffect*>(nullptr));
+        add(static_cast<FreeCastEffect*>(nullptr));
+        add(static_cast<ImmunityEffect*>(nullptr));
+        add(static_cast<InvincibleEffect*>(nullptr));
+        add(static_cast<SilenceEffect*>(nullptr));
         return builtIn;
     }();
     return table;

@@ -1,6 +1,7 @@
 // The stat kinds: recompute the carrier's stats when they start and end.
 #include "combat/effects/StatEffects.h"
 
+#include "abilities/runes/RuneKinds.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 
@@ -14,6 +15,11 @@ void Recompute(const engine::Ref<Unit>& target)
     }
 }
 }  // namespace
+
+float AttackBuffEffect::GetEffectFactor() const
+{
+    return EffectFactor + (WarCryIncreasedDamageRune ? WarCryIncreasedDamageRune->GetValue(WarCryIncreasedDamageRune->IncreasedDamage, 0) : 0.0f);
+}
 
 void StatChangeEffect::Apply() { Recompute(Target); }
 
@@ -83,11 +89,21 @@ void DamageReductionEffect::Apply()
     _sumEffect.Remove(*unit, unit->BonusUnitStats.DamageReductionPercentage);
     _sumEffect.Add(*unit, unit->BonusUnitStats.DamageReductionPercentage, EffectFactor);
     unit->UpdateUnitStats(false);
-    // The energy-on-damage rune's handler joins with the rune kinds.
+    if (!_handler) {
+        _handler = unit->PostReceiveDamageEvent.Subscribe([this](HitInfo hit) {
+            Unit* carrier = Target.get();
+            if (EnergyOnDamageRune && carrier != nullptr && hit.Target.get() == carrier) {
+                carrier->Energy()->SetValue(carrier->Energy()->Value() +
+                                            EnergyOnDamageRune->GetValue(EnergyOnDamageRune->Energy, 0));
+            }
+        });
+    }
 }
 
 void DamageReductionEffect::OnEffectRemoved()
 {
+    _handler.reset();
+    EnergyOnDamageRune.reset();
     Unit* unit = Target.get();
     if (unit == nullptr) {
         return;

@@ -8,8 +8,14 @@
 
 #include "combat/effects/AbilityEffect.h"
 #include "combat/units/BonusStatShare.h"
+#include "platform/engine/Event.h"
+
+#include <memory>
 
 namespace Valdrenn {
+
+class WarCryIncreasedDamageRune;
+class TakeCoverEnergyOnDamageTakenRune;
 
 // A kind that only changes the numbers of the stat computation.
 class StatChangeEffect : public AbilityEffect {
@@ -25,9 +31,10 @@ protected:
 class AttackBuffEffect : public StatChangeEffect {
 public:
     VALDRENN_EFFECT_KIND(AttackBuffEffect)
-    // EffectFactor plus the war-cry rune's increased damage (0 without a
-    // rune; the rune joins with the rune kinds).
-    float GetEffectFactor() const { return EffectFactor; }
+    // The war cry's rune, when the cast carries one.
+    std::shared_ptr<Valdrenn::WarCryIncreasedDamageRune> WarCryIncreasedDamageRune;
+    // EffectFactor plus the rune's IncreasedDamage (0 without a rune).
+    float GetEffectFactor() const;
 };
 class ArmorBuffEffect : public StatChangeEffect {
 public:
@@ -95,6 +102,9 @@ protected:
 class DamageReductionEffect : public AbilityEffect {
 public:
     VALDRENN_EFFECT_KIND(DamageReductionEffect)
+    // The take-cover rune: every hit the carrier takes while the effect
+    // lasts gives it the rune's Energy.
+    std::shared_ptr<TakeCoverEnergyOnDamageTakenRune> EnergyOnDamageRune;
     // The share held now (0 once a respawn cleared it).
     float HeldShare() const;
 
@@ -105,6 +115,7 @@ protected:
 
 private:
     BonusStatShare _sumEffect;
+    engine::EventSubscription _handler;
 };
 
 #undef VALDRENN_EFFECT_KIND

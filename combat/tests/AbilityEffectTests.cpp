@@ -49,6 +49,9 @@ class AbilityEffectTest : public UnitTest {
 protected:
     AbilityEffectTest()
     {
+        for (const char* kind : {kImmunity, kStrip, kBuff}) {
+            replaced.emplace_back(kind, AbilityEffectTypes::Find(kind));
+        }
         AbilityEffectTypes::Register<CountingEffect>();
         AbilityEffectTypes::Register<BuffEffect>();
         AbilityEffectTypes::Register<ImmunityEffect>();
@@ -59,7 +62,16 @@ protected:
         subs.push_back(unit->AbilityEffectAddedEvent.Subscribe([this](AbilityEffect*) { ++added; }));
         subs.push_back(unit->AbilityEffectRemovedEvent.Subscribe([this](AbilityEffect*) { ++removed; }));
     }
+    // The stand-in kinds give the real ones back for the tests that follow.
+    ~AbilityEffectTest() override
+    {
+        for (const auto& [kind, factory] : replaced) {
+            AbilityEffectTypes::Register(kind, factory);
+        }
+    }
     CountingEffect* Add(float duration) { return unit->AddEffect<CountingEffect>(caster, duration); }
+
+    std::vector<std::pair<std::string, AbilityEffectTypes::Factory>> replaced;
 
     TestUnit* unit = nullptr;
     TestUnit* caster = nullptr;

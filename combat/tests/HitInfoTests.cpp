@@ -3,6 +3,7 @@
 #include "abilities/UnitAbility.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/tests/CombatFixture.h"
 #include "platform/media/Feedback.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/tests/UnitFixture.h"
 #include "platform/media/Feedback.h"

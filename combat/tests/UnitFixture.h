@@ -73,6 +73,8 @@ public:
     int iconsHidden = 0;
     void AddStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsShown; }
     void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsHidden; }
+    std::vector<bool> iconVisibility;
+    void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) override { iconVisibility.push_back(visible); }
     bool combatStarted = true;
     bool firstWave = false;
     bool CombatStarted() override { return combatStarted; }

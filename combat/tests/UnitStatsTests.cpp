@@ -241,6 +241,20 @@ TEST_F(UnitStatsTest, HealthToShieldUsesTheHealthBeforeTheChange)
     EXPECT_FLOAT_EQ(stats.MaxShield, 250);
 }
 
+TEST_F(UnitStatsTest, HealthToShieldSumsEveryCopy)
+{
+    StatUnit* unit = Soldier();
+    ConvertHealthToShieldBattleStartItemEffect first;
+    first.HealthToShieldFactor.MinValue = 0.15f;
+    ConvertHealthToShieldBattleStartItemEffect second;
+    second.HealthToShieldFactor.MinValue = 0.1f;
+    AddItemEffect(*unit, first);
+    AddItemEffect(*unit, second);
+    const UnitStatsData stats = unit->GetUnitStats(false, true, true);
+    EXPECT_FLOAT_EQ(stats.MaxHealth, 750);
+    EXPECT_FLOAT_EQ(stats.MaxShield, 250);
+}
+
 TEST_F(UnitStatsTest, CachedPerkKeepsAnsweringNone)
 {
     StatUnit* unit = Soldier();

@@ -4,6 +4,7 @@
 #include "app/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/units/Unit.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"

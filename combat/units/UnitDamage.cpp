@@ -13,6 +13,7 @@
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/HitInfo.h"
