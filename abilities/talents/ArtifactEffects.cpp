@@ -18,6 +18,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ArtifactRoutineTalentAction,
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -244,7 +245,7 @@ engine::Routine ArtifactMarkRandomTargetTalentAction::Run(engine::Ref<Unit> owne
         if (!enemies.empty()) {
             Unit* target = enemies[static_cast<std::size_t>(
                 VelkoCore::SeedRandom::Default().Next(0, static_cast<int>(enemies.size())))];
-            if (AbilityEffect* mark = target->AddEffectByType("MarkEffect", unit, GetValue(MarkDuration, 0))) {
+            if (auto* mark = target->AddEffect<MarkEffect>(unit, GetValue(MarkDuration, 0))) {
                 mark->EffectFactor = ArtifactValue();
             }
         }

@@ -14,7 +14,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::RoutinePassiveTalentAction, Valdrenn::AccurateP
                        Valdrenn::WarCryStunEffectTalentAction)
 
 #include "abilities/UnitAbility.h"
-#include "abilities/talents/TalentEffectValues.h"
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
@@ -22,6 +21,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::RoutinePassiveTalentAction, Valdrenn::AccurateP
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/effects/StatEffects.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/projectiles/ProjectileData.h"
 #include "combat/units/AttributeValueFloat.h"
@@ -38,20 +38,6 @@ namespace {
 constexpr float kForever = std::numeric_limits<float>::max();
 using Values = TalentAction::DescriptionValues;
 }  // namespace
-
-void SetTalentEffectValues(AbilityEffect* effect, std::initializer_list<std::pair<std::string_view, float>> values)
-{
-    if (effect == nullptr) {
-        return;
-    }
-    auto* target = dynamic_cast<ITalentEffectValues*>(effect);
-    for (const auto& [name, value] : values) {
-        if (target == nullptr || !target->SetTalentEffectValue(name, value)) {
-            engine::Debug::LogWarning(std::string(effect->EffectTypeName()) + " does not take the talent value " +
-                                      std::string(name) + "; it keeps its own");
-        }
-    }
-}
 
 namespace PassiveHitFilters {
 
@@ -131,7 +117,12 @@ std::string AimForTheKneesPassiveTalentAction::HandleRuntimeDescription(const st
 
 void BlindOnHitPassiveTalentAction::Activate(Unit& owner)
 {
-    owner.AddEffectByType("BlindOnHitEffect", &owner, GetValue(BlindDuration, 0));
+    // The effect blinds the units the owner strikes: it takes its chance
+    // and the blind's length from this talent (it has none of its own).
+    if (auto* effect = owner.AddEffect<BlindOnHitEffect>(&owner, GetValue(BlindDuration, 0))) {
+        effect->BlindChance = GetValue(BlindChance, 0);
+        effect->BlindDuration = GetValue(BlindDuration, 0);
+    }
 }
 
 std::string BlindOnHitPassiveTalentAction::HandleRuntimeDescription(const std::string& text,
@@ -172,9 +163,9 @@ engine::Routine CheatDeathPassiveTalentAction::AddEffectAtCombatStart(engine::Re
     if (unit == nullptr) {
         co_return;
     }
-    AbilityEffect* effect = unit->AddEffectByType("CheatDeathEffect", unit, kForever);
-    SetTalentEffectValues(effect, {{"HealPercentage", GetValue(HealPercentage, 0) +
-                                                          GetTalentPerkValue("healing", std::nullopt)}});
+    if (auto* effect = unit->AddEffect<CheatDeathEffect>(unit, kForever)) {
+        effect->HealPercentage = GetValue(HealPercentage, 0) + GetTalentPerkValue("healing", std::nullopt);
+    }
 }
 
 std::string CheatDeathPassiveTalentAction::HandleRuntimeDescription(const std::string& text,
@@ -215,7 +206,7 @@ void FreeCastPassiveTalentAction::Activate(Unit& owner)
         }
         const float chance = GetValue(Chance, 0) + GetTalentPerkValue("chance", std::nullopt);
         if (VelkoCore::SeedRandom::Default().NextDouble() <= chance) {
-            self->AddEffectByType("FreeCastEffect", self, GetValue(Duration, 0));
+            self->AddEffect<FreeCastEffect>(self, GetValue(Duration, 0));
         }
     }));
 }
@@ -371,8 +362,10 @@ std::string QuickReloadPassiveTalentAction::HandleRuntimeDescription(const std::
 
 void ThornsPassiveTalentAction::Activate(Unit& owner)
 {
-    AbilityEffect* effect = owner.AddEffectByType("ThornsEffect", &owner, kForever);
-    SetTalentEffectValues(effect, {{"Range", GetValue(Range, 0)}, {"Damage", GetValue(Damage, 0)}});
+    if (auto* effect = owner.AddEffect<ThornsEffect>(&owner, kForever)) {
+        effect->Range = GetValue(Range, 0);
+        effect->Damage = GetValue(Damage, 0);
+    }
 }
 
 std::string ThornsPassiveTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
@@ -392,8 +385,11 @@ engine::Routine ToughPassiveTalentAction::AddEffectAtCombatStart(engine::Ref<Uni
     if (unit == nullptr) {
         co_return;
     }
-    AbilityEffect* effect = unit->AddEffectByType("ToughEffect", unit, kForever);
-    SetTalentEffectValues(effect, {{"Range", GetValue(Range, 0)}, {"DamageReduction", GetValue(DamageReduction, 0)}});
+    // Refused (none): the routine just ends.
+    if (auto* effect = unit->AddEffect<ToughEffect>(unit, kForever)) {
+        effect->Range = GetValue(Range, 0);
+        effect->DamageReduction = GetValue(DamageReduction, 0);
+    }
 }
 
 std::string ToughPassiveTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)

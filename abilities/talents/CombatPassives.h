@@ -70,8 +70,8 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(AimForTheKneesPassiveTalentAction, (PassiveTalentAction), (Duration))
 
-// Puts a blind-on-hit effect on the owner for BlindDuration seconds; the
-// effect does the rest.
+// Puts a blind-on-hit effect on the owner for BlindDuration seconds, with
+// the talent's BlindChance and BlindDuration; the effect does the rest.
 class BlindOnHitPassiveTalentAction : public PassiveTalentAction {
 public:
     TalentValueData BlindChance;

@@ -1,9 +1,8 @@
 // The code-driven passives: which hits their handlers take, the effects
 // they put on, and the routines that wait for combat.
 #include "abilities/talents/CombatPassives.h"
-#include "abilities/talents/TalentEffectValues.h"
-#include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
+#include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/projectiles/ProjectileData.h"
 #include "combat/tests/UnitFixture.h"
@@ -11,37 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace Valdrenn {
 namespace {
-
-// Stand-ins for effect kinds that take talent numbers by name.
-template <const char* Name>
-class ValuedEffect : public AbilityEffect, public ITalentEffectValues {
-public:
-    static constexpr const char* TypeName = Name;
-    std::string_view EffectTypeName() const override { return TypeName; }
-    std::map<std::string, float, std::less<>> values;
-    bool SetTalentEffectValue(std::string_view name, float value) override
-    {
-        values[std::string(name)] = value;
-        return true;
-    }
-
-protected:
-    void Apply() override {}
-};
-constexpr char kFreeCast[] = "FreeCastEffect";
-constexpr char kTough[] = "ToughEffect";
-constexpr char kCheatDeath[] = "CheatDeathEffect";
-constexpr char kThorns[] = "ThornsEffect";
-constexpr char kBlindOnHit[] = "BlindOnHitEffect";
-using FreeCastStandIn = ValuedEffect<kFreeCast>;
-using ToughStandIn = ValuedEffect<kTough>;
-using CheatDeathStandIn = ValuedEffect<kCheatDeath>;
-using ThornsStandIn = ValuedEffect<kThorns>;
-using BlindOnHitStandIn = ValuedEffect<kBlindOnHit>;
 
 TalentValueData Fixed(float value) { return TalentValueData{value, 0, 0, BoostType::Flat, ""}; }
 
@@ -49,11 +20,6 @@ class CombatPassiveTest : public testing::UnitTest {
 protected:
     CombatPassiveTest()
     {
-        AbilityEffectTypes::Register<FreeCastStandIn>();
-        AbilityEffectTypes::Register<ToughStandIn>();
-        AbilityEffectTypes::Register<CheatDeathStandIn>();
-        AbilityEffectTypes::Register<ThornsStandIn>();
-        AbilityEffectTypes::Register<BlindOnHitStandIn>();
         owner = Spawned(teams->PlayerTeam());
         target = Spawned(teams->EnemyTeam());
         basicAttack = owner->gameObject()->AddComponent<testing::FakeAbility>();
@@ -196,10 +162,10 @@ TEST_F(CombatPassiveTest, FreeCastFollowsSkillCastsButNeverTheBasicAttack)
     freeCast.Duration = Fixed(5);
     auto clone = Activated(freeCast);
     owner->FinishCastAbilityEvent.Invoke(basicAttack);
-    EXPECT_EQ(owner->GetEffectByType(kFreeCast), nullptr);
+    EXPECT_FALSE(owner->HasEffect<FreeCastEffect>());
     owner->FinishCastAbilityEvent.Invoke(skill);
-    ASSERT_NE(owner->GetEffectByType(kFreeCast), nullptr);
-    EXPECT_FLOAT_EQ(owner->GetEffectByType(kFreeCast)->Duration, 5);
+    ASSERT_TRUE(owner->HasEffect<FreeCastEffect>());
+    EXPECT_FLOAT_EQ(owner->GetEffect<FreeCastEffect>()->Duration, 5);
 }
 
 TEST_F(CombatPassiveTest, IntimidatingNeedsThreeEnemiesInRange)
@@ -259,14 +225,13 @@ TEST_F(CombatPassiveTest, ToughActivatedTwiceBeforeCombatAddsOneEffectWhenCombat
     auto clone = Activated(tough);
     clone->Activate(*owner);
     engine.StepFrames(3);
-    EXPECT_EQ(owner->GetEffectByType(kTough), nullptr);
+    EXPECT_FALSE(owner->HasEffect<ToughEffect>());
     battle.combatStarted = true;
     engine.StepFrames(2);
-    ASSERT_EQ(owner->GetEffectsByType(kTough).size(), 1u);
-    auto* effect = dynamic_cast<ToughStandIn*>(owner->GetEffectByType(kTough));
-    ASSERT_NE(effect, nullptr);
-    EXPECT_FLOAT_EQ(effect->values.at("Range"), 6);
-    EXPECT_FLOAT_EQ(effect->values.at("DamageReduction"), 0.2f);
+    ASSERT_EQ(owner->GetEffects<ToughEffect>().size(), 1u);
+    const ToughEffect* effect = owner->GetEffect<ToughEffect>();
+    EXPECT_FLOAT_EQ(effect->Range, 6);
+    EXPECT_FLOAT_EQ(effect->DamageReduction, 0.2f);
 }
 
 TEST_F(CombatPassiveTest, CheatDeathWaitsForCombatAndThornsTakeTheirNumbersAtOnce)
@@ -276,21 +241,35 @@ TEST_F(CombatPassiveTest, CheatDeathWaitsForCombatAndThornsTakeTheirNumbersAtOnc
     cheat.HealPercentage = Fixed(0.3f);
     auto clone = Activated(cheat);
     engine.StepFrames(2);
-    EXPECT_EQ(owner->GetEffectByType(kCheatDeath), nullptr);
+    EXPECT_FALSE(owner->HasEffect<CheatDeathEffect>());
     battle.combatStarted = true;
     engine.StepFrames(2);
-    auto* effect = dynamic_cast<CheatDeathStandIn*>(owner->GetEffectByType(kCheatDeath));
+    const CheatDeathEffect* effect = owner->GetEffect<CheatDeathEffect>();
     ASSERT_NE(effect, nullptr);
-    EXPECT_FLOAT_EQ(effect->values.at("HealPercentage"), 0.3f);
+    EXPECT_FLOAT_EQ(effect->HealPercentage, 0.3f);
 
     ThornsPassiveTalentAction thorns;
     thorns.Range = Fixed(4);
     thorns.Damage = Fixed(12);
     auto spikes = Activated(thorns);
-    auto* thornsEffect = dynamic_cast<ThornsStandIn*>(owner->GetEffectByType(kThorns));
+    const ThornsEffect* thornsEffect = owner->GetEffect<ThornsEffect>();
     ASSERT_NE(thornsEffect, nullptr);
-    EXPECT_FLOAT_EQ(thornsEffect->values.at("Damage"), 12);
+    EXPECT_FLOAT_EQ(thornsEffect->Damage, 12);
+    EXPECT_FLOAT_EQ(thornsEffect->Range, 4);
     EXPECT_TRUE(AbilityEffect::IsPermanent(thornsEffect->Duration));
+}
+
+TEST_F(CombatPassiveTest, BlindOnHitPutsItsEffectOnTheOwnerWithTheTalentsNumbers)
+{
+    BlindOnHitPassiveTalentAction blind;
+    blind.BlindChance = Fixed(0.25f);
+    blind.BlindDuration = Fixed(1.5f);
+    auto clone = Activated(blind);
+    const BlindOnHitEffect* effect = owner->GetEffect<BlindOnHitEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->Duration, 1.5f);
+    EXPECT_FLOAT_EQ(effect->BlindChance, 0.25f);
+    EXPECT_FLOAT_EQ(effect->BlindDuration, 1.5f);
 }
 
 TEST_F(CombatPassiveTest, ADestroyedPassiveLeavesNoListenerBehind)
