@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/IRandomizer.h"
+#include "app/AssetReference.h"
 #include "items/ItemEnums.h"
 #include "items/Stats.h"
 #include "platform/serializer/Describe.h"
@@ -51,6 +52,8 @@ public:
     // Weight among the templates of a slot.
     float DropWeight = 1.0f;
     float Scale = 1.2f;
+    // The model shown for items of this template (gun parts and helmets).
+    AssetReference ItemAssetReferenceGameObject;
 
     std::string GetItemName() const { return Name.empty() ? std::string("UNNAMED") : Name; }
     bool IsInLevelRange(std::int32_t itemLevel) const
@@ -75,7 +78,7 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ItemPrefabData, (),
                       (Id, Name, InternalName, Description, MinMaxItemLevel, CanDrop, ItemType, TalentReferences,
-                       MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale))
+                       MainStat, AvailableRarities, GuaranteedSubStats, DropWeight, Scale, ItemAssetReferenceGameObject))
 
 // Rolling in a range (a, b): a + (b − a)·clamp01(draw), rounded to 2 decimals
 // with halves to even. Single precision, as the item rules store rolls.

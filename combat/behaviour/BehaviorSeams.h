@@ -14,6 +14,7 @@
 #include "combat/Fwd.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -25,6 +26,7 @@
 namespace Valdrenn {
 
 class BaseAbilityTalentAction;
+class InteractableAlly;
 class TalentAction;
 class UnitAbility;
 
@@ -101,6 +103,18 @@ public:
     virtual void RemoveAttributeBar(Unit& unit) { (void)unit; }
     // Places the click-to-move footstep marker.
     virtual void SpawnMoveTargetFootstep(const glm::vec3& position) { (void)position; }
+
+    // ---- what the weapon behaviours read of the running wave ----
+    // The current wave's walk target; none (default) without a wave.
+    virtual engine::Transform* CurrentWaveMoveTarget() { return nullptr; }
+    // The current wave has a collect objective; default false.
+    virtual bool CurrentWaveHasCollectTarget() { return false; }
+    // Counts the waves started: a routine tied to one wave ends when it changes.
+    virtual std::int64_t CurrentWaveSerial() { return 0; }
+    // The map's ally of event and conversation waves; default none.
+    virtual InteractableAlly* CurrentInteractableAlly() { return nullptr; }
+    // A battle map is in play; default false.
+    virtual bool IsInGame() { return false; }
 };
 
 }  // namespace Valdrenn

@@ -11,6 +11,7 @@
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/Unit.h"
+#include "combat/weapons/WeaponUnit.h"
 #include "framework/GameObjectExtensions.h"
 #include "framework/Seam.h"
 #include "platform/animation/Animancer.h"
@@ -459,11 +460,24 @@ void UnitBehavior::FindClosestEnemyInRange(bool forced)
     }
 }
 
+const WeaponUnit* UnitBehavior::AimingWeaponUnit() const { return dynamic_cast<const WeaponUnit*>(Owner.get()); }
+
 bool UnitBehavior::IsTargetInAttackAngle(const Unit* target, float extraAimAtTargetAttackAngle) const
 {
-    (void)extraAimAtTargetAttackAngle;
-    // Only weapon units aim; the weapon code answers their angle.
-    return target != nullptr;
+    if (target == nullptr) {
+        return false;
+    }
+    // Only weapon units aim: the angle from their sampled fire point.
+    const WeaponUnit* weaponUnit = AimingWeaponUnit();
+    if (weaponUnit == nullptr) {
+        return true;
+    }
+    const glm::vec3 forward = weaponUnit->FirePointForward;
+    const glm::vec3 to = target->LastUpperChestTransformPosition - weaponUnit->FirePointPosition;
+    const float lengths = glm::length(forward) * glm::length(to);
+    const float angle =
+        lengths < 1e-15f ? 0.0f : std::acos(std::clamp(glm::dot(forward, to) / lengths, -1.0f, 1.0f)) * 57.29578f;
+    return angle < MovementSettings().AimAtTargetAttackAngle + extraAimAtTargetAttackAngle;
 }
 
 bool UnitBehavior::IsFacingTarget(const Unit* target, float dotAmount) const

@@ -34,6 +34,7 @@ namespace Valdrenn {
 class BehaviorState;
 class BehaviorCompletionCondition;
 class UnitAbility;
+class WeaponUnit;
 
 // States up to 999 let the behaviour run; 6 to 999 allow casting.
 enum class UnitState : std::int32_t {
@@ -154,6 +155,8 @@ public:
     // unless forced.
     void FindClosestEnemyInRange(bool forced);
     bool IsTargetInAttackAngle(const Unit* target, float extraAimAtTargetAttackAngle) const;
+    // The owner when it is a weapon unit (it aims from its fire point); none otherwise.
+    virtual const WeaponUnit* AimingWeaponUnit() const;
     bool IsFacingTarget(const Unit* target, float dotAmount) const;
     bool CanSeeTarget(const Unit* unit) const;
     void SetCastOrIdleOrMove(bool forceIdle);

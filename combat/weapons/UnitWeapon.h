@@ -23,6 +23,8 @@ public:
     std::int32_t Ammo = 0;
     // Seconds between two shots; the stat refresh sets 1 / FireRate.
     float UseRate = 0;
+    // Added to the speed of this unit's projectiles; raised by talents.
+    float ProjectileSpeedBonus = 0;
     bool IsReloading = false;
 
     // Clip capacity. Setting it lowers Ammo to the new capacity when Ammo
