@@ -17,8 +17,6 @@ public:
 
     // Share added to the attack range (0.1 is +10 %).
     float RangeBonus = 0;
-    // Added to the speed of the projectiles the weapon fires.
-    float ProjectileSpeedBonus = 0;
     // Rounds left in the clip.
     std::int32_t Ammo = 0;
     // Seconds between two shots; the stat refresh sets 1 / FireRate.
