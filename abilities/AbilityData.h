@@ -103,6 +103,26 @@ struct UISpellInfo {
     float ImpactRadius = 0;
     // The talent the values were built from.
     std::shared_ptr<TalentAction> LinkedTalent;
+
+    // The upgrade preview: the ten cast values of `left` minus those of
+    // `right`, left's talent, and everything else at its default (no id,
+    // texts or StartCooldown, a white icon colour).
+    friend UISpellInfo operator-(const UISpellInfo& left, const UISpellInfo& right)
+    {
+        UISpellInfo difference;
+        difference.Range = left.Range - right.Range;
+        difference.Cooldown = left.Cooldown - right.Cooldown;
+        difference.CastTime = left.CastTime - right.CastTime;
+        difference.PowerCost = left.PowerCost - right.PowerCost;
+        difference.SpellValue = left.SpellValue - right.SpellValue;
+        difference.SpellDuration = left.SpellDuration - right.SpellDuration;
+        difference.Ticks = left.Ticks - right.Ticks;
+        difference.ProjectileSpeed = left.ProjectileSpeed - right.ProjectileSpeed;
+        difference.AreaEffectSize = left.AreaEffectSize - right.AreaEffectSize;
+        difference.ImpactRadius = left.ImpactRadius - right.ImpactRadius;
+        difference.LinkedTalent = left.LinkedTalent;
+        return difference;
+    }
 };
 
 }  // namespace Valdrenn

@@ -37,8 +37,8 @@ bool Matches(const std::optional<std::string>& skillType, std::string_view wante
     return !skillType || skillType->empty() || *skillType == wanted;
 }
 
-// The player's equipped items as a snapshot's item map (copies of the
-// inventory record's items).
+}  // namespace
+
 std::map<ItemTypes, std::shared_ptr<ItemData>> PlayerEquippedItems()
 {
     std::map<ItemTypes, std::shared_ptr<ItemData>> items;
@@ -51,7 +51,6 @@ std::map<ItemTypes, std::shared_ptr<ItemData>> PlayerEquippedItems()
     }
     return items;
 }
-}  // namespace
 
 float SkillPerkValue(BaseAbilityTalentAction& talent, float baseValue, SkillBoostTypes kind,
                      std::string_view skillType, bool skillTalent)

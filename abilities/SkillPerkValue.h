@@ -4,12 +4,21 @@
 #pragma once
 
 #include "abilities/AbilityData.h"
+#include "items/ItemEnums.h"
+
+#include <map>
+#include <memory>
 
 #include <string_view>
 
 namespace Valdrenn {
 
 class BaseAbilityTalentAction;
+class ItemData;
+
+// The player's equipped items as a snapshot's item map (copies of the
+// inventory record's items); empty before the inventory has loaded.
+std::map<ItemTypes, std::shared_ptr<ItemData>> PlayerEquippedItems();
 
 // (base + flat + basePerc × base) × (1 + totalPerc), the three sums taken
 // over the perks of the build's equipped items (not while the talent is

@@ -32,6 +32,8 @@
 
 namespace Valdrenn {
 
+class UnitAbility;
+
 // Talents that carry an identity (abilities, runes, passives).
 class ITalentActionId {
 public:
@@ -252,6 +254,7 @@ public:
         copy->_overrideUnit = unit;
         copy->_characterData = std::move(characterData);
         copy->OnCloned(rune);
+        copy->OnClonedFrom(*this);
         copy->_talentEntry = _talentEntry;
         copy->_overrideTalentSpent = 1;
         copy->ClearCache();
@@ -267,6 +270,9 @@ protected:
     virtual std::shared_ptr<TalentAction> CopyForClone() const { return nullptr; }
     // Run on a fresh clone after its owner is set; ability talents keep the rune.
     virtual void OnCloned(const std::optional<VelkoRuneId>& rune) { (void)rune; }
+    // Run on a fresh clone with its prototype: kinds that keep run-time
+    // links to other objects (an artifact's item) copy them here.
+    virtual void OnClonedFrom(const TalentAction& prototype) { (void)prototype; }
     // Forgets the values computed for the owner.
     virtual void ClearCachedValues() { _cachedTalentPerkValue.reset(); }
 
@@ -445,6 +451,13 @@ public:
     TalentValueData DamageModifier;
 
     std::int32_t MaxPoints() const override { return 1; }
+    // The damage modifier of `attack` when it is this talent's attack kind;
+    // null otherwise (and for this base, which grants no attack).
+    virtual float* AttackDamageModifier(UnitAbility& attack) const
+    {
+        (void)attack;
+        return nullptr;
+    }
 };
 BOOST_DESCRIBE_STRUCT(WeaponAbilityTalentAction, (BaseAbilityTalentAction), (DamageModifier))
 

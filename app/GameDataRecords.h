@@ -163,15 +163,41 @@ public:
     std::map<VelkoActiveAbilityId, UnlockAbilities> RuneActiveAbilities;
     // The runes each passive ability can take (entries in key order).
     std::map<VelkoPassiveAbilityId, UnlockAbilities> RunePassiveAbilities;
+    // Retired entries kept in the record; no rule reads them.
+    std::map<VelkoActiveAbilityId, UnlockAbilities> ArchivedRuneActiveAbilities;
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> ArchivedRunePassiveAbilities;
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<BaseAbilityTalentAction>>>>
+        ArchivedActiveAbilities;
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<IPassiveTalentAction>>>>
+        ArchivedPassiveAbilities;
     // The passives that stats references name.
     std::vector<std::shared_ptr<IPassiveTalentAction>> ReferenceStatsPassives;
+    // Reference runes kept in the record; no rule reads them.
+    std::map<VelkoActiveAbilityId, UnlockAbilities> ReferenceRuneActiveAbilities;
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> ReferenceRunePassiveAbilities;
+    // Text of the empty rune slot and of an empty skill slot.
+    VelkoLocalizationId EmptyRuneLocalized;
+    VelkoLocalizationId EmptySkillLocalized;
 
-    // Rebuilds the record's run-time caches once the record is loaded (none yet).
-    void OnAllDataLoaded() override {}
+    // Writes every listed unlock rule into its talent (abilities, passives,
+    // then the runes of active and of passive skills); a talent listed twice
+    // keeps the later rule. Missing lists and empty slots are skipped.
+    // Works on the manager's current record (GameDataManager::TalentTree).
+    void OnAllDataLoaded() override;
+    // The display drops of what unlocks between the levels just reached:
+    // abilities, passives, active-skill runes, passive-skill runes, each in
+    // list order, for the rules whose level lies in (min - 1, max] of
+    // `levels` (LevelUnlock) or of `paragonLevels` (ParagonLevelUnlock).
+    // A rule with number 0 and every other kind never counts. In
+    // abilities/talents/TalentTreeRules.cpp.
+    std::vector<std::shared_ptr<IDropable>> GetAbilitiesAndRunes(const std::vector<std::int32_t>& levels,
+                                                                 const std::vector<std::int32_t>& paragonLevels) const;
 };
 BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>),
                       (ActiveAbilities, PassiveAbilities, RuneActiveAbilities, RunePassiveAbilities,
-                       ReferenceStatsPassives))
+                       ArchivedRuneActiveAbilities, ArchivedRunePassiveAbilities, ArchivedActiveAbilities,
+                       ArchivedPassiveAbilities, ReferenceStatsPassives, ReferenceRuneActiveAbilities,
+                       ReferenceRunePassiveAbilities, EmptyRuneLocalized, EmptySkillLocalized))
 
 // The utility tree record.
 class UtilityTreeData : public GameDataGeneric<UtilityTreeData> {

@@ -7,8 +7,12 @@
 #include "abilities/ItemPerkAction.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/TalentAction.h"
+#include "abilities/talents/ArtifactTalents.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "abilities/talents/UtilityTalents.h"
 #include "app/GameManager.h"
+#include "items/Artifact.h"
+#include "items/ItemContentIds.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -25,7 +29,7 @@ namespace {
 // The talent's value of the stat kind at one point, when it is a stat talent.
 float StatTalentValue(const TalentAction* talent, StatsBoostTypes kind)
 {
-    const auto* stats = dynamic_cast<const StatsUnitTalentAction*>(talent);
+    const auto* stats = dynamic_cast<const IUnitStatsTalent*>(talent);
     return stats != nullptr ? stats->SumUnitStatValue(kind) : 0.0f;
 }
 
@@ -49,6 +53,35 @@ float PerkStatsBoost(ItemData& item, StatsBoostTypes kind)
         }
     }
     return sum;
+}
+
+// The values of the player's owned utility talents of kind T (points read
+// afresh), each for its own value record.
+template <class T>
+float UtilityFind(TalentValueData T::*record)
+{
+    float sum = 0.0f;
+    const TalentAction reader;  // no build: the player's own spent points
+    for (const std::shared_ptr<T>& talent : reader.GetAllUserUtility<T>()) {
+        talent->ClearCache();
+        sum += talent->GetValue((*talent).*record, 0);
+    }
+    return sum;
+}
+
+// The stat boost of the item's artifact effect for the kind (no unit).
+float ArtifactFind(const ItemData& item, StatsBoostTypes kind)
+{
+    if (item.ArtifactLinkId == 0) return 0.0f;
+    const std::shared_ptr<Artifact> artifact = VelkoArtifactId(item.ArtifactLinkId).GetData();
+    if (!artifact || !artifact->ArtifactEffect) return 0.0f;
+    const std::shared_ptr<TalentAction> copy = artifact->ArtifactEffect->Clone(engine::Ref<Unit>(), std::make_shared<CharacterData>(), std::nullopt);
+    if (auto* linked = dynamic_cast<IArtifactTalentAction*>(copy.get())) {
+        linked->SetSourceItem(std::make_shared<ItemData>(item));
+        linked->SetLinkedArtifact(artifact);
+    }
+    const auto* stats = dynamic_cast<const IUnitStatsTalent*>(copy.get());
+    return stats != nullptr ? stats->SumUnitStatValue(kind) : 0.0f;
 }
 
 bool Contains(const std::vector<std::string>& names, const std::optional<std::string>& name)
@@ -75,7 +108,14 @@ float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedIt
         if (item) {
             ItemData copy = *item;
             total += PerkStatsBoost(copy, kind);
+            total += ArtifactFind(*item, kind);
         }
+    }
+    // The owned utility talents of the kind.
+    if (kind == StatsBoostTypes::GoldFind) {
+        total += UtilityFind(&GoldFindTalentAction::GoldFind);
+    } else if (kind == StatsBoostTypes::MagicFind) {
+        total += UtilityFind(&LuckyTalentAction::Lucky);
     }
     // The battle hero's dimension boosts.
     if (const auto& dimension = PlayerRulesHooks::Current().HeroDimensionBoost) {

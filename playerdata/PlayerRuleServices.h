@@ -79,8 +79,9 @@ public:
     // (LevelManagerData.StageSelectDatas); default none.
     virtual std::optional<LevelUnlock> ArenaStageUnlock() { return std::nullopt; }
     // The summed integer Amount of the player's spent repeat-count utility
-    // talents (IncreaseGPSAmountTalentAction); default 0.
-    virtual std::int32_t RepeatCountTalentAmount() { return 0; }
+    // talents (IncreaseGPSAmountTalentAction), points read afresh; 0 when
+    // the player owns none. In PlayerRuleServices.cpp.
+    virtual std::int32_t RepeatCountTalentAmount();
 
 private:
     std::optional<FriendRows> _friendList;

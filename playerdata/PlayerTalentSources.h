@@ -1,7 +1,8 @@
-// The talent sources the player's data answers: skin and pet passives and
-// the utility tree's node talents. Installed by the composition root as
-// the stat computation's ITalentSources; the artifact effects and the tree
-// screen's generated entries keep their defaults until those rules exist.
+// The talent sources the player's data answers: skin and pet passives, the
+// utility tree's node talents and the artifact effects of items. Installed
+// by the composition root as the stat computation's ITalentSources; the
+// tree screen's generated entries keep their default until that screen
+// exists.
 #pragma once
 
 #include "abilities/AbilitySeams.h"
@@ -15,6 +16,12 @@ public:
                                                              const std::shared_ptr<UserSkinData>& data) override;
     std::shared_ptr<TalentAction> PetPassive(std::optional<std::int32_t> pet,
                                              const std::shared_ptr<UserPetData>& data) override;
+    // A copy of the applied artifact's effect for the unit and build; an
+    // artifact talent copy is linked to the artifact and to the build's own
+    // item record (so later applications raise its values). None without
+    // an artifact, for an unknown one or one without an effect.
+    std::shared_ptr<TalentAction> ArtifactEffect(ItemData& item, Unit& unit,
+                                                 const std::shared_ptr<CharacterData>& build) override;
 };
 
 }  // namespace Valdrenn

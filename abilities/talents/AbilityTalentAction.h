@@ -82,6 +82,11 @@ public:
     {
         return SkillPerkValue(*this, baseValue, kind, T::TypeName, false);
     }
+    float* AttackDamageModifier(UnitAbility& attack) const override
+    {
+        T* typed = dynamic_cast<T*>(&attack);
+        return typed != nullptr ? &typed->DamageModifier : nullptr;
+    }
 
 protected:
     // The unit the attack was last given to.

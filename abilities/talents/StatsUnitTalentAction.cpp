@@ -6,6 +6,8 @@ VALDRENN_RECORD_TABLES(Valdrenn::IUnitStatsTalent, Valdrenn::StatsUnitTalentActi
 
 #include "combat/units/Unit.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 namespace Valdrenn {
 
 bool StatsUnitTalentAction::Check(const Unit* unit) const
@@ -24,16 +26,44 @@ void StatsUnitTalentAction::UpdateUnitStats(Unit* unit, UnitStatsData& stats)
     }
 }
 
-const TalentValueData* StatsUnitTalentAction::GetUnitStatValue(StatsBoostTypes type) const
+bool StatsUnitTalentAction::GetUnitStatValue(StatsBoostTypes type, TalentValueData& value) const
 {
     const auto found = StatsBoostDict.find(type);
-    return found == StatsBoostDict.end() ? nullptr : &found->second;
+    if (found == StatsBoostDict.end()) {
+        return false;
+    }
+    value = found->second;
+    return true;
 }
 
 float StatsUnitTalentAction::SumUnitStatValue(StatsBoostTypes type) const
 {
-    const TalentValueData* value = GetUnitStatValue(type);
-    return value != nullptr ? value->GetValue(1) : 0.0f;
+    const auto found = StatsBoostDict.find(type);
+    return found != StatsBoostDict.end() ? found->second.GetValue(1) : 0.0f;
+}
+
+std::string StatsUnitTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+{
+    return DescribeStatTable(*this, StatsBoostDict, text, levelOffset);
+}
+
+std::string DescribeStatTable(const TalentAction& talent, const IUnitStatsTalent::StatsBoostTable& table,
+                              std::string text, std::int32_t levelOffset)
+{
+    const std::int32_t spent = talent.TalentSpent();
+    const bool currentOnly = (levelOffset < 1 && spent < 1) || !talent.HasNotMaxed(spent);
+    for (const auto& [type, value] : table) {
+        const float factor = value.Type != BoostType::Flat ? 100.0f : 1.0f;
+        const std::string placeholder = "{" + std::string(boost::describe::enum_to_string(type, "?")) + "}";
+        const float current = talent.GetValue(value, 0) * factor;
+        if (currentOnly) {
+            text = TalentAction::ReplaceCaseInsensitive(std::move(text), placeholder, current, std::nullopt);
+        } else {
+            text = TalentAction::ReplaceCaseInsensitive(std::move(text), placeholder, current,
+                                                        talent.GetValue(value, levelOffset) * factor);
+        }
+    }
+    return text;
 }
 
 std::int32_t StatsBoostUtilityAction::TalentSpent() const

@@ -9,6 +9,7 @@
 #include "platform/serializer/Describe.h"
 
 #include <map>
+#include <string>
 #include <memory>
 #include <typeinfo>
 
@@ -28,8 +29,20 @@ public:
     virtual const StatsBoostTable* GetStatsBoostDict() const = 0;
     // A value record at the talent's points (offset 0).
     virtual float GetStatValue(const TalentValueData& value) const = 0;
+    // The talent's record of a stat kind into `value`; false (and `value`
+    // left alone) when it has none.
+    virtual bool GetUnitStatValue(StatsBoostTypes type, TalentValueData& value) const = 0;
+    // The talent's boost of one stat kind as the find sums read it.
+    virtual float SumUnitStatValue(StatsBoostTypes type) const = 0;
 };
 BOOST_DESCRIBE_STRUCT(IUnitStatsTalent, (), ())
+
+// The stat description of `talent`: each entry of `table`, in table order,
+// fills its "{Kind}" placeholder (a format may be written into it, such as
+// {Damage:F1}); percentage kinds show × 100. Only the current value when
+// not previewing (levelOffset < 1 with no points spent) or maxed.
+std::string DescribeStatTable(const TalentAction& talent, const IUnitStatsTalent::StatsBoostTable& table,
+                              std::string text, std::int32_t levelOffset);
 
 class StatsUnitTalentAction : public TalentAction, public IUnitStatsTalent {
 public:
@@ -44,10 +57,14 @@ public:
     void LateUpdateUnitStatsPost(Unit* unit, UnitStatsData& stats) override { (void)unit, (void)stats; }
     const StatsBoostTable* GetStatsBoostDict() const override { return &StatsBoostDict; }
     float GetStatValue(const TalentValueData& value) const override { return GetValue(value, 0); }
-    // The record of a kind, or null.
-    const TalentValueData* GetUnitStatValue(StatsBoostTypes type) const;
+    // The table's record of a kind.
+    bool GetUnitStatValue(StatsBoostTypes type, TalentValueData& value) const override;
     // The kind's value at one point without boosts; 0 when absent.
-    float SumUnitStatValue(StatsBoostTypes type) const;
+    float SumUnitStatValue(StatsBoostTypes type) const override;
+    // Each table entry as a "{Kind}" placeholder: the value at the talent's
+    // points (× 100 for percentage kinds), with the next point's value while
+    // previewing (levelOffset ≥ 1 or points spent) and not maxed.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
 
 protected:
     std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<StatsUnitTalentAction>(*this); }

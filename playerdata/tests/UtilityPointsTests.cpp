@@ -5,7 +5,11 @@
 
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "abilities/talents/TalentNode.h"
+#include "abilities/talents/UtilityTalents.h"
+#include "framework/Seam.h"
+#include "playerdata/PlayerRuleServices.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/PlayerTalentSources.h"
 
 #include <map>
 #include <string>
@@ -99,6 +103,40 @@ TEST_F(UtilityPoints, NodesAreFoundOnceTheTreeHasBuiltThem)
     ScopedPlayerRulesHooks scoped(std::move(hooks));
     EXPECT_EQ(Save().GetUtilityNodeById("gold"), nodes["gold"]);
     EXPECT_EQ(Save().GetUtilityNodeById("none"), nullptr);
+}
+
+TEST_F(UtilityPoints, OwnedUtilityTalentsRaiseGoldFindAndTheRepeatCount)
+{
+    const auto onNode = [this](const std::string& id, std::shared_ptr<TalentAction> talent) {
+        auto node = std::make_shared<TalentNode>();
+        node->TalentId = id;
+        node->TalentAction = talent;
+        nodes[id] = node;
+        entries[id] = PointTreeEntry(node);
+        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    };
+    auto gold = std::make_shared<GoldFindTalentAction>();
+    gold->GoldFind = TalentValueData{0.1f, 0.05f, 0, BoostType::Flat, ""};
+    auto repeat = std::make_shared<IncreaseGPSAmountTalentAction>();
+    repeat->Amount = TalentValueData{1, 1, 0, BoostType::Flat, ""};
+    onNode("goldfind", gold);
+    onNode("repeat", repeat);
+    PlayerRulesHooks hooks;
+    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
+        auto it = nodes.find(id);
+        return it != nodes.end() ? it->second : nullptr;
+    };
+    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    PlayerTalentSources sources;
+    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
+    IPlayerRuleServices services;
+
+    const float base = Save().GetGoldFind();
+    EXPECT_EQ(services.RepeatCountTalentAmount(), 0) << "no points: not owned";
+    Save().SetUtilityPointSpend(entries["goldfind"], 2, 0);
+    Save().SetUtilityPointSpend(entries["repeat"], 3, 0);
+    EXPECT_FLOAT_EQ(Save().GetGoldFind() - base, 0.15f);
+    EXPECT_EQ(services.RepeatCountTalentAmount(), 3);
 }
 
 TEST_F(UtilityPoints, ResetClearsEveryNodeAndRefreshesTheItems)
