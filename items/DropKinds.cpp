@@ -250,9 +250,11 @@ std::string BlueprintDrop::GetRuntimeTooltipLeft()
     std::string text = "~";
     text += Name();
     text += "\n";
-    // The blueprint's item-effect description joins with the crafting records.
-    if (GetData()) {
-        text += "<size=28></size>";
+    if (const std::shared_ptr<Blueprint> blueprint = GetData()) {
+        // A blueprint preview: the effect's text without an item.
+        text += "<size=28>";
+        if (blueprint->ItemEffectAction) text += blueprint->ItemEffectAction->GetRuntimeDescription(nullptr);
+        text += "</size>";
     }
     return text;
 }

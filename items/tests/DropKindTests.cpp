@@ -1,6 +1,9 @@
 // Drop kinds: stored forms, names and tooltips, amounts scaled by the
 // player's record, slot grants within their bounds.
 
+#include "abilities/ItemEffectAction.h"
+#include "app/GameDataRecords.h"
+#include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/IDropableExtensions.h"
 #include "items/tests/ItemsTestSupport.h"
@@ -158,10 +161,27 @@ TEST_F(DropKindTexts, TooltipsUseTheTitleAndBodyForm)
     AdvanceRegionDrop region;
     EXPECT_EQ(region.GetRuntimeTooltipLeft(), titled(region, "Advance to the next region"));
 
+    // The crafting record joins its blueprint lists once, on first use.
+    auto craft = manager->CraftManager();
+    ASSERT_NE(craft, nullptr);
+    craft->UnknownItemEffectDescription = "Never reloads";
+    auto plain = std::make_shared<Blueprint>();
+    plain->InternalBlueprintId = 21;
+    auto special = std::make_shared<Blueprint>();
+    special->InternalBlueprintId = 22;
+    special->ItemEffectAction = std::make_shared<NoReloadItemEffect>();
+    craft->DefaultBlueprints = {plain, special};
     BlueprintDrop blueprint;
     EXPECT_EQ(blueprint.Rarity(), Rarities::Epic) << "an unresolved blueprint counts as Epic";
     EXPECT_EQ(blueprint.GetRuntimeTooltipLeft(), "~Unnamed blueprint\n");
     EXPECT_EQ(blueprint.ToString(), "[0] Unnamed blueprint");
+    BlueprintDrop plainDrop;
+    plainDrop.BlueprintId = VelkoBlueprintId(21);
+    EXPECT_EQ(plainDrop.GetRuntimeTooltipLeft(), "~" + plainDrop.Name() + "\n<size=28></size>");
+    BlueprintDrop specialDrop;
+    specialDrop.BlueprintId = VelkoBlueprintId(22);
+    EXPECT_EQ(specialDrop.GetRuntimeTooltipLeft(), "~" + specialDrop.Name() + "\n<size=28>Never reloads</size>")
+        << "the effect's text under the name";
 
     ArtifactDrop artifact;
     EXPECT_EQ(artifact.ApplicabilityText(), "<color=#17fc03>All</color> Items");
