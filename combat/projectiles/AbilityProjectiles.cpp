@@ -1,6 +1,7 @@
 #include "combat/projectiles/ProjectileAbility.h"
 
 #include "abilities/UnitAbility.h"
+#include "abilities/perks/ItemPerkKinds.h"
 #include "app/ObjectPoolManager.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/behaviour/TeamManager.h"
@@ -45,6 +46,10 @@ std::shared_ptr<ProjectileData> IProjectileAbility::SetupProjectileData(HeroProj
     data->CriticalDamage = owner != nullptr ? owner->UnitStats.CriticalDamage : 0.0f;
     data->UniqueFireId = random.Next();
     data->ArmorPenetrationPercentage = 0;
+    std::shared_ptr<IgnoreArmorItemPerkAction> ignoreArmor;
+    if (owner != nullptr && owner->GetCachedPerk(ignoreArmor)) {
+        data->ArmorPenetrationPercentage += ignoreArmor->GetValue(ignoreArmor->IgnoreArmor);
+    }
     data->ArmorPenetrationFlat = 0;
     data->IsHeal = false;
     data->DamageMultiplier = 1;
@@ -58,8 +63,18 @@ std::shared_ptr<ProjectileData> IProjectileAbility::SetupProjectileData(HeroProj
     data->AutoCalculateProjectileDamage = true;
     data->ApplyRecoil = true;
     data->ProjectileDamageAbilityType = ProjectileDamageType::AbilityWeaponDamage;
-    const float chance = owner != nullptr ? owner->UnitStats.CriticalChance : 0.0f;
-    data->CriticalHit = random.NextDouble() <= static_cast<double>(chance + GetCritBonus());
+    // The low-health perk makes the shot critical without a roll; otherwise
+    // (or without the perk) the owner's chance decides.
+    bool critical = false;
+    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> lowHealth;
+    if (owner != nullptr && owner->GetCachedPerk(lowHealth) && owner->UnitStats.MaxHealth > 0) {
+        critical = owner->Health()->Value() / owner->UnitStats.MaxHealth <= lowHealth->GetValue(lowHealth->HealthRange);
+    }
+    if (!critical) {
+        const float chance = owner != nullptr ? owner->UnitStats.CriticalChance : 0.0f;
+        critical = random.NextDouble() <= static_cast<double>(chance + GetCritBonus());
+    }
+    data->CriticalHit = critical;
 
     ProjectileMoveData& move = data->ProjectileMoveData;
     move.MoveType = ProjectileMoveType::MoveToTarget;

@@ -1,6 +1,7 @@
 #include "combat/projectiles/ProjectileAbility.h"
 
 #include "abilities/UnitAbility.h"
+#include "abilities/perks/ItemPerkKinds.h"
 #include "combat/particles/BattleParticles.h"
 #include "combat/tests/ProjectileFixture.h"
 #include "framework/VelkoEngine.h"
@@ -135,6 +136,28 @@ TEST_F(AbilityProjectileTest, ShotsOfOneFrameEjectTheirShellsTogether)
     EXPECT_EQ(ejectors, 1) << "shots fired while the ejector loads wait for it";
     EXPECT_EQ(shooter->EjectEmitsLeft, 0);
     EXPECT_TRUE(shooter->EjectParticleObject);
+}
+
+TEST_F(AbilityProjectileTest, PerksOfTheShooterSetArmourPenetrationAndLowHealthCriticals)
+{
+    auto* projectile = engine::GameObject::Create("Shot")->AddComponent<HeroProjectile>();
+    shooter->UnitStats.CriticalChance = -1.0f;  // no roll ever succeeds
+    shooter->UnitStats.MaxHealth = 100;
+    auto lowHealth = std::make_shared<LowHealthAlwaysCriticalHitItemPerkAction>();
+    lowHealth->HealthRange.MinValue = 0.3f;
+    auto ignoreArmor = std::make_shared<IgnoreArmorItemPerkAction>();
+    ignoreArmor->IgnoreArmor.MinValue = 25.0f;
+    shooter->ItemPerks = {lowHealth, ignoreArmor};
+    struct Case {
+        float health;
+        bool critical;
+    } const cases[] = {{30.0f, true}, {10.0f, true}, {31.0f, false}, {100.0f, false}};
+    for (const Case& c : cases) {
+        shooter->Health()->SetValue(c.health);
+        const auto data = ability->SetupProjectileData(*projectile);
+        EXPECT_EQ(data->CriticalHit, c.critical) << "health " << c.health;
+        EXPECT_EQ(data->ArmorPenetrationPercentage, 25.0f);
+    }
 }
 
 // A default attack whose spawn assets name a magazine.
