@@ -6,6 +6,7 @@
 
 #include <concurrentqueue/concurrentqueue.h>
 
+#include <chrono>
 #include <condition_variable>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ struct PoolItem {
 struct PoolQueue {
     static constexpr int MaxSpinners = 2;
     static constexpr int SpinRounds = 20000;
+    static constexpr std::chrono::milliseconds IdleRecheck{20};
 
     moodycamel::ConcurrentQueue<PoolItem> items;
     std::atomic<int> posting{0};
@@ -220,7 +222,10 @@ void ThreadPool::WorkerLoop(int index) {
             if (!found) {
                 std::unique_lock lock(q.mutex);
                 ++q.sleepers;
-                while (!IsShuttingDown() && !(found = q.items.try_dequeue(item))) q.wake.wait(lock);
+                // The wait re-checks the queue now and then, so an item whose
+                // wake-up was missed under load waits at most that long
+                // instead of until the next post.
+                while (!IsShuttingDown() && !(found = q.items.try_dequeue(item))) q.wake.wait_for(lock, detail::PoolQueue::IdleRecheck);
                 --q.sleepers;
                 if (!found) break;
             }
