@@ -11,6 +11,7 @@
 #include "combat/particles/BattleParticles.h"
 #include "combat/projectiles/ImpactAssets.h"
 #include "combat/units/Unit.h"
+#include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/SeedRandom.h"
@@ -313,7 +314,14 @@ void HeroProjectile::InternalSetMoveForward()
     if (move.TakeRotationOfProjectile || data.ProjectilePierceData.PierceEnabled) {
         direction = own->forward();
     } else if (const Unit* owner = Owner.get()) {
-        direction = owner->transform()->forward();
+        // A weapon unit shoots toward its aim target.
+        const auto* weapon = dynamic_cast<const WeaponUnit*>(owner);
+        if (const engine::Transform* aim = weapon != nullptr ? weapon->AimTargetTransform.get() : nullptr) {
+            const glm::vec3 toAim = aim->position() - owner->LastTransformPosition;
+            direction = glm::length(toAim) < 1e-5f ? glm::vec3(0.0f) : glm::normalize(toAim);
+        } else {
+            direction = owner->transform()->forward();
+        }
     } else {
         direction = own->forward();
     }

@@ -4,6 +4,7 @@
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/tests/ProjectileFixture.h"
+#include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/UnitWeapon.h"
 
 #include <cmath>
@@ -151,6 +152,26 @@ TEST_F(ProjectileTest, ThrowWithoutAPathGoesStraightAndSaysSo)
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Shouldn't happen, just doing forward movement"));
     EXPECT_EQ(projectile->ProjectileData->ProjectileMoveData.MoveType, ProjectileMoveType::MoveForward);
     EXPECT_TRUE(Finite(projectile->transform()->position()));
+}
+
+TEST_F(ProjectileTest, AWeaponUnitShootsStraightTowardItsAimTarget)
+{
+    auto* gunner = engine::GameObject::Create("Gunner")->AddComponent<WeaponUnit>();
+    gunner->LastTransformPosition = glm::vec3(1.0f, 0.0f, 1.0f);
+    gunner->AimTargetTransform = engine::Ref<engine::Transform>(engine::GameObject::Create("Aim")->transform());
+    gunner->AimTargetTransform->SetPosition(glm::vec3(5.0f, 3.0f, 4.0f));
+    HeroProjectile* projectile = Launch(glm::vec3(1.0f, 0.0f, 1.0f), [&](HeroProjectile&, ProjectileData& data) {
+        data.UseCollisionDetection = false;
+        data.ProjectileMoveData.MoveType = ProjectileMoveType::MoveTrajectory;  // no target, no range: straight on
+        data.ProjectileMoveData.TrajectoryThrowRange = 0;
+    }, gunner);
+    ASSERT_NE(projectile, nullptr);
+    engine.Step();
+    const glm::vec3 direction = projectile->ProjectileData->ProjectileMoveData.Direction;
+    const glm::vec3 expected = glm::normalize(glm::vec3(4.0f, 3.0f, 3.0f));
+    EXPECT_NEAR(direction.x, expected.x, 1e-5f) << "toward the aim target, not the unit's forward";
+    EXPECT_NEAR(direction.z, expected.z, 1e-5f);
+    EXPECT_EQ(direction.y, 0.0f) << "the vertical part is dropped, not normalised again";
 }
 
 TEST_F(ProjectileTest, HomingProjectileReachesAMovingTarget)
