@@ -1,6 +1,7 @@
 // The talent base: points, index and values, the tree node's presentation,
 // the description pipeline, the artifact range form and the perk bonus.
 #include "abilities/TalentAction.h"
+#include "abilities/ItemDescriptionText.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdrenn::VelkoTalentActionLevelUnlockData,
                        Valdrenn::BaseAbilityTalentAction, Valdrenn::WeaponAbilityTalentAction)
@@ -39,36 +40,9 @@ std::string Lower(std::string_view text)
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Lower(a) == Lower(b); }
 
-// Every occurrence of `from` (ordinal) replaced by `to`.
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    if (from.empty()) {
-        return text;
-    }
-    std::size_t at = 0;
-    while ((at = text.find(from, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
-
-// Every occurrence of `from` ignoring case replaced by `to`.
-std::string ReplaceAllIgnoreCase(std::string text, std::string_view from, std::string_view to)
-{
-    if (from.empty()) {
-        return text;
-    }
-    const std::string needle = Lower(from);
-    std::string lower = Lower(text);
-    std::size_t at = 0;
-    while ((at = lower.find(needle, at)) != std::string::npos) {
-        text.replace(at, from.size(), to);
-        lower.replace(at, from.size(), to);
-        at += to.size();
-    }
-    return text;
-}
+// The description texts' shared replacements.
+using ItemDescriptionText::ReplaceAll;
+using ItemDescriptionText::ReplaceAllIgnoreCase;
 
 std::string Trim(std::string_view text, std::string_view characters)
 {
