@@ -1,5 +1,6 @@
 // Item effects: value at the item's roll and the activation onto a unit.
 #include "abilities/ItemEffectAction.h"
+#include "items/CraftManager.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::ItemEffectValueData, Valdrenn::ItemEffectAction, Valdrenn::NoReloadItemEffect,
                        Valdrenn::DoubleClipSizeItemEffect, Valdrenn::ConvertHealthToShieldBattleStartItemEffect,
@@ -79,24 +80,15 @@ bool ItemEffectAction::Procced() const
 
 namespace {
 
-// The crafting configuration's template for an effect kind.
+// The crafting configuration's template for an effect kind; without design
+// data there is none, not even the unknown-effect text.
 std::string DescriptionTemplate(std::string_view kind)
 {
     GameDataManager* manager = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<CraftManagerData> craft = manager != nullptr ? manager->CraftManager() : nullptr;
-    if (!craft) {
+    if (manager == nullptr || !manager->CraftManager()) {
         return {};
     }
-    const auto localized = craft->ItemEffectDescriptionLocalized.find(std::string(kind));
-    if (localized == craft->ItemEffectDescriptionLocalized.end()) {
-        return craft->UnknownItemEffectDescription;
-    }
-    std::string text = localized->second.GetDataDirect().first;
-    if (text.empty()) {
-        const auto plain = craft->ItemEffectDescription.find(std::string(kind));
-        text = plain != craft->ItemEffectDescription.end() ? plain->second : std::string();
-    }
-    return text;
+    return CraftManager::GetItemEffectDescription(kind);
 }
 
 float Shown(const ItemEffectValueData& value, float number)
