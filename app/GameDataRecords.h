@@ -271,6 +271,8 @@ public:
     // Damage factor by the attacker's average gear level minus the target's;
     // none (or no keys): factor 1.
     std::optional<AnimationCurve> DealDamageLevelDiffCurve;
+    // Radius around the player's hero in which a level-up kills plain enemies.
+    float LevelUpKillRange = 0;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
@@ -278,7 +280,8 @@ public:
 BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                       (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
-                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve))
+                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
+                       LevelUpKillRange))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

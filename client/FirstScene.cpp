@@ -9,6 +9,8 @@
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
+#include "abilities/talents/UtilityTalents.h"
+#include "abilities/weapons/WeaponItemRules.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
@@ -18,6 +20,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "rewards/RewardMenu.h"
 #include "tutorials/TutorialManager.h"
@@ -153,6 +156,11 @@ void RegisterFirstScene(const GameServerAddress& server)
     // Skin, pet and utility-node talents from the player's data.
     static PlayerTalentSources talentSources;
     VelkoCore::Seam<ITalentSources>::Install(&talentSources);
+    // Weapon attacks read their owner's item effects and perks.
+    static OwnedItemWeaponRules weaponItemRules;
+    VelkoCore::Seam<IWeaponItemRules>::Install(&weaponItemRules);
+    // Prices take the player's owned cost-reduction utility talents off.
+    PlayerRulesHooks::Current().UtilityCostReduction = &OwnedUtilityCostReduction;
     // Regenerated currencies reach the player through the reward claim.
     PlayerDataHooks::Current().ClaimReward
         = [](std::shared_ptr<IDropable> drop, std::function<void()> claimed, std::function<void()> inventoryFull) {

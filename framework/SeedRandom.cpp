@@ -10,6 +10,11 @@ SeedRandom::SeedRandom() {
     _random.seed(seq);
 }
 
+void SeedRandom::SetSeed(int seed) {
+    _seed = seed;
+    _random.seed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)));
+}
+
 SeedRandom& SeedRandom::Default() {
     static SeedRandom instance;
     return instance;

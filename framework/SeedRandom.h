@@ -18,8 +18,11 @@ public:
     static SeedRandom& Default();
 
     int RandomizeAmount() const { return _randomizeAmount; }
-    // Always 0: no source is seeded by a caller.
+    // The seed given to SetSeed; 0 while the source runs on its unpredictable seed.
     int Seed() const { return _seed.value_or(0); }
+    // Restarts the source from `seed`, so that what draws from it afterwards
+    // (a seeded battle in a test or a benchmark) replays exactly.
+    void SetSeed(int seed);
     // Receives every drawn value when set.
     std::function<void(const std::any&)> RandomizedValueEvent;
 

@@ -7,6 +7,7 @@
 #include "items/ItemEnums.h"
 #include "items/ItemPrefabData.h"
 #include "platform/serializer/Describe.h"
+#include "ui/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
 
@@ -33,13 +34,15 @@ public:
     float ReloadSpeed = 0;
     float ReloadDelay = 0;
     bool DualWield = false;
+    // Played when a reload starts.
+    VelkoAudioId ReloadAudio;
     float CameraShakeIntensity = 0;
     float CameraShakeDuration = 0;
 };
 BOOST_DESCRIBE_STRUCT(WeaponBodyItemPrefabData, (ItemPrefabData),
                       (WeaponType, Position, Rotation, BarrelOffset, FireRate, FireCount, Range, ExtraSearchDistance,
                        AttackSafeDistance, ExtraBulletTravelDistance, ClipSize, Recoil, ReloadSpeed, ReloadDelay,
-                       DualWield, CameraShakeIntensity, CameraShakeDuration))
+                       DualWield, ReloadAudio, CameraShakeIntensity, CameraShakeDuration))
 
 }  // namespace Valdrenn
 

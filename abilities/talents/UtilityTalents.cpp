@@ -32,6 +32,31 @@ std::int32_t UtilityPassiveAction::TalentSpent() const
     return spent;
 }
 
+namespace {
+
+template <class T>
+float FirstOwnedCostReduction()
+{
+    const TalentAction reader;  // no build: the player's own spent points
+    const std::shared_ptr<T> talent = reader.GetUserUtility<T>();
+    if (!talent) return 0.0f;
+    talent->ClearCache();
+    return talent->GetValue(talent->CostReduction, 0);
+}
+
+}  // namespace
+
+float OwnedUtilityCostReduction(const std::string& talentClass)
+{
+    if (talentClass == TalentAction::RegisteredNameOf<PowerUpCostReductionTalentAction>()) {
+        return FirstOwnedCostReduction<PowerUpCostReductionTalentAction>();
+    }
+    if (talentClass == TalentAction::RegisteredNameOf<BlueprintGoldCostReductionTalentAction>()) {
+        return FirstOwnedCostReduction<BlueprintGoldCostReductionTalentAction>();
+    }
+    return 0.0f;
+}
+
 void DefaultAttackDamageIncreaseTalentAction::LateInit(Unit& unit)
 {
     (void)TalentIndex();

@@ -98,6 +98,13 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(TalentUpTalentAction, (TalentAction), (TalentSpentAmount))
 
+// The cost-reduction fraction of the player's first owned utility talent
+// registered as `talentClass` ("PowerUpCostReductionTalentAction" or
+// "BlueprintGoldCostReductionTalentAction"), its points read afresh; 0 when
+// none is owned or for any other class. The client installs it as
+// PlayerRulesHooks::UtilityCostReduction.
+float OwnedUtilityCostReduction(const std::string& talentClass);
+
 }  // namespace Valdrenn
 
 // Type tables built once, in UtilityTalents.cpp.

@@ -48,4 +48,15 @@ public:
     virtual std::optional<DualBarettasChargeValues> DualBarettasCharge(Unit& owner) { return (void)owner, std::nullopt; }
 };
 
+// The answers of the owner's own item effects (Unit::CachedItemEffects, the
+// first copy of each kind) and item perks (Unit::ItemPerks, the first of the
+// kind), each value at its item's roll. The client installs it.
+class OwnedItemWeaponRules final : public IWeaponItemRules {
+public:
+    std::optional<bool> PierceItemEffectProcced(Unit& owner) override;
+    std::optional<float> PiercePerkChance(Unit& owner) override;
+    std::optional<std::pair<bool, BounceShotValues>> BounceShotProcced(Unit& owner) override;
+    std::optional<DualBarettasChargeValues> DualBarettasCharge(Unit& owner) override;
+};
+
 }  // namespace Valdrenn

@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "abilities/weapons/WeaponItemRules.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
@@ -15,6 +16,8 @@
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "framework/VelkoEngine.h"
+#include "framework/Seam.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/Time.h"
@@ -223,6 +226,18 @@ TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)
         EXPECT_EQ(address.Protocol, c.protocol) << c.url;
         EXPECT_EQ(address.BaseUrl, c.host) << c.url;
     }
+}
+
+TEST(FirstSceneTest, TheWeaponItemRulesAndTheCostReductionHookAreInstalled)
+{
+    IWeaponItemRules* before = VelkoCore::Seam<IWeaponItemRules>::Installed();
+    auto hook = PlayerRulesHooks::Current().UtilityCostReduction;
+    RegisterFirstScene({"http://", "127.0.0.1:1"});
+    EXPECT_NE(dynamic_cast<OwnedItemWeaponRules*>(VelkoCore::Seam<IWeaponItemRules>::Installed()), nullptr);
+    ASSERT_TRUE(PlayerRulesHooks::Current().UtilityCostReduction);
+    EXPECT_FLOAT_EQ(PlayerRulesHooks::Current().UtilityCostReduction("GoldFindTalentAction"), 0.0f);
+    VelkoCore::Seam<IWeaponItemRules>::Install(before);
+    PlayerRulesHooks::Current().UtilityCostReduction = hook;
 }
 
 } // namespace

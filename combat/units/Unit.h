@@ -264,6 +264,8 @@ public:
         const auto found = CachedItemEffects.find(std::string_view(T::TypeName));
         return found != CachedItemEffects.end() && !found->second.empty();
     }
+    // Forgets the cached perk lookups below (the kit loading refills ItemPerks).
+    void ClearPerkCache() { _perkCache.clear(); }
     // The first of ItemPerks that is a T, cached per type (a miss too: a
     // perk added later is not seen).
     template <class T>

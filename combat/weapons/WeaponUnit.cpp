@@ -12,6 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
+#include "ui/MusicManager.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
 
@@ -354,11 +355,13 @@ engine::Routine WeaponUnit::Reload()
         co_return;
     }
     weapon.IsReloading = true;
-    // The reload sound joins with the weapon bodies' audio.
+    const auto body = GetBodyItem(true);
+    if (MusicManager* music = MusicManager::Instance(); music != nullptr && body && body->ReloadAudio.IsValid(false)) {
+        music->PlayAudio(body->ReloadAudio);
+    }
     WeaponUnitBehavior()->SetUnitState(UnitState::Reload);
     if (auto& lerp = WeaponUnitBehavior()->LimbIkLerp) lerp->SetTargetWeight(0.0f, 0.5f);
 
-    const auto body = GetBodyItem(true);
     engine::AnimationClipPtr clip;
     switch (body ? body->WeaponType : WeaponTypes::None) {
     case WeaponTypes::Pistol: clip = DualWield() ? DualBarettasReloadClip : PistolReloadClip; break;

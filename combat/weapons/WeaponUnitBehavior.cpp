@@ -8,7 +8,9 @@
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"
+#include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
+#include "combat/hero/Hero.h"
 #include "combat/units/InteractableAlly.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "framework/Seam.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/media/Cameras.h"
 #include "platform/media/Feedback.h"
 #include "platform/navigation/AIPath.h"
 #include "platform/navigation/AstarPath.h"
@@ -887,10 +890,34 @@ void HeroBehavior::SetUnitState(UnitState state)
     if (state == current || Final(current) || (IsStunned && state != UnitState::Death)) {
         return;
     }
-    // The camera switches of interaction and death join with the hero.
     Unit* owner = Owner.get();
+    Hero* hero = dynamic_cast<Hero*>(owner);
+    if (current == UnitState::Interacting && hero != nullptr) {
+        hero->SwitchCamera(true);
+    }
+    if (state == UnitState::Interacting && hero != nullptr) {
+        hero->SwitchCamera(false);
+    }
     if (state == UnitState::Spawning) {
         WeaponUnitBehavior::SetUnitState(UnitState::None);
+    }
+    if (state == UnitState::Death && hero != nullptr) {
+        // The last of the player team to fall: the camera slowly zooms in;
+        // otherwise the dead hero's camera gives way to the others'.
+        bool teamAlive = false;
+        if (const auto& team = TeamManager::Instance() ? TeamManager::Instance()->PlayerTeam() : nullptr) {
+            for (const auto& member : team->AliveUnits) {
+                const Unit* unit = member.get();
+                if (unit != nullptr && unit != owner && unit->IsAlive() && unit->IsTargetable()) teamAlive = true;
+            }
+        }
+        if (engine::VirtualCamera* camera = hero->UnitCameraThirdPerson.get()) {
+            if (!teamAlive) {
+                hero->SetCameraFOV(10, 3);
+            } else {
+                camera->SetPriority(0);
+            }
+        }
     }
     if (state == UnitState::Moving && owner != nullptr) {
         if (UnitAbility* active = owner->CurrentActiveAbility.get()) {

@@ -5,6 +5,7 @@
 // what shake was asked for. Nothing is drawn. Main thread only.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     Ref<Transform> follow;
     Ref<Transform> lookAt;
     float fieldOfView = 60.0f;
+    // Distance of the far clipping plane, in world units.
+    float farClipPlane = 1000.0f;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +49,9 @@ public:
     // The live camera, or null when none is enabled.
     VirtualCamera* ActiveVirtualCamera();
     bool IsBlending();
+    // How far the blend in progress has come (0 at its start, 1 at its
+    // end); none while no blend runs.
+    std::optional<float> ActiveBlendWeight();
     const std::vector<CameraBlend>& blends() const { return _blends; }
     void LateUpdate() override;
 

@@ -7,6 +7,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
+#include <glm/vec4.hpp>
+
 namespace engine {
 
 class ParticleSystem final : public CopyableComponent<ParticleSystem> {
@@ -14,6 +16,8 @@ public:
     float duration = 1.0f; // seconds
     bool loop = false;
     bool playOnAwake = false;
+    // Colour new particles start with (RGBA, 0..1).
+    glm::vec4 startColor{1.0f};
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -37,7 +41,8 @@ public:
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other)
-        : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake)
+        : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
+          startColor(other.startColor)
     {
     }
 

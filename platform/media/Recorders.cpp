@@ -115,6 +115,15 @@ bool CameraBrain::IsBlending()
     return !_blends.empty() && Time::timeAsDouble() < _blends.back().startTime + _blends.back().duration;
 }
 
+std::optional<float> CameraBrain::ActiveBlendWeight()
+{
+    if (!IsBlending()) {
+        return std::nullopt;
+    }
+    const CameraBlend& blend = _blends.back();
+    return static_cast<float>((Time::timeAsDouble() - blend.startTime) / blend.duration);
+}
+
 void CameraBrain::LateUpdate() { ActiveVirtualCamera(); }
 
 void ImpulseSource::GenerateImpulse(const glm::vec3& velocity)

@@ -161,5 +161,38 @@ TEST_F(UtilityPoints, ResetClearsEveryNodeAndRefreshesTheItems)
     EXPECT_EQ(inventory->GetAllItems().size(), 3u);
 }
 
+TEST_F(UtilityPoints, CostReductionReadsTheFirstOwnedTalentOfTheAskedClass)
+{
+    const auto onNode = [this](const std::string& id, std::shared_ptr<TalentAction> talent) {
+        auto node = std::make_shared<TalentNode>();
+        node->TalentId = id;
+        node->TalentAction = talent;
+        nodes[id] = node;
+        entries[id] = PointTreeEntry(node);
+        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    };
+    auto powerUp = std::make_shared<PowerUpCostReductionTalentAction>();
+    powerUp->CostReduction = TalentValueData{0.2f, 0.05f, 0, BoostType::Flat, ""};
+    auto blueprint = std::make_shared<BlueprintGoldCostReductionTalentAction>();
+    blueprint->CostReduction = TalentValueData{0.1f, 0, 0, BoostType::Flat, ""};
+    onNode("powerup", powerUp);
+    onNode("blueprint", blueprint);
+    PlayerRulesHooks hooks;
+    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
+        auto it = nodes.find(id);
+        return it != nodes.end() ? it->second : nullptr;
+    };
+    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    PlayerTalentSources sources;
+    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
+
+    EXPECT_FLOAT_EQ(OwnedUtilityCostReduction("PowerUpCostReductionTalentAction"), 0.0f) << "no points: not owned";
+    Save().SetUtilityPointSpend(entries["powerup"], 3, 0);
+    Save().SetUtilityPointSpend(entries["blueprint"], 1, 0);
+    EXPECT_FLOAT_EQ(OwnedUtilityCostReduction("PowerUpCostReductionTalentAction"), 0.3f) << "the value at its points";
+    EXPECT_FLOAT_EQ(OwnedUtilityCostReduction("BlueprintGoldCostReductionTalentAction"), 0.1f);
+    EXPECT_FLOAT_EQ(OwnedUtilityCostReduction("GoldFindTalentAction"), 0.0f) << "other classes answer nothing";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

@@ -1,0 +1,434 @@
+#include "combat/tests/HeadlessBattle.h"
+
+#include "abilities/ItemPerk.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
+#include "abilities/perks/ItemPerkKinds.h"
+#include "abilities/talents/CombatPassives.h"
+#include "abilities/weapons/WeaponAttackTalents.h"
+#include "abilities/weapons/WeaponItemRules.h"
+#include "app/AddressablesManager.h"
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManager.h"
+#include "app/GameManagerData.h"
+#include "app/ObjectPoolManager.h"
+#include "app/SubsystemSeams.h"
+#include "combat/CombatSeams.h"
+#include "combat/behaviour/BehaviorSeams.h"
+#include "combat/behaviour/BehaviorState.h"
+#include "combat/behaviour/EnemyBehaviors.h"
+#include "combat/behaviour/Team.h"
+#include "combat/behaviour/TeamManager.h"
+#include "combat/hero/Hero.h"
+#include "combat/projectiles/HeroProjectile.h"
+#include "combat/units/EnemyUnits.h"
+#include "combat/units/HitInfo.h"
+#include "combat/units/SpawnInfo.h"
+#include "combat/weapons/UnitWeapon.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
+#include "combat/weapons/WeaponVisual.h"
+#include "framework/Seam.h"
+#include "framework/SeedRandom.h"
+#include "framework/VelkoEngine.h"
+#include "items/Blueprint.h"
+#include "items/ItemData.h"
+#include "items/WeaponBodyItemPrefabData.h"
+#include "platform/animation/Animancer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/Feedback.h"
+#include "platform/navigation/AIPath.h"
+#include "platform/navigation/AstarPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "playerdata/PlayerSaveData.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Valdrenn::testing {
+
+namespace {
+
+constexpr const char* kHeroGuid = "guid-battle-hero";
+constexpr const char* kZombieGuid = "guid-battle-zombie";
+constexpr const char* kBulletGuid = "guid-battle-bullet";
+constexpr const char* kClawGuid = "guid-battle-claw";
+constexpr std::int32_t kPistolId = 611;
+constexpr std::int32_t kBlueprintId = 7101;
+constexpr std::int32_t kPiercePerkId = 9101;
+
+class BattleContext : public IUnitBattleContext {
+public:
+    Unit* hero = nullptr;
+    int enemiesKilled = 0;
+    Unit* PlayerHero() override { return hero; }
+    bool CombatStarted() override { return true; }
+    void AddEnemyKilled() override { ++enemiesKilled; }
+};
+
+class WaveBattle : public IBehaviorBattle {
+public:
+    std::int32_t CurrentWaveType() override { return WaveTypes::Enemies; }
+    bool IsInGame() override { return true; }
+};
+
+engine::AnimationClipPtr Clip(const char* name) { return std::make_shared<const engine::AnimationClip>(name, 1.0f, true); }
+
+engine::Prefab ProjectileTemplate(const char* name)
+{
+    return engine::Prefab(name, [](engine::GameObject& root) {
+        root.AddComponent<HeroProjectile>();
+        auto* volume = root.AddComponent<engine::SphereCollider>();
+        volume->SetIsTrigger(true);
+        volume->SetRadius(0.2f);
+    });
+}
+
+}  // namespace
+
+struct HeadlessBattle::Impl {
+    Impl()
+    {
+        engine::AssetCatalog::Clear();
+        templates = CreateBuiltInHolderTemplates();
+        dataManager = GameDataManager::Create(templates);
+    }
+    ~Impl() { engine::AssetCatalog::Clear(); }
+
+    std::vector<engine::Ref<GameDataHolderBase>> templates;
+    GameDataManager* dataManager = nullptr;
+    std::shared_ptr<GameManagerData> configuration = std::make_shared<GameManagerData>();
+    std::shared_ptr<LevelManagerData> levels = std::make_shared<LevelManagerData>();
+    std::shared_ptr<TalentTreeData> tree = std::make_shared<TalentTreeData>();
+    std::shared_ptr<CraftManagerData> craft = std::make_shared<CraftManagerData>();
+    TeamManager* teams = nullptr;
+    engine::AstarPath* astar = nullptr;
+    SpawnInfo zombies;
+    BattleContext battle;
+    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
+    WaveBattle wave;
+    VelkoCore::ScopedSeam<IBehaviorBattle> waveInstalled{wave};
+    OwnedItemWeaponRules itemRules;
+    VelkoCore::ScopedSeam<IWeaponItemRules> itemRulesInstalled{itemRules};
+    engine::LogCapture log;
+};
+
+HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::make_unique<Impl>())
+{
+    Impl& w = *_impl;
+    VelkoCore::SeedRandom::Default().SetSeed(options.seed);
+    engine::Random::InitState(options.seed);
+
+    // ---- design data ----
+    UnitData heroKind;
+    heroKind.FriendlyName = "Hero";
+    heroKind.UnitType = UnitType::Player;
+    heroKind.BaseUnitStats.MaxHealth = 900;
+    heroKind.BaseUnitStats.HealthRegen = 20;
+    heroKind.BaseUnitStats.MinMaxDamage = {18, 26};
+    heroKind.BaseUnitStats.FireRate = 4;
+    heroKind.BaseUnitStats.MovementSpeed = 4;
+    heroKind.BaseUnitStats.MaxEnergy = 100;
+    w.configuration->Unit->UnitDataList.emplace_back(kHeroGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(heroKind));
+
+    UnitData zombieKind;
+    zombieKind.FriendlyName = "Zombie";
+    zombieKind.UnitType = UnitType::Enemy;
+    zombieKind.IsZombie = true;
+    zombieKind.AttackDistance = 2;
+    zombieKind.AggroDistance = 80;
+    zombieKind.BaseUnitStats.MaxHealth = 45;
+    zombieKind.BaseUnitStats.MinMaxDamage = {3, 5};
+    zombieKind.BaseUnitStats.FireRate = 1;
+    zombieKind.BaseUnitStats.MovementSpeed = 2.5f;
+    auto claw = std::make_shared<DefaultZombieMeleeAttackTalentAction>();
+    claw->ProjectileAssetReference.AssetGUID = kClawGuid;
+    claw->DamageModifier.StartValue = 1;
+    zombieKind.DefaultAbility = claw;
+    BehaviorState chase;
+    auto cast = std::make_shared<CastBehaviorCondition>();
+    cast->DefaultAbility = true;
+    cast->MoveInRange = true;
+    chase.Condition = cast;
+    zombieKind.BehaviorStates = std::vector<std::shared_ptr<BehaviorState>>{std::make_shared<BehaviorState>(chase)};
+    w.configuration->Unit->UnitDataList.emplace_back(kZombieGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(zombieKind));
+
+    auto body = std::make_shared<WeaponBodyItemPrefabData>();
+    body->Id = kPistolId;
+    body->ItemType = ItemTypes::Body;
+    body->WeaponType = WeaponTypes::Pistol;
+    body->Range = 11;
+    body->FireRate = 4;
+    body->ClipSize = 12;
+    body->ReloadDelay = 0.5f;
+    body->AttackSafeDistance = 0;
+    w.configuration->Item->Items[ItemTypes::Body] = {body};
+    auto pistol = std::make_shared<DefaultAttackPistolTalentAction>();
+    pistol->ProjectileAssetReference.AssetGUID = kBulletGuid;
+    pistol->ProjectileSpeed.StartValue = 40;
+    pistol->DamageModifier.StartValue = 1;
+    w.configuration->Item->DefaultItemAbility[ItemId{kPistolId}] = pistol;
+    // The pistol's perk: a chance for a shot to pierce.
+    auto pierce = std::make_shared<ProjectilePierceItemPerkAction>();
+    pierce->PierceChance = ItemPerkValueData{0.2f, 0.2f, ValueType::Fixed};
+    auto piercing = std::make_shared<ItemPerk>(kPiercePerkId, "Piercing", pierce);
+    w.configuration->Item->AllItemPerks = {piercing};
+    w.configuration->Item->ItemGlobalPerks = {piercing};
+    w.configuration->Item->ItemUpgradePerPerk = 5;  // one perk slot per 5 power-up levels
+    w.dataManager->InternalUpdate(w.configuration);
+
+    // The pistol's blueprint effect: a kill gives back a share of health.
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->InternalBlueprintId = kBlueprintId;
+    auto restore = std::make_shared<RestoreHealthOnKillItemEffect>();
+    restore->HealthRestoreFactor.MinValue = 0.02f;
+    restore->ProcChanceFactor = ItemEffectValueData{1, 1, ValueType::Fixed};
+    blueprint->ItemEffectAction = restore;
+    w.craft->DefaultBlueprints = {blueprint};
+    w.dataManager->InternalUpdate(w.craft);
+
+    // The two talents of the build: faster bullets and slowing hits.
+    auto accurate = std::make_shared<AccuratePassiveTalentAction>();
+    accurate->Id = 301;
+    accurate->Speed.StartValue = 5;
+    auto knees = std::make_shared<AimForTheKneesPassiveTalentAction>();
+    knees->Id = 302;
+    knees->Duration.StartValue = 0.5f;
+    w.tree->PassiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{accurate, knees});
+    w.dataManager->InternalUpdate(w.tree);
+    w.dataManager->InternalUpdate(w.levels);
+
+    // ---- managers ----
+    auto* host = engine::GameObject::Create("Managers");
+    host->AddComponent<AddressablesManager>();
+    host->AddComponent<ObjectPoolManager>();
+    w.teams = host->AddComponent<TeamManager>();
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    PlayerSaveData::Instance().SetDataLoaded(true);
+
+    engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", ProjectileTemplate("Bullet"));
+    engine::AssetCatalog::RegisterTemplate(kClawGuid, "Projectiles/Claw", ProjectileTemplate("Claw"));
+    engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", [](engine::GameObject& root) {
+        root.SetLayer(engine::LayerMask::Unit);
+        auto* capsule = root.AddComponent<engine::CapsuleCollider>();
+        capsule->SetCenter(glm::vec3(0, 1, 0));
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(2.0f);
+        root.AddComponent<engine::AIPath>();
+        root.AddComponent<engine::AnimancerComponent>();
+        auto* zombie = root.AddComponent<MeleeZombie>();
+        // Shots aim at the chest.
+        auto* chest = engine::GameObject::Create("UpperChest", root.transform());
+        chest->transform()->SetLocalPosition({0, 1.3f, 0});
+        zombie->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
+        root.AddComponent<MeleeEnemyBehavior>();
+    }));
+
+    // ---- map: ground, two walls, the grid ----
+    auto* ground = engine::GameObject::Create("Ground");
+    ground->SetLayer(engine::LayerMask::Walkable);
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({48, 1, 48});
+    for (const float x : {-7.0f, 7.0f}) {
+        auto* wall = engine::GameObject::Create("Wall");
+        wall->SetLayer(engine::LayerMask::Obstacle);
+        wall->transform()->SetPosition({x, 1, 4});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({5, 2, 1});
+    }
+    w.astar = engine::GameObject::Create("Pathfinding")->AddComponent<engine::AstarPath>();
+    engine::GridGraph& graph = w.astar->data();
+    graph.width = 48;
+    graph.depth = 48;
+    graph.nodeSize = 1.0f;
+    graph.collisionDiameter = 0.5f;
+    w.astar->Scan();
+    _engine.StepFrames(3, options.step);  // the local catalog gets ready
+
+    // ---- the hero, from the player's build record ----
+    auto* object = engine::GameObject::Create("Hero");
+    object->SetLayer(engine::LayerMask::Unit);
+    object->transform()->SetPosition({0, 0, -14});
+    for (const char* solver : {"AimIK", "LookAtIK", "LimbIK"}) {
+        engine::GameObject::Create(solver, object->transform())->AddComponent<engine::IKSolver>();
+    }
+    // The gun in the hand; its build (no part models here) puts the muzzle
+    // at the gun's origin.
+    auto* gun = engine::GameObject::Create("GunRight", object->transform());
+    gun->transform()->SetLocalPosition({0.3f, 1.4f, 0.8f});
+    gun->AddComponent<WeaponVisual>();
+    auto* capsule = object->AddComponent<engine::CapsuleCollider>();
+    capsule->SetCenter({0, 1, 0});
+    capsule->SetRadius(0.4f);
+    capsule->SetHeight(2.0f);
+    object->AddComponent<engine::AIPath>();
+    object->AddComponent<engine::AnimancerComponent>();
+    _hero = object->AddComponent<Valdrenn::Hero>();
+    _hero->IdleClip = Clip("idle");
+    _hero->MoveClip = Clip("move");
+    _hero->AimIdle = Clip("aim-idle");
+    _hero->AimClips = {Clip("aim-low"), Clip("aim-high")};
+    for (const char* clip : {"strafe-stand", "strafe-back", "strafe-left", "strafe-right", "strafe-forward"}) {
+        _hero->AimMoveClips.push_back(Clip(clip));
+    }
+    object->AddComponent<HeroBehavior>();
+    auto* chest = engine::GameObject::Create("UpperChest", object->transform());
+    chest->transform()->SetLocalPosition({0, 1.3f, 0});
+    _hero->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
+    _hero->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kHeroGuid));
+    _hero->SetTeam(w.teams->PlayerTeam());
+    w.battle.hero = _hero;
+
+    auto build = std::make_shared<CharacterData>();
+    auto item = std::make_shared<ItemData>();
+    item->ItemId = kPistolId;
+    item->BlueprintLinkId = kBlueprintId;
+    item->PowerUpItemLevel = 5;
+    item->ItemPerks = {ItemData::PerkSlot(kPiercePerkId, 1.0f)};
+    build->OverrideEquippedItems[ItemTypes::Body] = item;
+    build->OverrideSelectedPassiveSkills = {301, 302};
+    _hero->CharacterData = build;
+    engine::Routines::StartFree(_hero->InitializeAnimancerUnit());
+    _engine.Step(options.step);
+    _hero->Init();
+    _hero->LateInit();
+    _hero->Respawn({0, 0, -14}, glm::quat(1, 0, 0, 0));
+    _hero->SetAutoCast(true);
+    _hero->SetAutoMove(true);
+    Watch(*_hero);
+    _lastHeroHealth = _hero->Health()->Value();
+    _heroLowestHealth = _lastHeroHealth;
+
+    // ---- the waves' spawn entry: the pool holds one wave ----
+    w.zombies.UnitAssetReference.AssetGUID = kZombieGuid;
+    w.zombies.Amount = {options.zombiesPerWave, options.zombiesPerWave};
+    engine::Routines::StartFree(w.zombies.Init());
+    _engine.StepFrames(3, options.step);
+    _nextWaveAt = engine::Time::timeAsDouble();
+    _waveRequested = true;
+}
+
+HeadlessBattle::~HeadlessBattle()
+{
+    _subscriptions.clear();
+    GameManager::CustomModuleList = nullptr;
+    PlayerSaveData::DestroyInstance();
+    VelkoCore::VelkoEngine::Exit();
+}
+
+void HeadlessBattle::Watch(Unit& unit)
+{
+    if (std::find(_watched.begin(), _watched.end(), &unit) != _watched.end()) {
+        return;
+    }
+    _watched.push_back(&unit);
+    const engine::Ref<Unit> self(&unit);
+    _subscriptions.push_back(unit.PostReceiveDamageEvent.Subscribe([this, self](HitInfo hit) {
+        const Unit* attacker = hit.Attacker.get();
+        _hits.push_back({_frame, attacker != nullptr ? attacker->gameObject()->name() : std::string("?"),
+                         self ? self->gameObject()->name() : std::string("?"), hit.AmountDamage, hit.CriticalHit});
+    }));
+    if (&unit != _hero) {
+        _subscriptions.push_back(unit.DeathEvent.Subscribe([this](Unit*) { ++_zombiesKilled; }));
+    }
+}
+
+void HeadlessBattle::SpawnWave()
+{
+    Impl& w = *_impl;
+    _waveRequested = false;
+    _waveArriving = true;
+    const int wave = _wavesSpawned++;
+    engine::Routines::StartFree(w.zombies.GetUnitsFromPool(_options.zombiesPerWave, [this, wave](std::vector<Unit*> units) {
+        Impl& w = *_impl;
+        int index = 0;
+        for (Unit* unit : units) {
+            // Rows behind the walls, the far side of the map.
+            const float x = -10.0f + static_cast<float>(index % 10) * 2.2f;
+            const float z = 10.0f + static_cast<float>(index / 10) * 2.0f;
+            unit->gameObject()->SetName("Zombie-" + std::to_string(wave) + "-" + std::to_string(index));
+            unit->SetTeam(w.teams->EnemyTeam());
+            if (std::find(_watched.begin(), _watched.end(), unit) == _watched.end()) {
+                unit->Init();
+                unit->LateInit();
+            }
+            unit->Respawn({x, 0, z}, glm::quat(1, 0, 0, 0));
+            Watch(*unit);
+            ++index;
+        }
+        _waveArriving = false;
+    }));
+}
+
+std::vector<std::string> HeadlessBattle::LoggedErrors() const
+{
+    std::vector<std::string> errors;
+    for (const engine::LogMessage& message : _impl->log.messages()) {
+        if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception ||
+            message.type == engine::LogType::Assert) {
+            errors.push_back(message.message);
+        }
+    }
+    return errors;
+}
+
+bool HeadlessBattle::Over() const { return _won || _lost || _frame >= _options.maxFrames; }
+
+void HeadlessBattle::OnFrameEnd()
+{
+    Impl& w = *_impl;
+    const float health = _hero->Health()->Value();
+    if (health > _lastHeroHealth) _heroHealthRegained += health - _lastHeroHealth;
+    _lastHeroHealth = health;
+    _heroLowestHealth = std::min(_heroLowestHealth, health);
+    for (Unit* enemy : w.teams->GetEnemies(_hero)) {
+        const glm::vec3 d = enemy->LastTransformPosition - _hero->LastTransformPosition;
+        _closestApproach = std::min(_closestApproach, std::hypot(d.x, d.z));
+    }
+    if (!_hero->IsAlive()) {
+        _lost = true;
+        return;
+    }
+    if (_waveArriving || _waveRequested) {
+        return;
+    }
+    if (w.teams->GetEnemies(_hero).empty()) {
+        if (_wavesSpawned >= _options.waves) {
+            _won = true;
+            return;
+        }
+        _waveRequested = true;
+        _nextWaveAt = engine::Time::timeAsDouble() + _options.wavePause;
+    }
+}
+
+bool HeadlessBattle::Step()
+{
+    if (Over()) {
+        return false;
+    }
+    if (_waveRequested && engine::Time::timeAsDouble() >= _nextWaveAt) {
+        SpawnWave();
+    }
+    _engine.Step(_options.step);
+    ++_frame;
+    OnFrameEnd();
+    return !Over();
+}
+
+bool HeadlessBattle::Run()
+{
+    while (Step()) {
+    }
+    return _won;
+}
+
+}  // namespace Valdrenn::testing

@@ -1,0 +1,116 @@
+// One real battle without the battle flow: a small map built in code (ground,
+// two walls on the obstacle layer, a scanned path-finding grid), the player's
+// hero loaded from a build record (a pistol carrying an item effect and a
+// perk, two passive talents) and waves of melee zombies taken from their
+// pool through spawn entries, put on the enemy team of the TeamManager. The
+// casts are the real ones: the hero's pistol fires pooled bullets through
+// the physics queries, the zombies' claws hit directly. Combat is automatic
+// and driven frame by frame with the controllable clock; a seeded run
+// replays exactly.
+//
+// Not a test fixture itself: tests wrap it and the battle benchmark runs it,
+// so it holds the engine, the design data, the managers and the seams for its
+// lifetime (one battle at a time per process). Main thread only.
+#pragma once
+
+#include "platform/engine/Event.h"
+#include "platform/engine/TestKit.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+class Hero;
+class Unit;
+}  // namespace Valdrenn
+
+namespace Valdrenn::testing {
+
+// One damage hit a unit took.
+struct BattleHit {
+    int frame = 0;
+    std::string attacker;
+    std::string target;
+    float amount = 0;
+    bool critical = false;
+    bool operator==(const BattleHit&) const = default;
+};
+
+class HeadlessBattle {
+public:
+    struct Options {
+        int waves = 3;
+        int zombiesPerWave = 30;
+        int seed = 1;
+        // Seconds per frame.
+        double step = 1.0 / 30.0;
+        // Seconds between a cleared wave and the next one.
+        double wavePause = 4.0;
+        // The battle is called off after this many frames.
+        int maxFrames = 30 * 60 * 10;
+    };
+
+    explicit HeadlessBattle(Options options);
+    HeadlessBattle() : HeadlessBattle(Options{}) {}
+    ~HeadlessBattle();
+    HeadlessBattle(const HeadlessBattle&) = delete;
+    HeadlessBattle& operator=(const HeadlessBattle&) = delete;
+
+    // One frame of `step` seconds (and the wave driver); false once the
+    // battle is over (every wave cleared, the hero fallen, or out of frames).
+    bool Step();
+    // Steps to the end; true when every wave was cleared.
+    bool Run();
+
+    bool Over() const;
+    bool Won() const { return _won; }
+    bool Lost() const { return _lost; }
+    int Frame() const { return _frame; }
+    int WavesSpawned() const { return _wavesSpawned; }
+    int ZombiesKilled() const { return _zombiesKilled; }
+    // Every damage hit in the order taken.
+    const std::vector<BattleHit>& Hits() const { return _hits; }
+    // Health the hero regained (regeneration and heals), and its lowest health.
+    float HeroHealthRegained() const { return _heroHealthRegained; }
+    float HeroLowestHealth() const { return _heroLowestHealth; }
+    // The closest any zombie came to the hero (flat distance).
+    float ClosestApproach() const { return _closestApproach; }
+
+    // The errors the battle logged (they are captured, not printed).
+    std::vector<std::string> LoggedErrors() const;
+
+    Valdrenn::Hero& Hero() const { return *_hero; }
+    engine::ScopedEngine& Engine() { return _engine; }
+
+private:
+    struct Impl;
+    void SpawnWave();
+    void Watch(Unit& unit);
+    void OnFrameEnd();
+
+    Options _options;
+    engine::ScopedEngine _engine;
+    std::unique_ptr<Impl> _impl;
+    Valdrenn::Hero* _hero = nullptr;
+    std::vector<engine::EventSubscription> _subscriptions;
+    std::vector<const Unit*> _watched;
+    std::vector<BattleHit> _hits;
+    int _frame = 0;
+    int _wavesSpawned = 0;
+    int _zombiesKilled = 0;
+    bool _waveRequested = false;
+    bool _waveArriving = false;
+    double _nextWaveAt = 0;
+    bool _won = false;
+    bool _lost = false;
+    float _heroHealthRegained = 0;
+    float _heroLowestHealth = 0;
+    float _lastHeroHealth = 0;
+    float _closestApproach = 1e9f;
+};
+
+}  // namespace Valdrenn::testing
