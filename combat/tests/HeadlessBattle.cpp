@@ -41,12 +41,14 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/Audio.h"
 #include "platform/media/Feedback.h"
 #include "platform/navigation/AIPath.h"
 #include "platform/navigation/AstarPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
+#include "ui/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -124,6 +126,9 @@ struct HeadlessBattle::Impl {
 HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::make_unique<Impl>())
 {
     Impl& w = *_impl;
+    // Physics and the fixed updates step with the frames.
+    _previousFixedStep = engine::Time::fixedDeltaTime();
+    engine::Time::SetFixedDeltaTime(static_cast<float>(options.step));
     VelkoCore::SeedRandom::Default().SetSeed(options.seed);
     engine::Random::InitState(options.seed);
 
@@ -211,6 +216,10 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     host->AddComponent<AddressablesManager>();
     host->AddComponent<ObjectPoolManager>();
     w.teams = host->AddComponent<TeamManager>();
+    // The music manager of the first scene: shots and hits ask it for their sounds.
+    auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    music->OneShotAudioSource = engine::Ref<engine::AudioSource>(
+        engine::GameObject::Create("OneShotAudioSource", music->transform())->AddComponent<engine::AudioSource>());
     GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     PlayerSaveData::Instance().SetDataLoaded(true);
@@ -319,6 +328,7 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
 HeadlessBattle::~HeadlessBattle()
 {
     _subscriptions.clear();
+    engine::Time::SetFixedDeltaTime(_previousFixedStep);
     GameManager::CustomModuleList = nullptr;
     PlayerSaveData::DestroyInstance();
     VelkoCore::VelkoEngine::Exit();

@@ -46,7 +46,7 @@ public:
         int waves = 3;
         int zombiesPerWave = 30;
         int seed = 1;
-        // Seconds per frame.
+        // Seconds per frame; the physics step is the same.
         double step = 1.0 / 30.0;
         // Seconds between a cleared wave and the next one.
         double wavePause = 4.0;
@@ -111,6 +111,7 @@ private:
     float _heroLowestHealth = 0;
     float _lastHeroHealth = 0;
     float _closestApproach = 1e9f;
+    float _previousFixedStep = 0.02f;
 };
 
 }  // namespace Valdrenn::testing
