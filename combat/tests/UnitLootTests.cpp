@@ -471,11 +471,30 @@ TEST_F(UnitLootTest, EmptyOutcomesDropNothingAndOtherKindsAreRecordedAsRolled)
     EXPECT_TRUE(lootBattle.currencies.empty());
 }
 
-TEST_F(UnitLootTest, ABlueprintRollThatFindsNoneRecordsNothing)
+TEST_F(UnitLootTest, ABlueprintIsRecordedForTheClaimButNotGranted)
 {
-    Drops(std::make_shared<RandomBlueprintDrop>());  // the crafting record holds no blueprint
+    auto drop = std::make_shared<RandomBlueprintDrop>();
+    drop->SummonType = SummonTypes::Unstable;
+    drop->BlueprintDropRate = std::make_shared<VelkoCore::DropTable<Rarities>>();
+    drop->BlueprintDropRate->Add(Rarities::Mythic, 1.0);
+    Drops(drop);
+    Looter()->DropRandomItem();  // the crafting record holds no blueprint yet
+    EXPECT_TRUE(Collected().empty()) << "a roll that finds none records nothing";
+
+    auto craft = std::make_shared<CraftManagerData>();
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->InternalBlueprintId = 7;
+    blueprint->ItemId = 1;
+    blueprint->Rarity = Rarities::Mythic;
+    craft->HelmetBlueprints.push_back(blueprint);
+    dataManager->InternalUpdate(craft);
     Looter()->DropRandomItem();
-    EXPECT_TRUE(Collected().empty());
+    ASSERT_EQ(Collected().size(), 1u);
+    const auto* recorded = dynamic_cast<const Blueprint*>(Collected()[0].get());
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->InternalBlueprintId, 7);
+    EXPECT_TRUE(lootBattle.items.empty());
+    EXPECT_TRUE(lootBattle.currencies.empty());
 }
 
 TEST_F(UnitLootTest, WithoutAHeroDropsAreRecordedButNotGranted)
