@@ -196,6 +196,15 @@ engine::Routine ChargeAttackUnitAbility::DoCharge()
     }
 }
 
+std::string ChargeAttackTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+{
+    const std::string base = BaseAbilityTalentAction::HandleRuntimeDescription(text, levelOffset);
+    DescriptionValues values = {{"{ChargeRange}", ChargeRange}, {"{ChargeTime}", ChargeTime},
+                                {"{ChargeMinDistance}", ChargeMinDistance}};
+    for (const auto& effect : AddEffects) values.emplace_back("{" + effect.Key + "}", effect.Value);
+    return ProcessDescriptions(base, levelOffset, values);
+}
+
 // Registrations of the talents declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(DodgeRollTalentAction, TalentAction);
 VALDRENN_REGISTER_TYPE(DodgeRollTalentAction, BaseAbilityTalentAction);

@@ -97,6 +97,10 @@ public:
     // Status-effect kind by its registered name, and its duration.
     std::vector<VelkoCore::VelkoPair<std::string, TalentValueData>> AddEffects;
     Valdrenn::DamageType DamageType = Valdrenn::DamageType::Physical;
+    // The base's ten entries, then "{ChargeRange}", "{ChargeTime}",
+    // "{ChargeMinDistance}" and one "{<effect kind>}" per added effect, all
+    // with their next-point preview.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
 };
 BOOST_DESCRIBE_STRUCT(ChargeAttackTalentAction, (BaseAbilityTalentAction),
                       (ChargeRange, ChargeTime, ChargeMinDistance, ChargeCurve, ChargeSphereRadius,

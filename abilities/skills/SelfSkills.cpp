@@ -74,7 +74,19 @@ void BandageTalentAction::GiveAbility(Unit& unit, std::int32_t talentSpent)
     }
 }
 
+std::string BandageTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+{
+    const std::string base = BaseAbilityTalentAction::HandleRuntimeDescription(text, levelOffset);
+    return ProcessDescriptions(base, levelOffset, DescriptionNumbers{{"{Healing}", GetValue(Healing, 0), Healing.Type}});
+}
+
 // ------------------------------------------------------------ banner of honour
+
+std::string BannerOfHonorTalentAction::HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset)
+{
+    const std::string base = BaseAbilityTalentAction::HandleRuntimeDescription(text, levelOffset);
+    return ProcessDescriptions(base, levelOffset, DescriptionValues{{"{Duration}", Duration}});
+}
 
 void BannerOfHonorAbility::Init(Valdrenn::Unit& unit)
 {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace Valdrenn {
 
@@ -121,12 +122,16 @@ public:
     TalentValueData Ticks;
     // After the generic grant the bandage gets Ticks and Healing at the talent index.
     void GiveAbility(Unit& unit, std::int32_t talentSpent) override;
+    // The base's ten entries, then "{Healing}" as a plain number.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
 };
 BOOST_DESCRIBE_STRUCT(BandageTalentAction, (BaseAbilityTalentAction), (Healing, Ticks))
 
 class BannerOfHonorTalentAction : public AbilityTalentAction<BannerOfHonorAbility> {
 public:
     TalentValueData Duration;
+    // The base's ten entries, then "{Duration}" with its next-point preview.
+    std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
 };
 BOOST_DESCRIBE_STRUCT(BannerOfHonorTalentAction, (BaseAbilityTalentAction), (Duration))
 

@@ -75,6 +75,24 @@ TEST_F(SelfSkillTest, BandageHealsAtOnceThenOverTimeAndTheRunesChangeWhatFollows
     }
 }
 
+TEST_F(SelfSkillTest, BandageTalentGrantsItsNumbersAndDescribesTheHealing)
+{
+    TestUnit* unit = At(glm::vec3(0.0f), teams->PlayerTeam());
+    auto talent = std::make_shared<BandageTalentAction>();
+    talent->Healing.StartValue = 25;
+    talent->Ticks.StartValue = 4;
+    talent->SpellValue.StartValue = 0.3f;
+    talent->SetTalentSpent(1);
+    talent->GiveAbility(*unit, 1);
+    auto* bandage = unit->gameObject()->GetComponent<BandageAbility>();
+    ASSERT_NE(bandage, nullptr);
+    EXPECT_FLOAT_EQ(bandage->Healing, 25);
+    EXPECT_EQ(bandage->Ticks, 4);
+    const std::string text = talent->HandleRuntimeDescription("Heals {Healing} now", 0);
+    EXPECT_NE(text.find("25"), std::string::npos) << text;
+    EXPECT_EQ(text.find("{Healing}"), std::string::npos) << text;
+}
+
 TEST_F(SelfSkillTest, HealsFromAnotherSourceStillRunTheSourcesWeaponHooks)
 {
     TestUnit* medic = At(glm::vec3(1, 0, 0), teams->PlayerTeam());
