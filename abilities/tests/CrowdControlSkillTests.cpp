@@ -65,6 +65,32 @@ TEST_F(CrowdControlSkillTest, ShoutHitsAndSilencesEveryEnemyInItsRadius)
     EXPECT_TRUE(c->HasEffect<SilenceEffect>());
 }
 
+TEST_F(CrowdControlSkillTest, ShoutPaysAtTheFireEventAndShoutsThereUnlessTheUnitMovesByItself)
+{
+    auto talent = std::make_shared<SilenceShoutTalentAction>();
+    talent->Range.StartValue = 5;
+    talent->PowerCost.StartValue = 10;
+    talent->CastTime.StartValue = 1;
+    talent->SpellDuration.StartValue = 3;
+    talent->NotConsumedOnStart = true;
+    auto* shout = Give<SilenceShoutUnitAbility>(*shooter, talent);
+    TestUnit* enemy = At(glm::vec3(0, 0, 2), teams->EnemyTeam());
+    shooter->gameObject()->AddComponent<FakeBehavior>()->SetTarget(enemy);
+    for (const bool autoMove : {true, false}) {
+        enemy->RemoveEffect(SilenceEffect::TypeName);
+        shooter->SetAutoMove(autoMove);
+        const float energy = shooter->Energy()->Value();
+        ASSERT_TRUE(shooter->CastAbility(shout));
+        engine.Step();
+        EXPECT_FLOAT_EQ(shooter->Energy()->Value(), energy) << "nothing taken at the start";
+        shout->EventFireProjectile();  // the clip's fire event
+        EXPECT_FLOAT_EQ(shooter->Energy()->Value(), energy - 10) << "the cost, at the fire event";
+        EXPECT_EQ(enemy->HasEffect<SilenceEffect>(), !autoMove) << "manual control shouts at the fire event";
+        Advance(1.5f);
+        EXPECT_TRUE(enemy->HasEffect<SilenceEffect>()) << "automatic movement shouts when the cast finishes";
+    }
+}
+
 TEST_F(CrowdControlSkillTest, FlashbangBlindsAroundItsImpactScaledForPlayersAndBosses)
 {
     const auto kind = [this](const char* guid, UnitType type) {

@@ -98,6 +98,21 @@ TEST_F(ChargeTest, ChargeHitsEveryUnitItSweepsThroughOnceOrOnlyTheFirst)
     EXPECT_FLOAT_EQ(HitsOn(victims[0]).back().amount, shooter->UnitStats.DamagePerSecond());
 }
 
+TEST_F(ChargeTest, AWallInThePathEndsTheChargeAtTheFirstFrameItsSweepMeetsIt)
+{
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->SetLayer(engine::LayerMask::Obstacle);
+    wall->transform()->SetPosition(glm::vec3(0, 0, 4.2f));
+    wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(4, 2, 0.2f));
+    auto* charge = Give<TestCharge>(*shooter, talent);
+    Run(charge->StartCastAbility(), 0);
+    Run(charge->DoCharge(), 45);
+    EXPECT_EQ(HitsOn(victims[0]).size(), 1u) << "before the wall";
+    EXPECT_TRUE(HitsOn(victims[1]).empty()) << "behind the wall";
+    EXPECT_TRUE(HitsOn(victims[2]).empty());
+    EXPECT_LT(shooter->transform()->position().z, 4.2f) << "stopped short of the wall";
+}
+
 TEST_F(ChargeTest, ChargeNeedsATargetFartherThanTheMinimumDistance)
 {
     talent->ChargeMinDistance.StartValue = 4;
