@@ -2,6 +2,7 @@
 // its radius, the flashbang's blind by unit kind, the smokescreen's slow of
 // every enemy and its moving-target rule, and the jump slam's slow and
 // armour break.
+#include "abilities/itemeffects/ItemEffectKinds.h"
 #include "abilities/skills/CrowdControlSkills.h"
 #include "abilities/tests/SkillUnitsFixture.h"
 #include "combat/effects/StatEffects.h"
@@ -63,6 +64,29 @@ TEST_F(CrowdControlSkillTest, ShoutHitsAndSilencesEveryEnemyInItsRadius)
     shout->DoSilenceShout();
     EXPECT_TRUE(HitsOn(c).empty());
     EXPECT_TRUE(c->HasEffect<SilenceEffect>());
+}
+
+TEST_F(CrowdControlSkillTest, IronLungsRaiseTheShoutOnlyAtALoneEnemy)
+{
+    auto talent = std::make_shared<SilenceShoutTalentAction>();
+    talent->Range.StartValue = 5;
+    talent->SpellValue.StartValue = 1;
+    auto* shout = Give<SilenceShoutUnitAbility>(*shooter, talent);
+    auto lungs = std::make_shared<IronLungsItemEffect>();
+    lungs->IncreasedDamage.MinValue = 0.5f;
+    lungs->IgnoreArmorPercentage.MinValue = 0.4f;
+    shooter->CachedItemEffects[IronLungsItemEffect::TypeName].push_back(lungs);
+    TestUnit* lone = At(glm::vec3(0, 0, 2), teams->EnemyTeam());
+    shout->DoSilenceShout();
+    ASSERT_EQ(HitsOn(lone).size(), 1u);
+    EXPECT_FLOAT_EQ(HitsOn(lone)[0].amount, Dps() * 1.5f);
+    EXPECT_FLOAT_EQ(HitsOn(lone)[0].hit.ArmorPenetrationPercentage, 40.0f);
+    TestUnit* second = At(glm::vec3(2, 0, 0), teams->EnemyTeam());
+    shout->DoSilenceShout();
+    for (TestUnit* enemy : {lone, second}) {
+        EXPECT_FLOAT_EQ(HitsOn(enemy).back().amount, Dps()) << "two enemies: no bonus";
+        EXPECT_FLOAT_EQ(HitsOn(enemy).back().hit.ArmorPenetrationPercentage, 0.0f);
+    }
 }
 
 TEST_F(CrowdControlSkillTest, ShoutPaysAtTheFireEventAndShoutsThereUnlessTheUnitMovesByItself)
