@@ -75,6 +75,36 @@ TEST_F(EnemySupportSkillTest, HealingAuraPrefersTheFirstFriendAtOrBelowTheThresh
     EXPECT_EQ(aura->GetPreferredTarget(), healer) << "the owner first";
 }
 
+class TestHealingAura : public HealingAuraAbility {
+public:
+    using HealingAuraAbility::CastAbility;
+};
+
+TEST_F(EnemySupportSkillTest, HealingAuraPlacesAHealingAreaForFriendsOnThePreferredTarget)
+{
+    TestUnit* healer = At(glm::vec3(0.0f), teams->EnemyTeam());
+    TestUnit* hurt = At(glm::vec3(3, 0, 0), teams->EnemyTeam());
+    auto talent = std::make_shared<HealingAuraTalentAction>();
+    talent->AreaEffectAssetReference.AssetGUID = kZoneGuid;
+    talent->SpellDuration.StartValue = 4;
+    talent->SpellValue.StartValue = 0.1f;
+    auto* aura = Give<TestHealingAura>(*healer, talent);
+    aura->PreferredTarget = engine::Ref<Unit>(hurt);
+    Run(aura->CastAbility(), 4);
+    AreaEffect* zone = nullptr;
+    for (auto* effect : engine::Object::FindObjectsOfType<AreaEffect>()) {
+        if (effect->AreaEffectData && effect->AreaEffectData->FromAbility.get() == aura) zone = effect;
+    }
+    ASSERT_NE(zone, nullptr);
+    const AreaEffectData& data = *zone->AreaEffectData;
+    EXPECT_TRUE(data.IsHeal);
+    EXPECT_EQ(data.TargetHitFlags, TargetHitFlags::Self | TargetHitFlags::Ally);
+    EXPECT_EQ(data.AreaEffectDamageType, AreaEffectDamageType::Percentage);
+    EXPECT_TRUE(data.HideVisualizeText);
+    EXPECT_FLOAT_EQ(data.DamageStartDelay, 1);
+    EXPECT_NEAR(glm::distance(data.SpawnLocation, hurt->LastTransformPosition), 0.0f, 1e-5f);
+}
+
 TEST_F(EnemySupportSkillTest, BloodThirstHealsFromTheOwnersHitsOnlyDuringTheCast)
 {
     TestUnit* zombie = At(glm::vec3(0.0f), teams->EnemyTeam());
