@@ -1,5 +1,6 @@
 // The double tap: the volley per cast, the shotgun fan, the stun rune and
 // the cost paid at the first fire event.
+#include "abilities/itemeffects/ItemEffectKinds.h"
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/DoubleTap.h"
 #include "abilities/tests/ShotSkillFixture.h"
@@ -147,6 +148,32 @@ TEST_F(DoubleTapTest, StunRuneStunsWhenTheVolleysHitsAllStruckOneEnemy)
     one->RemoveEffect(StunEffect::TypeName);
     hit(one);
     EXPECT_EQ(one->GetEffect<StunEffect>(), nullptr) << "a third hit does not stun again";
+}
+
+TEST_F(DoubleTapTest, ItemEffectTradesTheCooldownForEnergyAndTheShieldRuneFillsShieldOnKills)
+{
+    auto effect = std::make_shared<DoubleTapNoCooldownMoreEnergyItemEffect>();
+    effect->IncreaseEnergy.MinValue = effect->IncreaseEnergy.MaxValue = 15;
+    shooter->CachedItemEffects[DoubleTapNoCooldownMoreEnergyItemEffect::TypeName].push_back(effect);
+    shooter->statsToInstall.MaxShield = 200;
+    shooter->UpdateUnitStats(true);
+    auto talent = std::make_shared<DoubleTapTalentAction>();
+    talent->Cooldown.StartValue = 6;
+    talent->PowerCost.StartValue = 20;
+    auto rune = std::make_shared<DoubleTapShieldOnKillRune>();
+    rune->ShieldGain.StartValue = 0.1f;
+    auto* tap = Give<DoubleTapUnitAbility>(*shooter, talent, rune);
+    EXPECT_FLOAT_EQ(tap->SpellInfo.Cooldown, 0);
+    EXPECT_FLOAT_EQ(tap->SpellInfo.PowerCost, 35);
+    shooter->Shield()->SetValue(50);
+    TestUnit* enemy = Enemy(glm::vec3(0, 0, 6));
+    HitInfo kill;
+    kill.AmountDamage = 1e6f;
+    kill.Attacker = engine::Ref<Unit>(shooter);
+    kill.Target = engine::Ref<Unit>(enemy);
+    kill.InfoObject = HitInfoObject(static_cast<engine::Object*>(tap));
+    enemy->Damage(kill);
+    EXPECT_FLOAT_EQ(shooter->Shield()->Value(), 70);
 }
 
 }  // namespace

@@ -222,6 +222,22 @@ TEST_F(ShotSkillTest, EnergyBlastSpendsAllEnergyAndScalesItsDamageWithTheShare)
     EXPECT_FLOAT_EQ(other->Energy()->Value(), 30);
 }
 
+TEST_F(ShotSkillTest, EnergyBlastHealRuneHealsTheOwnerByAShareOfItsDamage)
+{
+    auto rune = std::make_shared<EnergyBlastHealFromDamageRune>();
+    rune->HealAmount.StartValue = 0.5f;
+    auto* blast = Give<EnergyAttackUnitAbility>(*shooter, std::make_shared<EnergyAttackTalentAction>(), rune);
+    int ownerImpacts = 0;
+    auto counted = shooter->UnitWeapon().PostImpactEvent.Subscribe([&](HitInfo) { ++ownerImpacts; });
+    shooter->Health()->SetValue(50);
+    TestUnit* enemy = Enemy(glm::vec3(0, 0, 6));
+    HitWith(blast, enemy, 30);
+    EXPECT_FLOAT_EQ(shooter->Health()->Value(), 65);
+    EXPECT_EQ(ownerImpacts, 1) << "the heal has no attacker: no second impact";
+    HitWith(nullptr, enemy, 30);
+    EXPECT_FLOAT_EQ(shooter->Health()->Value(), 65) << "only hits of the skill heal";
+}
+
 TEST_F(ShotSkillTest, RapidFireShootsAStreamForItsDurationAtTheTargetOfTheMoment)
 {
     struct TestRapidFire : RapidFireUnitAbility {

@@ -110,6 +110,37 @@ TEST_F(ThrowSkillTest, GrenadeBlastStunsAndBleedsTheEnemiesAroundTheImpact)
     }
 }
 
+TEST_F(ThrowSkillTest, GrenadeAreaRuneLeavesABurningAreaAtTheImpact)
+{
+    auto rune = std::make_shared<GrenadeAreaDamageRune>();
+    rune->Damage.StartValue = 0.5f;
+    rune->Radius.StartValue = 2.5f;
+    rune->Duration.StartValue = 4;
+    rune->Ticks.StartValue = 2;
+    auto talent = std::make_shared<ThrowGrenateTalentAction>();
+    talent->ImpactRadius.StartValue = 2;
+    auto* grenade = Give<ThrowGrenateAbility>(*shooter, talent, rune);
+    TestUnit* hit = Enemy(glm::vec3(1, 0, 8));
+    HeroProjectile* p = Landing(*grenade, glm::vec3(0, 0, 8));
+    p->ProjectileData->PostHitFunc(HitObject::OfUnit(hit));
+    engine.StepFrames(5);
+    AreaEffect* area = nullptr;
+    for (auto* effect : engine::Object::FindObjectsOfType<AreaEffect>()) {
+        if (effect->AreaEffectData) area = effect;
+    }
+    ASSERT_NE(area, nullptr) << "the rune's burning area";
+    EXPECT_LT(glm::distance(area->transform()->position(), hit->LastTransformPosition + area->PositionOffset), 1e-4f)
+        << "placed at the unit that was hit";
+    const auto data = grenade->SetupAreaEffectData(*area, nullptr);
+    EXPECT_EQ(data->DamageType, DamageType::Fire);
+    EXPECT_EQ(data->AreaEffectDamageType, AreaEffectDamageType::AbilityDamagePerSecond);
+    EXPECT_FLOAT_EQ(data->DamageMultiplier, 0.5f);
+    EXPECT_FLOAT_EQ(data->AreaEffectLifeSpan, 4);
+    EXPECT_FLOAT_EQ(data->Ticks, 2);
+    EXPECT_FLOAT_EQ(data->AreaEffectSize, 2.5f);
+    EXPECT_FLOAT_EQ(data->DamageStartDelay, 1);
+}
+
 class FakeWaves : public IThrownUnitWaves {
 public:
     Team* team = nullptr;
