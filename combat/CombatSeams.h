@@ -21,6 +21,7 @@ namespace Valdrenn {
 
 class AbilityEffect;
 class UnitAbility;
+struct UISpellInfo;
 
 class IUnitBattleContext {
 public:
@@ -91,6 +92,9 @@ public:
     // The battle screen marks the slot showing the ability as queued
     // (GameMenu.UpdateQueuedAbility(ability, true)); default nothing.
     virtual void MarkQueuedAbility(UnitAbility& ability) { (void)ability; }
+    // The battle screen refreshes the tooltip of the skill slot showing
+    // `info` (GameMenu.UpdateSkillToolTip); default nothing (no screen).
+    virtual void UpdateSkillToolTip(const UISpellInfo& info) { (void)info; }
 };
 
 }  // namespace Valdrenn

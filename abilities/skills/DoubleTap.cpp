@@ -5,7 +5,9 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ShotSkills.h"
 #include "abilities/weapons/DefaultWeaponAbility.h"
+#include "app/SubsystemSeams.h"
 #include "combat/CombatRoutineHost.h"
+#include "combat/CombatSeams.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/Unit.h"
@@ -54,6 +56,8 @@ void DoubleTapUnitAbility::LateInit(Valdrenn::Unit& unit)
     if (_doubleTapNoCooldownItemEffect) {
         SpellInfo.Cooldown = 0;
         SpellInfo.PowerCost += _doubleTapNoCooldownItemEffect->GetValue(_doubleTapNoCooldownItemEffect->IncreaseEnergy);
+        IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+        if (&unit == battle.PlayerHero()) battle.UpdateSkillToolTip(SpellInfo);
     }
     TryGetRuneAbility(_moreHitsRune);
     UnitWeapon& weapon = unit.UnitWeapon();
@@ -145,7 +149,7 @@ engine::Routine DoubleTapUnitAbility::CustomFireProjectile()
 
 std::shared_ptr<ProjectileData> DoubleTapUnitAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     data->ProjectileDamageAbilityType = ProjectileDamageType::AbilityDamagePerSecond;
     data->ProjectileDamageAffectsBlind = true;
     // The damage is shared out over the weapon's fire count.

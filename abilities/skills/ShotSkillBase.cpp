@@ -45,6 +45,16 @@ engine::AssetReferenceGameObjectPtr ProjectileSkillBase::EjectedShellTemplate() 
 
 std::vector<VelkoAudioId> ProjectileSkillBase::SpawnAudios() const { return SpawnAssets().SpawnAudios; }
 
+std::shared_ptr<ProjectileData> ProjectileSkillBase::BaseProjectileData(HeroProjectile& projectile)
+{
+    return IProjectileAbility::SetupProjectileData(projectile);
+}
+
+std::shared_ptr<AreaEffectData> ProjectileSkillBase::BaseAreaEffectData(AreaEffect& effect, HeroProjectile* projectile)
+{
+    return IProjectileAbility::SetupAreaEffectData(effect, projectile);
+}
+
 const ImpactAssets* ProjectileSkillBase::GetImpactAssets(const ProjectileData* data)
 {
     const VelkoImpactAssetData from = GetImpactAssets(static_cast<const void*>(data));

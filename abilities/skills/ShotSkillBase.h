@@ -31,6 +31,12 @@ public:
     // The ability's impact set (rune override first) for the projectile.
     const ImpactAssets* GetImpactAssets(const ProjectileData* data) override;
 
+protected:
+    // The ability base's projectile and area records, which the kinds'
+    // set-ups start from.
+    std::shared_ptr<ProjectileData> BaseProjectileData(HeroProjectile& projectile);
+    std::shared_ptr<AreaEffectData> BaseAreaEffectData(AreaEffect& effect, HeroProjectile* projectile);
+
 private:
     ImpactAssets _impactAssets;
 };

@@ -101,7 +101,7 @@ void BounceShotAbility::EventFireProjectile()
 
 std::shared_ptr<ProjectileData> BounceShotAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     DamagePerSecondShot(*data, SpellInfo.SpellValue);
     ProjectileBounceData& bounce = data->ProjectileBounceData;
     bounce.BounceRange = BounceRange;
@@ -183,7 +183,7 @@ void PowerShotAbility::EventFireProjectile()
 
 std::shared_ptr<ProjectileData> PowerShotAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     // Half the spell value in the arena.
     DamagePerSecondShot(*data, SpellInfo.SpellValue * (SkillInArena() ? 0.5f : 1.0f));
     if (_pierceRune) {
@@ -315,7 +315,7 @@ void ParalyzingShotAbility::OnPostImpact(const HitInfo& hit)
 
 std::shared_ptr<AreaEffectData> ParalyzingShotAbility::SetupAreaEffectData(AreaEffect& effect, HeroProjectile* projectile)
 {
-    std::shared_ptr<AreaEffectData> data = IProjectileAbility::SetupAreaEffectData(effect, projectile);
+    std::shared_ptr<AreaEffectData> data = BaseAreaEffectData(effect, projectile);
     data->AreaEffectDamageType = AreaEffectDamageType::AbilityDamagePerSecond;
     data->DamageStartDelay = 1;
     data->ParticleWarmUpTime = 0;
@@ -394,7 +394,7 @@ void EnergyAttackUnitAbility::EventFireProjectile()
 
 std::shared_ptr<ProjectileData> EnergyAttackUnitAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     DamagePerSecondShot(*data, SpellInfo.SpellValue * _damageMultiplier);
     return data;
 }
@@ -455,7 +455,7 @@ bool RapidFireUnitAbility::CanCastAuto()
 
 std::shared_ptr<ProjectileData> RapidFireUnitAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     data->CriticalHit = false;
     return data;
 }

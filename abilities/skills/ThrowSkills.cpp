@@ -104,7 +104,7 @@ void ThrowGrenateAbility::Interrupt(bool refundCooldown)
 
 std::shared_ptr<ProjectileData> ThrowGrenateAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     const auto talent = TalentAction();
     const float throwRange = talent ? talent->GetValue(talent->ThrowRange, 0) : 0.0f;
     const engine::Ref<UnitAbility> self(this);
@@ -141,7 +141,7 @@ void ThrowGrenateAbility::AfterBlast(Valdrenn::Unit* target)
 
 std::shared_ptr<AreaEffectData> ThrowGrenateAbility::SetupAreaEffectData(AreaEffect& effect, HeroProjectile* projectile)
 {
-    std::shared_ptr<AreaEffectData> data = IProjectileAbility::SetupAreaEffectData(effect, projectile);
+    std::shared_ptr<AreaEffectData> data = BaseAreaEffectData(effect, projectile);
     data->AreaEffectDamageType = AreaEffectDamageType::AbilityDamagePerSecond;
     data->DamageStartDelay = 1;
     data->ParticleWarmUpTime = 0;
@@ -213,7 +213,7 @@ engine::Routine ThrowZombieAbility::FinishCasting()
 
 std::shared_ptr<ProjectileData> ThrowZombieAbility::SetupProjectileData(HeroProjectile& projectile)
 {
-    std::shared_ptr<ProjectileData> data = IProjectileAbility::SetupProjectileData(projectile);
+    std::shared_ptr<ProjectileData> data = BaseProjectileData(projectile);
     data->ProjectileDamageAffectsBlind = false;
     data->ProjectileDamageAbilityType = ProjectileDamageType::AbilityDamagePerSecond;
     data->ProjectileDamageWithFireCount = false;

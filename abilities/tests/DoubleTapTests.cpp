@@ -162,7 +162,14 @@ TEST_F(DoubleTapTest, ItemEffectTradesTheCooldownForEnergyAndTheShieldRuneFillsS
     talent->PowerCost.StartValue = 20;
     auto rune = std::make_shared<DoubleTapShieldOnKillRune>();
     rune->ShieldGain.StartValue = 0.1f;
+    struct TooltipBattle : FakeBattle {
+        std::vector<float> shownCosts;
+        void UpdateSkillToolTip(const UISpellInfo& info) override { shownCosts.push_back(info.PowerCost); }
+    } screen;
+    screen.playerHero = shooter;
+    VelkoCore::ScopedSeam<IUnitBattleContext> shown{screen};
     auto* tap = Give<DoubleTapUnitAbility>(*shooter, talent, rune);
+    EXPECT_EQ(screen.shownCosts, std::vector<float>{35}) << "the player's tooltip shows the new cost";
     EXPECT_FLOAT_EQ(tap->SpellInfo.Cooldown, 0);
     EXPECT_FLOAT_EQ(tap->SpellInfo.PowerCost, 35);
     shooter->Shield()->SetValue(50);
