@@ -178,6 +178,33 @@ TEST_F(ShotSkillTest, ParalysingShotStunsSkillHitsAndMovesHarmfulEffectsOver)
     EXPECT_EQ(enemy->GetEffect<AttackBuffEffect>(), nullptr);
 }
 
+TEST_F(ShotSkillTest, ParalysingShotCloudRuneLeavesADamageCloudOnTheTarget)
+{
+    auto talent = std::make_shared<ParalyzingShotTalentAction>();
+    talent->SpellDuration.StartValue = 1;
+    auto rune = std::make_shared<ParalyzingShotDamageCloudRune>();
+    rune->Damage.StartValue = 0.3f;
+    rune->Radius.StartValue = 2;
+    rune->Duration.StartValue = 3;
+    rune->Ticks.StartValue = 3;
+    auto* shot = Give<ParalyzingShotAbility>(*shooter, talent, rune);
+    TestUnit* enemy = Enemy(glm::vec3(2, 0, 7));
+    HitWith(shot, enemy, 1);
+    engine.StepFrames(5);
+    AreaEffect* cloud = nullptr;
+    for (auto* effect : engine::Object::FindObjectsOfType<AreaEffect>()) {
+        if (effect->AreaEffectData) cloud = effect;
+    }
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_LT(glm::distance(cloud->transform()->position(), enemy->LastTransformPosition + cloud->PositionOffset), 1e-4f);
+    const AreaEffectData& data = *cloud->AreaEffectData;
+    EXPECT_EQ(data.AreaEffectDamageType, AreaEffectDamageType::AbilityDamagePerSecond);
+    EXPECT_FLOAT_EQ(data.DamageMultiplier, 0.3f);
+    EXPECT_FLOAT_EQ(data.AreaEffectLifeSpan, 3);
+    EXPECT_FLOAT_EQ(data.ImpactRadius, 2);
+    EXPECT_FLOAT_EQ(data.DamageStartDelay, 1);
+}
+
 TEST_F(ShotSkillTest, EnergyBlastSpendsAllEnergyAndScalesItsDamageWithTheShare)
 {
     auto talent = std::make_shared<EnergyAttackTalentAction>();
