@@ -249,6 +249,32 @@ TEST_F(ShotSkillTest, EnergyBlastSpendsAllEnergyAndScalesItsDamageWithTheShare)
     EXPECT_FLOAT_EQ(other->Energy()->Value(), 30);
 }
 
+TEST_F(ShotSkillTest, EnergyBlastCastByTheUnitHitsHarderWithMoreEnergySpent)
+{
+    auto talent = std::make_shared<EnergyAttackTalentAction>();
+    talent->SpellValue.StartValue = 2;
+    talent->CastTime.StartValue = 0.5f;
+    talent->ProjectileSpeed.StartValue = 30;
+    talent->NotConsumedOnStart = true;
+    auto* blast = Give<EnergyAttackUnitAbility>(*shooter, talent);
+    TestUnit* enemy = Enemy(glm::vec3(0, 0, 6));
+    enemy->statsToInstall.MaxHealth = 1e6f;
+    enemy->UpdateUnitStats(true);
+    shooter->SetAutoCast(false);  // the player's cast: no behaviour target needed
+    for (const float energy : {60.0f, 30.0f}) {
+        SCOPED_TRACE(energy);
+        shooter->Energy()->SetValue(energy);
+        ASSERT_TRUE(shooter->CastAbility(blast));
+        EXPECT_FLOAT_EQ(shooter->Energy()->Value(), 0) << "the cast start takes all the energy";
+        engine.StepFrames(3);
+        shooter->AnimationFireProjectile();  // the clip's fire event
+        engine.StepFrames(60);
+    }
+    ASSERT_EQ(HitsOn(enemy).size(), 2u);
+    EXPECT_NEAR(HitsOn(enemy)[0].amount / HitsOn(enemy)[1].amount, 2.0f, 1e-3f);
+    EXPECT_EQ(HitsOn(enemy)[0].hit.InfoObject.As<UnitAbility>(), blast);
+}
+
 TEST_F(ShotSkillTest, EnergyBlastHealRuneHealsTheOwnerByAShareOfItsDamage)
 {
     auto rune = std::make_shared<EnergyBlastHealFromDamageRune>();
