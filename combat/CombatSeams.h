@@ -26,6 +26,7 @@ class ItemData;
 class ItemDropHolder;
 class UnitAbility;
 struct HitInfo;
+struct UISpellInfo;
 
 class IUnitBattleContext {
 public:
@@ -112,6 +113,10 @@ public:
     virtual const ItemDropHolder* ItemDropHolderPrefab() { return nullptr; }
     // The hit's InfoObject is a wave of the battle (a wave heal); default false.
     virtual bool IsWaveHit(const HitInfo& hit) { return (void)hit, false; }
+
+    // The battle screen refreshes the tooltip of the skill slot showing
+    // `info` (GameMenu.UpdateSkillToolTip); default nothing (no screen).
+    virtual void UpdateSkillToolTip(const UISpellInfo& info) { (void)info; }
 };
 
 }  // namespace Valdrenn
