@@ -48,6 +48,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
+#include "battle/GameStatistics.h"
+#include "battle/LevelManager.h"
+#include "framework/DropTable.h"
+#include "items/CurrencyKinds.h"
+#include "items/IDropable.h"
 #include "ui/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -67,14 +72,43 @@ constexpr std::int32_t kPistolId = 611;
 constexpr std::int32_t kBlueprintId = 7101;
 constexpr std::int32_t kPiercePerkId = 9101;
 
+// The battle flow's side of a kill: what the player's hero is given goes to
+// its floating texts and is counted (the experience as the silent grant's
+// "+EXP" counter would raise it).
 class BattleContext : public IUnitBattleContext {
 public:
-    Unit* hero = nullptr;
+    Valdrenn::Hero* hero = nullptr;
     int enemiesKilled = 0;
+    std::int64_t experience = 0;
+    int items = 0;
+    std::int64_t currency = 0;
     Unit* PlayerHero() override { return hero; }
     bool CombatStarted() override { return true; }
     void AddEnemyKilled() override { ++enemiesKilled; }
+    void AddHeroExperience(std::int32_t amount) override
+    {
+        experience += amount;
+        if (hero != nullptr) hero->XpToGain += amount;
+    }
+    void AddHeroItem(const std::shared_ptr<ItemData>& item) override
+    {
+        ++items;
+        if (hero != nullptr && item) hero->AddItem(*item);
+    }
+    void AddHeroCurrency(const std::shared_ptr<Currency>& amount) override
+    {
+        if (!amount) return;
+        currency += amount->Value;
+        if (hero != nullptr) hero->AddCurrency(*amount);
+    }
 };
+
+AnimationCurve Constant(float value)
+{
+    AnimationCurve curve;
+    curve.keys = {Keyframe{0, value, 0, 0}, Keyframe{100, value, 0, 0}};
+    return curve;
+}
 
 class WaveBattle : public IBehaviorBattle {
 public:
@@ -112,6 +146,7 @@ struct HeadlessBattle::Impl {
     std::shared_ptr<TalentTreeData> tree = std::make_shared<TalentTreeData>();
     std::shared_ptr<CraftManagerData> craft = std::make_shared<CraftManagerData>();
     TeamManager* teams = nullptr;
+    LevelManager* levelManager = nullptr;
     engine::AstarPath* astar = nullptr;
     SpawnInfo zombies;
     BattleContext battle;
@@ -154,6 +189,7 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     zombieKind.BaseUnitStats.MinMaxDamage = {3, 5};
     zombieKind.BaseUnitStats.FireRate = 1;
     zombieKind.BaseUnitStats.MovementSpeed = 2.5f;
+    zombieKind.ExperiencePerKillCurve = Constant(12);
     auto claw = std::make_shared<DefaultZombieMeleeAttackTalentAction>();
     claw->ProjectileAssetReference.AssetGUID = kClawGuid;
     claw->DamageModifier.StartValue = 1;
@@ -209,6 +245,9 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     knees->Duration.StartValue = 0.5f;
     w.tree->PassiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{accurate, knees});
     w.dataManager->InternalUpdate(w.tree);
+    // Every kill drops a few gold coins.
+    w.levels->EnemyDropTableNew = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
+    w.levels->EnemyDropTableNew->Add(std::make_shared<Gold>(3), 1.0);
     w.dataManager->InternalUpdate(w.levels);
 
     // ---- managers ----
@@ -216,6 +255,7 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     host->AddComponent<AddressablesManager>();
     host->AddComponent<ObjectPoolManager>();
     w.teams = host->AddComponent<TeamManager>();
+    w.levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     // The music manager of the first scene: shots and hits ask it for their sounds.
     auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
     music->OneShotAudioSource = engine::Ref<engine::AudioSource>(
@@ -312,6 +352,7 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     _hero->Respawn({0, 0, -14}, glm::quat(1, 0, 0, 0));
     _hero->SetAutoCast(true);
     _hero->SetAutoMove(true);
+    _hero->StartRecordUnitStats();
     Watch(*_hero);
     _lastHeroHealth = _hero->Health()->Value();
     _heroLowestHealth = _lastHeroHealth;
@@ -366,6 +407,8 @@ void HeadlessBattle::SpawnWave()
             const float z = 10.0f + static_cast<float>(index / 10) * 2.0f;
             unit->gameObject()->SetName("Zombie-" + std::to_string(wave) + "-" + std::to_string(index));
             unit->SetTeam(w.teams->EnemyTeam());
+            unit->CanDropLoot = true;
+            unit->CanDropExp = true;
             if (std::find(_watched.begin(), _watched.end(), unit) == _watched.end()) {
                 unit->Init();
                 unit->LateInit();
@@ -388,6 +431,13 @@ std::vector<std::string> HeadlessBattle::LoggedErrors() const
         }
     }
     return errors;
+}
+
+std::int64_t HeadlessBattle::ExperienceGiven() const { return _impl->battle.experience; }
+std::int64_t HeadlessBattle::CurrencyGiven() const { return _impl->battle.currency; }
+const std::vector<std::shared_ptr<IDropable>>& HeadlessBattle::CollectedDrops() const
+{
+    return _impl->levelManager->CollectedItems;
 }
 
 bool HeadlessBattle::Over() const { return _won || _lost || _frame >= _options.maxFrames; }

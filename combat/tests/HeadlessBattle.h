@@ -25,6 +25,7 @@
 
 namespace Valdrenn {
 class Hero;
+class IDropable;
 class Unit;
 }  // namespace Valdrenn
 
@@ -79,6 +80,12 @@ public:
     float HeroLowestHealth() const { return _heroLowestHealth; }
     // The closest any zombie came to the hero (flat distance).
     float ClosestApproach() const { return _closestApproach; }
+
+    // The experience and currency the kills gave the hero, and every drop
+    // the battle recorded for the reward claim (the level manager's list).
+    std::int64_t ExperienceGiven() const;
+    std::int64_t CurrencyGiven() const;
+    const std::vector<std::shared_ptr<IDropable>>& CollectedDrops() const;
 
     // The errors the battle logged (they are captured, not printed).
     std::vector<std::string> LoggedErrors() const;

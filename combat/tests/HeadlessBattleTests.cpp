@@ -3,7 +3,10 @@
 #include "abilities/UnitAbility.h"
 #include "combat/hero/Hero.h"
 #include "combat/tests/HeadlessBattle.h"
+#include "battle/GameStatistics.h"
 #include "combat/units/AttributeValueFloat.h"
+#include "items/CurrencyKinds.h"
+#include "items/IDropable.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,30 @@ TEST(HeadlessBattle, ZombiesApproachAndDieWhileTheHeroIsHurtAndRegenerates)
     EXPECT_GT(battle.HeroHealthRegained(), 0.0f) << "health comes back (regeneration, the on-kill effect)";
     EXPECT_TRUE(battle.Hero().IsAlive());
     EXPECT_EQ(battle.LoggedErrors(), std::vector<std::string>{}) << "a clean battle logs no error";
+}
+
+TEST(HeadlessBattle, LootAndExperienceAreRecordedAndTheStatisticsAddUp)
+{
+    HeadlessBattle battle(Small(5));
+    ASSERT_TRUE(battle.Run());
+    EXPECT_EQ(battle.ExperienceGiven(), 16 * 12) << "every kill gives its experience";
+    EXPECT_EQ(battle.CurrencyGiven(), 16 * 3) << "and its gold";
+    const auto& drops = battle.CollectedDrops();
+    EXPECT_EQ(drops.size(), 16u) << "every drop is recorded for the reward claim";
+    EXPECT_TRUE(std::all_of(drops.begin(), drops.end(), [](const auto& d) { return dynamic_cast<const Gold*>(d.get()); }));
+
+    const GameStatistics* stats = battle.Hero().GameStatistics.get();
+    ASSERT_NE(stats, nullptr);
+    double dealt = 0;
+    double taken = 0;
+    for (const BattleHit& hit : battle.Hits()) {
+        if (hit.attacker == "Hero") dealt += hit.amount;
+        if (hit.target == "Hero") taken += hit.amount;
+    }
+    EXPECT_GT(dealt, 0);
+    EXPECT_NEAR(stats->DamageDealt, dealt, 1e-3 * dealt) << "damage dealt is the sum of the hero's hits";
+    EXPECT_NEAR(stats->DamageTaken, taken, 1e-3 * std::max(taken, 1.0)) << "damage taken is the sum of the hits on the hero";
+    EXPECT_GE(stats->ShotsFired, 16);
 }
 
 TEST(HeadlessBattle, ASeededRunReplaysTheSameHitsInTheSameFrames)

@@ -18,6 +18,9 @@ public:
     bool playOnAwake = false;
     // Colour new particles start with (RGBA, 0..1).
     glm::vec4 startColor{1.0f};
+    // Particles of the first emission burst (what one play emits at once);
+    // set by the game, read by tests.
+    int burstCount = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -42,7 +45,7 @@ public:
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other)
         : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
-          startColor(other.startColor)
+          startColor(other.startColor), burstCount(other.burstCount)
     {
     }
 
