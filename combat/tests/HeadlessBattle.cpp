@@ -247,7 +247,7 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     w.dataManager->InternalUpdate(w.tree);
     // Every kill drops a few gold coins.
     w.levels->EnemyDropTableNew = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
-    w.levels->EnemyDropTableNew->Add(std::make_shared<Gold>(3), 1.0);
+    w.levels->EnemyDropTableNew->Add(std::shared_ptr<IDropable>(std::make_shared<Gold>(3)), 1.0);
     w.dataManager->InternalUpdate(w.levels);
 
     // ---- managers ----

@@ -21,7 +21,7 @@ HeadlessBattle::Options Small(int seed)
 {
     HeadlessBattle::Options options;
     options.waves = 2;
-    options.zombiesPerWave = 8;
+    options.zombiesPerWave = 12;
     options.seed = seed;
     options.maxFrames = 30 * 60 * 3;
     return options;
@@ -38,13 +38,13 @@ TEST(HeadlessBattle, ZombiesApproachAndDieWhileTheHeroIsHurtAndRegenerates)
     ASSERT_TRUE(battle.Run()) << "not cleared after " << battle.Frame() << " frames, " << battle.ZombiesKilled()
                               << " zombies down, hero at " << battle.Hero().Health()->Value();
     EXPECT_EQ(battle.WavesSpawned(), 2);
-    EXPECT_EQ(battle.ZombiesKilled(), 16);
+    EXPECT_EQ(battle.ZombiesKilled(), 24);
     EXPECT_LT(battle.ClosestApproach(), 3.0f) << "the zombies walked up to the hero";
     const auto& hits = battle.Hits();
     const auto onHero = std::count_if(hits.begin(), hits.end(), [](const BattleHit& h) { return h.target == "Hero"; });
     const auto byHero = std::count_if(hits.begin(), hits.end(), [](const BattleHit& h) { return h.attacker == "Hero"; });
     EXPECT_GT(onHero, 0) << "the zombies hit back";
-    EXPECT_GE(byHero, 16) << "every zombie took the hero's bullets";
+    EXPECT_GE(byHero, 24) << "every zombie took the hero's bullets";
     EXPECT_LT(battle.HeroLowestHealth(), battle.Hero().Health()->MaxValue());
     EXPECT_GT(battle.HeroHealthRegained(), 0.0f) << "health comes back (regeneration, the on-kill effect)";
     EXPECT_TRUE(battle.Hero().IsAlive());
@@ -55,10 +55,10 @@ TEST(HeadlessBattle, LootAndExperienceAreRecordedAndTheStatisticsAddUp)
 {
     HeadlessBattle battle(Small(5));
     ASSERT_TRUE(battle.Run());
-    EXPECT_EQ(battle.ExperienceGiven(), 16 * 12) << "every kill gives its experience";
-    EXPECT_EQ(battle.CurrencyGiven(), 16 * 3) << "and its gold";
+    EXPECT_EQ(battle.ExperienceGiven(), 24 * 12) << "every kill gives its experience";
+    EXPECT_EQ(battle.CurrencyGiven(), 24 * 3) << "and its gold";
     const auto& drops = battle.CollectedDrops();
-    EXPECT_EQ(drops.size(), 16u) << "every drop is recorded for the reward claim";
+    EXPECT_EQ(drops.size(), 24u) << "every drop is recorded for the reward claim";
     EXPECT_TRUE(std::all_of(drops.begin(), drops.end(), [](const auto& d) { return dynamic_cast<const Gold*>(d.get()); }));
 
     const GameStatistics* stats = battle.Hero().GameStatistics.get();
@@ -72,7 +72,7 @@ TEST(HeadlessBattle, LootAndExperienceAreRecordedAndTheStatisticsAddUp)
     EXPECT_GT(dealt, 0);
     EXPECT_NEAR(stats->DamageDealt, dealt, 1e-3 * dealt) << "damage dealt is the sum of the hero's hits";
     EXPECT_NEAR(stats->DamageTaken, taken, 1e-3 * std::max(taken, 1.0)) << "damage taken is the sum of the hits on the hero";
-    EXPECT_GE(stats->ShotsFired, 16);
+    EXPECT_GE(stats->ShotsFired, 24);
 }
 
 TEST(HeadlessBattle, ASeededRunReplaysTheSameHitsInTheSameFrames)
