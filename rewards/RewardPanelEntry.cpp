@@ -21,10 +21,12 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Tooltip.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
+#include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -691,6 +693,41 @@ engine::Routine RewardPanelEntry::ShowEntryAnimation(Ref<RewardPanelEntry> entry
     }
     if (t[2] > 0.0f) {
         co_yield engine::WaitForSeconds(t[2]);
+    }
+    if (entry && entry->IsRevealed && entry->ShowToolTip) {
+        if (auto* tooltip = entry->GetComponent<ui::HoverTooltip>()) {
+            tooltip->Hide();
+        }
+        entry->OnTooltip(true);
+    }
+}
+
+void RewardPanelEntry::OnTooltip(bool show)
+{
+    auto* tooltip = GetComponent<ui::HoverTooltip>();
+    if (tooltip == nullptr) {
+        tooltip = gameObject()->AddComponent<ui::HoverTooltip>();
+    }
+    if (!show) {
+        tooltip->Hide();
+        return;
+    }
+    if (!Data || dynamic_cast<ItemData*>(Data.get()) != nullptr) {
+        tooltip->SetEnabled(false);
+        tooltip->Hide();
+        return;
+    }
+    if (auto* description = dynamic_cast<DropData*>(Data.get())) {
+        // The description's tooltip prints the count range of this tile.
+        description->ReferenceDropCount = DropCount;
+    }
+    tooltip->SetEnabled(true);
+    tooltip->leftText = LocalizationManager::ParseForLocalization(Data->GetRuntimeTooltipLeft()).first;
+    tooltip->rightText = LocalizationManager::ParseForLocalization(Data->GetRuntimeTooltipRight()).first;
+    if (IsRevealed) {
+        tooltip->PointerEntered();
+    } else {
+        tooltip->Hide();
     }
 }
 

@@ -136,6 +136,11 @@ public:
     bool IsNewShown() const;
     Color BorderColor() const;
 
+protected:
+    // The hover tooltip with the drop's texts (added on first use); items
+    // get none, they are inspected by a tap.
+    void OnTooltip(bool show) override;
+
 private:
     void Setup();
     void HandleOnClick(RewardPanelEntry* tile);

@@ -7,6 +7,7 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "platform/engine/ui/Tooltip.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -197,6 +198,29 @@ TEST_F(RewardEntry, RevealFollowsTheRarityTimingsAndPlaysItsSound)
         EXPECT_FLOAT_EQ(tile->transform()->localScale().x, 1.0f);
         EXPECT_EQ(SoundsPlayed(c.sound), 1);
         EXPECT_EQ(engine::AudioSource::log().size(), 1u);
+        engine::Object::Destroy(tile->gameObject());
+    }
+}
+
+TEST_F(RewardEntry, TheTooltipOpensAfterTheRevealWhenAskedAndNeverForItems)
+{
+    struct Case {
+        std::shared_ptr<IDropable> drop;
+        bool armed;
+    };
+    const Case cases[] = {{GoldOf(3), true}, {Item(1), false}};
+    for (const Case& c : cases) {
+        RewardPanelEntry* tile = NewTile();
+        tile->ShowToolTip = true;
+        tile->SetData(c.drop, false);
+        const engine::Coroutine reveal = engine::Routines::StartFree(RewardPanelEntry::ShowEntryAnimation(engine::Ref<RewardPanelEntry>(tile)));
+        ASSERT_TRUE(StepUntil([&] { return !reveal.running(); }));
+        auto* tooltip = tile->GetComponent<engine::ui::HoverTooltip>();
+        ASSERT_NE(tooltip, nullptr);
+        EXPECT_EQ(tooltip->isArmed() || tooltip->isShown(), c.armed);
+        if (c.armed) {
+            EXPECT_FALSE(tooltip->leftText.empty());
+        }
         engine::Object::Destroy(tile->gameObject());
     }
 }
