@@ -6,6 +6,9 @@
 #include "rewards/tests/RewardScreenFixture.h"
 
 #include "items/DropKinds.h"
+#include "ui/LevelUnlock.h"
+
+#include <limits>
 
 namespace Valdrenn::testing {
 namespace {
@@ -137,6 +140,56 @@ TEST_F(RewardScreen, AutoClaimedBonusOfAQueuedGrantIsShownAndRevealed)
     EXPECT_EQ(user->Gold, 60) << "both the grant and its bonus";
     screen->Back();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(RewardScreen, NoBonusOfferBeforeTheUnlockLevelTheStoredTimeOrWithoutAWayToClaim)
+{
+    Game().BonusRewards = {{std::shared_ptr<IDropable>(GoldOf(50)), 1.0f}};
+    enum class Block { Level, Time, NoWay };
+    for (Block block : {Block::Level, Block::Time, Block::NoWay}) {
+        SCOPED_TRACE(static_cast<int>(block));
+        user->BonusRewardsReceiptCountBeforeSlayerPass = block == Block::NoWay ? 0 : 1;
+        user->BonusRewardLastClaimTicks = block == Block::Time ? std::numeric_limits<std::int64_t>::max() : 0;
+        Game().BonusRewardsUnlockLevel = nullptr;
+        if (block == Block::Level) {
+            Game().BonusRewardsUnlockLevel = std::make_shared<LevelUnlock>();
+            Game().BonusRewardsUnlockLevel->UnlockType = LevelUnlockType::LevelUnlock;
+            Game().BonusRewardsUnlockLevel->Level = 10;
+        }
+        RewardClaimSettings settings;
+        settings.BonusReward = true;
+        screen->Present(settings, Items(1), nullptr);
+        engine.Step();
+        EXPECT_FALSE(Shown(screen->BonusRewardButtonRootTransform));
+        EXPECT_FALSE(Shown(screen->BonusRewardRewardRootTransform));
+        EXPECT_TRUE(screen->BonusRewardPanels().empty());
+        EXPECT_EQ(user->Gold, 0);
+        screen->Hide();
+    }
+}
+
+TEST_F(RewardScreen, AnItemsPowerBadgeFadesInTwoSecondsAfterItsReveal)
+{
+    (*inventory->EquippedItems)[ItemTypes::Helmet] = *Item(9, Rarities::Mythic, 80);
+    auto weaker = Item(1, Rarities::Common, 1);
+    auto stronger = Item(2, Rarities::Mythic, 200);
+    RewardClaimSettings settings;
+    settings.IgnoreSort = true;
+    screen->Present(settings, {weaker, stronger}, nullptr);
+    const auto entries = screen->RewardPanels();
+    ASSERT_TRUE(StepUntil([&] { return entries[0]->IsRevealed; }));
+    EXPECT_FALSE(entries[0]->PowerLevelShown()) << "hidden during the reveal";
+    // The entry's reveal ends 0.2 s after IsRevealed (scale back, then the
+    // last wait); the badge follows 2 s later.
+    Run(2.1);
+    EXPECT_FALSE(entries[0]->PowerLevelShown());
+    Run(0.25);
+    EXPECT_TRUE(entries[0]->PowerLevelShown());
+    Run(3.0);
+    EXPECT_TRUE(entries[1]->PowerLevelShown());
+    EXPECT_FLOAT_EQ(entries[1]->PowerLevelRoot->GetComponent<engine::ui::CanvasGroup>()->alpha(), 1.0f);
+    EXPECT_FALSE(entries[0]->UpgradeShown()) << "weaker than the equipped helmet";
+    EXPECT_TRUE(entries[1]->UpgradeShown());
 }
 
 TEST_F(RewardScreen, SummonModeFollowsTheSummonScreen)
