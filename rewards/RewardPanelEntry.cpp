@@ -153,6 +153,22 @@ bool PulledNever(const std::optional<std::vector<UserPetData>>& list, std::int32
     return true;
 }
 
+// A blueprint is new while the crafting record holds it with fewer than 2
+// copies.
+bool BlueprintIsNew(std::int32_t internalBlueprintId)
+{
+    const std::shared_ptr<UserCraftSaveData> craft = UserCraftSaveData::Current();
+    if (!craft || !craft->CraftBlueprintList) {
+        return false;
+    }
+    for (const UserCraftSaveData::BlueprintCount& entry : *craft->CraftBlueprintList) {
+        if (entry.Key == internalBlueprintId) {
+            return entry.Value < 2;
+        }
+    }
+    return false;
+}
+
 engine::Coroutine StartOnGameManager(engine::Routine routine)
 {
     if (GameManager* manager = GameManager::Instance()) {
@@ -312,10 +328,16 @@ void RewardPanelEntry::SetData(std::shared_ptr<IDropable> obj, bool revealed)
         setBorder(blueprint->Rarity);
         SetShown(BlueprintShineRoot, true);
         RarityEffects(blueprint->Rarity);
+        if (!HideIsNew) {
+            SetShown(IsNewObjectRectTransform, BlueprintIsNew(blueprint->InternalBlueprintId));
+        }
     } else if (auto* blueprintDrop = As<BlueprintDrop>(obj)) {
         setBorder(blueprintDrop->Rarity());
         SetShown(BlueprintShineRoot, true);
         RarityEffects(blueprintDrop->Rarity());
+        if (const std::shared_ptr<Blueprint> data = blueprintDrop->GetData(); data && !HideIsNew) {
+            SetShown(IsNewObjectRectTransform, BlueprintIsNew(data->InternalBlueprintId));
+        }
     } else if (auto* xp = As<XpDrop>(obj)) {
         setAmount(engine::StringFormat("+{0}", xp->GetXpValue()));
     } else if (auto* rested = As<RestedXpDrop>(obj)) {

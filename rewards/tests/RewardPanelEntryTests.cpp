@@ -3,6 +3,7 @@
 
 #include "rewards/tests/RewardScreenFixture.h"
 
+#include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
@@ -198,6 +199,42 @@ TEST_F(RewardEntry, RevealFollowsTheRarityTimingsAndPlaysItsSound)
         EXPECT_FLOAT_EQ(tile->transform()->localScale().x, 1.0f);
         EXPECT_EQ(SoundsPlayed(c.sound), 1);
         EXPECT_EQ(engine::AudioSource::log().size(), 1u);
+        engine::Object::Destroy(tile->gameObject());
+    }
+}
+
+TEST_F(RewardEntry, NewContentMarkersOfBlueprintsAndSkins)
+{
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->InternalBlueprintId = 7;
+    blueprint->Rarity = Rarities::Rare;
+    auto skin = std::make_shared<SkinDrop>();
+    skin->SkinId = 3;
+    struct Case {
+        const char* name;
+        std::shared_ptr<IDropable> drop;
+        std::int32_t copies;  // blueprint copies stored, or skin pulls
+        bool hideIsNew;
+        bool marker;
+    };
+    const Case cases[] = {
+        {"blueprint, one copy", blueprint, 1, false, true},
+        {"blueprint, two copies", blueprint, 2, false, false},
+        {"blueprint, marker off", blueprint, 1, true, false},
+        {"skin never pulled", skin, 0, false, true},
+        {"skin pulled", skin, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        craft->CraftBlueprintList = std::vector<UserCraftSaveData::BlueprintCount>{{7, c.copies}};
+        UserSkinData pulled;
+        pulled.SkinId = 3;
+        pulled.SkinAmountPulled = c.copies;
+        user->UserSkinDatas = std::vector<UserSkinData>{pulled};
+        RewardPanelEntry* tile = NewTile();
+        tile->HideIsNew = c.hideIsNew;
+        tile->SetData(c.drop, true);
+        EXPECT_EQ(tile->IsNewShown(), c.marker);
         engine::Object::Destroy(tile->gameObject());
     }
 }
