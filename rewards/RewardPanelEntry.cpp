@@ -8,6 +8,7 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "items/AbilityDrops.h"
 #include "platform/serializer/TypeRegistry.h"
+#include "framework/AddressablesExtensions.h"
 #include "framework/CoroutineExtensions.h"
 #include "items/Blueprint.h"
 #include "items/ConditionalDropable.h"
@@ -286,9 +287,20 @@ void RewardPanelEntry::SetData(std::shared_ptr<IDropable> obj, bool revealed)
     }
     IsRevealed = revealed;
     Data = obj;
-    // Icons load from asset references, which nothing serves headless yet:
-    // the icon stays hidden until one is put on it.
     SetShown(IconGraphic, false);
+    if (obj) {
+        // The icon arrives later; it is put on only while this tile still
+        // shows the same drop.
+        if (const AssetReference icon = obj->IconAssetReference(); icon.RuntimeKeyIsValid()) {
+            const Color tint = obj->IconColor();
+            VelkoCore::AddressablesExtensions::SetAction(std::make_shared<engine::AssetReferenceSprite>(icon.AssetGUID),
+                this, [self = Ref<RewardPanelEntry>(this), shown = obj, tint](engine::Sprite* sprite) {
+                    if (RewardPanelEntry* tile = self.get(); tile != nullptr && sprite != nullptr && tile->Data == shown) {
+                        tile->SetSprite(sprite, ToUi(tint));
+                    }
+                });
+        }
+    }
     ResetParts();
 
     auto setBorder = [this](Rarities rarity) {

@@ -8,6 +8,7 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Tooltip.h"
 
 namespace Valdrenn::testing {
@@ -237,6 +238,32 @@ TEST_F(RewardEntry, NewContentMarkersOfBlueprintsAndSkins)
         EXPECT_EQ(tile->IsNewShown(), c.marker);
         engine::Object::Destroy(tile->gameObject());
     }
+}
+
+TEST_F(RewardEntry, ALateIconIsPutOnOnlyWhileTheTileShowsItsDrop)
+{
+    engine::AssetCatalog::RegisterAsset("reward-test-icon", "Icons/RewardTest", [] {
+        return engine::Asset::Create<engine::Sprite>("RewardTest");
+    });
+    auto colour = [](const char* name) {
+        auto drop = std::make_shared<ChatColorDrop>();
+        drop->ColorName = name;
+        drop->IconAsset.AssetGUID = "reward-test-icon";
+        return drop;
+    };
+    RewardPanelEntry* kept = NewTile();
+    kept->SetData(colour("Teal"), true);
+    RewardPanelEntry* redrawn = NewTile();
+    redrawn->SetData(colour("Amber"), true);
+    redrawn->SetData(GoldOf(2), true);  // before the icon arrived
+    engine.StepFrames(5);
+    auto* keptIcon = dynamic_cast<engine::ui::Image*>(kept->IconGraphic.get());
+    auto* redrawnIcon = dynamic_cast<engine::ui::Image*>(redrawn->IconGraphic.get());
+    ASSERT_NE(keptIcon, nullptr);
+    ASSERT_NE(keptIcon->sprite(), nullptr);
+    EXPECT_EQ(keptIcon->sprite()->name(), "RewardTest");
+    EXPECT_TRUE(keptIcon->gameObject()->activeSelf());
+    EXPECT_EQ(redrawnIcon->sprite(), nullptr) << "the stale load leaves the new drop's icon alone";
 }
 
 TEST_F(RewardEntry, TheTooltipOpensAfterTheRevealWhenAskedAndNeverForItems)
