@@ -463,7 +463,7 @@ void UnitAbility::SpawnCastParticle(const VelkoCastAssetData& data, CastParticle
     CastParticleSlot& own = this->*slot;
     // A particle still held from an earlier cast runs out first.
     EndCastParticle(own);
-    if (!data.Asset.RuntimeKeyIsValid()) {
+    if (data.Asset.AssetGUID.empty()) {
         return;
     }
     ObjectPoolManager* pools = ObjectPoolManager::Instance();
@@ -498,6 +498,9 @@ void UnitAbility::SpawnCastParticle(const VelkoCastAssetData& data, CastParticle
 void UnitAbility::EndCastParticle(CastParticleSlot& slot)
 {
     slot.open = false;
+    if (slot.particle.slotIndex() == 0) {
+        return;  // none held (most casts show no particle)
+    }
     if (CastEffectParticle* particle = slot.particle.get()) {
         particle->PostStartCast();
     }
@@ -547,9 +550,13 @@ engine::Routine UnitAbility::InternalCastAbility()
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
+    const engine::Ref<UnitAbility> self(this);
     co_yield CastAbility();
+    // A routine run apart from the owner may outlive the ability.
+    if (!self) co_return;
     if (_castingAnimationState) {
         co_yield WaitForCastClip();
+        if (!self) co_return;
     }
     EndCastParticle(_startCastEffectParticle);
 }
@@ -566,8 +573,9 @@ engine::Routine UnitAbility::InternalFinishCasting()
     if (!finish.Audios.empty()) {
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
     }
+    const engine::Ref<UnitAbility> self(this);
     co_yield FinishCasting();
-    EndCastParticle(_finishCastEffectParticle);
+    if (self) EndCastParticle(_finishCastEffectParticle);
 }
 
 // The base steps are empty routines: yielding one goes on at once and

@@ -279,19 +279,20 @@ private:
     // Lets the held particle run out (PostStartCast) and closes the slot.
     void EndCastParticle(CastParticleSlot& slot);
 
+    // What every cast reads first, then what only some casts need.
     engine::Ref<Valdrenn::Unit> _unit;
     std::shared_ptr<BaseAbilityTalentAction> _talentAction;
     std::shared_ptr<engine::AnimancerState> _castingAnimationState;
-    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> _lowHealthAlwaysCriticalPerk;
-    std::shared_ptr<IgnoreArmorItemPerkAction> _ignoreArmorPerk;
-    std::shared_ptr<CritStackingPassiveTalentAction> _critStackingPassive;
-    CastParticleSlot _startCastEffectParticle;
-    CastParticleSlot _finishCastEffectParticle;
-    ImpactAssets _impactAssets;
-    bool _perksCached = false;
     bool _isDefaultWeaponAbility = false;
     bool _canRefund = false;
     bool _isEnding = false;
+    bool _perksCached = false;
+    CastParticleSlot _startCastEffectParticle;
+    CastParticleSlot _finishCastEffectParticle;
+    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> _lowHealthAlwaysCriticalPerk;
+    std::shared_ptr<IgnoreArmorItemPerkAction> _ignoreArmorPerk;
+    std::shared_ptr<CritStackingPassiveTalentAction> _critStackingPassive;
+    ImpactAssets _impactAssets;
 };
 
 // An ability whose talent is the skill's own talent class.

@@ -177,6 +177,8 @@ private:
         std::vector<Entry> entries;
         // Listeners removed during a raise, destroyed when the outermost ends.
         std::vector<std::unique_ptr<Listener>> removed;
+        // Some entry lost its listener since the last compaction.
+        bool hasRemoved = false;
         std::uint64_t lastId = 0;
         std::size_t liveCount = 0;
         int raiseDepth = 0;
@@ -203,6 +205,7 @@ private:
             if (!entry.listener) {
                 return;
             }
+            hasRemoved = true;
             if (raiseDepth > 0) {
                 removed.push_back(std::move(entry.listener));
             } else {
@@ -211,7 +214,8 @@ private:
         }
         void Compact()
         {
-            if (raiseDepth == 0) {
+            if (raiseDepth == 0 && hasRemoved) {
+                hasRemoved = false;
                 std::erase_if(entries, [](const Entry& e) { return !e.listener; });
                 // Destroying them may run code that touches this event again.
                 auto done = std::move(removed);
