@@ -17,7 +17,7 @@ public:
     using BruteEnrageAbility::StartCastAbility;
 };
 
-using BruteSkillTest = SkillTest;
+using BruteSkillTest = SkillUnitsTest;
 
 TEST_F(BruteSkillTest, ShieldBuildsOverTheTicksHoldsThenDecays)
 {

@@ -20,7 +20,7 @@ public:
     using JumpSlowAbility::CastAbility;
 };
 
-class CrowdControlSkillTest : public SkillTest {
+class CrowdControlSkillTest : public SkillUnitsTest {
 protected:
     CrowdControlSkillTest()
     {

@@ -18,7 +18,7 @@ public:
     using BloodThirstUnitAbility::FinishCasting;
 };
 
-using EnemySupportSkillTest = SkillTest;
+using EnemySupportSkillTest = SkillUnitsTest;
 
 TEST_F(EnemySupportSkillTest, LifeLeechConsumesEveryAllyAndHealsForEach)
 {

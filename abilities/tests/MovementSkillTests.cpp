@@ -17,7 +17,7 @@ public:
     using ChargeAttackUnitAbility::StartCastAbility;
 };
 
-using MovementSkillTest = SkillTest;
+using MovementSkillTest = SkillUnitsTest;
 
 TEST_F(MovementSkillTest, DodgeRollCoversItsDistanceAlongTheFacingWithoutAGroundPoint)
 {

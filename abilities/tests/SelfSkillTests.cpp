@@ -40,7 +40,7 @@ struct HookCounter {
     }
 };
 
-using SelfSkillTest = SkillTest;
+using SelfSkillTest = SkillUnitsTest;
 
 TEST_F(SelfSkillTest, BandageHealsAtOnceThenOverTimeAndTheRunesChangeWhatFollows)
 {

@@ -15,9 +15,9 @@
 
 namespace Valdrenn::testing {
 
-class SkillTest : public ProjectileTest {
+class SkillUnitsTest : public ProjectileTest {
 protected:
-    SkillTest()
+    SkillUnitsTest()
     {
         shooter->transform()->SetPosition(glm::vec3(0.0f));
         shooter->LastTransformPosition = glm::vec3(0.0f);
