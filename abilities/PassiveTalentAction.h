@@ -19,9 +19,8 @@
 namespace Valdrenn {
 
 // A passive talent as skill lists, skins and pets show it; its TalentId
-// identifies it. The unlock rule is reached through GetUnlockLevel /
-// SetUnlockLevel because the kinds store it in a design-data field named
-// UnlockLevel.
+// identifies it and its unlock rule and display record come through
+// ITalentActionId.
 class IPassiveTalentAction : public ITalentActionId {
 public:
     virtual std::string AbilityName() const = 0;
@@ -32,11 +31,8 @@ public:
     virtual void SetIconAssetReference(const AssetReference& value) = 0;
     virtual Color IconColor() const = 0;
     virtual void SetIconColor(const Color& value) = 0;
-    virtual LevelUnlock GetUnlockLevel() const = 0;
-    virtual void SetUnlockLevel(const LevelUnlock& value) = 0;
-    // The display record of the passive (no skill numbers); both arguments
-    // play no part for passives.
-    virtual UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel) = 0;
+    // GetSkillInfo (ITalentActionId) is the display record of the passive
+    // (no skill numbers); both arguments play no part for passives.
 };
 BOOST_DESCRIBE_STRUCT(IPassiveTalentAction, (ITalentActionId), ())
 

@@ -1,7 +1,13 @@
-// The type tables of the records in RuneAbilityTalentAction.h.
+// The rune base: its description over the linked skill's numbers, the empty
+// rune of the skill screens and the type tables of RuneAbilityTalentAction.h.
 #include "abilities/RuneAbilityTalentAction.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::RuneAbilityTalentAction, Valdrenn::UnlockAbilities)
+VALDRENN_RECORD_TABLES(Valdrenn::RuneAbilityTalentAction, Valdrenn::EmptyRuneAbilityTalentAction,
+                       Valdrenn::UnlockAbilities)
+
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
 
@@ -52,7 +58,21 @@ std::string RuneAbilityTalentAction::WithOwnValues(const std::string& text, std:
                                values);
 }
 
+EmptyRuneAbilityTalentAction::EmptyRuneAbilityTalentAction()
+{
+    Id = 0;
+    RuneName = "Empty";
+    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        if (const auto tree = data->TalentTree()) RuneDescriptionLocalized = tree->EmptyRuneLocalized;
+    }
+    if (const UIManager* screens = UIManager::Instance(); screens != nullptr && screens->EmptyRuneSlotAssetReference) {
+        RuneSpriteAssetReference.AssetGUID = screens->EmptyRuneSlotAssetReference->AssetGUID();
+    }
+}
+
 // Registrations of the types declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(RuneAbilityTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(EmptyRuneAbilityTalentAction, TalentAction);
+VALDRENN_REGISTER_TYPE(EmptyRuneAbilityTalentAction, RuneAbilityTalentAction);
 
 }  // namespace Valdrenn

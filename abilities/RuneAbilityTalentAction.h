@@ -56,6 +56,15 @@ public:
 
     std::int32_t TalentId() const override { return Id; }
     void SetTalentId(std::int32_t value) override { Id = value; }
+    LevelUnlock GetUnlockLevel() const override { return UnlockLevel; }
+    void SetUnlockLevel(const LevelUnlock& value) override { UnlockLevel = value; }
+    // A rune has no display record of its own (the skill's shows its
+    // numbers): an empty record, Id 0 and no LinkedTalent.
+    UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel) override
+    {
+        (void)fromMonster, (void)unitLevel;
+        return UISpellInfo{};
+    }
     std::string TalentName() const override { return RuneName; }
     std::string TalentDescription() const override;
     VelkoLocalizationId TalentDescriptionLocalization() const override { return RuneDescriptionLocalized; }
@@ -78,6 +87,17 @@ BOOST_DESCRIBE_STRUCT(RuneAbilityTalentAction, (TalentAction, ITalentActionId),
                        OverrideProjectileAssetReference, OverrideAreaEffectAssetReference, OverrideImpactAssets,
                        OverrideSpawnAssets, OverrideStartCastAbility, OverrideFinishCastAbility))
 
+// The rune of an empty rune slot on the skill screens (choosing it removes
+// the skill's rune): Id 0, named "Empty", with the talent tree's empty-rune
+// text id and the screen manager's empty-slot sprite, each left empty while
+// the design data or the screen manager is missing. Nothing else differs
+// from a plain rune.
+class EmptyRuneAbilityTalentAction : public RuneAbilityTalentAction {
+public:
+    EmptyRuneAbilityTalentAction();
+};
+BOOST_DESCRIBE_STRUCT(EmptyRuneAbilityTalentAction, (RuneAbilityTalentAction), ())
+
 // The runes one skill can take, each with its unlock rule, in unlock order.
 struct UnlockAbilities {
     std::vector<VelkoCore::VelkoPair<LevelUnlock, std::shared_ptr<RuneAbilityTalentAction>>> Abilities;
@@ -87,4 +107,5 @@ BOOST_DESCRIBE_STRUCT(UnlockAbilities, (), (Abilities))
 }  // namespace Valdrenn
 
 // Type tables built once, in RuneAbilityTalentAction.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::RuneAbilityTalentAction, Valdrenn::UnlockAbilities)
+VALDRENN_EXTERN_RECORDS(Valdrenn::RuneAbilityTalentAction, Valdrenn::EmptyRuneAbilityTalentAction,
+                        Valdrenn::UnlockAbilities)

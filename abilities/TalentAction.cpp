@@ -117,7 +117,7 @@ std::int32_t TalentAction::TalentSpent() const
     if (node == nullptr) {
         return _overrideTalentSpent;
     }
-    return _runtimeTalentSpent->try_emplace(node->TalentId, 1).first->second;
+    return _runtime.spent->try_emplace(node->TalentId, 1).first->second;
 }
 
 std::int32_t TalentAction::TalentIndex() const
@@ -126,12 +126,12 @@ std::int32_t TalentAction::TalentIndex() const
     if (node == nullptr) {
         return std::max(0, TalentSpent() - 1);
     }
-    if (const auto found = _runtimeTalentIndex->find(node->TalentId); found != _runtimeTalentIndex->end()) {
+    if (const auto found = _runtime.index->find(node->TalentId); found != _runtime.index->end()) {
         return found->second;
     }
     const std::int32_t cap = node->MaxPoints != 0 ? node->MaxPoints : std::numeric_limits<std::int32_t>::max();
     const std::int32_t index = std::max(0, std::min(cap, TalentSpent()) - 1);
-    _runtimeTalentIndex->emplace(node->TalentId, index);
+    _runtime.index->emplace(node->TalentId, index);
     return index;
 }
 
@@ -155,10 +155,10 @@ bool TalentAction::HasNotMaxed(std::int32_t talentSpent) const
 
 void TalentAction::ClearCache()
 {
-    if (!_runtimeTalentSpent) _runtimeTalentSpent = std::make_shared<RuntimeCache>();
-    if (!_runtimeTalentIndex) _runtimeTalentIndex = std::make_shared<RuntimeCache>();
-    _runtimeTalentSpent->clear();
-    _runtimeTalentIndex->clear();
+    if (!_runtime.spent) _runtime.spent = std::make_shared<RuntimeCache>();
+    if (!_runtime.index) _runtime.index = std::make_shared<RuntimeCache>();
+    _runtime.spent->clear();
+    _runtime.index->clear();
 }
 
 void TalentAction::StoreCache(bool store, bool fromEnemy)
@@ -167,14 +167,21 @@ void TalentAction::StoreCache(bool store, bool fromEnemy)
         return;
     }
     if (store) {
-        _storedTalentSpent = _runtimeTalentSpent;
-        _storedTalentIndex = _runtimeTalentIndex;
+        _storedTalentSpent = _runtime.spent;
+        _storedTalentIndex = _runtime.index;
         return;
     }
-    _runtimeTalentSpent = _storedTalentSpent ? _storedTalentSpent : std::make_shared<RuntimeCache>();
-    _runtimeTalentIndex = _storedTalentIndex ? _storedTalentIndex : std::make_shared<RuntimeCache>();
-    _storedTalentSpent = std::make_shared<RuntimeCache>();
-    _storedTalentIndex = std::make_shared<RuntimeCache>();
+    _runtime.spent = _storedTalentSpent ? std::move(_storedTalentSpent) : std::make_shared<RuntimeCache>();
+    _runtime.index = _storedTalentIndex ? std::move(_storedTalentIndex) : std::make_shared<RuntimeCache>();
+    _storedTalentSpent.reset();
+    _storedTalentIndex.reset();
+}
+
+std::shared_ptr<const TalentAction::RuntimeCache> TalentAction::StoredOrEmpty(const std::shared_ptr<RuntimeCache>& stored)
+{
+    if (stored) return stored;
+    static const std::shared_ptr<const RuntimeCache> empty = std::make_shared<const RuntimeCache>();
+    return empty;
 }
 
 // -------------------------------------------------------------- the build

@@ -34,12 +34,21 @@ namespace Valdrenn {
 
 class UnitAbility;
 
-// Talents that carry an identity (abilities, runes, passives).
+// Talents that carry an identity and an unlock rule (abilities, runes,
+// passives), as the skill lists and screens reach them. The unlock rule is
+// read and written through GetUnlockLevel / SetUnlockLevel because the
+// kinds keep it in a design-data field named UnlockLevel.
 class ITalentActionId {
 public:
     virtual ~ITalentActionId() = default;
     virtual std::int32_t TalentId() const = 0;
     virtual void SetTalentId(std::int32_t value) = 0;
+    virtual LevelUnlock GetUnlockLevel() const = 0;
+    virtual void SetUnlockLevel(const LevelUnlock& value) = 0;
+    // The talent's display record at its current points; screens ask with
+    // (false, 1). A kind without one of its own (a rune) answers an empty
+    // record: Id 0 and no LinkedTalent.
+    virtual UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel) = 0;
 };
 BOOST_DESCRIBE_STRUCT(ITalentActionId, (), ())
 
@@ -78,11 +87,13 @@ public:
     // read 0 and tree points read OverrideTalentSpent.
     bool InternalFromMonster() const { return _internalFromMonster; }
     void SetInternalFromMonster(bool value) { _internalFromMonster = value; }
-    // Points and indices cached by tree node id, and the pair StoreCache set aside.
-    RuntimeCache& InternalRuntimeTalentSpent() const { return *_runtimeTalentSpent; }
-    RuntimeCache& InternalRuntimeTalentIndex() const { return *_runtimeTalentIndex; }
-    const std::shared_ptr<RuntimeCache>& InternalStoredRuntimeTalentSpent() const { return _storedTalentSpent; }
-    const std::shared_ptr<RuntimeCache>& InternalStoredRuntimeTalentIndex() const { return _storedTalentIndex; }
+    // Points and indices cached by tree node id, and the pair StoreCache set
+    // aside (an empty cache while nothing is set aside: the pair is made
+    // only when StoreCache stores).
+    RuntimeCache& InternalRuntimeTalentSpent() const { return *_runtime.spent; }
+    RuntimeCache& InternalRuntimeTalentIndex() const { return *_runtime.index; }
+    std::shared_ptr<const RuntimeCache> InternalStoredRuntimeTalentSpent() const { return StoredOrEmpty(_storedTalentSpent); }
+    std::shared_ptr<const RuntimeCache> InternalStoredRuntimeTalentIndex() const { return StoredOrEmpty(_storedTalentIndex); }
 
     // ---- the tree node's presentation ----
     // Without a tree entry: "", "", none, OverrideTalentSpent, none, white.
@@ -278,23 +289,36 @@ protected:
 
 private:
     void LogUncopiableKind() const;
+    static std::shared_ptr<const RuntimeCache> StoredOrEmpty(const std::shared_ptr<RuntimeCache>& stored);
+    // The two run-time caches, fresh ones made in one allocation: each
+    // pointer shares the pair's lifetime, so StoreCache can still set them
+    // aside and put them back one by one. Copying copies the pointers.
+    struct RuntimeCaches {
+        std::shared_ptr<RuntimeCache> spent;
+        std::shared_ptr<RuntimeCache> index;
+        RuntimeCaches()
+        {
+            auto both = std::make_shared<std::pair<RuntimeCache, RuntimeCache>>();
+            spent = std::shared_ptr<RuntimeCache>(both, &both->first);
+            index = std::shared_ptr<RuntimeCache>(both, &both->second);
+        }
+    };
     // Fresh caches and no owner state, as a new talent has.
     void ResetRuntimeState()
     {
         _cachedTalentPerkValue.reset();
-        _runtimeTalentSpent = std::make_shared<RuntimeCache>();
-        _runtimeTalentIndex = std::make_shared<RuntimeCache>();
-        _storedTalentSpent = std::make_shared<RuntimeCache>();
-        _storedTalentIndex = std::make_shared<RuntimeCache>();
+        _runtime = RuntimeCaches();
+        _storedTalentSpent.reset();
+        _storedTalentIndex.reset();
         _internalFromMonster = false;
     }
 
     std::optional<float> _cachedTalentPerkValue;
     std::shared_ptr<const PointTreeEntry> _talentEntry;
-    std::shared_ptr<RuntimeCache> _runtimeTalentSpent = std::make_shared<RuntimeCache>();
-    std::shared_ptr<RuntimeCache> _runtimeTalentIndex = std::make_shared<RuntimeCache>();
-    std::shared_ptr<RuntimeCache> _storedTalentSpent = std::make_shared<RuntimeCache>();
-    std::shared_ptr<RuntimeCache> _storedTalentIndex = std::make_shared<RuntimeCache>();
+    RuntimeCaches _runtime;
+    // The pair StoreCache set aside; none until it stores.
+    std::shared_ptr<RuntimeCache> _storedTalentSpent;
+    std::shared_ptr<RuntimeCache> _storedTalentIndex;
     engine::Ref<Unit> _overrideUnit;
     std::shared_ptr<Valdrenn::CharacterData> _characterData = std::make_shared<Valdrenn::CharacterData>();
     std::int32_t _overrideTalentSpent = 0;
@@ -367,6 +391,8 @@ public:
 
     std::int32_t TalentId() const override { return AbilityId; }
     void SetTalentId(std::int32_t value) override { AbilityId = value; }
+    LevelUnlock GetUnlockLevel() const override { return UnlockLevel; }
+    void SetUnlockLevel(const LevelUnlock& value) override { UnlockLevel = value; }
 
     // The tree node's, else the talent's own name, description, icon and colour.
     std::string TalentName() const override;
@@ -420,7 +446,7 @@ public:
     // The information record at the current index (rune overrides first),
     // with the unlock lines coloured by `unitLevel`. With `fromMonster`
     // points are counted as an enemy's, with the caches set aside meanwhile.
-    UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel);
+    UISpellInfo GetSkillInfo(bool fromMonster, std::int32_t unitLevel) override;
     // The record at the current points plus `levelOffset` (the next point's
     // preview); GetSkillInfo(fromMonster, 1) when nothing is to preview.
     UISpellInfo GetSkillInfoByOffset(std::int32_t levelOffset, bool fromMonster);

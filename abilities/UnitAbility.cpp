@@ -2,11 +2,16 @@
 // consumption, cooldowns, interruption and the two cast phases.
 #include "abilities/UnitAbility.h"
 
+#include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
+#include "abilities/perks/ItemPerkKinds.h"
+#include "abilities/talents/CombatPassives.h"
 #include "app/AddressablesManager.h"
 #include "app/GameManager.h"
+#include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/settings/GameCombatSettings.h"
+#include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/StatusEffectTypes.h"
@@ -14,6 +19,7 @@
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/effects/AbilityEffect.h"
+#include "combat/particles/BattleParticles.h"
 #include "combat/units/HitInfo.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -36,6 +42,24 @@ float Distance(const Unit& a, const Unit& b) { return glm::distance(a.LastTransf
 bool Contains(const std::vector<engine::Ref<UnitAbility>>& list, const UnitAbility* ability)
 {
     return std::any_of(list.begin(), list.end(), [ability](const auto& ref) { return ref.get() == ability; });
+}
+
+engine::AssetReferenceGameObjectPtr Template(const AssetReference& reference)
+{
+    if (!reference.RuntimeKeyIsValid()) return nullptr;
+    return std::make_shared<engine::AssetReferenceGameObject>(reference.AssetGUID);
+}
+
+void Convert(const VelkoImpactAssetData& from, ImpactAssets& to)
+{
+    to.UnitHumanImpactAssetReference = Template(from.UnitHumanImpactAssetReference);
+    to.UnitHumanImpactAudios = from.UnitHumanImpactAudios;
+    to.UnitZombieImpactAssetReference = Template(from.UnitZombieImpactAssetReference);
+    to.UnitZombieImpactAudios = from.UnitZombieImpactAudios;
+    to.OtherImpactAssetReference = Template(from.OtherImpactAssetReference);
+    to.OtherImpactAudios = from.OtherImpactAudios;
+    to.NullImpactAssetReference = Template(from.NullImpactAssetReference);
+    to.NullImpactAudios = from.NullImpactAudios;
 }
 }  // namespace
 
@@ -151,7 +175,18 @@ void UnitAbility::SetStartCooldown() { SetCooldown(SpellInfo.StartCooldown); }
 
 void UnitAbility::LateInit(Valdrenn::Unit& unit)
 {
-    (void)unit;
+    unit.GetCachedPerk(_lowHealthAlwaysCriticalPerk);
+    unit.GetCachedPerk(_ignoreArmorPerk);
+    _perksCached = true;
+    // The owner's crit-stacking passive, once it is switched on (listed
+    // among its passives); its stacked bonus feeds GetCritBonus.
+    _critStackingPassive.reset();
+    for (const auto& passive : unit.Passives) {
+        if (auto stacking = std::dynamic_pointer_cast<CritStackingPassiveTalentAction>(passive)) {
+            _critStackingPassive = std::move(stacking);
+            break;
+        }
+    }
     const engine::Ref<UnitAbility> self(this);
     const auto hasFireEvent = [](const engine::AnimationClip& clip) {
         return std::any_of(clip.events().begin(), clip.events().end(),
@@ -370,6 +405,108 @@ std::int32_t UnitAbility::GetUtilityPointSpend(const PointTreeEntry& entry) cons
     return owner->CharacterData->SpentUtilityPoints(node->TalentId);
 }
 
+float UnitAbility::GetCritBonus() const { return _critStackingPassive ? _critStackingPassive->CritBonus() : 0.0f; }
+
+std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> UnitAbility::LowHealthAlwaysCriticalPerk() const
+{
+    if (_perksCached) return _lowHealthAlwaysCriticalPerk;
+    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> perk;
+    if (Valdrenn::Unit* owner = AbilityOwner()) owner->GetCachedPerk(perk);
+    return perk;
+}
+
+std::shared_ptr<IgnoreArmorItemPerkAction> UnitAbility::IgnoreArmorPerk() const
+{
+    if (_perksCached) return _ignoreArmorPerk;
+    std::shared_ptr<IgnoreArmorItemPerkAction> perk;
+    if (Valdrenn::Unit* owner = AbilityOwner()) owner->GetCachedPerk(perk);
+    return perk;
+}
+
+// ------------------------------------------------------------ projectiles
+
+ProjectileSpellValues UnitAbility::SpellValues() const
+{
+    return {SpellInfo.ProjectileSpeed, SpellInfo.SpellDuration, SpellInfo.SpellValue,
+            SpellInfo.AreaEffectSize,  SpellInfo.ImpactRadius,  SpellInfo.Ticks};
+}
+
+engine::AssetReferenceGameObjectPtr UnitAbility::ProjectileTemplate() const { return Template(ProjectileAssetReference()); }
+
+engine::AssetReferenceGameObjectPtr UnitAbility::AreaEffectTemplate() const { return Template(AreaEffectAssetReference()); }
+
+engine::AssetReferenceGameObjectPtr UnitAbility::MuzzleFlashTemplate() const { return Template(MuzzleFlashAssetReference()); }
+
+engine::AssetReferenceGameObjectPtr UnitAbility::EjectedShellTemplate() const
+{
+    const Valdrenn::Unit* owner = Owner();
+    const UnitAbility* attack = owner != nullptr ? owner->DefaultAbility.get() : nullptr;
+    return attack != nullptr ? Template(attack->SpawnAssets().EjectedShellAssetReference) : nullptr;
+}
+
+std::vector<VelkoAudioId> UnitAbility::SpawnAudios() const { return SpawnAssets().SpawnAudios; }
+
+const ImpactAssets* UnitAbility::GetImpactAssets(const ProjectileData* data)
+{
+    Convert(GetImpactAssets(static_cast<const void*>(data)), _impactAssets);
+    return &_impactAssets;
+}
+
+// ---------------------------------------------------------- cast particles
+
+CastEffectParticle* UnitAbility::StartCastEffectParticle() const { return _startCastEffectParticle.particle.get(); }
+
+CastEffectParticle* UnitAbility::FinishCastEffectParticle() const { return _finishCastEffectParticle.particle.get(); }
+
+void UnitAbility::SpawnCastParticle(const VelkoCastAssetData& data, CastParticleSlot UnitAbility::*slot)
+{
+    CastParticleSlot& own = this->*slot;
+    // A particle still held from an earlier cast runs out first.
+    EndCastParticle(own);
+    if (data.Asset.AssetGUID.empty()) {
+        return;
+    }
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (pools == nullptr) {
+        return;
+    }
+    own.open = true;
+    const std::uint32_t serial = ++own.serial;
+    const engine::Ref<UnitAbility> self(this);
+    CombatRoutineHost(this)->StartCoroutine(pools->GetAssetReferenceCoroutine<CastEffectParticle>(
+        AddressableGroupType::Game, Template(data.Asset), [self, slot, serial](CastEffectParticle* particle) {
+            if (particle == nullptr) return;
+            UnitAbility* ability = self.get();
+            Valdrenn::Unit* owner = ability != nullptr ? ability->Owner() : nullptr;
+            if (owner == nullptr) {
+                // Nobody to show it on: straight back to its pool.
+                particle->ReturnToPool();
+                return;
+            }
+            const CastEffectSpell spell{ability->SpellInfo.SpellDuration, ability->SpellInfo.ImpactRadius};
+            particle->Initialize(owner, &spell);
+            CastParticleSlot& target = ability->*slot;
+            if (target.open && target.serial == serial) {
+                target.particle = engine::Ref<CastEffectParticle>(particle);
+            } else {
+                // Its cast step is over already.
+                particle->PostStartCast();
+            }
+        }));
+}
+
+void UnitAbility::EndCastParticle(CastParticleSlot& slot)
+{
+    slot.open = false;
+    if (slot.particle.slotIndex() == 0) {
+        return;  // none held (most casts show no particle)
+    }
+    if (CastEffectParticle* particle = slot.particle.get()) {
+        particle->PostStartCast();
+    }
+    slot.particle = engine::Ref<CastEffectParticle>();
+}
+
 // ---------------------------------------------------------------- the cast
 
 engine::Routine UnitAbility::InternalCastAbility()
@@ -392,7 +529,7 @@ engine::Routine UnitAbility::InternalCastAbility()
         owner->CurrentGlobalSpellCooldownTime =
             active != nullptr && active->WaitForWeaponUseRate ? 0.0f : CombatSettings().GlobalSpellCooldown;
     }
-    // The cast particles join with the particle kinds.
+    SpawnCastParticle(StartCastAbilityData(), &UnitAbility::_startCastEffectParticle);
     SkillTarget = engine::Ref<Valdrenn::Unit>(Target());
 
     // The music manager is looked for only when there is something to play
@@ -413,10 +550,15 @@ engine::Routine UnitAbility::InternalCastAbility()
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
+    const engine::Ref<UnitAbility> self(this);
     co_yield CastAbility();
+    // A routine run apart from the owner may outlive the ability.
+    if (!self) co_return;
     if (_castingAnimationState) {
         co_yield WaitForCastClip();
+        if (!self) co_return;
     }
+    EndCastParticle(_startCastEffectParticle);
 }
 
 engine::Routine UnitAbility::InternalFinishCasting()
@@ -426,10 +568,14 @@ engine::Routine UnitAbility::InternalFinishCasting()
         co_return;
     }
     owner->UpdateUnitStats(false);
-    if (const VelkoCastAssetData& finish = FinishCastAbilityData(); !finish.Audios.empty()) {
+    const VelkoCastAssetData& finish = FinishCastAbilityData();
+    SpawnCastParticle(finish, &UnitAbility::_finishCastEffectParticle);
+    if (!finish.Audios.empty()) {
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
     }
+    const engine::Ref<UnitAbility> self(this);
     co_yield FinishCasting();
+    if (self) EndCastParticle(_finishCastEffectParticle);
 }
 
 // The base steps are empty routines: yielding one goes on at once and
@@ -457,6 +603,8 @@ engine::Routine UnitAbility::WaitForCastClip()
 
 void UnitAbility::Interrupt(bool refundCooldown)
 {
+    EndCastParticle(_startCastEffectParticle);
+    EndCastParticle(_finishCastEffectParticle);
     Valdrenn::Unit* owner = _unit.get();
     if (refundCooldown && _canRefund && owner != nullptr) {
         owner->QueuedAbility = engine::Ref<UnitAbility>(this);

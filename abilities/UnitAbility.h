@@ -7,16 +7,23 @@
 // steps StartCastAbility, CastAbility and FinishCasting and fire at the
 // clip's "AnimationFireProjectile" event (EventFireProjectile).
 //
+// Every ability can fire projectiles and place area effects: the base
+// implements IProjectileAbility from its spell values, its assets (the
+// rune's where it overrides them) and the owner's perks cached in LateInit;
+// kinds override the set-ups and call the base first.
+//
 // Cooldowns are in game time (engine::Time::time), so they follow the time
-// scale. The cast particles join with the particle kinds; what the cast
-// shows of the battle screen goes through IUnitBattleContext. Nothing here
-// throws or reports errors: a missing owner, clip or sound skips its step.
-// Main thread only.
+// scale. The start and finish of a cast show the cast asset sets' particles
+// (pooled CastEffectParticle, taken on the combat routine host so the load
+// outlives the owner's routines); what the cast shows of the battle screen
+// goes through IUnitBattleContext. Nothing here throws or reports errors: a
+// missing owner, clip, particle or sound skips its step. Main thread only.
 #pragma once
 
 #include "abilities/AbilityData.h"
 #include "abilities/TalentAction.h"
 #include "combat/Fwd.h"
+#include "combat/projectiles/ProjectileAbility.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
@@ -36,9 +43,13 @@ class AnimancerState;
 namespace Valdrenn {
 
 class BaseAbilityTalentAction;
+class CastEffectParticle;
+class CritStackingPassiveTalentAction;
+class IgnoreArmorItemPerkAction;
+class LowHealthAlwaysCriticalHitItemPerkAction;
 class RuneAbilityTalentAction;
 
-class UnitAbility : public engine::Component {
+class UnitAbility : public engine::Component, public IProjectileAbility {
 public:
     static constexpr const char* TypeName = "UnitAbility";
     // The name of the clip event at which weapon-paced kinds fire.
@@ -148,8 +159,9 @@ public:
     bool HasNotMoved(float time) const;
     bool TargetInSkillRange() const;
     bool TargetInAttackRange() const;
-    // The crit bonus the kind adds to its hits; 0 in the base.
-    virtual float GetCritBonus() const { return 0; }
+    // Added to the owner's critical chance on this ability's shots: the
+    // owner's crit-stacking passive's stacked bonus (bound in LateInit), else 0.
+    float GetCritBonus() const override;
     // Points a hero owner's build spent on the entry's node; 0 otherwise.
     std::int32_t GetUtilityPointSpend(const PointTreeEntry& entry) const;
     template <class T>
@@ -178,6 +190,35 @@ public:
         rune = std::dynamic_pointer_cast<T>(Rune);
         return rune != nullptr;
     }
+
+    // ---- the owner's perks and passive, cached by LateInit ----
+    // None when the owner carries no such perk. Before LateInit they are
+    // looked up on the owner (the unit's own perk cache) at each call.
+    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> LowHealthAlwaysCriticalPerk() const;
+    std::shared_ptr<IgnoreArmorItemPerkAction> IgnoreArmorPerk() const;
+    const std::shared_ptr<CritStackingPassiveTalentAction>& CritStackingPassive() const { return _critStackingPassive; }
+
+    // ---- IProjectileAbility: what the projectile helpers read ----
+    UnitAbility* Ability() override { return this; }
+    Valdrenn::Unit* AbilityOwner() const override { return Owner(); }
+    // The cast's actual target (GetActualTarget).
+    Valdrenn::Unit* AbilityTarget() const override { return GetActualTarget(); }
+    ProjectileSpellValues SpellValues() const override;
+    // Templates of ProjectileAssetReference, AreaEffectAssetReference and
+    // MuzzleFlashAssetReference; none for an unset reference.
+    engine::AssetReferenceGameObjectPtr ProjectileTemplate() const override;
+    engine::AssetReferenceGameObjectPtr AreaEffectTemplate() const override;
+    engine::AssetReferenceGameObjectPtr MuzzleFlashTemplate() const override;
+    // The shell of the owner's default ability's spawn assets.
+    engine::AssetReferenceGameObjectPtr EjectedShellTemplate() const override;
+    std::vector<VelkoAudioId> SpawnAudios() const override;
+    // The impact set of GetImpactAssets(source) as templates; valid until
+    // the next call on this ability.
+    const ImpactAssets* GetImpactAssets(const ProjectileData* data) override;
+    // The live cast particles of the running cast (none between casts or
+    // while the pool delivers).
+    CastEffectParticle* StartCastEffectParticle() const;
+    CastEffectParticle* FinishCastEffectParticle() const;
 
     // ---- the cast (run by the owner one after the other) ----
     // The cast proper: pre-cast event, refund window and consumption, the
@@ -224,13 +265,34 @@ private:
     void PlayCastAnimation(const engine::AnimationClipPtr& clip, float speed);
     engine::Routine WaitForCastClip();
     void ListOnCooldown();
+    // One end of a cast's particle: the particle once the pool delivered it,
+    // and whether its cast step is still running (a particle delivered after
+    // that runs out at once instead of staying).
+    struct CastParticleSlot {
+        engine::Ref<CastEffectParticle> particle;
+        std::uint32_t serial = 0;
+        bool open = false;
+    };
+    // Takes the particle of `data`'s asset from its pool (Game group) and
+    // initialises it with the owner and the spell; nothing without a valid asset.
+    void SpawnCastParticle(const VelkoCastAssetData& data, CastParticleSlot UnitAbility::*slot);
+    // Lets the held particle run out (PostStartCast) and closes the slot.
+    void EndCastParticle(CastParticleSlot& slot);
 
+    // What every cast reads first, then what only some casts need.
     engine::Ref<Valdrenn::Unit> _unit;
     std::shared_ptr<BaseAbilityTalentAction> _talentAction;
     std::shared_ptr<engine::AnimancerState> _castingAnimationState;
     bool _isDefaultWeaponAbility = false;
     bool _canRefund = false;
     bool _isEnding = false;
+    bool _perksCached = false;
+    CastParticleSlot _startCastEffectParticle;
+    CastParticleSlot _finishCastEffectParticle;
+    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> _lowHealthAlwaysCriticalPerk;
+    std::shared_ptr<IgnoreArmorItemPerkAction> _ignoreArmorPerk;
+    std::shared_ptr<CritStackingPassiveTalentAction> _critStackingPassive;
+    ImpactAssets _impactAssets;
 };
 
 // An ability whose talent is the skill's own talent class.

@@ -137,7 +137,7 @@ engine::Routine WhirlWindAbility::StartCastAbility()
         }
         const float range = talent->GetValue(talent->DamageRange, 0);
         const float spellValue = talent->GetSpellValue(talent->TalentIndex(), 0);
-        const VelkoImpactAssetData impacts = GetImpactAssets(nullptr);
+        const VelkoImpactAssetData impacts = GetImpactAssets(static_cast<const void*>(nullptr));
         for (const auto& ref : EnemiesAround(*caster, range)) {
             Valdrenn::Unit* enemy = ref.get();
             if (enemy == nullptr) continue;

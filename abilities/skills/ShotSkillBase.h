@@ -1,7 +1,7 @@
 // ProjectileSkill<T>: a skill on the ability base that fires projectiles and
-// spawns area effects through the projectile helpers (IProjectileAbility):
-// its spell numbers, templates and sounds come from its talent and rune as
-// for the weapon attacks. The throw and shot skills derive from it and
+// spawns area effects through the projectile helpers (IProjectileAbility,
+// implemented by the ability base): its spell numbers, templates and sounds
+// come from its talent and rune as for the weapon attacks. The throw and shot skills derive from it and
 // override the set-ups, calling these first. Main thread only.
 #pragma once
 
@@ -13,32 +13,12 @@
 
 namespace Valdrenn {
 
-class ProjectileSkillBase : public UnitAbility, public IProjectileAbility {
-public:
-    // ---- IProjectileAbility ----
-    UnitAbility* Ability() override { return this; }
-    Valdrenn::Unit* AbilityOwner() const override { return Owner(); }
-    Valdrenn::Unit* AbilityTarget() const override { return GetActualTarget(); }
-    ProjectileSpellValues SpellValues() const override;
-    engine::AssetReferenceGameObjectPtr ProjectileTemplate() const override;
-    engine::AssetReferenceGameObjectPtr AreaEffectTemplate() const override;
-    engine::AssetReferenceGameObjectPtr MuzzleFlashTemplate() const override;
-    // The shell of the owner's default attack's spawn assets.
-    engine::AssetReferenceGameObjectPtr EjectedShellTemplate() const override;
-    std::vector<VelkoAudioId> SpawnAudios() const override;
-    float GetCritBonus() const override { return 0; }
-    using UnitAbility::GetImpactAssets;
-    // The ability's impact set (rune override first) for the projectile.
-    const ImpactAssets* GetImpactAssets(const ProjectileData* data) override;
-
+class ProjectileSkillBase : public UnitAbility {
 protected:
     // The ability base's projectile and area records, which the kinds'
     // set-ups start from.
     std::shared_ptr<ProjectileData> BaseProjectileData(HeroProjectile& projectile);
     std::shared_ptr<AreaEffectData> BaseAreaEffectData(AreaEffect& effect, HeroProjectile* projectile);
-
-private:
-    ImpactAssets _impactAssets;
 };
 
 template <class TTalent>

@@ -4,14 +4,20 @@
 // lookups without a tree screen.
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerk.h"
+#include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
+#include "abilities/talents/CombatPassives.h"
 #include "abilities/talents/SkillUpgradeTalents.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "combat/tests/CombatFixture.h"
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "framework/Seam.h"
+#include "platform/engine/GameObject.h"
+#include "ui/menus/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +314,66 @@ TEST_F(AbilityTalentTest, OwnedUtilitiesWithoutTheTreeScreen)
     EXPECT_FALSE(talent.HasUserUtility<StatsBoostUtilityAction>());
     talent.SetOverrideTalentSpent(1);
     EXPECT_EQ(talent.GetAllUserUtility<StatsBoostUtilityAction>().size(), 2u);
+}
+
+// Skills, runes and passives answer their identity, unlock rule and display
+// record through the one interface the skill screens use; a rune has no
+// display record of its own.
+TEST_F(AbilityTalentTest, SkillsRunesAndPassivesShareTheIdentityInterface)
+{
+    auto skill = std::make_shared<AbilityTalentAction<BoostedSkill>>();
+    skill->AbilityId = 12;
+    skill->AbilityName = "Boost";
+    skill->Cooldown.StartValue = 6;
+    auto rune = std::make_shared<CooldownRune>();
+    rune->Id = 30;
+    auto passive = std::make_shared<CritStackingPassiveTalentAction>();
+    passive->Id = 44;
+    passive->PassiveAbilityName = "Stacking";
+    struct Case {
+        const char* name;
+        ITalentActionId* talent;
+        std::int32_t id;
+        bool hasRecord;
+    } const cases[] = {{"skill", skill.get(), 12, true}, {"rune", rune.get(), 30, false}, {"passive", passive.get(), 44, true}};
+    const LevelUnlock rule{LevelUnlockType::LevelUnlock, 7};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.talent->TalentId(), c.id) << c.name;
+        EXPECT_EQ(c.talent->GetUnlockLevel(), LevelUnlock::None()) << c.name;
+        c.talent->SetUnlockLevel(rule);
+        EXPECT_EQ(c.talent->GetUnlockLevel(), rule) << c.name;
+        const UISpellInfo info = c.talent->GetSkillInfo(false, 1);
+        EXPECT_EQ(info.Id, c.hasRecord ? c.id : 0) << c.name;
+        EXPECT_EQ(info.LinkedTalent != nullptr, c.hasRecord) << c.name;
+    }
+    EXPECT_EQ(skill->UnlockLevel, rule) << "the design-data field behind the interface";
+    EXPECT_EQ(rune->UnlockLevel, rule);
+    EXPECT_EQ(passive->UnlockLevel, rule);
+    const UISpellInfo info = static_cast<ITalentActionId&>(*skill).GetSkillInfo(false, 1);
+    EXPECT_EQ(info.Name, "Boost");
+    EXPECT_FLOAT_EQ(info.Cooldown, 6);
+}
+
+TEST_F(AbilityTalentTest, TheEmptyRuneTakesTheTreesTextAndTheScreensSprite)
+{
+    const EmptyRuneAbilityTalentAction bare;
+    EXPECT_EQ(bare.Id, 0);
+    EXPECT_EQ(bare.RuneName, "Empty");
+    EXPECT_EQ(bare.TalentName(), "Empty");
+    EXPECT_FALSE(bare.RuneSpriteAssetReference.RuntimeKeyIsValid()) << "no screen manager yet";
+
+    auto tree = std::make_shared<TalentTreeData>();
+    tree->EmptyRuneLocalized = VelkoLocalizationId("rune-empty");
+    dataManager->InternalUpdate(tree);
+    auto* screens = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    screens->EmptyRuneSlotAssetReference = std::make_shared<engine::AssetReferenceSprite>("guid-empty-rune");
+    const EmptyRuneAbilityTalentAction rune;
+    EXPECT_EQ(rune.Id, 0);
+    EXPECT_EQ(rune.RuneDescriptionLocalized, VelkoLocalizationId("rune-empty"));
+    EXPECT_EQ(rune.TalentDescriptionLocalization(), VelkoLocalizationId("rune-empty"));
+    EXPECT_EQ(rune.RuneSpriteAssetReference.AssetGUID, "guid-empty-rune");
+    EXPECT_EQ(rune.TalentIconAssetReference().AssetGUID, "guid-empty-rune");
+    engine::Object::Destroy(screens->gameObject());
 }
 
 }  // namespace

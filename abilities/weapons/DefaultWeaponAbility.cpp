@@ -214,42 +214,6 @@ void DefaultWeaponAbility::Interrupt(bool refundCooldown)
 
 // ------------------------------------------------------------ projectiles
 
-ProjectileSpellValues DefaultWeaponAbility::SpellValues() const
-{
-    return {SpellInfo.ProjectileSpeed, SpellInfo.SpellDuration, SpellInfo.SpellValue,
-            SpellInfo.AreaEffectSize,  SpellInfo.ImpactRadius,  SpellInfo.Ticks};
-}
-
-engine::AssetReferenceGameObjectPtr DefaultWeaponAbility::ProjectileTemplate() const
-{
-    return Template(ProjectileAssetReference());
-}
-
-engine::AssetReferenceGameObjectPtr DefaultWeaponAbility::AreaEffectTemplate() const
-{
-    return Template(AreaEffectAssetReference());
-}
-
-engine::AssetReferenceGameObjectPtr DefaultWeaponAbility::MuzzleFlashTemplate() const
-{
-    return Template(MuzzleFlashAssetReference());
-}
-
-engine::AssetReferenceGameObjectPtr DefaultWeaponAbility::EjectedShellTemplate() const
-{
-    const Valdrenn::Unit* owner = Owner();
-    const UnitAbility* attack = owner != nullptr ? owner->DefaultAbility.get() : nullptr;
-    return attack != nullptr ? Template(attack->SpawnAssets().EjectedShellAssetReference) : nullptr;
-}
-
-std::vector<VelkoAudioId> DefaultWeaponAbility::SpawnAudios() const { return SpawnAssets().SpawnAudios; }
-
-const ImpactAssets* DefaultWeaponAbility::GetImpactAssets(const ProjectileData* data)
-{
-    Convert(GetImpactAssets(static_cast<const void*>(data)), _impactAssets);
-    return &_impactAssets;
-}
-
 void DefaultWeaponAbility::ApplyTalentPierce(HeroProjectile& projectile, ProjectileData& data) const
 {
     const auto& talent = TalentAction();

@@ -28,7 +28,7 @@ class DefaultAreaEffectProjectileAttackTalentAction;
 enum class HumanBodyBones : std::int32_t { Hips = 0, Spine = 7, Chest = 8, Neck = 9, Head = 10, UpperChest = 54 };
 BOOST_DESCRIBE_ENUM(HumanBodyBones, Hips, Spine, Chest, Neck, Head, UpperChest)
 
-class DefaultWeaponAbility : public UnitAbility, public IProjectileAbility {
+class DefaultWeaponAbility : public UnitAbility {
 public:
     static constexpr const char* TypeName = "DefaultWeaponAbility";
 
@@ -44,20 +44,8 @@ public:
     // not on cooldown, listed once among the owner's abilities on cooldown.
     void DefaultAttackCooldown();
 
-    // ---- IProjectileAbility ----
-    UnitAbility* Ability() override { return this; }
-    Valdrenn::Unit* AbilityOwner() const override { return Owner(); }
-    Valdrenn::Unit* AbilityTarget() const override { return GetActualTarget(); }
-    ProjectileSpellValues SpellValues() const override;
-    engine::AssetReferenceGameObjectPtr ProjectileTemplate() const override;
-    engine::AssetReferenceGameObjectPtr AreaEffectTemplate() const override;
-    engine::AssetReferenceGameObjectPtr MuzzleFlashTemplate() const override;
-    engine::AssetReferenceGameObjectPtr EjectedShellTemplate() const override;
-    std::vector<VelkoAudioId> SpawnAudios() const override;
-    float GetCritBonus() const override { return UnitAbility::GetCritBonus(); }
+    // The weapon's on-hit choice (default hit, pierce or bounce) on the base record.
     std::shared_ptr<ProjectileData> SetupProjectileData(HeroProjectile& projectile) override;
-    using UnitAbility::GetImpactAssets;
-    const ImpactAssets* GetImpactAssets(const ProjectileData* data) override;
 
 protected:
     engine::Routine StartCastAbility() override;
@@ -73,7 +61,6 @@ protected:
 private:
     void DefaultAttackPreCast();
     engine::EventSubscription _preCast;
-    ImpactAssets _impactAssets;
 };
 
 // The five weapons that use the default attack unchanged.

@@ -46,8 +46,9 @@ std::shared_ptr<ProjectileData> IProjectileAbility::SetupProjectileData(HeroProj
     data->CriticalDamage = owner != nullptr ? owner->UnitStats.CriticalDamage : 0.0f;
     data->UniqueFireId = random.Next();
     data->ArmorPenetrationPercentage = 0;
-    std::shared_ptr<IgnoreArmorItemPerkAction> ignoreArmor;
-    if (owner != nullptr && owner->GetCachedPerk(ignoreArmor)) {
+    // The owner's perks as the ability cached them (LateInit).
+    UnitAbility* ability = Ability();
+    if (const auto ignoreArmor = ability != nullptr ? ability->IgnoreArmorPerk() : nullptr) {
         data->ArmorPenetrationPercentage += ignoreArmor->GetValue(ignoreArmor->IgnoreArmor);
     }
     data->ArmorPenetrationFlat = 0;
@@ -56,7 +57,7 @@ std::shared_ptr<ProjectileData> IProjectileAbility::SetupProjectileData(HeroProj
     data->UseCollisionDetection = true;
     data->DestroyIfLerpTargetReached = false;
     data->CollisionLayerMask = engine::LayerMask::GetMask({"Unit", "Walkable", "Obstacle", "Building"});
-    data->FromAbility = engine::Ref<UnitAbility>(Ability());
+    data->FromAbility = engine::Ref<UnitAbility>(ability);
     data->ProjectileLifeSpan = 5;
     data->HandleDefaultProjectileHit = true;
     data->ProjectileDamageAffectsBlind = true;
@@ -66,8 +67,8 @@ std::shared_ptr<ProjectileData> IProjectileAbility::SetupProjectileData(HeroProj
     // The low-health perk makes the shot critical without a roll; otherwise
     // (or without the perk) the owner's chance decides.
     bool critical = false;
-    std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> lowHealth;
-    if (owner != nullptr && owner->GetCachedPerk(lowHealth) && owner->UnitStats.MaxHealth > 0) {
+    const auto lowHealth = ability != nullptr ? ability->LowHealthAlwaysCriticalPerk() : nullptr;
+    if (owner != nullptr && lowHealth != nullptr && owner->UnitStats.MaxHealth > 0) {
         critical = owner->Health()->Value() / owner->UnitStats.MaxHealth <= lowHealth->GetValue(lowHealth->HealthRange);
     }
     if (!critical) {

@@ -1,8 +1,8 @@
 // IProjectileAbility: what the projectile and area-effect helpers read of
 // the ability that fires (its owner and target, the spell's numbers, its
 // templates and sounds) and the four set-up operations a kind overrides,
-// calling the base first. The ability component implements it next to
-// UnitAbility; AbilityProjectiles takes projectiles and area effects from
+// calling the base first. The ability base (UnitAbility) implements it, so
+// every ability can fire; AbilityProjectiles takes projectiles and area effects from
 // their pools and launches them with these set-ups, and holds the two
 // shared patterns: the thrown projectile and the blast at its impact.
 // Routines hold the ability weakly: one whose component is gone stops.

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kFlashGuid = "guid-flash";
 constexpr const char* kCasingGuid = "guid-casing";
 
-class FakeProjectileAbility : public UnitAbility, public IProjectileAbility {
+class FakeProjectileAbility : public UnitAbility {
 public:
     engine::Ref<Unit> owner;
     engine::Ref<Unit> target;

@@ -6,8 +6,10 @@
 // During Invoke, listeners may add or remove listeners (themselves included)
 // and raise the event again: a listener added during a raise is first called
 // by the next raise; one removed during a raise is not called afterwards,
-// even by the raise in progress. Copying an event copies its listeners (with
-// new tokens). Main thread only; not thread-safe.
+// even by the raise in progress. A listener removed while a raise runs is
+// kept alive (set aside) until the outermost raise ends, so a raise calls
+// each listener in place without taking a reference to it. Copying an event
+// copies its listeners (with new tokens). Main thread only; not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -113,7 +115,7 @@ public:
             return EventToken{};
         }
         EventToken token{++_state->lastId};
-        _state->entries.push_back(Entry{token, std::make_shared<Listener>(std::move(listener))});
+        _state->entries.push_back(Entry{token, std::make_unique<Listener>(std::move(listener))});
         ++_state->liveCount;
         return token;
     }
@@ -127,7 +129,7 @@ public:
     void RemoveAllListeners()
     {
         for (auto& entry : _state->entries) {
-            entry.listener = nullptr;
+            _state->Release(entry);
         }
         _state->liveCount = 0;
         _state->Compact();
@@ -155,9 +157,11 @@ public:
             }
         } guard{*state};
         for (std::size_t i = 0; i < count; ++i) {
-            if (state->entries[i].listener) {
-                // Keep it alive: the listener may remove itself while it runs.
-                std::shared_ptr<Listener> call = state->entries[i].listener;
+            // The listener object stays where it is while it runs: one that
+            // removes itself (or is removed) is only set aside until the
+            // outermost raise ends, and entries added meanwhile may move the
+            // entry, not the listener.
+            if (Listener* call = state->entries[i].listener.get()) {
                 (*call)(args...);
             }
         }
@@ -167,10 +171,14 @@ public:
 private:
     struct Entry {
         EventToken token;
-        std::shared_ptr<Listener> listener; // null once removed
+        std::unique_ptr<Listener> listener; // null once removed
     };
     struct State final : detail::EventStateBase {
         std::vector<Entry> entries;
+        // Listeners removed during a raise, destroyed when the outermost ends.
+        std::vector<std::unique_ptr<Listener>> removed;
+        // Some entry lost its listener since the last compaction.
+        bool hasRemoved = false;
         std::uint64_t lastId = 0;
         std::size_t liveCount = 0;
         int raiseDepth = 0;
@@ -182,7 +190,7 @@ private:
             }
             for (auto& entry : entries) {
                 if (entry.token == token && entry.listener) {
-                    entry.listener = nullptr;
+                    Release(entry);
                     --liveCount;
                     Compact();
                     return true;
@@ -190,10 +198,28 @@ private:
             }
             return false;
         }
+        // Takes the listener out of its entry; during a raise it may be
+        // running, so it is set aside instead of destroyed.
+        void Release(Entry& entry)
+        {
+            if (!entry.listener) {
+                return;
+            }
+            hasRemoved = true;
+            if (raiseDepth > 0) {
+                removed.push_back(std::move(entry.listener));
+            } else {
+                entry.listener.reset();
+            }
+        }
         void Compact()
         {
-            if (raiseDepth == 0) {
+            if (raiseDepth == 0 && hasRemoved) {
+                hasRemoved = false;
                 std::erase_if(entries, [](const Entry& e) { return !e.listener; });
+                // Destroying them may run code that touches this event again.
+                auto done = std::move(removed);
+                removed.clear();
             }
         }
     };

@@ -91,6 +91,9 @@ public:
     // The icon of info buttons (also shown for passive talents in skill
     // slots).
     engine::AssetReferenceSpritePtr IconInfoAssetReference;
+    // Sprites of the empty skill entry and of the empty rune (unset until given).
+    engine::AssetReferenceSpritePtr EmptySpellSlotAssetReference;
+    engine::AssetReferenceSpritePtr EmptyRuneSlotAssetReference;
 
     // --- events ---
     engine::Event<UIMenu*> MenuShowEvent;

@@ -96,3 +96,40 @@ TEST(EventTest, CopiesHaveTheirOwnListeners)
     copy.Invoke();
     EXPECT_EQ(calls, 1);
 }
+
+// A listener removed while a raise runs (itself or another, also through
+// RemoveAllListeners or by destroying the event) stays intact until the
+// outermost raise ends: what it captured is still there when it goes on
+// running, and it is destroyed once, after the raise.
+TEST(EventTest, AListenerRemovedDuringARaiseLivesUntilTheRaiseEnds)
+{
+    struct Probe {
+        Probe(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+        Probe(const Probe&) = delete;
+        ~Probe() { log->push_back("destroyed " + name); }
+        std::vector<std::string>* log;
+        std::string name;
+    };
+    enum class Removal { Itself, RemoveAll, DestroyEvent };
+    for (const Removal removal : {Removal::Itself, Removal::RemoveAll, Removal::DestroyEvent}) {
+        std::vector<std::string> log;
+        auto event = std::make_unique<Event<int>>();
+        EventToken self;
+        auto probe = std::make_shared<Probe>(&log, "first");
+        self = event->AddListener([&, probe = std::move(probe)](int depth) {
+            log.push_back(probe->name + " " + std::to_string(depth));
+            if (depth > 0) return;
+            event->Invoke(1);  // nested: the listener is still there
+            if (removal == Removal::Itself) event->RemoveListener(self);
+            if (removal == Removal::RemoveAll) event->RemoveAllListeners();
+            if (removal == Removal::DestroyEvent) event.reset();
+            log.push_back(probe->name + " still runs");
+        });
+        event->Invoke(0);
+        EXPECT_EQ(log, (std::vector<std::string>{"first 0", "first 1", "first still runs", "destroyed first"}));
+        if (!event) continue;
+        EXPECT_EQ(event->listenerCount(), 0u);
+        event->Invoke(0);
+        EXPECT_EQ(log.size(), 4u) << "removed for good";
+    }
+}
