@@ -137,9 +137,10 @@ TEST_F(TutorialManagerTest, StartIsRefusedWhileSuppressedOrWhileAnotherRuns)
             EXPECT_EQ(logs.Count(engine::LogType::Log, "Tutorial "), 0);
         }
     }
+    tutorials->StopActiveTutorial();
     tutorials->SuppressTutorials = false;
     tutorials->StartTutorial(nullptr);
-    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "stopped above; none starts nothing";
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "none starts nothing";
 }
 
 TEST_F(TutorialManagerTest, RunRoutineOpensRunsTheScriptCompletesAndClearsByFrames)
@@ -331,6 +332,46 @@ TEST_F(TutorialManagerTest, TheBuiltInDataListsTheFourHelpTutorialsWhichNeverTri
     }
     EXPECT_THAT(names, ElementsAre("EquipTutorial", "UpgradeTutorial", "SellTutorial", "ClickSkillSlotTutorial"));
     EXPECT_FLOAT_EQ(record->ArrowFactor, 0.4f);
+}
+
+TEST(TutorialRecords, TutorialsKeepTheirKindAndStepsThroughJsonAndBinary)
+{
+    TutorialManagerData record;
+    auto equip = std::make_shared<EquipTutorial>();
+    TutorialHelperData step;
+    step.ShowType = TutorialShowType::WaitForSeconds;
+    step.WaitForSeconds = 2.5f;
+    step.TutorialText = "Tap here, [Name]";
+    step.TutorialArrowAnchorPosition = TutorialAnchorPosition::Left;
+    step.OffsetText = {0.5f, -1.0f};
+    equip->TutorialData.emplace_back("ClickItem", step);
+    auto skills = std::make_shared<ClickSkillSlotTutorial>();
+    skills->Enabled = false;
+    record.HubTutorials = {equip};
+    record.GameTutorials = {skills};
+    record.ArrowFactor = 0.25f;
+
+    const engine::serializer::Json json = engine::serializer::ToJson(record);
+    EXPECT_EQ(json["HubTutorials"][0]["$type"], "EquipTutorial");
+    EXPECT_EQ(json["GameTutorials"][0]["$type"], "ClickSkillSlotTutorial");
+    EXPECT_EQ(json["HubTutorials"][0]["TutorialData"][0]["Key"], "ClickItem");
+    for (const auto& copy : {engine::serializer::FromJson<TutorialManagerData>(json),
+                             *DecodeGameData<TutorialManagerData>(record.SerializeRecord(DataFormat::Binary),
+                                                                  DataFormat::Binary)}) {
+        EXPECT_TRUE(engine::serializer::Equal(copy, record));
+        ASSERT_EQ(copy.HubTutorials.size(), 1u);
+        ASSERT_EQ(copy.GameTutorials.size(), 1u);
+        EXPECT_NE(std::dynamic_pointer_cast<EquipTutorial>(copy.HubTutorials[0]), nullptr);
+        EXPECT_NE(std::dynamic_pointer_cast<ClickSkillSlotTutorial>(copy.GameTutorials[0]), nullptr);
+        EXPECT_FALSE(copy.GameTutorials[0]->Enabled);
+        ASSERT_EQ(copy.HubTutorials[0]->TutorialData.size(), 1u);
+        EXPECT_EQ(copy.HubTutorials[0]->TutorialData[0].Value, step);
+    }
+
+    // A kind that is not a tutorial is refused, not built as something else.
+    engine::serializer::Json bad = json;
+    bad["HubTutorials"][0]["$type"] = "Gold";
+    EXPECT_THROW(engine::serializer::FromJson<TutorialManagerData>(bad), engine::serializer::SerializerError);
 }
 
 }  // namespace
