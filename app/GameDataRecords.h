@@ -284,6 +284,20 @@ public:
     // Damage factor by the attacker's average gear level minus the target's;
     // none (or no keys): factor 1.
     std::optional<AnimationCurve> DealDamageLevelDiffCurve;
+    // Kill experience factor by the dead unit's level minus the hero's
+    // average gear level; none (or no keys): factor 1.
+    std::optional<AnimationCurve> ExperienceKillPenaltyCurve;
+    // What a killed enemy may drop, rolled once per kill; none: nothing.
+    std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<IDropable>>> EnemyDropTableNew;
+    // The amount range of a dropped currency by the dead unit's level, keyed
+    // by the currency's kind name ("Gold"); a kind is fitted only when both
+    // maps have its curve.
+    std::map<std::string, AnimationCurve> EnemyCurrencyCurveMin;
+    std::map<std::string, AnimationCurve> EnemyCurrencyCurveMax;
+    // The coin burst shown for a dropped currency, by kind name, and the
+    // range (x, y) of its emitted particle count.
+    std::map<std::string, AssetReference> CurrencyDropParticle;
+    std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
@@ -291,7 +305,9 @@ public:
 BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                       (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
-                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve))
+                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
+                       ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
+                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

@@ -29,6 +29,8 @@ struct MapStage {
     // The stage's level (the player experience of a cleared stage depends
     // on it).
     std::int32_t Level = 0;
+    // A simulated stage: kills give experience but no loot.
+    bool Simulation = false;
 };
 
 // A loaded battle map (its contents land with the battle flow).

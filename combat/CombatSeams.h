@@ -14,13 +14,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace Valdrenn {
 
 class AbilityEffect;
+class Currency;
+class ItemData;
+class ItemDropHolder;
 class UnitAbility;
+struct HitInfo;
+struct UISpellInfo;
 
 class IUnitBattleContext {
 public:
@@ -91,6 +97,26 @@ public:
     // The battle screen marks the slot showing the ability as queued
     // (GameMenu.UpdateQueuedAbility(ability, true)); default nothing.
     virtual void MarkQueuedAbility(UnitAbility& ability) { (void)ability; }
+
+    // ---- what the kill reward and the battle statistics ask ----
+    // The player's hero takes a kill's experience, item or currency
+    // (Hero.AddExperience, AddItem, AddCurrency); asked only while
+    // PlayerHero() answers a hero. Default nothing.
+    virtual void AddHeroExperience(std::int32_t amount) { (void)amount; }
+    virtual void AddHeroItem(const std::shared_ptr<ItemData>& item) { (void)item; }
+    virtual void AddHeroCurrency(const std::shared_ptr<Currency>& currency) { (void)currency; }
+    // The current wave's trial experience multiplier while it runs a trial;
+    // default none.
+    virtual std::optional<float> TrialExperienceMultiplier() { return std::nullopt; }
+    // The item pickup template (GameManager.ItemDropHolderPrefab); default
+    // none: dropped items are granted without a pickup on the ground.
+    virtual const ItemDropHolder* ItemDropHolderPrefab() { return nullptr; }
+    // The hit's InfoObject is a wave of the battle (a wave heal); default false.
+    virtual bool IsWaveHit(const HitInfo& hit) { return (void)hit, false; }
+
+    // The battle screen refreshes the tooltip of the skill slot showing
+    // `info` (GameMenu.UpdateSkillToolTip); default nothing (no screen).
+    virtual void UpdateSkillToolTip(const UISpellInfo& info) { (void)info; }
 };
 
 }  // namespace Valdrenn

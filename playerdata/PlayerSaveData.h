@@ -81,6 +81,17 @@ enum class PurchaseCooldownType : std::int32_t;
     X(BlobberFinger, BlobberFinger) X(BlobberToenail, BlobberToenail) X(BruteTooth, BruteTooth)                 \
     X(BruteToenail, BruteToenail) X(BlobberShard, BlobberShard) X(BruteShard, BruteShard) X(HeroXp, HeroXp)
 
+// The table helpers are instantiated once, in RequestHelperInstances.cpp.
+extern template class RequestHelper<UserDataDB>;
+extern template class RequestHelper<UserTalentDB>;
+extern template class RequestHelper<MailboxDB>;
+extern template class RequestHelper<UserDailyQuestDataDB>;
+extern template class RequestHelper<UserGameEventDataDB>;
+extern template class RequestHelper<InventoryDB>;
+extern template class RequestHelper<UserArenaDB>;
+extern template class RequestHelper<UserCraftDB>;
+extern template class RequestHelper<UserDimensionDB>;
+
 class PlayerSaveData {
 public:
     using Action = std::function<void()>;

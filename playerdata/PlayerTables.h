@@ -254,6 +254,25 @@ protected:
     }
 };
 
+// Every table's record class is instantiated once, in PlayerTableInstances.cpp,
+// rather than in each unit that includes this header.
+extern template class VelkoDatabaseObject<UserTalentSaveData>;
+extern template class VelkoDatabaseObject<MailboxSaveData>;
+extern template class VelkoDatabaseObject<UserDailyQuestSaveData>;
+extern template class VelkoDatabaseObject<UserGameEventSaveData>;
+extern template class VelkoDatabaseObject<UserCraftSaveData>;
+extern template class VelkoDatabaseObject<UserArenaSaveData>;
+extern template class VelkoDatabaseObject<UserDimensionSaveData>;
+extern template class VelkoDatabaseObject<InventorySaveData>;
+extern template class PlayerTableDB<UserTalentSaveData>;
+extern template class PlayerTableDB<MailboxSaveData>;
+extern template class PlayerTableDB<UserDailyQuestSaveData>;
+extern template class PlayerTableDB<UserGameEventSaveData>;
+extern template class PlayerTableDB<UserCraftSaveData>;
+extern template class PlayerTableDB<UserArenaSaveData>;
+extern template class PlayerTableDB<UserDimensionSaveData>;
+extern template class PlayerTableDB<InventorySaveData>;
+
 // Spent utility entries of 0 points or less are dropped at load; after load
 // a missing utility maximum is rebuilt from what was spent (the record's
 // own list or the largest loadout's).

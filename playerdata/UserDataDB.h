@@ -13,6 +13,9 @@
 
 namespace Valdrenn {
 
+// Instantiated once, in PlayerTableInstances.cpp.
+extern template class VelkoDatabaseObject<UserDataSaveData>;
+
 class UserDataDB : public VelkoDatabaseObject<UserDataSaveData> {
 public:
     // With fromCache and a cached record: that record, unchanged. Otherwise

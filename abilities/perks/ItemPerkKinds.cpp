@@ -10,6 +10,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::DisabledItemPerkAction, Valdrenn::DistanceMoreD
                        Valdrenn::SplintersItemPerkAction)
 
 #include "abilities/UnitAbility.h"
+#include "abilities/skills/ThrowSkills.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
@@ -228,6 +229,25 @@ std::string SpikedItemPerkAction::HandleRuntimeDescription(const std::string& de
 {
     return ProcessDescriptions(description, {{"{ArmorThornsDamage}", ArmorThornsDamage}});
 }
+void SplintersItemPerkAction::ApplyPerkAction(Valdrenn::Unit& unit, std::shared_ptr<Valdrenn::ItemData> itemData)
+{
+    (void)itemData;
+    // The kit loader lists the copy in ItemPerks before applying it.
+    std::shared_ptr<SplintersItemPerkAction> self;
+    for (const auto& perk : unit.ItemPerks) {
+        if (perk.get() == this) self = std::static_pointer_cast<SplintersItemPerkAction>(perk);
+    }
+    if (!self) {
+        return;
+    }
+    for (const auto& ref : unit.Abilities) {
+        if (auto* grenade = dynamic_cast<ThrowGrenateAbility*>(ref.get())) {
+            grenade->SplintersItemPerkAction = std::move(self);
+            return;
+        }
+    }
+}
+
 std::string SplintersItemPerkAction::HandleRuntimeDescription(const std::string& description)
 {
     return ProcessDescriptions(description, {{"{Damage}", Damage}, {"{Duration}", Duration}});

@@ -144,6 +144,8 @@ public:
     ItemPerkValueData Damage;
     ItemPerkValueData Ticks;
     ItemPerkValueData Duration;
+    // Hands the perk to the unit's first grenade skill.
+    void ApplyPerkAction(Valdrenn::Unit& unit, std::shared_ptr<Valdrenn::ItemData> itemData) override;
     std::string HandleRuntimeDescription(const std::string& description) override;
 };
 BOOST_DESCRIBE_STRUCT(SplintersItemPerkAction, (ItemPerkAction), (Damage, Ticks, Duration))

@@ -186,6 +186,14 @@ public:
     engine::Ref<engine::LocalAvoidanceAgent> LocalAvoidance;
     // The battle statistics while recording; none otherwise.
     std::shared_ptr<Valdrenn::GameStatistics> GameStatistics;
+    // ---- battle statistics (UnitBattleStats.cpp) ----
+    // Puts a fresh record into GameStatistics and listens to the weapon's
+    // fire and impact events, damage and heals received and the health and
+    // energy changes. A recording already running is stopped first, so a
+    // reused unit never counts anything twice.
+    void StartRecordUnitStats();
+    // Detaches every recording listener; GameStatistics keeps the figures.
+    void StopRecordUnitStats();
 
     // ---- damage and healing ----
     // Applies a damage hit: the source's pre-impact hook, the before-damage
@@ -497,8 +505,11 @@ protected:
     virtual void OnPreReceiveHeal(HitInfo& hit) { (void)hit; }
     virtual void OnPostReceiveHeal(HitInfo hit);
     virtual void OnDeath(Unit* killer);
-    // Loot and experience of a death; the loot code fills it in.
-    virtual void DropRandomItem() {}
+    // The kill reward, run once by the death handling (UnitLoot.cpp): the
+    // hero's experience, then one roll of the enemy drop table, granted to
+    // the hero and recorded in the level manager's CollectedItems. Nothing
+    // for a player-controlled unit.
+    virtual void DropRandomItem();
 
     float _lastCombatTime = std::numeric_limits<float>::max();
     float _lastMoveTime = 0;
@@ -528,6 +539,8 @@ private:
     mutable std::optional<std::map<std::string, std::int32_t, std::less<>>> _attributeFocusesDict;
     engine::Coroutine _enrageRoutine;
     std::vector<engine::EventSubscription> _ownSubscriptions;
+    // The battle statistics listeners while recording.
+    std::vector<engine::EventSubscription> _statsSubscriptions;
     AbilityEffectTable _abilityEffects;
 
     AbilityEffect* FirstEnabledEffect(std::string_view effectType) const;

@@ -219,7 +219,11 @@ void Unit::Heal(HitInfo& hit)
     if (!IsAlive()) {
         return;
     }
-    const engine::Ref<Unit> source(SourceUnit(hit));
+    // A self-heal (the bandage, the life leech) is no weapon impact: the
+    // healer's on-hit hooks (root, bleed, slow, crit stacks, flat leech)
+    // would otherwise act on the healer itself.
+    Unit* sourceUnit = SourceUnit(hit);
+    const engine::Ref<Unit> source(sourceUnit != this ? sourceUnit : nullptr);
     if (Unit* unit = source.get()) {
         unit->UnitWeapon().PreImpactEvent.Invoke(hit);
     }

@@ -14,6 +14,9 @@ public:
     float duration = 1.0f; // seconds
     bool loop = false;
     bool playOnAwake = false;
+    // Particles of the first emission burst (what one play emits at once);
+    // set by the game, read by tests.
+    int burstCount = 0;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -37,7 +40,8 @@ public:
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other)
-        : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake)
+        : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
+          burstCount(other.burstCount)
     {
     }
 

@@ -68,7 +68,9 @@ const RecordInfo& RecordOf();
 class MemberMarker {
 public:
     explicit MemberMarker(MemberMarks& marks) : marks_(marks) {}
-    MemberMarker& JsonProperty(std::string name = {}) { marks_.jsonProperty = std::move(name); return *this; }
+    // Out of line: one copy of the string code instead of one per marked
+    // member in every unit that builds a record table.
+    MemberMarker& JsonProperty(std::string name = {});
     MemberMarker& JsonIgnore() { marks_.jsonIgnore = true; return *this; }
     MemberMarker& NonSerialized() { marks_.nonSerialized = true; return *this; }
     MemberMarker& Serialize() { marks_.serialize = true; return *this; }

@@ -14,6 +14,12 @@
 
 namespace engine::serializer {
 
+MemberMarker& MemberMarker::JsonProperty(std::string name)
+{
+    marks_.jsonProperty = std::move(name);
+    return *this;
+}
+
 namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
