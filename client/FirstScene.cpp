@@ -19,7 +19,10 @@
 #include "platform/engine/Transform.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerTalentSources.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardMenu.h"
+#include "rewards/RewardMenuScreen.h"
+#include "rewards/RewardScreenPresenter.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -94,6 +97,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterLocalizationMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterRewardMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -153,6 +159,14 @@ void RegisterFirstScene(const GameServerAddress& server)
     // Skin, pet and utility-node talents from the player's data.
     static PlayerTalentSources talentSources;
     VelkoCore::Seam<ITalentSources>::Install(&talentSources);
+    // The reward screen shows the claim road's grants; levels reached are
+    // rewarded through its level-up queue.
+    static RewardScreenPresenter rewardScreen;
+    VelkoCore::Seam<IRewardScreen>::Install(&rewardScreen);
+    PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
+                                                        std::vector<std::int32_t> paragonLevels) {
+        RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));
+    };
     // Regenerated currencies reach the player through the reward claim.
     PlayerDataHooks::Current().ClaimReward
         = [](std::shared_ptr<IDropable> drop, std::function<void()> claimed, std::function<void()> inventoryFull) {

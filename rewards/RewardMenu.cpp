@@ -382,6 +382,17 @@ engine::Coroutine& QueueCoroutine()
     return handle;
 }
 
+// Set while a queued grant is processed just before the reward screen shows
+// it: experience gains and bonus drops of that processing belong to the
+// screen about to open.
+bool& PresentingGrant()
+{
+    static bool presenting = false;
+    return presenting;
+}
+
+bool ScreenTakesGrantDetails() { return Subsystem<IRewardScreen>().IsOpen() || PresentingGrant(); }
+
 // Clears the running flag when the routine ends or is stopped.
 struct QueueActiveGuard {
     ~QueueActiveGuard() { QueueActive() = false; }
@@ -644,7 +655,9 @@ void RewardMenu::GenerateReward(const RewardClaimSettings& settings, const DropL
     Action rewardClaimedCallback)
 {
     ClaimCallback() = std::move(rewardClaimedCallback);
+    PresentingGrant() = settings.ClaimType == ClaimType::Default;
     const DropList granted = ProcessRewards(settings, rewardDictionary, true);
+    PresentingGrant() = false;
     const DropList merged = IDropableExtensions::MergeObjectsTogether(granted, true);
     if (merged.empty()) {
         InvokeClaimCallback();
@@ -850,7 +863,7 @@ void RewardMenu::GenerateBonusRewards(UserDataSaveData* userData)
             bonus.push_back(drop);
         }
     }
-    if (Subsystem<IRewardScreen>().IsOpen()) {
+    if (ScreenTakesGrantDetails()) {
         Subsystem<IRewardScreen>().ShowBonusRewards(bonus);
     }
     RewardClaimSettings bonusSettings;
@@ -959,7 +972,7 @@ DropList RewardMenu::ClaimReward(const RewardClaimSettings& settings, const std:
         experience = true;
         result.push_back(obj);
         const std::int32_t amount = xp->GetXpValue();
-        if (Subsystem<IRewardScreen>().IsOpen()) {
+        if (ScreenTakesGrantDetails()) {
             AddExperience(amount, settings);
         } else {
             std::int32_t gain = amount;

@@ -62,6 +62,29 @@ public:
     virtual void AdvanceRegion() {}
     // HunterInteractionMenu.RefreshShop.
     virtual void RefreshHunterShop() {}
+
+    // ---- what the reward screen reaches ----
+    // The summon screen is open; default false.
+    virtual bool SummonScreenOpen() { return false; }
+    // The battle HUD is open, and fades out (false) or back in (true)
+    // around the reward screen of a manual battle.
+    virtual bool BattleHudOpen() { return false; }
+    virtual void FadeBattleHud(bool fadeIn) { (void)fadeIn; }
+    // The shop screen is open, and hides.
+    virtual bool ShopScreenOpen() { return false; }
+    virtual void HideShopScreen() {}
+    // InventoryUI.ShowManageInventory.
+    virtual void ShowManageInventory() {}
+    // GameOverMenu.RetryStage with the loaded map's stage and mode.
+    virtual void RetryStage() {}
+    // GameStatsMenu.ShowGameStats.
+    virtual void ShowGameStats() {}
+    // LevelUpMenu.ShowLevelUpMenu: the level-up screen copies `rewards`.
+    virtual void ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::int32_t toLevel,
+        const std::vector<std::shared_ptr<IDropable>>& rewards)
+    {
+        (void)isParagon, (void)fromLevel, (void)toLevel, (void)rewards;
+    }
 };
 
 // The reward screen (shown one grant at a time by the claim's queue).
@@ -86,7 +109,8 @@ public:
     {
         (void)level, (void)paragonLevel, (void)xp, (void)gain;
     }
-    // Bonus drops granted while the screen is open get their entries.
+    // Bonus drops granted while the screen is open, or while the grant it
+    // is about to show is processed, get their entries.
     virtual void ShowBonusRewards(const DropList& bonus) { (void)bonus; }
 };
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "framework/Seam.h"
+#include "platform/engine/Event.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,14 @@ public:
     virtual float SquadProgressionBonus() { return 0.0f; }
     // The gold per item level of a completed stage; default 0.
     virtual std::int32_t StageCompleteGoldPerItemLevel() { return 0; }
+    // InventoryUI.UpdateWeaponEvent: raised when the equipped gear changed,
+    // so the menu hero models rebuild their weapon. The default is one
+    // process-wide event.
+    virtual engine::Event<>& InventoryUpdateWeaponEvent()
+    {
+        static engine::Event<> event;
+        return event;
+    }
     // Grants the drops through the reward claim with the offline reward's
     // settings; exactly one of the callbacks runs when the grant ends. The
     // default grants nothing and calls neither.
