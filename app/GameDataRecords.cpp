@@ -1,5 +1,5 @@
 // The members, type tables and record bodies of the kinds in GameDataRecords.h
-// (the level and dimension kinds have units of their own).
+// (the level, dimension and tutorial kinds have units of their own).
 #include "app/GameDataRecords.h"
 #include "app/GameDataGenericImpl.h"
 
@@ -25,5 +25,5 @@ std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t
 
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::UIManagerData)
-VALDRENN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::UIManagerData)
+VALDRENN_RECORD_TABLES(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::UIManagerData)
+VALDRENN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::UIManagerData)

@@ -41,6 +41,8 @@
 
 namespace Valdrenn {
 
+class Tutorial;
+
 // The crafting and summon chests record.
 class CraftManagerData : public GameDataGeneric<CraftManagerData> {
 public:
@@ -238,11 +240,22 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(WorldMapEventManagerData, (GameDataGeneric<WorldMapEventManagerData>), ())
 
-// The tutorials record.
+// The tutorials record (reached as GameDataManager::TutorialManager()).
 class TutorialManagerData : public GameDataGeneric<TutorialManagerData> {
 public:
+    VALDRENN_SPECIAL_MEMBERS(TutorialManagerData);
+
+    // Tutorials of the hub screens, in priority order (any tutorial class).
+    std::vector<std::shared_ptr<Tutorial>> HubTutorials;
+    // Tutorials that run inside a battle.
+    std::vector<std::shared_ptr<Tutorial>> GameTutorials;
+    // Share of the arrow's smaller side added to the arrow's travel.
+    float ArrowFactor = 0.4f;
+    // Rewards granted when the summon introduction's state is repaired.
+    std::vector<std::shared_ptr<IDropable>> SummonTutorialItems;
 };
-BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>), ())
+BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>),
+                      (HubTutorials, GameTutorials, ArrowFactor, SummonTutorialItems))
 
 // The stages, regions and waves record.
 class LevelManagerData : public GameDataGeneric<LevelManagerData> {
@@ -421,8 +434,8 @@ BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
 
 }  // namespace Valdrenn
 
-// Type tables built once: the level and dimension kinds in
-// LevelManagerData.cpp and DimensionManagerData.cpp, the others in
-// GameDataRecords.cpp.
+// Type tables built once: the level, dimension and tutorial kinds in
+// LevelManagerData.cpp, DimensionManagerData.cpp and TutorialManagerData.cpp,
+// the others in GameDataRecords.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)
 VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)

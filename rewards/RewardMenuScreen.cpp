@@ -95,7 +95,7 @@ void SetLabel(const Ref<ui::TextLabel>& label, const std::string& text)
 bool TutorialRunning()
 {
     const TutorialManager* tutorials = TutorialManager::Instance();
-    return tutorials != nullptr && tutorials->ActiveTutorial.has_value();
+    return tutorials != nullptr && tutorials->CurrentTutorial() != nullptr;
 }
 
 bool BattleRunning()

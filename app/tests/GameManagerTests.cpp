@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
 
 #include <gmock/gmock.h>
@@ -51,13 +52,14 @@ TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
     level->CanSaveGame = false;
     level->WaveLoopRunning = true;
     level->CollectedItems.push_back(nullptr);
-    tutorials->ActiveTutorial = "FirstBattle";
+    tutorials->StartTutorial(std::make_shared<EquipTutorial>());
+    ASSERT_NE(tutorials->CurrentTutorial(), nullptr);
     // What the player data, the tutorials and the stage driver look like when
     // the screens are closed: every earlier step has run.
     std::vector<std::string> seenAtCloseAll;
     fake.onCloseAll = [&] {
         if (!Save().DataLoaded() && Save().UserData_() == nullptr) seenAtCloseAll.push_back("SaveData.Reset");
-        if (!tutorials->ActiveTutorial) seenAtCloseAll.push_back("TutorialManager.StopActiveTutorial");
+        if (!tutorials->CurrentTutorial()) seenAtCloseAll.push_back("TutorialManager.StopActiveTutorial");
         if (level->CanSaveGame) seenAtCloseAll.push_back("CanSaveGame=true");
         if (!level->CurrentMap && !level->WaveLoopRunning) seenAtCloseAll.push_back("LevelManager.UnloadCurrentMap");
         if (level->CollectedItems.empty()) seenAtCloseAll.push_back("LevelManager.CollectedItems.Clear");
@@ -77,13 +79,14 @@ TEST_F(GameManagerTest, LogoutWithoutAMapSkipsTheMapSteps)
 {
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     auto* tutorials = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
-    tutorials->ActiveTutorial = "FirstBattle";
+    tutorials->StartTutorial(std::make_shared<EquipTutorial>());
+    ASSERT_NE(tutorials->CurrentTutorial(), nullptr);
     level->CanSaveGame = false;
     SignIn();
     manager->Logout();
     EXPECT_THAT(fake.calls, ElementsAre("UIManager.Logout"));
     EXPECT_FALSE(Save().DataLoaded());
-    EXPECT_FALSE(tutorials->ActiveTutorial.has_value());
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
     EXPECT_FALSE(level->CanSaveGame) << "the save switch is left alone without a map";
     engine.Step();
     EXPECT_THAT(fake.calls, ElementsAre("UIManager.Logout", "UIManager.ShowOnly(MainMenu)"));
