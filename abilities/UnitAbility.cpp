@@ -44,24 +44,26 @@ bool Contains(const std::vector<engine::Ref<UnitAbility>>& list, const UnitAbili
     return std::any_of(list.begin(), list.end(), [ability](const auto& ref) { return ref.get() == ability; });
 }
 
-engine::AssetReferenceGameObjectPtr Template(const AssetReference& reference)
+engine::AssetReferenceGameObjectPtr Template(const AssetReference& reference) { return AbilityAssetTemplate(reference); }
+}  // namespace
+
+engine::AssetReferenceGameObjectPtr AbilityAssetTemplate(const AssetReference& reference)
 {
     if (!reference.RuntimeKeyIsValid()) return nullptr;
     return std::make_shared<engine::AssetReferenceGameObject>(reference.AssetGUID);
 }
 
-void Convert(const VelkoImpactAssetData& from, ImpactAssets& to)
+void ToImpactAssets(const VelkoImpactAssetData& from, ImpactAssets& to)
 {
-    to.UnitHumanImpactAssetReference = Template(from.UnitHumanImpactAssetReference);
+    to.UnitHumanImpactAssetReference = AbilityAssetTemplate(from.UnitHumanImpactAssetReference);
     to.UnitHumanImpactAudios = from.UnitHumanImpactAudios;
-    to.UnitZombieImpactAssetReference = Template(from.UnitZombieImpactAssetReference);
+    to.UnitZombieImpactAssetReference = AbilityAssetTemplate(from.UnitZombieImpactAssetReference);
     to.UnitZombieImpactAudios = from.UnitZombieImpactAudios;
-    to.OtherImpactAssetReference = Template(from.OtherImpactAssetReference);
+    to.OtherImpactAssetReference = AbilityAssetTemplate(from.OtherImpactAssetReference);
     to.OtherImpactAudios = from.OtherImpactAudios;
-    to.NullImpactAssetReference = Template(from.NullImpactAssetReference);
+    to.NullImpactAssetReference = AbilityAssetTemplate(from.NullImpactAssetReference);
     to.NullImpactAudios = from.NullImpactAudios;
 }
-}  // namespace
 
 UnitAbility::UnitAbility() = default;
 UnitAbility::~UnitAbility() = default;
@@ -448,7 +450,7 @@ std::vector<VelkoAudioId> UnitAbility::SpawnAudios() const { return SpawnAssets(
 
 const ImpactAssets* UnitAbility::GetImpactAssets(const ProjectileData* data)
 {
-    Convert(GetImpactAssets(static_cast<const void*>(data)), _impactAssets);
+    ToImpactAssets(GetImpactAssets(static_cast<const void*>(data)), _impactAssets);
     return &_impactAssets;
 }
 

@@ -49,6 +49,11 @@ class IgnoreArmorItemPerkAction;
 class LowHealthAlwaysCriticalHitItemPerkAction;
 class RuneAbilityTalentAction;
 
+// The template of a design-data asset reference; none for an empty one.
+engine::AssetReferenceGameObjectPtr AbilityAssetTemplate(const AssetReference& reference);
+// An impact set of design data as the templates the projectile helpers read.
+void ToImpactAssets(const VelkoImpactAssetData& from, ImpactAssets& to);
+
 class UnitAbility : public engine::Component, public IProjectileAbility {
 public:
     static constexpr const char* TypeName = "UnitAbility";

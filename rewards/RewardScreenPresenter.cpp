@@ -48,31 +48,9 @@ void RewardScreenPresenter::ShowBonusRewards(const DropList& bonus)
 
 namespace {
 
-engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
-{
-    return TemplateNode(parent, name, position, size);
-}
-
-ui::MeshText& Label(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
-{
-    auto* text = Node(parent, name, position, size).AddComponent<ui::MeshText>();
-    text->raycastTarget = false;
-    return *text;
-}
-
-engine::GameObject& ButtonNode(engine::GameObject& parent, const char* name, glm::vec2 position,
-    glm::vec2 size = {300, 100})
-{
-    engine::GameObject& node = Node(parent, name, position, size);
-    node.AddComponent<ui::Image>();
-    node.AddComponent<ui::Button>();
-    Label(node, "Text", {0, 0}, size);
-    return node;
-}
-
 ui::Image& Bar(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
 {
-    auto* image = Node(parent, name, position, size).AddComponent<ui::Image>();
+    auto* image = TemplateNode(parent, name, position, size).AddComponent<ui::Image>();
     image->type = ui::ImageType::Filled;
     image->raycastTarget = false;
     return *image;
@@ -92,19 +70,19 @@ engine::Prefab RewardPanelEntryTemplate()
         root.AddComponent<ui::RectTransform>()->sizeDelta = {200, 200};
         root.AddComponent<ui::Image>();
         root.AddComponent<ui::CanvasGroup>();
-        Node(root, "Border", {0, 0}, {200, 200}).AddComponent<ui::Image>()->raycastTarget = false;
-        Node(root, "Icon", {0, 0}, {160, 160}).AddComponent<ui::Image>()->raycastTarget = false;
-        Label(root, "Amount", {0, -70}, {180, 40});
-        Label(root, "ItemType", {0, 70}, {180, 40});
-        Label(root, "QuestionMark", {0, 0}, {60, 60}).SetText("?");
-        Label(root, "UpArrow", {70, 70}, {40, 40});
+        TemplateNode(root, "Border", {0, 0}, {200, 200}).AddComponent<ui::Image>()->raycastTarget = false;
+        TemplateNode(root, "Icon", {0, 0}, {160, 160}).AddComponent<ui::Image>()->raycastTarget = false;
+        TemplateLabel(root, "Amount", {0, -70}, {180, 40});
+        TemplateLabel(root, "ItemType", {0, 70}, {180, 40});
+        TemplateLabel(root, "QuestionMark", {0, 0}, {60, 60}).SetText("?");
+        TemplateLabel(root, "UpArrow", {70, 70}, {40, 40});
         for (const char* name : {"BlueprintShine", "EpicParticle", "LegendaryParticle", "MythicParticle", "Locked",
                  "Claimed", "Claimable", "AutoSell", "IsNew", "IsUpgrade", "PassiveSlot"}) {
-            Node(root, name, {0, 0}, {200, 200});
+            TemplateNode(root, name, {0, 0}, {200, 200});
         }
-        engine::GameObject& power = Node(root, "PowerLevel", {-70, 70}, {60, 40});
-        Node(power, "Border", {0, 0}, {60, 40}).AddComponent<ui::Image>();
-        Label(power, "Text", {0, 0}, {60, 40});
+        engine::GameObject& power = TemplateNode(root, "PowerLevel", {-70, 70}, {60, 40});
+        TemplateNode(power, "Border", {0, 0}, {60, 40}).AddComponent<ui::Image>();
+        TemplateLabel(power, "Text", {0, 0}, {60, 40});
         auto* entry = root.AddComponent<RewardPanelEntry>();
         entry->RewardAudio = Clip("reward-entry", 0.5f);
         entry->MutatedAudio = Clip("reward-entry-mutated", 0.5f);
@@ -120,31 +98,31 @@ engine::Prefab RewardMenuScreenTemplate()
         root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
         root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
         root.AddComponent<ui::Canvas>()->sortingOrder = 40;
-        Node(root, "Background", {0, 0}, {1920, 1080}).AddComponent<ui::Image>();
-        Label(root, "Title", {0, 420}, {1200, 80});
-        Node(root, "RewardPanel", {0, 100}, {1400, 500});
-        Label(root, "ItemsLeftCounter", {700, 100}, {120, 80});
-        engine::GameObject& bonusButton = Node(root, "BonusButtonRoot", {0, -220}, {600, 120});
+        TemplateNode(root, "Background", {0, 0}, {1920, 1080}).AddComponent<ui::Image>();
+        TemplateLabel(root, "Title", {0, 420}, {1200, 80});
+        TemplateNode(root, "RewardPanel", {0, 100}, {1400, 500});
+        TemplateLabel(root, "ItemsLeftCounter", {700, 100}, {120, 80});
+        engine::GameObject& bonusButton = TemplateNode(root, "BonusButtonRoot", {0, -220}, {600, 120});
         bonusButton.AddComponent<ui::CanvasGroup>();
-        ButtonNode(bonusButton, "AdButton", {0, 0});
-        engine::GameObject& bonusReward = Node(root, "BonusRewardRoot", {0, -220}, {1000, 200});
-        Node(bonusReward, "Content", {0, 0}, {1000, 200});
-        ButtonNode(root, "BackButton", {-700, -440});
-        ButtonNode(root, "NextButton", {0, -440});
-        ButtonNode(root, "GameStatsButton", {700, 420});
-        engine::GameObject& continueRoot = Node(root, "ContinueRoot", {0, -440}, {1400, 120});
-        ButtonNode(continueRoot, "RetryButton", {300, 0});
-        ButtonNode(continueRoot, "InventoryButton", {-300, 0});
-        Node(continueRoot, "EntryCost", {300, 80}, {200, 50});
-        engine::GameObject& xp = Node(root, "XpPanel", {0, -330}, {1000, 60});
-        Label(xp, "XPText", {0, 40}, {600, 40});
+        TemplateButton(bonusButton, "AdButton", {0, 0});
+        engine::GameObject& bonusReward = TemplateNode(root, "BonusRewardRoot", {0, -220}, {1000, 200});
+        TemplateNode(bonusReward, "Content", {0, 0}, {1000, 200});
+        TemplateButton(root, "BackButton", {-700, -440});
+        TemplateButton(root, "NextButton", {0, -440});
+        TemplateButton(root, "GameStatsButton", {700, 420});
+        engine::GameObject& continueRoot = TemplateNode(root, "ContinueRoot", {0, -440}, {1400, 120});
+        TemplateButton(continueRoot, "RetryButton", {300, 0});
+        TemplateButton(continueRoot, "InventoryButton", {-300, 0});
+        TemplateNode(continueRoot, "EntryCost", {300, 80}, {200, 50});
+        engine::GameObject& xp = TemplateNode(root, "XpPanel", {0, -330}, {1000, 60});
+        TemplateLabel(xp, "XPText", {0, 40}, {600, 40});
         Bar(xp, "RestedXPBar", {0, 0}, {1000, 30});
-        Label(Node(xp, "XPBar", {0, 0}, {1000, 30}), "Text", {0, 0}, {1000, 30});
+        TemplateLabel(TemplateNode(xp, "XPBar", {0, 0}, {1000, 30}), "Text", {0, 0}, {1000, 30});
         xp.transform()->Find("XPBar")->gameObject()->AddComponent<ui::Image>()->type = ui::ImageType::Filled;
-        Label(xp, "Percentage", {560, 0}, {120, 40});
-        Label(xp, "Level", {-560, 0}, {80, 40});
-        Label(xp, "ParagonLevel", {-480, 0}, {120, 40});
-        Node(xp, "Tooltip", {0, 40}, {80, 40});
+        TemplateLabel(xp, "Percentage", {560, 0}, {120, 40});
+        TemplateLabel(xp, "Level", {-560, 0}, {80, 40});
+        TemplateLabel(xp, "ParagonLevel", {-480, 0}, {120, 40});
+        TemplateNode(xp, "Tooltip", {0, 40}, {80, 40});
         auto* screen = root.AddComponent<RewardMenuScreen>();
         screen->RewardPanelEntryPrefab = RewardPanelEntryTemplate();
         screen->LevelUpAudio = Clip("reward-level-up", 1.0f);

@@ -85,7 +85,7 @@ engine::Routine LeechHealthAbility::CastAbility()
     SoulParticles.clear();
 
     const auto talent = TalentAction();
-    engine::AssetReferenceGameObjectPtr soul = talent ? SkillAssetTemplate(talent->SoulParticle) : nullptr;
+    engine::AssetReferenceGameObjectPtr soul = talent ? AbilityAssetTemplate(talent->SoulParticle) : nullptr;
     AddressablesManager* assets = AddressablesManager::Instance();
     for (const engine::Ref<Valdrenn::Unit>& ref : allies) {
         const Valdrenn::Unit* ally = ref.get();

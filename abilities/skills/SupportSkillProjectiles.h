@@ -14,13 +14,6 @@
 
 namespace Valdrenn {
 
-// The template of a design-data reference; none for an empty one.
-inline engine::AssetReferenceGameObjectPtr SkillAssetTemplate(const AssetReference& reference)
-{
-    if (!reference.RuntimeKeyIsValid()) return nullptr;
-    return std::make_shared<engine::AssetReferenceGameObject>(reference.AssetGUID);
-}
-
 // Kept as the name these skills derive from; the ability base answers the
 // projectile helpers itself.
 template <class TTalent>

@@ -32,24 +32,6 @@ namespace {
 
 IWeaponItemRules& ItemRules() { return VelkoCore::Seam<IWeaponItemRules>::Get(); }
 
-engine::AssetReferenceGameObjectPtr Template(const AssetReference& reference)
-{
-    if (!reference.RuntimeKeyIsValid()) return nullptr;
-    return std::make_shared<engine::AssetReferenceGameObject>(reference.AssetGUID);
-}
-
-void Convert(const VelkoImpactAssetData& from, ImpactAssets& to)
-{
-    to.UnitHumanImpactAssetReference = Template(from.UnitHumanImpactAssetReference);
-    to.UnitHumanImpactAudios = from.UnitHumanImpactAudios;
-    to.UnitZombieImpactAssetReference = Template(from.UnitZombieImpactAssetReference);
-    to.UnitZombieImpactAudios = from.UnitZombieImpactAudios;
-    to.OtherImpactAssetReference = Template(from.OtherImpactAssetReference);
-    to.OtherImpactAudios = from.OtherImpactAudios;
-    to.NullImpactAssetReference = Template(from.NullImpactAssetReference);
-    to.NullImpactAudios = from.NullImpactAudios;
-}
-
 void UsePierce(HeroProjectile& projectile, ProjectileData& data)
 {
     const engine::Ref<HeroProjectile> self(&projectile);
@@ -342,7 +324,7 @@ AssetReference DefaultAttackDualBarettasAbility::ProjectileAssetReference() cons
 const ImpactAssets* DefaultAttackDualBarettasAbility::GetImpactAssets(const ProjectileData* data)
 {
     if (_chargedDualBarettasEffect && data != nullptr && !data->CustomMeta.empty()) {
-        Convert(_chargedDualBarettasEffect->ChargedImpact, _chargedImpact);
+        ToImpactAssets(_chargedDualBarettasEffect->ChargedImpact, _chargedImpact);
         return &_chargedImpact;
     }
     return DefaultWeaponAbility::GetImpactAssets(data);

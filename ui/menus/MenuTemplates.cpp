@@ -29,6 +29,22 @@ engine::GameObject& TemplateNode(engine::GameObject& parent, const char* name, g
     return *node;
 }
 
+ui::MeshText& TemplateLabel(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
+{
+    auto* text = TemplateNode(parent, name, position, size).AddComponent<ui::MeshText>();
+    text->raycastTarget = false;
+    return *text;
+}
+
+engine::GameObject& TemplateButton(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)
+{
+    engine::GameObject& node = TemplateNode(parent, name, position, size);
+    node.AddComponent<ui::Image>();
+    node.AddComponent<ui::Button>();
+    TemplateLabel(node, "Text", {0, 0}, size);
+    return node;
+}
+
 namespace {
 
 engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size)

@@ -17,6 +17,10 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/assets/AssetReference.h"
 
+namespace engine::ui {
+class MeshText;
+}
+
 namespace Valdrenn {
 
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterMenuTemplates();
@@ -28,5 +32,10 @@ engine::Prefab RequestOverlayTemplate();
 // A user-interface node for templates: on the UI layer with a rectangle at
 // `position` (relative to its parent) of `size`.
 engine::GameObject& TemplateNode(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size);
+// A text label node that lets touches through.
+engine::ui::MeshText& TemplateLabel(engine::GameObject& parent, const char* name, glm::vec2 position, glm::vec2 size);
+// A button node: image, button and a "Text" label of the same size.
+engine::GameObject& TemplateButton(engine::GameObject& parent, const char* name, glm::vec2 position,
+    glm::vec2 size = {300, 100});
 
 } // namespace Valdrenn
