@@ -50,6 +50,28 @@ protected:
         return pairs;
     }
 
+    // A utility node of `talent` under `id`, with its entry, and the talent
+    // pointing at it.
+    void AddNode(const std::string& id, std::shared_ptr<TalentAction> talent)
+    {
+        auto node = std::make_shared<TalentNode>();
+        node->TalentId = id;
+        node->TalentAction = talent;
+        nodes[id] = node;
+        entries[id] = PointTreeEntry(node);
+        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    }
+    // Hooks that find the nodes above by id, as the talent tree screen does.
+    PlayerRulesHooks NodeLookup()
+    {
+        PlayerRulesHooks hooks;
+        hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
+            auto it = nodes.find(id);
+            return it != nodes.end() ? it->second : nullptr;
+        };
+        return hooks;
+    }
+
     std::map<std::string, std::shared_ptr<TalentNode>> nodes;
     std::map<std::string, PointTreeEntry> entries;
     std::vector<std::pair<std::string, std::int32_t>> spent;
@@ -95,38 +117,20 @@ TEST_F(UtilityPoints, SettingPointsStoresOnlyChanges)
 TEST_F(UtilityPoints, NodesAreFoundOnceTheTreeHasBuiltThem)
 {
     EXPECT_EQ(Save().GetUtilityNodeById("gold"), nullptr);
-    PlayerRulesHooks hooks;
-    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
-        auto it = nodes.find(id);
-        return it != nodes.end() ? it->second : nullptr;
-    };
-    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    ScopedPlayerRulesHooks scoped(NodeLookup());
     EXPECT_EQ(Save().GetUtilityNodeById("gold"), nodes["gold"]);
     EXPECT_EQ(Save().GetUtilityNodeById("none"), nullptr);
 }
 
 TEST_F(UtilityPoints, OwnedUtilityTalentsRaiseGoldFindAndTheRepeatCount)
 {
-    const auto onNode = [this](const std::string& id, std::shared_ptr<TalentAction> talent) {
-        auto node = std::make_shared<TalentNode>();
-        node->TalentId = id;
-        node->TalentAction = talent;
-        nodes[id] = node;
-        entries[id] = PointTreeEntry(node);
-        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
-    };
     auto gold = std::make_shared<GoldFindTalentAction>();
     gold->GoldFind = TalentValueData{0.1f, 0.05f, 0, BoostType::Flat, ""};
     auto repeat = std::make_shared<IncreaseGPSAmountTalentAction>();
     repeat->Amount = TalentValueData{1, 1, 0, BoostType::Flat, ""};
-    onNode("goldfind", gold);
-    onNode("repeat", repeat);
-    PlayerRulesHooks hooks;
-    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
-        auto it = nodes.find(id);
-        return it != nodes.end() ? it->second : nullptr;
-    };
-    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    AddNode("goldfind", gold);
+    AddNode("repeat", repeat);
+    ScopedPlayerRulesHooks scoped(NodeLookup());
     PlayerTalentSources sources;
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
     IPlayerRuleServices services;
@@ -163,26 +167,13 @@ TEST_F(UtilityPoints, ResetClearsEveryNodeAndRefreshesTheItems)
 
 TEST_F(UtilityPoints, CostReductionReadsTheFirstOwnedTalentOfTheAskedClass)
 {
-    const auto onNode = [this](const std::string& id, std::shared_ptr<TalentAction> talent) {
-        auto node = std::make_shared<TalentNode>();
-        node->TalentId = id;
-        node->TalentAction = talent;
-        nodes[id] = node;
-        entries[id] = PointTreeEntry(node);
-        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
-    };
     auto powerUp = std::make_shared<PowerUpCostReductionTalentAction>();
     powerUp->CostReduction = TalentValueData{0.2f, 0.05f, 0, BoostType::Flat, ""};
     auto blueprint = std::make_shared<BlueprintGoldCostReductionTalentAction>();
     blueprint->CostReduction = TalentValueData{0.1f, 0, 0, BoostType::Flat, ""};
-    onNode("powerup", powerUp);
-    onNode("blueprint", blueprint);
-    PlayerRulesHooks hooks;
-    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
-        auto it = nodes.find(id);
-        return it != nodes.end() ? it->second : nullptr;
-    };
-    ScopedPlayerRulesHooks scoped(std::move(hooks));
+    AddNode("powerup", powerUp);
+    AddNode("blueprint", blueprint);
+    ScopedPlayerRulesHooks scoped(NodeLookup());
     PlayerTalentSources sources;
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
 
