@@ -1,5 +1,6 @@
 #include "playerdata/PlayerSaveData.h"
 
+#include "app/GameManager.h"
 #include "battle/LevelManager.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngineManager.h"
@@ -173,7 +174,7 @@ void PlayerSaveData::SaveDirtyData()
         return;
     }
     _requestCoroutineStart = true;
-    _activeVelkoSaveResult = request_helper_detail::StartHosted(SaveRoutine());
+    _activeVelkoSaveResult = StartOnGameManager(SaveRoutine());
 }
 
 engine::Routine PlayerSaveData::SaveRoutine()
@@ -193,7 +194,7 @@ engine::Routine PlayerSaveData::SaveRoutine()
     }
     if (_saveWhenCompleted) {
         _saveWhenCompleted = false;
-        const engine::Coroutine next = request_helper_detail::StartHosted(SaveRoutine());
+        const engine::Coroutine next = StartOnGameManager(SaveRoutine());
         _activeVelkoSaveResult = next;
         if (next) {
             co_yield next;
@@ -226,7 +227,7 @@ engine::Routine PlayerSaveData::TableSaveStep(RequestHelperBase* helper)
         engineManager->UpdateRequestFail();
     }
     if (!_retrySaveCoroutine.running()) {
-        _retrySaveCoroutine = request_helper_detail::StartHosted(RetrySaveRoutine());
+        _retrySaveCoroutine = StartOnGameManager(RetrySaveRoutine());
     }
 }
 
