@@ -104,7 +104,8 @@ void RemovePet(const PetAccess& access, Pet* current)
 }
 
 // A pooled pet at the hero's pet spot, bound to the hero and handed to the
-// setter. A pet delivered after its hero went goes back to its pool.
+// setter. A pet delivered after its hero went is destroyed: nobody would own
+// it, and the pets' pool hooks leave a released pet standing where it is.
 engine::Routine SpawnPet(engine::Ref<Hero> hero, engine::AssetReferenceGameObjectPtr reference, PetAccess access)
 {
     ObjectPoolManager* pools = ObjectPoolManager::Instance();
@@ -116,16 +117,13 @@ engine::Routine SpawnPet(engine::Ref<Hero> hero, engine::AssetReferenceGameObjec
     if (!pool) {
         return Nothing();
     }
-    std::weak_ptr<ObjectPoolManager::Pool> home = pool;
-    return pool->GetCoroutineAs<Pet>([hero, access = std::move(access), home](Pet* pet) {
+    return pool->GetCoroutineAs<Pet>([hero, access = std::move(access)](Pet* pet) {
         if (pet == nullptr) {
             return;
         }
         Hero* owner = hero.get();
         if (owner == nullptr) {
-            if (const auto back = home.lock()) {
-                back->Release(pet);
-            }
+            engine::Object::Destroy(pet->gameObject());
             return;
         }
         const engine::Transform* spot = owner->PetPosition ? owner->PetPosition.get() : owner->transform();

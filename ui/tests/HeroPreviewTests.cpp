@@ -94,6 +94,9 @@ protected:
                 applied.push_back(shown.name);
                 hero->gameObject()->SetName(shown.name);
                 hero->CharacterData->OverrideSelectedPet = shown.pet;
+                if (closeOnApply) {
+                    engine::Object::Destroy(hero->gameObject());
+                }
             },
             std::move(slot), kSpawn, kLook, stage, [this](Hero* hero) { created.push_back(engine::Ref<Hero>(hero)); }));
         ASSERT_TRUE(StepUntil([&run] { return !run.running(); }, 120)) << "the preview ends";
@@ -111,6 +114,9 @@ protected:
     std::vector<Pet*> petWrites;
     std::vector<std::string> applied;
     std::vector<engine::Ref<Hero>> created;
+    // The hero goes at the end of the frame its data was applied in, while
+    // its pet is on the way.
+    bool closeOnApply = false;
 };
 
 TEST_F(HeroPreviewTest, WithoutAValidHeroTemplateItEndsWithoutCallingBack)
@@ -206,6 +212,19 @@ TEST_F(HeroPreviewTest, WithoutAPetSlotThePetStepIsLeftOut)
     EXPECT_TRUE(petWrites.empty());
     EXPECT_EQ(ObjectPoolManager::Instance()->AssetReferencePoolDict().at(AddressableGroupType::Game).size(), 0u)
         << "no pet pool was asked";
+}
+
+TEST_F(HeroPreviewTest, APetThatArrivesAfterItsHeroWentIsDestroyed)
+{
+    closeOnApply = true;
+    const int before = engine::AssetCatalog::counters().instantiations;
+    Preview({"Aldra", 1});
+    EXPECT_EQ(engine::AssetCatalog::counters().instantiations, before + 2) << "the hero and the owl were made";
+    EXPECT_EQ(petWrites, std::vector<Pet*>{nullptr}) << "the slot was cleared, and gets no pet without a hero";
+    EXPECT_EQ(currentPet.get(), nullptr);
+    EXPECT_EQ(engine::Object::FindObjectOfType<Pet>(), nullptr) << "no ownerless pet is left standing";
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].get(), nullptr) << "the hero is gone by the end";
 }
 
 TEST_F(HeroPreviewTest, AnInstantiationThatDeliversNothingHandsOverNoneAndSkipsThePet)
