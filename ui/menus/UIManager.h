@@ -183,8 +183,10 @@ public:
     // overriding pet's template is kept, any other one destroyed and
     // replaced by a pooled one (Game group) at the hero's pet spot; an
     // override naming no known pet leaves the pet alone; no override
-    // removes it. Last, createdHero(hero), with none when the template
-    // delivered no hero.
+    // removes it (a pet that arrives after its hero went is destroyed).
+    // Last, createdHero(hero), with none when the template delivered no
+    // hero. `tr` (none: the scene root) is read when the routine starts;
+    // a routine stopped with its host calls nothing more.
     template <class T>
     static engine::Routine LoadPreviewHero(T data, std::type_identity_t<std::function<void(Hero*, const T&)>> setDataAction,
         std::optional<GetSetT<Pet*>> getSetPetFunc, glm::vec3 spawnPosition, glm::quat lookRotation,

@@ -227,6 +227,18 @@ TEST_F(HeroPreviewTest, APetThatArrivesAfterItsHeroWentIsDestroyed)
     EXPECT_EQ(created[0].get(), nullptr) << "the hero is gone by the end";
 }
 
+TEST_F(HeroPreviewTest, AScreenClosedWhileTheHeroLoadsHearsNothing)
+{
+    screen->StartCoroutine(UIManager::LoadPreviewHero<Snapshot>(
+        {"Aldra", 0}, [this](Hero*, const Snapshot& shown) { applied.push_back(shown.name); }, std::nullopt, kSpawn,
+        kLook, stage, [this](Hero* hero) { created.push_back(engine::Ref<Hero>(hero)); }));
+    engine::Object::Destroy(screen->gameObject());
+    engine.StepFrames(10);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_TRUE(created.empty());
+    EXPECT_EQ(engine::Object::FindObjectOfType<Hero>(), nullptr) << "nothing is left under the closed screen's stage";
+}
+
 TEST_F(HeroPreviewTest, AnInstantiationThatDeliversNothingHandsOverNoneAndSkipsThePet)
 {
     engine::AssetCatalog::script().failingKeys.insert("test-hero");
