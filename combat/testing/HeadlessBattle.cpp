@@ -79,7 +79,9 @@ public:
     void AddHeroCurrency(const std::shared_ptr<Currency>& amount) override
     {
         if (!amount) return;
-        currency += amount->Value;
+        // The amount the hero is shown (a ranged currency rolls here and
+        // keeps the roll for the claim).
+        currency += amount->GetValue();
         if (hero != nullptr) hero->AddCurrency(*amount);
     }
 };

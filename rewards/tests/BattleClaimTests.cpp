@@ -1,7 +1,7 @@
 // A headless battle's rewards claimed through the whole claim road in the
 // same engine and clock: the battle runs to its end on the reward-screen
-// fixture's engine, then what it recorded (gold, scrap and helmets from the
-// kills, and the kills' experience) is granted as a battle reward. The real
+// fixture's engine, then what it recorded (gold rolled at each kill, scrap
+// and helmets from the kills, and the kills' experience) is granted as a battle reward. The real
 // queue, the reward screen behind its presenter, the experience panel and
 // the level-up queue play it out frame by frame.
 
@@ -57,8 +57,12 @@ protected:
         helmet->ItemId = 1;
         helmet->ItemTypes = ItemTypes::Helmet;
         helmet->ItemLevelRange = glm::ivec2(10, 10);
+        // Gold in a range: each kill rolls its amount, which the claim keeps.
+        auto gold = std::make_shared<Gold>();
+        gold->Type = Currency::DropType::MinMax;
+        gold->MinMaxValue = {2, 6};
         options.enemyDrops = {
-            {std::make_shared<Gold>(3), 2.0},
+            {gold, 2.0},
             {std::make_shared<Scrap>(2), 1.0},
             {helmet, 1.0},
         };
