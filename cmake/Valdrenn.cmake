@@ -67,6 +67,9 @@ function(valdrenn_batch target size)
   endforeach()
   if(grouped)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # g++ takes a batched file for a header and warns of every type that
+    # uses the file's own anonymous namespace; in a .cpp file that is sound.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
