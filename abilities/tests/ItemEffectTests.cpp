@@ -3,7 +3,9 @@
 // and the kinds with their own rules and known values.
 #include "abilities/ItemEffectAction.h"
 #include "abilities/itemeffects/ItemEffectKinds.h"
+#include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"

@@ -2,6 +2,7 @@
 // the display record's difference, and the two composite passives.
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/CompositePassives.h"
+#include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "combat/tests/UnitFixture.h"
 #include "screens/shop/PetData.h"

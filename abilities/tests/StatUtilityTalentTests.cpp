@@ -6,6 +6,7 @@
 #include "abilities/talents/AbilityTalentAction.h"
 #include "abilities/talents/StatTalentKinds.h"
 #include "abilities/talents/UtilityTalents.h"
+#include "app/GameManagerData.h"
 #include "combat/tests/CombatFixture.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"

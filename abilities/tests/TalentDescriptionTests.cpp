@@ -5,6 +5,7 @@
 #include "abilities/ItemPerk.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/tests/CombatFixture.h"
 #include "framework/Seam.h"

@@ -2,6 +2,7 @@
 // back when the cast finishes or is interrupted.
 #include "abilities/skills/ThrowSkills.h"
 #include "combat/tests/WeaponFixture.h"
+#include "combat/weapons/WeaponVisual.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -3,6 +3,7 @@
 // damage by weapon type, and the enemy attacks' move types.
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/tests/ProjectileFixture.h"

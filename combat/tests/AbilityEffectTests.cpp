@@ -1,3 +1,4 @@
+#include "app/GameManagerData.h"
 #include "combat/effects/AbilityEffect.h"
 
 #include "app/settings/GameCombatSettings.h"

@@ -1,4 +1,6 @@
+#include "combat/effects/AreaEffect.h"
 #include "combat/projectiles/ProjectileAbility.h"
+#include "platform/physics/Physics.h"
 
 #include "abilities/UnitAbility.h"
 #include "abilities/perks/ItemPerkKinds.h"

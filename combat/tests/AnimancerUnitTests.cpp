@@ -3,6 +3,7 @@
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/tests/BehaviourFixture.h"
+#include "platform/animation/Animancer.h"
 #include "platform/engine/assets/AssetCatalog.h"
 
 namespace Valdrenn::testing {

@@ -1,4 +1,5 @@
 #include "combat/effects/AreaEffect.h"
+#include "platform/physics/Physics.h"
 
 #include "combat/tests/ProjectileFixture.h"
 #include "platform/media/ParticleSystem.h"

@@ -1,6 +1,7 @@
 // Behaviour states: the retry, break and cooldown rules of a state's run,
 // the copies units get of their design data's script, and the cast, move
 // and flee conditions.
+#include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/tests/BehaviourFixture.h"
 #include "framework/VelkoReflectionExtensions.h"

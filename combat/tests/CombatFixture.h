@@ -1,21 +1,18 @@
 // Shared set-up of the combat tests: a booted engine with a manual clock,
 // the design-data manager holding a fresh configuration, the pool and team
 // managers, and a unit kind that records the calls of its seams.
+//
+// The bodies live in CombatFixture.cpp, so a test unit compiles only the
+// record and manager headers it uses itself (app/GameManagerData.h for
+// `configuration`, app/ObjectPoolManager.h for `pools`, ...).
 #pragma once
 
-#include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
-#include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "app/ObjectPoolManager.h"
+#include "app/Fwd.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/Unit.h"
-#include "framework/VelkoEngine.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/TestKit.h"
-#include "platform/engine/assets/AssetCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +20,21 @@
 #include <string>
 #include <vector>
 
+namespace Valdrenn {
+class AddressablesManager;
+class ObjectPoolManager;
+class TeamManager;
+}  // namespace Valdrenn
+
 namespace Valdrenn::testing {
 
 // A unit whose stat refresh installs fixed stats and refills on request,
 // and whose death handling is recorded.
 class TestUnit : public Unit {
 public:
-    UnitStatsData statsToInstall = [] {
-        UnitStatsData s;
-        s.MaxHealth = 100;
-        s.MaxShield = 20;
-        s.MaxEnergy = 50;
-        s.HealthRegen = 10;
-        s.EnergyRegen = 5;
-        return s;
-    }();
+    TestUnit();
+
+    UnitStatsData statsToInstall;
     int statRefreshes = 0;
     int refills = 0;
     struct Death {
@@ -48,50 +45,19 @@ public:
     };
     std::vector<Death> deaths;
 
-    void UpdateUnitStats(bool updateCurrentValues) override
-    {
-        ++statRefreshes;
-        UnitStats = statsToInstall + BonusUnitStats;
-        if (updateCurrentValues) {
-            ++refills;
-            Health()->SetValue(UnitStats.MaxHealth);
-            Shield()->SetValue(UnitStats.MaxShield);
-            Energy()->SetValue(UnitStats.MaxEnergy);
-        }
-    }
+    void UpdateUnitStats(bool updateCurrentValues) override;
 
 protected:
-    void OnDeath(Unit* killer) override { deaths.push_back({killer, CanDropLoot, CanDropExp, ShowHealthBarInfo}); }
+    void OnDeath(Unit* killer) override;
 };
 
 class CombatFixture : public ::testing::Test {
 protected:
-    CombatFixture()
-    {
-        engine::AssetCatalog::Clear();
-        templates = CreateBuiltInHolderTemplates();
-        dataManager = GameDataManager::Create(templates);
-        configuration = std::make_shared<GameManagerData>();
-        dataManager->InternalUpdate(configuration);
-        levels = std::make_shared<LevelManagerData>();
-        dataManager->InternalUpdate(levels);
-        auto* host = engine::GameObject::Create("Managers");
-        assets = host->AddComponent<AddressablesManager>();
-        pools = host->AddComponent<ObjectPoolManager>();
-        teams = host->AddComponent<TeamManager>();
-    }
-    ~CombatFixture() override
-    {
-        engine::AssetCatalog::Clear();
-        VelkoCore::VelkoEngine::Exit();
-    }
+    CombatFixture();
+    ~CombatFixture() override;
 
     // A new unit on its own object (start-up has run).
-    TestUnit* MakeUnit(const std::string& name = "Unit")
-    {
-        auto* object = engine::GameObject::Create(name);
-        return object->AddComponent<TestUnit>();
-    }
+    TestUnit* MakeUnit(const std::string& name = "Unit");
 
     engine::ScopedEngine engine;
     engine::LogCapture log;

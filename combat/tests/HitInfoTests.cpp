@@ -1,3 +1,4 @@
+#include "app/GameManagerData.h"
 #include "combat/units/HitInfo.h"
 
 #include "abilities/UnitAbility.h"

@@ -1,4 +1,6 @@
 #include "combat/projectiles/HeroProjectile.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include "abilities/ItemPerkAction.h"
 #include "app/settings/GameCombatSettings.h"

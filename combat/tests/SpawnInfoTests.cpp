@@ -1,3 +1,4 @@
+#include "app/ObjectPoolManager.h"
 #include "combat/units/SpawnInfo.h"
 
 #include "combat/tests/CombatFixture.h"

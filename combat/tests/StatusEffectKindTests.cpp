@@ -2,6 +2,7 @@
 // the hit handlers (cheat death, mark, blind on hit), the removers, and the
 // handlers and routines that exist once per effect.
 #include "abilities/runes/RuneKinds.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"

@@ -1,3 +1,4 @@
+#include "app/GameManagerData.h"
 #include "combat/units/Unit.h"
 
 #include "app/settings/GameCombatSettings.h"

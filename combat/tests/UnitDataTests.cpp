@@ -1,3 +1,4 @@
+#include "app/GameManagerData.h"
 #include "combat/UnitData.h"
 
 #include "combat/tests/CombatFixture.h"

@@ -1,6 +1,7 @@
 // The mitigation chain's focus and level-difference steps, the stun, the
 // dimension immunity and the extras of the death handling.
 #include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "app/UnitGroupRecords.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"

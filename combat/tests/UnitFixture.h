@@ -1,30 +1,27 @@
 // The unit tests' fixture: fake behaviour, ability, talent and battle
 // context, and a zombie kind in the design data and the asset catalog.
+// Bodies in UnitFixture.cpp.
 #pragma once
 
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
-#include "combat/behaviour/Team.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/tests/CombatFixture.h"
-#include "combat/units/CombatUnits.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
-#include "platform/engine/Prefab.h"
-#include "platform/engine/Transform.h"
-#include "playerdata/PlayerSaveData.h"
-#include "playerdata/UserDataDB.h"
-#include "playerdata/UserDataSaveData.h"
 
-#include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace Valdrenn {
+class Team;
+}  // namespace Valdrenn
 
 namespace Valdrenn::testing {
 
@@ -34,10 +31,10 @@ public:
     int respawns = 0;
     int instantiated = 0;
     glm::vec3 velocity{0.0f};
-    void UpdateBehaviour() override { ++updates; }
-    void Respawn() override { ++respawns; }
-    void OnInstantiated() override { ++instantiated; }
-    glm::vec3 AgentVelocity() const override { return velocity; }
+    void UpdateBehaviour() override;
+    void Respawn() override;
+    void OnInstantiated() override;
+    glm::vec3 AgentVelocity() const override;
 };
 
 class FakeAbility : public UnitAbility {
@@ -46,17 +43,17 @@ public:
     int startCooldowns = 0;
     int fired = 0;
     int ended = 0;
-    void EventFireProjectile() override { ++fired; }
-    void EventEndTime() override { ++ended; }
-    void LateInit(Unit&) override { ++lateInits; }
-    void SetStartCooldown() override { ++startCooldowns; }
+    void EventFireProjectile() override;
+    void EventEndTime() override;
+    void LateInit(Unit&) override;
+    void SetStartCooldown() override;
 };
 
 class CountingTalent : public TalentAction {
 public:
     std::vector<std::string>* order = nullptr;
     std::string name;
-    void LateInit(Unit&) override { order->push_back(name); }
+    void LateInit(Unit&) override;
 };
 
 class FakeBattle : public IUnitBattleContext {
@@ -65,70 +62,40 @@ public:
     bool dimension = false;
     bool squadDimension = false;
     int barSetUps = 0;
-    std::optional<std::int32_t> StageLevel() override { return level; }
-    bool IsDimensionStage() override { return dimension; }
-    bool IsSquadDimensionMode() override { return squadDimension; }
-    void SetUpAttributeBar(Unit&) override { ++barSetUps; }
+    std::optional<std::int32_t> StageLevel() override;
+    bool IsDimensionStage() override;
+    bool IsSquadDimensionMode() override;
+    void SetUpAttributeBar(Unit&) override;
     int iconsShown = 0;
     int iconsHidden = 0;
-    void AddStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsShown; }
-    void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override { ++iconsHidden; }
+    void AddStatusEffectIcon(Unit&, AbilityEffect&) override;
+    void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override;
     std::vector<bool> iconVisibility;
-    void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) override { iconVisibility.push_back(visible); }
+    void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) override;
     bool combatStarted = true;
     bool firstWave = false;
-    bool CombatStarted() override { return combatStarted; }
-    bool IsFirstWave() override { return firstWave; }
+    bool CombatStarted() override;
+    bool IsFirstWave() override;
     std::vector<std::pair<std::string, float>> slotCooldowns;
-    void SetSpellSlotCooldown(const std::string& name, float seconds) override { slotCooldowns.emplace_back(name, seconds); }
+    void SetSpellSlotCooldown(const std::string& name, float seconds) override;
     Unit* playerHero = nullptr;
-    Unit* PlayerHero() override { return playerHero; }
+    Unit* PlayerHero() override;
     bool hudEffect = true;
     engine::Event<bool> hudEffectChanged;
-    bool HudEffectEnabled() override { return hudEffect; }
-    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override
-    {
-        return hudEffectChanged.Subscribe(std::move(listener));
-    }
+    bool HudEffectEnabled() override;
+    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override;
 };
 
 inline constexpr const char* kZombieGuid = "guid-zombie";
 
 class UnitTest : public CombatFixture {
 protected:
-    UnitTest()
-    {
-        UnitData zombie;
-        zombie.FriendlyName = "Zombie";
-        zombie.AttackDistance = 4;
-        zombie.IsZombie = true;
-        configuration->Unit->UnitDataList.emplace_back(kZombieGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(zombie));
-        engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", [](engine::GameObject& root) {
-            root.AddComponent<TestUnit>();
-            root.AddComponent<FakeBehavior>();
-        }));
-        engine.StepFrames(3);  // the local catalog gets ready
-    }
+    UnitTest();
 
-    TestUnit* Spawned(const std::shared_ptr<Team>& team = nullptr)
-    {
-        TestUnit* unit = MakeUnit();
-        unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid));
-        if (team) unit->SetTeam(team);
-        unit->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-        return unit;
-    }
+    TestUnit* Spawned(const std::shared_ptr<Team>& team = nullptr);
 
     // Claims a unit from the zombie pool, stepping until it arrives.
-    TestUnit* Claim()
-    {
-        TestUnit* got = nullptr;
-        pools->StartCoroutine(pools->GetAssetReferenceCoroutine<Unit>(AddressableGroupType::Game,
-            std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid),
-            [&](Unit* unit) { got = dynamic_cast<TestUnit*>(unit); }));
-        for (int i = 0; i < 5 && got == nullptr; ++i) engine.Step();
-        return got;
-    }
+    TestUnit* Claim();
 
     FakeBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};

@@ -1,3 +1,6 @@
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/ObjectPoolManager.h"
 #include "combat/tests/UnitFixture.h"
 
 namespace Valdrenn::testing {
