@@ -14,7 +14,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "framework/Seam.h"
 #include "platform/engine/GameObject.h"

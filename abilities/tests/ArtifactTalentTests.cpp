@@ -8,7 +8,7 @@
 #include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "items/Artifact.h"
 #include "items/ItemData.h"
 #include "items/ItemPrefabData.h"

@@ -10,7 +10,7 @@
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "framework/SeedRandom.h"
 #include "items/ItemData.h"
 

@@ -4,7 +4,7 @@
 #include "abilities/talents/CompositePassives.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "screens/shop/PetData.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 
 #include <memory>
 

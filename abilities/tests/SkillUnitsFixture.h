@@ -7,7 +7,7 @@
 
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/engine/Coroutine.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "abilities/talents/StatTalentKinds.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/GameManagerData.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"

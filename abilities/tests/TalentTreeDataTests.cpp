@@ -3,7 +3,7 @@
 #include "abilities/talents/CompositePassives.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "items/AbilityDrops.h"
 
 #include <gtest/gtest.h>

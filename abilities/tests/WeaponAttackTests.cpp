@@ -6,7 +6,7 @@
 #include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AreaEffect.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"

@@ -9,7 +9,7 @@
 #include "abilities/talents/CombatPassives.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/particles/BattleParticles.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/ParticleSystem.h"
 

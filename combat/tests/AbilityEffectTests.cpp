@@ -3,7 +3,7 @@
 
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/Feedback.h"
 

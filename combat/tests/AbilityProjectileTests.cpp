@@ -5,7 +5,7 @@
 #include "abilities/UnitAbility.h"
 #include "abilities/perks/ItemPerkKinds.h"
 #include "combat/particles/BattleParticles.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "framework/VelkoEngine.h"
 #include "platform/media/ParticleSystem.h"
 

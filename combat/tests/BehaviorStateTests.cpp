@@ -3,7 +3,7 @@
 // and flee conditions.
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/serializer/Describe.h"
 

@@ -3,7 +3,7 @@
 // requests of a chase that cannot reach its target.
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "combat/units/EnemyUnits.h"
 #include "platform/navigation/AIPath.h"
 

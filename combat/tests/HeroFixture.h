@@ -5,7 +5,7 @@
 
 #include "combat/hero/Hero.h"
 #include "combat/hero/HeroSeams.h"
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
 #include "framework/Seam.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "abilities/ItemPerkAction.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/UnitWeapon.h"
 

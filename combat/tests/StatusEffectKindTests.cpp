@@ -7,7 +7,7 @@
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"

@@ -5,7 +5,7 @@
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AbilityEffectTypes.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "platform/media/Feedback.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"

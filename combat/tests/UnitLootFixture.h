@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/AnimationCurve.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "combat/units/UnitLoot.h"
 #include "framework/DropTable.h"
 #include "items/ItemEnums.h"

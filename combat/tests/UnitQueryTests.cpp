@@ -1,5 +1,5 @@
 #include "app/GameManagerData.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "combat/units/CombatUnits.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"

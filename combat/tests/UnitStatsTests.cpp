@@ -11,7 +11,7 @@
 #include "app/settings/GameProgressionSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/services/MobileServices.h"

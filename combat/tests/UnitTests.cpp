@@ -1,7 +1,7 @@
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 
 namespace Valdrenn::testing {
 namespace {

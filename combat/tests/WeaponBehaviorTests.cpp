@@ -2,7 +2,7 @@
 // state machine's guards, strafing in manual combat, the hero's wave
 // targets, and the direction marker.
 #include "app/GameManagerData.h"
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
 #include "platform/animation/Animancer.h"
 #include "platform/navigation/AstarPath.h"
 

@@ -2,7 +2,7 @@
 // unchanged parts, clearing changed ones, the helmet rule, the fire point
 // computed once and the eject point.
 #include "app/GameManagerData.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"

@@ -6,7 +6,7 @@
 
 #include "app/ObjectPoolManager.h"
 #include "combat/projectiles/HeroProjectile.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "combat/units/HitInfo.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"

@@ -1,4 +1,4 @@
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 
 #include "app/GameManagerData.h"
 #include "combat/behaviour/UnitBehavior.h"

@@ -1,4 +1,4 @@
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 
 #include "app/AddressablesManager.h"
 #include "app/GameDataBuiltIn.h"

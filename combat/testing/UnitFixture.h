@@ -7,7 +7,7 @@
 #include "abilities/UnitAbility.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"

@@ -1,4 +1,4 @@
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 
 #include "app/GameManagerData.h"
 #include "app/ObjectPoolManager.h"

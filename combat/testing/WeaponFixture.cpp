@@ -1,4 +1,4 @@
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
 
 #include "app/GameManagerData.h"
 #include "combat/weapons/WeaponVisual.h"

@@ -1,4 +1,4 @@
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 
 #include "combat/effects/AreaEffect.h"
 #include "platform/engine/GameObject.h"

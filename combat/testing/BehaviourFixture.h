@@ -8,7 +8,7 @@
 #include "abilities/UnitAbility.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "combat/units/AnimancerUnit.h"
 #include "framework/Seam.h"
 #include "platform/engine/GameObject.h"

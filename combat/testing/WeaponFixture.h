@@ -4,7 +4,7 @@
 // group. Bodies in WeaponFixture.cpp.
 #pragma once
 
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
