@@ -8,6 +8,8 @@ FUZZ_DIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 MEASURE_DIR ?= build-measure
+# Extra CMake options of make measure-build, e.g. -DVALDRENN_BATCH=OFF.
+MEASURE_ARGS ?=
 JOBS      ?= $(shell nproc)
 # Sanitizer objects take about 1.5 GB each to compile: one job per 3 GB of memory.
 ASAN_JOBS ?= $(shell m=$$(awk '/MemTotal/ {print int($$2 / 3145728)}' /proc/meminfo); n=$$(nproc); j=$$(( m < n ? m : n )); echo $$(( j > 0 ? j : 1 )))
@@ -87,7 +89,7 @@ build-report:
 # unit (tools/compile-stats), then its report.
 measure-build: deps
 	@rm -rf $(MEASURE_DIR)
-	@cmake -S . -B $(MEASURE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_BUILD_STATS=ON >/dev/null
+	@cmake -S . -B $(MEASURE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_BUILD_STATS=ON $(MEASURE_ARGS) >/dev/null
 	@CCACHE_DISABLE=1 cmake --build $(MEASURE_DIR) -j $(JOBS) >/dev/null
 	@tools/build-report $(MEASURE_DIR)
 
