@@ -26,13 +26,7 @@ protected:
         body->ItemType = ItemTypes::Body;
         body->WeaponType = type;
         body->FireCount = fireCount;
-        configuration->Item->Items[ItemTypes::Body] = {body};
-        configuration->Item->CachedItemDict.clear();
-        auto item = std::make_shared<ItemData>();
-        item->ItemId = body->Id;
-        unit.CharacterData->OverrideEquippedItems[ItemTypes::Body] = item;
-        unit.GetBodyItem(false);
-        return body;
+        return EquipBodyItem(unit, std::move(body));
     }
 
     // Runs the cast's start (its cost unless the talent defers it).

@@ -7,6 +7,8 @@
 #include "app/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "framework/VelkoEngine.h"
+#include "items/ItemData.h"
+#include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
 
@@ -60,6 +62,18 @@ TestUnit* CombatFixture::MakeUnit(const std::string& name)
 {
     auto* object = engine::GameObject::Create(name);
     return object->AddComponent<TestUnit>();
+}
+
+std::shared_ptr<WeaponBodyItemPrefabData> CombatFixture::EquipBodyItem(Unit& unit,
+    std::shared_ptr<WeaponBodyItemPrefabData> body)
+{
+    configuration->Item->Items[ItemTypes::Body] = {body};
+    configuration->Item->CachedItemDict.clear();
+    auto item = std::make_shared<ItemData>();
+    item->ItemId = body->Id;
+    unit.CharacterData->OverrideEquippedItems[ItemTypes::Body] = item;
+    unit.GetBodyItem(false);
+    return body;
 }
 
 }  // namespace Valdrenn::testing

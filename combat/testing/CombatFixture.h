@@ -24,6 +24,7 @@ namespace Valdrenn {
 class AddressablesManager;
 class ObjectPoolManager;
 class TeamManager;
+class WeaponBodyItemPrefabData;
 }  // namespace Valdrenn
 
 namespace Valdrenn::testing {
@@ -58,6 +59,9 @@ protected:
 
     // A new unit on its own object (start-up has run).
     TestUnit* MakeUnit(const std::string& name = "Unit");
+    // `body` as the Item group's one body template, and an item of it in the
+    // unit's Body slot; returns `body`.
+    std::shared_ptr<WeaponBodyItemPrefabData> EquipBodyItem(Unit& unit, std::shared_ptr<WeaponBodyItemPrefabData> body);
 
     engine::ScopedEngine engine;
     engine::LogCapture log;

@@ -71,13 +71,7 @@ std::shared_ptr<WeaponBodyItemPrefabData> WeaponTest::EquipBody(Unit& unit, Weap
     body->DualWield = dualWield;
     body->Range = 8;
     body->AttackSafeDistance = 0;
-    configuration->Item->Items[ItemTypes::Body] = {body};
-    configuration->Item->CachedItemDict.clear();
-    auto item = std::make_shared<ItemData>();
-    item->ItemId = body->Id;
-    unit.CharacterData->OverrideEquippedItems[ItemTypes::Body] = item;
-    unit.GetBodyItem(false);
-    return body;
+    return EquipBodyItem(unit, std::move(body));
 }
 
 PlainUnit* WeaponTest::Dummy(glm::vec3 position, const std::string& name)

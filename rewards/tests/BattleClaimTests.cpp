@@ -70,6 +70,23 @@ protected:
     }
 
     void PressNext() { ASSERT_TRUE(screen->NextButton->Press()); }
+
+    // The battle's drops and its experience, claimed as a story battle's
+    // reward; counts the claimed and inventory-full callbacks.
+    void Claim(const RewardMenu::DropList& collected, std::int32_t experience)
+    {
+        RewardClaimSettings settings = RewardClaimSettings::Game();
+        settings.Title = "Headless battle";
+        settings.GameMode = GameMode::Story;
+        RewardMenu::DropList reward = collected;
+        auto xp = std::make_shared<XpDrop>();
+        xp->Amount = experience;
+        reward.push_back(xp);
+        RewardMenu::TryClaimReward(settings, reward, [this] { ++claimed; }, [this] { ++inventoryFull; });
+    }
+
+    int claimed = 0;
+    int inventoryFull = 0;
 };
 
 template <class T>
@@ -128,16 +145,7 @@ TEST_F(BattleClaim, ABattlesRecordedRewardsPlayThroughTheRewardAndLevelUpScreens
     ASSERT_GT(levelUpGold, 0);
 
     // ---- the claim: the battle's reward through the claim road ----
-    RewardClaimSettings settings = RewardClaimSettings::Game();
-    settings.Title = "Headless battle";
-    settings.GameMode = GameMode::Story;
-    RewardMenu::DropList reward = collected;
-    auto xp = std::make_shared<XpDrop>();
-    xp->Amount = experience;
-    reward.push_back(xp);
-    int claimed = 0;
-    int inventoryFull = 0;
-    RewardMenu::TryClaimReward(settings, reward, [&] { ++claimed; }, [&] { ++inventoryFull; });
+    Claim(collected, experience);
     ASSERT_TRUE(StepUntil([&] { return screen->IsOpen(); }));
     EXPECT_EQ(screen->RewardTitleText->text(), "Headless battle");
     EXPECT_EQ(user->Level, finalLevel) << "granted when the screen opens";
@@ -249,15 +257,7 @@ TEST_F(BattleClaim, WithTheBagFullTheHelmetsGoToOneMailAndTheRestPlaysThroughThe
     ASSERT_GE(items.size(), 2u);
     const auto experience = static_cast<std::int32_t>(battle.ExperienceGiven());
 
-    RewardClaimSettings settings = RewardClaimSettings::Game();
-    settings.Title = "Headless battle";
-    RewardMenu::DropList reward = collected;
-    auto xp = std::make_shared<XpDrop>();
-    xp->Amount = experience;
-    reward.push_back(xp);
-    int claimed = 0;
-    int inventoryFull = 0;
-    RewardMenu::TryClaimReward(settings, reward, [&] { ++claimed; }, [&] { ++inventoryFull; });
+    Claim(collected, experience);
     ASSERT_TRUE(StepUntil([&] { return screen->IsOpen(); }));
     ASSERT_TRUE(StepUntil([&] { return AllRevealed() && Shown(screen->NextButton); }));
     EXPECT_EQ(screen->RewardPanels().size(), 3u) << "gold, scrap and the experience";
