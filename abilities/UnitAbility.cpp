@@ -511,17 +511,23 @@ void UnitAbility::EndCastParticle(CastParticleSlot& slot)
 
 // ---------------------------------------------------------------- the cast
 
-engine::Routine UnitAbility::InternalCastAbility()
+// Each phase runs its steps at once up to the first one that has to wait;
+// only then does a routine carry the rest, so a cast whose steps finish at
+// once makes no coroutine frame of its own.
+engine::Routine UnitAbility::InternalCastAbility() { co_yield BeginCastAbility(); }
+
+engine::Routine UnitAbility::InternalFinishCasting() { co_yield BeginFinishCasting(); }
+
+engine::Routine UnitAbility::BeginCastAbility()
 {
     if (PreCastAbilityEvent.listenerCount() > 0) PreCastAbilityEvent.Invoke();
     Valdrenn::Unit* owner = _unit.get();
     if (owner == nullptr) {
-        co_return;
+        return {};
     }
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
     if (!IsDefaultWeaponAbility()) {
         _canRefund = true;
-        if (owner != battle.PlayerHero()) {
+        if (owner != Subsystem<IUnitBattleContext>().PlayerHero()) {
             HitInfoExtensions::VisualizeCustomText(SpellInfo.Name, owner, HitInfoType::CastSpell);
         }
     }
@@ -531,18 +537,30 @@ engine::Routine UnitAbility::InternalCastAbility()
         owner->CurrentGlobalSpellCooldownTime =
             active != nullptr && active->WaitForWeaponUseRate ? 0.0f : CombatSettings().GlobalSpellCooldown;
     }
-    SpawnCastParticle(StartCastAbilityData(), &UnitAbility::_startCastEffectParticle);
+    const VelkoCastAssetData& start = StartCastAbilityData();
+    SpawnCastParticle(start, &UnitAbility::_startCastEffectParticle);
     SkillTarget = engine::Ref<Valdrenn::Unit>(Target());
 
     // The music manager is looked for only when there is something to play
     // (the look-up searches the scene while none is registered).
-    if (const VelkoCastAssetData& start = StartCastAbilityData(); !start.Audios.empty()) {
+    if (!start.Audios.empty()) {
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&start.Audios, &start.AudioDelays);
     }
     owner->LookAt(SkillTarget.get());
     PlayStartCastAnimation();
-    co_yield StartCastAbility();
+    engine::Routine startStep = StartCastAbility();
+    // The rest of the cast time counts from the end of the start step and
+    // clip; with neither, all of it is left.
+    if (startStep || _castingAnimationState || SpellInfo.CastTime > 0) {
+        return CastAfterStartStep(std::move(startStep));
+    }
+    PlayFinishCastAnimation();
+    return BeginMainStep();
+}
 
+engine::Routine UnitAbility::CastAfterStartStep(engine::Routine startStep)
+{
+    co_yield std::move(startStep);
     const float started = engine::Time::time();
     if (_castingAnimationState) {
         co_yield WaitForCastClip();
@@ -552,9 +570,31 @@ engine::Routine UnitAbility::InternalCastAbility()
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
+    co_yield BeginMainStep();
+}
+
+engine::Routine UnitAbility::BeginMainStep()
+{
     const engine::Ref<UnitAbility> self(this);
-    co_yield CastAbility();
-    // A routine run apart from the owner may outlive the ability.
+    engine::Routine main = CastAbility();
+    if (main) {
+        return CastAfterMainStep(std::move(main));
+    }
+    // A step run apart from the owner may outlive the ability.
+    if (!self) {
+        return {};
+    }
+    if (_castingAnimationState) {
+        return CastAfterMainStep(engine::Routine());
+    }
+    EndCastParticle(_startCastEffectParticle);
+    return {};
+}
+
+engine::Routine UnitAbility::CastAfterMainStep(engine::Routine main)
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield std::move(main);
     if (!self) co_return;
     if (_castingAnimationState) {
         co_yield WaitForCastClip();
@@ -563,11 +603,11 @@ engine::Routine UnitAbility::InternalCastAbility()
     EndCastParticle(_startCastEffectParticle);
 }
 
-engine::Routine UnitAbility::InternalFinishCasting()
+engine::Routine UnitAbility::BeginFinishCasting()
 {
     Valdrenn::Unit* owner = _unit.get();
     if (owner == nullptr) {
-        co_return;
+        return {};
     }
     owner->UpdateUnitStats(false);
     const VelkoCastAssetData& finish = FinishCastAbilityData();
@@ -576,7 +616,18 @@ engine::Routine UnitAbility::InternalFinishCasting()
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
     }
     const engine::Ref<UnitAbility> self(this);
-    co_yield FinishCasting();
+    engine::Routine step = FinishCasting();
+    if (step) {
+        return FinishAfterStep(std::move(step));
+    }
+    if (self) EndCastParticle(_finishCastEffectParticle);
+    return {};
+}
+
+engine::Routine UnitAbility::FinishAfterStep(engine::Routine step)
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield std::move(step);
     if (self) EndCastParticle(_finishCastEffectParticle);
 }
 
