@@ -514,7 +514,14 @@ void UnitAbility::EndCastParticle(CastParticleSlot& slot)
 // Each phase runs its steps at once up to the first one that has to wait;
 // only then does a routine carry the rest, so a cast whose steps finish at
 // once makes no coroutine frame of its own.
-engine::Routine UnitAbility::InternalCastAbility() { co_yield BeginCastAbility(); }
+engine::Routine UnitAbility::InternalCastAbility()
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield BeginCastAbility();
+    // A routine run apart from the owner may outlive the ability.
+    if (!self) co_return;
+    co_yield EndCastAbility();
+}
 
 engine::Routine UnitAbility::InternalFinishCasting() { co_yield BeginFinishCasting(); }
 
@@ -522,9 +529,11 @@ engine::Routine UnitAbility::BeginCastAbility()
 {
     if (PreCastAbilityEvent.listenerCount() > 0) PreCastAbilityEvent.Invoke();
     Valdrenn::Unit* owner = _unit.get();
+    _castPhaseOpen = false;
     if (owner == nullptr) {
         return {};
     }
+    _castPhaseOpen = true;
     if (!IsDefaultWeaponAbility()) {
         _canRefund = true;
         if (owner != Subsystem<IUnitBattleContext>().PlayerHero()) {
@@ -555,7 +564,7 @@ engine::Routine UnitAbility::BeginCastAbility()
         return CastAfterStartStep(std::move(startStep));
     }
     PlayFinishCastAnimation();
-    return BeginMainStep();
+    return CastAbility();
 }
 
 engine::Routine UnitAbility::CastAfterStartStep(engine::Routine startStep)
@@ -570,36 +579,26 @@ engine::Routine UnitAbility::CastAfterStartStep(engine::Routine startStep)
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
-    co_yield BeginMainStep();
+    co_yield CastAbility();
 }
 
-engine::Routine UnitAbility::BeginMainStep()
+engine::Routine UnitAbility::EndCastAbility()
 {
-    const engine::Ref<UnitAbility> self(this);
-    engine::Routine main = CastAbility();
-    if (main) {
-        return CastAfterMainStep(std::move(main));
-    }
-    // A step run apart from the owner may outlive the ability.
-    if (!self) {
+    if (!std::exchange(_castPhaseOpen, false)) {
         return {};
     }
     if (_castingAnimationState) {
-        return CastAfterMainStep(engine::Routine());
+        return CastClipThenEnd();
     }
     EndCastParticle(_startCastEffectParticle);
     return {};
 }
 
-engine::Routine UnitAbility::CastAfterMainStep(engine::Routine main)
+engine::Routine UnitAbility::CastClipThenEnd()
 {
     const engine::Ref<UnitAbility> self(this);
-    co_yield std::move(main);
+    co_yield WaitForCastClip();
     if (!self) co_return;
-    if (_castingAnimationState) {
-        co_yield WaitForCastClip();
-        if (!self) co_return;
-    }
     EndCastParticle(_startCastEffectParticle);
 }
 

@@ -234,8 +234,12 @@ public:
     engine::Routine InternalFinishCasting();
     // The same two phases with their steps run at once up to the first one
     // that waits: the result is what is left of the phase (none when it is
-    // over already). The owner's cast routine runs these.
+    // over already). The owner's cast routine runs these; the cast proper
+    // ends with EndCastAbility once its main step is over (unless the
+    // ability is gone by then): the finish clip, then the start particle
+    // let run out.
     engine::Routine BeginCastAbility();
+    engine::Routine EndCastAbility();
     engine::Routine BeginFinishCasting();
     // Forwarded animation events of the owner.
     virtual void EventFireProjectile() {}
@@ -291,8 +295,7 @@ private:
     // The parts of the cast that wait: from the start step on, the main
     // step (run at once unless it waits) and what follows it.
     engine::Routine CastAfterStartStep(engine::Routine startStep);
-    engine::Routine BeginMainStep();
-    engine::Routine CastAfterMainStep(engine::Routine main);
+    engine::Routine CastClipThenEnd();
     engine::Routine FinishAfterStep(engine::Routine step);
 
     // What every cast reads first, then what only some casts need.
@@ -303,6 +306,8 @@ private:
     bool _canRefund = false;
     bool _isEnding = false;
     bool _perksCached = false;
+    // Between a cast's start (with an owner) and its EndCastAbility.
+    bool _castPhaseOpen = false;
     CastParticleSlot _startCastEffectParticle;
     CastParticleSlot _finishCastEffectParticle;
     std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> _lowHealthAlwaysCriticalPerk;

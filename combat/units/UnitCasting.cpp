@@ -56,6 +56,9 @@ engine::Routine Unit::CastRoutine(engine::Ref<UnitAbility> ability)
     if (UnitAbility* casting = ability.get()) {
         co_yield casting->BeginCastAbility();
     }
+    if (UnitAbility* casting = ability.get()) {
+        co_yield casting->EndCastAbility();
+    }
     Raise(PostCastAbilityEvent, ability.get());
 
     if (UnitAbility* casting = ability.get()) {
