@@ -94,6 +94,9 @@ public:
 
     // --- editor-set fields ---
     engine::Prefab RequestLoadingOverlayPrefab;
+    // The hero unit template (asset group "Units"): battle heroes and the
+    // screens' hero previews are instantiated from it.
+    engine::AssetReferenceGameObjectPtr HeroAssetAddressable;
     // Template of the markers of the hero's path to its move target.
     engine::AssetReferenceGameObjectPtr MoveTargetDirectionParticleAssetReference;
     bool AllowPullDataInEditor = false;

@@ -8,7 +8,7 @@
 // The shares of physics, path-finding, behaviour and damage come from a
 // profile of this program (perf record --call-graph dwarf; see the closing
 // note of the change that added it).
-#include "combat/tests/HeadlessBattle.h"
+#include "combat/testing/HeadlessBattle.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,6 +11,7 @@
 #include "battle/LevelManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
+#include "combat/hero/HeroTemplate.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "framework/VelkoEngine.h"
@@ -81,6 +82,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
             [server](engine::GameObject& root) {
                 auto* manager = root.AddComponent<GameManager>();
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
+                manager->HeroAssetAddressable = RegisterHeroTemplate();
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;

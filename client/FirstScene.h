@@ -27,7 +27,8 @@ GameServerAddress ParseGameServerAddress(const std::string& url);
 
 // The manager templates the boot loader instantiates, in this order:
 // AddressablesManager, GameDataManager, ObjectPoolManager, GameManager (its
-// REST module pointed at `server`), UIManager (the screen templates),
+// REST module pointed at `server`, its hero template registered and set),
+// UIManager (the screen templates), LocalizationManager, MusicManager,
 // LevelManager, TutorialManager.
 std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& server);
 

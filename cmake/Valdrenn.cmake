@@ -2,7 +2,9 @@
 #
 # Sources are picked up by folder: every .cpp under a folder belongs to that
 # folder's library, except those under a `tests/` folder, which form the
-# folder's one GoogleTest executable. Adding a file needs no CMake edit.
+# folder's one GoogleTest executable, and those under a `testing/` folder,
+# which form a test-support library of their own (linked only by test
+# programs and benchmarks). Adding a file needs no CMake edit.
 
 # One precompiled header for the standard library and the header-only
 # libraries every folder uses; all targets reuse it.
@@ -35,7 +37,7 @@ function(valdrenn_collect_sources out dir)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   endif()
-  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  list(FILTER srcs EXCLUDE REGEX "/(tests|testing)/")
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 

@@ -1,8 +1,10 @@
 // Small collection and enumeration helpers: upsert, members of a flag set,
-// random picks and shuffles through IRandomizer, padding, a list hash.
+// random picks and shuffles through IRandomizer, padding, a list hash; the
+// getter and setter pair GetSetT comes with them (framework/GetSetT.h).
 // Stateless; safe on any thread for collections and sources not used elsewhere.
 #pragma once
 
+#include "framework/GetSetT.h"
 #include "framework/IRandomizer.h"
 #include "framework/ObjectHash.h"
 
@@ -98,17 +100,3 @@ public:
 };
 
 }  // namespace VelkoCore
-
-// Read and write access to one value without its owner.
-template <class T>
-class GetSetT {
-public:
-    GetSetT(std::function<T()> getFunc, std::function<void(T)> setFunc)
-        : _getFunc(std::move(getFunc)), _setFunc(std::move(setFunc)) {}
-    const std::function<T()>& GetFunc() const { return _getFunc; }
-    const std::function<void(T)>& SetFunc() const { return _setFunc; }
-
-private:
-    std::function<T()> _getFunc;
-    std::function<void(T)> _setFunc;
-};

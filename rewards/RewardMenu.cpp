@@ -159,6 +159,23 @@ std::shared_ptr<VelkoCore::DropTable<Rarities>> RarityTableFor(const RewardClaim
     return table;
 }
 
+// A copy of `currency` fixed at the amount it grants: its kept roll when it
+// has rolled, else its amount now (a range or roll table is rolled on the
+// copy, so the caller's object, design data among them, is not changed).
+std::shared_ptr<Currency> FixedAtItsAmount(const Currency& currency)
+{
+    std::shared_ptr<Currency> copy = currency.Clone();
+    if (!copy) {
+        return nullptr;
+    }
+    const std::int32_t amount = currency.Rolled() ? currency.Value : copy->GetValue();
+    copy->Value = amount;
+    copy->Type = Currency::DropType::Fixed;
+    copy->RollDropTable = nullptr;
+    copy->MinMaxValue = {0, 0};
+    return copy;
+}
+
 void ProcessRewardInput(const RewardClaimSettings& settings, VelkoCore::IRandomizer& source,
     const std::shared_ptr<VelkoCore::DropTable<Rarities>>& rarities, const std::shared_ptr<IDropable>& input,
     DropList& output)
@@ -215,7 +232,9 @@ void ProcessRewardInput(const RewardClaimSettings& settings, VelkoCore::IRandomi
         return;
     }
     if (auto* currency = As<Currency>(input)) {
-        std::shared_ptr<Currency> copy = currency->Clone();
+        // An amount already rolled (shown at a kill, reported to the quests)
+        // is the amount granted, not rolled again on the copy.
+        std::shared_ptr<Currency> copy = currency->Rolled() ? FixedAtItsAmount(*currency) : currency->Clone();
         if (copy->Type == Currency::DropType::MinMax || copy->Type == Currency::DropType::MinMaxCurrentStageLevel) {
             copy->GetValue(&VelkoCore::SeedRandom::Default());
             copy->Type = Currency::DropType::Fixed;
@@ -461,8 +480,14 @@ void RewardMenu::TryClaimReward(const RewardClaimSettings& settings, const DropL
         std::make_shared<GameSession::RecordData>(GameSession::RecordType::Game, settings, list));
 
     if (settings.GameOverReward && settings.GameMode && *settings.GameMode != GameMode::Arena) {
-        for (const std::shared_ptr<IDropable>& drop : *list) {
+        for (std::shared_ptr<IDropable>& drop : *list) {
             if (auto* currency = As<Currency>(drop)) {
+                // The grant carries the amount reported, so the quests count
+                // what the player receives; the caller's currency keeps its range.
+                if (std::shared_ptr<Currency> fixed = FixedAtItsAmount(*currency)) {
+                    currency = fixed.get();
+                    drop = std::move(fixed);
+                }
                 const std::int32_t amount = currency->GetValue();
                 engine::Debug::Log(engine::StringFormat("ObtainCurrencyQuest: +{0}", amount));
                 services.ObtainCurrencyQuest(*currency, ObtainLocations::QuestDrop, amount);

@@ -9,6 +9,7 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
+#include "combat/hero/Hero.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -18,7 +19,11 @@
 #include "framework/VelkoEngine.h"
 #include "framework/Seam.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/Time.h"
 #include "ui/menus/UIRequestLoadingOverlay.h"
@@ -206,6 +211,53 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager"}));
+}
+
+// A test engine of its own boots without the client's first scene, and its
+// end forgets every scene registration and before-first-scene hook. The
+// client adds the engine manager's hook once per process, so when it had
+// added it already, the hook is put back for the runs after this test.
+class OwnEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clientRegistered = engine::SceneManager::firstScene() == kFirstSceneName;
+        engine::SceneManager::ClearRegistrations();
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        ownEngine = std::make_unique<engine::ScopedEngine>();
+    }
+    void TearDown() override
+    {
+        ownEngine.reset();
+        GameManager::CustomModuleList = nullptr;
+        engine::AssetCatalog::Clear();
+        if (clientRegistered) {
+            VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
+        }
+    }
+
+    bool clientRegistered = false;
+    std::unique_ptr<engine::ScopedEngine> ownEngine;
+};
+
+TEST_F(OwnEngine, TheGameManagerGetsTheRegisteredHeroTemplate)
+{
+    const std::vector<engine::Prefab> templates = FirstSceneManagerTemplates({"http://", "127.0.0.1:1"});
+    ASSERT_EQ(templates[3].name(), "GameManager");
+    auto* game = engine::Object::Instantiate(templates[3])->GetComponent<GameManager>();
+    ASSERT_NE(game, nullptr);
+    const engine::AssetReferenceGameObjectPtr hero = game->HeroAssetAddressable;
+    ASSERT_TRUE(hero);
+    EXPECT_TRUE(engine::AssetCatalog::Contains(hero->AssetGUID()));
+    auto made = hero->InstantiateAsync();
+    ownEngine->StepFrames(3);
+    ASSERT_TRUE(made.IsDone());
+    engine::GameObject* object = made.Result().get();
+    ASSERT_NE(object, nullptr);
+    auto* unit = object->GetComponent<Hero>();
+    ASSERT_NE(unit, nullptr) << "the template is a hero";
+    ASSERT_TRUE(unit->PetPosition) << "with the spot its pet stands on";
+    EXPECT_EQ(unit->PetPosition->parent(), object->transform());
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)

@@ -48,6 +48,8 @@ public:
 
     // IVelkoPool: the pool hooks do nothing.
     void SetAssetReferenceGameObject(engine::AssetReferenceGameObjectPtr reference) override { _assetReference = std::move(reference); }
+    // The template reference this pet was made from (none for a pet built in place).
+    const engine::AssetReferenceGameObjectPtr& AssetReferenceGameObject() const { return _assetReference; }
     void SetAssetGroupType(AddressableGroupType group) override { _assetGroupType = group; }
     bool IsClaimed() const override { return _isClaimed; }
     void SetIsClaimed(bool claimed) override { _isClaimed = claimed; }

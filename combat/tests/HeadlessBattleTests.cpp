@@ -1,8 +1,12 @@
 // A whole battle in automatic combat: zombies walk up and die, the hero is
 // hurt and regenerates, and a seeded run replays hit for hit.
 #include "abilities/UnitAbility.h"
+#include "app/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "app/GameManagerData.h"
+#include "playerdata/PlayerSaveData.h"
 #include "combat/hero/Hero.h"
-#include "combat/tests/HeadlessBattle.h"
+#include "combat/testing/HeadlessBattle.h"
 #include "battle/GameStatistics.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "items/CurrencyKinds.h"
@@ -91,6 +95,39 @@ TEST(HeadlessBattle, ASeededRunReplaysTheSameHitsInTheSameFrames)
         ASSERT_EQ(again.Hits()[i], first[i]) << "hit " << i << " of " << first[i].attacker << " on " << first[i].target
                                             << " in frame " << first[i].frame;
     }
+}
+
+// On an engine and design data its caller owns, the same seed plays the
+// same battle; the owner's configuration record is filled in, not replaced,
+// and its engine goes on after the battle.
+TEST(HeadlessBattle, OnTheCallersEngineTheSameSeedReplaysAndTheCallersDataStays)
+{
+    std::vector<BattleHit> alone;
+    {
+        HeadlessBattle battle(Small(11));
+        battle.Run();
+        alone = battle.Hits();
+    }
+    engine::ScopedEngine host;
+    GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+    auto configuration = std::make_shared<GameManagerData>();
+    configuration->Game->MaxInventorySlots = 77;
+    manager->InternalUpdate(configuration);
+    {
+        HeadlessBattle battle(host, Small(11));
+        EXPECT_EQ(&battle.Engine(), &host);
+        ASSERT_TRUE(battle.Run());
+        ASSERT_EQ(battle.Hits().size(), alone.size());
+        EXPECT_TRUE(battle.Hits() == alone) << "the hosted battle plays differently";
+        EXPECT_EQ(manager->GameManager(), configuration);
+        EXPECT_EQ(configuration->Unit->UnitDataList.size(), 2u) << "the hero's and the zombies' kinds";
+        EXPECT_EQ(battle.LoggedErrors(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(configuration->Game->MaxInventorySlots, 77);
+    EXPECT_TRUE(PlayerSaveData::Instance().DataLoaded()) << "the player's data is the owner's";
+    host.StepFrames(3);
+    EXPECT_EQ(GameDataManager::RuntimeInstance(), manager);
+    PlayerSaveData::DestroyInstance();
 }
 
 }  // namespace

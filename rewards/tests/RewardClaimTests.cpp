@@ -84,6 +84,50 @@ TEST_F(RewardClaim, RoutesEachDropKindByInventoryState)
     }
 }
 
+// A battle's currency is granted at the amount the player was shown at the
+// kill (a kept roll) and the quests were told, never rolled again; a ranged
+// currency the caller passes (design data) is rolled on a copy.
+TEST_F(RewardClaim, CurrenciesAreGrantedAtTheAmountKeptOrReportedToTheQuests)
+{
+    struct Case {
+        const char* name;
+        bool rolledBefore;
+        std::optional<GameMode> mode;
+    };
+    const Case cases[] = {
+        {"a range, reported to the quests", false, GameMode::Story},
+        {"a roll kept from the kill, reported", true, GameMode::Story},
+        {"a roll kept from the kill, no report", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        user->Gold = 0;
+        services.currencyMessages.clear();
+        auto gold = std::make_shared<Gold>();
+        gold->Type = Currency::DropType::MinMax;
+        gold->MinMaxValue = {1, 1000000};
+        if (c.rolledBefore) {
+            ScriptedRandom source;
+            source.ints = {777};
+            ASSERT_EQ(gold->GetValue(&source), 777);
+        }
+        RewardClaimSettings settings = RewardClaimSettings::SilentGame();
+        settings.GameMode = c.mode;
+        Claim(settings, {gold});
+        EXPECT_GE(user->Gold, 1);
+        if (c.mode) {
+            ASSERT_EQ(services.currencyMessages.size(), 1u);
+            EXPECT_EQ(services.currencyMessages[0].amount, user->Gold) << "the quests count what is granted";
+        }
+        if (c.rolledBefore) {
+            EXPECT_EQ(user->Gold, 777);
+        } else {
+            EXPECT_FALSE(gold->Rolled()) << "the caller's range is not rolled in place";
+            EXPECT_EQ(gold->Type, Currency::DropType::MinMax);
+        }
+    }
+}
+
 TEST_F(RewardClaim, ShortInventoryMailsTheItemsAndShowsTheRest)
 {
     FillInventory(0);

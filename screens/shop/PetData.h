@@ -1,6 +1,6 @@
 // PetData: one pet of the shop design data, with the pull rule the random
-// pet generator and the summon chests ask. Passives and the model join with
-// the pet code. Main thread only.
+// pet generator and the summon chests ask, and the pet's model template.
+// Main thread only.
 #pragma once
 
 #include "app/AssetReference.h"
@@ -33,6 +33,8 @@ struct PetData {
     // May be drawn for a season's golden pass track, with this weight.
     bool CanRandomizeForSlayerPass = false;
     float SlayerPassDropWeight = 0.0f;
+    // The pet's model template (pooled in the Game group where it is shown).
+    AssetReference PetGameObjectAssetReference;
 
     // Whether one more copy may be drawn, given the pet drops already drawn
     // in the batch (`petAdditions`, may be null): a pet neither owned nor
@@ -47,7 +49,7 @@ struct PetData {
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
                       (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,
-                       Passives, CanRandomizeForSlayerPass, SlayerPassDropWeight))
+                       Passives, CanRandomizeForSlayerPass, SlayerPassDropWeight, PetGameObjectAssetReference))
 
 }  // namespace Valdrenn
 

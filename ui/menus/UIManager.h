@@ -15,7 +15,9 @@
 // them and shows one, SaveStates / RestoreStates park and bring back the
 // open screens around a screen that takes over the display. The manager
 // raises every screen's show and hide events, plays the shared click
-// sound, hides the tooltip and forwards logout to every screen type.
+// sound, hides the tooltip and forwards logout to every screen type, and
+// builds the hero previews of screens that show another player's hero
+// (LoadPreviewHero; its body is in UIManagerPreview.cpp).
 //
 // Loading and instantiation run on the main thread; screen instances live
 // until the game quits.
@@ -24,13 +26,20 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "framework/GetSetT.h"
 #include "framework/MonoSingleton.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
@@ -48,6 +57,8 @@ class TooltipController;
 
 namespace Valdrenn {
 
+class Hero;
+class Pet;
 class UIRequestLoadingOverlay;
 
 class UIManager final : public VelkoCore::MonoSingleton<UIManager> {
@@ -162,6 +173,35 @@ public:
     void HideRequestOverlay();
     UIRequestLoadingOverlay* RequestOverlayInstance() const;
 
+    // --- hero preview ---
+    // A routine for the caller to run. Without a valid hero template
+    // (GameManager's HeroAssetAddressable) it ends without calling back.
+    // Otherwise it instantiates the template at the spawn placement under
+    // `tr` (lifetime group ReleaseOnDestroy) and calls setDataAction(hero,
+    // data) on the new hero. With `getSetPetFunc` and a hero, the screen's
+    // preview pet follows the hero's pet override: a pet made from the
+    // overriding pet's template is kept, any other one destroyed and
+    // replaced by a pooled one (Game group) at the hero's pet spot; an
+    // override naming no known pet leaves the pet alone; no override
+    // removes it (a pet that arrives after its hero went is destroyed).
+    // Last, createdHero(hero), with none when the template delivered no
+    // hero. `tr` (none: the scene root) is read when the routine starts;
+    // a routine stopped with its host calls nothing more.
+    template <class T>
+    static engine::Routine LoadPreviewHero(T data, std::type_identity_t<std::function<void(Hero*, const T&)>> setDataAction,
+        std::optional<GetSetT<Pet*>> getSetPetFunc, glm::vec3 spawnPosition, glm::quat lookRotation,
+        engine::Transform* tr, std::function<void(Hero*)> createdHero)
+    {
+        std::function<void(Hero*)> applyData;
+        if (setDataAction) {
+            applyData = [data = std::move(data), setDataAction = std::move(setDataAction)](Hero* hero) {
+                setDataAction(hero, data);
+            };
+        }
+        return LoadPreviewHeroCore(std::move(applyData), std::move(getSetPetFunc), spawnPosition, lookRotation, tr,
+            std::move(createdHero));
+    }
+
     // The loading pass (see the header note); started on the game manager's
     // object by the asset system's ready notices.
     engine::Routine LoadMenus();
@@ -173,6 +213,11 @@ public:
     void Start() override;
 
 private:
+    // LoadPreviewHero with the caller's data already bound to its action.
+    static engine::Routine LoadPreviewHeroCore(std::function<void(Hero*)> applyData,
+        std::optional<GetSetT<Pet*>> getSetPet, glm::vec3 spawnPosition, glm::quat lookRotation,
+        engine::Transform* tr, std::function<void(Hero*)> createdHero);
+
     UIMenu* FindInstantiated(const std::type_info& type) const;
     UIMenu* InstantiateMenu(UIMenu& menuTemplate);
     void StartLoadPass();

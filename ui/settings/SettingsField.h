@@ -5,6 +5,7 @@
 // values are read, written and announced on the main thread.
 #pragma once
 
+#include "framework/GetSetT.h"
 #include "platform/engine/Event.h"
 
 #include <functional>
@@ -15,12 +16,9 @@
 
 namespace Valdrenn {
 
-// A getter and a setter bound to one member.
+// The framework's getter and setter pair, bound here to one member.
 template <class T>
-struct GetSetT {
-    std::function<T()> GetFunc;
-    std::function<void(T)> SetFunc;
-};
+using GetSetT = ::GetSetT<T>;
 
 template <class T>
 class SettingsField {
@@ -60,8 +58,8 @@ public:
     // Otherwise (or forced) the setter writes it and every listener hears it.
     void SetValue(T value, bool forced)
     {
-        if (!forced && GetSetValue.GetFunc && GetSetValue.GetFunc() == value) return;
-        if (GetSetValue.SetFunc) GetSetValue.SetFunc(value);
+        if (!forced && GetSetValue.GetFunc() && GetSetValue.GetFunc()() == value) return;
+        if (GetSetValue.SetFunc()) GetSetValue.SetFunc()(value);
         std::shared_ptr<const std::vector<Entry>> listeners;
         {
             std::lock_guard lock(_mutex);

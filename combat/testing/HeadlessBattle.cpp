@@ -1,39 +1,31 @@
-#include "combat/tests/HeadlessBattle.h"
+#include "combat/testing/HeadlessBattle.h"
 
-#include "abilities/ItemPerk.h"
-#include "abilities/itemeffects/ItemEffectKinds.h"
-#include "abilities/perks/ItemPerkKinds.h"
-#include "abilities/talents/CombatPassives.h"
-#include "abilities/weapons/WeaponAttackTalents.h"
+#include "abilities/CharacterData.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/AddressablesManager.h"
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
-#include "app/SubsystemSeams.h"
+#include "battle/LevelManager.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
-#include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/projectiles/HeroProjectile.h"
+#include "combat/testing/HeadlessBattleDesign.h"
 #include "combat/units/EnemyUnits.h"
 #include "combat/units/HitInfo.h"
 #include "combat/units/SpawnInfo.h"
-#include "combat/weapons/UnitWeapon.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoEngine.h"
-#include "items/Blueprint.h"
+#include "items/Currency.h"
 #include "items/ItemData.h"
-#include "items/WeaponBodyItemPrefabData.h"
 #include "platform/animation/Animancer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -48,11 +40,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
-#include "battle/GameStatistics.h"
-#include "battle/LevelManager.h"
-#include "framework/DropTable.h"
-#include "items/CurrencyKinds.h"
-#include "items/IDropable.h"
 #include "ui/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -62,15 +49,9 @@
 
 namespace Valdrenn::testing {
 
-namespace {
+using namespace headless;
 
-constexpr const char* kHeroGuid = "guid-battle-hero";
-constexpr const char* kZombieGuid = "guid-battle-zombie";
-constexpr const char* kBulletGuid = "guid-battle-bullet";
-constexpr const char* kClawGuid = "guid-battle-claw";
-constexpr std::int32_t kPistolId = 611;
-constexpr std::int32_t kBlueprintId = 7101;
-constexpr std::int32_t kPiercePerkId = 9101;
+namespace {
 
 // The battle flow's side of a kill: what the player's hero is given goes to
 // its floating texts and is counted (the experience as the silent grant's
@@ -98,17 +79,12 @@ public:
     void AddHeroCurrency(const std::shared_ptr<Currency>& amount) override
     {
         if (!amount) return;
-        currency += amount->Value;
+        // The amount the hero is shown (a ranged currency rolls here and
+        // keeps the roll for the claim).
+        currency += amount->GetValue();
         if (hero != nullptr) hero->AddCurrency(*amount);
     }
 };
-
-AnimationCurve Constant(float value)
-{
-    AnimationCurve curve;
-    curve.keys = {Keyframe{0, value, 0, 0}, Keyframe{100, value, 0, 0}};
-    return curve;
-}
 
 class WaveBattle : public IBehaviorBattle {
 public:
@@ -128,23 +104,40 @@ engine::Prefab ProjectileTemplate(const char* name)
     });
 }
 
+// The manager already running, or none.
+template <class T>
+T* Existing()
+{
+    return T::Instance();
+}
+
 }  // namespace
 
 struct HeadlessBattle::Impl {
-    Impl()
+    // `hosted`: the engine, the catalog and the design data belong to the
+    // caller; the configuration record already running is filled in.
+    explicit Impl(bool hosted) : hosted(hosted)
     {
-        engine::AssetCatalog::Clear();
-        templates = CreateBuiltInHolderTemplates();
-        dataManager = GameDataManager::Create(templates);
+        if (!hosted) {
+            engine::AssetCatalog::Clear();
+        }
+        dataManager = hosted ? GameDataManager::RuntimeInstance() : nullptr;
+        if (dataManager == nullptr) {
+            templates = CreateBuiltInHolderTemplates();
+            dataManager = GameDataManager::Create(templates);
+        }
     }
-    ~Impl() { engine::AssetCatalog::Clear(); }
+    ~Impl()
+    {
+        if (!hosted) {
+            engine::AssetCatalog::Clear();
+        }
+    }
 
+    bool hosted = false;
+    bool madeGameManager = false;
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* dataManager = nullptr;
-    std::shared_ptr<GameManagerData> configuration = std::make_shared<GameManagerData>();
-    std::shared_ptr<LevelManagerData> levels = std::make_shared<LevelManagerData>();
-    std::shared_ptr<TalentTreeData> tree = std::make_shared<TalentTreeData>();
-    std::shared_ptr<CraftManagerData> craft = std::make_shared<CraftManagerData>();
     TeamManager* teams = nullptr;
     LevelManager* levelManager = nullptr;
     engine::AstarPath* astar = nullptr;
@@ -158,8 +151,22 @@ struct HeadlessBattle::Impl {
     engine::LogCapture log;
 };
 
-HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::make_unique<Impl>())
+HeadlessBattle::HeadlessBattle(Options options)
+    : _options(std::move(options)), _ownEngine(std::make_unique<engine::ScopedEngine>()), _engine(*_ownEngine),
+      _impl(std::make_unique<Impl>(false))
 {
+    Build();
+}
+
+HeadlessBattle::HeadlessBattle(engine::ScopedEngine& host, Options options)
+    : _options(std::move(options)), _engine(host), _impl(std::make_unique<Impl>(true))
+{
+    Build();
+}
+
+void HeadlessBattle::Build()
+{
+    const Options& options = _options;
     Impl& w = *_impl;
     // Physics and the fixed updates step with the frames.
     _previousFixedStep = engine::Time::fixedDeltaTime();
@@ -167,101 +174,29 @@ HeadlessBattle::HeadlessBattle(Options options) : _options(options), _impl(std::
     VelkoCore::SeedRandom::Default().SetSeed(options.seed);
     engine::Random::InitState(options.seed);
 
-    // ---- design data ----
-    UnitData heroKind;
-    heroKind.FriendlyName = "Hero";
-    heroKind.UnitType = UnitType::Player;
-    heroKind.BaseUnitStats.MaxHealth = 900;
-    heroKind.BaseUnitStats.HealthRegen = 20;
-    heroKind.BaseUnitStats.MinMaxDamage = {18, 26};
-    heroKind.BaseUnitStats.FireRate = 4;
-    heroKind.BaseUnitStats.MovementSpeed = 4;
-    heroKind.BaseUnitStats.MaxEnergy = 100;
-    w.configuration->Unit->UnitDataList.emplace_back(kHeroGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(heroKind));
+    InstallDesign(*w.dataManager, w.hosted, options);
 
-    UnitData zombieKind;
-    zombieKind.FriendlyName = "Zombie";
-    zombieKind.UnitType = UnitType::Enemy;
-    zombieKind.IsZombie = true;
-    zombieKind.AttackDistance = 2;
-    zombieKind.AggroDistance = 80;
-    zombieKind.BaseUnitStats.MaxHealth = 45;
-    zombieKind.BaseUnitStats.MinMaxDamage = {3, 5};
-    zombieKind.BaseUnitStats.FireRate = 1;
-    zombieKind.BaseUnitStats.MovementSpeed = 2.5f;
-    zombieKind.ExperiencePerKillCurve = Constant(12);
-    auto claw = std::make_shared<DefaultZombieMeleeAttackTalentAction>();
-    claw->ProjectileAssetReference.AssetGUID = kClawGuid;
-    claw->DamageModifier.StartValue = 1;
-    zombieKind.DefaultAbility = claw;
-    BehaviorState chase;
-    auto cast = std::make_shared<CastBehaviorCondition>();
-    cast->DefaultAbility = true;
-    cast->MoveInRange = true;
-    chase.Condition = cast;
-    zombieKind.BehaviorStates = std::vector<std::shared_ptr<BehaviorState>>{std::make_shared<BehaviorState>(chase)};
-    w.configuration->Unit->UnitDataList.emplace_back(kZombieGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(zombieKind));
-
-    auto body = std::make_shared<WeaponBodyItemPrefabData>();
-    body->Id = kPistolId;
-    body->ItemType = ItemTypes::Body;
-    body->WeaponType = WeaponTypes::Pistol;
-    body->Range = 11;
-    body->FireRate = 4;
-    body->ClipSize = 12;
-    body->ReloadDelay = 0.5f;
-    body->AttackSafeDistance = 0;
-    w.configuration->Item->Items[ItemTypes::Body] = {body};
-    auto pistol = std::make_shared<DefaultAttackPistolTalentAction>();
-    pistol->ProjectileAssetReference.AssetGUID = kBulletGuid;
-    pistol->ProjectileSpeed.StartValue = 40;
-    pistol->DamageModifier.StartValue = 1;
-    w.configuration->Item->DefaultItemAbility[ItemId{kPistolId}] = pistol;
-    // The pistol's perk: a chance for a shot to pierce.
-    auto pierce = std::make_shared<ProjectilePierceItemPerkAction>();
-    pierce->PierceChance = ItemPerkValueData{0.2f, 0.2f, ValueType::Fixed};
-    auto piercing = std::make_shared<ItemPerk>(kPiercePerkId, "Piercing", pierce);
-    w.configuration->Item->AllItemPerks = {piercing};
-    w.configuration->Item->ItemGlobalPerks = {piercing};
-    w.configuration->Item->ItemUpgradePerPerk = 5;  // one perk slot per 5 power-up levels
-    w.dataManager->InternalUpdate(w.configuration);
-
-    // The pistol's blueprint effect: a kill gives back a share of health.
-    auto blueprint = std::make_shared<Blueprint>();
-    blueprint->InternalBlueprintId = kBlueprintId;
-    auto restore = std::make_shared<RestoreHealthOnKillItemEffect>();
-    restore->HealthRestoreFactor.MinValue = 0.02f;
-    restore->ProcChanceFactor = ItemEffectValueData{1, 1, ValueType::Fixed};
-    blueprint->ItemEffectAction = restore;
-    w.craft->DefaultBlueprints = {blueprint};
-    w.dataManager->InternalUpdate(w.craft);
-
-    // The two talents of the build: faster bullets and slowing hits.
-    auto accurate = std::make_shared<AccuratePassiveTalentAction>();
-    accurate->Id = 301;
-    accurate->Speed.StartValue = 5;
-    auto knees = std::make_shared<AimForTheKneesPassiveTalentAction>();
-    knees->Id = 302;
-    knees->Duration.StartValue = 0.5f;
-    w.tree->PassiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<IPassiveTalentAction>>{accurate, knees});
-    w.dataManager->InternalUpdate(w.tree);
-    // Every kill drops a few gold coins.
-    w.levels->EnemyDropTableNew = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
-    w.levels->EnemyDropTableNew->Add(std::shared_ptr<IDropable>(std::make_shared<Gold>(3)), 1.0);
-    w.dataManager->InternalUpdate(w.levels);
-
-    // ---- managers ----
+    // ---- managers (a host's own are kept) ----
     auto* host = engine::GameObject::Create("Managers");
-    host->AddComponent<AddressablesManager>();
-    host->AddComponent<ObjectPoolManager>();
-    w.teams = host->AddComponent<TeamManager>();
-    w.levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    if (Existing<AddressablesManager>() == nullptr) host->AddComponent<AddressablesManager>();
+    if (Existing<ObjectPoolManager>() == nullptr) host->AddComponent<ObjectPoolManager>();
+    w.teams = Existing<TeamManager>();
+    if (w.teams == nullptr) w.teams = host->AddComponent<TeamManager>();
+    w.levelManager = Existing<LevelManager>();
+    if (w.levelManager == nullptr) {
+        w.levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    }
     // The music manager of the first scene: shots and hits ask it for their sounds.
-    auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
-    music->OneShotAudioSource = engine::Ref<engine::AudioSource>(
-        engine::GameObject::Create("OneShotAudioSource", music->transform())->AddComponent<engine::AudioSource>());
-    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    if (Existing<MusicManager>() == nullptr) {
+        auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+        music->OneShotAudioSource = engine::Ref<engine::AudioSource>(
+            engine::GameObject::Create("OneShotAudioSource", music->transform())->AddComponent<engine::AudioSource>());
+    }
+    if (Existing<GameManager>() == nullptr) {
+        w.madeGameManager = true;
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    }
     PlayerSaveData::Instance().SetDataLoaded(true);
 
     engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", ProjectileTemplate("Bullet"));
@@ -370,9 +305,13 @@ HeadlessBattle::~HeadlessBattle()
 {
     _subscriptions.clear();
     engine::Time::SetFixedDeltaTime(_previousFixedStep);
-    GameManager::CustomModuleList = nullptr;
-    PlayerSaveData::DestroyInstance();
-    VelkoCore::VelkoEngine::Exit();
+    if (_impl->madeGameManager) {
+        GameManager::CustomModuleList = nullptr;
+    }
+    if (_ownEngine) {
+        PlayerSaveData::DestroyInstance();
+        VelkoCore::VelkoEngine::Exit();
+    }
 }
 
 void HeadlessBattle::Watch(Unit& unit)

@@ -10,7 +10,9 @@
 //
 // Not a test fixture itself: tests wrap it and the battle benchmark runs it,
 // so it holds the engine, the design data, the managers and the seams for its
-// lifetime (one battle at a time per process). Main thread only.
+// lifetime (one battle at a time per process). It can also run on an engine
+// its caller owns, so that a test goes on in the same engine and clock after
+// the battle (the reward claim of what it dropped). Main thread only.
 #pragma once
 
 #include "platform/engine/Event.h"
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn {
@@ -53,10 +56,22 @@ public:
         double wavePause = 4.0;
         // The battle is called off after this many frames.
         int maxFrames = 30 * 60 * 10;
+        // What a kill may drop, with its weight (one roll per kill); empty:
+        // three gold coins every kill.
+        std::vector<std::pair<std::shared_ptr<IDropable>, double>> enemyDrops;
     };
 
     explicit HeadlessBattle(Options options);
     HeadlessBattle() : HeadlessBattle(Options{}) {}
+    // The battle on `host`, an engine that outlives it, and on the design
+    // data already running there (a GameDataManager, created when absent).
+    // The battle adds its unit, item and perk kinds to the live
+    // configuration record instead of replacing it (so the owner's settings
+    // stay), installs its own level, talent and craft records,
+    // reuses the managers already in the scene, and leaves the engine, the
+    // asset catalog and the player's data to their owner: its objects stay
+    // in the scene until the engine ends.
+    HeadlessBattle(engine::ScopedEngine& host, Options options);
     ~HeadlessBattle();
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
@@ -95,12 +110,15 @@ public:
 
 private:
     struct Impl;
+    void Build();
     void SpawnWave();
     void Watch(Unit& unit);
     void OnFrameEnd();
 
     Options _options;
-    engine::ScopedEngine _engine;
+    // The engine: its own, or the host's (then _ownEngine stays empty).
+    std::unique_ptr<engine::ScopedEngine> _ownEngine;
+    engine::ScopedEngine& _engine;
     std::unique_ptr<Impl> _impl;
     Valdrenn::Hero* _hero = nullptr;
     std::vector<engine::EventSubscription> _subscriptions;
