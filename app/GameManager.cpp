@@ -394,4 +394,15 @@ void GameManager::SetBlendTime(float time)
     }
 }
 
+engine::Coroutine StartOnGameManager(engine::Routine routine, engine::Component* fallback)
+{
+    if (GameManager* manager = GameManager::Instance()) {
+        return manager->StartCoroutine(std::move(routine));
+    }
+    if (fallback != nullptr) {
+        return fallback->StartCoroutine(std::move(routine));
+    }
+    return engine::Routines::StartFree(std::move(routine));
+}
+
 }  // namespace Valdrenn

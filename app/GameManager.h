@@ -212,4 +212,9 @@ private:
     bool _gameDataSubscribed = false;
 };
 
+// Starts a routine on the game manager, which outlives the screens and
+// entries that start it; without a game manager, on `fallback`, or unowned
+// when no fallback is given.
+engine::Coroutine StartOnGameManager(engine::Routine routine, engine::Component* fallback = nullptr);
+
 }  // namespace Valdrenn

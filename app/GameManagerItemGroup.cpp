@@ -1,10 +1,14 @@
 // The configuration's item group: its defaults that are not single values,
 // its lookups, and its type tables (the largest of the configuration, so in
-// a unit of their own).
+// a unit of their own; the tables of its larger member types are built in
+// GameManagerItemGroupTypes.cpp).
 #include "app/GameManagerData.h"
+#include "app/GameManagerItemGroupTypes.h"
 
 #include <boost/describe/enumerators.hpp>
 #include <boost/mp11/algorithm.hpp>
+
+VALDRENN_EXTERN_TYPES(VALDRENN_DETAIL_ITEM_GROUP_TYPES)
 
 namespace Valdrenn {
 

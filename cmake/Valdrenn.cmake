@@ -29,6 +29,50 @@ target_precompile_headers(valdrenn_test_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/t
 set(VALDRENN_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
 target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 
+# Batched compiles: the units of one folder are compiled a few at a time as
+# one unit, so the headers they share are parsed and instantiated once per
+# batch instead of once per file. Batches never cross a folder, so a new file
+# reshuffles only the batches of its own folder. Units listed in
+# cmake/solo-units.txt compile alone. VALDRENN_BATCH=OFF compiles every file
+# on its own (to check that each one includes what it uses).
+option(VALDRENN_BATCH "Compile the units of a folder in small batches" ON)
+file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/solo-units.txt VALDRENN_SOLO_UNITS REGEX "^[^#]")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/cmake/solo-units.txt)
+
+# valdrenn_batch(<target> <files per batch>)
+function(valdrenn_batch target size)
+  if(NOT VALDRENN_BATCH)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  set(grouped 0)
+  foreach(src ${srcs})
+    if(NOT src MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    if(rel IN_LIST VALDRENN_SOLO_UNITS)
+      continue()
+    endif()
+    get_filename_component(dir ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / ${size}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    set(grouped 1)
+  endforeach()
+  if(grouped)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # g++ takes a batched file for a header and warns of every type that
+    # uses the file's own anonymous namespace; in a .cpp file that is sound.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # valdrenn_collect_sources(<out-var> <dir> [RECURSE])
 function(valdrenn_collect_sources out dir)
   cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
@@ -53,6 +97,7 @@ function(valdrenn_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     target_compile_definitions(${name} PUBLIC ${ARG_PUBLIC_DEFINES})
     valdrenn_use_pch(${name})
+    valdrenn_batch(${name} 2)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
@@ -81,6 +126,7 @@ function(valdrenn_folder_tests folder)
   target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${exe} PRIVATE ${VALDRENN_TEST_OPTIMIZE})
   target_precompile_headers(${exe} REUSE_FROM valdrenn_test_pch)
+  valdrenn_batch(${exe} 2)
   add_test(NAME ${name} COMMAND ${exe})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "VALDRENN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

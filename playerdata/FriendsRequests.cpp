@@ -3,6 +3,7 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "framework/VelkoTime.h"
@@ -69,7 +70,7 @@ engine::Routine PlayerSaveData::GetFriends(bool fromCache,
     auto binding = std::make_shared<RequestHelperArgs<FriendsDB>>(FriendsPath);
     auto result = std::make_shared<Rows>();
     auto done = std::make_shared<bool>(false);
-    const engine::Coroutine request = request_helper_detail::StartHosted(FetchFriends(binding, result, done));
+    const engine::Coroutine request = StartOnGameManager(FetchFriends(binding, result, done));
     if (request && !*done) {
         co_yield request;
     }
@@ -102,7 +103,7 @@ engine::Routine PlayerSaveData::GetSquad(bool fromCache,
     auto binding = std::make_shared<RequestHelperArgs<UserSquadDB>>(SquadPath);
     auto result = std::make_shared<std::shared_ptr<UserSquadDB>>();
     auto done = std::make_shared<bool>(false);
-    const engine::Coroutine request = request_helper_detail::StartHosted(FetchSquad(binding, result, done));
+    const engine::Coroutine request = StartOnGameManager(FetchSquad(binding, result, done));
     if (request && !*done) {
         co_yield request;
     }

@@ -4,6 +4,7 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "app/modules/ConsentVelkoGameModule.h"
@@ -162,7 +163,7 @@ void PlayerSaveData::TryConsume(std::shared_ptr<Currency> currency, Action onCon
         module->SetAdvertisementCallbacks(currency, onConsumed, rewardedAdsFailed);
         Subsystem<IPlayerRuleServices>().SetSoundPaused(true);
         if (editor) {
-            request_helper_detail::StartHosted(FakeAdvert());
+            StartOnGameManager(FakeAdvert());
             return;
         }
         if (!ShowRewardedAd(network)) {
@@ -185,7 +186,7 @@ void PlayerSaveData::TryConsume(std::shared_ptr<Currency> currency, Action onCon
         }
     };
     if (IsKeyCurrency(kind)) {
-        request_helper_detail::StartHosted(GameHelper::Poll([pay, callerAdsFailed](bool reachable) {
+        StartOnGameManager(GameHelper::Poll([pay, callerAdsFailed](bool reachable) {
             if (reachable) {
                 pay();
             } else {
@@ -244,7 +245,7 @@ void PlayerSaveData::InitializeAllRewardedAdNetworks()
             }
         }
     }
-    request_helper_detail::StartHosted(PreloadAfterDelay());
+    StartOnGameManager(PreloadAfterDelay());
 }
 
 void PlayerSaveData::LoadAllRewardedAdNetworks()

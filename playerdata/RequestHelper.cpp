@@ -114,14 +114,6 @@ void JournalRemove(const RequestChangelog& entry)
     }
 }
 
-engine::Coroutine StartHosted(engine::Routine routine)
-{
-    if (GameManager* manager = GameManager::Instance()) {
-        return manager->StartCoroutine(std::move(routine));
-    }
-    return engine::Routines::StartFree(std::move(routine));
-}
-
 VelkoCore::RESTParams CompressionParams(VelkoCompressionType type)
 {
     switch (type) {
@@ -329,7 +321,7 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
 
 engine::Coroutine RequestHelperBase::RequestLoadUntyped(RecordCallback onLoaded)
 {
-    return helper::StartHosted(LoadRoutine(std::move(onLoaded)));
+    return StartOnGameManager(LoadRoutine(std::move(onLoaded)));
 }
 
 engine::Routine RequestHelperBase::LoadRoutine(RecordCallback onLoaded)
@@ -460,13 +452,6 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
 
 namespace {
 
-// The worker-thread save's reports, written to the engine log as errors of
-// exception kind.
-class SaveReport : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // What the form job of one worker-thread save hands back. Written by the
 // worker only; read by the main thread only once Done is set.
 struct PreparedSave {
@@ -543,7 +528,7 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     }
     const std::int32_t stampB = record->GetVersion() + 1;
     if (stampB != stampA || stampB != prepared->StampT) {
-        engine::Debug::LogException(SaveReport(
+        engine::Debug::LogException(helper::SaveReport(
             fmt::format("[v2-changelog] A{} - B{} - T{}", stampA, stampB, prepared->StampT)));
         record->Commit(CommitState::Failed, copy);
         engine::Routine rerun = SaveDataWithoutThreads(partial, onSaved, autoStart);
@@ -581,7 +566,7 @@ engine::Routine RequestHelperBase::FailThreadedSave(std::shared_ptr<IRESTRequest
     bool timedOut, std::exception_ptr error, bool partial, std::function<void(int)> onSaved, bool autoStart)
 {
     const TableSaveSettings settings = TableSaveSettings::Current();
-    engine::Debug::LogException(SaveReport(fmt::format(
+    engine::Debug::LogException(helper::SaveReport(fmt::format(
         "[v2] Saving Failed - {} - t/o={}, exception={}", _setPath, timedOut ? "True" : "False", error ? "True" : "False")));
     if (error) {
         engine::Debug::LogException(error);

@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -250,8 +251,13 @@ private:
 
 namespace request_helper_detail {
 
-// Starts `routine` on the game manager's object, or free without one.
-engine::Coroutine StartHosted(engine::Routine routine);
+// A failed save's report, written to the engine log as an error of exception
+// kind.
+class SaveReport : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The query pair asking for a compressed answer ("lz4", "zstd" or "zlib"
 // with "1"), none for VelkoCompressionType::None.
 VelkoCore::RESTParams CompressionParams(VelkoCompressionType type);

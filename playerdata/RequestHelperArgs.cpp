@@ -1,5 +1,6 @@
 #include "playerdata/RequestHelperArgs.h"
 
+#include "app/GameManager.h"
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
@@ -71,11 +72,6 @@ struct PreparedArgsSave {
     std::int32_t StampT = 0;
     std::exception_ptr Error;
     std::atomic<bool> Done{false};
-};
-
-class SaveReport : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 }  // namespace
@@ -294,7 +290,7 @@ engine::Routine RequestHelperBaseArgs::Reconcile(std::vector<RequestChangelog>* 
 
 engine::Coroutine RequestHelperBaseArgs::RequestDeleteData(std::function<void(int)> onDeleted, ParamArgs paramArgs)
 {
-    return helper::StartHosted(DeleteRoutine(std::move(onDeleted), std::move(paramArgs)));
+    return StartOnGameManager(DeleteRoutine(std::move(onDeleted), std::move(paramArgs)));
 }
 
 engine::Routine RequestHelperBaseArgs::DeleteRoutine(std::function<void(int)> onDeleted, ParamArgs paramArgs)
@@ -435,7 +431,7 @@ engine::Routine RequestHelperBaseArgs::SaveDataUsingThreads(ParamArgs paramArgs,
     const bool done = settings.SaveDataWithThreadsTimeoutInSeconds > 0.0 &&
                       prepared->Done.load(std::memory_order_acquire);
     if (!done || prepared->Error) {
-        engine::Debug::LogException(SaveReport(fmt::format("[v2] Saving Failed - {} - t/o={}, exception={}, fallback={}",
+        engine::Debug::LogException(helper::SaveReport(fmt::format("[v2] Saving Failed - {} - t/o={}, exception={}, fallback={}",
             _setPath, done ? "False" : "True", "False", done ? "True" : "False")));
         if (done) {
             engine::Debug::LogException(prepared->Error);
@@ -454,7 +450,7 @@ engine::Routine RequestHelperBaseArgs::SaveDataUsingThreads(ParamArgs paramArgs,
     const std::int32_t stampB = record ? record->GetVersion() + 1 : 0;
     if (stampB != stampA || stampB != prepared->StampT) {
         engine::Debug::LogException(
-            SaveReport(fmt::format("[v2-changelog] A{} - B{} - T{}", stampA, stampB, prepared->StampT)));
+            helper::SaveReport(fmt::format("[v2-changelog] A{} - B{} - T{}", stampA, stampB, prepared->StampT)));
         if (record) {
             record->Commit(CommitState::Failed, copy);
         }

@@ -47,14 +47,6 @@ Ref<RewardMenuScreen>& LastScreen()
     return screen;
 }
 
-engine::Coroutine StartOnGameManager(engine::Routine routine)
-{
-    if (GameManager* manager = GameManager::Instance()) {
-        return manager->StartCoroutine(std::move(routine));
-    }
-    return engine::Routines::StartFree(std::move(routine));
-}
-
 template <class T>
 Ref<T> FindPart(engine::Transform* root, const char* path)
 {

@@ -170,14 +170,6 @@ bool BlueprintIsNew(std::int32_t internalBlueprintId)
     return false;
 }
 
-engine::Coroutine StartOnGameManager(engine::Routine routine)
-{
-    if (GameManager* manager = GameManager::Instance()) {
-        return manager->StartCoroutine(std::move(routine));
-    }
-    return engine::Routines::StartFree(std::move(routine));
-}
-
 // The filler count (lower, upper) of a multi-item generator: its count
 // range less the S guaranteed items, plus the R chance entries.
 glm::ivec2 FillerRange(const MultiRandomItemDrop& multi, std::int64_t s, std::int64_t r)

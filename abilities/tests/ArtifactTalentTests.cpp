@@ -3,9 +3,12 @@
 // the battle effects.
 #include "abilities/talents/ArtifactEffects.h"
 #include "abilities/talents/ArtifactTalents.h"
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "items/Artifact.h"
 #include "items/ItemData.h"
 #include "items/ItemPrefabData.h"

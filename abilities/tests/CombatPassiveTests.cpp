@@ -5,7 +5,7 @@
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/projectiles/ProjectileData.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "framework/SeedRandom.h"
 
 #include <gtest/gtest.h>

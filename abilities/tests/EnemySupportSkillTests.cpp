@@ -3,6 +3,7 @@
 // while its cast lasts, and the poison cloud left at a death.
 #include "abilities/skills/EnemySupportSkills.h"
 #include "abilities/tests/SkillUnitsFixture.h"
+#include "combat/effects/AreaEffect.h"
 #include "combat/weapons/UnitWeapon.h"
 
 namespace Valdrenn::testing {

@@ -3,12 +3,14 @@
 // and the kinds with their own rules and known values.
 #include "abilities/ItemEffectAction.h"
 #include "abilities/itemeffects/ItemEffectKinds.h"
+#include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "framework/SeedRandom.h"
 #include "items/ItemData.h"
 

@@ -4,6 +4,8 @@
 #include "abilities/tests/SkillUnitsFixture.h"
 #include "combat/effects/StatEffects.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -2,8 +2,9 @@
 // the display record's difference, and the two composite passives.
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/CompositePassives.h"
+#include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "screens/shop/PetData.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // hooks alone.
 #include "abilities/skills/SelfSkills.h"
 #include "abilities/tests/SkillUnitsFixture.h"
+#include "combat/effects/AreaEffect.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/weapons/UnitWeapon.h"

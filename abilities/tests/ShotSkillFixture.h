@@ -1,11 +1,12 @@
 // The skill tests' fixture: the projectile fixture's units and templates
 // with the shooter at the origin, and skills given to a unit as its talent
-// copy would give them (values loaded, Init, the rune, LateInit).
+// copy would give them (values loaded, Init, the rune, LateInit). Bodies
+// in ShotSkillFixture.cpp.
 #pragma once
 
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 
 #include <memory>
 
@@ -13,11 +14,7 @@ namespace Valdrenn::testing {
 
 class SkillTest : public ProjectileTest {
 protected:
-    SkillTest()
-    {
-        shooter->transform()->SetPosition(glm::vec3(0.0f));
-        shooter->LastTransformPosition = glm::vec3(0.0f);
-    }
+    SkillTest();
 
     // The skill A of `talent` on `unit`, listed in its Abilities, with the
     // test bullet and zone as its templates.
@@ -37,26 +34,12 @@ protected:
     }
 
     // An enemy at `position` (its cached position set too).
-    TestUnit* Enemy(const glm::vec3& position)
-    {
-        TestUnit* unit = Body(position, teams->EnemyTeam());
-        unit->LastTransformPosition = position;
-        return unit;
-    }
+    TestUnit* Enemy(const glm::vec3& position);
 
-    float DamageOn(Unit* unit)
-    {
-        float total = 0;
-        for (const ReceivedHit& hit : HitsOn(unit)) total += hit.hit.AmountDamage > 0 ? hit.hit.AmountDamage : 0;
-        return total;
-    }
+    float DamageOn(Unit* unit);
 
     // Steps until `seconds` of game time have passed.
-    void RunFor(double seconds)
-    {
-        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-        engine.StepFrames(frames);
-    }
+    void RunFor(double seconds);
 };
 
 }  // namespace Valdrenn::testing

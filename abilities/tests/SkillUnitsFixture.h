@@ -2,14 +2,14 @@
 // on the player and enemy teams and its pooled bullet and zone templates,
 // a way to give a unit a skill from a talent (and rune) as the talent's
 // grant does, and routines run on the pool manager stepped by frames.
+// Bodies in SkillUnitsFixture.cpp.
 #pragma once
 
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/engine/Coroutine.h"
 
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,11 +17,7 @@ namespace Valdrenn::testing {
 
 class SkillUnitsTest : public ProjectileTest {
 protected:
-    SkillUnitsTest()
-    {
-        shooter->transform()->SetPosition(glm::vec3(0.0f));
-        shooter->LastTransformPosition = glm::vec3(0.0f);
-    }
+    SkillUnitsTest();
 
     // The skill A of `unit` from talent T (and `rune`), bound, set up and
     // listed among the unit's abilities.
@@ -40,24 +36,13 @@ protected:
     }
 
     // A unit at `position` whose cached position is set too.
-    TestUnit* At(const glm::vec3& position, const std::shared_ptr<Team>& team, float maxHealth = 100)
-    {
-        TestUnit* unit = Body(position, team);
-        unit->statsToInstall.MaxHealth = maxHealth;
-        unit->UpdateUnitStats(true);
-        unit->LastTransformPosition = position;
-        return unit;
-    }
+    TestUnit* At(const glm::vec3& position, const std::shared_ptr<Team>& team, float maxHealth = 100);
 
     // Starts the routine on the pool manager and steps `frames` frames.
-    void Run(engine::Routine routine, int frames = 1)
-    {
-        routines.push_back(pools->StartCoroutine(std::move(routine)));
-        engine.StepFrames(frames);
-    }
+    void Run(engine::Routine routine, int frames = 1);
 
     // Steps frames until `seconds` of game time have passed.
-    void Advance(float seconds) { engine.StepFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
+    void Advance(float seconds);
 
     std::vector<engine::Coroutine> routines;
 };

@@ -5,8 +5,9 @@
 #include "abilities/ItemPerk.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "framework/Seam.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // The talent tree record: unlock rules written into the talents after a
 // load, and the level-up drops of what unlocks between two levels.
 #include "abilities/talents/CompositePassives.h"
+#include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "items/AbilityDrops.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
+#include "combat/effects/AreaEffect.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "framework/Seam.h"

@@ -1,7 +1,8 @@
 // The grenade on a weapon unit: the gun is put away for the throw and comes
 // back when the cast finishes or is interrupted.
 #include "abilities/skills/ThrowSkills.h"
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
+#include "combat/weapons/WeaponVisual.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -3,9 +3,10 @@
 // damage by weapon type, and the enemy attacks' move types.
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AreaEffect.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"

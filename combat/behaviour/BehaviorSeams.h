@@ -12,6 +12,7 @@
 #pragma once
 
 #include "combat/Fwd.h"
+#include "framework/Seam.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Fwd.h"
@@ -116,5 +117,8 @@ public:
     // A battle map is in play; default false.
     virtual bool IsInGame() { return false; }
 };
+
+// The installed cast answers; the defaults when none is installed.
+inline IBehaviorCasting& BehaviorCasting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
 
 }  // namespace Valdrenn

@@ -23,7 +23,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::BehaviorCompletionCondition, Valdrenn::MoveToTa
 namespace Valdrenn {
 
 namespace {
-IBehaviorCasting& Casting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
 float Now() { return engine::Time::time(); }
 }  // namespace
 
@@ -238,7 +237,7 @@ void CastBehaviorCondition::Setup(Valdrenn::Unit& unit)
     _moveToTargetBehaviorCondition->DistanceType = MoveDistanceType::Fixed;
     float range = 0;
     if (UnitAbility* found = _foundAbility.get()) {
-        range = Casting().GetAbilityCastRange(*found);
+        range = BehaviorCasting().GetAbilityCastRange(*found);
     }
     _moveToTargetBehaviorCondition->Distance = range > 0 ? range : unit.AttackRange();
     _moveToTargetBehaviorCondition->Setup(unit);
@@ -267,7 +266,7 @@ Valdrenn::Unit* CastBehaviorCondition::CurrentTarget() const
 bool CastBehaviorCondition::PreferredAvailable() const
 {
     UnitAbility* ability = _preferredAbility.get();
-    return ability != nullptr && Casting().IsAvailable(*ability);
+    return ability != nullptr && BehaviorCasting().IsAvailable(*ability);
 }
 
 bool CastBehaviorCondition::CanExecute()
@@ -279,7 +278,7 @@ bool CastBehaviorCondition::CanExecute()
     if (unit == nullptr) {
         return false;
     }
-    IBehaviorCasting& casting = Casting();
+    IBehaviorCasting& casting = BehaviorCasting();
     if (DefaultAbility) {
         const UnitBehavior* behavior = Behavior();
         if (behavior == nullptr || behavior->Target() == nullptr) {
@@ -324,7 +323,7 @@ void CastBehaviorCondition::TryCast()
     if (ability == nullptr) {
         return;
     }
-    IBehaviorCasting& casting = Casting();
+    IBehaviorCasting& casting = BehaviorCasting();
     casting.SetPreferredTarget(*ability, target);
     if (!HasActiveAbility() && (ability->IsDefaultWeaponAbility() || casting.CanCast(*ability))) {
         behavior->SetUnitState(UnitState::Casting);

@@ -32,7 +32,6 @@
 namespace Valdrenn {
 
 namespace {
-IBehaviorCasting& Casting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
 
 constexpr float kTargetSearchInterval = 0.2f;
 
@@ -196,7 +195,7 @@ std::int32_t TalentSpentAtLevel(const BaseAbilityTalentAction& talent, std::int3
             continue;
         }
         if (unlock.UnlockTalentAction) {
-            spent += Casting().TalentUpAmount(*unlock.UnlockTalentAction).value_or(0);
+            spent += BehaviorCasting().TalentUpAmount(*unlock.UnlockTalentAction).value_or(0);
         }
     }
     return spent;
@@ -208,7 +207,7 @@ void GiveClone(Unit& owner, const std::shared_ptr<TalentAction>& clone)
     if (ability == nullptr) {
         return;
     }
-    if (Casting().GiveAbility(owner, *ability, TalentSpentAtLevel(*ability, owner.Level))) {
+    if (BehaviorCasting().GiveAbility(owner, *ability, TalentSpentAtLevel(*ability, owner.Level))) {
         ability->LateInit(owner);
     }
 }
@@ -232,7 +231,7 @@ void UnitBehavior::OnInstantiated()
         if (!entry) {
             continue;
         }
-        if (const auto required = Casting().RequiredLevel(*entry); required && *required > owner->Level) {
+        if (const auto required = BehaviorCasting().RequiredLevel(*entry); required && *required > owner->Level) {
             continue;
         }
         GiveClone(*owner, entry->Clone(self, owner->CharacterData, entry->OverrideRune));
@@ -329,7 +328,7 @@ void UnitBehavior::UpdateBehaviour()
             cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (now >= Casting().CanCastTime(*ability)) {
+        if (now >= BehaviorCasting().CanCastTime(*ability)) {
             cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
             owner->UnitAbilityReadyEvent.Invoke(ability);
             continue;
@@ -376,7 +375,7 @@ void UnitBehavior::UpdateCastAbility()
     if (owner == nullptr) {
         return;
     }
-    IBehaviorCasting& casting = Casting();
+    IBehaviorCasting& casting = BehaviorCasting();
     const auto prepare = [&](UnitAbility& ability) {
         if (engine::Time::time() >= casting.CanCastTime(ability) && casting.HasEnoughEnergy(ability) &&
             casting.RequireTarget(ability)) {
@@ -516,7 +515,7 @@ void UnitBehavior::SetCastOrIdleOrMove(bool forceIdle)
     const bool moving = CurrentUnitState() == UnitState::Moving;
     if (queued == nullptr) {
         SetUnitState(moving && !forceIdle ? UnitState::Moving : UnitState::Idle);
-    } else if (Casting().IsAvailable(*queued)) {
+    } else if (BehaviorCasting().IsAvailable(*queued)) {
         SetUnitState(UnitState::Casting);
     } else {
         SetUnitState(moving ? UnitState::Moving : UnitState::Idle);

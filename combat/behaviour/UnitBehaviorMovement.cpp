@@ -29,7 +29,6 @@
 namespace Valdrenn {
 
 namespace {
-IBehaviorCasting& Casting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
 
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
@@ -67,7 +66,7 @@ bool HeldByCast(const UnitBehavior& behavior, const Unit& owner, bool directMove
     if (active == nullptr || active->IsEnding()) {
         return false;
     }
-    IBehaviorCasting& casting = Casting();
+    IBehaviorCasting& casting = BehaviorCasting();
     if (!casting.NonInterruptable(*active)) {
         return false;
     }
@@ -160,7 +159,7 @@ void UnitBehavior::JoystickStep(const glm::vec3& position)
     const GameJoystickSettings& joystick = JoystickSettings();
     const float now = engine::Time::time();
     const UnitAbility* attack = owner->DefaultAbility.get();
-    const bool attackCooling = attack != nullptr && now < Casting().CanCastTime(*attack);
+    const bool attackCooling = attack != nullptr && now < BehaviorCasting().CanCastTime(*attack);
     if (!IsHoldingDefaultAttack() &&
         (now >= DefaultAttackReleaseTime() + joystick.JoystickHeroRotationReleaseTime || attackCooling)) {
         if (Target() == nullptr) {

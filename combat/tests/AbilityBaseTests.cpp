@@ -7,8 +7,9 @@
 #include "abilities/perks/ItemPerkKinds.h"
 #include "abilities/talents/AbilityTalentAction.h"
 #include "abilities/talents/CombatPassives.h"
+#include "combat/effects/AreaEffect.h"
 #include "combat/particles/BattleParticles.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/ParticleSystem.h"
 

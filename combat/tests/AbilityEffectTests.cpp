@@ -1,8 +1,9 @@
+#include "app/GameManagerData.h"
 #include "combat/effects/AbilityEffect.h"
 
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/Feedback.h"
 

@@ -1,9 +1,11 @@
+#include "combat/effects/AreaEffect.h"
 #include "combat/projectiles/ProjectileAbility.h"
+#include "platform/physics/Physics.h"
 
 #include "abilities/UnitAbility.h"
 #include "abilities/perks/ItemPerkKinds.h"
 #include "combat/particles/BattleParticles.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "framework/VelkoEngine.h"
 #include "platform/media/ParticleSystem.h"
 

@@ -4,7 +4,7 @@
 // battle when it dies.
 #include "combat/behaviour/AllyBehaviors.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "combat/units/InteractableAlly.h"
 
 namespace Valdrenn::testing {

@@ -2,7 +2,8 @@
 // layers, the flinch on hits, and the weight helper.
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/effects/AbilityEffect.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
+#include "platform/animation/Animancer.h"
 #include "platform/engine/assets/AssetCatalog.h"
 
 namespace Valdrenn::testing {

@@ -1,6 +1,7 @@
 #include "combat/effects/AreaEffect.h"
+#include "platform/physics/Physics.h"
 
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/media/ParticleSystem.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "combat/particles/BattleParticles.h"
 
 #include "app/GameManager.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/ParticleSystem.h"
 

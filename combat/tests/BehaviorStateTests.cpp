@@ -1,8 +1,9 @@
 // Behaviour states: the retry, break and cooldown rules of a state's run,
 // the copies units get of their design data's script, and the cast, move
 // and flee conditions.
+#include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/serializer/Describe.h"
 

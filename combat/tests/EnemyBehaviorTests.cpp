@@ -1,9 +1,11 @@
 // Melee and caster enemies in a small battle: aggro, the script that walks
 // them into range and casts, their state transitions, enrage, and the path
 // requests of a chase that cannot reach its target.
+#include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "combat/units/EnemyUnits.h"
+#include "platform/navigation/AIPath.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -1,19 +1,20 @@
 // The hero tests' battle: the weapon tests' map with heroes built in code
 // (solvers, a gun, both unit cameras, a head with a child, a swirl), and a
-// battle screen that records the calls of the hero.
+// battle screen that records the calls of the hero. Bodies in HeroFixture.cpp.
 #pragma once
 
 #include "combat/hero/Hero.h"
 #include "combat/hero/HeroSeams.h"
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
 #include "framework/Seam.h"
-#include "platform/media/Cameras.h"
-#include "platform/media/ParticleSystem.h"
 
 #include <string>
 #include <vector>
 
 namespace Valdrenn::testing {
+
+// Instantiated once, in HeroFixture.cpp.
+extern template class Fixed<Hero>;
 
 using FixedHero = Fixed<Hero>;
 
@@ -21,8 +22,8 @@ class RecordingHeroScreen : public IHeroBattleScreen {
 public:
     std::vector<Unit*> abilityBinds;
     std::vector<bool> buttonClickable;
-    void SetAbilities(Unit& hero) override { abilityBinds.push_back(&hero); }
-    void SetPerspectiveButtonClickable(bool clickable) override { buttonClickable.push_back(clickable); }
+    void SetAbilities(Unit& hero) override;
+    void SetPerspectiveButtonClickable(bool clickable) override;
 };
 
 class HeroTest : public WeaponTest {
@@ -32,45 +33,22 @@ protected:
     template <class B = WeaponUnitBehavior>
     FixedHero* MakeHero(glm::vec3 position, bool player = true, const std::string& name = "Hero")
     {
-        auto* object = engine::GameObject::Create(name);
-        object->transform()->SetPosition(position);
-        for (const char* solver : {"AimIK", "LookAtIK", "LimbIK", "FullBodyBipedIK", "SecondHandOnGun"}) {
-            engine::GameObject::Create(solver, object->transform())->AddComponent<engine::IKSolver>();
-        }
-        Gun(*object, false);
-        object->AddComponent<engine::CapsuleCollider>()->SetCenter(glm::vec3(0, 1, 0));
-        object->AddComponent<engine::AIPath>();
-        object->AddComponent<engine::AnimancerComponent>();
-        auto* hero = object->AddComponent<FixedHero>();
-        hero->IdleClip = MadeClip("idle", 1);
-        hero->MoveClip = MadeClip("move", 1);
-        hero->AimIdle = MadeClip("aim-idle", 1);
-        hero->AimClips = {MadeClip("aim-low", 1), MadeClip("aim-high", 1)};
-        for (const char* clip : {"strafe-stand", "strafe-back", "strafe-left", "strafe-right", "strafe-forward"}) {
-            hero->AimMoveClips.push_back(MadeClip(clip, 1));
-        }
-        object->template AddComponent<B>();
-        auto camera = [&](const char* cameraName) {
-            auto* child = engine::GameObject::Create(cameraName, object->transform());
-            return engine::Ref<engine::VirtualCamera>(child->AddComponent<engine::VirtualCamera>());
-        };
-        hero->UnitCameraThirdPerson = camera("ThirdPersonCamera");
-        hero->UnitCameraFirstPerson = camera("FirstPersonCamera");
-        auto* head = engine::GameObject::Create("Head", object->transform());
-        engine::GameObject::Create("Hair", head->transform());
-        hero->HeadTransform = engine::Ref<engine::Transform>(head->transform());
-        auto* swirl = engine::GameObject::Create("Swirl", object->transform());
-        hero->Swirl = engine::Ref<engine::ParticleSystem>(swirl->AddComponent<engine::ParticleSystem>());
-        engine::GameObject::Create("SwirlSparks", swirl->transform())->AddComponent<engine::ParticleSystem>();
-        hero->SetTeam(teams->PlayerTeam());
-        if (player) battle.hero = hero;
-        engine::Routines::StartFree(hero->InitializeAnimancerUnit());
-        engine.Step();
+        FixedHero* hero = HeroUnit(position, name);
+        hero->gameObject()->template AddComponent<B>();
+        FinishHero(*hero, player);
         return hero;
     }
 
     RecordingHeroScreen screen;
     VelkoCore::ScopedSeam<IHeroBattleScreen> screenInstalled{screen};
+
+private:
+    // MakeHero before its behaviour: the object, solvers, gun, capsule, path
+    // agent, animation player and the hero with its clips.
+    static FixedHero* HeroUnit(glm::vec3 position, const std::string& name);
+    // MakeHero after its behaviour: cameras, head, swirl, team, the player's
+    // hero, and the animation set-up run now.
+    void FinishHero(FixedHero& hero, bool player);
 };
 
 }  // namespace Valdrenn::testing

@@ -1,6 +1,11 @@
 // The hero's kit loading, continued: utilities and their points, stage-level
 // abilities, mergeable artifact effects, a second Init of a pooled hero, and
 // the item rules read from the kit.
+#include "abilities/ItemPerkAction.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
+#include "abilities/perks/ItemPerkKinds.h"
+#include "abilities/weapons/WeaponItemRules.h"
+#include "app/GameManagerData.h"
 #include "combat/tests/HeroKitFixture.h"
 
 namespace Valdrenn::testing::hero_kit {

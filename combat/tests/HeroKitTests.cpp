@@ -1,6 +1,9 @@
 // The hero's kit loading: which copies of the design data it makes, in which
 // order, into which lists: active skills and their runes, the default attack,
 // and the passives of the build, skin and pet.
+#include "abilities/weapons/DefaultWeaponAbility.h"
+#include "abilities/weapons/WeaponAttackTalents.h"
+#include "app/GameDataRecords.h"
 #include "combat/tests/HeroKitFixture.h"
 
 namespace Valdrenn::testing::hero_kit {

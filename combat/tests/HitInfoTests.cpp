@@ -1,10 +1,11 @@
+#include "app/GameManagerData.h"
 #include "combat/units/HitInfo.h"
 
 #include "abilities/UnitAbility.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "platform/media/Feedback.h"
 
 namespace Valdrenn::testing {

@@ -1,7 +1,7 @@
 // Movement orders: path orders through the agent, joystick steps with the
 // grid test and sliding along walls, and the guards of a running cast.
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 
 namespace Valdrenn::testing {
 namespace {

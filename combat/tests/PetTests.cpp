@@ -3,6 +3,8 @@
 // spot when the hero has no target.
 #include "combat/hero/Pet.h"
 #include "combat/tests/HeroFixture.h"
+#include "platform/animation/Animancer.h"
+#include "platform/navigation/AIPath.h"
 
 namespace Valdrenn::testing {
 namespace {

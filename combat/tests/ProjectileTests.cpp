@@ -1,9 +1,11 @@
 #include "combat/projectiles/HeroProjectile.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 #include "abilities/ItemPerkAction.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/ProjectileFixture.h"
+#include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/UnitWeapon.h"
 

@@ -1,6 +1,7 @@
+#include "app/ObjectPoolManager.h"
 #include "combat/units/SpawnInfo.h"
 
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 #include "platform/engine/Prefab.h"
 
 namespace Valdrenn::testing {

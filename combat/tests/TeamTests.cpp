@@ -1,7 +1,7 @@
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 
 namespace Valdrenn::testing {
 namespace {

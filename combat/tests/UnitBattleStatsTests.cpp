@@ -2,7 +2,7 @@
 // shield split, heals (wave heals once), regeneration, and recordings
 // started and stopped again on one reused unit.
 #include "battle/GameStatistics.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 
 #include <memory>
 

@@ -1,8 +1,10 @@
 // The behaviour core: target search, the casting loop's order and gates,
 // cooldown events, sight and facing tests, and the death clean-up.
+#include "app/ObjectPoolManager.h"
 #include "combat/behaviour/EnemyBehaviors.h"
-#include "combat/tests/BehaviourFixture.h"
+#include "combat/testing/BehaviourFixture.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "platform/physics/Physics.h"
 
 namespace Valdrenn::testing {
 namespace {

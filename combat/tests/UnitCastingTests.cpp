@@ -6,7 +6,7 @@
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "framework/Seam.h"
 #include "platform/animation/Animancer.h"
 #include "platform/engine/Time.h"

@@ -1,10 +1,11 @@
+#include "app/GameManagerData.h"
 #include "combat/units/Unit.h"
 
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AbilityEffectTypes.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "platform/media/Feedback.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
+#include "app/GameManagerData.h"
 #include "combat/UnitData.h"
 
-#include "combat/tests/CombatFixture.h"
+#include "combat/testing/CombatFixture.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -1,11 +1,12 @@
 // The mitigation chain's focus and level-difference steps, the stun, the
 // dimension immunity and the extras of the death handling.
 #include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
 #include "app/UnitGroupRecords.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"

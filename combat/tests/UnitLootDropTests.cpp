@@ -1,6 +1,15 @@
 // The kill reward, continued: currencies fitted to the level with their coin
 // burst, conditional and empty entries, blueprints, and the deaths that pay it.
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "combat/particles/VelkoParticle.h"
 #include "combat/tests/UnitLootFixture.h"
+#include "items/Blueprint.h"
+#include "items/ConditionalDropable.h"
+#include "items/CurrencyKinds.h"
+#include "items/DropKinds.h"
+#include "items/RandomDrops.h"
+#include "platform/media/ParticleSystem.h"
 
 namespace Valdrenn::testing::unit_loot {
 namespace {

@@ -1,28 +1,33 @@
 // The kill-reward test set-up: a unit that can drop, a battle context that
-// records the grants, and the drop templates the tests roll.
+// records the grants, and the drop templates the tests roll. Bodies in
+// UnitLootFixture.cpp.
 #pragma once
 
+#include "app/AnimationCurve.h"
+#include "combat/testing/UnitFixture.h"
 #include "combat/units/UnitLoot.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "battle/LevelManager.h"
-#include "combat/particles/VelkoParticle.h"
-#include "combat/tests/UnitFixture.h"
-#include "items/Blueprint.h"
-#include "items/ConditionalDropable.h"
-#include "items/CurrencyKinds.h"
-#include "items/DropKinds.h"
-#include "items/GameHelper.h"
-#include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
-#include "items/RandomDrops.h"
-#include "items/RandomItemDrop.h"
-#include "items/pickup/ItemDropHolder.h"
-#include "platform/engine/assets/Asset.h"
-#include "platform/media/Audio.h"
-#include "platform/media/ParticleSystem.h"
-#include "ui/MusicManager.h"
-#include <limits>
+#include "framework/DropTable.h"
+#include "items/ItemEnums.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Valdrenn {
+class Currency;
+class Gold;
+class IDropable;
+class ItemData;
+class ItemDropHolder;
+class LevelManager;
+class RandomItemDrop;
+}  // namespace Valdrenn
 
 namespace Valdrenn::testing::unit_loot {
 
@@ -45,112 +50,31 @@ public:
     std::vector<std::shared_ptr<Currency>> currencies;
     std::optional<float> trial;
     const ItemDropHolder* pickupTemplate = nullptr;
-    void AddHeroExperience(std::int32_t amount) override { experience.push_back(amount); }
-    void AddHeroItem(const std::shared_ptr<ItemData>& item) override { items.push_back(item); }
-    void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override { currencies.push_back(currency); }
-    std::optional<float> TrialExperienceMultiplier() override { return trial; }
-    const ItemDropHolder* ItemDropHolderPrefab() override { return pickupTemplate; }
+    void AddHeroExperience(std::int32_t amount) override;
+    void AddHeroItem(const std::shared_ptr<ItemData>& item) override;
+    void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
+    std::optional<float> TrialExperienceMultiplier() override;
+    const ItemDropHolder* ItemDropHolderPrefab() override;
 };
 
-inline AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points)
-{
-    AnimationCurve curve;
-    for (const auto& [time, value] : points) curve.keys.push_back({time, value, 0, 0});
-    return curve;
-}
-
-inline std::shared_ptr<Gold> GoldTemplate(glm::ivec2 range)
-{
-    auto gold = std::make_shared<Gold>();
-    gold->Type = Currency::DropType::MinMax;
-    gold->MinMaxValue = range;
-    return gold;
-}
-
-inline std::shared_ptr<RandomItemDrop> HelmetDrop(Rarities rarity)
-{
-    auto drop = std::make_shared<RandomItemDrop>();
-    drop->ItemId = 1;
-    drop->ItemTypes = ItemTypes::Helmet;
-    drop->Rarity = rarity;
-    drop->ItemLevelRange = glm::ivec2(10, 10);
-    return drop;
-}
+AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points);
+std::shared_ptr<Gold> GoldTemplate(glm::ivec2 range);
+std::shared_ptr<RandomItemDrop> HelmetDrop(Rarities rarity);
 
 class UnitLootTest : public UnitTest {
 protected:
-    UnitLootTest()
-    {
-        UnitData looter;
-        looter.FriendlyName = "Looter";
-        // Evaluated at its keys only, where a curve gives the key's value exactly.
-        looter.ExperiencePerKillCurve = Curve({{10, 100}, {20, 300}});
-        configuration->Unit->UnitDataList.emplace_back(kLooterGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(looter));
-        configuration->Game->MaxDropsPerStage = 2;
-        configuration->Game->MaxItemLevel = 100;
-        AddHelmetTemplate();
-        levels->ExperienceKillPenaltyCurve = Curve({{-5, 0.5f}, {0, 1}, {5, 2}});
-        levels->EnemyDropTableNew = std::make_shared<DropableTable>();
-        engine::AssetCatalog::RegisterTemplate(kCoinsGuid, "Fx/Coins", engine::Prefab("Coins", [](engine::GameObject& root) {
-            root.AddComponent<DefaultVelkoParticle>();
-            engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
-        }));
+    UnitLootTest();
+    ~UnitLootTest() override;
 
-        levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-        levelManager->CurrentMap = std::make_shared<Map>();
-        levelManager->CurrentMap->CurrentStage = std::make_shared<MapStage>();
-
-        hero = MakeUnit("Hero");
-        hero->Level = 10;
-        lootBattle.playerHero = hero;
-        engine.StepFrames(3);
-    }
-    ~UnitLootTest() override { ItemDropHolder::DropsOnGround().clear(); }
-
-    void AddHelmetTemplate()
-    {
-        GameHelper::CachedDropTable() = {};
-        auto& items = *configuration->Item;
-        auto prefab = std::make_shared<ItemPrefabData>();
-        prefab->Id = 1;
-        prefab->Name = "Cap";
-        prefab->ItemType = ItemTypes::Helmet;
-        prefab->CanDrop = true;
-        prefab->MinMaxItemLevel = {1, 100};
-        prefab->MainStat = std::make_shared<MainStat>();
-        prefab->MainStat->MainStatType = MainStat::MainStatTypes::Health;
-        prefab->MainStat->MinMaxValue = {10, 20};
-        items.Items[ItemTypes::Helmet].push_back(prefab);
-        items.CachedItemDict.clear();
-        items.EnemyUnitItemRarityDropTable = std::make_shared<VelkoCore::DropTable<Rarities>>();
-        items.EnemyUnitItemRarityDropTable->Add(Rarities::Common, 1.0);
-        items.EnemyUnitItemRarityDropTable->Add(Rarities::Mythic, 1.0);
-    }
+    void AddHelmetTemplate();
 
     // A living enemy at level 10 that may drop loot and experience.
-    LootUnit* Looter(const glm::vec3& at = {3.0f, 0.0f, 4.0f})
-    {
-        auto* object = engine::GameObject::Create("Looter");
-        object->transform()->SetPosition(at);
-        auto* unit = object->AddComponent<LootUnit>();
-        unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kLooterGuid));
-        unit->Level = 10;
-        unit->CanDropLoot = true;
-        unit->CanDropExp = true;
-        unit->LastUpperChestTransformPosition = at + glm::vec3(0.0f, 1.5f, 0.0f);
-        unit->UnitStats.MaxHealth = 100;
-        unit->Health()->SetValue(100);
-        return unit;
-    }
+    LootUnit* Looter(const glm::vec3& at = {3.0f, 0.0f, 4.0f});
 
     // The enemy drop table holds only `drop`.
-    void Drops(std::shared_ptr<IDropable> drop)
-    {
-        levels->EnemyDropTableNew->Items.clear();
-        levels->EnemyDropTableNew->Add(std::move(drop), 1.0);
-    }
+    void Drops(std::shared_ptr<IDropable> drop);
 
-    std::vector<std::shared_ptr<IDropable>>& Collected() { return levelManager->CollectedItems; }
+    std::vector<std::shared_ptr<IDropable>>& Collected();
 
     LootBattle lootBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> lootInstalled{lootBattle};

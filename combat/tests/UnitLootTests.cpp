@@ -1,7 +1,18 @@
 // The kill reward: experience through the kill, penalty and trial factors,
 // who gets nothing, and item drops (pickups, the stage's item limit,
 // multi-item rolls).
+#include "app/GameDataManager.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "battle/LevelManager.h"
 #include "combat/tests/UnitLootFixture.h"
+#include "items/Blueprint.h"
+#include "items/CurrencyKinds.h"
+#include "items/DropData.h"
+#include "items/RandomItemDrop.h"
+#include "items/pickup/ItemDropHolder.h"
+#include "platform/media/Audio.h"
+#include "ui/MusicManager.h"
 
 namespace Valdrenn::testing::unit_loot {
 namespace {

@@ -1,4 +1,9 @@
-#include "combat/tests/UnitFixture.h"
+#include "app/GameManagerData.h"
+#include "combat/testing/UnitFixture.h"
+#include "combat/units/CombatUnits.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 
 namespace Valdrenn::testing {
 namespace {

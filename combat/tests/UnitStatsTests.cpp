@@ -6,14 +6,16 @@
 #include "abilities/ItemPerkAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "app/GameManager.h"
+#include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "app/settings/GameProgressionSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
-#include "combat/tests/UnitFixture.h"
+#include "combat/testing/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/services/MobileServices.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <functional>
 #include <limits>

@@ -1,4 +1,7 @@
-#include "combat/tests/UnitFixture.h"
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "app/ObjectPoolManager.h"
+#include "combat/testing/UnitFixture.h"
 
 namespace Valdrenn::testing {
 namespace {

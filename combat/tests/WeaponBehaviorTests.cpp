@@ -1,7 +1,10 @@
 // The weapon behaviour: automatic combat's target choice and switch, the
 // state machine's guards, strafing in manual combat, the hero's wave
 // targets, and the direction marker.
-#include "combat/tests/WeaponFixture.h"
+#include "app/GameManagerData.h"
+#include "combat/testing/WeaponFixture.h"
+#include "platform/animation/Animancer.h"
+#include "platform/navigation/AstarPath.h"
 
 #include "app/settings/GameJoystickSettings.h"
 #include "items/GameHelper.h"

@@ -1,6 +1,9 @@
 // The weapon unit: clip capacity, the animated reload and its timing, fire
 // points with dual wield, the aim-target push and the casting pose.
-#include "combat/tests/WeaponFixture.h"
+#include "combat/testing/WeaponFixture.h"
+#include "combat/weapons/WeaponVisual.h"
+#include "items/WeaponBodyItemPrefabData.h"
+#include "platform/animation/Animancer.h"
 
 namespace Valdrenn::testing {
 namespace {

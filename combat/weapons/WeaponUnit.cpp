@@ -22,10 +22,6 @@
 
 namespace Valdrenn {
 
-namespace {
-const glm::vec3 kParkedAimTarget(0.0f, 1.5f, 5.0f);
-}
-
 // ------------------------------------------------------------ IK helpers
 
 namespace WeaponIK {

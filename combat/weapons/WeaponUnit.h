@@ -44,6 +44,8 @@ void SetWeight(engine::IKSolver* solver, float weight);
 void SetTarget(engine::IKSolver* solver, engine::Transform* target);
 engine::Transform* Target(const engine::IKSolver* solver);
 void SetEnabled(engine::IKSolver* solver, bool enabled);
+// Local position of the aim target while nothing is aimed at.
+inline const glm::vec3 ParkedAimTarget(0.0f, 1.5f, 5.0f);
 }  // namespace WeaponIK
 
 class WeaponUnit : public AnimancerUnit {

@@ -37,13 +37,11 @@ namespace Valdrenn {
 
 namespace {
 
-const glm::vec3 kParkedAimTarget(0.0f, 1.5f, 5.0f);
 constexpr float kRadToDeg = 57.29578f;
 
 bool Dead(const Unit* unit) { return unit == nullptr || !unit->IsAlive(); }
 bool Final(UnitState state) { return state == UnitState::Death || state == UnitState::Victory; }
 
-IBehaviorCasting& Casting() { return VelkoCore::Seam<IBehaviorCasting>::Get(); }
 IBehaviorBattle& Battle() { return VelkoCore::Seam<IBehaviorBattle>::Get(); }
 
 bool KnownState(UnitState state)
@@ -140,7 +138,7 @@ void WeaponUnitBehavior::ParkAimTarget()
         return;
     }
     aim->SetParent(transform(), false);
-    aim->SetLocalPosition(kParkedAimTarget);
+    aim->SetLocalPosition(WeaponIK::ParkedAimTarget);
 }
 
 void WeaponUnitBehavior::PlaceAimTargetAt(const Unit* target)
@@ -381,7 +379,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorManual()
         if (offOrAtEnd()) {
             const UnitAbility* queued = owner->QueuedAbility.get();
             if (queued != nullptr && !queued->IsDefaultWeaponAbility() &&
-                (engine::Time::time() < Casting().CanCastTime(*queued) || !Casting().HasEnoughEnergy(*queued))) {
+                (engine::Time::time() < BehaviorCasting().CanCastTime(*queued) || !BehaviorCasting().HasEnoughEnergy(*queued))) {
                 FindClosestEnemyInRange(false);
             }
             if (Target() == nullptr && !owner->CurrentActiveAbility) {
@@ -519,7 +517,7 @@ void WeaponUnitBehavior::ApplyUnitState(UnitState state)
         if (CurrentManualMoveMode == ManualMoveMode::ClickToMove && owner != nullptr) {
             UnitAbility* queued = owner->QueuedAbility.get();
             const Unit* target = Target();
-            walk = queued != nullptr && Casting().RequireTarget(*queued) && !Dead(target) && !InAttackReach(target) &&
+            walk = queued != nullptr && BehaviorCasting().RequireTarget(*queued) && !Dead(target) && !InAttackReach(target) &&
                    !queued->CheckLineOfSight();
         }
         if (walk) {
@@ -921,8 +919,8 @@ void HeroBehavior::SetUnitState(UnitState state)
     }
     if (state == UnitState::Moving && owner != nullptr) {
         if (UnitAbility* active = owner->CurrentActiveAbility.get()) {
-            bool stop = !Casting().NonInterruptable(*active) || active->IsEnding();
-            if (stop && (Casting().SkipNonInterruptibleDirectMovement(*active) || IsHoldingDefaultAttack()) &&
+            bool stop = !BehaviorCasting().NonInterruptable(*active) || active->IsEnding();
+            if (stop && (BehaviorCasting().SkipNonInterruptibleDirectMovement(*active) || IsHoldingDefaultAttack()) &&
                 CurrentManualMoveMode != ManualMoveMode::ClickToMove) {
                 stop = false;
             }

@@ -14,7 +14,7 @@ namespace devserver::routes {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kGameSchema = R"sql(
 CREATE TABLE IF NOT EXISTS mt_tests (
     group_id INTEGER NOT NULL,
     test_id INTEGER NOT NULL,
@@ -120,7 +120,7 @@ Response Poll(DevServer& server, const Request& request)
 
 void RegisterGameManagerRoutes(DevServer& server)
 {
-    server.Db().ExecuteScript(kSchema);
+    server.Db().ExecuteScript(kGameSchema);
     server.Route("GET", "v2/mt", [&server](const Request& r) { return MultivariateGroup(server, r); });
     server.Route("POST", "api/v1/game/submit_log", [&server](const Request& r) { return SubmitLog(server, r); });
     server.Route("GET", "api/v1/game/poll", [&server](const Request& r) { return Poll(server, r); });

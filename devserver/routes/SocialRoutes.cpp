@@ -17,7 +17,7 @@ namespace devserver::routes {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kSocialSchema = R"sql(
 CREATE TABLE IF NOT EXISTS player_names (
     user_id INTEGER PRIMARY KEY,
     name TEXT NOT NULL UNIQUE
@@ -457,7 +457,7 @@ void RegisterTranslation(DevServer& server)
 
 void RegisterSocialRoutes(DevServer& server)
 {
-    server.Db().ExecuteScript(kSchema);
+    server.Db().ExecuteScript(kSocialSchema);
     server.Route("GET", "v2/user/friends", [&server](const Request& r) { return Friends(server, r); });
     server.Route("POST", "v2/user/friends", [&server](const Request& r) { return AddFriend(server, r); });
     server.Route("DELETE", "v2/user/friends", [&server](const Request& r) { return DeleteFriend(server, r); });

@@ -19,7 +19,7 @@ namespace devserver::routes {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kUserDataSchema = R"sql(
 CREATE TABLE IF NOT EXISTS player_tables (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     user_id INTEGER NOT NULL,
@@ -229,7 +229,7 @@ std::string TableDigest(const std::string& text)
 
 void RegisterUserDataRoutes(DevServer& server)
 {
-    server.Db().ExecuteScript(kSchema);
+    server.Db().ExecuteScript(kUserDataSchema);
     for (const TableRoute& route : kTables) {
         const std::string table = route.Table;
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });

@@ -375,6 +375,11 @@ void Routines::StopAll(Component* host)
     }
 }
 
+Routine Routines::Nothing()
+{
+    co_return;
+}
+
 Routine Routines::WhenAll(std::vector<Routine> routines)
 {
     RoutineRecord* self = co_await detail::CurrentRecordTag{};

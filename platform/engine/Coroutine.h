@@ -321,6 +321,9 @@ public:
     // step at once, in order) and ends in the step in which the last of them
     // ends. They are hosted like the combined routine; stopping it stops them.
     static Routine WhenAll(std::vector<Routine> routines);
+    // A routine that ends in its first step, for a caller that must hand
+    // back a routine and has nothing to do.
+    static Routine Nothing();
     // Routines started and not yet ended or stopped.
     static int runningCount();
 };

@@ -66,12 +66,6 @@ engine::Routine FadeGroup(Ref<ui::CanvasGroup> group, float from, float to, floa
     }
 }
 
-engine::Coroutine StartOnGameManager(engine::Component& fallback, engine::Routine routine)
-{
-    engine::Component* host = GameManager::Instance();
-    return (host != nullptr ? host : &fallback)->StartCoroutine(std::move(routine));
-}
-
 } // namespace
 
 void GameIdleMenu::SetIdleMode(bool on)
@@ -148,7 +142,7 @@ void GameIdleMenu::Update()
     }
     if (!fades.empty()) {
         if (!_isFading || _fadeInCoroutine.running()) {
-            _fadeOutCoroutine = StartOnGameManager(*this, FadeOutRoutine(Ref<GameIdleMenu>(this), std::move(fades)));
+            _fadeOutCoroutine = StartOnGameManager(FadeOutRoutine(Ref<GameIdleMenu>(this), std::move(fades)), this);
         }
     }
     SetIdleMode(!_openMenus.empty());
@@ -215,7 +209,7 @@ void GameIdleMenu::StopIdle()
     if (fades.empty() || _fadeInCoroutine.running()) {
         return;
     }
-    _fadeInCoroutine = StartOnGameManager(*this, FadeInRoutine(Ref<GameIdleMenu>(this), std::move(fades)));
+    _fadeInCoroutine = StartOnGameManager(FadeInRoutine(Ref<GameIdleMenu>(this), std::move(fades)), this);
     _openMenus.clear();
 }
 

@@ -15,14 +15,6 @@ namespace Valdrenn {
 using engine::Ref;
 namespace ui = engine::ui;
 
-namespace {
-engine::Coroutine StartOnGameManager(engine::Component& fallback, engine::Routine routine)
-{
-    engine::Component* host = GameManager::Instance();
-    return (host != nullptr ? host : &fallback)->StartCoroutine(std::move(routine));
-}
-} // namespace
-
 void GameNotificationEntry::Resolve()
 {
     if (!NotificationText) {
@@ -57,7 +49,7 @@ void GameNotificationEntry::SetData(const std::string& text, float time)
     if (_fadeInCoroutine.running()) {
         engine::Routines::Stop(_fadeInCoroutine);
     }
-    _fadeInCoroutine = StartOnGameManager(*this, FadeInThenSound(Ref<GameNotificationEntry>(this)));
+    _fadeInCoroutine = StartOnGameManager(FadeInThenSound(Ref<GameNotificationEntry>(this)), this);
 }
 
 // The fades hold the entry by Ref: a toast destroyed meanwhile (its screen
@@ -123,7 +115,7 @@ void GameNotificationEntry::DoFadeOut()
         engine::Routines::Stop(_fadeInCoroutine);
     }
     _fadeInCoroutine = engine::Coroutine();
-    StartOnGameManager(*this, FadeOutThenDestroy(Ref<GameNotificationEntry>(this)));
+    StartOnGameManager(FadeOutThenDestroy(Ref<GameNotificationEntry>(this)), this);
 }
 
 void GameNotificationEntry::Update()

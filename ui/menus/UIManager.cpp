@@ -49,16 +49,11 @@ struct LoadPass {
 
 // Routines and waits are built in plain functions: g++ 12 mishandles
 // temporaries with destructors inside coroutine bodies.
-engine::Routine Nothing()
-{
-    co_return;
-}
-
 engine::Routine LoadOne(std::shared_ptr<LoadPass> pass, engine::AssetReferenceGameObjectPtr reference, int index)
 {
     AddressablesManager* assets = AddressablesManager::Instance();
     if (pass->error || assets == nullptr) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     return assets->LoadAssetCoroutine<engine::GameObject>(AddressableGroupType::ReleaseOnDestroy, reference,
         [pass, index](engine::GameObject* loaded) {
@@ -108,7 +103,7 @@ engine::Routine Reinitialize(AsyncResultDataPtr result)
 {
     AddressablesManager* assets = AddressablesManager::Instance();
     if (assets == nullptr) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     return assets->InitializeAddressables(std::move(result));
 }

@@ -29,11 +29,6 @@ struct PreviewState {
 
 // Routines and their arguments are built in plain functions: g++ 12
 // mishandles temporaries with destructors inside coroutine bodies.
-engine::Routine Nothing()
-{
-    co_return;
-}
-
 engine::AssetReferenceGameObjectPtr HeroTemplate()
 {
     GameManager* game = GameManager::Instance();
@@ -46,7 +41,7 @@ engine::Routine InstantiateHero(std::shared_ptr<PreviewState> state, engine::Ass
     AddressablesManager* assets = AddressablesManager::Instance();
     if (assets == nullptr) {
         VelkoCore::Logger::Game().LogError("[LoadPreviewHero] There is no AddressablesManager: no hero is made.");
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     return assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy, std::move(reference), position,
         rotation, parent, [state, applyData = std::move(applyData)](engine::GameObject* instance) {
@@ -111,11 +106,11 @@ engine::Routine SpawnPet(engine::Ref<Hero> hero, engine::AssetReferenceGameObjec
     ObjectPoolManager* pools = ObjectPoolManager::Instance();
     if (pools == nullptr) {
         VelkoCore::Logger::Game().LogError("[LoadPreviewHero] There is no ObjectPoolManager: the preview has no pet.");
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     ObjectPoolManager::PoolPtr pool = pools->GetAssetReferencePool(AddressableGroupType::Game, reference);
     if (!pool) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     return pool->GetCoroutineAs<Pet>([hero, access = std::move(access)](Pet* pet) {
         if (pet == nullptr) {
@@ -144,19 +139,19 @@ engine::Routine MatchPet(engine::Ref<Hero> hero, const PetAccess& access)
         if (current != nullptr) {
             RemovePet(access, current);
         }
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     const std::shared_ptr<PetData> pet = FindPet(*build->OverrideSelectedPet);
     if (!pet) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     engine::AssetReferenceGameObjectPtr reference = PetTemplate(*pet);
     if (current != nullptr && reference != nullptr && current->AssetReferenceGameObject() == reference) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     RemovePet(access, current);
     if (!VelkoCore::AddressablesExtensions::IsValidReference(reference)) {
-        return Nothing();
+        return engine::Routines::Nothing();
     }
     return SpawnPet(std::move(hero), std::move(reference), access);
 }

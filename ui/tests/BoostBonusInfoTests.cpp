@@ -1,6 +1,7 @@
 #include "ui/tests/WidgetFixture.h"
 
 #include "app/AnimationCurve.h"
+#include "app/GameDataAccessors.h"
 #include "app/GameManagerData.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
@@ -8,6 +9,7 @@
 #include "items/RandomItemDrop.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
+#include "playerdata/PlayerSaveData.h"
 #include "ui/widgets/BoostBonusInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 

@@ -4,6 +4,7 @@
 #include "items/CurrencyKinds.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"
+#include "playerdata/PlayerSaveData.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 

@@ -1,7 +1,9 @@
 #include "ui/tests/WidgetFixture.h"
 
+#include "app/GameDataAccessors.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Effects.h"
+#include "playerdata/PlayerSaveData.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/GameLockButton.h"
 

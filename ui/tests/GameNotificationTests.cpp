@@ -1,8 +1,10 @@
 #include "ui/tests/WidgetFixture.h"
 
+#include "app/GameDataAccessors.h"
 #include "app/GameManagerData.h"
 #include "framework/VelkoTime.h"
 #include "items/ItemPrefabData.h"
+#include "playerdata/PlayerSaveData.h"
 #include "ui/widgets/GameNotification.h"
 
 namespace Valdrenn {

@@ -1,6 +1,7 @@
 #include "ui/tests/WidgetFixture.h"
 
 #include "app/GameDataAccessors.h"
+#include "playerdata/PlayerSaveData.h"
 
 namespace Valdrenn {
 namespace {

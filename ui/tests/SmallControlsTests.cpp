@@ -1,6 +1,7 @@
 #include "ui/tests/WidgetFixture.h"
 
 #include "app/AnimationCurve.h"
+#include "app/GameDataAccessors.h"
 #include "app/GameManagerData.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
@@ -8,6 +9,7 @@
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/services/PrivacyServices.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/SmallControls.h"
 
 #include <cmath>

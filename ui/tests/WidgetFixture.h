@@ -1,58 +1,33 @@
 // The menu fixture with the player's tables made locally: a user record (and
 // an inventory when asked), the data-loaded step, and the chapter count of
-// the unlock rule. Widgets of the tests live on plain objects.
+// the unlock rule. Widgets of the tests live on plain objects. Bodies in
+// WidgetFixture.cpp; a test unit includes the record headers it uses
+// (playerdata/PlayerSaveData.h for Save(), app/GameDataAccessors.h, ...).
 #pragma once
 
-#include "app/GameDataAccessors.h"
-#include "playerdata/PlayerSaveData.h"
-#include "ui/LevelUnlock.h"
 #include "ui/tests/MenuFixture.h"
 
-#include <memory>
+#include <cstdint>
+
+namespace Valdrenn {
+struct InventorySaveData;
+class PlayerSaveData;
+struct UserDataSaveData;
+}  // namespace Valdrenn
 
 namespace Valdrenn::testing {
 
 class WidgetFixture : public MenuFixture {
 protected:
-    void SetUp() override
-    {
-        MenuFixture::SetUp();
-        LevelUnlock::ChapterCount() = [this] { return chapters; };
-    }
-    void TearDown() override
-    {
-        LevelUnlock::ChapterCount() = nullptr;
-        MenuFixture::TearDown();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
-    PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
+    PlayerSaveData& Save();
     // The live user record, made (clean) when none is held.
-    UserDataSaveData& User()
-    {
-        if (Save().UserData_() == nullptr) {
-            auto table = std::make_shared<UserDataDB>();
-            table->SaveData(std::make_shared<UserDataSaveData>());
-            table->SetDirty(false);
-            Save().UserData().SetCurrentData(table);
-        }
-        return *Save().UserRecord();
-    }
-    InventorySaveData& Inventory()
-    {
-        if (!Save().Inventory().CurrentData()) {
-            auto table = std::make_shared<InventoryDB>();
-            table->SaveData(std::make_shared<InventorySaveData>());
-            table->SetDirty(false);
-            Save().Inventory().SetCurrentData(table);
-        }
-        return *Save().Inventory().CurrentData()->GetData(true);
-    }
+    UserDataSaveData& User();
+    InventorySaveData& Inventory();
     // Sign-in: the user record exists and the data-loaded actions run.
-    void LoadData()
-    {
-        User();
-        Save().InvokeDataLoaded();
-    }
+    void LoadData();
 
     std::int32_t chapters = 3;
 };

@@ -11,18 +11,6 @@
 
 namespace Valdrenn {
 
-namespace {
-
-engine::Coroutine StartOnGameManager(engine::Routine routine)
-{
-    if (GameManager* manager = GameManager::Instance()) {
-        return manager->StartCoroutine(std::move(routine));
-    }
-    return engine::Routines::StartFree(std::move(routine));
-}
-
-}  // namespace
-
 // A copy starts without subscriptions: it makes its own at creation.
 UIHero::UIHero(const UIHero& other)
     : engine::CopyableComponent<UIHero>(other), HeroId(other.HeroId), VirtualCamera(other.VirtualCamera),

@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-class Host : public Component {};
+class PoolHost : public Component {};
 
 // Records its own construction and destruction in a shared list.
 struct Guard {
@@ -74,8 +74,8 @@ TEST(RoutineFramePool, FramesOfRoutinesStoppedMidWaitServeTheNextRoutines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         log.clear();
-        auto* object = GameObject::Create("Host");
-        auto* host = object->AddComponent<Host>();
+        auto* object = GameObject::Create("PoolHost");
+        auto* host = object->AddComponent<PoolHost>();
         Coroutine outer = host->StartCoroutine(Outer(log));
         Coroutine single = host->StartCoroutine(LongWait(log, "single"));
         ASSERT_TRUE(outer.running());
@@ -93,7 +93,7 @@ TEST(RoutineFramePool, FramesOfRoutinesStoppedMidWaitServeTheNextRoutines)
         // The same shapes again take the kept frames and run from scratch.
         log.clear();
         const std::uint64_t before = Reused();
-        auto* next = GameObject::Create("Next")->AddComponent<Host>();
+        auto* next = GameObject::Create("Next")->AddComponent<PoolHost>();
         Coroutine again = next->StartCoroutine(Outer(log));
         int seen = -1;
         Coroutine counter = next->StartCoroutine(Counter(log, "counter", 3, &seen));

@@ -1,0 +1,198 @@
+// The behaviour tests' battle: a flat map with a path-finding grid, a hero on
+// the player team, and units built in code with a path agent, a capsule and
+// a behaviour kind. Casting goes through a fake that casts instantly and
+// hits the target (so that fights end); the battle screen, dialogue and
+// stage driver are recorded. Bodies in BehaviourFixture.cpp.
+#pragma once
+
+#include "abilities/UnitAbility.h"
+#include "combat/CombatSeams.h"
+#include "combat/behaviour/BehaviorSeams.h"
+#include "combat/testing/CombatFixture.h"
+#include "combat/units/AnimancerUnit.h"
+#include "framework/Seam.h"
+#include "platform/engine/GameObject.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class AstarPath;
+class BoxCollider;
+}  // namespace engine
+
+namespace Valdrenn {
+class Team;
+}  // namespace Valdrenn
+
+namespace Valdrenn::testing {
+
+// A unit kind whose stat refresh installs fixed stats plus the bonus block.
+template <class Base>
+class Fixed : public Base {
+public:
+    UnitStatsData stats = [] {
+        UnitStatsData s;
+        s.MaxHealth = 100;
+        s.MovementSpeed = 4;
+        s.MinMaxDamage = glm::vec2(10, 20);
+        return s;
+    }();
+    void UpdateUnitStats(bool updateCurrentValues) override
+    {
+        this->UnitStats = stats + this->BonusUnitStats;
+        if (updateCurrentValues) {
+            this->Health()->SetValue(this->UnitStats.MaxHealth);
+            this->Shield()->SetValue(this->UnitStats.MaxShield);
+            this->Energy()->SetValue(this->UnitStats.MaxEnergy);
+        }
+    }
+};
+
+// Instantiated once, in BehaviourFixture.cpp.
+extern template class Fixed<Unit>;
+extern template class Fixed<AnimancerUnit>;
+
+using PlainUnit = Fixed<Unit>;
+using AnimatedUnit = Fixed<AnimancerUnit>;
+
+class MeleeAttack : public UnitAbility {};
+class SpitSkill : public UnitAbility {};
+
+// Instant casts: a cast hits the behaviour's target for `damage` and puts
+// the ability on cooldown; an ability is available off cooldown and castable
+// with its target in range.
+class FakeCasting : public IBehaviorCasting {
+public:
+    struct Rules {
+        float cooldown = 1;
+        float range = 0;  // 0: the unit's attack range
+        bool available = true;
+        bool requireTarget = true;
+        float canCastTime = 0;
+    };
+    struct Cast {
+        Unit* unit;
+        UnitAbility* ability;
+        Unit* target;
+        float time;
+        float distance;
+    };
+    std::map<const UnitAbility*, Rules> rules;
+    std::vector<Cast> casts;
+    float damage = 10;
+    std::map<const UnitAbility*, Unit*> preferred;
+
+    Rules& Of(const UnitAbility& ability) { return rules[&ability]; }
+    static Unit* TargetOf(const UnitAbility& ability);
+    float Range(UnitAbility& ability);
+
+    bool CastAbility(Unit& unit, UnitAbility& ability) override;
+    float CanCastTime(const UnitAbility& ability) override;
+    bool HasEnoughEnergy(const UnitAbility&) override;
+    bool RequireTarget(const UnitAbility& ability) override;
+    bool IsAvailable(UnitAbility& ability) override;
+    bool CanCast(UnitAbility& ability) override;
+    bool CanCastAuto(UnitAbility& ability) override;
+    Unit* GetPreferredTarget(UnitAbility& ability) override;
+    std::map<const UnitAbility*, Unit*> preferredSet;
+    void SetPreferredTarget(UnitAbility& ability, Unit* target) override;
+    float GetAbilityCastRange(UnitAbility& ability) override;
+};
+
+class FakeBehaviorBattle : public IBehaviorBattle {
+public:
+    int defeats = 0;
+    int victories = 0;
+    int hordeEvents = 0;
+    std::int32_t waveType = -1;
+    bool autoBattle = false;
+    bool dialogDone = false;
+    std::vector<std::string> dialogs;
+    std::vector<bool> screenVisible;
+    int animations = 0;
+    int barsRemoved = 0;
+    engine::Event<bool> dialogStop;
+    std::function<void()> hordeWon;
+
+    void Defeat(bool, bool) override;
+    void Victory() override;
+    std::int32_t CurrentWaveType() override;
+    void StartHordeEvent(std::function<void()> won, std::function<void()>) override;
+    bool AutoBattleActive() override;
+    engine::Routine StartDialog(std::string conversation) override;
+    engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
+    void SetBattleScreenVisible(bool visible) override;
+    engine::Routine AnimateBattleScreen() override;
+    void RemoveAttributeBar(Unit&) override;
+};
+
+class BehaviourBattle : public IUnitBattleContext {
+public:
+    Unit* hero = nullptr;
+    int barSetUps = 0;
+    Unit* PlayerHero() override;
+    void SetUpAttributeBar(Unit&) override;
+};
+
+class BehaviourTest : public CombatFixture {
+protected:
+    BehaviourTest();
+
+    // A unit kind in the design data under `guid`.
+    void AddKind(const std::string& guid, UnitData data);
+
+    engine::BoxCollider* Wall(glm::vec3 center, glm::vec3 size, bool rescan = true);
+
+    // A unit with a path agent and a capsule; B the behaviour kind.
+    template <class B, class U = AnimatedUnit>
+    U* Make(const std::string& guid, const std::shared_ptr<Team>& team, glm::vec3 position, const std::string& name = "Unit")
+    {
+        engine::GameObject* object = AgentObject(name, position);
+        auto* unit = object->AddComponent<U>();
+        object->AddComponent<B>();
+        SetUpMade(*unit, guid, team);
+        return unit;
+    }
+
+    // Gives the unit a default attack the fake casting knows.
+    template <class A = MeleeAttack>
+    A* GiveAttack(Unit* unit)
+    {
+        auto* attack = unit->gameObject()->template AddComponent<A>();
+        attack->SetIsDefaultWeaponAbility(true);
+        unit->DefaultAbility = engine::Ref<UnitAbility>(attack);
+        return attack;
+    }
+
+    static void Place(Unit* unit, glm::vec3 position) { unit->Respawn(position, glm::quat(1, 0, 0, 0)); }
+
+    PlainUnit* Hero(glm::vec3 position);
+
+    static float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+    engine::AstarPath* astar = nullptr;
+    FakeCasting casting;
+    VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
+    FakeBehaviorBattle stage;
+    VelkoCore::ScopedSeam<IBehaviorBattle> stageInstalled{stage};
+    BehaviourBattle battle;
+    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
+
+private:
+    // Make's object before its unit: at `position`, with a capsule, a path
+    // agent and an animation player.
+    static engine::GameObject* AgentObject(const std::string& name, glm::vec3 position);
+    // Make's unit after its behaviour: its asset reference and team.
+    static void SetUpMade(Unit& unit, const std::string& guid, const std::shared_ptr<Team>& team);
+};
+
+}  // namespace Valdrenn::testing

@@ -1,0 +1,76 @@
+#include "combat/testing/UnitFixture.h"
+
+#include "app/GameManagerData.h"
+#include "app/ObjectPoolManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/assets/AssetCatalog.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace Valdrenn::testing {
+
+void FakeBehavior::UpdateBehaviour() { ++updates; }
+void FakeBehavior::Respawn() { ++respawns; }
+void FakeBehavior::OnInstantiated() { ++instantiated; }
+glm::vec3 FakeBehavior::AgentVelocity() const { return velocity; }
+
+void FakeAbility::EventFireProjectile() { ++fired; }
+void FakeAbility::EventEndTime() { ++ended; }
+void FakeAbility::LateInit(Unit&) { ++lateInits; }
+void FakeAbility::SetStartCooldown() { ++startCooldowns; }
+
+void CountingTalent::LateInit(Unit&) { order->push_back(name); }
+
+std::optional<std::int32_t> FakeBattle::StageLevel() { return level; }
+bool FakeBattle::IsDimensionStage() { return dimension; }
+bool FakeBattle::IsSquadDimensionMode() { return squadDimension; }
+void FakeBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }
+void FakeBattle::AddStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsShown; }
+void FakeBattle::RemoveStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsHidden; }
+void FakeBattle::SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) { iconVisibility.push_back(visible); }
+bool FakeBattle::CombatStarted() { return combatStarted; }
+bool FakeBattle::IsFirstWave() { return firstWave; }
+void FakeBattle::SetSpellSlotCooldown(const std::string& name, float seconds) { slotCooldowns.emplace_back(name, seconds); }
+Unit* FakeBattle::PlayerHero() { return playerHero; }
+bool FakeBattle::HudEffectEnabled() { return hudEffect; }
+
+engine::EventSubscription FakeBattle::OnHudEffectChanged(std::function<void(bool)> listener)
+{
+    return hudEffectChanged.Subscribe(std::move(listener));
+}
+
+UnitTest::UnitTest()
+{
+    UnitData zombie;
+    zombie.FriendlyName = "Zombie";
+    zombie.AttackDistance = 4;
+    zombie.IsZombie = true;
+    configuration->Unit->UnitDataList.emplace_back(kZombieGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(zombie));
+    engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", [](engine::GameObject& root) {
+        root.AddComponent<TestUnit>();
+        root.AddComponent<FakeBehavior>();
+    }));
+    engine.StepFrames(3);  // the local catalog gets ready
+}
+
+TestUnit* UnitTest::Spawned(const std::shared_ptr<Team>& team)
+{
+    TestUnit* unit = MakeUnit();
+    unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid));
+    if (team) unit->SetTeam(team);
+    unit->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    return unit;
+}
+
+TestUnit* UnitTest::Claim()
+{
+    TestUnit* got = nullptr;
+    pools->StartCoroutine(pools->GetAssetReferenceCoroutine<Unit>(AddressableGroupType::Game,
+        std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid),
+        [&](Unit* unit) { got = dynamic_cast<TestUnit*>(unit); }));
+    for (int i = 0; i < 5 && got == nullptr; ++i) engine.Step();
+    return got;
+}
+
+}  // namespace Valdrenn::testing

@@ -1,0 +1,104 @@
+// The unit tests' fixture: fake behaviour, ability, talent and battle
+// context, and a zombie kind in the design data and the asset catalog.
+// Bodies in UnitFixture.cpp.
+#pragma once
+
+#include "abilities/TalentAction.h"
+#include "abilities/UnitAbility.h"
+#include "combat/CombatSeams.h"
+#include "combat/behaviour/UnitBehavior.h"
+#include "combat/testing/CombatFixture.h"
+#include "combat/units/Unit.h"
+#include "combat/weapons/UnitWeapon.h"
+#include "framework/Seam.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Valdrenn {
+class Team;
+}  // namespace Valdrenn
+
+namespace Valdrenn::testing {
+
+class FakeBehavior : public UnitBehavior {
+public:
+    int updates = 0;
+    int respawns = 0;
+    int instantiated = 0;
+    glm::vec3 velocity{0.0f};
+    void UpdateBehaviour() override;
+    void Respawn() override;
+    void OnInstantiated() override;
+    glm::vec3 AgentVelocity() const override;
+};
+
+class FakeAbility : public UnitAbility {
+public:
+    int lateInits = 0;
+    int startCooldowns = 0;
+    int fired = 0;
+    int ended = 0;
+    void EventFireProjectile() override;
+    void EventEndTime() override;
+    void LateInit(Unit&) override;
+    void SetStartCooldown() override;
+};
+
+class CountingTalent : public TalentAction {
+public:
+    std::vector<std::string>* order = nullptr;
+    std::string name;
+    void LateInit(Unit&) override;
+};
+
+class FakeBattle : public IUnitBattleContext {
+public:
+    std::optional<std::int32_t> level;
+    bool dimension = false;
+    bool squadDimension = false;
+    int barSetUps = 0;
+    std::optional<std::int32_t> StageLevel() override;
+    bool IsDimensionStage() override;
+    bool IsSquadDimensionMode() override;
+    void SetUpAttributeBar(Unit&) override;
+    int iconsShown = 0;
+    int iconsHidden = 0;
+    void AddStatusEffectIcon(Unit&, AbilityEffect&) override;
+    void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override;
+    std::vector<bool> iconVisibility;
+    void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) override;
+    bool combatStarted = true;
+    bool firstWave = false;
+    bool CombatStarted() override;
+    bool IsFirstWave() override;
+    std::vector<std::pair<std::string, float>> slotCooldowns;
+    void SetSpellSlotCooldown(const std::string& name, float seconds) override;
+    Unit* playerHero = nullptr;
+    Unit* PlayerHero() override;
+    bool hudEffect = true;
+    engine::Event<bool> hudEffectChanged;
+    bool HudEffectEnabled() override;
+    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override;
+};
+
+inline constexpr const char* kZombieGuid = "guid-zombie";
+
+class UnitTest : public CombatFixture {
+protected:
+    UnitTest();
+
+    TestUnit* Spawned(const std::shared_ptr<Team>& team = nullptr);
+
+    // Claims a unit from the zombie pool, stepping until it arrives.
+    TestUnit* Claim();
+
+    FakeBattle battle;
+    VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
+};
+
+}  // namespace Valdrenn::testing

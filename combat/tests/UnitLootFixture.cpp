@@ -1,0 +1,125 @@
+#include "combat/tests/UnitLootFixture.h"
+
+#include "app/GameDataRecords.h"
+#include "app/GameManagerData.h"
+#include "battle/LevelManager.h"
+#include "combat/particles/VelkoParticle.h"
+#include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
+#include "items/IDropable.h"
+#include "items/ItemData.h"
+#include "items/ItemPrefabData.h"
+#include "items/RandomItemDrop.h"
+#include "items/pickup/ItemDropHolder.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/ParticleSystem.h"
+
+namespace Valdrenn::testing::unit_loot {
+
+void LootBattle::AddHeroExperience(std::int32_t amount) { experience.push_back(amount); }
+void LootBattle::AddHeroItem(const std::shared_ptr<ItemData>& item) { items.push_back(item); }
+void LootBattle::AddHeroCurrency(const std::shared_ptr<Currency>& currency) { currencies.push_back(currency); }
+std::optional<float> LootBattle::TrialExperienceMultiplier() { return trial; }
+const ItemDropHolder* LootBattle::ItemDropHolderPrefab() { return pickupTemplate; }
+
+AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points)
+{
+    AnimationCurve curve;
+    for (const auto& [time, value] : points) curve.keys.push_back({time, value, 0, 0});
+    return curve;
+}
+
+std::shared_ptr<Gold> GoldTemplate(glm::ivec2 range)
+{
+    auto gold = std::make_shared<Gold>();
+    gold->Type = Currency::DropType::MinMax;
+    gold->MinMaxValue = range;
+    return gold;
+}
+
+std::shared_ptr<RandomItemDrop> HelmetDrop(Rarities rarity)
+{
+    auto drop = std::make_shared<RandomItemDrop>();
+    drop->ItemId = 1;
+    drop->ItemTypes = ItemTypes::Helmet;
+    drop->Rarity = rarity;
+    drop->ItemLevelRange = glm::ivec2(10, 10);
+    return drop;
+}
+
+UnitLootTest::UnitLootTest()
+{
+    UnitData looter;
+    looter.FriendlyName = "Looter";
+    // Evaluated at its keys only, where a curve gives the key's value exactly.
+    looter.ExperiencePerKillCurve = Curve({{10, 100}, {20, 300}});
+    configuration->Unit->UnitDataList.emplace_back(kLooterGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(looter));
+    configuration->Game->MaxDropsPerStage = 2;
+    configuration->Game->MaxItemLevel = 100;
+    AddHelmetTemplate();
+    levels->ExperienceKillPenaltyCurve = Curve({{-5, 0.5f}, {0, 1}, {5, 2}});
+    levels->EnemyDropTableNew = std::make_shared<DropableTable>();
+    engine::AssetCatalog::RegisterTemplate(kCoinsGuid, "Fx/Coins", engine::Prefab("Coins", [](engine::GameObject& root) {
+        root.AddComponent<DefaultVelkoParticle>();
+        engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
+    }));
+
+    levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    levelManager->CurrentMap = std::make_shared<Map>();
+    levelManager->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+
+    hero = MakeUnit("Hero");
+    hero->Level = 10;
+    lootBattle.playerHero = hero;
+    engine.StepFrames(3);
+}
+
+UnitLootTest::~UnitLootTest() { ItemDropHolder::DropsOnGround().clear(); }
+
+void UnitLootTest::AddHelmetTemplate()
+{
+    GameHelper::CachedDropTable() = {};
+    auto& items = *configuration->Item;
+    auto prefab = std::make_shared<ItemPrefabData>();
+    prefab->Id = 1;
+    prefab->Name = "Cap";
+    prefab->ItemType = ItemTypes::Helmet;
+    prefab->CanDrop = true;
+    prefab->MinMaxItemLevel = {1, 100};
+    prefab->MainStat = std::make_shared<MainStat>();
+    prefab->MainStat->MainStatType = MainStat::MainStatTypes::Health;
+    prefab->MainStat->MinMaxValue = {10, 20};
+    items.Items[ItemTypes::Helmet].push_back(prefab);
+    items.CachedItemDict.clear();
+    items.EnemyUnitItemRarityDropTable = std::make_shared<VelkoCore::DropTable<Rarities>>();
+    items.EnemyUnitItemRarityDropTable->Add(Rarities::Common, 1.0);
+    items.EnemyUnitItemRarityDropTable->Add(Rarities::Mythic, 1.0);
+}
+
+LootUnit* UnitLootTest::Looter(const glm::vec3& at)
+{
+    auto* object = engine::GameObject::Create("Looter");
+    object->transform()->SetPosition(at);
+    auto* unit = object->AddComponent<LootUnit>();
+    unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kLooterGuid));
+    unit->Level = 10;
+    unit->CanDropLoot = true;
+    unit->CanDropExp = true;
+    unit->LastUpperChestTransformPosition = at + glm::vec3(0.0f, 1.5f, 0.0f);
+    unit->UnitStats.MaxHealth = 100;
+    unit->Health()->SetValue(100);
+    return unit;
+}
+
+void UnitLootTest::Drops(std::shared_ptr<IDropable> drop)
+{
+    levels->EnemyDropTableNew->Items.clear();
+    levels->EnemyDropTableNew->Add(std::move(drop), 1.0);
+}
+
+std::vector<std::shared_ptr<IDropable>>& UnitLootTest::Collected() { return levelManager->CollectedItems; }
+
+}  // namespace Valdrenn::testing::unit_loot
