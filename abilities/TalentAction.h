@@ -33,6 +33,7 @@
 namespace Valdrenn {
 
 class UnitAbility;
+class IUnitStatsTalent;
 
 // Talents that carry an identity and an unlock rule (abilities, runes,
 // passives), as the skill lists and screens reach them. The unlock rule is
@@ -262,16 +263,28 @@ public:
             }
         }
         if (!copy) return nullptr;
-        copy->_overrideUnit = unit;
-        copy->_characterData = std::move(characterData);
-        copy->OnCloned(rune);
-        copy->OnClonedFrom(*this);
-        copy->_talentEntry = _talentEntry;
-        copy->_overrideTalentSpent = 1;
-        copy->ClearCache();
-        copy->ClearCachedValues();
+        FinishClone(*copy, std::move(unit), std::move(characterData), rune);
         return copy;
     }
+    // Clone, written over `reuse` when that is an earlier copy of this
+    // talent's exact kind that nobody else holds (ReusableAsClone): it then
+    // ends up as a new copy would be, without a new allocation. Otherwise,
+    // or when this kind cannot copy in place, the same as Clone.
+    std::shared_ptr<TalentAction> CloneReusing(std::shared_ptr<TalentAction> reuse, engine::Ref<Unit> unit,
+                                               std::shared_ptr<Valdrenn::CharacterData> characterData,
+                                               std::optional<VelkoRuneId> rune) const {
+        if (!reuse || reuse.get() == this || reuse.use_count() != 1 || !CopyForCloneInto(*reuse)) {
+            return Clone(std::move(unit), std::move(characterData), rune);
+        }
+        reuse->ResetRuntimeState();
+        FinishClone(*reuse, std::move(unit), std::move(characterData), rune);
+        return reuse;
+    }
+    // Whether this talent is a clone that CloneReusing may write over.
+    virtual bool ReusableAsClone() const { return false; }
+    // This talent as a stat talent of the stat computation, or null. The
+    // stat kinds answer themselves; callers fall back to a cast for others.
+    virtual IUnitStatsTalent* UnitStatsTalent() { return nullptr; }
 
 protected:
     // A kind whose members are all design data (no private run-time state)
@@ -279,6 +292,9 @@ protected:
     // must answer only for its own exact type. None (the default): Clone
     // copies the described members.
     virtual std::shared_ptr<TalentAction> CopyForClone() const { return nullptr; }
+    // Copies this talent into `target` as CopyForClone would copy it, when
+    // both are exactly of a kind that can (false, `target` untouched, else).
+    virtual bool CopyForCloneInto(TalentAction& target) const { (void)target; return false; }
     // Run on a fresh clone after its owner is set; ability talents keep the rune.
     virtual void OnCloned(const std::optional<VelkoRuneId>& rune) { (void)rune; }
     // Run on a fresh clone with its prototype: kinds that keep run-time
@@ -289,6 +305,19 @@ protected:
 
 private:
     void LogUncopiableKind() const;
+    // The common end of Clone and CloneReusing on a fresh copy.
+    void FinishClone(TalentAction& copy, engine::Ref<Unit> unit, std::shared_ptr<Valdrenn::CharacterData> characterData,
+                     const std::optional<VelkoRuneId>& rune) const
+    {
+        copy._overrideUnit = unit;
+        copy._characterData = std::move(characterData);
+        copy.OnCloned(rune);
+        copy.OnClonedFrom(*this);
+        copy._talentEntry = _talentEntry;
+        copy._overrideTalentSpent = 1;
+        copy.ClearCache();
+        copy.ClearCachedValues();
+    }
     static std::shared_ptr<const RuntimeCache> StoredOrEmpty(const std::shared_ptr<RuntimeCache>& stored);
     // The two run-time caches, fresh ones made in one allocation: each
     // pointer shares the pair's lifetime, so StoreCache can still set them

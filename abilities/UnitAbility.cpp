@@ -511,17 +511,32 @@ void UnitAbility::EndCastParticle(CastParticleSlot& slot)
 
 // ---------------------------------------------------------------- the cast
 
+// Each phase runs its steps at once up to the first one that has to wait;
+// only then does a routine carry the rest, so a cast whose steps finish at
+// once makes no coroutine frame of its own.
 engine::Routine UnitAbility::InternalCastAbility()
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield BeginCastAbility();
+    // A routine run apart from the owner may outlive the ability.
+    if (!self) co_return;
+    co_yield EndCastAbility();
+}
+
+engine::Routine UnitAbility::InternalFinishCasting() { co_yield BeginFinishCasting(); }
+
+engine::Routine UnitAbility::BeginCastAbility()
 {
     if (PreCastAbilityEvent.listenerCount() > 0) PreCastAbilityEvent.Invoke();
     Valdrenn::Unit* owner = _unit.get();
+    _castPhaseOpen = false;
     if (owner == nullptr) {
-        co_return;
+        return {};
     }
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
+    _castPhaseOpen = true;
     if (!IsDefaultWeaponAbility()) {
         _canRefund = true;
-        if (owner != battle.PlayerHero()) {
+        if (owner != Subsystem<IUnitBattleContext>().PlayerHero()) {
             HitInfoExtensions::VisualizeCustomText(SpellInfo.Name, owner, HitInfoType::CastSpell);
         }
     }
@@ -531,18 +546,30 @@ engine::Routine UnitAbility::InternalCastAbility()
         owner->CurrentGlobalSpellCooldownTime =
             active != nullptr && active->WaitForWeaponUseRate ? 0.0f : CombatSettings().GlobalSpellCooldown;
     }
-    SpawnCastParticle(StartCastAbilityData(), &UnitAbility::_startCastEffectParticle);
+    const VelkoCastAssetData& start = StartCastAbilityData();
+    SpawnCastParticle(start, &UnitAbility::_startCastEffectParticle);
     SkillTarget = engine::Ref<Valdrenn::Unit>(Target());
 
     // The music manager is looked for only when there is something to play
     // (the look-up searches the scene while none is registered).
-    if (const VelkoCastAssetData& start = StartCastAbilityData(); !start.Audios.empty()) {
+    if (!start.Audios.empty()) {
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&start.Audios, &start.AudioDelays);
     }
     owner->LookAt(SkillTarget.get());
     PlayStartCastAnimation();
-    co_yield StartCastAbility();
+    engine::Routine startStep = StartCastAbility();
+    // The rest of the cast time counts from the end of the start step and
+    // clip; with neither, all of it is left.
+    if (startStep || _castingAnimationState || SpellInfo.CastTime > 0) {
+        return CastAfterStartStep(std::move(startStep));
+    }
+    PlayFinishCastAnimation();
+    return CastAbility();
+}
 
+engine::Routine UnitAbility::CastAfterStartStep(engine::Routine startStep)
+{
+    co_yield std::move(startStep);
     const float started = engine::Time::time();
     if (_castingAnimationState) {
         co_yield WaitForCastClip();
@@ -552,22 +579,34 @@ engine::Routine UnitAbility::InternalCastAbility()
         co_yield engine::WaitForSeconds(rest);
     }
     PlayFinishCastAnimation();
-    const engine::Ref<UnitAbility> self(this);
     co_yield CastAbility();
-    // A routine run apart from the owner may outlive the ability.
-    if (!self) co_return;
-    if (_castingAnimationState) {
-        co_yield WaitForCastClip();
-        if (!self) co_return;
+}
+
+engine::Routine UnitAbility::EndCastAbility()
+{
+    if (!std::exchange(_castPhaseOpen, false)) {
+        return {};
     }
+    if (_castingAnimationState) {
+        return CastClipThenEnd();
+    }
+    EndCastParticle(_startCastEffectParticle);
+    return {};
+}
+
+engine::Routine UnitAbility::CastClipThenEnd()
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield WaitForCastClip();
+    if (!self) co_return;
     EndCastParticle(_startCastEffectParticle);
 }
 
-engine::Routine UnitAbility::InternalFinishCasting()
+engine::Routine UnitAbility::BeginFinishCasting()
 {
     Valdrenn::Unit* owner = _unit.get();
     if (owner == nullptr) {
-        co_return;
+        return {};
     }
     owner->UpdateUnitStats(false);
     const VelkoCastAssetData& finish = FinishCastAbilityData();
@@ -576,7 +615,18 @@ engine::Routine UnitAbility::InternalFinishCasting()
         if (MusicManager* music = MusicManager::Instance()) music->PlayRandomAudio(&finish.Audios);
     }
     const engine::Ref<UnitAbility> self(this);
-    co_yield FinishCasting();
+    engine::Routine step = FinishCasting();
+    if (step) {
+        return FinishAfterStep(std::move(step));
+    }
+    if (self) EndCastParticle(_finishCastEffectParticle);
+    return {};
+}
+
+engine::Routine UnitAbility::FinishAfterStep(engine::Routine step)
+{
+    const engine::Ref<UnitAbility> self(this);
+    co_yield std::move(step);
     if (self) EndCastParticle(_finishCastEffectParticle);
 }
 

@@ -232,6 +232,15 @@ public:
     engine::Routine InternalCastAbility();
     // After the owner's post-cast event: stats, finish sound and step.
     engine::Routine InternalFinishCasting();
+    // The same two phases with their steps run at once up to the first one
+    // that waits: the result is what is left of the phase (none when it is
+    // over already). The owner's cast routine runs these; the cast proper
+    // ends with EndCastAbility once its main step is over (unless the
+    // ability is gone by then): the finish clip, then the start particle
+    // let run out.
+    engine::Routine BeginCastAbility();
+    engine::Routine EndCastAbility();
+    engine::Routine BeginFinishCasting();
     // Forwarded animation events of the owner.
     virtual void EventFireProjectile() {}
     virtual void EventEndTime() { _isEnding = true; }
@@ -283,6 +292,11 @@ private:
     void SpawnCastParticle(const VelkoCastAssetData& data, CastParticleSlot UnitAbility::*slot);
     // Lets the held particle run out (PostStartCast) and closes the slot.
     void EndCastParticle(CastParticleSlot& slot);
+    // The parts of the cast that wait: from the start step on, the main
+    // step (run at once unless it waits) and what follows it.
+    engine::Routine CastAfterStartStep(engine::Routine startStep);
+    engine::Routine CastClipThenEnd();
+    engine::Routine FinishAfterStep(engine::Routine step);
 
     // What every cast reads first, then what only some casts need.
     engine::Ref<Valdrenn::Unit> _unit;
@@ -292,6 +306,8 @@ private:
     bool _canRefund = false;
     bool _isEnding = false;
     bool _perksCached = false;
+    // Between a cast's start (with an owner) and its EndCastAbility.
+    bool _castPhaseOpen = false;
     CastParticleSlot _startCastEffectParticle;
     CastParticleSlot _finishCastEffectParticle;
     std::shared_ptr<LowHealthAlwaysCriticalHitItemPerkAction> _lowHealthAlwaysCriticalPerk;

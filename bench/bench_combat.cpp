@@ -18,6 +18,7 @@
 #include "combat/units/Unit.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"
+#include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
 #include "platform/media/Feedback.h"
@@ -234,7 +235,8 @@ public:
 };
 
 // A hero with 20 utility stat talents (three boosts each, one of them a
-// PercentageTotal) and 6 items (two sub stats and a stat-boost perk each).
+// PercentageTotal) and 6 items (two sub stats and a stat-boost perk each),
+// the body item a pistol.
 struct HeroBuild {
     HeroBuild() : battle(1), hero(battle.units.front())
     {
@@ -256,8 +258,17 @@ struct HeroBuild {
             tree.nodes[node->TalentId] = talent;
             hero->CharacterData->OverrideSpentUtilities.push_back({node->TalentId, 1 + i % 3});
         }
+        // The body slot holds a weapon, as every hero's does: a body item
+        // of no weapon template is a data error the computation logs.
+        auto weapon = std::make_shared<WeaponBodyItemPrefabData>();
+        weapon->Id = 501;
+        weapon->ItemType = ItemTypes::Body;
+        weapon->WeaponType = WeaponTypes::Pistol;
+        battle.config->Item->Items[ItemTypes::Body] = {weapon};
+        battle.config->Item->CachedItemDict.clear();
         for (int slot = 0; slot < 6; ++slot) {
             auto item = std::make_shared<ItemData>();
+            if (static_cast<ItemTypes>(slot) == ItemTypes::Body) item->ItemId = weapon->Id;
             SubStat damage;
             damage.SubStatType = SubStat::SubStatTypes::Damage;
             damage.StatValue = 5;

@@ -48,6 +48,7 @@ public:
 
     // ---- stats over the active parts ----
     bool Check(const Unit* unit) const override { (void)unit; return true; }
+    IUnitStatsTalent* UnitStatsTalent() override { return this; }
     void UpdateUnitStats(Unit* unit, UnitStatsData& stats) override;
     void LateUpdateUnitStats(Unit* unit, UnitStatsData& stats) override;
     void LateUpdateUnitStatsPost(Unit* unit, UnitStatsData& stats) override;
@@ -122,6 +123,7 @@ public:
 
     // ---- stats over GetAllPassives ----
     bool Check(const Unit* unit) const override { (void)unit; return true; }
+    IUnitStatsTalent* UnitStatsTalent() override { return this; }
     void UpdateUnitStats(Unit* unit, UnitStatsData& stats) override;
     void LateUpdateUnitStats(Unit* unit, UnitStatsData& stats) override;
     void LateUpdateUnitStatsPost(Unit* unit, UnitStatsData& stats) override;

@@ -66,8 +66,12 @@ public:
     // previewing (levelOffset ≥ 1 or points spent) and not maxed.
     std::string HandleRuntimeDescription(const std::string& text, std::int32_t levelOffset) override;
 
+    IUnitStatsTalent* UnitStatsTalent() override { return this; }
+    bool ReusableAsClone() const override { return typeid(*this) == typeid(StatsUnitTalentAction); }
+
 protected:
     std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<StatsUnitTalentAction>(*this); }
+    bool CopyForCloneInto(TalentAction& target) const override { return AssignIfExactly<StatsUnitTalentAction>(*this, target); }
     // A plain copy when `talent` is exactly T (the stat kinds hold design
     // data only); none for a subclass, which Clone then copies by description.
     template <class T>
@@ -75,13 +79,28 @@ protected:
     {
         return typeid(talent) == typeid(T) ? std::make_shared<T>(talent) : nullptr;
     }
+    // The same plain copy assigned over `target` when both are exactly T.
+    template <class T>
+    static bool AssignIfExactly(const T& talent, TalentAction& target)
+    {
+        if (typeid(talent) != typeid(T) || typeid(target) != typeid(T)) return false;
+        static_cast<T&>(target) = talent;
+        return true;
+    }
 };
 BOOST_DESCRIBE_STRUCT(StatsUnitTalentAction, (TalentAction, IUnitStatsTalent), (StatsBoostDict))
 
 // A stat table with no changes of its own.
 class DefaultUnitStatsTalentAction : public StatsUnitTalentAction {
+public:
+    bool ReusableAsClone() const override { return typeid(*this) == typeid(DefaultUnitStatsTalentAction); }
+
 protected:
     std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<DefaultUnitStatsTalentAction>(*this); }
+    bool CopyForCloneInto(TalentAction& target) const override
+    {
+        return AssignIfExactly<DefaultUnitStatsTalentAction>(*this, target);
+    }
 };
 BOOST_DESCRIBE_STRUCT(DefaultUnitStatsTalentAction, (StatsUnitTalentAction), ())
 
@@ -91,9 +110,14 @@ BOOST_DESCRIBE_STRUCT(DefaultUnitStatsTalentAction, (StatsUnitTalentAction), ())
 class StatsBoostUtilityAction : public DefaultUnitStatsTalentAction {
 public:
     std::int32_t TalentSpent() const override;
+    bool ReusableAsClone() const override { return typeid(*this) == typeid(StatsBoostUtilityAction); }
 
 protected:
     std::shared_ptr<TalentAction> CopyForClone() const override { return CopyIfExactly<StatsBoostUtilityAction>(*this); }
+    bool CopyForCloneInto(TalentAction& target) const override
+    {
+        return AssignIfExactly<StatsBoostUtilityAction>(*this, target);
+    }
 };
 BOOST_DESCRIBE_STRUCT(StatsBoostUtilityAction, (DefaultUnitStatsTalentAction), ())
 

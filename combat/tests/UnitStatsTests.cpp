@@ -17,6 +17,7 @@
 #include "platform/services/MobileServices.h"
 #include "playerdata/PlayerSaveData.h"
 
+#include <functional>
 #include <limits>
 
 namespace Valdrenn::testing {
@@ -353,6 +354,53 @@ TEST_F(UnitStatsTest, UtilityStatTalentTakesPartWithTheBuildsPoints)
     enemy->CharacterData->OverrideSpentUtilities = {{"toughness", 3}};
     EXPECT_FLOAT_EQ(enemy->GetUnitStats(false, true, true).MaxHealth, 1000);  // talents are for heroes
     EXPECT_FLOAT_EQ(hero->GetUnitStats(false, true, false).MaxHealth, 1000);  // nor without talents
+}
+
+// Every cleared computation clones the utility talents afresh (the clones
+// of the run before are written over): a changed prototype, a changed build
+// and a talent taken out are all read, and a cached run keeps what it had.
+TEST_F(UnitStatsTest, UtilityClonesFollowThePrototypesAfterEveryClear)
+{
+    FakeTalentSources sources;
+    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
+    const auto utility = [](const char* id, float health) {
+        auto node = std::make_shared<TalentNode>();
+        node->TalentId = id;
+        node->MaxPoints = 5;
+        auto talent = std::make_shared<StatsBoostUtilityAction>();
+        talent->StatsBoostDict[StatsBoostTypes::Health] = Value(health, BoostType::Flat, 5);
+        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+        return talent;
+    };
+    auto toughness = utility("toughness", 10);
+    sources.nodes["toughness"] = toughness;
+    sources.nodes["vigour"] = utility("vigour", 100);
+    StatUnit* hero = Soldier(true);
+    hero->CharacterData->OverrideSpentUtilities = {{"toughness", 1}, {"vigour", 1}};
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool fromCache;
+        float health;
+    };
+    const Step steps[] = {
+        {"first run", [] {}, false, 1000 + 10 + 100},
+        {"again after a clear", [] {}, false, 1000 + 10 + 100},
+        {"prototype changed", [&] { toughness->StatsBoostDict[StatsBoostTypes::Health].StartValue = 20; }, false,
+         1000 + 20 + 100},
+        {"cached run keeps its clones", [&] { toughness->StatsBoostDict[StatsBoostTypes::Health].StartValue = 30; },
+         true, 1000 + 20 + 100},
+        {"build changed", [&] { hero->CharacterData->OverrideSpentUtilities = {{"toughness", 3}, {"vigour", 1}}; },
+         false, 1000 + 30 + 2 * 5 + 100},
+        {"talent taken out", [&] { hero->CharacterData->OverrideSpentUtilities = {{"vigour", 2}}; }, false,
+         1000 + 100 + 5},
+        {"another kind in its place", [&] { sources.nodes["vigour"] = std::make_shared<TalentAction>(); }, false, 1000},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_FLOAT_EQ(hero->GetUnitStats(step.fromCache, true, true).MaxHealth, step.health) << step.what;
+    }
 }
 
 // A damage reduction that outlives a respawn (which clears the bonus block)

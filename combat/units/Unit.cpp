@@ -177,9 +177,14 @@ const std::shared_ptr<Valdrenn::UnitData>& Unit::UnitData() const
 
 UnitBehavior* Unit::Behavior() const
 {
-    if (!_behavior && gameObject() != nullptr) {
-        _behavior = engine::Ref<UnitBehavior>(GetComponent<UnitBehavior>());
+    // Asked several times a cast: the reference is resolved once.
+    if (UnitBehavior* behavior = _behavior.get()) {
+        return behavior;
     }
+    if (gameObject() == nullptr) {
+        return nullptr;
+    }
+    _behavior = engine::Ref<UnitBehavior>(GetComponent<UnitBehavior>());
     return _behavior.get();
 }
 

@@ -558,11 +558,16 @@ private:
         IUnitStatsTalent* stats = nullptr;
     };
     using StatTalentList = std::vector<StatTalent>;
+    // The talent as a stat talent, or none.
+    static IUnitStatsTalent* StatsTalentOf(TalentAction* talent);
     void ApplyStatTalents(const StatTalentList& talents, UnitStatsData& stats);
     void BuildUtilityEntries();
     void BuildAbilityUnlocks();
     std::optional<StatTalent> StatTalentOf(std::shared_ptr<TalentAction> talent) const;
 
+    // The utility clones of the last build that a clear set aside: the next
+    // build copies into them instead of allocating new ones.
+    std::vector<std::shared_ptr<TalentAction>> _spareUtilityClones;
     std::uint32_t _bonusUnitStatsGeneration = 0;
     mutable bool _bodyItemCached = false;
     mutable std::shared_ptr<WeaponBodyItemPrefabData> _bodyItem;

@@ -51,14 +51,18 @@ engine::Routine Unit::CastRoutine(engine::Ref<UnitAbility> ability)
     Raise(PreCastAbilityEvent, ability.get());
 
     // The two phases run nested in the cast routine, so stopping it stops
-    // whichever phase runs (and a phase that ends goes on in the same step).
+    // whichever phase runs (and a phase that ends goes on in the same step);
+    // the steps that need no waiting run at once, without a routine.
     if (UnitAbility* casting = ability.get()) {
-        co_yield casting->InternalCastAbility();
+        co_yield casting->BeginCastAbility();
+    }
+    if (UnitAbility* casting = ability.get()) {
+        co_yield casting->EndCastAbility();
     }
     Raise(PostCastAbilityEvent, ability.get());
 
     if (UnitAbility* casting = ability.get()) {
-        co_yield casting->InternalFinishCasting();
+        co_yield casting->BeginFinishCasting();
     }
     Raise(FinishCastAbilityEvent, ability.get());
 

@@ -113,6 +113,15 @@ void Unit::ClearCache()
     _bodyItem.reset();
     _totalStatBoosts.reset();
     _totalsDone = false;
+    if (_utilityEntries) {
+        // Only clones nothing else holds can be written over later.
+        _spareUtilityClones.clear();
+        for (StatTalent& entry : *_utilityEntries) {
+            if (entry.talent && entry.talent.use_count() == 1 && entry.talent->ReusableAsClone()) {
+                _spareUtilityClones.push_back(std::move(entry.talent));
+            }
+        }
+    }
     _utilityEntries.reset();
     _passiveStatBoosts.reset();
     _skinStatBoosts.reset();
@@ -155,9 +164,21 @@ std::optional<float> Unit::BodyWeaponExtraSearchDistance() const
     return std::nullopt;
 }
 
+IUnitStatsTalent* Unit::StatsTalentOf(TalentAction* talent)
+{
+    if (talent == nullptr) {
+        return nullptr;
+    }
+    // The stat kinds answer without a cross cast.
+    if (IUnitStatsTalent* stats = talent->UnitStatsTalent()) {
+        return stats;
+    }
+    return dynamic_cast<IUnitStatsTalent*>(talent);
+}
+
 std::optional<Unit::StatTalent> Unit::StatTalentOf(std::shared_ptr<TalentAction> talent) const
 {
-    auto* stats = dynamic_cast<IUnitStatsTalent*>(talent.get());
+    IUnitStatsTalent* stats = StatsTalentOf(talent.get());
     if (stats == nullptr) {
         return std::nullopt;
     }
@@ -170,14 +191,19 @@ void Unit::BuildUtilityEntries()
     _passiveStatBoosts.emplace();
     ITalentSources& sources = Subsystem<ITalentSources>();
     const engine::Ref<Unit> self(this);
+    std::vector<std::shared_ptr<TalentAction>> spares = std::move(_spareUtilityClones);
+    _spareUtilityClones.clear();
+    std::size_t nextSpare = 0;
+    _utilityEntries->reserve(CharacterData->OverrideSpentUtilities.size());
     for (const auto& spent : CharacterData->OverrideSpentUtilities) {
         const std::shared_ptr<TalentAction> prototype = sources.UtilityNodeTalent(spent.Key);
-        if (!prototype || dynamic_cast<const IUnitStatsTalent*>(prototype.get()) == nullptr) {
+        if (!prototype || StatsTalentOf(prototype.get()) == nullptr) {
             continue;
         }
         // The clone is asked: it reads this unit's build, while the
         // prototype's empty build counts no points and never takes part.
-        auto clone = StatTalentOf(prototype->Clone(self, CharacterData, std::nullopt));
+        std::shared_ptr<TalentAction> reuse = nextSpare < spares.size() ? std::move(spares[nextSpare++]) : nullptr;
+        auto clone = StatTalentOf(prototype->CloneReusing(std::move(reuse), self, CharacterData, std::nullopt));
         if (clone && clone->stats->Check(this)) {
             _utilityEntries->push_back(std::move(*clone));
         }

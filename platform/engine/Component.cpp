@@ -91,15 +91,47 @@ void EngineAccess::StartStep()
 }
 
 namespace {
+// Which frame hooks a component overrides. A hook left as the base's (empty)
+// one is not called: most components have no FixedUpdate or LateUpdate, and
+// calling those would touch every component three times a frame for nothing.
+// g++ tells the function a virtual call would reach; elsewhere every hook
+// counts as overridden and is called.
+enum FrameHookBits : std::uint8_t { kHooksKnown = 1, kFixedUpdateHook = 2, kUpdateHook = 4, kLateUpdateHook = 8 };
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using HookFunction = void (*)(Component*);
+std::uint8_t FrameHooksOf(Component& c)
+{
+    std::uint8_t hooks = kHooksKnown;
+    if ((HookFunction)(c.*(&Component::FixedUpdate)) != (HookFunction)(&Component::FixedUpdate)) hooks |= kFixedUpdateHook;
+    if ((HookFunction)(c.*(&Component::Update)) != (HookFunction)(&Component::Update)) hooks |= kUpdateHook;
+    if ((HookFunction)(c.*(&Component::LateUpdate)) != (HookFunction)(&Component::LateUpdate)) hooks |= kLateUpdateHook;
+    return hooks;
+}
+#pragma GCC diagnostic pop
+#else
+std::uint8_t FrameHooksOf(Component&) { return kHooksKnown | kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
+#endif
+
 // One frame hook of every started, enabled and active behaviour present when
 // the step began (those added meanwhile wait for the next frame).
-template <void (Component::*Hook)()>
+template <void (Component::*Hook)(), std::uint8_t Bit>
 void RunFrameHook(World& world)
 {
     const std::size_t count = world.behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = world.behaviours[i];
-        if (component != nullptr && EngineAccess::RunsFrameHooks(*component)) {
+        if (component == nullptr) {
+            continue;
+        }
+        // Read, not held: a hook may add components and move the list.
+        std::uint8_t hooks = world.behaviourHooks[i];
+        if (hooks == 0) {
+            hooks = world.behaviourHooks[i] = FrameHooksOf(*component);
+        }
+        if ((hooks & Bit) != 0 && EngineAccess::RunsFrameHooks(*component)) {
             try {
                 (component->*Hook)();
             } catch (...) {
@@ -110,11 +142,11 @@ void RunFrameHook(World& world)
 }
 } // namespace
 
-void EngineAccess::FixedUpdateStep() { RunFrameHook<&Component::FixedUpdate>(TheWorld()); }
+void EngineAccess::FixedUpdateStep() { RunFrameHook<&Component::FixedUpdate, kFixedUpdateHook>(TheWorld()); }
 
-void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update>(TheWorld()); }
+void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update, kUpdateHook>(TheWorld()); }
 
-void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate>(TheWorld()); }
+void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate, kLateUpdateHook>(TheWorld()); }
 
 void EngineAccess::BroadcastAll(const std::function<void(Component&)>& call)
 {

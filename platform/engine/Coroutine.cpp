@@ -336,7 +336,17 @@ Coroutine Routines::Start(Component* host, Routine routine)
     }
     const Coroutine handle = record->self;
     Step(*record);
-    return record->finished ? Coroutine() : handle;
+    if (!record->finished) {
+        return handle;
+    }
+    // Ended in its first step, as most do: outside a routine step nothing
+    // iterates the records by position, so the record goes back at once
+    // instead of waiting for the next routine step.
+    if (!runner.inRoutineStep && !record->executing && !runner.records.empty() && runner.records.back() == record) {
+        runner.records.pop_back();
+        DeleteRecord(record);
+    }
+    return Coroutine();
 }
 
 void Routines::Stop(const Coroutine& routine)

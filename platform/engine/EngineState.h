@@ -43,6 +43,9 @@ struct World {
     // Components in creation order (Transforms excluded); nulls are removed
     // entries, compacted at the end of the frame.
     std::vector<Component*> behaviours;
+    // Per entry of `behaviours`: which frame hooks its component overrides
+    // (FrameHookBits), found at its first frame step; 0 = not yet known.
+    std::vector<std::uint8_t> behaviourHooks;
     std::size_t behaviourHoles = 0;
     std::vector<Ref<Component>> pendingStart;
 

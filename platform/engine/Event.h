@@ -10,6 +10,8 @@
 // kept alive (set aside) until the outermost raise ends, so a raise calls
 // each listener in place without taking a reference to it. Copying an event
 // copies its listeners (with new tokens). Main thread only; not thread-safe.
+// An event that never had a listener holds no state: raising it or asking
+// its listener count reads only the event itself.
 #pragma once
 
 #include <cstdint>
@@ -80,9 +82,12 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    Event() : _state(std::make_shared<State>()) {}
-    Event(const Event& other) : _state(std::make_shared<State>())
+    Event() = default;
+    Event(const Event& other)
     {
+        if (!other._state) {
+            return;
+        }
         for (const auto& entry : other._state->entries) {
             if (entry.listener) {
                 AddListener(*entry.listener);
@@ -99,11 +104,11 @@ public:
     }
     // Moving keeps the listeners and their subscriptions; the moved-from
     // event is left empty and usable.
-    Event(Event&& other) : _state(std::exchange(other._state, std::make_shared<State>())) {}
-    Event& operator=(Event&& other)
+    Event(Event&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
+    Event& operator=(Event&& other) noexcept
     {
         if (this != &other) {
-            _state = std::exchange(other._state, std::make_shared<State>());
+            _state = std::exchange(other._state, nullptr);
         }
         return *this;
     }
@@ -113,6 +118,9 @@ public:
     {
         if (!listener) {
             return EventToken{};
+        }
+        if (!_state) {
+            _state = std::make_shared<State>();
         }
         EventToken token{++_state->lastId};
         _state->entries.push_back(Entry{token, std::make_unique<Listener>(std::move(listener))});
@@ -125,23 +133,26 @@ public:
         return token ? EventSubscription(_state, token) : EventSubscription();
     }
     // False when no listener has that token (already removed, or another event's).
-    bool RemoveListener(EventToken token) { return _state->Remove(token); }
+    bool RemoveListener(EventToken token) { return _state && _state->Remove(token); }
     void RemoveAllListeners()
     {
+        if (!_state) {
+            return;
+        }
         for (auto& entry : _state->entries) {
             _state->Release(entry);
         }
         _state->liveCount = 0;
         _state->Compact();
     }
-    std::size_t listenerCount() const { return _state->liveCount; }
+    std::size_t listenerCount() const { return _state ? _state->liveCount : 0; }
 
     // Calls the listeners present when the raise began, in order, skipping
     // those removed meanwhile. An exception from a listener propagates to the
     // caller after the bookkeeping is restored; later listeners are not called.
     void Invoke(Args... args) const
     {
-        if (_state->entries.empty()) {
+        if (!_state || _state->entries.empty()) {
             return; // nothing to call, nothing to compact
         }
         std::shared_ptr<State> state = _state; // the event may be destroyed by a listener
@@ -223,7 +234,7 @@ private:
             }
         }
     };
-    std::shared_ptr<State> _state;
+    std::shared_ptr<State> _state; // none until the first listener
 };
 
 } // namespace engine

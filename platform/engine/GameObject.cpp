@@ -188,6 +188,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
     World& world = TheWorld();
     raw->_behaviourIndex = static_cast<std::int32_t>(world.behaviours.size());
     world.behaviours.push_back(raw);
+    world.behaviourHooks.push_back(0);
     world.pendingStart.push_back(Ref<Component>(raw));
     Ref<Component> ref(raw);
     if (_activeInHierarchy) {
@@ -342,10 +343,12 @@ void EngineAccess::CompactBehaviours()
         Component* component = world.behaviours[i];
         if (component != nullptr) {
             component->_behaviourIndex = static_cast<std::int32_t>(out);
+            world.behaviourHooks[out] = world.behaviourHooks[i];
             world.behaviours[out++] = component;
         }
     }
     world.behaviours.resize(out);
+    world.behaviourHooks.resize(out);
     world.behaviourHoles = 0;
 }
 

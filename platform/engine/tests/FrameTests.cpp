@@ -74,6 +74,54 @@ TEST_F(FrameTest, HooksRunInFrameOrder)
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.Update", "a.Routine", "a.LateUpdate", "a.EndOfFrame"}));
 }
 
+// Components keeping some of the base's empty frame hooks: each still gets
+// exactly the hooks it (or a base between it and Component) overrides, in
+// creation order, also when it was added in the middle of a frame.
+namespace hooks {
+struct OnlyLate : Component {
+    void LateUpdate() override { g_events.push_back("late.LateUpdate"); }
+};
+struct OnlyFixed : Component {
+    void FixedUpdate() override { g_events.push_back("fixed.FixedUpdate"); }
+};
+struct NoHooks : Component {};
+struct UpdateBase : Component {
+    void Update() override { g_events.push_back(std::string(tag) + ".Update"); }
+    const char* tag = "base";
+};
+struct InheritsUpdate : UpdateBase {
+    InheritsUpdate() { tag = "inherits"; }
+};
+struct AddsLate : UpdateBase {
+    AddsLate() { tag = "adds"; }
+    void LateUpdate() override { g_events.push_back("adds.LateUpdate"); }
+};
+} // namespace hooks
+
+TEST_F(FrameTest, EachComponentGetsTheHooksItOverrides)
+{
+    Time::SetFixedDeltaTime(1.0f);
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<hooks::NoHooks>();
+    go->AddComponent<hooks::OnlyLate>();
+    go->AddComponent<hooks::OnlyFixed>();
+    go->AddComponent<hooks::InheritsUpdate>();
+    auto* recorder = go->AddComponent<Recorder>("r");
+    recorder->onUpdate = [go](Recorder& self) {
+        self.onUpdate = nullptr;
+        go->AddComponent<hooks::AddsLate>(); // starts in the next frame
+    };
+    g_events.clear();
+    engine.Step(1.0);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.Start", "fixed.FixedUpdate", "inherits.Update", "r.Update",
+                            "late.LateUpdate", "r.LateUpdate"}));
+    g_events.clear();
+    engine.Step(1.0);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"fixed.FixedUpdate", "inherits.Update", "r.Update", "adds.Update",
+                            "late.LateUpdate", "r.LateUpdate", "adds.LateUpdate"}));
+    Time::SetFixedDeltaTime(0.02f);
+}
+
 TEST_F(FrameTest, StartRunsOnceBeforeTheFirstUpdate)
 {
     auto* a = GameObject::Create("A")->AddComponent<Recorder>("a");
