@@ -1,10 +1,9 @@
 // One connection: reads HTTP requests with their limits, answers faults and
 // routes, refuses malformed requests.
-#include "devserver/ServerImpl.h"
+#include "devserver/ConnectionIo.h"
 
 #include "platform/net/Url.h"
 
-#include <boost/beast/http.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,8 +12,6 @@
 #include <cstdio>
 
 namespace devserver {
-
-namespace http = beast::http;
 
 namespace {
 
@@ -82,33 +79,16 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
     beast::flat_buffer buffer;
     try {
         for (;;) {
-            http::request_parser<http::string_body> parser;
+            RequestParser parser;
             parser.header_limit(kHeaderLimit);
             parser.body_limit(kBodyLimit);
             stream.expires_after(std::chrono::seconds(60));
-            auto [headerError, headerBytes] =
-                co_await http::async_read_header(stream, buffer, parser, kAsTuple);
-            (void)headerBytes;
-            if (headerError) {
-                co_await Refuse(stream, RefusalStatus(headerError), headerError);
-                co_return;
-            }
-            if (EqualsIgnoreCase(parser.get()[http::field::expect], "100-continue")) {
-                // The same response type as every answer, with no body.
-                http::response<http::string_body> proceed{http::status::continue_, parser.get().version()};
-                auto [continueError, continueBytes] = co_await http::async_write(stream, proceed, kAsTuple);
-                (void)continueBytes;
-                if (continueError)
-                    co_return;
-            }
-            if (!parser.is_done()) {
-                auto [bodyError, bodyBytes] =
-                    co_await http::async_read(stream, buffer, parser, kAsTuple);
-                (void)bodyBytes;
-                if (bodyError) {
-                    co_await Refuse(stream, RefusalStatus(bodyError), bodyError);
-                    co_return;
+            const RequestRead read = co_await ReadRequest(stream, buffer, parser);
+            if (read.error) {
+                if (read.readFailed) {
+                    co_await Refuse(stream, RefusalStatus(read.error), read.error);
                 }
+                co_return;
             }
             const auto& raw = parser.get();
             const auto started = std::chrono::steady_clock::now();
@@ -155,7 +135,7 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                 }
             }
 
-            http::response<http::string_body> out{static_cast<http::status>(response.Status), raw.version()};
+            HttpResponse out{static_cast<http::status>(response.Status), raw.version()};
             out.set(http::field::server, "valdrenn-devserver");
             out.set(http::field::content_type, response.ContentType);
             for (const auto& [name, value] : response.Headers)
@@ -172,9 +152,7 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                              Printable(request.Path).c_str(), response.Status, static_cast<double>(us) / 1000.0);
             }
             stream.expires_after(std::chrono::seconds(60));
-            auto [answerError, answerBytes] = co_await http::async_write(stream, out, kAsTuple);
-            (void)answerBytes;
-            if (answerError)
+            if (co_await WriteResponse(stream, out))
                 co_return;
             if (!out.keep_alive()) {
                 boost::system::error_code ec;

@@ -1,8 +1,7 @@
-// The answer to a request the parser refused (its own unit: it compiles
-// beast's writer apart from the connection loop).
-#include "devserver/ServerImpl.h"
+// The writing of responses and the answer to a request the parser refused:
+// beast's writer compiles here, apart from the connection loop.
+#include "devserver/ConnectionIo.h"
 
-#include <boost/beast/http.hpp>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -12,7 +11,12 @@
 
 namespace devserver {
 
-namespace http = beast::http;
+asio::awaitable<boost::system::error_code> WriteResponse(beast::tcp_stream& stream, HttpResponse& response)
+{
+    auto [error, written] = co_await http::async_write(stream, response, kAsTuple);
+    (void)written;
+    co_return error;
+}
 
 asio::awaitable<void> DevServer::Impl::Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec)
 {
@@ -22,7 +26,7 @@ asio::awaitable<void> DevServer::Impl::Refuse(beast::tcp_stream& stream, int sta
                                         : status == 413 ? "Payload Too Large"
                                                         : "Bad Request";
         Response envelope = Response::Envelope(status, fmt::format("{}: {}", reason, ec.message()));
-        http::response<http::string_body> out{static_cast<http::status>(status), 11};
+        HttpResponse out{static_cast<http::status>(status), 11};
         out.set(http::field::server, "valdrenn-devserver");
         out.set(http::field::content_type, envelope.ContentType);
         out.body() = std::move(envelope.Body);
@@ -31,9 +35,7 @@ asio::awaitable<void> DevServer::Impl::Refuse(beast::tcp_stream& stream, int sta
         if (options.LogRequests)
             std::fprintf(stderr, "devserver: refused a malformed request -> %d (%s)\n", status, ec.message().c_str());
         stream.expires_after(std::chrono::seconds(10));
-        auto [writeError, written] = co_await http::async_write(stream, out, kAsTuple);
-        (void)written;
-        if (!writeError) {
+        if (!co_await WriteResponse(stream, out)) {
             // Read what the peer still sends until it closes, so that closing
             // with unread data does not reset the connection before the peer
             // has read the answer.
