@@ -212,14 +212,8 @@ std::shared_ptr<AreaEffectData> TakecoverAbility::SetupAreaEffectData(AreaEffect
     data->ParticleWarmUpTime = 0;
     data->ParticleCooldownTime = 0.5f;
     if (_damageAroundRune) {
-        const float damage = RuneValue(_damageAroundRune, _damageAroundRune->Damage);
-        const float radius = RuneValue(_damageAroundRune, _damageAroundRune->Radius);
-        data->DamageAmount = damage;
-        data->DamageMultiplier = damage;
-        data->AreaEffectLifeSpan = SpellInfo.SpellDuration;
-        data->Ticks = RuneValue(_damageAroundRune, _damageAroundRune->Ticks);
-        data->ImpactRadius = radius;
-        data->AreaEffectSize = radius;
+        data->SetDamageCloud(RuneValue(_damageAroundRune, _damageAroundRune->Damage), SpellInfo.SpellDuration,
+            RuneValue(_damageAroundRune, _damageAroundRune->Ticks), RuneValue(_damageAroundRune, _damageAroundRune->Radius));
     }
     if (Valdrenn::Unit* owner = Owner()) {
         effect.transform()->SetParent(owner->transform());

@@ -322,10 +322,8 @@ std::shared_ptr<AreaEffectData> ParalyzingShotAbility::SetupAreaEffectData(AreaE
     data->ParticleCooldownTime = 0.5f;
     if (_damageCloudRune) {
         const ParalyzingShotDamageCloudRune& rune = *_damageCloudRune;
-        data->DamageAmount = data->DamageMultiplier = rune.GetValue(rune.Damage, 0);
-        data->AreaEffectLifeSpan = rune.GetValue(rune.Duration, 0);
-        data->Ticks = rune.GetValue(rune.Ticks, 0);
-        data->ImpactRadius = data->AreaEffectSize = rune.GetValue(rune.Radius, 0);
+        data->SetDamageCloud(rune.GetValue(rune.Damage, 0), rune.GetValue(rune.Duration, 0), rune.GetValue(rune.Ticks, 0),
+            rune.GetValue(rune.Radius, 0));
     }
     return data;
 }

@@ -148,11 +148,9 @@ std::shared_ptr<AreaEffectData> ThrowGrenateAbility::SetupAreaEffectData(AreaEff
     data->ParticleCooldownTime = 0.5f;
     if (_areaDamageRune) {
         const GrenadeAreaDamageRune& rune = *_areaDamageRune;
-        data->DamageAmount = data->DamageMultiplier = rune.GetValue(rune.Damage, 0);
+        data->SetDamageCloud(rune.GetValue(rune.Damage, 0), rune.GetValue(rune.Duration, 0), rune.GetValue(rune.Ticks, 0),
+            rune.GetValue(rune.Radius, 0));
         data->DamageType = DamageType::Fire;
-        data->AreaEffectLifeSpan = rune.GetValue(rune.Duration, 0);
-        data->Ticks = rune.GetValue(rune.Ticks, 0);
-        data->ImpactRadius = data->AreaEffectSize = rune.GetValue(rune.Radius, 0);
     }
     return data;
 }

@@ -554,11 +554,8 @@ std::shared_ptr<AreaEffectData> DefaultAreaEffectProjectileAttackAbility::SetupA
     data->AreaEffectDamageType = AreaEffectDamageType::AbilityDamagePerSecond;
     data->ParticleWarmUpTime = 0;
     data->ParticleCooldownTime = 0.5f;
-    data->DamageAmount = TalentValue(Talent->AreaDamage);
-    data->DamageMultiplier = TalentValue(Talent->AreaDamage);
-    data->AreaEffectLifeSpan = TalentValue(Talent->AreaDuration);
-    data->Ticks = TalentValue(Talent->AreaTicks);
-    data->ImpactRadius = data->AreaEffectSize = TalentValue(Talent->AreaRadius);
+    data->SetDamageCloud(TalentValue(Talent->AreaDamage), TalentValue(Talent->AreaDuration), TalentValue(Talent->AreaTicks),
+        TalentValue(Talent->AreaRadius));
     // No ticks from data: the damage starts at once instead of dividing by zero.
     data->DamageStartDelay = data->Ticks > 0 ? 1.0f / data->Ticks : 0.0f;
     const engine::Ref<Valdrenn::Unit> caster(Owner());

@@ -94,6 +94,15 @@ struct AreaEffectData {
 
     // Ticks as used for the rhythm and the amounts (at least 1).
     float EffectiveTicks() const { return Ticks >= 1.0f ? Ticks : 1.0f; }
+    // A cloud that deals `damage` (also its multiplier) over `lifeSpan` in
+    // `ticks` hits, with `radius` as both its impact radius and its size.
+    void SetDamageCloud(float damage, float lifeSpan, float ticks, float radius)
+    {
+        DamageAmount = DamageMultiplier = damage;
+        AreaEffectLifeSpan = lifeSpan;
+        Ticks = ticks;
+        ImpactRadius = AreaEffectSize = radius;
+    }
     AreaEffectUnitCollision* FindCollision(const Valdrenn::Unit* unit);
     void EraseCollision(const Valdrenn::Unit* unit);
 
