@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 
 #include <string>

@@ -17,7 +17,7 @@ template <class T>
 std::vector<std::uint8_t> GameDataGeneric<T>::SerializeRecord(DataFormat format) const {
     const T& self = static_cast<const T&>(*this);
     if (format == DataFormat::JSON) {
-        const std::string text = engine::serializer::ToJson(self).dump();
+        const std::string text = engine::serializer::JsonText(&self, engine::serializer::TypeOf<T>());
         return {text.begin(), text.end()};
     }
     return engine::serializer::ToBinary(self);

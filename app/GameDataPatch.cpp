@@ -25,6 +25,7 @@
 #include "framework/RequestFailHandler.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/serializer/Json.h"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/LZ4PicklerVelkoSafe.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 
 #include <benchmark/benchmark.h>
 #include <lz4.h>

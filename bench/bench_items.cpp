@@ -6,6 +6,7 @@
 #include "items/CurrencyKinds.h"
 #include "items/IDropableExtensions.h"
 #include "items/ItemData.h"
+#include "platform/serializer/Json.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,8 @@
 // Precompiled for every target: the standard library and the header-only
-// libraries used across the tree. Heavy platform libraries stay out.
+// libraries used across the tree. Heavy platform libraries stay out, and so
+// does nlohmann/json.hpp: its literal operators make every unit that sees it
+// instantiate the parser (about half a CPU-second each), so only the units
+// that work with JSON trees include it, through platform/serializer/Json.h.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -28,4 +31,3 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>

@@ -5,7 +5,7 @@
 #include "devserver/Database.h"
 #include "platform/net/Url.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/serializer/Json.h"
 
 #include <chrono>
 #include <cstdint>

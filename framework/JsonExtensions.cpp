@@ -1,5 +1,6 @@
 #include "framework/JsonExtensions.h"
 
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 
 #include <glm/glm.hpp>
@@ -39,6 +40,23 @@ Json JsonExtensions::ToTree(const void* object, const ser::TypeOps& type, bool i
     Json tree;
     ser::WriteValue(object, type, tree, ctx);
     return tree;
+}
+
+std::string JsonExtensions::SerializeValue(const void* object, const ser::TypeOps& type, bool indented,
+                                          bool includeNull) {
+    return Dump(ToTree(object, type, includeNull), indented);
+}
+
+std::string JsonExtensions::DifferenceOfValues(const void* a, const void* b, const ser::TypeOps& type) {
+    return Dump(ser::DiffValues(b, a, type, Settings(false)), false);
+}
+
+std::string JsonExtensions::DifferenceOfTrees(const DiffSide& a, const DiffSide& b) {
+    const auto tree = [](const DiffSide& side) {
+        return side.type ? ToTree(side.value, *side.type, false) : Parse(side.json);
+    };
+    const Json model = tree(a);
+    return Dump(Diff(tree(b), model), false);
 }
 
 std::string JsonExtensions::Dump(const Json& tree, bool indented) {

@@ -71,8 +71,10 @@ public:
 
     template <class T>
     static std::string SerializeToJson(const T& object, bool indented = false, bool includeNull = true) {
-        return Dump(ToTree(&object, engine::serializer::TypeOf<T>(), includeNull), indented);
+        return SerializeValue(&object, engine::serializer::TypeOf<T>(), indented, includeNull);
     }
+    static std::string SerializeValue(const void* object, const engine::serializer::TypeOps& type, bool indented,
+                                      bool includeNull);
     // Base64 of the compact JSON without nulls.
     template <class T>
     static std::string SerializeToJsonBase64(const T& object) {
@@ -88,9 +90,9 @@ public:
     static std::string DifferenceObjectJsonV2(const A& a, const B& b) {
         if constexpr (std::is_same_v<A, B> && !std::is_convertible_v<const A&, std::string_view>) {
             // Two states of one type: compared member by member, only the changes are written.
-            return Dump(engine::serializer::DiffValues(&b, &a, engine::serializer::TypeOf<A>(), Settings(false)), false);
+            return DifferenceOfValues(&a, &b, engine::serializer::TypeOf<A>());
         } else {
-            return Dump(Diff(AsTree(b), AsTree(a)), false);
+            return DifferenceOfTrees(Side(a), Side(b));
         }
     }
     static Json Diff(const Json& current, const Json& model);
@@ -103,13 +105,23 @@ public:
     static Json Parse(std::string_view json);  // SerializerError on malformed or too deeply nested JSON
 
 private:
+    // One side of a difference: JSON text, or a value written without nulls.
+    struct DiffSide {
+        std::string_view json;
+        const void* value = nullptr;
+        const engine::serializer::TypeOps* type = nullptr;
+    };
     template <class T>
-    static Json AsTree(const T& value) {
+    static DiffSide Side(const T& value) {
         if constexpr (std::is_convertible_v<const T&, std::string_view>)
-            return Parse(std::string_view(value));
+            return {std::string_view(value), nullptr, nullptr};
         else
-            return ToTree(&value, engine::serializer::TypeOf<T>(), false);
+            return {{}, &value, &engine::serializer::TypeOf<T>()};
     }
+    // The bodies of DifferenceObjectJsonV2 (`b` against `a`), out of line so
+    // that callers need only the JSON forward declarations.
+    static std::string DifferenceOfValues(const void* a, const void* b, const engine::serializer::TypeOps& type);
+    static std::string DifferenceOfTrees(const DiffSide& a, const DiffSide& b);
 };
 
 class VelkoJsonExtensions {

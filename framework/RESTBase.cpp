@@ -5,8 +5,10 @@
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
+#include "framework/RestResponse.h"
 #include "framework/WebRequestData.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <boost/core/demangle.hpp>
 #include <fmt/format.h>

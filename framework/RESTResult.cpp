@@ -5,7 +5,9 @@
 #include "framework/RESTGet.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTPost.h"
+#include "framework/RestResponse.h"
 #include "framework/WaitForThreadedTask.h"
+#include "platform/serializer/Json.h"
 
 #include <mutex>
 #include <utility>

@@ -19,7 +19,6 @@
 #include "framework/JsonExtensions.h"
 #include "framework/RESTBase.h"
 #include "framework/RequestFailHandler.h"
-#include "framework/RestResponse.h"
 #include "framework/WebRequestData.h"
 
 #include <cstdint>

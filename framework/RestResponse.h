@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <cstdint>
 #include <exception>

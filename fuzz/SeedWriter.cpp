@@ -15,6 +15,7 @@
 #include "framework/RESTResult.h"
 #include "platform/net/Url.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"

@@ -4,6 +4,7 @@
 #include "fuzz/FuzzRecords.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 
 VALDRENN_FUZZ_INIT
 

@@ -4,6 +4,7 @@
 #include "fuzz/FuzzRecords.h"
 #include "fuzz/FuzzSupport.h"
 #include "framework/JsonExtensions.h"
+#include "platform/serializer/Json.h"
 
 #include <algorithm>
 #include <cstdio>

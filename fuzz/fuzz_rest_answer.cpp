@@ -2,6 +2,7 @@
 // and the result type; the rest is the body as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
+#include "framework/RestResponse.h"
 #include "fuzz/FuzzSupport.h"
 #include "framework/RESTResult.h"
 #include "playerdata/UserDataSaveData.h"

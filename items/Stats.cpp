@@ -1,6 +1,7 @@
 #include "items/Stats.h"
 
 #include "platform/serializer/ConverterList.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/NumberFormat.h"
 
 #include <functional>

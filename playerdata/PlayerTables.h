@@ -24,6 +24,7 @@
 #include "items/ItemEnums.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
 
 #include <glm/vec2.hpp>

@@ -5,6 +5,7 @@
 #include "framework/RESTBase.h"
 #include "framework/RESTGameHost.h"
 #include "framework/RESTPost.h"
+#include "framework/RestResponse.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
 

@@ -16,7 +16,6 @@
 // table's update time.
 #pragma once
 
-#include "framework/RestResponse.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
@@ -28,6 +27,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace VelkoCore {
+struct RestResponse;
+}
 
 namespace Valdrenn {
 

@@ -5,6 +5,7 @@
 #include "framework/HashUtil.h"
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
+#include "framework/RestResponse.h"
 #include "framework/VelkoTime.h"
 #include "framework/WaitForThreadedTask.h"
 #include "playerdata/VelkoDatabaseObject.h"
@@ -21,32 +22,6 @@
 #include <stdexcept>
 
 namespace Valdrenn {
-
-namespace database_object_detail {
-
-std::string Digest(const std::optional<std::string>& data)
-{
-    std::string digest = VelkoCore::HashUtil::MD5ROT13(data ? std::string_view(*data) : std::string_view("0"));
-    std::transform(digest.begin(), digest.end(), digest.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return digest;
-}
-
-bool LosesMembers(const VelkoCore::Json& before, const VelkoCore::Json& current)
-{
-    if (!before.is_object() || !current.is_object()) {
-        return false;  // any other value is given whole by the difference
-    }
-    for (const auto& [key, value] : before.items()) {
-        const auto it = current.find(key);
-        if (it == current.end() || LosesMembers(value, *it)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace database_object_detail
 
 namespace request_helper_detail {
 

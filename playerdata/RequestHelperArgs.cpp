@@ -4,9 +4,11 @@
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
+#include "framework/RestResponse.h"
 #include "framework/VelkoTime.h"
 #include "framework/WaitForThreadedTask.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <fmt/format.h>
 

@@ -14,6 +14,7 @@
 #include "app/VelkoMTTypes.h"
 #include "items/ItemContentIds.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
 #include "playerdata/UserSkinData.h"
 #include "playerdata/XPBoostPlayerData.h"

@@ -49,6 +49,23 @@ std::string Digest(const std::optional<std::string>& data);
 // difference form cannot express.
 bool LosesMembers(const VelkoCore::Json& before, const VelkoCore::Json& current);
 
+// The tree work of the table records, out of line so that headers which only
+// hold tables need no more than the JSON forward declarations.
+using SharedTree = std::shared_ptr<const VelkoCore::Json>;
+// The content tree of a record (compact: nulls and default values left out);
+// a JSON null for none.
+SharedTree ContentTree(const void* record, const engine::serializer::TypeOps& type);
+// The save JSON of `current` against `before` (none: no saved base yet).
+SaveJson TreeResult(bool differenceOnly, const SharedTree& before, const VelkoCore::Json& current);
+// The compact text of a tree.
+std::string TreeText(const VelkoCore::Json& tree);
+// Reads content JSON into `out` with nulls included; false, leaving `out`
+// alone, for the JSON literal null. Throws the serializer's error for
+// malformed text.
+bool ReadContent(const std::string& text, void* out, const engine::serializer::TypeOps& type);
+// The same from a tree.
+bool ReadContentTree(const VelkoCore::Json& tree, void* out, const engine::serializer::TypeOps& type);
+
 }  // namespace database_object_detail
 
 template <class T>
@@ -147,17 +164,17 @@ public:
                 if (!current) {
                     return {"null", false};
                 }
-                Json tree = ContentTree(current);
-                return TreeResult(differenceOnly, before ? std::make_shared<const Json>(ContentTree(before)) : nullptr,
-                    std::move(tree));
+                const database_object_detail::SharedTree tree = SharedContentTree(current);
+                return database_object_detail::TreeResult(differenceOnly, before ? SharedContentTree(before) : nullptr,
+                    *tree);
             };
         }
         // Without copies: the open commit's tree, else the cached record as
         // it is now, against the kept tree of the last saved content.
-        std::shared_ptr<const Json> current = _commitTree ? _commitTree : std::make_shared<const Json>(ContentTree(Cached));
+        std::shared_ptr<const Json> current = _commitTree ? _commitTree : SharedContentTree(Cached);
         std::shared_ptr<const Json> before = ObjectSinceLastSave ? SavedTree() : nullptr;
         return [before, current, differenceOnly]() -> SaveJson {
-            return TreeResult(differenceOnly, before, *current);
+            return database_object_detail::TreeResult(differenceOnly, before, *current);
         };
     }
 
@@ -168,8 +185,8 @@ public:
             _commitTree.reset();
             switch (deepCloneType) {
             case DeepCloneType::Disabled:
-                _commitTree = std::make_shared<const Json>(ContentTree(Cached));
-                Data = VelkoCore::JsonExtensions::Dump(*_commitTree, false);
+                _commitTree = SharedContentTree(Cached);
+                Data = database_object_detail::TreeText(*_commitTree);
                 break;
             case DeepCloneType::SerializerCopy:
             case DeepCloneType::Reflection:
@@ -219,20 +236,24 @@ public:
         return record ? VelkoCore::JsonExtensions::SerializeToJson(*record, false, false) : std::string("null");
     }
 
-    // The same content as a JSON tree; a JSON null for none.
-    static Json ContentTree(const std::shared_ptr<const T>& record)
+    // The same content as a JSON tree; a JSON null for none. (The tree type
+    // is named through T: a unit that calls this includes the full JSON
+    // header.)
+    static typename engine::serializer::JsonFor<T>::type ContentTree(const std::shared_ptr<const T>& record)
     {
-        return record ? VelkoCore::JsonExtensions::ToTree(record.get(), engine::serializer::TypeOf<T>(), false) : Json();
+        using Tree = typename engine::serializer::JsonFor<T>::type;
+        return record ? VelkoCore::JsonExtensions::ToTree(record.get(), engine::serializer::TypeOf<T>(), false) : Tree();
     }
 
     // Parses content JSON; none for the JSON literal null. Throws the
     // serializer's error for malformed text.
     static std::shared_ptr<T> Parse(const std::string& text)
     {
-        if (VelkoCore::JsonExtensions::Parse(text).is_null()) {
+        auto record = std::make_shared<T>();
+        if (!database_object_detail::ReadContent(text, record.get(), engine::serializer::TypeOf<T>())) {
             return nullptr;
         }
-        return std::make_shared<T>(VelkoCore::JsonExtensions::DeserializeJson<T>(text, true));
+        return record;
     }
 
     // Whether `record` differs from the content parsed at load (true without
@@ -246,31 +267,16 @@ public:
     BOOST_DESCRIBE_CLASS(VelkoDatabaseObject, (HalvaneWebAPIShared::Dto::VelkoBaseUserData), (), (), ())
 
 private:
-    // The save JSON of `current` against `before` (none: no saved base yet).
-    static SaveJson TreeResult(bool differenceOnly, const std::shared_ptr<const Json>& before, const Json& current)
+    static database_object_detail::SharedTree SharedContentTree(const std::shared_ptr<const T>& record)
     {
-        if (!differenceOnly) {
-            return {VelkoCore::JsonExtensions::Dump(current, false), false};
-        }
-        if (current.is_null()) {
-            return {"null", false};
-        }
-        if (!before) {
-            // No saved base yet (a new account): everything is new. A "{}"
-            // here would leave the server without the record's defaults.
-            return {VelkoCore::JsonExtensions::Dump(current, false), false};
-        }
-        if (database_object_detail::LosesMembers(*before, current)) {
-            return {VelkoCore::JsonExtensions::Dump(current, false), true};
-        }
-        return {VelkoCore::JsonExtensions::Dump(VelkoCore::JsonExtensions::Diff(current, *before), false), false};
+        return database_object_detail::ContentTree(record.get(), engine::serializer::TypeOf<T>());
     }
 
     // The tree of ObjectSinceLastSave, built once per base.
     const std::shared_ptr<const Json>& SavedTree()
     {
         if (_savedTreeOf != ObjectSinceLastSave || !_savedTree) {
-            _savedTree = std::make_shared<const Json>(ContentTree(ObjectSinceLastSave));
+            _savedTree = SharedContentTree(ObjectSinceLastSave);
             _savedTreeOf = ObjectSinceLastSave;
         }
         return _savedTree;
@@ -287,12 +293,10 @@ private:
     // Parse() of the tree's text, without the text.
     static std::shared_ptr<T> FromTree(const Json& tree)
     {
-        if (tree.is_null()) {
+        auto record = std::make_shared<T>();
+        if (!database_object_detail::ReadContentTree(tree, record.get(), engine::serializer::TypeOf<T>())) {
             return nullptr;
         }
-        auto record = std::make_shared<T>();
-        const engine::serializer::JsonOptions options = VelkoCore::JsonExtensions::Settings(true);
-        engine::serializer::FromJson(tree, *record, options);
         return record;
     }
 

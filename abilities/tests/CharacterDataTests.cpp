@@ -2,6 +2,7 @@
 #include "abilities/TalentAction.h"
 
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <functional>
 

@@ -5,6 +5,7 @@
 #include "app/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 #include "data/BuiltInGameData.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

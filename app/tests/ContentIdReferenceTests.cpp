@@ -12,6 +12,7 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Resources.h"
+#include "platform/serializer/Json.h"
 #include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
 

@@ -11,6 +11,7 @@
 #include "dimensions/DimensionData.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "platform/engine/GameObject.h"
+#include "platform/serializer/Json.h"
 #include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
 

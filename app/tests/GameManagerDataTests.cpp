@@ -1,6 +1,7 @@
 #include "app/GameDataBuiltIn.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

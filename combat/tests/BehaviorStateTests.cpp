@@ -6,6 +6,7 @@
 #include "combat/testing/BehaviourFixture.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 namespace Valdrenn::testing {
 

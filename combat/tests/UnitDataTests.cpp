@@ -2,6 +2,7 @@
 #include "combat/UnitData.h"
 
 #include "combat/testing/CombatFixture.h"
+#include "platform/serializer/Json.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -1,6 +1,7 @@
 #include "combat/units/UnitStatsData.h"
 
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

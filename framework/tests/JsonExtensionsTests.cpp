@@ -1,5 +1,7 @@
 #include "framework/JsonExtensions.h"
 
+#include "platform/serializer/Json.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>

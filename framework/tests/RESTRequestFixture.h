@@ -8,6 +8,7 @@
 #include "framework/RESTGet.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTPost.h"
+#include "framework/RestResponse.h"
 #include "framework/ServerTimeData.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"

@@ -5,11 +5,13 @@
 #include "framework/DataErrors.h"
 #include "framework/RESTHelper.h"
 #include "framework/RESTResult.h"
+#include "framework/RestResponse.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
 
 #include "devserver/Codec.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

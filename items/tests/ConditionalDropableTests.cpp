@@ -6,6 +6,7 @@
 #include "items/tests/ItemsTestSupport.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "framework/JsonExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

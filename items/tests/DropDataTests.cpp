@@ -7,6 +7,7 @@
 #include "framework/JsonExtensions.h"
 #include "items/IDropableExtensions.h"
 #include "items/RaritiesExtensions.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

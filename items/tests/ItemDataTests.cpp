@@ -8,6 +8,7 @@
 #include "abilities/ItemPerk.h"
 #include "framework/JsonExtensions.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
 

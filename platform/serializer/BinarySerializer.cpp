@@ -1,5 +1,6 @@
 #include "platform/serializer/BinarySerializer.h"
 
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 
 namespace engine::serializer {

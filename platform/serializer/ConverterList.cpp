@@ -2,6 +2,7 @@
 #include "platform/serializer/ConverterList.h"
 
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
 
 #include <glm/glm.hpp>

@@ -454,13 +454,24 @@ MemberMarker Marks<T>::Property(std::string name, bool isPublic) {
 
 // ------------------------------------------------------------ typed API ---
 
+// The tree type named through T, so that this header needs only the JSON
+// forward declarations: a unit that calls ToJson includes Json.h.
 template <class T>
-Json ToJson(const T& value, const JsonOptions& options = {}) {
-    Json out;
+struct JsonFor {
+    using type = Json;
+};
+
+template <class T>
+typename JsonFor<T>::type ToJson(const T& value, const JsonOptions& options = {}) {
+    typename JsonFor<T>::type out;
     WriteContext ctx(options);
     WriteValue(&value, TypeOf<T>(), out, ctx);
     return out;
 }
+
+// The compact text of ToJson(value, options), for callers that want only
+// the text (they need no more than the JSON forward declarations).
+std::string JsonText(const void* value, const TypeOps& type, const JsonOptions& options = {});
 
 // Reads `json` into `value` (members absent from the JSON keep their values).
 template <class T>

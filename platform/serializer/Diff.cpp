@@ -1,6 +1,7 @@
 // JSON differences: on token trees, and directly on described values.
 #include "platform/serializer/ConverterList.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,5 @@
+
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 
 #include <string>

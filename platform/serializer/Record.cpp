@@ -2,6 +2,7 @@
 // member assignment with conversion. See TypeInfo.h.
 #include "platform/serializer/ConverterList.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 #include "platform/serializer/TypeInfo.h"
 
@@ -1197,6 +1198,13 @@ void MemberInfo::SetValue(void* instance, const std::any& value) const {
     std::any tmp = type->makeAny();
     SetMemberValue(type->anyPointer(tmp), *type, value);
     setProperty(Declaring(instance), type->anyPointer(tmp));
+}
+
+std::string JsonText(const void* value, const TypeOps& type, const JsonOptions& options) {
+    Json out;
+    WriteContext ctx(options);
+    WriteValue(value, type, out, ctx);
+    return out.dump();
 }
 
 }  // namespace engine::serializer

@@ -11,7 +11,7 @@
 // cache, which is atomic) and may be read from any thread.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/serializer/JsonFwd.h"
 
 #include <any>
 #include <atomic>
@@ -25,8 +25,6 @@
 #include <vector>
 
 namespace engine::serializer {
-
-using Json = nlohmann::ordered_json;
 
 // Every failure of this layer: malformed or mistyped input, unknown type names,
 // values that cannot be converted. The message names the member path.

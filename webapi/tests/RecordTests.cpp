@@ -1,5 +1,6 @@
 // The JSON forms of the shared records, byte for byte: client and dev server
 // both write and read them, so a change here changes the wire.
+#include "platform/serializer/Json.h"
 #include "webapi/Dto/Arena.h"
 #include "webapi/Dto/Leaderboards.h"
 #include "webapi/Dto/PatchInfo.h"

@@ -1,6 +1,7 @@
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/ConverterList.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
 
 #include <gtest/gtest.h>

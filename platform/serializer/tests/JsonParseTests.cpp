@@ -1,4 +1,5 @@
 #include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 #include "platform/serializer/tests/RawJsonRecords.h"
 

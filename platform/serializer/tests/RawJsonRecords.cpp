@@ -1,3 +1,5 @@
+
+#include "platform/serializer/Json.h"
 #include "platform/serializer/tests/RawJsonRecords.h"
 
 namespace rawjson {

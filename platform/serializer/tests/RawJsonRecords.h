@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/Json.h"
 
 #include <map>
 #include <optional>
