@@ -14,6 +14,7 @@
 #include "framework/VelkoPair.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 

@@ -12,6 +12,7 @@
 #include "framework/VelkoTime.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
 

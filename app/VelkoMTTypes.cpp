@@ -5,7 +5,9 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
 

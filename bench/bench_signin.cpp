@@ -16,6 +16,8 @@
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/TestKit.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

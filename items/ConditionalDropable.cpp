@@ -1,7 +1,9 @@
 #include "items/ConditionalDropable.h"
 
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
 
 namespace Valdrenn {
 

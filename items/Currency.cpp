@@ -5,8 +5,10 @@
 #include "framework/SeedRandom.h"
 #include "items/IDropableExtensions.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
 
 #include <algorithm>
 #include <functional>

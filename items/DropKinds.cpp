@@ -15,6 +15,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/menus/UIManager.h"
 
 #include <boost/describe/enum_to_string.hpp>

@@ -23,6 +23,7 @@
 #include "platform/navigation/AstarPath.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardClaimSettings.h"
 #include "ui/menus/ModalPopupMenu.h"
 

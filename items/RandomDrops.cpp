@@ -15,6 +15,7 @@
 #include "playerdata/PlayerTables.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardClaimSettings.h"
 
 #include <algorithm>

@@ -2,7 +2,9 @@
 
 #include "framework/VelkoTime.h"
 #include "online/AdNetwork.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 #include <exception>

@@ -7,6 +7,7 @@
 #include "app/GameManagerData.h"
 #include "items/Blueprint.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 #include <cmath>

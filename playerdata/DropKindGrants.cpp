@@ -10,6 +10,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerTables.h"
 #include "rewards/RewardClaimSettings.h"
 
 #include <stdexcept>

@@ -8,6 +8,8 @@
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
 #include "items/CurrencyKinds.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 

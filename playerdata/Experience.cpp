@@ -10,6 +10,7 @@
 #include "items/XPBoostSaveData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardClaimSettings.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"

@@ -16,6 +16,7 @@
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
 
 #include <algorithm>

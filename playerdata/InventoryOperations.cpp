@@ -2,6 +2,8 @@
 // item events and when the inventory table is marked dirty.
 #include "playerdata/PlayerSaveData.h"
 
+#include "playerdata/PlayerTables.h"
+
 #include <algorithm>
 #include <map>
 

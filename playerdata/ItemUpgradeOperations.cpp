@@ -10,6 +10,7 @@
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/PlayerTables.h"
 
 #include <algorithm>
 

@@ -4,6 +4,8 @@
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
 
 #include <algorithm>
@@ -43,7 +45,16 @@ PlayerDataHooks& PlayerDataHooks::Current()
 }
 
 PlayerSaveData::PlayerSaveData()
-    : _lateProductPurchaseEvent(std::make_unique<engine::Event<ShopProductData&>>()),
+    : _userData("v2/user/dataV2"),
+      _talent("v2/user/talentV2"),
+      _mailbox("v2/user/mailboxV2"),
+      _dailyQuest("v2/user/quest_dataV2"),
+      _gameEvent("v2/user/game_eventV2"),
+      _inventory("v2/user/inventoryV2"),
+      _arena("v2/user/arena/me"),
+      _craft("v2/user/craftV2"),
+      _dimension("v2/user/dimensionV2"),
+      _lateProductPurchaseEvent(std::make_unique<engine::Event<ShopProductData&>>()),
       _rewardClaimEvent(std::make_unique<engine::Event<IDropable&>>())
 {
     _requestHelpers = {&_userData, &_talent, &_mailbox, &_dailyQuest, &_gameEvent, &_inventory, &_arena, &_craft, &_dimension};
@@ -148,6 +159,11 @@ void PlayerSaveData::UserDataSaved()
 }
 
 // ------------------------------------------------------------- user record
+
+UserDataDB* PlayerSaveData::UserData_() const
+{
+    return _userData.CurrentData().get();
+}
 
 std::shared_ptr<UserDataSaveData> PlayerSaveData::UserRecord() const
 {

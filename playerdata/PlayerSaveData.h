@@ -16,10 +16,10 @@
 // when one exists, else free.
 #pragma once
 
+#include "items/ItemData.h"
+#include "items/ItemEnums.h"
 #include "playerdata/CurrencySaveDataHelper.h"
-#include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
-#include "playerdata/UserDataDB.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 
@@ -42,6 +42,18 @@ struct UserSquad;
 namespace Valdrenn {
 
 class Artifact;
+class UserDataDB;
+class UserTalentDB;
+class MailboxDB;
+class UserDailyQuestDataDB;
+class UserGameEventDataDB;
+class InventoryDB;
+class UserArenaDB;
+class UserCraftDB;
+class UserDimensionDB;
+struct UserDataSaveData;
+struct InventorySaveData;
+struct UserSkinData;
 class Blueprint;
 class HeroXpDrop;
 class FriendsDB;
@@ -60,6 +72,7 @@ class SubscriptionCardDrop;
 struct TalentNode;
 struct XPBoostSaveData;
 enum class StatsBoostTypes : std::int32_t;
+enum class UnitAttributeType : std::int32_t;
 struct UserDimensionSaveData;
 enum class AdNetwork : std::int32_t;
 enum class PurchaseCooldownType : std::int32_t;
@@ -121,7 +134,7 @@ public:
     RequestHelper<UserCraftDB>& Craft() { return _craft; }
     RequestHelper<UserDimensionDB>& Dimension() { return _dimension; }
     // The user-data table object; null until the player's tables have loaded.
-    UserDataDB* UserData_() const { return _userData.CurrentData().get(); }
+    UserDataDB* UserData_() const;
     // The live user record (the table's cached one); null until the
     // player's tables have loaded.
     std::shared_ptr<UserDataSaveData> UserRecord() const;
@@ -540,15 +553,15 @@ private:
     // The level-up step of AddExperience: new levels and paragon levels.
     void RaiseLevels(UserDataSaveData& user, std::vector<std::int32_t>& levels, std::vector<std::int32_t>& paragonLevels);
 
-    RequestHelper<UserDataDB> _userData{"v2/user/dataV2"};
-    RequestHelper<UserTalentDB> _talent{"v2/user/talentV2"};
-    RequestHelper<MailboxDB> _mailbox{"v2/user/mailboxV2"};
-    RequestHelper<UserDailyQuestDataDB> _dailyQuest{"v2/user/quest_dataV2"};
-    RequestHelper<UserGameEventDataDB> _gameEvent{"v2/user/game_eventV2"};
-    RequestHelper<InventoryDB> _inventory{"v2/user/inventoryV2"};
-    RequestHelper<UserArenaDB> _arena{"v2/user/arena/me"};
-    RequestHelper<UserCraftDB> _craft{"v2/user/craftV2"};
-    RequestHelper<UserDimensionDB> _dimension{"v2/user/dimensionV2"};
+    RequestHelper<UserDataDB> _userData;
+    RequestHelper<UserTalentDB> _talent;
+    RequestHelper<MailboxDB> _mailbox;
+    RequestHelper<UserDailyQuestDataDB> _dailyQuest;
+    RequestHelper<UserGameEventDataDB> _gameEvent;
+    RequestHelper<InventoryDB> _inventory;
+    RequestHelper<UserArenaDB> _arena;
+    RequestHelper<UserCraftDB> _craft;
+    RequestHelper<UserDimensionDB> _dimension;
     std::vector<RequestHelperBase*> _requestHelpers;
 #define VALDRENN_CURRENCY_MEMBER(Kind, Field) std::unique_ptr<ICurrencySaveDataHelper> _##Kind;
     VALDRENN_SAVE_CURRENCIES(VALDRENN_CURRENCY_MEMBER)

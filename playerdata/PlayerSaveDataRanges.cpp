@@ -4,6 +4,7 @@
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <cmath>
 

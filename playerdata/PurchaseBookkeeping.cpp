@@ -5,8 +5,10 @@
 
 #include "app/SubsystemSeams.h"
 #include "framework/VelkoTime.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerRuleServices.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <algorithm>

@@ -2,6 +2,9 @@
 // declares them extern so that no other unit compiles them again.
 #include "playerdata/PlayerSaveData.h"
 
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
+
 namespace Valdrenn {
 
 template class RequestHelper<UserDataDB>;

@@ -8,7 +8,9 @@
 #include "app/SubsystemSeams.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerRuleServices.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,7 @@
 #include "abilities/TalentAction.h"
 #include "app/SubsystemSeams.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopIds.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"

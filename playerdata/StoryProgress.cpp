@@ -12,7 +12,10 @@
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
 #include "items/Artifact.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerRuleServices.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,9 @@
 
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/SubscriptionCardData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <exception>
 

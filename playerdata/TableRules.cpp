@@ -8,6 +8,7 @@
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/TableRuleHelpers.h"
+#include "playerdata/UserDataDB.h"
 #include "progression/DateTimeRange.h"
 
 #include <fmt/format.h>

@@ -5,6 +5,8 @@
 #include "abilities/TalentAction.h"
 #include "abilities/talents/TalentNode.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 
 #include <memory>

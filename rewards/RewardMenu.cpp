@@ -27,6 +27,8 @@
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "rewards/GameSession.h"
 #include "rewards/RewardServices.h"
 #include "screens/shop/PetData.h"

@@ -20,6 +20,8 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardPanelEntry.h"
 #include "rewards/RewardServices.h"

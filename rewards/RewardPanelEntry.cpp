@@ -27,6 +27,8 @@
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/LocalizationManager.h"
 #include "ui/MusicManager.h"
 

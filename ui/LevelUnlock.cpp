@@ -4,6 +4,7 @@
 #include "app/GameDataAccessors.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "platform/services/GraphicsSettings.h"
 #include "platform/services/LocalNotifications.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "platform/services/MobileServices.h"
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/UserDataSaveData.h"
 #include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
 

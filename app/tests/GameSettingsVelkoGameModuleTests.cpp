@@ -7,6 +7,7 @@
 #include "app/modules/NotificationVelkoGameModule.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gmock/gmock.h>
 

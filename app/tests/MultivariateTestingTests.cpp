@@ -9,6 +9,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/routes/GameRoutes.h"
 #include "platform/serializer/BinarySerializer.h"
+#include "playerdata/UserDataDB.h"
 #include "progression/ContractShopProductData.h"
 #include "screens/shop/ShopProductData.h"
 

@@ -14,6 +14,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/RichText.h"
 #include "platform/services/PrivacyServices.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gmock/gmock.h>
 

@@ -10,6 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gmock/gmock.h>
 

@@ -4,6 +4,7 @@
 
 #include "app/modules/RESTVelkoGameModule.h"
 #include "platform/services/MobileServices.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gmock/gmock.h>
 

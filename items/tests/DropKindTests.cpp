@@ -7,6 +7,7 @@
 #include "items/DropKinds.h"
 #include "items/IDropableExtensions.h"
 #include "items/tests/ItemsTestSupport.h"
+#include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
 #include "app/GameManager.h"

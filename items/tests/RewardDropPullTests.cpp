@@ -5,6 +5,7 @@
 #include "items/RaritiesExtensions.h"
 #include "items/XPBoostSaveData.h"
 #include "items/tests/ItemsTestSupport.h"
+#include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 #include "app/GameDataRecords.h"
 #include "dimensions/DimensionRecords.h"

@@ -8,6 +8,7 @@
 #include "items/CurrencyKinds.h"
 #include "items/IDropableExtensions.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/UserDataSaveData.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "items/RandomDrops.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "platform/engine/Debug.h"
+#include "playerdata/UserDataDB.h"
 
 #include <string>
 #include <utility>

@@ -7,6 +7,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/TestKit.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gtest/gtest.h>
 

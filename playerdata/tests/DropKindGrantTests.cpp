@@ -11,6 +11,7 @@
 #include "items/PetSkinDrops.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/DropKindGrants.h"
+#include "playerdata/UserDataDB.h"
 #include "rewards/RewardClaimSettings.h"
 
 namespace Valdrenn::testing {

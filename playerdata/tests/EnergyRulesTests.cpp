@@ -2,6 +2,9 @@
 // upgrades, and the refills of regenerating currencies as the server clock
 // jumps.
 
+
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerRulesFixture.h"
 
 #include <gtest/gtest.h>

@@ -13,6 +13,7 @@
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/UserDataDB.h"
 #include "rewards/RewardClaimSettings.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"

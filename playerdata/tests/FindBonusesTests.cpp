@@ -4,6 +4,7 @@
 #include "playerdata/tests/RecordRulesFixture.h"
 
 #include "app/GameDataRecords.h"
+#include "playerdata/UserDataDB.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 #include "abilities/ItemPerk.h"

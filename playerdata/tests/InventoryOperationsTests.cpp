@@ -2,6 +2,8 @@
 // sort order, item events, locking, the dirty flag and equipping the best
 // gear.
 
+
+#include "playerdata/UserDataDB.h"
 #include "playerdata/tests/RecordRulesFixture.h"
 
 #include <algorithm>

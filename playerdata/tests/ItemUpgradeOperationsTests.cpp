@@ -10,6 +10,7 @@
 #include "platform/engine/Debug.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/UserDataDB.h"
 
 #include <deque>
 #include <functional>

@@ -13,6 +13,7 @@
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/TestKit.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "app/GameManager.h"
 #include "app/MultivariateTesting.h"
+#include "playerdata/UserDataDB.h"
 
 #include <nlohmann/json.hpp>
 

@@ -11,6 +11,8 @@
 #include "framework/RESTPost.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
 #include <nlohmann/json.hpp>

@@ -11,6 +11,7 @@
 #include "items/CurrencyKinds.h"
 #include "online/AdNetwork.h"
 #include "playerdata/AdLimitData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <gtest/gtest.h>

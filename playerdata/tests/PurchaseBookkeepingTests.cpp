@@ -6,6 +6,7 @@
 
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/services/StorePurchases.h"
+#include "playerdata/UserDataDB.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <gtest/gtest.h>

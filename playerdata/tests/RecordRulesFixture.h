@@ -6,6 +6,9 @@
 #include "items/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/UserDataDB.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,6 +5,7 @@
 #include "playerdata/tests/PlayerRulesFixture.h"
 
 #include "framework/SeedRandom.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <gtest/gtest.h>
 

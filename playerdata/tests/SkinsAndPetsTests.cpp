@@ -9,6 +9,7 @@
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "app/SubsystemSeams.h"
+#include "playerdata/UserDataDB.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 

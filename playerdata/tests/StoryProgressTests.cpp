@@ -7,6 +7,8 @@
 #include "framework/SeedRandom.h"
 #include "items/Artifact.h"
 #include "items/CurrencyKinds.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gtest/gtest.h>
 

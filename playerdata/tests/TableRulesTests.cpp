@@ -9,6 +9,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/TestKit.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/UserDataDB.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -11,6 +11,7 @@
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/UserDataDB.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
 

@@ -10,6 +10,7 @@
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
+#include "playerdata/UserDataDB.h"
 
 #include <map>
 #include <string>

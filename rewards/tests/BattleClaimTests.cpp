@@ -11,6 +11,7 @@
 #include "items/DropKinds.h"
 #include "items/ItemPrefabData.h"
 #include "items/RandomItemDrop.h"
+#include "playerdata/UserDataDB.h"
 
 #include <map>
 #include <set>

@@ -4,6 +4,7 @@
 
 #include "framework/SeedRandom.h"
 #include "items/DropKinds.h"
+#include "playerdata/UserDataDB.h"
 
 namespace Valdrenn::testing {
 namespace {

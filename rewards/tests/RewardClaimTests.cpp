@@ -7,6 +7,7 @@
 #include "items/ConditionalDropable.h"
 #include "items/DropKinds.h"
 #include "items/RandomItemDrop.h"
+#include "playerdata/UserDataDB.h"
 
 namespace Valdrenn::testing {
 namespace {

@@ -7,6 +7,7 @@
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/UserDataDB.h"
 #include "screens/shop/PetData.h"
 
 namespace Valdrenn::testing {

@@ -10,6 +10,7 @@
 #include "items/RandomItemDrop.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Tooltip.h"
+#include "playerdata/UserDataDB.h"
 
 namespace Valdrenn::testing {
 namespace {

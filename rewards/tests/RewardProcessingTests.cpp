@@ -9,6 +9,7 @@
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/UserDataDB.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 

@@ -4,6 +4,8 @@
 #include "playerdata/tests/PlayerDataFixture.h"
 
 #include "items/CurrencyKinds.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 #include "rewards/RewardMenu.h"
 #include "social/MailboxRecords.h"
 

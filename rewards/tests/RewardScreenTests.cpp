@@ -6,6 +6,7 @@
 #include "rewards/tests/RewardScreenFixture.h"
 
 #include "items/DropKinds.h"
+#include "playerdata/UserDataDB.h"
 #include "ui/LevelUnlock.h"
 
 #include <limits>

@@ -1,5 +1,6 @@
 // The pull rule of pets and skins: whether a random draw may give one more
 // copy, counting the copies the player pulled and those drawn in the batch.
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 

@@ -6,6 +6,7 @@
 #include "app/GameDataRecords.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
+#include "platform/serializer/Json.h"
 #include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
 

@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/menus/UIManager.h"
 
 #include <cmath>

@@ -16,6 +16,7 @@
 #include "platform/media/Renderers.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/menus/UIManager.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"

@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/BoostBonusInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 

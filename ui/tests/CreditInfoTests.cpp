@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 

@@ -4,6 +4,8 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Effects.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/GameLockButton.h"
 

@@ -5,6 +5,9 @@
 #include "framework/VelkoTime.h"
 #include "items/ItemPrefabData.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/GameNotification.h"
 
 namespace Valdrenn {

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/slots/CollectionSlots.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/widgets/GameLockButton.h"

@@ -2,6 +2,7 @@
 
 #include "app/GameDataAccessors.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 namespace Valdrenn {
 namespace {

@@ -5,6 +5,7 @@
 #include "combat/weapons/WeaponVisual.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/UserDataDB.h"
 #include "playerdata/tests/RecordRulesFixture.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"

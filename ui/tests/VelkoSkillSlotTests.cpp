@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Renderers.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
 #include "ui/slots/VelkoSkillSlot.h"

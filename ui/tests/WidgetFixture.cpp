@@ -1,6 +1,8 @@
 #include "ui/tests/WidgetFixture.h"
 
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 #include "ui/LevelUnlock.h"
 
 #include <memory>

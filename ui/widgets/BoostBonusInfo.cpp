@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/widgets/WidgetSeams.h"
 

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/Effects.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoSlot.h"

@@ -5,6 +5,8 @@
 #include "items/ItemPrefabData.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

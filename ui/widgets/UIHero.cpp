@@ -5,6 +5,7 @@
 #include "items/ItemData.h"
 #include "platform/engine/GameObject.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
 #include "ui/widgets/WidgetSeams.h"
