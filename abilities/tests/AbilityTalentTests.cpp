@@ -11,6 +11,7 @@
 #include "abilities/talents/CombatPassives.h"
 #include "abilities/talents/SkillUpgradeTalents.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
@@ -25,7 +26,6 @@
 namespace Valdrenn {
 namespace {
 
-constexpr const char* kGreen = "<color=#2ae320ff>";
 constexpr const char* kEnd = "</color>";
 std::string Green(const std::string& number) { return kGreen + number + kEnd; }
 

@@ -3,6 +3,7 @@
 // the battle effects.
 #include "abilities/talents/ArtifactEffects.h"
 #include "abilities/talents/ArtifactTalents.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "app/GameManagerData.h"
@@ -19,7 +20,6 @@
 namespace Valdrenn {
 namespace {
 
-constexpr const char* kGreen = "<color=#2ae320ff>";
 
 TalentValueData Grows(float start, float perPoint, BoostType type = BoostType::PercentageBase)
 {

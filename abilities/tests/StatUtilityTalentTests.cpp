@@ -6,6 +6,7 @@
 #include "abilities/talents/AbilityTalentAction.h"
 #include "abilities/talents/StatTalentKinds.h"
 #include "abilities/talents/UtilityTalents.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameManagerData.h"
 #include "combat/testing/CombatFixture.h"
 #include "framework/Seam.h"
@@ -17,7 +18,6 @@
 namespace Valdrenn {
 namespace {
 
-constexpr const char* kGreen = "<color=#2ae320ff>";
 
 TalentValueData Grows(float start, float perPoint, BoostType type = BoostType::Flat)
 {

@@ -5,6 +5,7 @@
 #include "abilities/ItemPerk.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameManagerData.h"
 #include "app/settings/GameCombatSettings.h"
 #include "combat/testing/CombatFixture.h"
@@ -15,7 +16,6 @@
 namespace Valdrenn {
 namespace {
 
-constexpr const char* kGreen = "<color=#2ae320ff>";
 constexpr const char* kRed = "<color=#f51417ff>";
 constexpr const char* kEnd = "</color>";
 

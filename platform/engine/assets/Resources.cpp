@@ -6,12 +6,12 @@ namespace engine {
 
 namespace {
 
-struct Entry {
+struct ResourceEntry {
     Resources::Factory factory;
 };
 
-struct State {
-    std::map<std::string, Entry, std::less<>> entries;
+struct ResourceState {
+    std::map<std::string, ResourceEntry, std::less<>> entries;
     // Loaded assets by path; kept apart from the entries so that replacing a
     // registration never destroys assets still in use.
     std::map<std::string, std::vector<std::unique_ptr<Asset>>, std::less<>> loaded;
@@ -19,9 +19,9 @@ struct State {
 
 // Never destroyed: assets still loaded at exit must not outlive the engine's
 // object table during static destruction.
-State& TheState()
+ResourceState& ResourceRegistry()
 {
-    static State* state = new State;
+    static ResourceState* state = new ResourceState;
     return *state;
 }
 
@@ -29,17 +29,17 @@ State& TheState()
 
 void Resources::Register(std::string path, Factory factory)
 {
-    TheState().entries[std::move(path)] = Entry{std::move(factory)};
+    ResourceRegistry().entries[std::move(path)] = ResourceEntry{std::move(factory)};
 }
 
 bool Resources::Contains(std::string_view path)
 {
-    return TheState().entries.find(path) != TheState().entries.end();
+    return ResourceRegistry().entries.find(path) != ResourceRegistry().entries.end();
 }
 
 std::vector<Asset*> Resources::LoadAll(std::string_view path)
 {
-    State& state = TheState();
+    ResourceState& state = ResourceRegistry();
     auto loaded = state.loaded.find(path);
     if (loaded == state.loaded.end()) {
         auto entry = state.entries.find(path);
@@ -55,12 +55,12 @@ std::vector<Asset*> Resources::LoadAll(std::string_view path)
     return out;
 }
 
-void Resources::UnloadAll() { TheState().loaded.clear(); }
+void Resources::UnloadAll() { ResourceRegistry().loaded.clear(); }
 
 void Resources::Clear()
 {
     UnloadAll();
-    TheState().entries.clear();
+    ResourceRegistry().entries.clear();
 }
 
 } // namespace engine
