@@ -14,6 +14,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ItemPerkValueData, Valdrenn::ItemPerkAction, Va
 #include "framework/StringExtensions.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "items/ItemData.h"
+#include "items/LiveGameData.h"
 #include "platform/serializer/TypeRegistry.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -33,13 +34,6 @@ float ItemPerkValueData::At(float roll) const
 }
 
 namespace {
-
-GameManagerData::ItemGroup* LiveItemGroup()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<GameManagerData> data = manager != nullptr ? manager->GameManager() : nullptr;
-    return data ? data->Item.get() : nullptr;
-}
 
 float Shown(const ItemPerkValueData& value, float number)
 {

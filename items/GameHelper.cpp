@@ -16,6 +16,7 @@
 #include "framework/StringExtensions.h"
 #include "items/ItemData.h"
 #include "items/ItemPrefabData.h"
+#include "items/LiveGameData.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
@@ -35,15 +36,9 @@ namespace Valdrenn {
 
 namespace {
 
-std::shared_ptr<GameManagerData> LiveData()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->GameManager() : nullptr;
-}
-
 std::int32_t MaxItemLevel()
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     return data && data->Game ? data->Game->MaxItemLevel : 0;
 }
 
@@ -81,7 +76,7 @@ bool HasMythicBlueprint(std::int32_t templateId)
 
 ItemTypes GameHelper::RandomItemType(VelkoCore::IRandomizer& randomizer)
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     if (!data || !data->Item || !data->Item->ItemTypeDropTable) {
         return ItemTypes::Helmet;
     }
@@ -103,7 +98,7 @@ std::shared_ptr<ItemData> GameHelper::GenerateItemDrop(VelkoCore::IRandomizer& r
                                                        Rarities rarity, std::int32_t itemLevel,
                                                        std::optional<ConditionTypes> conditionType)
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     if (!data || !data->Item) {
         engine::Debug::LogError("[GameHelper] GenerateItemDrop: no design data is loaded");
         return nullptr;
@@ -323,7 +318,7 @@ std::int32_t GameHelper::GetXpRequirement(std::int32_t targetLevel)
 {
     PlayerSaveData& save = PlayerSaveData::Instance();
     const std::shared_ptr<UserDataSaveData> user = save.DataLoaded() ? save.UserRecord() : nullptr;
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     if (!user || !data || !data->Game) {
         return 0;
     }
@@ -357,7 +352,7 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<
         }
     }
     if (includeMonsterItemDrops) {
-        const std::shared_ptr<GameManagerData> data = LiveData();
+        const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
         slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;
     }
     return slots;
@@ -371,7 +366,7 @@ std::int32_t GameHelper::GetMaxDropsPerStage()
     // The metal-detector utility talents add one each; that talent kind does
     // not exist in this build, so the count is 0.
     const std::int32_t metalDetectors = 0;
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     const std::int32_t base = data && data->Game ? data->Game->MaxDropsPerStage : 0;
     return CurrencyMath::SaturatingAdd(base, metalDetectors);
 }
@@ -384,7 +379,7 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* st
         return slots;
     }
     if (stage->IncludeItemMonsterDrops) {
-        const std::shared_ptr<GameManagerData> data = LiveData();
+        const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
         slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;  // plus the metal detectors (none yet)
     }
     for (const auto& drop : stage->Rewards) {

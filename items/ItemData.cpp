@@ -9,6 +9,7 @@
 #include "items/IDropableExtensions.h"
 #include "items/ItemCurve.h"
 #include "items/ItemPrefabData.h"
+#include "items/LiveGameData.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -21,21 +22,9 @@ namespace Valdrenn {
 
 namespace {
 
-std::shared_ptr<GameManagerData> LiveData()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->GameManager() : nullptr;
-}
-
-GameManagerData::ItemGroup* LiveItemGroup()
-{
-    const std::shared_ptr<GameManagerData> data = LiveData();
-    return data ? data->Item.get() : nullptr;
-}
-
 std::int32_t MaxUpgradePowerLevel()
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     return data && data->Game ? data->Game->MaxUpgradePowerLevel : 0;
 }
 
@@ -219,7 +208,7 @@ std::int32_t ItemData::TotalItemLevel()
 
 float ItemData::GetPowerUpItemLevel() const
 {
-    return PowerUpItemLevelIn(LiveData().get());
+    return PowerUpItemLevelIn(LiveGameManagerData().get());
 }
 
 float ItemData::PowerUpItemLevelIn(const GameManagerData* data) const
@@ -289,7 +278,7 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
     _hasUpdatedItemData = true;
 
     // The design data is looked up once for the whole recomputation.
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     GameManagerData::ItemGroup* group = data ? data->Item.get() : nullptr;
     std::shared_ptr<ItemPrefabData> prefab = GetPrefab();
     if (!prefab && _fallbackItemType && group) {
@@ -377,7 +366,7 @@ const MainStat& ItemData::GetMainStat(bool forced)
     if (!forced && _cachedMainStat) {
         return *_cachedMainStat;
     }
-    return ComputeMainStat(LiveData().get());
+    return ComputeMainStat(LiveGameManagerData().get());
 }
 
 const MainStat& ItemData::ComputeMainStat(const GameManagerData* data)

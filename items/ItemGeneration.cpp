@@ -11,6 +11,7 @@
 #include "framework/StringExtensions.h"
 #include "items/GameHelper.h"
 #include "items/ItemData.h"
+#include "items/LiveGameData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 
@@ -20,13 +21,6 @@
 namespace Valdrenn {
 
 namespace {
-
-GameManagerData::ItemGroup* LiveItemGroup()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<GameManagerData> data = manager ? manager->GameManager() : nullptr;
-    return data ? data->Item.get() : nullptr;
-}
 
 // The roll range of a condition (when given) or of the rarity; (0, 0) when
 // the Item group has no entry.

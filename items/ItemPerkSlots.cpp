@@ -7,18 +7,13 @@
 #include "app/GameManagerData.h"
 #include "items/GameHelper.h"
 #include "items/ItemPrefabData.h"
+#include "items/LiveGameData.h"
 
 #include <algorithm>
 
 namespace Valdrenn {
 
 namespace {
-
-std::shared_ptr<GameManagerData> LiveData()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->GameManager() : nullptr;
-}
 
 using PerkList = std::vector<std::shared_ptr<ItemPerk>>;
 
@@ -47,7 +42,7 @@ void ItemData::ValidatePerks()
     if (ItemPerks.empty()) {
         return;
     }
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     if (!data || !data->Item) {
         return;  // without design data nothing can be told apart; keep what is stored
     }
@@ -74,7 +69,7 @@ void ItemData::ValidatePerks()
 std::shared_ptr<ItemPerk> ItemData::GenerateRandomItemPerk(std::int32_t perkIndex, VelkoCore::IRandomizer& randomizer,
                                                            const std::vector<std::shared_ptr<ItemPerk>>* excludeList)
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     if (!data || !data->Item) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "app/GameManagerData.h"
 #include "dimensions/DimensionRecords.h"
 #include "items/DropIcons.h"
+#include "items/LiveGameData.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/system/NumberFormat.h"
 #include "screens/shop/PetData.h"
@@ -19,12 +20,6 @@ namespace Valdrenn {
 
 namespace {
 
-std::shared_ptr<GameManagerData> LiveData()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->GameManager() : nullptr;
-}
-
 std::shared_ptr<ShopUIData> Shop()
 {
     GameDataManager* manager = GameDataManager::RuntimeInstance();
@@ -33,7 +28,7 @@ std::shared_ptr<ShopUIData> Shop()
 
 Color RarityColor(Rarities rarity)
 {
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     return data ? data->GetColor(rarity) : Color::white();
 }
 
@@ -59,7 +54,7 @@ const VelkoCore::DropTable<Rarities>* EffectiveTable(
     if (own && !own->Items.empty()) {
         return own.get();
     }
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     return data && data->Item ? ((*data->Item).*fallback).get() : nullptr;
 }
 

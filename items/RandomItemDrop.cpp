@@ -8,6 +8,7 @@
 #include "items/Currency.h"
 #include "items/GameHelper.h"
 #include "items/ItemData.h"
+#include "items/LiveGameData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -21,12 +22,6 @@
 namespace Valdrenn {
 
 namespace {
-
-std::shared_ptr<GameManagerData> LiveData()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->GameManager() : nullptr;
-}
 
 // Whether `value` has no bit outside `mask`.
 template <class E>
@@ -76,7 +71,7 @@ std::shared_ptr<ItemData> RandomItemDrop::RandomItem(const RewardClaimSettings& 
                                                      const std::shared_ptr<RarityTable>& dropChanceDict)
 {
     VelkoCore::IRandomizer& source = settings.Source();
-    const std::shared_ptr<GameManagerData> data = LiveData();
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     GameManagerData::ItemGroup* group = data ? data->Item.get() : nullptr;
 
     std::shared_ptr<RarityTable> table = dropChanceDict;

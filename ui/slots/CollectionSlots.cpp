@@ -10,6 +10,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "ui/menus/UIManager.h"
+#include "ui/slots/SlotShow.h"
 
 #include <cmath>
 
@@ -25,15 +26,7 @@ engine::ui::Color BorderColor(Rarities rarity)
     return found == manager->RarityBorderColor.end() ? engine::ui::Color::white() : found->second;
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool show)
-{
-    if (object) object->SetActive(show);
-}
-template <class C>
-void Show(const engine::Ref<C>& component, bool show)
-{
-    if (component) component->gameObject()->SetActive(show);
-}
+using slots::Show;
 
 constexpr engine::ui::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 

@@ -9,6 +9,7 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "ui/menus/UIManager.h"
+#include "ui/slots/SlotShow.h"
 
 namespace Valdrenn {
 
@@ -33,15 +34,7 @@ engine::ui::Color BorderColor(Rarities rarity)
     return found == manager->RarityBorderColor.end() ? engine::ui::Color::white() : found->second;
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool show)
-{
-    if (object) object->SetActive(show);
-}
-template <class C>
-void Show(const engine::Ref<C>& component, bool show)
-{
-    if (component) component->gameObject()->SetActive(show);
-}
+using slots::Show;
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "ui/menus/UIManager.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
+#include "ui/slots/SlotShow.h"
 
 #include <algorithm>
 
@@ -27,10 +28,7 @@ namespace Valdrenn {
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& object, bool show)
-{
-    if (object) object->SetActive(show);
-}
+using slots::Show;
 
 bool IsPassive(const TalentAction* talent) { return dynamic_cast<const PassiveTalentAction*>(talent) != nullptr; }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/GameManagerData.h"
+
+#include <memory>
+
+namespace Valdrenn {
+
+// The game manager's record of the running design data; none while no design
+// data manager runs.
+std::shared_ptr<GameManagerData> LiveGameManagerData();
+
+// Its Item group; none without design data or without the group.
+GameManagerData::ItemGroup* LiveItemGroup();
+
+} // namespace Valdrenn
