@@ -1,6 +1,6 @@
 // The reads and writes of one connection. Each kind of Boost.Beast operation
 // is compiled in one unit: reading in ConnectionRead.cpp, writing in
-// Refusal.cpp, so the connection loop itself instantiates none of them.
+// ConnectionWrite.cpp, so the connection loop itself instantiates none of them.
 #pragma once
 
 #include "devserver/ServerImpl.h"

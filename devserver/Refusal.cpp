@@ -1,5 +1,4 @@
-// The writing of responses and the answer to a request the parser refused:
-// beast's writer compiles here, apart from the connection loop.
+// The answer to a request the parser refused, written through WriteResponse.
 #include "devserver/ConnectionIo.h"
 
 #include <fmt/format.h>
@@ -10,13 +9,6 @@
 #include <cstdio>
 
 namespace devserver {
-
-asio::awaitable<boost::system::error_code> WriteResponse(beast::tcp_stream& stream, HttpResponse& response)
-{
-    auto [error, written] = co_await http::async_write(stream, response, kAsTuple);
-    (void)written;
-    co_return error;
-}
 
 asio::awaitable<void> DevServer::Impl::Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec)
 {
