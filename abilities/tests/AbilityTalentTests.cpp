@@ -26,9 +26,6 @@
 namespace Valdrenn {
 namespace {
 
-constexpr const char* kEnd = "</color>";
-std::string Green(const std::string& number) { return kGreen + number + kEnd; }
-
 class BoostedSkill : public UnitAbility {
 public:
     static constexpr const char* TypeName = "BoostedSkill";

@@ -20,7 +20,6 @@
 namespace Valdrenn {
 namespace {
 
-
 TalentValueData Grows(float start, float perPoint, BoostType type = BoostType::PercentageBase)
 {
     return TalentValueData{start, perPoint, 0, type, ""};
@@ -34,8 +33,6 @@ std::shared_ptr<ItemData> ItemWithCount(std::int32_t count, std::int32_t itemId 
     return item;
 }
 
-std::string Colored(const std::string& number) { return kGreen + number + "</color>"; }
-
 using ArtifactTalentTest = testing::UnitTest;
 
 TEST_F(ArtifactTalentTest, ValueFollowsTheItemsCountAndTheRangeSpansTheDesignedCounts)
@@ -46,13 +43,13 @@ TEST_F(ArtifactTalentTest, ValueFollowsTheItemsCountAndTheRangeSpansTheDesignedC
     EXPECT_EQ(passive->AmountApplyArtifact(), 0);
     EXPECT_FLOAT_EQ(passive->ArtifactValue(), passive->GetArtifactValue(1)) << "no item reads as one application";
     EXPECT_EQ(passive->GetRuntimeDescription("+{Value} damage"),
-              "+" + Colored("10.0") + "-" + Colored("30.0") + "% damage");
+              "+" + Green("10.0") + "-" + Green("30.0") + "% damage");
 
     passive->SetSourceItem(ItemWithCount(3));
     EXPECT_EQ(passive->TalentSpent(), 3);
     EXPECT_EQ(passive->MaxPoints(), 4);
     EXPECT_FLOAT_EQ(passive->ArtifactValue(), 0.2f);
-    EXPECT_EQ(passive->GetRuntimeDescription("+{Value} damage"), "+" + Colored("20.0") + "% damage");
+    EXPECT_EQ(passive->GetRuntimeDescription("+{Value} damage"), "+" + Green("20.0") + "% damage");
 
     ArtifactLevelTalentAction level;
     level.Value = Grows(2, 1, BoostType::Flat);
@@ -135,15 +132,15 @@ TEST_F(ArtifactTalentTest, WeaponArtifactShowsTheSectionOfTheWornWeapon)
 
     const std::string text = "Faster: <Weapon:10>pistol {Value}<Weapon:20>rifle {Value}";
     clone->SetSourceItem(ItemWithCount(2));
-    EXPECT_EQ(clone->GetRuntimeDescription(text, 0), "<color=#2aebe4>Rifle</color> Faster: rifle " + Colored("4.0"));
+    EXPECT_EQ(clone->GetRuntimeDescription(text, 0), "<color=#2aebe4>Rifle</color> Faster: rifle " + Green("4.0"));
 
     clone->SetSourceItem(nullptr);
     EXPECT_EQ(clone->GetRuntimeDescription(text, 0),
-              "\n<color=#2aebe4>Rifle</color> rifle " + Colored("2.0") + "-" + Colored("6.0"));
+              "\n<color=#2aebe4>Rifle</color> rifle " + Green("2.0") + "-" + Green("6.0"));
     clone->SetFromRecipe(true);
-    EXPECT_EQ(clone->GetRuntimeDescription(text, 0), "\n<color=#2aebe4>Pistol</color> pistol " + Colored("1.0") + "-" +
-                                                         Colored("3.0") + "\n<color=#2aebe4>Rifle</color> rifle " +
-                                                         Colored("2.0") + "-" + Colored("6.0"));
+    EXPECT_EQ(clone->GetRuntimeDescription(text, 0), "\n<color=#2aebe4>Pistol</color> pistol " + Green("1.0") + "-" +
+                                                         Green("3.0") + "\n<color=#2aebe4>Rifle</color> rifle " +
+                                                         Green("2.0") + "-" + Green("6.0"));
 }
 
 TEST_F(ArtifactTalentTest, AnItemsArtifactEffectIsACopyLinkedToTheBuildsItem)

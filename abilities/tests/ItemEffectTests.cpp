@@ -2,6 +2,7 @@
 // tooltip pipeline, activation at every respawn without stacking handlers,
 // and the kinds with their own rules and known values.
 #include "abilities/ItemEffectAction.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "abilities/itemeffects/ItemEffectKinds.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
@@ -21,9 +22,7 @@
 namespace Valdrenn::testing {
 namespace {
 
-std::string Green(const std::string& number) { return "<color=#2ae320ff>" + number + "</color>"; }
-
-ItemEffectValueData Fixed(float value, BoostType type = BoostType::Flat)
+ItemEffectValueData EffectValue(float value, BoostType type = BoostType::Flat)
 {
     ItemEffectValueData data;
     data.MinValue = data.MaxValue = value;
@@ -31,7 +30,7 @@ ItemEffectValueData Fixed(float value, BoostType type = BoostType::Flat)
     return data;
 }
 
-ItemEffectValueData Range(float min, float max, BoostType type = BoostType::Flat)
+ItemEffectValueData EffectRange(float min, float max, BoostType type = BoostType::Flat)
 {
     ItemEffectValueData data;
     data.MinValue = min;
@@ -112,9 +111,13 @@ TEST_F(ItemEffectTest, ValuesFollowTheItemsRoll)
         float expected;
     };
     const Case cases[] = {
-        {Fixed(2), 0.3f, 2},           {Fixed(2), std::nullopt, 2},    {Range(2, 4), 0.5f, 3},
-        {Range(2, 4), 1.7f, 4},        {Range(2, 4), -0.2f, 2},        {Range(2, 4), std::nullopt, 4},
-        {Range(2, 4, BoostType::PercentageTotal), 0.25f, 2.5f},
+        {EffectValue(2), 0.3f, 2},
+        {EffectValue(2), std::nullopt, 2},
+        {EffectRange(2, 4), 0.5f, 3},
+        {EffectRange(2, 4), 1.7f, 4},
+        {EffectRange(2, 4), -0.2f, 2},
+        {EffectRange(2, 4), std::nullopt, 4},
+        {EffectRange(2, 4, BoostType::PercentageTotal), 0.25f, 2.5f},
     };
     for (const Case& c : cases) {
         DisabledItemEffect effect;
@@ -123,35 +126,35 @@ TEST_F(ItemEffectTest, ValuesFollowTheItemsRoll)
     }
     DisabledItemEffect effect;
     effect.ItemData = ItemAtRoll(0);
-    EXPECT_FLOAT_EQ(effect.GetValue(Range(2, 4), 1.0f), 4);  // the override wins
+    EXPECT_FLOAT_EQ(effect.GetValue(EffectRange(2, 4), 1.0f), 4);  // the override wins
 }
 
 TEST_F(ItemEffectTest, ProcChanceInterpolatesEvenWhenFixed)
 {
     DisabledItemEffect effect;
-    effect.ProcChanceFactor = Range(0.2f, 0.6f);
+    effect.ProcChanceFactor = EffectRange(0.2f, 0.6f);
     effect.ProcChanceFactor.ValueType = ValueType::Fixed;
     EXPECT_FLOAT_EQ(effect.GetProcChance(0.5f), 0.4f);
     EXPECT_FLOAT_EQ(effect.GetProcChance(3), 0.6f);
     effect.ItemData = ItemAtRoll(1);
-    effect.ProcChanceFactor = Fixed(1);
+    effect.ProcChanceFactor = EffectValue(1);
     EXPECT_TRUE(effect.Procced());
-    effect.ProcChanceFactor = Fixed(-1);
+    effect.ProcChanceFactor = EffectValue(-1);
     EXPECT_FALSE(effect.Procced());
 }
 
 TEST_F(ItemEffectTest, TooltipFormatsRollsRangesAndProcChance)
 {
     FireRateOnReloadItemEffect effect;
-    effect.Duration = Range(2, 4);
+    effect.Duration = EffectRange(2, 4);
     EXPECT_EQ(Tooltip(effect, "lasts {Duration:F2} s", ItemAtRoll(0.5f)), "lasts " + Green("3.00") + " s");
     EXPECT_EQ(Tooltip(effect, "lasts {Duration:F1} s", nullptr), "lasts " + Green("2.0") + "-" + Green("4.0") + " s");
 
-    effect.ProcChanceFactor = Fixed(0.25f, BoostType::PercentageTotal);
+    effect.ProcChanceFactor = EffectValue(0.25f, BoostType::PercentageTotal);
     EXPECT_EQ(Tooltip(effect, "{procchancefactor}% chance", ItemAtRoll(0.5f)), Green("25") + "% chance");
 
     // Only the first written format is used; another one stays as written.
-    effect.Duration = Fixed(2.5f);
+    effect.Duration = EffectValue(2.5f);
     EXPECT_EQ(Tooltip(effect, "{Duration:F2} and {Duration:F0}", nullptr), Green("2.50") + " and {Duration:F0}");
 }
 
@@ -172,7 +175,7 @@ TEST_F(ItemEffectTest, TooltipShowsStatusEffectFactors)
 TEST_F(ItemEffectTest, ActivationFilesACopyAndArmsItForEveryRespawn)
 {
     RestoreEnergyOnKillItemEffect prototype;
-    prototype.EnergyRestoreFactor = Fixed(5);
+    prototype.EnergyRestoreFactor = EffectValue(5);
     auto item = ItemAtRoll(0.5f);
     auto copy = std::dynamic_pointer_cast<RestoreEnergyOnKillItemEffect>(prototype.ActivateItemEffect(*hero, item));
     ASSERT_NE(copy, nullptr);
@@ -189,7 +192,7 @@ TEST_F(ItemEffectTest, ActivationFilesACopyAndArmsItForEveryRespawn)
 TEST_F(ItemEffectTest, RespawnsDoNotStackHandlers)
 {
     RestoreEnergyOnKillItemEffect prototype;
-    prototype.EnergyRestoreFactor = Fixed(5);
+    prototype.EnergyRestoreFactor = EffectValue(5);
     auto copy = Equip(prototype);
     for (int i = 0; i < 3; ++i) hero->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(copy->HeldHandlerCount(), 1u);
@@ -201,7 +204,7 @@ TEST_F(ItemEffectTest, RespawnsDoNotStackHandlers)
 TEST_F(ItemEffectTest, TwoCopiesOfAKindBothAct)
 {
     RestoreEnergyOnKillItemEffect prototype;
-    prototype.EnergyRestoreFactor = Fixed(5);
+    prototype.EnergyRestoreFactor = EffectValue(5);
     prototype.ActivateItemEffect(*hero, nullptr);
     Equip(prototype);
     EXPECT_EQ(hero->GetCachedItemEffects<RestoreEnergyOnKillItemEffect>().size(), 2u);
@@ -227,7 +230,7 @@ TEST_F(ItemEffectTest, PierceEveryNthShot)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numShot);
         PierceItemEffect prototype;
-        prototype.PierceNumShot = Fixed(c.numShot);
+        prototype.PierceNumShot = EffectValue(c.numShot);
         auto copy = Equip(prototype);
         std::vector<int> piercing;
         for (int shot = 1; shot <= 9; ++shot) {
@@ -240,8 +243,8 @@ TEST_F(ItemEffectTest, PierceEveryNthShot)
 TEST_F(ItemEffectTest, IncreasingFireRateStacksToItsCapAndAReloadTakesItBack)
 {
     IncreaseFireRateItemEffect prototype;
-    prototype.FireRateIncrease = Fixed(0.05f);
-    prototype.FireRateCap = Fixed(0.3f);
+    prototype.FireRateIncrease = EffectValue(0.05f);
+    prototype.FireRateCap = EffectValue(0.3f);
     auto copy = Equip(prototype);
     hero->BonusUnitStats.FireRateBonusPercentage = 12;  // from elsewhere
     for (int shot = 0; shot < 10; ++shot) hero->UnitWeapon().FireProjectileEvent.Invoke(nullptr);
@@ -261,8 +264,8 @@ TEST_F(ItemEffectTest, IncreasingFireRateStacksToItsCapAndAReloadTakesItBack)
 TEST_F(ItemEffectTest, LowHealthInvincibilityOncePerLife)
 {
     LowHealthInvincibleItemEffect prototype;
-    prototype.HealthPercentage = Fixed(0.5f);
-    prototype.Duration = Fixed(3);
+    prototype.HealthPercentage = EffectValue(0.5f);
+    prototype.Duration = EffectValue(3);
     Equip(prototype);
     // Health 100 + shield 20; threshold 50.
     Hit(60);  // leaves 60: above
@@ -283,8 +286,8 @@ TEST_F(ItemEffectTest, AutoTakeCoverAnswersHamperingEffectsOncePerCooldown)
 {
     configuration->Game->BeneficialEffects = {"AttackBuffEffect", "DamageReductionEffect"};
     AutoTakeCoverItemEffect prototype;
-    prototype.Duration = Fixed(2);
-    prototype.Cooldown = Fixed(10);
+    prototype.Duration = EffectValue(2);
+    prototype.Cooldown = EffectValue(10);
     Equip(prototype);
     hero->AddEffect<AttackBuffEffect>(enemy, 5);  // beneficial
     EXPECT_EQ(hero->GetEffect<DamageReductionEffect>(), nullptr);
@@ -302,7 +305,7 @@ TEST_F(ItemEffectTest, AutoTakeCoverAnswersHamperingEffectsOncePerCooldown)
 TEST_F(ItemEffectTest, EnergyOnReloadIsPerRoundInTheClip)
 {
     EnergyOnReloadItemEffect prototype;
-    prototype.IncreaseEnergy = Fixed(0.5f);
+    prototype.IncreaseEnergy = EffectValue(0.5f);
     Equip(prototype);
     hero->UnitWeapon().SetMaxClipSize(12);
     hero->Energy()->SetValue(0);
@@ -313,10 +316,10 @@ TEST_F(ItemEffectTest, EnergyOnReloadIsPerRoundInTheClip)
 TEST_F(ItemEffectTest, HealthOnKillAndWarCryExtension)
 {
     RestoreHealthOnKillItemEffect heal;
-    heal.HealthRestoreFactor = Fixed(0.1f);
+    heal.HealthRestoreFactor = EffectValue(0.1f);
     Equip(heal);
     WarcryExtendOnKillItemEffect extend;
-    extend.BuffExtensionAmount = Fixed(2);
+    extend.BuffExtensionAmount = EffectValue(2);
     Equip(extend);
     hero->Health()->SetValue(50);
     AttackBuffEffect* buff = hero->AddEffect<AttackBuffEffect>(hero, 4);
@@ -331,9 +334,9 @@ TEST_F(ItemEffectTest, HealingOverTimeWhenCrittedNeedsACriticalHitAndWaitsItsCoo
 {
     AbilityEffectTypes::Register<HealingOverTimeEffect>();
     ReceiveHealingOverTimeWhenCrittedItemEffect prototype;
-    prototype.ProcChanceFactor = Fixed(1);
-    prototype.Duration = Fixed(3);
-    prototype.Cooldown = Fixed(5);
+    prototype.ProcChanceFactor = EffectValue(1);
+    prototype.Duration = EffectValue(3);
+    prototype.Cooldown = EffectValue(5);
     Equip(prototype, ItemAtRoll(1));
     Hit(1, false);
     EXPECT_EQ(hero->GetEffect<HealingOverTimeEffect>(), nullptr);
@@ -353,7 +356,7 @@ TEST_F(ItemEffectTest, HealthRegenToDamageBonusSurvivesRespawns)
     hero->statsToInstall.Armor = 100;
     hero->UpdateUnitStats(false);
     HealthRegenToDamageItemEffect prototype;
-    prototype.ConversionFactor = Fixed(0.5f);
+    prototype.ConversionFactor = EffectValue(0.5f);
     auto copy = std::dynamic_pointer_cast<HealthRegenToDamageItemEffect>(prototype.ActivateItemEffect(*hero, nullptr));
     ASSERT_NE(copy, nullptr);
     const float bonus = copy->BonusFor(hero->UnitStats);
@@ -371,7 +374,7 @@ TEST_F(ItemEffectTest, ImmunityWaitsForCombatAndKeepsOneRoutine)
 {
     battle.combatStarted = false;
     ImmunityOnBattleStartItemEffect prototype;
-    prototype.Duration = Fixed(4);
+    prototype.Duration = EffectValue(4);
     Equip(prototype);
     hero->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));  // a second waiting routine replaces the first
     engine.StepFrames(3);
@@ -384,16 +387,15 @@ TEST_F(ItemEffectTest, ImmunityWaitsForCombatAndKeepsOneRoutine)
     EXPECT_EQ(added.size(), 1u);
 }
 
-
 TEST_F(ItemEffectTest, TriggersGiveTheOwnerTheirStatusEffect)
 {
     AbilityEffectTypes::Register<MovementSpeedEffect>();
     AbilityEffectTypes::Register<AttackSpeedEffect>();
     MovementSpeedOnKillItemEffect speed;
-    speed.MovementSpeedDuration = Fixed(3);
+    speed.MovementSpeedDuration = EffectValue(3);
     FireRateOnReloadItemEffect rate;
-    rate.Duration = Fixed(4);
-    rate.IncreaseFireRate = Fixed(99);  // text only
+    rate.Duration = EffectValue(4);
+    rate.IncreaseFireRate = EffectValue(99);  // text only
     struct Case {
         const ItemEffectAction* prototype;
         std::function<void()> trigger;
@@ -418,7 +420,7 @@ TEST_F(ItemEffectTest, TriggersGiveTheOwnerTheirStatusEffect)
 TEST_F(ItemEffectTest, KillRecordsWithoutATargetGiveNothing)
 {
     RestoreEnergyOnKillItemEffect prototype;
-    prototype.EnergyRestoreFactor = Fixed(5);
+    prototype.EnergyRestoreFactor = EffectValue(5);
     Equip(prototype);
     hero->Energy()->SetValue(10);
     hero->UnitWeapon().KillUnitEvent.Invoke(HitInfo{});
@@ -428,7 +430,7 @@ TEST_F(ItemEffectTest, KillRecordsWithoutATargetGiveNothing)
 TEST_F(ItemEffectTest, FinishedSkillsRestoreShieldButTheWeaponAttackDoesNot)
 {
     CastSkillRestoreShieldItemEffect prototype;
-    prototype.ShieldGainFactor = Fixed(0.25f);
+    prototype.ShieldGainFactor = EffectValue(0.25f);
     Equip(prototype);
     auto* skill = hero->gameObject()->AddComponent<FakeAbility>();
     auto* attack = hero->gameObject()->AddComponent<FakeAbility>();
@@ -444,8 +446,8 @@ TEST_F(ItemEffectTest, EnergyOnDamageTakenSkipsTicksAndWaitsItsCooldown)
 {
     AbilityEffectTypes::Register<BleedEffect>();
     ReceiveEnergyOnReceiveDamageItemEffect prototype;
-    prototype.Energy = Fixed(3);
-    prototype.Cooldown = Fixed(2);
+    prototype.Energy = EffectValue(3);
+    prototype.Cooldown = EffectValue(2);
     Equip(prototype);
     hero->Energy()->SetValue(0);
     BleedEffect* bleed = hero->AddEffect<BleedEffect>(enemy, 5);

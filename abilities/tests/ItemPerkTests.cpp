@@ -2,6 +2,7 @@
 // (RoundBy, affixes, ranges, the roll the item stores), the kinds' texts,
 // the perks with handlers and the lookups by derivation.
 #include "abilities/ItemPerk.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/perks/ItemPerkKinds.h"
 #include "app/GameManagerData.h"
@@ -19,8 +20,6 @@
 
 namespace Valdrenn::testing {
 namespace {
-
-std::string Green(const std::string& number) { return "<color=#2ae320ff>" + number + "</color>"; }
 
 ItemPerkValueData Fixed(float value, BoostType type = BoostType::Flat)
 {
@@ -277,7 +276,6 @@ TEST_F(ItemPerkTest, CachedPerkIsTheFirstOfItsKindOrDerived)
     ASSERT_TRUE(hero->GetCachedPerk(any));
     EXPECT_EQ(any, hero->ItemPerks.front());
 }
-
 
 TEST_F(ItemPerkTest, StandingStillGivesArmourUntilTheUnitMoves)
 {

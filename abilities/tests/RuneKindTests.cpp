@@ -1,6 +1,7 @@
 // Rune kinds: their value overrides of the linked skill, their texts over
 // the skill's ten standard numbers, and the base rules of a rune.
 #include "abilities/runes/RuneKinds.h"
+#include "abilities/tests/DescriptionMarkup.h"
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
 #include "combat/testing/CombatFixture.h"
@@ -9,8 +10,6 @@
 
 namespace Valdrenn {
 namespace {
-
-std::string Green(const std::string& number) { return "<color=#2ae320ff>" + number + "</color>"; }
 
 TalentValueData Value(float start, BoostType type = BoostType::Flat)
 {

@@ -17,9 +17,6 @@ namespace Valdrenn {
 namespace {
 
 constexpr const char* kRed = "<color=#f51417ff>";
-constexpr const char* kEnd = "</color>";
-
-std::string Green(const std::string& number) { return kGreen + number + kEnd; }
 
 std::shared_ptr<const PointTreeEntry> Entry(const std::string& id, std::int32_t maxPoints,
                                             std::shared_ptr<TalentAction> talent = nullptr)

@@ -490,4 +490,12 @@ void UIManager::HideRequestOverlay()
     }
 }
 
+engine::ui::Color RarityBorderColorOf(Rarities rarity)
+{
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr) return engine::ui::Color::white();
+    const auto found = manager->RarityBorderColor.find(rarity);
+    return found == manager->RarityBorderColor.end() ? engine::ui::Color::white() : found->second;
+}
+
 } // namespace Valdrenn

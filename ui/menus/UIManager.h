@@ -233,4 +233,8 @@ private:
     bool _menuLoaded = false;
 };
 
+// The menu manager's frame colour of a rarity; white without a manager or
+// without a colour for the rarity.
+engine::ui::Color RarityBorderColorOf(Rarities rarity);
+
 } // namespace Valdrenn

@@ -18,14 +18,6 @@ namespace Valdrenn {
 
 namespace {
 
-engine::ui::Color BorderColor(Rarities rarity)
-{
-    UIManager* manager = UIManager::Instance();
-    if (manager == nullptr) return engine::ui::Color::white();
-    const auto found = manager->RarityBorderColor.find(rarity);
-    return found == manager->RarityBorderColor.end() ? engine::ui::Color::white() : found->second;
-}
-
 using slots::Show;
 
 constexpr engine::ui::Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
@@ -76,7 +68,7 @@ bool CollectionSlot<T, TData>::Assign(std::shared_ptr<TData> data)
     this->Data = data;
     if (!data) {
         LoadBorder(static_cast<T*>(this), Rarities::None, false);
-        if (SlotImage) SlotImage->SetColor(BorderColor(Rarities::None));
+        if (SlotImage) SlotImage->SetColor(RarityBorderColorOf(Rarities::None));
         Show(PullAmountText, false);
         DrawExtras(nullptr);
         return false;
@@ -88,7 +80,7 @@ bool CollectionSlot<T, TData>::Assign(std::shared_ptr<TData> data)
     }
     DrawExtras(data.get());
     LoadBorder(static_cast<T*>(this), data->Rarity, true);
-    if (SlotImage) SlotImage->SetColor(IsOwned ? BorderColor(data->Rarity) : NotOwnedFrameColor);
+    if (SlotImage) SlotImage->SetColor(IsOwned ? RarityBorderColorOf(data->Rarity) : NotOwnedFrameColor);
     if (data->ContentImageAssetReference.RuntimeKeyIsValid()) {
         const engine::Ref<T> self(static_cast<T*>(this));
         const auto reference = std::make_shared<engine::AssetReferenceSprite>(data->ContentImageAssetReference.AssetGUID);
@@ -113,7 +105,8 @@ void CollectionSlot<T, TData>::SetIsOwned(bool owned)
 {
     IsOwned = owned;
     if (SlotImage) {
-        SlotImage->SetColor(owned ? BorderColor(this->Data ? this->Data->Rarity : Rarities::None) : NotOwnedFrameColor);
+        const Rarities rarity = this->Data ? this->Data->Rarity : Rarities::None;
+        SlotImage->SetColor(owned ? RarityBorderColorOf(rarity) : NotOwnedFrameColor);
     }
     if (this->IconGraphic) this->IconGraphic->SetColor(owned ? engine::ui::Color::white() : kBlack);
 }

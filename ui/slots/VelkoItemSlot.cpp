@@ -25,15 +25,6 @@ engine::ui::Color RarityColor(Rarities rarity)
     return record ? ToEngine(record->GetColor(rarity)) : engine::ui::Color::white();
 }
 
-// The menu manager's background colour of a rarity (white without one).
-engine::ui::Color BorderColor(Rarities rarity)
-{
-    UIManager* manager = UIManager::Instance();
-    if (manager == nullptr) return engine::ui::Color::white();
-    const auto found = manager->RarityBorderColor.find(rarity);
-    return found == manager->RarityBorderColor.end() ? engine::ui::Color::white() : found->second;
-}
-
 using slots::Show;
 
 }  // namespace
@@ -214,7 +205,7 @@ bool VelkoItemSlot::Assign(std::shared_ptr<ItemData> item)
             Show(ItemLevelPowerUpText, false);
         }
         LoadBorderSprite(Rarities::None, false, false);
-        if (SlotImage) SlotImage->SetColor(BorderColor(Rarities::None));
+        if (SlotImage) SlotImage->SetColor(RarityBorderColorOf(Rarities::None));
         return false;
     }
     if (Data && *Data == *item) return false;
@@ -222,7 +213,7 @@ bool VelkoItemSlot::Assign(std::shared_ptr<ItemData> item)
     Data = item;
     DrawItem(*item, true);
     LoadBorderSprite(item->Rarity, true, false);
-    if (SlotImage) SlotImage->SetColor(BorderColor(item->Rarity));
+    if (SlotImage) SlotImage->SetColor(RarityBorderColorOf(item->Rarity));
     Show(IsNewItemRoot, item->IsNew);
     OnAssign().Invoke(this, previous);
     return true;
@@ -238,7 +229,7 @@ void VelkoItemSlot::Unassign()
     if (BorderImage) BorderImage->SetColor(OriginalBorderColor);
     Show(PowerLevelRoot, false);
     LoadBorderSprite(Rarities::None, false, false);
-    if (SlotImage) SlotImage->SetColor(BorderColor(Rarities::None));
+    if (SlotImage) SlotImage->SetColor(RarityBorderColorOf(Rarities::None));
     StopPowerUp();
 }
 
