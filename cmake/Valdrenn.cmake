@@ -36,15 +36,16 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 # packed in name order while the batch's estimated cost stays within
 # VALDRENN_BATCH_BUDGET: the cost of its dearest file plus a share of the
 # others' (what a file costs beyond the headers it shares with the rest, as
-# measured on pairs of this tree). The costs of files compiled alone come from
+# measured on batched builds of this tree). The costs of files compiled alone come from
 # cmake/unit-costs.txt (tools/unit-costs); a file dearer than the budget
 # compiles alone. VALDRENN_BATCH=OFF compiles every file on its own (to check
 # that each one includes what it uses).
 option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
-set(VALDRENN_BATCH_BUDGET 14 CACHE STRING "Estimated CPU seconds of one batched unit")
-set(VALDRENN_BATCH_MAX_FILES 6 CACHE STRING "Files in one batched unit at most")
-# Share of a file's own cost that a batch still pays for it, in percent.
-set(VALDRENN_BATCH_SHARE 45)
+set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched unit")
+set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
+# Share of a file's own cost that a batch still pays for it, in percent: fitted
+# on two measured batched builds of this tree (26 % and 38 %).
+set(VALDRENN_BATCH_SHARE 35)
 # The cost of a file the table does not list, in tenths of a second.
 set(VALDRENN_BATCH_DEFAULT_COST 50)
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unit-costs.txt cost_lines REGEX "^[0-9]")

@@ -19,13 +19,6 @@ namespace Valdrenn {
 
 using engine::services::GraphicsSettings;
 
-namespace {
-std::shared_ptr<const GameManagerData::GameGroup> LiveGameGroup()
-{
-    return GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
-}
-} // namespace
-
 GameSettingsVelkoGameModule::~GameSettingsVelkoGameModule()
 {
     if (_subscribed) {
@@ -135,7 +128,7 @@ void GameSettingsVelkoGameModule::UpdateTargetFramerate(int qualityLevel, bool s
     }
     const int s = engine::PlayerPrefs::GetInt("UseSwappy");
     int rate = std::min(hz, 60);
-    auto game = LiveGameGroup();
+    auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
     if (game && game->QualityFrameRatesList && game->SwappyQualityFrameRatesList && qualityLevel >= 0
         && static_cast<std::size_t>(qualityLevel) < game->QualityFrameRatesList->size()
         && static_cast<std::size_t>(qualityLevel) < game->SwappyQualityFrameRatesList->size()) {

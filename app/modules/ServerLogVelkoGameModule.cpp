@@ -22,11 +22,6 @@ namespace {
 // Set while the module writes its own upload answer on this thread.
 thread_local bool writingOwnAnswer = false;
 
-std::shared_ptr<const GameManagerData::GameGroup> LiveGameGroup()
-{
-    return GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
-}
-
 bool ListHolds(const std::optional<std::vector<std::int32_t>>& ids, int id)
 {
     return std::find(ids->begin(), ids->end(), id) != ids->end();
@@ -78,7 +73,7 @@ void ServerLogVelkoGameModule::RegisterSendLogToServer(bool forced)
 {
     bool on = forced;
     if (!on) {
-        auto game = LiveGameGroup();
+        auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
         const GameManager* manager = GameManager::Instance();
         if (game && game->SendLogToServer) {
             on = !game->SendLogToServerUserIds
@@ -137,7 +132,7 @@ void ServerLogVelkoGameModule::Update()
     if (now < _nextAllowedTimeToSend) {
         return;
     }
-    auto game = LiveGameGroup();
+    auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
     if (game && game->SendLogToServerUserIds && !ListHolds(game->SendLogToServerUserIds, manager->User()->id)) {
         return;
     }

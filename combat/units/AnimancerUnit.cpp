@@ -14,17 +14,17 @@
 namespace Valdrenn {
 
 namespace {
-engine::Component* LongRoutineHost(engine::Component* fallback)
-{
-    engine::Component* host = GameManager::Instance();
-    return host != nullptr ? host : fallback;
-}
-
 bool Valid(const engine::AssetReferencePtr& reference)
 {
     return reference != nullptr && !reference->AssetGUID().empty();
 }
 }  // namespace
+
+engine::Component* AnimancerUnit::LongRoutineHost(engine::Component* fallback)
+{
+    engine::Component* host = GameManager::Instance();
+    return host != nullptr ? host : fallback;
+}
 
 AnimancerUnit::AnimancerUnit() = default;
 AnimancerUnit::~AnimancerUnit() = default;

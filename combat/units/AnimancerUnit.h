@@ -89,6 +89,9 @@ public:
     void Awake() override;
 
 protected:
+    // The component that runs routines longer than the unit's own life: the
+    // game manager, or the fallback without one.
+    static engine::Component* LongRoutineHost(engine::Component* fallback);
     // Layer of the flinch clip: 3 for weapon units, 1 for the others.
     virtual int TakeDamageLayer() const { return 1; }
 

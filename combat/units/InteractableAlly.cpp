@@ -18,12 +18,6 @@ namespace Valdrenn {
 
 namespace {
 IBehaviorBattle& Battle() { return VelkoCore::Seam<IBehaviorBattle>::Get(); }
-
-engine::Component* LongRoutineHost(engine::Component* fallback)
-{
-    engine::Component* host = GameManager::Instance();
-    return host != nullptr ? host : fallback;
-}
 }  // namespace
 
 void InteractableAlly::Awake()

@@ -21,7 +21,7 @@ struct LogState {
     bool console = true;
 };
 
-LogState& State()
+LogState& Logging()
 {
     static LogState state;
     return state;
@@ -88,7 +88,7 @@ void Debug::Write(LogType type, std::string_view text, std::string_view stackTra
     const bool mainThread = Application::IsMainThread();
     std::vector<std::shared_ptr<ThreadedListener>> threaded;
     {
-        LogState& state = State();
+        LogState& state = Logging();
         std::lock_guard lock(state.mutex);
         for (LogCapture* capture : state.captures) {
             capture->Record(message);
@@ -133,7 +133,7 @@ EventToken Debug::AddThreadedListener(ThreadedListener listener)
     if (!listener) {
         return {};
     }
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     EventToken token{++state.lastToken};
     state.threaded.emplace_back(token, std::make_shared<ThreadedListener>(std::move(listener)));
@@ -142,21 +142,21 @@ EventToken Debug::AddThreadedListener(ThreadedListener listener)
 
 bool Debug::RemoveThreadedListener(EventToken token)
 {
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     return std::erase_if(state.threaded, [&](const auto& entry) { return entry.first == token; }) > 0;
 }
 
 void Debug::SetConsoleEnabled(bool enabled)
 {
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     state.console = enabled;
 }
 
 bool Debug::consoleEnabled()
 {
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     return state.console;
 }
@@ -165,7 +165,7 @@ void Debug::FlushMainThreadQueue()
 {
     std::vector<LogMessage> queued;
     {
-        LogState& state = State();
+        LogState& state = Logging();
         std::lock_guard lock(state.mutex);
         queued.swap(state.mainThreadQueue);
     }
@@ -178,14 +178,14 @@ void Debug::FlushMainThreadQueue()
 
 LogCapture::LogCapture()
 {
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     state.captures.push_back(this);
 }
 
 LogCapture::~LogCapture()
 {
-    LogState& state = State();
+    LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     std::erase(state.captures, this);
 }

@@ -15,7 +15,7 @@ struct RandomState {
     std::shared_ptr<IRandomSource> source = fallback;
 };
 
-RandomState& State()
+RandomState& Randomness()
 {
     static RandomState state;
     return state;
@@ -49,18 +49,18 @@ std::uint32_t XorShiftRandom::NextUInt()
 
 void Random::InitState(int seed)
 {
-    RandomState& state = State();
+    RandomState& state = Randomness();
     state.fallback->Seed(static_cast<std::uint32_t>(seed));
     state.source = state.fallback;
 }
 
 void Random::SetSource(std::shared_ptr<IRandomSource> source)
 {
-    RandomState& state = State();
+    RandomState& state = Randomness();
     state.source = source ? std::move(source) : std::static_pointer_cast<IRandomSource>(state.fallback);
 }
 
-IRandomSource& Random::source() { return *State().source; }
+IRandomSource& Random::source() { return *Randomness().source; }
 
 float Random::value() { return static_cast<float>(static_cast<double>(source().NextUInt()) / 4294967295.0); }
 

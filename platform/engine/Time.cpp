@@ -40,7 +40,7 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-TimeState& State()
+TimeState& Timing()
 {
     static TimeState state;
     if (!state.clock) {
@@ -67,52 +67,52 @@ void ManualClock::Advance(double seconds)
 
 void ManualClock::Set(double now) { _now.store(now); }
 
-int Time::frameCount() { return static_cast<int>(State().frameCount); }
-float Time::time() { return static_cast<float>(State().inFixedStep ? State().fixedTime : State().time); }
-double Time::timeAsDouble() { return State().time; }
-float Time::deltaTime() { return State().inFixedStep ? State().fixedDeltaTime : State().deltaTime; }
-float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
+int Time::frameCount() { return static_cast<int>(Timing().frameCount); }
+float Time::time() { return static_cast<float>(Timing().inFixedStep ? Timing().fixedTime : Timing().time); }
+double Time::timeAsDouble() { return Timing().time; }
+float Time::deltaTime() { return Timing().inFixedStep ? Timing().fixedDeltaTime : Timing().deltaTime; }
+float Time::fixedDeltaTime() { return Timing().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0001f) {
         Debug::LogError(fmt::format("[Time] fixedDeltaTime {} refused: it must be a finite number of seconds above 0.0001.", seconds));
         return;
     }
-    State().fixedDeltaTime = seconds;
+    Timing().fixedDeltaTime = seconds;
 }
-float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
-double Time::fixedTimeAsDouble() { return State().fixedTime; }
-bool Time::inFixedTimeStep() { return State().inFixedStep; }
-float Time::unscaledTime() { return static_cast<float>(State().unscaledTime); }
-double Time::unscaledTimeAsDouble() { return State().unscaledTime; }
-float Time::unscaledDeltaTime() { return State().unscaledDeltaTime; }
-float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
+float Time::fixedTime() { return static_cast<float>(Timing().fixedTime); }
+double Time::fixedTimeAsDouble() { return Timing().fixedTime; }
+bool Time::inFixedTimeStep() { return Timing().inFixedStep; }
+float Time::unscaledTime() { return static_cast<float>(Timing().unscaledTime); }
+double Time::unscaledTimeAsDouble() { return Timing().unscaledTime; }
+float Time::unscaledDeltaTime() { return Timing().unscaledDeltaTime; }
+float Time::timeScale() { return Timing().timeScale; }
+void Time::SetTimeScale(float scale) { Timing().timeScale = std::max(0.0f, scale); }
 float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
 double Time::realtimeSinceStartupAsDouble()
 {
-    TimeState& state = State();
+    TimeState& state = Timing();
     return state.clock->Now() - state.startup;
 }
 
 void Time::SetClock(std::shared_ptr<IClock> clock)
 {
-    TimeState& state = State();
+    TimeState& state = Timing();
     state.clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
     state.startup = state.lastFrame = state.clock->Now();
 }
 
-IClock& Time::clock() { return *State().clock; }
+IClock& Time::clock() { return *Timing().clock; }
 
 namespace detail {
 
-std::int64_t CurrentFrame() { return State().frameCount; }
+std::int64_t CurrentFrame() { return Timing().frameCount; }
 
-std::shared_ptr<IClock> CurrentClock() { return State().clock; }
+std::shared_ptr<IClock> CurrentClock() { return Timing().clock; }
 
 void TimeReset(std::shared_ptr<IClock> clock)
 {
-    TimeState& state = State();
+    TimeState& state = Timing();
     state = TimeState{};
     state.clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
     state.startup = state.lastFrame = state.clock->Now();
@@ -120,7 +120,7 @@ void TimeReset(std::shared_ptr<IClock> clock)
 
 void TimeBeginFrame()
 {
-    TimeState& state = State();
+    TimeState& state = Timing();
     const double now = state.clock->Now();
     const double delta = std::max(0.0, now - state.lastFrame);
     state.lastFrame = now;
@@ -133,7 +133,7 @@ void TimeBeginFrame()
 
 bool TimeBeginFixedStep(int stepsThisFrame)
 {
-    TimeState& state = State();
+    TimeState& state = Timing();
     const double step = state.fixedDeltaTime;
     // A small tolerance so that a frame of exactly n steps runs n steps.
     if (state.fixedTime + step > state.time + 1e-9) {
@@ -151,7 +151,7 @@ bool TimeBeginFixedStep(int stepsThisFrame)
     return true;
 }
 
-void TimeEndFixedStep() { State().inFixedStep = false; }
+void TimeEndFixedStep() { Timing().inFixedStep = false; }
 
 } // namespace detail
 

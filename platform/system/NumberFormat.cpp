@@ -22,7 +22,7 @@ struct Number {
     bool floating = false;  // float/double: keeps the sign of a zero
 };
 
-[[noreturn]] void BadFormat(std::string_view format) {
+[[noreturn]] void BadNumberFormat(std::string_view format) {
     throw std::invalid_argument(fmt::format("Format string \"{}\" is not a valid number format", format));
 }
 
@@ -214,7 +214,7 @@ bool ParseStandard(std::string_view format, char& letter, int& precision) {
         if (format[i] < '0' || format[i] > '9') return false;
         p = p * 10 + (format[i] - '0');
     }
-    if (p > MaxPrecision) BadFormat(format);
+    if (p > MaxPrecision) BadNumberFormat(format);
     letter = c;
     precision = p;
     return true;
@@ -486,7 +486,7 @@ std::string FormatStandardFloating(double v, bool isFloat, char letter, int prec
         AppendGeneral(out, n, maxDigits, expChar);
         return Signed(n, out);
     }
-    default: BadFormat(format);
+    default: BadNumberFormat(format);
     }
 }
 
@@ -548,7 +548,7 @@ std::string FormatInteger(std::uint64_t magnitude, bool negative, std::string_vi
         if (precision > static_cast<int>(hex.size())) hex.insert(0, static_cast<std::size_t>(precision) - hex.size(), '0');
         return hex;
     }
-    default: BadFormat(format);
+    default: BadNumberFormat(format);
     }
 }
 

@@ -25,7 +25,7 @@ TimeSpan Interval(double value, double scale) {
     return TimeSpan(static_cast<std::int64_t>(millis) * TimeSpan::TicksPerMillisecond);
 }
 
-[[noreturn]] void BadFormat(std::string_view format) {
+[[noreturn]] void BadSpanFormat(std::string_view format) {
     throw std::invalid_argument(fmt::format("Format string \"{}\" is not a valid time span format", format));
 }
 
@@ -112,7 +112,7 @@ std::string TimeSpan::ToString(std::string_view format) const {
         return out;
     }
     if (format == "G") return fmt::format("{}{}:{:02}:{:02}:{:02}.{:07}", sign, days, hours, minutes, seconds, fraction);
-    if (format.size() == 1) BadFormat(format);
+    if (format.size() == 1) BadSpanFormat(format);
 
     std::string out;
     std::size_t i = 0;
@@ -126,7 +126,7 @@ std::string TimeSpan::ToString(std::string_view format) const {
         switch (c) {
         case 'd': {
             std::size_t n = run(c);
-            if (n > 8) BadFormat(format);
+            if (n > 8) BadSpanFormat(format);
             out += fmt::format("{:0{}}", days, n);
             i += n;
             break;
@@ -135,7 +135,7 @@ std::string TimeSpan::ToString(std::string_view format) const {
         case 'm':
         case 's': {
             std::size_t n = run(c);
-            if (n > 2) BadFormat(format);
+            if (n > 2) BadSpanFormat(format);
             unsigned v = c == 'h' ? hours : c == 'm' ? minutes : seconds;
             out += n == 2 ? fmt::format("{:02}", v) : fmt::format("{}", v);
             i += n;
@@ -144,7 +144,7 @@ std::string TimeSpan::ToString(std::string_view format) const {
         case 'f':
         case 'F': {
             std::size_t n = run(c);
-            if (n > 7) BadFormat(format);
+            if (n > 7) BadSpanFormat(format);
             std::string f = fmt::format("{:07}", fraction).substr(0, n);
             if (c == 'F') f.erase(f.find_last_not_of('0') + 1);
             out += f;
@@ -154,22 +154,22 @@ std::string TimeSpan::ToString(std::string_view format) const {
         case '\'':
         case '"': {
             std::size_t end = format.find(c, i + 1);
-            if (end == std::string_view::npos) BadFormat(format);
+            if (end == std::string_view::npos) BadSpanFormat(format);
             out.append(format.substr(i + 1, end - i - 1));
             i = end + 1;
             break;
         }
         case '\\':
-            if (i + 1 >= format.size()) BadFormat(format);
+            if (i + 1 >= format.size()) BadSpanFormat(format);
             out.push_back(format[i + 1]);
             i += 2;
             break;
         case '%':
             // "%h" lets a single custom specifier stand alone.
-            if (i + 1 >= format.size() || format[i + 1] == '%') BadFormat(format);
+            if (i + 1 >= format.size() || format[i + 1] == '%') BadSpanFormat(format);
             ++i;
             break;
-        default: BadFormat(format);
+        default: BadSpanFormat(format);
         }
     }
     return out;
