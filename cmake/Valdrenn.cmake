@@ -43,9 +43,9 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched unit")
 set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
-# Share of a file's own cost that a batch still pays for it, in percent: fitted
-# on two measured batched builds of this tree (26 % and 38 %).
-set(VALDRENN_BATCH_SHARE 35)
+# Share of a file's own cost that a batch still pays for it, in percent: the
+# best fit on three measured batched builds of this tree.
+set(VALDRENN_BATCH_SHARE 40)
 # The cost of a file the table does not list, in tenths of a second.
 set(VALDRENN_BATCH_DEFAULT_COST 50)
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unit-costs.txt cost_lines REGEX "^[0-9]")

@@ -107,4 +107,10 @@ TEST(JsonParse, RawJsonMemberDeeperThanTheLimitIsRefusedBeforeItIsCopied) {
     EXPECT_EQ(ToJson(FromJson<rawjson::Payload>(fine)).dump(), fine.dump());
 }
 
+// A failed comparison of trees shows the trees as JSON text, in member order.
+TEST(JsonParse, TestFailuresShowTreesAsText) {
+    const Json tree = Json::parse(R"({"b":[1,"x"],"a":null})");
+    EXPECT_EQ(::testing::PrintToString(tree), R"({"b":[1,"x"],"a":null})");
+}
+
 }  // namespace
