@@ -44,8 +44,10 @@ option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched unit")
 set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
 # Share of a file's own cost that a batch still pays for it, in percent: the
-# best fit on three measured batched builds of this tree.
-set(VALDRENN_BATCH_SHARE 40)
+# best fit on four measured batched builds of this tree (44 %). A lower share
+# packs larger batches than they turn out to cost: two files that each build
+# their own type tables share little.
+set(VALDRENN_BATCH_SHARE 45)
 # The cost of a file the table does not list, in tenths of a second.
 set(VALDRENN_BATCH_DEFAULT_COST 50)
 file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unit-costs.txt cost_lines REGEX "^[0-9]")
