@@ -133,6 +133,14 @@ VALDRENN_RECORD_TABLES(Valdrenn::AdvertisementTicket, Valdrenn::AncientBlueprint
 
 namespace Valdrenn {
 
+#define VALDRENN_DETAIL_DEFINE_CURRENCY_KIND(Kind)                                                          \
+    const char* Kind::KindName() const { return #Kind; }                                                    \
+    std::shared_ptr<Currency> Kind::HandleClone() const { return std::make_shared<Kind>(); }                \
+    std::string Kind::Name() { return CurrencyKindName(*this); }                                            \
+    std::optional<std::string> Kind::Description() { return CurrencyKindDescription(*this); }              \
+    Color Kind::IconColor() { return CurrencyKindIconColor(*this); }
+VALDRENN_CURRENCY_KINDS(VALDRENN_DETAIL_DEFINE_CURRENCY_KIND)
+
 // Each kind under IDropable and under Currency, made once at start-up.
 #define VALDRENN_DETAIL_REGISTER_CURRENCY_KIND(Kind) \
     VALDRENN_REGISTER_TYPE(Kind, IDropable);         \

@@ -39,16 +39,18 @@ std::string CurrencyKindName(Currency& currency);
 std::optional<std::string> CurrencyKindDescription(Currency& currency);
 Color CurrencyKindIconColor(Currency& currency);
 
-#define VALDRENN_CURRENCY_KIND(Kind)                                                                 \
-    class Kind final : public Currency {                                                             \
-    public:                                                                                          \
-        using Currency::Currency;                                                                    \
-        const char* KindName() const override { return #Kind; }                                      \
-        std::shared_ptr<Currency> HandleClone() const override { return std::make_shared<Kind>(); }  \
-        std::string Name() override { return CurrencyKindName(*this); }                              \
-        std::optional<std::string> Description() override { return CurrencyKindDescription(*this); } \
-        Color IconColor() override { return CurrencyKindIconColor(*this); }                          \
-    };                                                                                               \
+// A kind's functions are defined in CurrencyKinds.cpp, which thereby holds
+// its virtual table: a unit that includes this header builds none of them.
+#define VALDRENN_CURRENCY_KIND(Kind)                                  \
+    class Kind final : public Currency {                              \
+    public:                                                           \
+        using Currency::Currency;                                     \
+        const char* KindName() const override;                        \
+        std::shared_ptr<Currency> HandleClone() const override;       \
+        std::string Name() override;                                  \
+        std::optional<std::string> Description() override;            \
+        Color IconColor() override;                                   \
+    };                                                                \
     BOOST_DESCRIBE_STRUCT(Kind, (Currency), ())
 
 // Every kind, for the declarations here and the registrations in

@@ -404,8 +404,7 @@ void ShowLostConnection()
 engine::Routine GameHelper::Poll(std::function<void(bool)> pollResult)
 {
     auto answer = std::make_shared<std::optional<bool>>();
-    const std::string rnd = std::to_string(engine::DeviceClock::Now().Ticks());
-    std::string path = std::string(PollPath) + "?rnd=" + rnd;
+    const std::string path = fmt::format("{}?rnd={}", PollPath, engine::DeviceClock::Now().Ticks());
     {
         VelkoCore::RESTGet<std::string> request(path, {}, [answer](std::optional<std::string> text) {
             *answer = text.has_value() && text->size() == 1 && text->front() == '1';
