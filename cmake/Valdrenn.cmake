@@ -36,8 +36,8 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 # packed in name order while the batch's estimated cost stays within
 # VALDRENN_BATCH_BUDGET: the cost of its dearest file plus a share of the
 # others' (what a file costs beyond the headers it shares with the rest, as
-# measured on batched builds of this tree). The costs of files compiled alone come from
-# cmake/unit-costs.txt (tools/unit-costs); a file dearer than the budget
+# measured on batched builds of this tree). The costs of files compiled alone
+# come from cmake/unit-costs.txt (tools/unit-costs); a file dearer than the budget
 # compiles alone. VALDRENN_BATCH=OFF compiles every file on its own (to check
 # that each one includes what it uses).
 option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
@@ -45,8 +45,8 @@ set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched 
 set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
 # Share of a file's own cost that a batch still pays for it, in percent: the
 # best fit on four measured batched builds of this tree (44 %). A lower share
-# packs larger batches than they turn out to cost: two files that each build
-# their own type tables share little.
+# packs larger batches than they turn out to cost: files whose cost is mostly
+# their own code (type tables, long bodies) share little with each other.
 set(VALDRENN_BATCH_SHARE 45)
 # The cost of a file the table does not list, in tenths of a second.
 set(VALDRENN_BATCH_DEFAULT_COST 50)
