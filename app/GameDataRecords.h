@@ -436,6 +436,8 @@ BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
 
 // Type tables built once: the level, dimension and tutorial kinds in
 // LevelManagerData.cpp, DimensionManagerData.cpp and TutorialManagerData.cpp,
-// the others in GameDataRecords.cpp and GameDataShopRecords.cpp.
+// the talent trees in TalentTreeRecords.cpp, the menu manager's in
+// UIManagerRecords.cpp, the others in GameDataRecords.cpp and
+// GameDataShopRecords.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)
 VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)

@@ -1,6 +1,6 @@
 // The members, type tables and record bodies of the crafting, shop and
-// purchase kinds in GameDataRecords.h (the other kinds of that header are in
-// GameDataRecords.cpp).
+// purchase kinds in GameDataRecords.h (see GameDataRecords.cpp for where the
+// other kinds of that header are).
 #include "app/GameDataRecords.h"
 #include "app/GameDataGenericImpl.h"
 

@@ -44,9 +44,9 @@ option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched unit")
 set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
 # Share of a file's own cost that a batch still pays for it, in percent: the
-# best fit on four measured batched builds of this tree (44 %). A lower share
-# packs larger batches than they turn out to cost: files whose cost is mostly
-# their own code (type tables, long bodies) share little with each other.
+# best fit on four measured batched builds of this tree (44 %). Files whose
+# cost is mostly their own code share less: two units that build type tables
+# count in full (valdrenn_batch).
 set(VALDRENN_BATCH_SHARE 45)
 # The cost of a file the table does not list, in tenths of a second.
 set(VALDRENN_BATCH_DEFAULT_COST 50)
@@ -89,25 +89,41 @@ function(valdrenn_batch target)
       set(batch_${key} 0)
       set(files_${key} 0)
     endif()
-    # The batch with this file: its dearest file, plus the share of the rest.
+    # A unit that builds type tables costs mostly the code generated for
+    # them, which it shares with no other file.
+    file(STRINGS ${src} table_lines REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
+    set(tables 0)
+    if(table_lines)
+      set(tables 1)
+    endif()
+    # The batch with this file: its dearest file plus the share of the rest,
+    # or, once it holds two units that build tables, the sum of its files.
     set(top ${cost})
     set(sum ${cost})
+    set(tabled ${tables})
     if(files_${key} GREATER 0)
       math(EXPR sum "${sum_${key}} + ${cost}")
+      math(EXPR tabled "${tabled_${key}} + ${tables}")
       if(top_${key} GREATER top)
         set(top ${top_${key}})
       endif()
     endif()
-    math(EXPR estimate "${top} + (${sum} - ${top}) * ${VALDRENN_BATCH_SHARE} / 100")
+    if(tabled GREATER 1)
+      set(estimate ${sum})
+    else()
+      math(EXPR estimate "${top} + (${sum} - ${top}) * ${VALDRENN_BATCH_SHARE} / 100")
+    endif()
     if(files_${key} GREATER 0 AND (estimate GREATER budget OR NOT files_${key} LESS VALDRENN_BATCH_MAX_FILES))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
       set(top ${cost})
       set(sum ${cost})
+      set(tabled ${tables})
     endif()
     math(EXPR files_${key} "${files_${key}} + 1")
     set(top_${key} ${top})
     set(sum_${key} ${sum})
+    set(tabled_${key} ${tabled})
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
   endforeach()
