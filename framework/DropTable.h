@@ -1,13 +1,14 @@
-// Weighted drop tables: entries of an object and a weight; weights are
-// normalised to sum 1 and a roll (a fraction) is matched against the running
+// Weighted drop tables: entries of an object and a weight; positive weights
+// are normalised to sum 1 and a roll (a fraction) is matched against the running
 // sum, both ends of each interval inclusive, so a roll exactly on a boundary
 // picks the earlier entry. Rolls may exclude entries (the rest is
 // renormalised); an entry may itself be a table, rolled in turn with
 // StrongRandom::Default().
 //
 // `DropTable<>` is the untyped base, `DropTable<T>` the typed table.
-// A miss (empty table, zero or negative weights, a roll outside [0, 1]) gives
-// T's default value (none, 0).
+// Only positive weights take part: an entry of weight 0 or less never wins.
+// A miss (empty table, no positive weight, a roll outside [0, 1]) gives T's
+// default value (none, 0).
 //
 // Threads: not synchronised; a roll rewrites the stored normalised weights.
 #pragma once
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -232,12 +234,19 @@ public:
     BOOST_DESCRIBE_CLASS(DropTable, (), (Items), (), ())
 
 protected:
-    // Normalises: f = 1 / sum computed once, each weight times f (NaN for a zero sum).
+    // Normalises over the positive weights: f = 1 / their sum computed once,
+    // each positive weight times f. A weight of 0 or less (or NaN) gets 0 and
+    // never wins, so a negative weight cannot turn the sum round; a table with
+    // no positive weight gets NaN everywhere and picks nothing.
     static void UpdateDropTable(const std::vector<std::shared_ptr<Item>>& items) {
         double sum = 0;
-        for (const auto& e : items) sum += e->Weight;
+        for (const auto& e : items) {
+            if (e->Weight > 0) sum += e->Weight;
+        }
         const double f = 1.0 / sum;
-        for (const auto& e : items) e->NormalizedWeight = f * e->Weight;
+        for (const auto& e : items) {
+            e->NormalizedWeight = !(sum > 0) ? std::numeric_limits<double>::quiet_NaN() : e->Weight > 0 ? f * e->Weight : 0.0;
+        }
     }
 
 private:

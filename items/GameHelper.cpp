@@ -220,13 +220,21 @@ std::uint32_t GameHelper::ItemRollSeed(std::int32_t uniqueInstanceId, std::int32
 
 int GameHelper::PickWeightedIndex(double roll, const std::vector<double>& weights)
 {
+    // Only positive weights count, so a negative one can neither win nor turn
+    // the sum (and with it every interval) round.
     double sum = 0;
-    for (const double w : weights) sum += w;
+    for (const double w : weights) {
+        if (w > 0) sum += w;
+    }
+    if (!(sum > 0)) {
+        return -1;
+    }
     const double f = 1.0 / sum;
     double a = 0;
     for (std::size_t i = 0; i < weights.size(); ++i) {
+        if (!(weights[i] > 0)) continue;
         const double w = f * weights[i];
-        if (w <= 0) continue;
+        if (!(w > 0)) continue;
         const double upper = a + w;
         if (a <= roll && roll <= upper) return static_cast<int>(i);
         a = upper;

@@ -80,9 +80,10 @@ public:
     // gives none; the caller rolls no sub stats then.
     static std::optional<std::int32_t> GetStatCount(Rarities rarity);
     // The weighted-table roll of the framework's drop table over plain
-    // weights (f = 1 / sum once, each weight times f; entries of weight 0 or
-    // less never win; the first interval holding `roll` wins): the index
-    // drawn, or -1 when none. For hot loops that would otherwise build a table.
+    // weights (f = 1 / the sum of the positive weights once, each positive
+    // weight times f; entries of weight 0 or less never win; the first
+    // interval holding `roll` wins): the index drawn, or -1 when none (also
+    // when no weight is positive). For hot loops that would otherwise build a table.
     static int PickWeightedIndex(double roll, const std::vector<double>& weights);
 
     // The seed of an item's reforge (or reperk) generator: uid × (n + 1) in

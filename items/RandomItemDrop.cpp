@@ -205,6 +205,13 @@ std::shared_ptr<RandomItemDrop> MultiRandomItemDrop::EntryGenerator(const DropDa
 std::vector<std::shared_ptr<ItemData>> MultiRandomItemDrop::RandomItems(
     const RewardClaimSettings& settings, const std::shared_ptr<RarityTable>& dropChanceDict)
 {
+    if (!CountWithinLimit()) {
+        engine::Debug::LogError(engine::StringFormat(
+            "[MultiRandomItemDrop] refused: it asks for up to {0} items (count range {1}-{2}), more than the {3} one "
+            "roll may make; nothing rolled. {4}",
+            DropCount(), MinMaxDropAmount.x, MinMaxDropAmount.y, MaxItemsPerRoll, ToString()));
+        return {};
+    }
     VelkoCore::IRandomizer& source = settings.Source();
     const std::int32_t n = NextInclusive(source, MinMaxDropAmount.x, MinMaxDropAmount.y);
     const std::shared_ptr<RarityTable> rarities =
@@ -258,6 +265,20 @@ std::int32_t MultiRandomItemDrop::DropCount() const
         sum = CurrencyMath::SaturatingAdd(sum, static_cast<std::int32_t>(RandomDrops->size()));
     }
     return std::max(MinMaxDropAmount.y, sum);
+}
+
+bool MultiRandomItemDrop::CountWithinLimit() const
+{
+    if (MinMaxDropAmount.y > MaxItemsPerRoll) {
+        return false;
+    }
+    std::int64_t guaranteed = 0;
+    if (GuaranteedDrops) {
+        for (const auto& entry : *GuaranteedDrops) {
+            if (entry && entry->Value > 0) guaranteed += entry->Value;
+        }
+    }
+    return guaranteed <= MaxItemsPerRoll;
 }
 
 std::optional<glm::ivec2> MultiRandomItemDrop::GetItemLevelRange() const

@@ -94,13 +94,24 @@ public:
     // Used for an entry without a ModifiedItemLevel of its own.
     std::optional<glm::vec2> ModifiedItemLevel;
 
+    // Most items one roll may make. Counts come from stored forms (mail
+    // content, design-data rows); a generator whose guaranteed counts or
+    // count range ask for more is refused whole.
+    static constexpr std::int32_t MaxItemsPerRoll = 1000;
+
     // The rolled items in order (failed rolls left out, but counted against
-    // the filler).
+    // the filler). A generator that asks for more than MaxItemsPerRoll items
+    // (CountWithinLimit) rolls nothing: it logs an error and gives an empty
+    // list, drawing nothing from the source.
     std::vector<std::shared_ptr<ItemData>> RandomItems(const RewardClaimSettings& settings,
                                                        const std::shared_ptr<RarityTable>& dropChanceDict);
     // The largest number of items one roll can give: max(count range max,
     // guaranteed values + chance entries).
     std::int32_t DropCount() const;
+    // Whether the counts stay within MaxItemsPerRoll: the count range's
+    // maximum and the sum of the guaranteed counts each (negative counts give
+    // nothing and pass).
+    bool CountWithinLimit() const;
     // The range of the entry with the greatest middle (guaranteed, chance,
     // filler; the earliest of equal middles); none when no entry has one.
     std::optional<glm::ivec2> GetItemLevelRange() const;

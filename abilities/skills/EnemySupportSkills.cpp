@@ -104,6 +104,12 @@ engine::Routine LeechHealthAbility::CastAbility()
         if (!self || !owner) co_return;
     }
 
+    // Only the allies still alive after the soul phase are consumed: one that
+    // died meanwhile was counted and dropped by its own death already.
+    std::erase_if(allies, [](const engine::Ref<Valdrenn::Unit>& ref) {
+        const Valdrenn::Unit* ally = ref.get();
+        return ally == nullptr || !ally->IsAlive();
+    });
     const float factor = SpellInfo.SpellValue * static_cast<float>(allies.size());
     if (factor > 0 && owner->IsAlive()) {
         HitInfo hit;

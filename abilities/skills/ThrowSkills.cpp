@@ -18,11 +18,13 @@
 #include "combat/weapons/WeaponVisual.h"
 #include "framework/CoroutineExtensions.h"
 #include "framework/Seam.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
 #include "platform/navigation/AstarPath.h"
 #include "platform/physics/Physics.h"
+#include "platform/system/NumberFormat.h"
 
 #include <glm/geometric.hpp>
 
@@ -84,8 +86,24 @@ void ThrowGrenateAbility::EventFireProjectile()
         host->StartCoroutine(AbilityProjectiles::FireProjectile(*this, target, 0, nullptr));
         return;
     }
-    const std::int32_t count = WholeNumber(_multiGrenadeRune->GetValue(_multiGrenadeRune->GrenadeAmount, 0));
+    const std::int32_t count = GrenadeVolleyCount(_multiGrenadeRune->GetValue(_multiGrenadeRune->GrenadeAmount, 0));
     host->StartCoroutine(AbilityProjectiles::FireProjectiles(*this, count, target, nullptr));
+}
+
+std::int32_t ThrowGrenateAbility::GrenadeVolleyCount(float amount)
+{
+    const std::int32_t count = std::max(WholeNumber(amount), 0);
+    if (count <= MaxGrenadesPerVolley) {
+        return count;
+    }
+    if (!_volleyCapLogged) {
+        _volleyCapLogged = true;
+        engine::Debug::LogWarning(engine::StringFormat(
+            "ThrowGrenateAbility: the multi-grenade rune asks for {0} grenades; throwing {1}, the most one throw "
+            "may release. Check the rune's GrenadeAmount in the design data.",
+            count, MaxGrenadesPerVolley));
+    }
+    return MaxGrenadesPerVolley;
 }
 
 engine::Routine ThrowGrenateAbility::FinishCasting()

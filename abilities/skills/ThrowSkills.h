@@ -44,6 +44,9 @@ public:
 class ThrowGrenateAbility : public ProjectileSkill<ThrowGrenateTalentAction> {
 public:
     static constexpr const char* TypeName = "ThrowGrenateAbility";
+    // Most grenades one throw may release, whatever the multi-grenade rune's
+    // value asks for (a bad value must not ask for a million projectiles).
+    static constexpr std::int32_t MaxGrenadesPerVolley = 10;
 
     // Set by the splinters perk when it applies to the owner.
     std::shared_ptr<Valdrenn::SplintersItemPerkAction> SplintersItemPerkAction;
@@ -52,8 +55,12 @@ public:
     void LateInit(Valdrenn::Unit& unit) override;
     void Interrupt(bool refundCooldown) override;
     // Throws one grenade at the actual target, or the multi-grenade rune's
-    // number of them in a cross around it.
+    // number of them in a cross around it (at most MaxGrenadesPerVolley).
     void EventFireProjectile() override;
+    // The grenades of one throw for the rune's value `amount`: its whole part,
+    // 0 when not finite or negative, capped at MaxGrenadesPerVolley. Logs a
+    // warning the first time this ability's value is over the cap.
+    std::int32_t GrenadeVolleyCount(float amount);
     std::shared_ptr<ProjectileData> SetupProjectileData(HeroProjectile& projectile) override;
     std::shared_ptr<AreaEffectData> SetupAreaEffectData(AreaEffect& effect, HeroProjectile* projectile) override;
 
@@ -69,6 +76,7 @@ private:
     std::shared_ptr<GrenadeStunRune> _stunRune;
     std::shared_ptr<GrenadeAreaDamageRune> _areaDamageRune;
     std::shared_ptr<GrenadeMultiGrenadeRune> _multiGrenadeRune;
+    bool _volleyCapLogged = false;
 };
 
 class ThrowZombieAbility : public ProjectileSkill<ThrowZombieTalentAction> {

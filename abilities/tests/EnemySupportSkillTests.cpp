@@ -5,6 +5,7 @@
 #include "abilities/tests/SkillUnitsFixture.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/weapons/UnitWeapon.h"
+#include "platform/engine/assets/AssetCatalog.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -55,6 +56,40 @@ TEST_F(EnemySupportSkillTest, LifeLeechConsumesEveryAllyAndHealsForEach)
     for (TestUnit* ally : allies) ally->Health()->SetValue(0);
     Run(leech->CastAbility(), 2);
     EXPECT_NEAR(leader->Health()->Value(), 80.0f, 1e-4f);
+}
+
+TEST_F(EnemySupportSkillTest, LifeLeechConsumesOnlyTheAlliesStillAliveAfterTheSoulPhase)
+{
+    engine::AssetCatalog::RegisterTemplate("guid-soul", "Effects/Soul", engine::Prefab("Soul", [](engine::GameObject&) {}));
+    TestUnit* leader = At(glm::vec3(0.0f), teams->EnemyTeam());
+    std::vector<TestUnit*> allies;
+    for (int i = 0; i < 3; ++i) allies.push_back(At(glm::vec3(2.0f * static_cast<float>(i + 1), 0, 0), teams->EnemyTeam()));
+    TestUnit* hero = At(glm::vec3(0, 0, 5), teams->PlayerTeam());
+    auto talent = std::make_shared<LeechHealthTalentAction>();
+    talent->SpellValue.StartValue = 0.1f;
+    talent->SoulParticle.AssetGUID = "guid-soul";
+    auto* leech = Give<TestLeech>(*leader, talent);
+    leader->Health()->SetValue(50);
+
+    // The cast waits for each soul; the hero shoots the second ally meanwhile.
+    Run(leech->CastAbility(), 0);
+    HitInfo shot;
+    shot.AmountDamage = 1000;
+    shot.Attacker = engine::Ref<Unit>(hero);
+    shot.Target = engine::Ref<Unit>(allies[1]);
+    allies[1]->Damage(shot);
+    ASSERT_FALSE(allies[1]->IsAlive());
+    ASSERT_EQ(allies[1]->deaths.size(), 1u) << "died of the shot";
+    engine.StepFrames(10);
+
+    EXPECT_FALSE(leech->SoulParticles.empty()) << "the souls were made";
+    EXPECT_NEAR(leader->Health()->Value(), 70.0f, 1e-4f) << "20 %: only the two living allies count";
+    ASSERT_EQ(allies[1]->deaths.size(), 1u) << "the dead ally is not killed again";
+    EXPECT_EQ(allies[1]->deaths[0].killer, hero) << "its one death is the shot's";
+    for (TestUnit* ally : {allies[0], allies[2]}) {
+        ASSERT_EQ(ally->deaths.size(), 1u) << "the living allies are consumed";
+        EXPECT_EQ(ally->deaths[0].killer, nullptr);
+    }
 }
 
 TEST_F(EnemySupportSkillTest, HealingAuraPrefersTheFirstFriendAtOrBelowTheThreshold)

@@ -71,6 +71,38 @@ TEST_F(ThrowSkillTest, MultiGrenadeVolleyLandsInACrossAroundTheTarget)
     EXPECT_EQ(offsets, expected);
 }
 
+TEST_F(ThrowSkillTest, MultiGrenadeVolleyIsCappedAtTheDesignLimitAndLoggedOnce)
+{
+    const std::int32_t cap = ThrowGrenateAbility::MaxGrenadesPerVolley;
+    auto rune = std::make_shared<GrenadeMultiGrenadeRune>();
+    rune->GrenadeAmount.StartValue = 1.0e6f;  // a bad design value
+    auto talent = std::make_shared<ThrowGrenateTalentAction>();
+    talent->ThrowRange.StartValue = 8;
+    talent->ProjectileSpeed.StartValue = 10;
+    TestUnit* target = Enemy(glm::vec3(0, 0, 10));
+    auto* grenade = Give<ThrowGrenateAbility>(*shooter, talent, rune);
+
+    engine::LogCapture log;
+    struct Case {
+        float amount;
+        std::int32_t count;
+    };
+    for (const Case& c : {Case{3, 3}, Case{3.9f, 3}, Case{static_cast<float>(cap), cap}, Case{cap + 1.0f, cap},
+                          Case{2.0e9f, cap}, Case{std::nanf(""), 0}, Case{-4, 0}}) {
+        EXPECT_EQ(grenade->GrenadeVolleyCount(c.amount), c.count) << c.amount;
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Warning, "multi-grenade rune asks for"), 1) << "logged the first time only";
+
+    grenade->SkillTarget = engine::Ref<Unit>(target);
+    grenade->EventFireProjectile();
+    engine.StepFrames(3);
+    int thrown = 0;
+    for (auto* p : engine::Object::FindObjectsOfType<HeroProjectile>()) {
+        if (p->CanUpdate && p->ProjectileData) ++thrown;
+    }
+    EXPECT_EQ(thrown, cap) << "a million asked, the cap thrown";
+}
+
 TEST_F(ThrowSkillTest, GrenadeBlastStunsAndBleedsTheEnemiesAroundTheImpact)
 {
     auto rune = std::make_shared<GrenadeStunRune>();

@@ -9,32 +9,33 @@
 #include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
+#include "framework/SeedRandom.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/Mathf.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 namespace Valdrenn::testing {
 namespace {
 
-TEST(ShotgunFan, PelletAnglesSpreadEvenlyFromMinusHalfTheSpread)
+TEST(ShotgunSpread, PelletAngleComesFromItsTwoDraws)
 {
     struct Case {
-        std::int32_t spread, count;
-        std::vector<float> angles;
+        float r1, r2;
+        std::int32_t count, index;
+        float angle;
     };
-    for (const Case& c : {Case{30, 5, {-15, -9, -3, 3, 9}}, Case{20, 2, {-10, 0}}, Case{0, 3, {0, 0, 0}},
-                          Case{45, 1, {-22.5f}}}) {
-        for (std::int32_t i = 0; i < c.count; ++i) {
-            EXPECT_FLOAT_EQ(DefaultAttackShotgunAbility::PelletAngle(c.spread, c.count, i), c.angles[static_cast<std::size_t>(i)])
-                << "spread " << c.spread << ", pellet " << i << " of " << c.count;
-        }
+    for (const Case& c : {Case{30, 30, 5, 0, -15}, Case{10, 20, 5, 4, 11}, Case{0, 0, 3, 2, 0}, Case{12, 5, 1, 0, -6},
+                          Case{4, 29.5f, 2, 1, 12.75f}}) {
+        EXPECT_FLOAT_EQ(DefaultAttackShotgunAbility::PelletAngle(c.r1, c.r2, c.count, c.index), c.angle)
+            << "r1 " << c.r1 << ", r2 " << c.r2 << ", pellet " << c.index << " of " << c.count;
     }
-    EXPECT_FLOAT_EQ(DefaultAttackShotgunAbility::PelletAngle(30, 0, 0), 0.0f) << "no pellets: no turn";
+    EXPECT_FLOAT_EQ(DefaultAttackShotgunAbility::PelletAngle(30, 30, 0, 0), 0.0f) << "no pellets: no turn";
 }
 
 // Exposes the firing steps.
@@ -106,33 +107,52 @@ protected:
     VelkoCore::ScopedSeam<IWeaponItemRules> rulesInstalled{rules};
 };
 
-TEST_F(WeaponAttackTest, ShotgunVolleySharesOneFireIdAndFansItsPellets)
+TEST_F(WeaponAttackTest, ShotgunVolleySharesOneFireIdAndSpreadsItsPelletsAtRandom)
 {
     EquipBody(*shooter, WeaponTypes::Shotgun, 5);
     shooter->statsToInstall.AttackRange = 10;  // the pellets' reach
     shooter->UpdateUnitStats(false);
     auto* shotgun = Give<TestShotgun, DefaultAttackShotgunTalentAction>(*shooter);
     shotgun->AngleSpread = 30;
-    shotgun->UniqueFireId = 4242;
-    std::vector<HeroProjectile*> pellets;
-    pools->StartCoroutine([](TestShotgun* s) -> engine::Routine { co_yield s->CustomFireProjectile(); }(shotgun));
-    engine.StepFrames(3);
-    for (auto* p : engine::Object::FindObjectsOfType<HeroProjectile>()) {
-        if (p->CanUpdate) pellets.push_back(p);
+    // Fires one volley under `fireId` and gives its pellets' turns in degrees, sorted.
+    const auto volley = [&](std::int32_t fireId) {
+        shotgun->UniqueFireId = fireId;
+        pools->StartCoroutine([](TestShotgun* s) -> engine::Routine { co_yield s->CustomFireProjectile(); }(shotgun));
+        engine.StepFrames(3);
+        std::vector<float> angles;
+        for (auto* p : engine::Object::FindObjectsOfType<HeroProjectile>()) {
+            if (!p->CanUpdate || p->ProjectileData->UniqueFireId != fireId) continue;
+            const ProjectileData& data = *p->ProjectileData;
+            EXPECT_EQ(data.ProjectileMoveData.MoveType, ProjectileMoveType::MoveForward);
+            EXPECT_TRUE(data.DestroyIfLerpTargetReached);
+            EXPECT_FALSE(data.ProjectileDamageWithFireCount);
+            const glm::vec3 d = data.ProjectileMoveData.Direction;
+            EXPECT_NEAR(d.y, 0.0f, 1e-6f);
+            angles.push_back(std::atan2(d.x, d.z) * 57.29578f);
+        }
+        std::sort(angles.begin(), angles.end());
+        return angles;
+    };
+
+    VelkoCore::SeedRandom::Default().SetSeed(1234);
+    const std::vector<float> first = volley(4242);
+    const std::vector<float> second = volley(4243);
+    VelkoCore::SeedRandom::Default().SetSeed(1234);
+    const std::vector<float> replayed = volley(4244);
+
+    ASSERT_EQ(first.size(), 5u) << "one pellet per fire count, all under the volley's fire id";
+    ASSERT_EQ(second.size(), 5u);
+    for (const float angle : first) {
+        // -r1/2 lies in (-15, 0], r2/5 x index in [0, 24).
+        EXPECT_GT(angle, -15.0f - 1e-3f);
+        EXPECT_LT(angle, 24.0f + 1e-3f);
     }
-    ASSERT_EQ(pellets.size(), 5u);
-    std::set<float> angles;
-    for (HeroProjectile* p : pellets) {
-        const ProjectileData& data = *p->ProjectileData;
-        EXPECT_EQ(data.UniqueFireId, 4242);
-        EXPECT_EQ(data.ProjectileMoveData.MoveType, ProjectileMoveType::MoveForward);
-        EXPECT_TRUE(data.DestroyIfLerpTargetReached);
-        EXPECT_FALSE(data.ProjectileDamageWithFireCount);
-        const glm::vec3 d = data.ProjectileMoveData.Direction;
-        EXPECT_NEAR(d.y, 0.0f, 1e-6f);
-        angles.insert(std::round(std::atan2(d.x, d.z) * 57.29578f));
+    EXPECT_NE(first, std::vector<float>({-15, -9, -3, 3, 9})) << "no even fan";
+    EXPECT_NE(first, second) << "every volley draws its own spread";
+    ASSERT_EQ(replayed.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NEAR(replayed[i], first[i], 1e-4f) << "the same seed replays the volley, pellet " << i;
     }
-    EXPECT_EQ(angles, (std::set<float>{-15, -9, -3, 3, 9}));
 }
 
 TEST_F(WeaponAttackTest, OnHitHandlingTakesTheFirstSourceThatApplies)

@@ -89,6 +89,12 @@ bool DefaultWeaponAbility::CanCast()
     if (owner == nullptr) {
         return false;
     }
+    // A weapon paced by its use rate fires only with a positive fire rate: a
+    // fully slowed (or rate-less) weapon would otherwise get no cooldown and
+    // fire every frame.
+    if (WaitForWeaponUseRate && !(owner->UnitStats.FireRate > 0)) {
+        return false;
+    }
     if (owner->AutoCast()) {
         if (behavior == nullptr || behavior->CurrentUnitState() != UnitState::Casting) return false;
     } else if (const auto* hero = dynamic_cast<const HeroBehavior*>(behavior);
@@ -245,13 +251,21 @@ std::shared_ptr<ProjectileData> DefaultWeaponAbility::SetupProjectileData(HeroPr
 
 // ------------------------------------------------------------ shotgun
 
-float DefaultAttackShotgunAbility::PelletAngle(std::int32_t angleSpread, std::int32_t count, std::int32_t index)
+float DefaultAttackShotgunAbility::PelletAngle(float r1, float r2, std::int32_t count, std::int32_t index)
 {
     if (count <= 0) {
         return 0;
     }
+    return -r1 / 2.0f + r2 / static_cast<float>(count) * static_cast<float>(index);
+}
+
+float DefaultAttackShotgunAbility::RandomPelletAngle(VelkoCore::SeedRandom& random, std::int32_t angleSpread,
+                                                     std::int32_t count, std::int32_t index)
+{
     const float spread = static_cast<float>(angleSpread);
-    return -spread / 2.0f + spread / static_cast<float>(count) * static_cast<float>(index);
+    const float r1 = random.Next(0.0f, spread);
+    const float r2 = random.Next(0.0f, spread);
+    return PelletAngle(r1, r2, count, index);
 }
 
 engine::Routine DefaultAttackShotgunAbility::CastAbility()
@@ -271,7 +285,8 @@ engine::Routine DefaultAttackShotgunAbility::CustomFireProjectile()
     engine::Routine fire = AbilityProjectiles::FireProjectiles(*this, count, nullptr, [count, spread](HeroProjectile* p, int index) {
         if (p == nullptr || !p->Owner || !p->ProjectileData) return;  // left as it is
         const glm::vec3 forward = p->transform()->forward();
-        glm::vec3 direction = engine::Quaternion::AngleAxis(PelletAngle(spread, count, index), glm::vec3(0.0f, 1.0f, 0.0f)) * forward;
+        const float angle = RandomPelletAngle(VelkoCore::SeedRandom::Default(), spread, count, index);
+        glm::vec3 direction = engine::Quaternion::AngleAxis(angle, glm::vec3(0.0f, 1.0f, 0.0f)) * forward;
         direction.y = 0;
         p->ProjectileData->ProjectileMoveData.Direction = direction;
     });

@@ -3,7 +3,7 @@
 // takes energy, fires one projectile per cast through the projectile
 // helpers (IProjectileAbility), spends one round of the clip and starts the
 // reload when the clip runs empty. The kinds: five weapons that use it
-// unchanged, the shotgun (a fan of pellets sharing one fire id), the dual
+// unchanged, the shotgun (pellets spread at random, sharing one fire id), the dual
 // pistols (two shots per cast with an optional charged shot), the thrown
 // area attack and three enemy attacks. What the attacks read of item
 // effects and perks comes through IWeaponItemRules. Main thread only.
@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+namespace VelkoCore {
+class SeedRandom;
+}
 
 namespace Valdrenn {
 
@@ -77,9 +81,13 @@ public:
     std::int32_t UniqueFireId = 0;
 
     // The turn of pellet `index` of `count` about the vertical axis in
-    // degrees: -spread / 2 + spread / count x index (spread 30, five pellets:
-    // -15, -9, -3, 3, 9).
-    static float PelletAngle(std::int32_t angleSpread, std::int32_t count, std::int32_t index);
+    // degrees from its two draws r1, r2 in [0, spread): -r1 / 2 + r2 / count
+    // x index. 0 for no pellets.
+    static float PelletAngle(float r1, float r2, std::int32_t count, std::int32_t index);
+    // The random spread of one pellet: draws r1 then r2 from `random` (the
+    // shared seeded source in play), so a seeded volley replays exactly.
+    static float RandomPelletAngle(VelkoCore::SeedRandom& random, std::int32_t angleSpread, std::int32_t count,
+                                   std::int32_t index);
     std::shared_ptr<ProjectileData> SetupProjectileData(HeroProjectile& projectile) override;
 
 protected:

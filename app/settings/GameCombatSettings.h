@@ -31,7 +31,8 @@ struct GameCombatSettings {
     // least distance between an enemy spawn point and the player
     float MinimumSpawnDistance = 4.0f;
     float PierceDamageReduction = 0.9f;
-    // damage reduction share per repeated hit of one projectile (times the hit index plus one, limited to 0..1)
+    // damage reduction per repeated hit of one firing, in percent (25 = a quarter; 100 = all): the k-th hit of
+    // one firing loses k x this percentage, limited to 0..100 %. Always read as a percentage, never as a fraction.
     float UniqueMultipleHitsReduction = 25.0f;
     // status-effect types that count as beneficial (cleanse, strip and dispel leave or take them accordingly)
     std::vector<std::string> BeneficialEffects = DefaultBeneficialEffects();

@@ -9,6 +9,7 @@
 #include "combat/testing/HeadlessBattle.h"
 #include "battle/GameStatistics.h"
 #include "combat/units/AttributeValueFloat.h"
+#include "combat/effects/StatEffects.h"
 #include "items/CurrencyKinds.h"
 #include "items/IDropable.h"
 
@@ -77,6 +78,42 @@ TEST(HeadlessBattle, LootAndExperienceAreRecordedAndTheStatisticsAddUp)
     EXPECT_NEAR(stats->DamageDealt, dealt, 1e-3 * dealt) << "damage dealt is the sum of the hero's hits";
     EXPECT_NEAR(stats->DamageTaken, taken, 1e-3 * std::max(taken, 1.0)) << "damage taken is the sum of the hits on the hero";
     EXPECT_GE(stats->ShotsFired, 24);
+}
+
+// An attack slow of factor 1 or more takes the whole fire rate: the hero
+// holds its fire for as long as the slow lasts (no cooldown of 0 that would
+// fire every frame) and shoots again once it ends.
+TEST(HeadlessBattle, AFullySlowedHeroHoldsItsFireUntilTheSlowEnds)
+{
+    HeadlessBattle::Options options = Small(7);
+    options.zombiesPerWave = 30;
+    HeadlessBattle battle(options);
+    Hero& hero = battle.Hero();
+    const GameStatistics* stats = hero.GameStatistics.get();
+    ASSERT_NE(stats, nullptr);
+    while (stats->ShotsFired < 3 && battle.Step()) {
+    }
+    ASSERT_GE(stats->ShotsFired, 3) << "the hero opened fire";
+    const float rate = hero.UnitStats.FireRate;
+    ASSERT_GT(rate, 0.0f);
+
+    auto* slow = hero.AddEffect<AttackSlowEffect>(nullptr, 3.0f);
+    ASSERT_NE(slow, nullptr);
+    slow->EffectFactor = 1.5f;  // more than the whole rate
+    hero.UpdateUnitStats(false);
+    EXPECT_FLOAT_EQ(hero.UnitStats.FireRate, 0.0f) << "the slow takes the rate to 0, never below";
+    battle.Step();
+    battle.Step();  // a shot already under way lands
+    const auto held = stats->ShotsFired;
+    for (int frame = 0; frame < 60 && battle.Step(); ++frame) {
+    }
+    EXPECT_EQ(stats->ShotsFired, held) << "no shot while fully slowed (two seconds)";
+
+    for (int frame = 0; frame < 90 && battle.Step(); ++frame) {
+    }
+    ASSERT_FALSE(battle.Over()) << "zombies are left to shoot at";
+    EXPECT_FLOAT_EQ(hero.UnitStats.FireRate, rate) << "the slow has ended";
+    EXPECT_GT(stats->ShotsFired, held) << "the hero fires again";
 }
 
 TEST(HeadlessBattle, ASeededRunReplaysTheSameHitsInTheSameFrames)

@@ -198,13 +198,14 @@ TEST_F(UnitDamageTest, ArmourAppliesToDirectHitsOnlyAndAHitWithoutAttackerIsSafe
                 100 - 50 * neutral * (1 - target->UnitStats.GetArmorMitigation(target, 0, 0)), 1e-3);
 }
 
-TEST_F(UnitDamageTest, RepeatedHitShareReadsPercentagesAndFractions)
+TEST_F(UnitDamageTest, RepeatedHitShareReadsTheSettingAsAPercentage)
 {
     struct ShareCase {
         float setting, share;
     };
-    for (const ShareCase& c : {ShareCase{25, 0.25f}, ShareCase{0.1f, 0.1f}, ShareCase{1, 1}, ShareCase{0, 0},
-                               ShareCase{-3, 0}, ShareCase{std::nanf(""), 0}, ShareCase{100, 1}}) {
+    // One reading only: 1 is one percent, not the whole damage.
+    for (const ShareCase& c : {ShareCase{25, 0.25f}, ShareCase{10, 0.1f}, ShareCase{1, 0.01f}, ShareCase{0.5f, 0.005f},
+                               ShareCase{0, 0}, ShareCase{-3, 0}, ShareCase{std::nanf(""), 0}, ShareCase{100, 1}}) {
         EXPECT_FLOAT_EQ(Unit::RepeatedHitReductionShare(c.setting), c.share) << c.setting;
     }
     struct SequenceCase {
@@ -213,7 +214,7 @@ TEST_F(UnitDamageTest, RepeatedHitShareReadsPercentagesAndFractions)
         std::vector<float> factors;
     };
     const SequenceCase sequences[] = {
-        {0.1f, {7, 7, 7}, {1, 0.8f, 0.7f}},
+        {10, {7, 7, 7}, {1, 0.8f, 0.7f}},
         {25, {7, 7, 7, 7, 7}, {1, 0.5f, 0.25f, 0, 0}},  // the default no longer zeroes the second hit
         {25, {7, 7, 8, 8}, {1, 0.5f, 1, 0.5f}},        // another firing resets the count
         {25, {0, 0, 0}, {1, 1, 1}},                    // not a firing

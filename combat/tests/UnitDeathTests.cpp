@@ -211,6 +211,35 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     EXPECT_TRUE(enemy->LocalAvoidance->enabled()) << "a respawn switches the agent back on";
 }
 
+TEST_F(UnitDeathTest, DeathHandlingRunsOncePerLife)
+{
+    MortalUnit* hero = Ghoul(teams->PlayerTeam());
+    MortalUnit* enemy = Ghoul(teams->EnemyTeam());
+    auto* behavior = enemy->GetComponent<RecordingBehavior>();
+    const auto expectDeaths = [&](int deaths, const char* what) {
+        EXPECT_EQ(behavior->deaths, deaths) << what;
+        EXPECT_EQ(enemy->drops, deaths) << what;
+        EXPECT_EQ(deathBattle.enemiesKilled, deaths) << what;
+    };
+
+    HitInfo hit = Hit(hero, enemy, 500);
+    enemy->Damage(hit);
+    expectDeaths(1, "killed by a hit");
+    enemy->Kill(true, true, false);
+    expectDeaths(1, "an outright kill of the dead unit drops and counts nothing again");
+
+    enemy->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    enemy->UnitStats.MaxHealth = 100;
+    enemy->Health()->SetValue(100);
+    ASSERT_TRUE(enemy->IsAlive());
+    enemy->Kill(true, true, false);
+    enemy->Kill(true, true, false);
+    expectDeaths(2, "a new life dies once more, and only once");
+    HitInfo late = Hit(hero, enemy, 500);
+    enemy->Damage(late);
+    expectDeaths(2, "a hit on the dead unit does nothing");
+}
+
 TEST_F(UnitDeathTest, AnimationWaitEndsWithTheClipAndTurnsEarlyOnly)
 {
     MortalUnit* hero = Ghoul();

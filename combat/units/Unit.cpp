@@ -304,6 +304,11 @@ void Unit::UpdateHudFlash()
 
 void Unit::Kill(bool dropLoot, bool dropExp, bool showHealthBarInfo)
 {
+    // Death handling runs once per life: a unit already dead (killed by a
+    // hit, or by an earlier Kill) neither drops nor counts again.
+    if (!IsAlive()) {
+        return;
+    }
     const bool loot = CanDropLoot;
     const bool exp = CanDropExp;
     const bool info = ShowHealthBarInfo;

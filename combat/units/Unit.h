@@ -209,8 +209,9 @@ public:
     // Element factor of a hit by an attacker of element `attacker` on a
     // target of element `target`.
     static float ElementFactor(UnitAttributeType target, UnitAttributeType attacker);
-    // The share one repeated hit removes: the setting is read as a percentage
-    // above 1 (25 -> 0.25) and as a fraction otherwise.
+    // The share one repeated hit removes: the setting is a percentage
+    // (25 -> 0.25, 10 -> 0.1); 0 for a setting that is not finite or not
+    // positive.
     static float RepeatedHitReductionShare(float setting);
     // The repeated-hit factor for a hit of firing `uniqueFireId` (0: not a
     // firing), updating the count of hits in a row from one firing: 1 for the
@@ -382,6 +383,7 @@ public:
     // Kill at once without a hit: the three flags take the given values for
     // the death handling (OnDeath with no killer) and get their earlier
     // values back. No DeathEvent; the team learns of it through the health.
+    // Nothing when the unit is not alive (death handling runs once per life).
     void Kill(bool dropLoot, bool dropExp, bool showHealthBarInfo);
     // Listener of the weapon's fire event.
     void OnPostFire();

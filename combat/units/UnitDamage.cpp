@@ -89,7 +89,7 @@ float Unit::RepeatedHitReductionShare(float setting)
     if (!std::isfinite(setting) || setting <= 0) {
         return 0.0f;
     }
-    return setting > 1 ? setting / 100.0f : setting;
+    return setting / 100.0f;
 }
 
 float Unit::RepeatedHitFactor(std::int32_t uniqueFireId)

@@ -458,13 +458,14 @@ UnitStatsData Unit::GetUnitStats(bool fromCache, bool withItemStats, bool withTa
     // 19. Folding the percent bonuses.
     FoldBonuses(stats, damageMultiplier);
 
-    // 20. Debuffs (sums not clamped).
+    // 20. Debuffs. The two slow sums stay within [0, 1]: stacked slows stop a
+    // unit at most, never turn its speed or fire rate negative.
     if (HasEffect<RootEffect>()) {
         stats.MovementSpeed = 0;
     } else {
-        stats.MovementSpeed *= 1.0f - SumFactors<MovementSlowEffect>(*this);
+        stats.MovementSpeed *= 1.0f - std::clamp(SumFactors<MovementSlowEffect>(*this), 0.0f, 1.0f);
     }
-    stats.FireRate *= 1.0f - SumFactors<AttackSlowEffect>(*this);
+    stats.FireRate *= 1.0f - std::clamp(SumFactors<AttackSlowEffect>(*this), 0.0f, 1.0f);
     const float attackBreak = 1.0f - SumFactors<AttackBreakEffect>(*this);
     stats.MinMaxDamage *= attackBreak;
     stats.MinMaxSkillDamage *= attackBreak;
@@ -533,7 +534,8 @@ void Unit::UpdateUnitStats(bool updateCurrentValues)
         }
     }
     weapon.SetMaxClipSize(clip);
-    // A fire rate of 0 (no weapon) gives no use rate rather than infinity.
+    // A fire rate of 0 or less (no weapon, fully slowed) gives no use rate
+    // rather than infinity; the default attack refuses to fire then.
     weapon.UseRate = UnitStats.FireRate > 0 ? 1.0f / UnitStats.FireRate : 0.0f;
 
     if (updateCurrentValues) {

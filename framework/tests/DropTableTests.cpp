@@ -67,6 +67,41 @@ TEST(DropTable, ZeroAndEmptyTables) {
     for (auto& [l, w] : zeros.GetAllNormalizedWeights()) EXPECT_TRUE(std::isnan(w));
 }
 
+TEST(DropTable, WeightsOfZeroOrLessNeverWin) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<Letter, double>> entries;
+        std::vector<std::pair<double, Letter>> rolls;
+        std::vector<double> normalized;  // NaN: no positive weight
+    } cases[] = {
+        {"a negative weight turning the sum below zero", {{Letter::A, 5}, {Letter::B, -10}},
+         {{0.0, Letter::A}, {0.5, Letter::A}, {1.0, Letter::A}}, {1, 0}},
+        {"negative weights only", {{Letter::A, -1}, {Letter::B, -2}},
+         {{0.0, Letter::None}, {0.4, Letter::None}, {1.0, Letter::None}}, {NAN, NAN}},
+        {"a negative weight beside positive ones", {{Letter::A, 1}, {Letter::B, -3}, {Letter::C, 3}},
+         {{0.25, Letter::A}, {0.26, Letter::C}, {1.0, Letter::C}}, {0.25, 0, 0.75}},
+        {"zero and negative", {{Letter::A, 0}, {Letter::B, -1}}, {{0.0, Letter::None}, {1.0, Letter::None}}, {NAN, NAN}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropTable<Letter> t;
+        for (auto [l, w] : c.entries) t.Add(l, w);
+        for (auto [roll, expected] : c.rolls) {
+            EXPECT_EQ(t.GetNormalizedItemAs(roll), expected) << "roll " << roll;
+            EXPECT_EQ(std::any_cast<Letter>(t.GetNormalizedItem(roll)), expected) << "roll " << roll;
+        }
+        const auto weights = t.GetAllNormalizedWeights();
+        ASSERT_EQ(weights.size(), c.normalized.size());
+        for (std::size_t i = 0; i < weights.size(); ++i) {
+            if (std::isnan(c.normalized[i])) {
+                EXPECT_TRUE(std::isnan(weights[i].second)) << i;
+            } else {
+                EXPECT_DOUBLE_EQ(weights[i].second, c.normalized[i]) << i;
+            }
+        }
+    }
+}
+
 TEST(DropTable, ExclusionRenormalisesTheRest) {
     auto t = Table({{Letter::A, 1}, {Letter::B, 1}, {Letter::C, 2}});
     const std::vector<Letter> exclude = {Letter::A};

@@ -6,6 +6,7 @@
 #include "app/GameDataRecords.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/Blueprint.h"
+#include "items/GameHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,28 @@
 
 namespace Valdrenn::testing {
 namespace {
+
+TEST(WeightedPick, WeightsOfZeroOrLessNeverWin)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> weights;
+        std::vector<std::pair<double, int>> rolls;  // roll -> index (-1: none)
+    };
+    const Case cases[] = {
+        {"plain weights", {1, 3}, {{0.0, 0}, {0.25, 0}, {0.3, 1}, {1.0, 1}}},
+        {"a negative weight turning the sum below zero", {5, -10}, {{0.0, 0}, {0.5, 0}, {1.0, 0}}},
+        {"negative weights only", {-1, -2}, {{0.0, -1}, {0.5, -1}, {1.0, -1}}},
+        {"a negative weight beside positive ones", {1, -3, 3}, {{0.25, 0}, {0.26, 2}, {1.0, 2}}},
+        {"zero weights", {0, 0}, {{0.0, -1}, {1.0, -1}}},
+        {"no weights", {}, {{0.5, -1}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [roll, index] : c.rolls) {
+            EXPECT_EQ(GameHelper::PickWeightedIndex(roll, c.weights), index) << c.what << ", roll " << roll;
+        }
+    }
+}
 
 Statistic Stat()
 {

@@ -181,6 +181,50 @@ TEST_F(RandomItemDrops, MultipleRollCounts)
     }
 }
 
+// Stored counts (mail content, table rows) are read from outside: a count of
+// two billion is refused whole and promptly, the source untouched; counts at
+// the limit still roll.
+TEST_F(RandomItemDrops, AStoredGeneratorAskingForTooManyItemsIsRefusedPromptly)
+{
+    struct Case {
+        const char* what;
+        std::string form;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a huge guaranteed count", R"({"gd":[{"ilr":"10,10","v":2000000000}],"fd":{},"mda":"0,0"})", true},
+        {"two guaranteed counts summing over the limit", R"({"gd":[{"v":600},{"v":600}],"fd":{},"mda":"0,0"})", true},
+        {"a huge filler count", R"({"fd":{"ilr":"10,10"},"mda":"2000000000,2000000000"})", true},
+        {"a huge count range", R"({"fd":{"ilr":"10,10"},"mda":"0,2147483647"})", true},
+        {"a negative count gives nothing", R"({"gd":[{"v":-2000000000}],"fd":{},"mda":"0,0"})", false},
+        {"a plain stored generator", R"({"gd":[{"ilr":"10,10","v":2}],"fd":{"ilr":"10,10"},"mda":"3,3"})", false},
+    };
+    for (const Case& c : cases) {
+        const auto drop =
+            JsonExtensions::DeserializeJson<SerializedMultiRandomItemDropData>(std::string_view(c.form), false)
+                .ToMultiRandomItemDrop();
+        ASSERT_NE(drop, nullptr) << c.what;
+        engine::LogCapture log;
+        auto rnd = std::make_shared<ScriptedRandom>();
+        const auto items = drop->RandomItems(c.refused ? Scripted(rnd) : Seeded(3), nullptr);
+        EXPECT_EQ(drop->CountWithinLimit(), !c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_TRUE(items.empty()) << c.what;
+            EXPECT_TRUE(rnd->ranges.empty()) << c.what << ": nothing drawn";
+            EXPECT_TRUE(log.Contains(engine::LogType::Error, "[MultiRandomItemDrop] refused")) << c.what;
+        } else {
+            EXPECT_EQ(log.Count(engine::LogType::Error, "refused"), 0) << c.what;
+        }
+    }
+
+    MultiRandomItemDrop atLimit;
+    atLimit.MinMaxDropAmount = {MultiRandomItemDrop::MaxItemsPerRoll, MultiRandomItemDrop::MaxItemsPerRoll};
+    atLimit.FillerDrops->ItemLevelRange = glm::ivec2(10, 10);
+    EXPECT_TRUE(atLimit.CountWithinLimit());
+    EXPECT_EQ(atLimit.RandomItems(Seeded(5), nullptr).size(), static_cast<std::size_t>(MultiRandomItemDrop::MaxItemsPerRoll))
+        << "the limit itself still rolls";
+}
+
 TEST_F(RandomItemDrops, LevelRangeOfTheEntryWithTheGreatestMiddle)
 {
     MultiRandomItemDrop multi;
