@@ -68,16 +68,10 @@ float SkillPerkValue(BaseAbilityTalentAction& talent, float baseValue, SkillBoos
     if (!talent.InternalFromMonster() && build) {
         for (const auto& [slot, item] : build->OverrideEquippedItems) {
             if (!item) continue;
-            // The item's perk definitions, each at its slot's roll.
-            const auto& definitions = item->GetItemPerks();
-            for (const auto& slotPerk : item->ItemPerks) {
-                const auto definition = std::find_if(definitions.begin(), definitions.end(), [&](const auto& perk) {
-                    return perk && perk->PerkId == slotPerk.Key;
-                });
-                if (definition == definitions.end()) continue;
-                const auto* boost = dynamic_cast<const SkillBoostItemPerkAction*>((*definition)->ItemPerkAction.get());
-                if (boost == nullptr || boost->BoostType != kind || !Matches(boost->SkillType, skillType)) continue;
-                sums.Add(boost->StatValue.Type, boost->ModifierType, boost->GetValue(boost->StatValue, slotPerk.Value));
+            // The item's skill-boost perks, each at its slot's roll.
+            for (const auto& boost : item->GetItemPerkAs<SkillBoostItemPerkAction>()) {
+                if (boost->BoostType != kind || !Matches(boost->SkillType, skillType)) continue;
+                sums.Add(boost->StatValue.Type, boost->ModifierType, boost->GetValue(boost->StatValue));
             }
         }
     }

@@ -232,19 +232,12 @@ float TalentAction::GetTalentPerkValue(std::string_view valueType, std::optional
         if (!item) {
             continue;
         }
-        // The item's perk definitions in slot order, each at its slot's roll.
-        const auto& definitions = item->GetItemPerks();
-        for (const auto& slotPerk : item->ItemPerks) {
-            const auto definition = std::find_if(definitions.begin(), definitions.end(),
-                                                 [&](const auto& perk) { return perk && perk->PerkId == slotPerk.Key; });
-            if (definition == definitions.end()) {
+        // The item's talent-boost perks in slot order, each at its slot's roll.
+        for (const auto& boost : item->GetItemPerkAs<TalentBoostItemPerkAction>()) {
+            if (!EqualsIgnoreCase(boost->BoostType, valueType) || boost->TalentType != ownClass) {
                 continue;
             }
-            const auto* boost = dynamic_cast<const TalentBoostItemPerkAction*>((*definition)->ItemPerkAction.get());
-            if (boost == nullptr || !EqualsIgnoreCase(boost->BoostType, valueType) || boost->TalentType != ownClass) {
-                continue;
-            }
-            const float value = boost->GetValue(boost->StatValue, slotPerk.Value);
+            const float value = boost->GetValue(boost->StatValue);
             if (boost->ModifierType == ModifierType::Increase) {
                 sum += value;
             } else if (boost->ModifierType == ModifierType::Decrease) {

@@ -1,16 +1,34 @@
 #include "items/ItemData.h"
 
+#include "abilities/AbilityData.h"
+#include "abilities/AbilityIds.h"
+#include "abilities/CharacterData.h"
 #include "abilities/ItemPerk.h"
+#include "abilities/ItemPerkAction.h"
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/TalentAction.h"
+#include "abilities/talents/ArtifactTalents.h"
+#include "abilities/talents/StatTalentKinds.h"
+#include "abilities/talents/TalentNode.h"
+#include "combat/units/Unit.h"
+#include "combat/units/UnitStatsData.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataRecords.h"
 #include "framework/StrongRandom.h"
 #include "app/GameManagerData.h"
 #include "framework/StringExtensions.h"
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
 #include "items/IDropableExtensions.h"
+#include "items/ItemContentIds.h"
 #include "items/ItemCurve.h"
 #include "items/ItemPrefabData.h"
 #include "items/LiveGameData.h"
 #include "items/RaritiesExtensions.h"
+#include "items/WeaponBodyItemPrefabData.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 
@@ -191,14 +209,92 @@ bool ItemEquals(const ItemData* a, const ItemData* b)
     return a->Equals(*b);
 }
 
+float ItemDataExtensions::GetStatsPerkValue(const std::vector<std::shared_ptr<ItemData>>& items, StatsBoostTypes type)
+{
+    float sum = 0.0f;
+    for (const auto& item : items) {
+        if (item) sum += item->SumItemPerkStatsBoost(type);
+    }
+    return sum;
+}
+
+float ItemDataExtensions::GetStatsPerkValue(const std::map<ItemTypes, std::shared_ptr<ItemData>>& items,
+                                            StatsBoostTypes type)
+{
+    float sum = 0.0f;
+    for (const auto& [slot, item] : items) {
+        if (item) sum += item->SumItemPerkStatsBoost(type);
+    }
+    return sum;
+}
+
 // -------------------------------------------------------- derived data ---
 
 std::int32_t ItemData::PerkItemLevel()
 {
-    // Stat-boost perk actions do not exist yet, so the item-level boost sum
-    // is 0; rounding halves to even as the rule states.
-    const float sum = 0.0f;
-    return static_cast<std::int32_t>(std::nearbyint(sum));
+    const float sum = SumItemPerkStatsBoost(StatsBoostTypes::ItemLevel);
+    // Nearest integer with halves to even (the default rounding mode).
+    return std::isfinite(sum) ? static_cast<std::int32_t>(std::nearbyint(std::clamp(sum, -1.0e9f, 1.0e9f))) : 0;
+}
+
+std::int32_t ItemData::ArtifactItemLevel() const
+{
+    const std::shared_ptr<Artifact> artifact = GetArtifact();
+    const auto* level = artifact ? dynamic_cast<const ArtifactLevelTalentAction*>(artifact->ArtifactEffect.get()) : nullptr;
+    if (level == nullptr) {
+        return 0;
+    }
+    const float value = level->GetValueLerp(AmountApplyArtifact);
+    // Truncated toward zero; a value that is not finite adds nothing.
+    return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(value, -1.0e9f, 1.0e9f)) : 0;
+}
+
+namespace {
+
+// The ItemLevel boost of a stat-boost talent that accepts `item`, truncated;
+// `at` reads the record at the talent's index. 0 for any other talent.
+template <class At>
+std::int32_t TalentLevelBoost(const TalentAction* talent, const ItemData& item, At&& at)
+{
+    const auto* boost = dynamic_cast<const IBoostStatsTalent*>(talent);
+    TalentValueData record;
+    if (boost == nullptr || !boost->Check(item) || !boost->GetBoostStats(StatsBoostTypes::ItemLevel, record)) {
+        return 0;
+    }
+    const float value = at(record);
+    return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(value, -1.0e6f, 1.0e6f)) : 0;
+}
+
+}  // namespace
+
+std::int32_t ItemData::TalentItemLevel() const
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!save.DataLoaded()) {
+        return 0;
+    }
+    std::int32_t total = 0;
+    if (const std::shared_ptr<UserDataSaveData> user = save.UserRecord(); user && user->SelectedPassiveSkills) {
+        for (const std::int32_t id : *user->SelectedPassiveSkills) {
+            const auto* talent = dynamic_cast<const TalentAction*>(VelkoPassiveAbilityId(id).GetData().get());
+            total += TalentLevelBoost(talent, *this, [talent](const TalentValueData& r) { return talent->GetValue(r, 0); });
+        }
+    }
+    const auto addUtility = [&](const std::string& id, std::int32_t points) {
+        const std::shared_ptr<const TalentNode> node = save.GetUtilityNodeById(id);
+        if (!node || points <= 0) return;
+        // The value at the node's own points (one point reads StartValue).
+        total += TalentLevelBoost(node->TalentAction.get(), *this,
+                                  [points](const TalentValueData& r) { return r.GetValue(points - 1); });
+    };
+    if (_overrideSpentUtils) {
+        for (const auto& [id, points] : *_overrideSpentUtils) addUtility(id, points);
+    } else if (const auto table = save.Talent().CurrentData()) {
+        if (const auto record = table->GetData(true); record && record->SpentUtils) {
+            for (const auto& pair : *record->SpentUtils) addUtility(pair.Key, pair.Value);
+        }
+    }
+    return total;
 }
 
 std::int32_t ItemData::TotalItemLevel()
@@ -247,29 +343,106 @@ std::int32_t ItemData::MissingPerks() const
     return Quotient(MaxUpgradePowerLevel(), per) - Quotient(PowerUpItemLevel, per);
 }
 
-const std::vector<std::shared_ptr<ItemPerk>>& ItemData::GetItemPerks(bool forceUpdate)
+const std::vector<std::shared_ptr<ItemPerkAction>>& ItemData::GetItemPerks(bool forceUpdate)
 {
-    if (!forceUpdate && !_cachedItemPerks.empty()) {
-        return _cachedItemPerks;
+    std::vector<std::shared_ptr<ItemPerkAction>>& perks = _perkCache.perks;
+    if (!forceUpdate && !perks.empty()) {
+        return perks;
     }
-    _cachedItemPerks.clear();
-    _cachedPerkRolls.clear();
+    perks.clear();
+    _perkCache.statBoosts.clear();
+    _perkCache.skillBoosts.clear();
     if (ItemPerks.empty()) {
-        return _cachedItemPerks;  // nothing to look up
+        return perks;  // nothing to look up
     }
     const GameManagerData::ItemGroup* group = LiveItemGroup();
     if (!group) {
-        return _cachedItemPerks;
+        return perks;
     }
+    // The objects point back at this item without owning it (the item owns
+    // them; an owning pointer would keep both alive for ever).
+    const std::shared_ptr<ItemData> self(std::shared_ptr<ItemData>(), this);
     for (const PerkSlot& slot : ItemPerks) {
         auto it = std::find_if(group->AllItemPerks.begin(), group->AllItemPerks.end(),
                                [&](const std::shared_ptr<ItemPerk>& p) { return p && p->PerkId == slot.Key; });
-        if (it != group->AllItemPerks.end()) {
-            _cachedItemPerks.push_back(*it);
-            _cachedPerkRolls.push_back(slot.Value);
+        if (it == group->AllItemPerks.end() || !(*it)->ItemPerkAction) {
+            continue;
+        }
+        if (auto bound = (*it)->ItemPerkAction->Clone(*it, slot.Key, slot.Value, self)) {
+            perks.push_back(std::move(bound));
         }
     }
-    return _cachedItemPerks;
+    return perks;
+}
+
+float ItemData::SumItemPerkStatsBoost(StatsBoostTypes type)
+{
+    const auto& perks = GetItemPerks();
+    for (const auto& [cached, value] : _perkCache.statBoosts) {
+        if (cached == type) return value;
+    }
+    float sum = 0.0f;
+    for (const auto& perk : perks) {
+        const auto* boost = dynamic_cast<const StatsBoostItemPerkAction*>(perk.get());
+        if (boost == nullptr) continue;
+        if (const auto entry = boost->StatsBoostDict.find(type); entry != boost->StatsBoostDict.end()) {
+            sum += boost->GetValue(entry->second);
+        }
+    }
+    _perkCache.statBoosts.emplace_back(type, sum);
+    return sum;
+}
+
+float ItemData::SumItemPerkSkillBoost(SkillBoostTypes type, const std::optional<std::string>& skillType)
+{
+    const auto& perks = GetItemPerks();
+    for (const auto& [cached, value] : _perkCache.skillBoosts) {
+        if (cached == type) return value;
+    }
+    float sum = 0.0f;
+    for (const auto& perk : perks) {
+        const auto* boost = dynamic_cast<const SkillBoostItemPerkAction*>(perk.get());
+        if (boost == nullptr || boost->BoostType != type) continue;
+        if (boost->SkillType && boost->SkillType != skillType) continue;
+        sum += boost->GetValue(boost->StatValue);
+    }
+    _perkCache.skillBoosts.emplace_back(type, sum);
+    return sum;
+}
+
+std::shared_ptr<Artifact> ItemData::GetArtifact() const
+{
+    return ArtifactLinkId != 0 ? VelkoArtifactId(ArtifactLinkId).GetData() : nullptr;
+}
+
+std::shared_ptr<TalentAction> ItemData::GetArtifactEffect(Unit* unit, std::shared_ptr<CharacterData> characterData,
+                                                          const VelkoRuneId* rune, std::shared_ptr<ItemData> self)
+{
+    const std::shared_ptr<Artifact> artifact = GetArtifact();
+    if (!artifact || !artifact->ArtifactEffect) {
+        return nullptr;
+    }
+    std::optional<VelkoRuneId> runeId;
+    if (rune != nullptr) runeId = *rune;
+    std::shared_ptr<TalentAction> copy =
+        artifact->ArtifactEffect->Clone(engine::Ref<Unit>(unit), std::move(characterData), runeId);
+    if (auto* effect = dynamic_cast<IArtifactTalentAction*>(copy.get())) {
+        // The copy keeps its source alive: the caller's owning pointer, else
+        // a copy of this item.
+        effect->SetSourceItem(self && self.get() == this ? std::move(self) : std::make_shared<ItemData>(*this));
+        effect->SetLinkedArtifact(artifact);
+    }
+    return copy;
+}
+
+float ItemData::DamagePerSecond()
+{
+    const auto body = std::dynamic_pointer_cast<WeaponBodyItemPrefabData>(GetPrefab());
+    if (!body) {
+        return 0.0f;
+    }
+    const glm::vec2 damage = MinMaxDamage();
+    return (damage.x + damage.y) * 0.5f * body->FireRate;
 }
 
 void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> spentUtils,
@@ -323,9 +496,38 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
         if (tierIt == group->SubStats.end()) {
             tierIt = group->SubStats.find(0);
         }
+        // The blueprint linked to the item overrides the template's ranges.
+        const std::shared_ptr<Blueprint> blueprint =
+            BlueprintLinkId != 0 ? VelkoBlueprintId(BlueprintLinkId).GetData() : nullptr;
+        const auto base0 = group->SubStats.find(0);
+        // Read once: the talent and perk levels walk the player's talents.
+        const std::int32_t subStatLevel = SubStats.empty() ? 0 : SubStatItemLevelWithTalent();
         for (SubStat& s : SubStats) {
-            const SubStat* source = nullptr;
-            if (tierIt != group->SubStats.end()) {
+            // A guaranteed entry of the type: its statistic for the tier, else
+            // for tier 0; an empty entry stands for the first tier-0 template
+            // of the type.
+            const auto guaranteed = [&](const ItemPrefabData::GuaranteedSubStatMap& map) -> const Statistic* {
+                const auto entry = map.find(s.SubStatType);
+                if (entry == map.end()) return nullptr;
+                if (entry->second.empty()) {
+                    if (base0 == group->SubStats.end()) return nullptr;
+                    for (const SubStat& candidate : base0->second) {
+                        if (candidate.SubStatType == s.SubStatType) return &candidate;
+                    }
+                    return nullptr;
+                }
+                if (auto it = entry->second.find(tier); it != entry->second.end()) return &it->second;
+                if (auto it = entry->second.find(0); it != entry->second.end()) return &it->second;
+                return nullptr;
+            };
+            const Statistic* source = nullptr;
+            if (blueprint && blueprint->OverrideGuaranteedSubStats) {
+                source = guaranteed(*blueprint->OverrideGuaranteedSubStats);
+            }
+            if (!source) {
+                source = guaranteed(prefab->GuaranteedSubStats);
+            }
+            if (!source && tierIt != group->SubStats.end()) {
                 for (const SubStat& candidate : tierIt->second) {
                     if (candidate.SubStatType == s.SubStatType) {
                         source = &candidate;
@@ -348,7 +550,7 @@ void ItemData::UpdateItemData(bool updatePerks, std::optional<SpentUtilities> sp
                 s.SubStatType == T::Intelligence) {
                 continue;
             }
-            const auto level = static_cast<float>(std::min(SubStatItemLevelWithTalent(), cap));
+            const auto level = static_cast<float>(std::min(subStatLevel, cap));
             const float c = EvaluateItemCurve(source->ScalePerItemLevelCurve.get(), level);
             const glm::vec2 scaled = ScaledRange(source->MinMaxValue, m, c, level);
             const float t = LimitedRoll(s.RollFactor, range);
@@ -442,9 +644,8 @@ std::int32_t ItemData::PowerLevelFor(std::int32_t level, float roll, std::int32_
             subSum += w * t + (t - w * t) * s.RollFactor * d;
         }
         const float p = group->PowerLevelPerkWeight * t;
-        GetItemPerks(false);
-        for (float rollValue : _cachedPerkRolls) {
-            perkSum += p + (t - p) * rollValue;
+        for (const auto& perk : GetItemPerks(false)) {
+            perkSum += p + (t - p) * perk->RollValue;
         }
         for (std::int32_t i = 0; i < extraPerks; ++i) {
             perkSum += p + (t - p) * extraPerkRoll;

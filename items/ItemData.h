@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,10 +29,16 @@
 namespace Valdrenn {
 
 class Artifact;
+struct CharacterData;
 class GameManagerData;
 class ItemPerkAction;
 class ItemPrefabData;
+class TalentAction;
+class Unit;
+class VelkoRuneId;
 struct ItemPerk;
+enum class SkillBoostTypes : std::int32_t;
+enum class StatsBoostTypes : std::int32_t;
 
 // The older stored form of the main-stat roll factor.
 struct MainStatRollFactor {
@@ -44,7 +51,8 @@ inline void DescribeMarks(engine::serializer::Marks<MainStatRollFactor>& m) { m[
 class ItemData : public IDropable {
 public:
     using PerkSlot = VelkoCore::VelkoPair<std::int32_t, float>;
-    using SpentUtilities = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    // (utility talent id, points spent).
+    using SpentUtilities = std::vector<std::pair<std::string, std::int32_t>>;
 
     ItemData();
 
@@ -99,13 +107,17 @@ public:
     std::string GetRuntimeTooltipLeft() override;
 
     // ------------------------------------------------------ derived data ---
-    // The perk boost of kind ItemLevel, rounded half to even.
+    // The perk boost of kind ItemLevel (SumItemPerkStatsBoost), rounded to
+    // the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4).
     std::int32_t PerkItemLevel();
-    // The applied artifact's level effect; 0 while artifacts have no effects.
-    std::int32_t ArtifactItemLevel() const { return 0; }
-    // Item-level bonus of the player's (or `overrideSpentUtils`') stat-boost
-    // talents; 0 until those talents exist.
-    std::int32_t TalentItemLevel() const { return 0; }
+    // With an applied artifact whose effect is an artifact level talent: its
+    // value at AmountApplyArtifact, truncated; else 0.
+    std::int32_t ArtifactItemLevel() const;
+    // Item-level bonus of the player's stat-boost talents that accept this
+    // item: the selected passive skills, then the spent utility points (or
+    // `overrideSpentUtils`, another player's); each value truncated. 0 until
+    // the player's data is loaded.
+    std::int32_t TalentItemLevel() const;
     std::int32_t TotalItemLevel();
     // PowerUpItemLevel weighted by the Item group's PowerUpItemLevelSlots.
     float GetPowerUpItemLevel() const;
@@ -142,12 +154,45 @@ public:
     // cached) without a template. Strength, Dexterity and Intelligence are
     // refused (logged; the default main stat is returned).
     const MainStat& GetMainStat(bool forced = false);
-    // The perk slots whose perk definition exists, in slot order.
-    const std::vector<std::shared_ptr<ItemPerk>>& GetItemPerks(bool forceUpdate = false);
+    // The item's perks as behaviour objects in slot order: for each pair
+    // whose definition exists and has a prototype, a copy of the prototype
+    // bound to the definition, its id, the roll and this item. Cached until
+    // the next recomputation (or `forceUpdate`), which also empties the boost
+    // sums. The objects belong to the item and point back at it without
+    // owning it: a caller that keeps one beyond the item clones it.
+    const std::vector<std::shared_ptr<ItemPerkAction>>& GetItemPerks(bool forceUpdate = false);
+    // The perks of kind T, in slot order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetItemPerkAs()
+    {
+        std::vector<std::shared_ptr<T>> out;
+        for (const auto& perk : GetItemPerks()) {
+            if (auto typed = std::dynamic_pointer_cast<T>(perk)) out.push_back(std::move(typed));
+        }
+        return out;
+    }
+    // Sum over the stat-boost perks of the value of each one's entry of
+    // `type` (0 for a perk without one); cached per type.
+    float SumItemPerkStatsBoost(StatsBoostTypes type);
+    // Sum over the skill-boost perks of kind `type` for any skill or for
+    // `skillType`, of their StatValue at the roll; cached per kind (every
+    // caller passes no skill type).
+    float SumItemPerkSkillBoost(SkillBoostTypes type, const std::optional<std::string>& skillType = std::nullopt);
+    // The applied artifact (ArtifactLinkId), or none.
+    std::shared_ptr<Artifact> GetArtifact() const;
+    // A copy of the applied artifact's effect talent for `unit`, the build and
+    // the optional rune; an artifact talent copy gets this item (`self`, the
+    // caller's owning pointer, or a copy of the item when none) as its source
+    // and the artifact as its link. None without an artifact or effect.
+    std::shared_ptr<TalentAction> GetArtifactEffect(Unit* unit, std::shared_ptr<CharacterData> characterData,
+                                                    const VelkoRuneId* rune = nullptr,
+                                                    std::shared_ptr<ItemData> self = nullptr);
     std::int32_t GetPowerLevel();
     std::int32_t GetPotentialPowerLevel(float predictedPerkRollValue);
     glm::vec2 MinMaxDamage();
-    float DamagePerSecond() { return 0.0f; }  // weapon body templates are not built yet
+    // 0 unless the template is a weapon body; else the mean of MinMaxDamage
+    // times the template's FireRate.
+    float DamagePerSecond();
 
     // ---------------------------------------------------------- upgrades ---
     // (ItemUpgrades.cpp) Each changes the item in place and recomputes its
@@ -192,9 +237,23 @@ private:
     std::optional<Valdrenn::MainStat> _cachedMainStat;
     bool _hasUpdatedItemData = false;
     std::optional<SpentUtilities> _overrideSpentUtils;
-    std::vector<std::shared_ptr<ItemPerk>> _cachedItemPerks;
-    // Roll value of each cached perk, in the same order.
-    std::vector<float> _cachedPerkRolls;
+    // The bound perk objects and the boost sums; a copy of the item starts
+    // with none of them (the objects point at the item they were made for).
+    struct PerkCache {
+        std::vector<std::shared_ptr<ItemPerkAction>> perks;
+        std::vector<std::pair<StatsBoostTypes, float>> statBoosts;
+        std::vector<std::pair<SkillBoostTypes, float>> skillBoosts;
+        PerkCache() = default;
+        PerkCache(const PerkCache&) {}
+        PerkCache& operator=(const PerkCache&)
+        {
+            perks.clear();
+            statBoosts.clear();
+            skillBoosts.clear();
+            return *this;
+        }
+    };
+    PerkCache _perkCache;
 };
 BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
                       (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,
@@ -225,6 +284,14 @@ inline void DescribeMarks(engine::serializer::Marks<ItemData>& m) {
 
 // Two absent items are equal; one absent item is not.
 bool ItemEquals(const ItemData* a, const ItemData* b);
+
+class ItemDataExtensions {
+public:
+    // The sum of SumItemPerkStatsBoost(type) over a set of items (an
+    // equipped set); absent items add nothing.
+    static float GetStatsPerkValue(const std::vector<std::shared_ptr<ItemData>>& items, StatsBoostTypes type);
+    static float GetStatsPerkValue(const std::map<ItemTypes, std::shared_ptr<ItemData>>& items, StatsBoostTypes type);
+};
 
 }  // namespace Valdrenn
 

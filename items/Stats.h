@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Component;
+}
+
 namespace Valdrenn {
 
 class Statistic {
@@ -49,6 +53,8 @@ inline void DescribeMarks(engine::serializer::Marks<Statistic>& m) {
 // Two absent statistics are equal; one absent is not.
 bool StatisticEquals(const Statistic* a, const Statistic* b);
 
+class VelkoLocalizationId;
+
 class MainStat : public Statistic {
 public:
     enum class MainStatTypes : std::int32_t {
@@ -69,6 +75,16 @@ public:
     std::int32_t GetRoundBy() const;
     std::string GetFormattedValue() const;
     std::string GetFormattedMinMaxValue(bool min) const;
+    // (StatTexts.cpp) The localized name of a main-stat type: the Item
+    // group's MainStatTypesLocalized text (its id in `localizationId`) when
+    // it names one, else the spaced enum name ("Energy Regen") and an empty id.
+    static std::string GetLocalizedMainStatType(MainStatTypes stat, VelkoLocalizationId& localizationId);
+    // Counts the text `lerpText` up to this stat over `duration` seconds on
+    // the game manager's routine runner (so it outlives the screen): Damage
+    // as "min-max", others the value, with GetRoundBy() decimals; with a
+    // `diff` the text ends in " (<color=#00FF00FF>" + the diff's value +
+    // "</color>)". Nothing without a game manager.
+    void LerpValue(engine::Component* lerpText, float duration, const MainStat* diff = nullptr) const;
 
     friend bool operator==(const MainStat& a, const MainStat& b) { return a.Equals(b) && a.MainStatType == b.MainStatType; }
     std::int32_t GetHashCode() const;
@@ -104,6 +120,11 @@ public:
     std::int32_t GetRoundBy() const;
     std::string GetFormattedValue() const;
     std::string GetFormattedMinMaxValue(bool min) const;
+    // (StatTexts.cpp) As for the main stat, from SubStatTypesLocalized.
+    static std::string GetLocalizedSubStatType(SubStatTypes stat, VelkoLocalizationId& localizationId);
+    // Counts the text up to StatValue with GetRoundBy() decimals, with the
+    // main stat's diff suffix.
+    void TextLerpValue(engine::Component* lerpText, float duration, const SubStat* diff = nullptr) const;
 
     friend bool operator==(const SubStat& a, const SubStat& b) { return a.Equals(b) && a.SubStatType == b.SubStatType; }
     std::int32_t GetHashCode() const;

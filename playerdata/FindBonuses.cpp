@@ -38,19 +38,9 @@ float StatTalentValue(const TalentAction* talent, StatsBoostTypes kind)
 float PerkStatsBoost(ItemData& item, StatsBoostTypes kind)
 {
     float sum = 0.0f;
-    const std::vector<std::shared_ptr<ItemPerk>>& perks = item.GetItemPerks();
-    for (const ItemData::PerkSlot& slot : item.ItemPerks) {
-        const auto perk = std::find_if(perks.begin(), perks.end(),
-            [&](const std::shared_ptr<ItemPerk>& p) { return p && p->PerkId == slot.Key; });
-        if (perk == perks.end()) {
-            continue;
-        }
-        const auto* action = dynamic_cast<const StatsBoostItemPerkAction*>((*perk)->ItemPerkAction.get());
-        if (action == nullptr) {
-            continue;
-        }
+    for (const auto& action : item.GetItemPerkAs<StatsBoostItemPerkAction>()) {
         if (const auto entry = action->StatsBoostDict.find(kind); entry != action->StatsBoostDict.end()) {
-            sum += action->GetValue(entry->second, std::clamp(slot.Value, 0.0f, 1.0f));
+            sum += action->GetValue(entry->second, std::clamp(action->RollValue, 0.0f, 1.0f));
         }
     }
     return sum;

@@ -173,6 +173,42 @@ TEST_F(ArtifactTalentTest, AnItemsArtifactEffectIsACopyLinkedToTheBuildsItem)
     EXPECT_EQ(sources.ArtifactEffect(*item, *owner, owner->CharacterData), nullptr);
 }
 
+TEST_F(ArtifactTalentTest, AnItemsArtifactLevelAndEffectComeFromTheAppliedArtifact)
+{
+    auto artifact = std::make_shared<Artifact>();
+    artifact->ArtifactId = 9;
+    auto level = std::make_shared<ArtifactLevelTalentAction>();
+    level->Value = Grows(2.7f, 1, BoostType::Flat);
+    artifact->ArtifactEffect = level;
+    auto dimensions = std::make_shared<DimensionManagerData>();
+    dimensions->StageArtifacts[VelkoDimensionStageId{}].Artifacts.push_back(artifact);
+    dataManager->InternalUpdate(dimensions);
+
+    auto item = ItemWithCount(3);
+    item->ItemLevel = 10;
+    EXPECT_EQ(item->ArtifactItemLevel(), 0) << "no artifact applied";
+    EXPECT_EQ(item->GetArtifactEffect(nullptr, nullptr), nullptr);
+    item->ArtifactLinkId = 9;
+    EXPECT_EQ(item->GetArtifact(), artifact);
+    EXPECT_EQ(item->ArtifactItemLevel(), 4) << "4.7 at three applications, truncated";
+    EXPECT_EQ(item->TotalItemLevel(), 14);
+
+    testing::TestUnit* owner = Spawned();
+    const auto copy = std::dynamic_pointer_cast<ArtifactLevelTalentAction>(
+        item->GetArtifactEffect(owner, owner->CharacterData, nullptr, item));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, level) << "a copy of the design record";
+    EXPECT_EQ(copy->SourceItem(), item);
+    EXPECT_EQ(copy->LinkedArtifact(), artifact);
+    EXPECT_EQ(level->SourceItem(), nullptr);
+    const auto detached =
+        std::dynamic_pointer_cast<ArtifactLevelTalentAction>(item->GetArtifactEffect(owner, owner->CharacterData));
+    ASSERT_NE(detached, nullptr);
+    ASSERT_NE(detached->SourceItem(), nullptr);
+    EXPECT_NE(detached->SourceItem(), item) << "without the owning pointer the copy keeps its own record";
+    EXPECT_EQ(detached->SourceItem()->AmountApplyArtifact, 3);
+}
+
 // ---------------------------------------------------------------- effects
 
 class ArenaBattle : public testing::FakeBattle {

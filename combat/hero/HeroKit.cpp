@@ -171,16 +171,10 @@ void Hero::LoadTalentAndUtility(const std::shared_ptr<Valdrenn::CharacterData>& 
         if (const auto effect = CraftManager::GetBlueprintItemEffect(item->BlueprintLinkId)) {
             effect->ActivateItemEffect(*this, item);
         }
-        // The definitions come in slot order, each for the first slot naming it.
-        const auto& definitions = item->GetItemPerks();
-        std::size_t next = 0;
-        for (const auto& perkSlot : item->ItemPerks) {
-            if (next >= definitions.size()) break;
-            const std::shared_ptr<ItemPerk>& definition = definitions[next];
-            if (!definition || definition->PerkId != perkSlot.Key) continue;
-            ++next;
-            if (!definition->ItemPerkAction) continue;
-            auto copy = definition->ItemPerkAction->Clone(definition, perkSlot.Key, perkSlot.Value, item);
+        // The item's bound perks in slot order, copied for the unit with an
+        // owning pointer to the item.
+        for (const auto& perk : item->GetItemPerks()) {
+            auto copy = perk->Clone(perk->Prefab, perk->ItemPerkId, perk->RollValue, item);
             if (!copy) continue;
             copy->Unit = self;
             ItemPerks.push_back(copy);

@@ -5,7 +5,19 @@
 #include "items/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 
+#include "abilities/AbilityData.h"
+#include "app/GameManager.h"
+#include "app/VelkoLocalizationId.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/UIElements.h"
 #include "abilities/ItemPerk.h"
+#include "abilities/ItemEffectAction.h"
+#include "abilities/ItemPerkAction.h"
+#include "app/GameDataRecords.h"
+#include "combat/units/UnitStatsData.h"
+#include "items/Blueprint.h"
+#include "items/CraftManager.h"
+#include "items/WeaponBodyItemPrefabData.h"
 #include "framework/JsonExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/Json.h"
@@ -218,7 +230,7 @@ protected:
         Item().SubStats = {{0, {tier0}}, {3, {tier3}}};
         Item().SubStatTypeMaxLevelCap.clear();
         Item().RollFactorByRarity.clear();
-        Item().AllItemPerks = {std::make_shared<ItemPerk>(ItemPerk{7, "Sharp"})};
+        Item().AllItemPerks = {std::make_shared<ItemPerk>(ItemPerk{7, "Sharp", std::make_shared<StatsBoostItemPerkAction>()})};
     }
 
     static ItemData Cap(std::int32_t level, Rarities rarity, float roll)
@@ -322,6 +334,213 @@ TEST_F(ItemStats, PowerLevel)
     Item().ItemUpgradePerPerk = 0;
     EXPECT_EQ(perked.MissingPerks(), 0);
     EXPECT_EQ(perked.PerkAmount(), 0);
+}
+
+// A stat-boost perk of fixed values, one entry per kind.
+std::shared_ptr<ItemPerk> StatPerk(std::int32_t id, std::vector<std::pair<StatsBoostTypes, float>> boosts)
+{
+    auto action = std::make_shared<StatsBoostItemPerkAction>();
+    for (const auto& [kind, value] : boosts) {
+        ItemPerkValueData data;
+        data.MinValue = data.MaxValue = value;
+        action->StatsBoostDict[kind] = data;
+    }
+    return std::make_shared<ItemPerk>(ItemPerk{id, "Stat " + std::to_string(id), action});
+}
+
+TEST_F(ItemStats, PerkObjectsAreBoundToTheItemAndTheirSumsSetThePerkLevel)
+{
+    auto skill = std::make_shared<SkillBoostItemPerkAction>();
+    skill->BoostType = SkillBoostTypes::Cooldown;
+    skill->StatValue.MinValue = 1;
+    skill->StatValue.MaxValue = 3;
+    skill->StatValue.ValueType = ValueType::MinMax;
+    auto otherSkill = std::make_shared<SkillBoostItemPerkAction>();
+    otherSkill->BoostType = SkillBoostTypes::Cooldown;
+    otherSkill->SkillType = "GrenadeSkill";
+    otherSkill->StatValue.MinValue = otherSkill->StatValue.MaxValue = 10;
+    Item().AllItemPerks = {StatPerk(1, {{StatsBoostTypes::ItemLevel, 2.5f}, {StatsBoostTypes::Armor, 4}}),
+                           StatPerk(2, {{StatsBoostTypes::ItemLevel, 1.0f}}),
+                           std::make_shared<ItemPerk>(ItemPerk{3, "Quick", skill}),
+                           std::make_shared<ItemPerk>(ItemPerk{4, "Grenadier", otherSkill}),
+                           std::make_shared<ItemPerk>(ItemPerk{5, "Named only"})};
+
+    ItemData item = Cap(20, Rarities::Epic, 0.5f);
+    item.ItemPerks = {{1, 0.3f}, {5, 0.1f}, {3, 0.5f}, {99, 1.0f}, {4, 0.0f}};
+    item.UpdateItemData(false);
+    const auto& perks = item.GetItemPerks();
+    ASSERT_EQ(perks.size(), 3u) << "a perk without a prototype and an unknown id are left out";
+    const std::vector<std::int32_t> ids = {perks[0]->ItemPerkId, perks[1]->ItemPerkId, perks[2]->ItemPerkId};
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3, 4})) << "slot order";
+    for (const auto& perk : perks) {
+        EXPECT_EQ(perk->ItemData.get(), &item) << "bound to this item";
+        ASSERT_NE(perk->Prefab, nullptr);
+        EXPECT_EQ(perk->Prefab->PerkId, perk->ItemPerkId);
+        EXPECT_NE(perk.get(), perk->Prefab->ItemPerkAction.get()) << "a copy, not the prototype";
+    }
+    EXPECT_FLOAT_EQ(perks[1]->RollValue, 0.5f);
+    EXPECT_EQ(item.GetItemPerkAs<StatsBoostItemPerkAction>().size(), 1u);
+    EXPECT_EQ(item.GetItemPerkAs<SkillBoostItemPerkAction>().size(), 2u);
+    EXPECT_FLOAT_EQ(item.SumItemPerkStatsBoost(StatsBoostTypes::Armor), 4);
+    EXPECT_FLOAT_EQ(item.SumItemPerkStatsBoost(StatsBoostTypes::Health), 0);
+    EXPECT_FLOAT_EQ(item.SumItemPerkSkillBoost(SkillBoostTypes::Cooldown), 2) << "any-skill perks only, at their roll";
+    EXPECT_FLOAT_EQ(item.SumItemPerkSkillBoost(SkillBoostTypes::Damage), 0);
+    EXPECT_EQ(item.PerkItemLevel(), 2) << "2.5 rounds half to even";
+    EXPECT_EQ(item.TotalItemLevel(), 22);
+
+    auto shared = std::make_shared<ItemData>(item);
+    const std::map<ItemTypes, std::shared_ptr<ItemData>> equipped = {{ItemTypes::Helmet, shared}, {ItemTypes::Body, nullptr}};
+    EXPECT_FLOAT_EQ(ItemDataExtensions::GetStatsPerkValue(equipped, StatsBoostTypes::Armor), 4);
+    EXPECT_FLOAT_EQ(ItemDataExtensions::GetStatsPerkValue(std::vector<std::shared_ptr<ItemData>>{shared, shared},
+                                                          StatsBoostTypes::Armor), 8);
+
+    ItemData copy = item;  // a copy makes its own objects, bound to itself
+    ASSERT_EQ(copy.GetItemPerks().size(), 3u);
+    EXPECT_EQ(copy.GetItemPerks()[0]->ItemData.get(), &copy);
+
+    // The rounding table: the ItemLevel sum to the nearest integer, halves to even.
+    struct Case {
+        std::vector<float> values;
+        std::int32_t level;
+    };
+    for (const Case& c : {Case{{2.5f}, 2}, Case{{3.5f}, 4}, Case{{2.4f}, 2}, Case{{2.6f}, 3}, Case{{1.5f, 1.0f}, 2},
+                          Case{{0.5f}, 0}, Case{{-1.5f}, -2}, Case{{}, 0}}) {
+        std::vector<std::shared_ptr<ItemPerk>> definitions;
+        ItemData perked = Cap(20, Rarities::Epic, 0.5f);
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            const auto id = static_cast<std::int32_t>(10 + i);
+            definitions.push_back(StatPerk(id, {{StatsBoostTypes::ItemLevel, c.values[i]}}));
+            perked.ItemPerks.push_back({id, 0.5f});
+        }
+        Item().AllItemPerks = definitions;
+        perked.UpdateItemData(false);
+        EXPECT_EQ(perked.PerkItemLevel(), c.level) << "sum of " << c.values.size() << " perks, first "
+                                                   << (c.values.empty() ? 0.0f : c.values[0]);
+    }
+}
+
+TEST_F(ItemStats, SubStatRangesComeFromTheBlueprintThenTheTemplateThenTheTier)
+{
+    const std::shared_ptr<ItemPrefabData> prefab = Item().Items[ItemTypes::Helmet][0];
+    auto curve = prefab->MainStat->ScalePerItemLevelCurve;
+    const auto stat = [&](float lo, float hi) {
+        Statistic s;
+        s.MinMaxValue = {lo, hi};
+        s.ScalePerItemLevelCurve = curve;
+        return s;
+    };
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->InternalBlueprintId = 77;
+    blueprint->ItemId = 1;
+    blueprint->Rarity = Rarities::Rare;
+    auto craft = manager->CraftManager();
+    ASSERT_NE(craft, nullptr);
+    craft->DefaultBlueprints = {blueprint};
+
+    // Level 20 (tier 3), epic (m = 1), c = 0.2: a range (x, y) scales to
+    // (4.8·x, 4.8·y); the sub stat's roll is 0.25.
+    struct Case {
+        const char* what;
+        std::optional<Blueprint::GuaranteedSubStatMap> blueprintOverride;
+        ItemPrefabData::GuaranteedSubStatMap templateGuaranteed;
+        std::int32_t link;
+        float value;
+    };
+    const Case cases[] = {
+        {"the tier list without guaranteed ranges", std::nullopt, {}, 77, 12.0f},  // (2, 4)
+        {"the template's range for the tier", std::nullopt, {{SubType::Health, {{3, stat(10, 20)}}}}, 0, 60.0f},
+        {"the template's tier-0 range for a missing tier", std::nullopt, {{SubType::Health, {{0, stat(5, 10)}}}}, 0, 30.0f},
+        {"an empty template entry: the first tier-0 template", std::nullopt, {{SubType::Health, {}}}, 0, 7.2f},  // (1, 3)
+        {"the linked blueprint before the template", Blueprint::GuaranteedSubStatMap{{SubType::Health, {{3, stat(20, 40)}}}},
+         {{SubType::Health, {{3, stat(10, 20)}}}}, 77, 120.0f},
+        {"an unlinked blueprint is not read", Blueprint::GuaranteedSubStatMap{{SubType::Health, {{3, stat(20, 40)}}}},
+         {{SubType::Health, {{3, stat(10, 20)}}}}, 0, 60.0f},
+        {"a blueprint without the type: the template", Blueprint::GuaranteedSubStatMap{{SubType::Armor, {{3, stat(20, 40)}}}},
+         {{SubType::Health, {{3, stat(10, 20)}}}}, 77, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        blueprint->OverrideGuaranteedSubStats = c.blueprintOverride;
+        prefab->GuaranteedSubStats = c.templateGuaranteed;
+        ItemData item = Cap(20, Rarities::Epic, 0.5f);
+        item.BlueprintLinkId = c.link;
+        item.SubStats = {Sub(SubType::Health, 0.25f)};
+        item.UpdateItemData(false);
+        if (c.link == 0) {
+            ASSERT_EQ(item.BlueprintLinkId, 0) << "the epic item has no blueprint of its own";
+        }
+        EXPECT_NEAR(item.SubStats[0].StatValue, c.value, 1e-3);
+    }
+}
+
+TEST_F(ItemStats, DamagePerSecondNeedsAWeaponBody)
+{
+    ItemData cap = Cap(20, Rarities::Epic, 0.5f);
+    EXPECT_FLOAT_EQ(cap.DamagePerSecond(), 0.0f) << "not a weapon body";
+
+    auto body = std::make_shared<WeaponBodyItemPrefabData>();
+    body->Id = 2;
+    body->ItemType = ItemTypes::Body;
+    body->FireRate = 4;
+    body->MainStat = std::make_shared<MainStat>();
+    body->MainStat->MainStatType = MainType::Damage;
+    body->MainStat->MinMaxValue = {10, 20};
+    Item().Items[ItemTypes::Body] = {body};
+    Item().CachedItemDict.clear();
+    ItemData gun = Cap(1, Rarities::Epic, 0.5f);
+    gun.ItemId = 2;
+    const glm::vec2 damage = gun.MinMaxDamage();
+    EXPECT_FLOAT_EQ(damage.x, 15.0f);
+    EXPECT_FLOAT_EQ(damage.y, 20.0f);
+    EXPECT_FLOAT_EQ(gun.DamagePerSecond(), 70.0f) << "(15 + 20) / 2 x 4 shots a second";
+}
+
+TEST_F(ItemStats, StatTypeNamesAreLocalizedOrSpaced)
+{
+    Item().MainStatTypesLocalized.clear();
+    Item().SubStatTypesLocalized.clear();
+    VelkoLocalizationId id("stale");
+    EXPECT_EQ(MainStat::GetLocalizedMainStatType(MainType::EnergyRegen, id), "Energy Regen");
+    EXPECT_TRUE(id.LocalizationId.empty()) << "no localized name: an empty id";
+    EXPECT_EQ(SubStat::GetLocalizedSubStatType(SubType::CriticalChance, id), "Critical Chance");
+    EXPECT_EQ(SubStat::GetLocalizedSubStatType(SubType::REMOVED, id), "REMOVED") << "acronyms kept";
+    Item().MainStatTypesLocalized[MainType::Health] = VelkoLocalizationId("");
+    EXPECT_EQ(MainStat::GetLocalizedMainStatType(MainType::Health, id), "Health") << "an empty id counts as none";
+    Item().SubStatTypesLocalized[SubType::Armor] = VelkoLocalizationId("stat_armor");
+    SubStat::GetLocalizedSubStatType(SubType::Armor, id);
+    EXPECT_EQ(id.LocalizationId, "stat_armor") << "the localized entry's id is handed out";
+}
+
+TEST_F(ItemStats, StatTextsCountUpOnTheGameManagerWithTheGainBeside)
+{
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* mainText = engine::GameObject::Create("Main")->AddComponent<engine::ui::Text>();
+    auto* damageText = engine::GameObject::Create("Damage")->AddComponent<engine::ui::Text>();
+    auto* subText = engine::GameObject::Create("Sub")->AddComponent<engine::ui::Text>();
+
+    MainStat health;
+    health.MainStatType = MainType::Health;
+    health.StatValue = 120;
+    MainStat gain;
+    gain.MainStatType = MainType::Health;
+    gain.StatValue = 15;
+    health.LerpValue(mainText, 0.2f, &gain);
+    MainStat damage;
+    damage.MainStatType = MainType::Damage;
+    damage.MinMaxValue = {10, 25};
+    damage.LerpValue(damageText, 0.2f);
+    SubStat crit = Sub(SubType::CriticalChance, 0);
+    crit.StatValue = 2.5f;
+    SubStat critGain = Sub(SubType::CriticalChance, 0);
+    critGain.StatValue = 0.5f;
+    crit.TextLerpValue(subText, 0.2f, &critGain);
+    engine.StepFrames(30);
+
+    EXPECT_EQ(mainText->text(), "120 (<color=#00FF00FF>15</color>)");
+    EXPECT_EQ(damageText->text(), "10-25") << "the range, each end with the type's decimals";
+    EXPECT_EQ(subText->text(), "2.5 (<color=#00FF00FF>0.5</color>)");
+    GameManager::CustomModuleList = nullptr;
 }
 
 TEST_F(ItemStats, RecomputationClampsPowerUpsAndUsesTheFallbackTemplate)

@@ -1,0 +1,91 @@
+// The display side of item stats: localized type names and the counting
+// text animations of the item screens.
+#include "items/Stats.h"
+
+#include "app/GameManager.h"
+#include "app/GameManagerData.h"
+#include "app/VelkoLocalizationId.h"
+#include "framework/CoroutineExtensions.h"
+#include "framework/StringExtensions.h"
+#include "items/LiveGameData.h"
+#include "items/RaritiesExtensions.h"
+#include "platform/system/NumberFormat.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+#include <map>
+
+namespace Valdrenn {
+
+namespace {
+
+// The localized text of `stat` in `names` when it names a non-empty id
+// (which goes to `localizationId`), else the spaced enum name.
+template <class Type>
+std::string LocalizedTypeName(const std::map<Type, VelkoLocalizationId>* names, Type stat,
+                              VelkoLocalizationId& localizationId)
+{
+    if (names != nullptr) {
+        if (const auto it = names->find(stat); it != names->end() && !it->second.LocalizationId.empty()) {
+            localizationId = it->second;
+            return it->second.GetDataDirect().first;
+        }
+    }
+    localizationId = VelkoLocalizationId::None();
+    const char* name = boost::describe::enum_to_string(stat, nullptr);
+    return name != nullptr ? VelkoCore::StringExtensions::AddSpacesToSentence(name, true) : std::string();
+}
+
+// " (<color=#00FF00FF>" + value + "</color>)": the gain shown beside a counted stat.
+std::string DiffSuffix(const std::string& formatted)
+{
+    return " (<color=#" + ColorToHex(Color{0, 1, 0, 1}) + ">" + formatted + "</color>)";
+}
+
+std::string Decimals(float value, std::int32_t decimals)
+{
+    return engine::FormatNumber(value, "F" + std::to_string(decimals < 0 ? 0 : decimals));
+}
+
+}  // namespace
+
+std::string MainStat::GetLocalizedMainStatType(MainStatTypes stat, VelkoLocalizationId& localizationId)
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    return LocalizedTypeName(group ? &group->MainStatTypesLocalized : nullptr, stat, localizationId);
+}
+
+std::string SubStat::GetLocalizedSubStatType(SubStatTypes stat, VelkoLocalizationId& localizationId)
+{
+    const GameManagerData::ItemGroup* group = LiveItemGroup();
+    return LocalizedTypeName(group ? &group->SubStatTypesLocalized : nullptr, stat, localizationId);
+}
+
+void MainStat::LerpValue(engine::Component* lerpText, float duration, const MainStat* diff) const
+{
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr || lerpText == nullptr) {
+        return;
+    }
+    const std::int32_t decimals = GetRoundBy();
+    const std::string affix = diff != nullptr ? DiffSuffix(diff->GetFormattedValue()) : std::string();
+    if (MainStatType == MainStatTypes::Damage) {
+        game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(
+            lerpText, duration, MinMaxValue,
+            [decimals](glm::vec2 v) { return Decimals(v.x, decimals) + "-" + Decimals(v.y, decimals); }, affix));
+        return;
+    }
+    game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, StatValue, decimals, affix));
+}
+
+void SubStat::TextLerpValue(engine::Component* lerpText, float duration, const SubStat* diff) const
+{
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr || lerpText == nullptr) {
+        return;
+    }
+    const std::string affix = diff != nullptr ? DiffSuffix(diff->GetFormattedValue()) : std::string();
+    game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, StatValue, GetRoundBy(), affix));
+}
+
+}  // namespace Valdrenn
