@@ -18,8 +18,10 @@ public:
     // absent entries dropped; entries grouped by concrete class in order of
     // first appearance; currencies of one kind and tag become one ranged
     // currency (table currencies fold into the range for display and stay
-    // separate for granting); other classes pass through as the same
-    // objects. The input is never changed: merged entries are cloned first.
+    // separate for granting); experience drops are summed into one; multi
+    // item drops are regrouped by entry (guaranteed counts summed); random
+    // item drops are reduced to their filters with equal ones side by side;
+    // other classes pass through as the same objects. The input is never changed: merged entries are cloned first.
     static std::vector<std::shared_ptr<IDropable>> MergeObjectsTogether(
         const std::vector<std::shared_ptr<IDropable>>& list, bool forVisualization);
 };
