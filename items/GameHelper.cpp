@@ -11,6 +11,9 @@
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
 #include "items/Currency.h"
+#include "playerdata/PlayerTables.h"
+#include "items/CraftManager.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
 #include "framework/Logger.h"
 #include "framework/RESTGet.h"
 #include "framework/StringExtensions.h"
@@ -348,20 +351,45 @@ std::int32_t GameHelper::SlotsOf(IDropable* drop)
     return 0;
 }
 
+namespace {
+
+// The player's equipped items whose blueprint effect adds an item to every
+// stage reward; 0 in the modes that give no such item (and before the
+// inventory has loaded).
+std::int32_t AdditionalStageItems(std::optional<GameMode> gameMode)
+{
+    if (!gameMode || *gameMode == GameMode::Arena || *gameMode == GameMode::SquadDimension ||
+        *gameMode == GameMode::Dungeon) {
+        return 0;
+    }
+    std::int32_t count = 0;
+    if (const auto table = PlayerSaveData::Instance().Inventory().CurrentData()) {
+        if (const auto record = table->GetData(true); record && record->EquippedItems) {
+            for (const auto& [slot, item] : *record->EquippedItems) {
+                if (!item || item->BlueprintLinkId == 0) continue;
+                const auto effect = CraftManager::GetBlueprintItemEffect(item->BlueprintLinkId);
+                if (dynamic_cast<const AdditionalItemFromStageItemEffect*>(effect.get()) != nullptr) ++count;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
 std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<std::shared_ptr<IDropable>>* drops,
                                                               std::optional<GameMode> gameMode,
                                                               bool includeMonsterItemDrops)
 {
-    (void)gameMode;  // the additional-item effects it selects do not exist yet
-    std::int32_t slots = 0;
+    std::int32_t slots = AdditionalStageItems(gameMode);
     if (drops) {
         for (const auto& drop : *drops) {
-            slots += SlotsOf(drop.get());
+            slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));
         }
     }
     if (includeMonsterItemDrops) {
         const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
-        slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;
+        slots = CurrencyMath::SaturatingAdd(slots, data && data->Game ? data->Game->MaxDropsPerStage : 0);
     }
     return slots;
 }
@@ -381,14 +409,14 @@ std::int32_t GameHelper::GetMaxDropsPerStage()
 
 std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode)
 {
-    (void)gameMode;  // the additional-item effects it selects do not exist yet
-    std::int32_t slots = 0;
+    std::int32_t slots = AdditionalStageItems(gameMode);
     if (!stage) {
         return slots;
     }
     if (stage->IncludeItemMonsterDrops) {
         const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
-        slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;  // plus the metal detectors (none yet)
+        // Plus the metal-detector talents (a talent kind this build does not have yet).
+        slots = CurrencyMath::SaturatingAdd(slots, data && data->Game ? data->Game->MaxDropsPerStage : 0);
     }
     for (const auto& drop : stage->Rewards) {
         slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));

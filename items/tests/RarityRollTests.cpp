@@ -3,7 +3,12 @@
 
 #include "items/tests/GenerationFixture.h"
 
+#include "abilities/itemeffects/ItemEffectKinds.h"
 #include "battle/LevelManager.h"
+#include "items/Blueprint.h"
+#include "items/CraftManager.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DeviceClock.h"
@@ -132,6 +137,49 @@ TEST_F(RarityRoll, InventorySpaceOfRewards)
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&drops, GameMode::Arena, false), 6);
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&drops, std::nullopt, true), 11);
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(nullptr, std::nullopt, false), 0);
+}
+
+TEST_F(RarityRoll, EquippedAdditionalStageItemEffectsNeedSpaceOutsideTheExcludedModes)
+{
+    auto craft = manager->CraftManager();
+    ASSERT_NE(craft, nullptr);
+    auto extra = std::make_shared<Blueprint>();
+    extra->InternalBlueprintId = 61;
+    extra->ItemEffectAction = std::make_shared<AdditionalItemFromStageItemEffect>();
+    auto plain = std::make_shared<Blueprint>();
+    plain->InternalBlueprintId = 62;
+    craft->DefaultBlueprints = {extra, plain};
+    auto record = std::make_shared<InventorySaveData>();
+    ItemData helmet;
+    helmet.BlueprintLinkId = 61;
+    ItemData body;
+    body.BlueprintLinkId = 61;
+    ItemData barrel;
+    barrel.BlueprintLinkId = 62;
+    record->EquippedItems = std::map<ItemTypes, std::optional<ItemData>>{
+        {ItemTypes::Helmet, helmet}, {ItemTypes::Body, body}, {ItemTypes::Barrel, barrel}, {ItemTypes::Stock, std::nullopt}};
+    auto table = std::make_shared<InventoryDB>();
+    table->SaveData(record);
+    PlayerSaveData::Instance().Inventory().SetCurrentData(table);
+
+    const std::vector<std::shared_ptr<IDropable>> drops = {std::make_shared<RandomItemDrop>()};
+    MapStage stage;
+    stage.Rewards = drops;
+    struct Case {
+        std::optional<GameMode> mode;
+        std::int32_t slots;  // one reward slot plus the two effects where they count
+    };
+    for (const Case& c : {Case{GameMode::Story, 3}, Case{GameMode::Event, 3}, Case{GameMode::Dimension, 3},
+                          Case{GameMode::Arena, 1}, Case{GameMode::SquadDimension, 1}, Case{GameMode::Dungeon, 1},
+                          Case{std::nullopt, 1}}) {
+        const int mode = c.mode ? static_cast<int>(*c.mode) : -1;
+        EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&drops, c.mode, false), c.slots) << "drops, mode " << mode;
+        if (c.mode) {
+            EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, *c.mode), c.slots) << "stage, mode " << mode;
+        }
+    }
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(nullptr, GameMode::Story), 2) << "no stage: the effects";
+    PlayerSaveData::DestroyInstance();
 }
 
 TEST_F(RarityRoll, NoExperienceRequirementBeforeThePlayerDataLoads)
