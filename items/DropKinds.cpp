@@ -13,6 +13,7 @@
 #include "items/XPBoostSaveData.h"
 #include "items/IDropableExtensions.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/UserDataSaveData.h"
@@ -230,6 +231,30 @@ Rarities BlueprintDrop::Rarity() const
 {
     const std::shared_ptr<Blueprint> blueprint = GetData();
     return blueprint ? blueprint->Rarity : Rarities::Epic;
+}
+
+bool BlueprintDrop::CanPull() const
+{
+    const std::shared_ptr<Blueprint> blueprint = GetData();
+    if (!blueprint) {
+        return false;
+    }
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<CraftManagerData> craft = manager ? manager->CraftManager() : nullptr;
+    const std::shared_ptr<UserCraftSaveData> owned = UserCraftSaveData::Current();
+    if (!craft || !owned) {
+        return true;
+    }
+    const auto limit = craft->MaxBlueprintStackByRarity.find(blueprint->Rarity);
+    if (limit == craft->MaxBlueprintStackByRarity.end()) {
+        return true;
+    }
+    for (const auto& pair : owned->GetAllOwnedBlueprints(nullptr)) {
+        if (pair.Key == blueprint->InternalBlueprintId && pair.Value >= limit->second) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Color BlueprintDrop::ObjectColor()

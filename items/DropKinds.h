@@ -250,6 +250,12 @@ public:
     std::shared_ptr<Blueprint> GetData() const { return BlueprintId.GetData(); }
     // The blueprint's rarity; Epic when the reference resolves to nothing.
     Rarities Rarity() const;
+    // Whether a pull may still give this blueprint: false once the player
+    // owns as many copies as the crafting record's stack limit for its
+    // rarity (a rarity without a limit never blocks; no craft record yet:
+    // nothing owned). A reference that resolves to no blueprint cannot be
+    // pulled.
+    bool CanPull() const;
     Color ObjectColor() override;
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }

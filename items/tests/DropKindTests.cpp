@@ -7,6 +7,8 @@
 #include "items/DropKinds.h"
 #include "items/IDropableExtensions.h"
 #include "items/tests/ItemsTestSupport.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
@@ -188,6 +190,44 @@ TEST_F(DropKindTexts, TooltipsUseTheTitleAndBodyForm)
     EXPECT_EQ(artifact.ApplicabilityText(), "<color=#17fc03>All</color> Items");
     EXPECT_EQ(artifact.GetRuntimeTooltipLeft(), "<color=white><color=#edb211>Artifact: Unnamed Artifact</color>\n\n"
                                                 "Artifact can be applied on <color=#17fc03>All</color> Items</color>");
+}
+
+TEST_F(DropKindTexts, ABlueprintCanBePulledUntilTheStackLimitOfItsRarity)
+{
+    auto craft = manager->CraftManager();
+    ASSERT_NE(craft, nullptr);
+    auto epic = std::make_shared<Blueprint>();
+    epic->InternalBlueprintId = 31;
+    epic->Rarity = Rarities::Epic;
+    auto rare = std::make_shared<Blueprint>();
+    rare->InternalBlueprintId = 32;
+    rare->Rarity = Rarities::Rare;
+    craft->DefaultBlueprints = {epic, rare};
+    craft->MaxBlueprintStackByRarity = {{Rarities::Epic, 3}};
+
+    BlueprintDrop epicDrop;
+    epicDrop.BlueprintId = VelkoBlueprintId(31);
+    BlueprintDrop rareDrop;
+    rareDrop.BlueprintId = VelkoBlueprintId(32);
+    BlueprintDrop unknown;
+    unknown.BlueprintId = VelkoBlueprintId(99);
+    EXPECT_TRUE(epicDrop.CanPull()) << "no craft table yet: nothing owned";
+
+    auto record = std::make_shared<UserCraftSaveData>();
+    auto table = std::make_shared<UserCraftDB>();
+    table->SaveData(record);
+    PlayerSaveData::Instance().Craft().SetCurrentData(table);
+    struct Case {
+        std::int32_t epicCopies;
+        bool epicPullable;
+    };
+    for (const Case c : {Case{2, true}, Case{3, false}, Case{7, false}}) {
+        record->CraftBlueprintList = std::vector<UserCraftSaveData::BlueprintCount>{{31, c.epicCopies}, {32, 50}};
+        EXPECT_EQ(epicDrop.CanPull(), c.epicPullable) << c.epicCopies << " epic copies, limit 3";
+        EXPECT_TRUE(rareDrop.CanPull()) << "a rarity without a limit never blocks";
+        EXPECT_FALSE(unknown.CanPull()) << "an unresolved blueprint cannot be pulled, owned blueprints or not";
+    }
+    PlayerSaveData::DestroyInstance();
 }
 
 TEST(DropKinds, SlotGrantsStayWithinZeroAndTheMaximum)
