@@ -2,12 +2,18 @@
 // cost of the next application.
 #include "items/Artifact.h"
 
+#include "abilities/SkillPerkValue.h"
 #include "abilities/TalentAction.h"
+#include "abilities/talents/ArtifactTalents.h"
+#include "framework/StringExtensions.h"
 #include "items/Currency.h"
 #include "items/IDropableExtensions.h"
 #include "items/ItemData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 
 namespace Valdrenn {
 
@@ -16,6 +22,62 @@ std::string Artifact::GetArtifactName(bool withBossName, bool withoutColorCode) 
     (void)withBossName;
     (void)withoutColorCode;
     return ArtifactName;
+}
+
+std::string Artifact::GetRuntimeDescription(const std::shared_ptr<ItemData>& sourceItem, bool fromRecipe,
+                                            VelkoLocalizationId& localizationId) const
+{
+    localizationId = ArtifactDescription;
+    if (!ArtifactEffect) {
+        return "No effect";
+    }
+    const std::string text = ArtifactDescription.GetDataDirect().first;
+    if (auto* artifact = dynamic_cast<IArtifactTalentAction*>(ArtifactEffect.get())) {
+        artifact->SetFromRecipe(fromRecipe);
+        artifact->SetSourceItem(sourceItem);
+        std::string description = artifact->GetRuntimeDescription(text, 0);
+        artifact->SetSourceItem(nullptr);
+        return description;
+    }
+    return ArtifactEffect->GetRuntimeDescription(text, 0);
+}
+
+std::string Artifact::GetCurrentArtifactValue(const std::shared_ptr<ItemData>& sourceItem, float& parsedValue,
+                                              std::int32_t levelOffset) const
+{
+    parsedValue = 0;
+    if (!ArtifactEffect) {
+        return {};
+    }
+    std::string value;
+    if (auto* artifact = dynamic_cast<IArtifactTalentAction*>(ArtifactEffect.get())) {
+        artifact->SetSourceItem(sourceItem);
+        value = artifact->GetRuntimeDescription("{Value}", levelOffset);
+        artifact->SetSourceItem(nullptr);
+    } else {
+        value = ArtifactEffect->GetRuntimeDescription("{Value}", levelOffset);
+    }
+    // Read without its colour tags, the affix's characters and "%" trimmed
+    // from both ends.
+    const std::string plain = VelkoCore::StringExtensions::NoRichText(value);
+    const std::string trim = ArtifactEffect->CustomStringAffix + "%";
+    const std::size_t first = plain.find_first_not_of(trim);
+    const std::size_t last = plain.find_last_not_of(trim);
+    const std::string number = first == std::string::npos ? std::string() : plain.substr(first, last - first + 1);
+    try {
+        std::size_t used = 0;
+        const float parsed = std::stof(number, &used);
+        parsedValue = used == number.size() && std::isfinite(parsed) ? parsed : 0.0f;
+    } catch (const std::exception&) {
+        parsedValue = 0;
+    }
+    if (dynamic_cast<const ArtifactIncreaseStatWeaponTypeTalentAction*>(ArtifactEffect.get()) != nullptr) {
+        const auto equipped = PlayerEquippedItems();
+        if (const auto body = equipped.find(ItemTypes::Body); body != equipped.end() && body->second) {
+            value += " (<color=#2aebe4>" + body->second->GetItemName() + "</color>)";
+        }
+    }
+    return value;
 }
 
 bool Artifact::IsMaxedOn(const ItemData& item) const

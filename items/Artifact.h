@@ -60,6 +60,19 @@ public:
     // ExtraArtifactCosts x AmountApplyArtifact when the item already carries
     // this artifact, merged kind by kind. New currencies.
     std::vector<std::shared_ptr<Currency>> GetApplyCost(const ItemData& item) const;
+    // The effect's description from the localized ArtifactDescription (its id
+    // goes to `localizationId`): "No effect" without an effect; an artifact
+    // talent describes itself for `sourceItem` (none: the range) with its
+    // recipe flag set to `fromRecipe`, and is left without a source item.
+    std::string GetRuntimeDescription(const std::shared_ptr<ItemData>& sourceItem, bool fromRecipe,
+                                      VelkoLocalizationId& localizationId) const;
+    // The effect's "{Value}" for `sourceItem` at `levelOffset` more
+    // applications, and that number read back into `parsedValue` (the
+    // effect's affix and "%" trimmed; 0 when it does not read). A
+    // weapon-type effect names the player's equipped body item after it.
+    // Empty (and 0) without an effect.
+    std::string GetCurrentArtifactValue(const std::shared_ptr<ItemData>& sourceItem, float& parsedValue,
+                                        std::int32_t levelOffset) const;
 
     // Dropable contract.
     AssetReference IconAssetReference() override { return SpriteAsset; }

@@ -209,6 +209,41 @@ TEST_F(ArtifactTalentTest, AnItemsArtifactLevelAndEffectComeFromTheAppliedArtifa
     EXPECT_EQ(detached->SourceItem()->AmountApplyArtifact, 3);
 }
 
+TEST_F(ArtifactTalentTest, AnArtifactDescribesItsEffectForAnItemAndReadsItsValueBack)
+{
+    Artifact empty;
+    VelkoLocalizationId id;
+    EXPECT_EQ(empty.GetRuntimeDescription(nullptr, true, id), "No effect");
+    float parsed = -1;
+    EXPECT_EQ(empty.GetCurrentArtifactValue(nullptr, parsed, 0), "");
+    EXPECT_FLOAT_EQ(parsed, 0);
+
+    Artifact artifact;
+    artifact.ArtifactDescription = VelkoLocalizationId("artifact_desc");
+    auto passive = std::make_shared<ArtifactPassiveTalentAction>();
+    passive->Value = Grows(0.1f, 0.05f);
+    passive->MaxPointToApplyArtifact = 4;
+    artifact.ArtifactEffect = passive;
+    const auto item = ItemWithCount(3);
+
+    // No language packs: the template is empty, and the id is handed out.
+    EXPECT_EQ(artifact.GetRuntimeDescription(item, false, id), "");
+    EXPECT_EQ(id.LocalizationId, "artifact_desc");
+    EXPECT_EQ(passive->SourceItem(), nullptr) << "the design record is left without a source";
+    EXPECT_FALSE(passive->FromRecipe());
+
+    struct Case {
+        std::int32_t offset;
+        float value;
+    };
+    for (const Case c : {Case{0, 20}, Case{1, 25}}) {
+        const std::string text = artifact.GetCurrentArtifactValue(item, parsed, c.offset);
+        EXPECT_FALSE(text.empty());
+        EXPECT_NEAR(parsed, c.value, 1e-4f) << text << " at offset " << c.offset;
+    }
+    EXPECT_EQ(passive->SourceItem(), nullptr);
+}
+
 // ---------------------------------------------------------------- effects
 
 class ArenaBattle : public testing::FakeBattle {
