@@ -8,9 +8,9 @@
 // only.
 #pragma once
 
-#include "abilities/CharacterData.h"
+#include "abilities/records/CharacterData.h"
 #include "combat/Fwd.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"

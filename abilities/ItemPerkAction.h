@@ -6,10 +6,10 @@
 // only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
 #include "combat/Fwd.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
 

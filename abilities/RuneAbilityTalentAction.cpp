@@ -6,7 +6,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::RuneAbilityTalentAction, Valdrenn::EmptyRuneAbi
                        Valdrenn::UnlockAbilities)
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {

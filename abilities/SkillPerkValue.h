@@ -3,8 +3,8 @@
 // skill-boost dimension modifiers. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
-#include "items/ItemEnums.h"
+#include "abilities/records/AbilityData.h"
+#include "items/records/ItemEnums.h"
 
 #include <map>
 #include <memory>

@@ -20,7 +20,7 @@
 // missing owner, clip, particle or sound skips its step. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/TalentAction.h"
 #include "combat/Fwd.h"
 #include "combat/projectiles/ProjectileAbility.h"

@@ -9,7 +9,7 @@ class GameDataGroup;
 class GameDataHolderBase;
 class GameDataManager;
 
-// The design-data kinds (app/GameManagerData.h, app/GameDataRecords.h,
+// The design-data kinds (app/gamedata/GameManagerData.h, app/gamedata/GameDataRecords.h,
 // app/MultivariateTestingData.h).
 class GameManagerData;
 class CraftManagerData;

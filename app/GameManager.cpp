@@ -1,7 +1,7 @@
 #include "app/GameManager.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTesting.h"
 #include "app/MultivariateTestingData.h"
 #include "app/modules/AppleLoginVelkoGameModule.h"

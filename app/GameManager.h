@@ -19,7 +19,7 @@
 #include "framework/MonoSingleton.h"
 #include "webapi/Dto/UserRole.h"
 #include "platform/system/TimeSpan.h"
-#include "progression/DateTimeRange.h"
+#include "framework/DateTimeRange.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"

@@ -1,9 +1,9 @@
 #include "app/MultivariateTesting.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 #include "framework/DropTable.h"
 #include "framework/RESTGet.h"

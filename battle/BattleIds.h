@@ -1,9 +1,9 @@
 // Stage references: collect targets and hordes, resolved in the current
 // LevelManagerData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 // Dimension references: bosses, stages, hunters, map parameters and reward
 // sets, resolved in the current DimensionManagerData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,11 +4,11 @@
 // Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "app/VelkoLocalizationId.h"
+#include "app/records/AssetReference.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "dimensions/DimensionIds.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>

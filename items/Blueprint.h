@@ -6,8 +6,8 @@
 
 #include "abilities/ItemEffectAction.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
-#include "items/Stats.h"
+#include "items/records/ItemEnums.h"
+#include "items/records/Stats.h"
 #include "platform/serializer/Describe.h"
 
 #include <glm/vec2.hpp>

@@ -4,7 +4,7 @@
 // reads the live record. Main thread only.
 #pragma once
 
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // picture of their own, as a dropable's icon reference.
 #pragma once
 
-#include "app/AssetReference.h"
+#include "app/records/AssetReference.h"
 #include "platform/engine/assets/AssetReference.h"
 
 namespace Valdrenn {

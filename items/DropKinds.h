@@ -11,8 +11,8 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "items/IDropable.h"
-#include "items/ItemContentIds.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemContentIds.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 #include "screens/shop/ShopIds.h"
 

@@ -10,7 +10,7 @@
 #include "battle/GameMode.h"
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "platform/system/DateTime.h"

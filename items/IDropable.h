@@ -8,7 +8,7 @@
 // first time they are shown (a ranged event point's name).
 #pragma once
 
-#include "app/AssetReference.h"
+#include "app/records/AssetReference.h"
 #include "platform/serializer/Describe.h"
 #include "ui/Color.h"
 

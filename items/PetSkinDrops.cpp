@@ -3,8 +3,8 @@
 #include "abilities/TalentAction.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "dimensions/DimensionRecords.h"
 #include "items/DropIcons.h"
 #include "items/LiveGameData.h"

@@ -15,7 +15,7 @@
 #include "framework/IRandomizer.h"
 #include "items/Currency.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "framework/DropTable.h"
 #include "items/DropData.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <glm/vec2.hpp>

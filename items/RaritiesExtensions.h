@@ -2,7 +2,7 @@
 // and shop texts. Colours come from the live design data (white without it).
 #pragma once
 
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "ui/Color.h"
 
 #include <string>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/system/DateTime.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 
 #include <cstdint>
 #include <functional>

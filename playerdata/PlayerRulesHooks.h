@@ -8,7 +8,7 @@
 // Main thread only, like the rules that call them.
 #pragma once
 
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 
 #include <cstdint>
 #include <functional>

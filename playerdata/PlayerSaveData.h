@@ -17,7 +17,7 @@
 #pragma once
 
 #include "items/ItemData.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/RequestHelper.h"
 #include "platform/engine/Coroutine.h"

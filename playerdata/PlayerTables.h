@@ -21,7 +21,7 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "framework/VelkoPair.h"
 #include "items/ItemData.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"

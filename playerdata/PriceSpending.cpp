@@ -5,7 +5,7 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "app/modules/ConsentVelkoGameModule.h"
 #include "framework/DropTable.h"

@@ -12,11 +12,11 @@
 #pragma once
 
 #include "app/VelkoMTTypes.h"
-#include "items/ItemContentIds.h"
+#include "items/records/ItemContentIds.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
-#include "playerdata/UserSkinData.h"
+#include "playerdata/records/UserSkinData.h"
 #include "playerdata/XPBoostPlayerData.h"
 
 #include <cstdint>

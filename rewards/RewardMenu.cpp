@@ -1,9 +1,9 @@
 #include "rewards/RewardMenu.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
@@ -35,7 +35,7 @@
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/SkinData.h"
 #include "social/MailboxRecords.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "webapi/Websocket/WSRecords.h"
 

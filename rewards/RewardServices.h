@@ -9,7 +9,7 @@
 
 #include "app/SubsystemSeams.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 
 #include <cstdint>
 #include <functional>

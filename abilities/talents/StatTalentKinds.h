@@ -7,7 +7,7 @@
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/RESTPost.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/StrongRandom.h"

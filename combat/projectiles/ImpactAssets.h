@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/VelkoAudioId.h"
 
 #include <vector>
 

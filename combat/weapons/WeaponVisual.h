@@ -9,7 +9,7 @@
 // manager's object so that they outlive the unit. Main thread only.
 #pragma once
 
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"

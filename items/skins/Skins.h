@@ -13,7 +13,7 @@
 // Main thread only.
 #pragma once
 
-#include "combat/UnitAttributeType.h"
+#include "combat/records/UnitAttributeType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"

@@ -2,7 +2,7 @@
 // stat values and power level against a linear curve.
 
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 
 #include "abilities/ItemPerk.h"

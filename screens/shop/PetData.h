@@ -3,8 +3,8 @@
 // Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "items/ItemEnums.h"
+#include "app/records/AssetReference.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>

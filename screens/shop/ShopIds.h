@@ -1,8 +1,8 @@
 // Shop references: pets and skins, resolved in the current ShopUIData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,11 +3,11 @@
 // models join with the skin code. Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "combat/UnitAttributeType.h"
-#include "items/ItemEnums.h"
+#include "app/records/AssetReference.h"
+#include "combat/records/UnitAttributeType.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
-#include "playerdata/UserSkinData.h"
+#include "playerdata/records/UserSkinData.h"
 
 #include <glm/vec3.hpp>
 

@@ -48,7 +48,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/UIElements.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "ui/menus/UIMenu.h"
 
 namespace engine::ui {

@@ -15,9 +15,9 @@
 // from Unlocked and refreshes on UnlockChangeEvent. Main thread only.
 #pragma once
 
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "framework/EngineEvents.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/slots/SkillAim.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/WidgetSubscriptions.h"

@@ -20,7 +20,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/UIElements.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/widgets/GameNotification.h"
 
 #include <optional>
