@@ -17,6 +17,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
 #include "playerdata/LevelUnlock.h"
+#include "abilities/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +32,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class UnitAbility;
-class IUnitStatsTalent;
 
 // Talents that carry an identity and an unlock rule (abilities, runes,
 // passives), as the skill lists and screens reach them. The unlock rule is

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "battle/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct CollectTargetData;
-struct HordeData;
 
 class VelkoCollectId {
 public:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "dimensions/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,13 +14,11 @@
 namespace Valdrenn {
 
 struct DimensionBoss;
-struct DimensionData;
 struct DimensionRewardSet;
 struct DimensionStage;
 struct HunterData;
 struct HunterUpgradeData;
 struct MapParameters;
-struct UserDimensionSaveData;
 
 class VelkoDimensionBossId {
 public:

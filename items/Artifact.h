@@ -10,6 +10,8 @@
 #include "items/IDropable.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +20,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Currency;
-class ItemData;
-class TalentAction;
 
 class Artifact : public IDropable {
 public:

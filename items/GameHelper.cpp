@@ -26,7 +26,7 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardClaimSettings.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,7 +394,7 @@ namespace {
 
 void ShowLostConnection()
 {
-    ModalPopupMenu::ShowOkModal(std::string("Error"),
+    PopupNotices().ShowOk(std::string("Error"),
                                 std::string("Lost connection to the game server. Please check your connection."),
                                 std::string("Ok"), [] {});
 }

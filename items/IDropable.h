@@ -10,7 +10,7 @@
 
 #include "app/records/AssetReference.h"
 #include "platform/serializer/Describe.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,9 @@
 #include "items/records/Stats.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
+#include "abilities/Fwd.h"
+#include "app/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -26,12 +29,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Artifact;
-class GameManagerData;
-class ItemPerkAction;
-class ItemPrefabData;
-struct ItemPerk;
 
 // The older stored form of the main-stat roll factor.
 struct MainStatRollFactor {

@@ -17,6 +17,8 @@
 #include "items/IDropable.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
+#include "rewards/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,10 +27,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Artifact;
-class Blueprint;
-struct RewardClaimSettings;
 
 using DropableList = std::vector<std::shared_ptr<IDropable>>;
 

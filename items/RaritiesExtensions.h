@@ -3,7 +3,7 @@
 #pragma once
 
 #include "items/records/ItemEnums.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/serializer/Describe.h"
+#include "playerdata/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -17,8 +18,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct UserDataSaveData;
 
 enum class LevelUnlockType : std::int32_t {
     None = 0, LevelUnlock = 1, ParagonLevelUnlock = 2, AccountUnlock = 3, ChapterUnlock = 4, StageLevelUnlock = 5,

@@ -11,6 +11,8 @@
 
 #include "platform/system/DateTime.h"
 #include "playerdata/LevelUnlock.h"
+#include "playerdata/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +22,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class FriendsDB;
-class ShopProductData;
 
 // The active pass season as the pass rules read it.
 struct PassSeasonInfo {

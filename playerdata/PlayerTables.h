@@ -26,6 +26,7 @@
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -37,8 +38,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Blueprint;
 
 using TableJson = engine::serializer::Json;
 

@@ -20,7 +20,7 @@
 #include "playerdata/PlayerRuleServices.h"
 #include "screens/shop/ShopProductData.h"
 #include "platform/services/RewardedAds.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
@@ -100,7 +100,7 @@ bool PassesFilter(AdNetwork network, const GameManagerData::GameGroup& game)
 
 void DefaultAdsFailed()
 {
-    ModalPopupMenu::ShowOkModal("Error", "Failed loading ads. Please try again later.", "Ok");
+    PopupNotices().ShowOk("Error", "Failed loading ads. Please try again later.", "Ok");
 }
 
 engine::Routine FakeAdvert()

@@ -18,6 +18,7 @@
 #include "platform/system/DateTime.h"
 #include "playerdata/records/UserSkinData.h"
 #include "playerdata/XPBoostPlayerData.h"
+#include "playerdata/Fwd.h"
 
 #include <cstdint>
 #include <map>
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-struct UserDataSaveData;
 
 // Victory and defeat counts per stage level since the player last advanced
 // (JSON "anas" in the user record). The battle flow counts every finished

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "progression/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct QuestNodeData;
-struct RegionData;
 
 // A quest node by its region and node numbers joined by a comma ("3,7").
 class VelkoQuestNodeId {

@@ -7,8 +7,9 @@
 #include "app/records/AssetReference.h"
 #include "app/records/VelkoLocalizationId.h"
 #include "platform/serializer/Describe.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 #include "ui/audio/VelkoAudioId.h"
+#include "abilities/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class TalentAction;
 
 // The eleven standard values of an ability talent.
 enum class SkillBoostTypes : std::int32_t {

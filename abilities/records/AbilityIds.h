@@ -6,6 +6,7 @@
 #include "app/records/ContentIdBase.h"
 #include "combat/Fwd.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,11 +15,7 @@
 
 namespace Valdrenn {
 
-class BaseAbilityTalentAction;
 class IPassiveTalentAction;
-class RuneAbilityTalentAction;
-class VelkoRuneId;
-struct CharacterData;
 
 class VelkoActiveAbilityId {
 public:

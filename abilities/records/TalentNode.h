@@ -7,15 +7,14 @@
 
 #include "app/records/AssetReference.h"
 #include "app/records/VelkoLocalizationId.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
+#include "abilities/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Valdrenn {
-
-class TalentAction;
 
 struct TalentNode {
     // Key of the points spent on the node (CharacterData.OverrideSpentUtilities).

@@ -9,14 +9,13 @@
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
 namespace Valdrenn {
-
-class ItemData;
 
 // A plain copy for Clone, answered only for the exact kind (design data only).
 #define VALDRENN_STAT_TALENT_COPY(T)                                    \

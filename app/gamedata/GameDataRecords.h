@@ -29,8 +29,9 @@
 #include "screens/shop/SkinData.h"
 #include "social/LeaderboardTabData.h"
 #include "social/SquadInfoData.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 #include "playerdata/LevelUnlock.h"
+#include "tutorials/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -40,8 +41,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Tutorial;
 
 // The crafting and summon chests record.
 class CraftManagerData : public GameDataGeneric<CraftManagerData> {

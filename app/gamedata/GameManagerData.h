@@ -39,7 +39,7 @@
 #include "items/records/Stats.h"
 #include "webapi/Dto/UserRole.h"
 #include "framework/DateTimeRange.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // resolved by their GroupId through VelkoFactionGroupId and VelkoFocusGroupId.
 #pragma once
 
-#include "app/gamedata/UnitGroupIds.h"
+#include "app/records/UnitGroupIds.h"
 #include "combat/records/UnitIds.h"
 #include "platform/serializer/Describe.h"
 

@@ -7,7 +7,7 @@
 #include "framework/RequestFailHandler.h"
 #include "framework/StrongRandom.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/PlayerRecord.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
 
@@ -48,7 +48,7 @@ void ServerLogVelkoGameModule::InitializeModule()
     }
     _nextAllowedTimeToSend = engine::DeviceClock::UtcNow();
     InitSendLogToServer();
-    PlayerSaveData::Instance().InvokeOnDataLoaded([] {
+    PlayerRecord().InvokeOnDataLoaded([] {
         if (ServerLogVelkoGameModule* module = Active()) {
             module->InvokeOnLogin();
         }

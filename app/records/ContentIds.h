@@ -31,7 +31,7 @@
 
 #include "abilities/records/AbilityIds.h"
 #include "app/records/ContentIdBase.h"
-#include "app/gamedata/UnitGroupIds.h"
+#include "app/records/UnitGroupIds.h"
 #include "battle/BattleIds.h"
 #include "combat/records/UnitIds.h"
 #include "dimensions/DimensionIds.h"

@@ -6,12 +6,11 @@
 
 #include "platform/engine/assets/AssetReference.h"
 #include "ui/audio/VelkoAudioId.h"
+#include "combat/Fwd.h"
 
 #include <vector>
 
 namespace Valdrenn {
-
-struct ProjectileData;
 
 struct ImpactAssets {
     engine::AssetReferenceGameObjectPtr UnitHumanImpactAssetReference;

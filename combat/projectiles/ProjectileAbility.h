@@ -22,8 +22,6 @@
 
 namespace Valdrenn {
 
-class AreaEffect;
-class HeroProjectile;
 struct AreaEffectData;
 
 // The spell numbers the set-ups read.

@@ -15,6 +15,7 @@
 #include "items/ItemData.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "combat/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class BehaviorState;
 
 // Category of a unit kind (flags).
 enum class UnitType : std::int32_t { None = 0, Player = 1, Enemy = 2, Boss = 4, Elite = 8, AllUnits = 15 };

@@ -15,7 +15,7 @@
 #include "abilities/records/CharacterData.h"
 #include "abilities/records/TalentValueData.h"
 #include "app/IVelkoPool.h"
-#include "app/gamedata/UnitGroupIds.h"
+#include "app/records/UnitGroupIds.h"
 #include "combat/records/ParagonStat.h"
 #include "combat/records/UnitAttributeType.h"
 #include "combat/records/UnitData.h"
@@ -28,6 +28,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
+#include "battle/Fwd.h"
+#include "combat/Fwd.h"
+#include "dimensions/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -53,21 +58,11 @@ class LocalAvoidanceAgent;
 
 namespace Valdrenn {
 
-class AbilityEffect;
 class EjectParticle;
 class Team;
-class UnitAbility;
 class UnitBehavior;
 class UnitWeapon;
-class PassiveTalentAction;
-class TalentAction;
-class ItemEffectAction;
-class ItemPerkAction;
 class DimensionUnitEffect;
-class DimensionParameter;
-class IUnitStatsTalent;
-class WeaponBodyItemPrefabData;
-struct GameStatistics;
 
 class Unit : public engine::Component, public IVelkoPool {
 public:

@@ -15,6 +15,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Physics.h"
+#include "items/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -22,8 +23,6 @@
 #include <memory>
 
 namespace Valdrenn {
-
-class ItemData;
 
 class WeaponVisual : public engine::Component {
 public:

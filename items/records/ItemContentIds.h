@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class Artifact;
-class Blueprint;
-struct XPBoostSaveData;
 
 class VelkoArtifactId {
 public:

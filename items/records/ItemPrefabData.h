@@ -10,6 +10,7 @@
 #include "items/records/ItemEnums.h"
 #include "items/records/Stats.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class ItemData;
 
 class ItemPrefabData {
 public:

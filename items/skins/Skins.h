@@ -17,6 +17,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
+#include "screens/shop/Fwd.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,6 @@
 namespace Valdrenn {
 
 class SkinnedMeshRenderer;
-struct SkinData;
 
 class Skins final : public engine::CopyableComponent<Skins> {
 public:

@@ -30,7 +30,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
 #include "rewards/RewardClaimSettings.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 

@@ -27,6 +27,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -38,8 +39,6 @@ class TextLabel;
 }
 
 namespace Valdrenn {
-
-class Currency;
 
 class RewardPanelEntry final : public engine::CopyableComponent<RewardPanelEntry, VelkoSlot<RewardPanelEntry, IDropable>> {
 public:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct PetData;
-struct SkinData;
 
 class VelkoPetId {
 public:

@@ -8,6 +8,8 @@
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 #include "playerdata/records/UserSkinData.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -19,9 +21,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
-class TalentAction;
 
 // Local placement of an extra model on its bone.
 struct SkinTRS {

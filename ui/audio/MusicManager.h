@@ -17,6 +17,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
+#include "app/Fwd.h"
+#include "ui/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,9 +34,6 @@ class AudioSource;
 }
 
 namespace Valdrenn {
-
-class GameData;
-class VelkoAudioId;
 
 // One sound entry; UniqueId is the key an audio reference matches and the
 // key of the clip cache.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/records/ContentIdBase.h"
+#include "ui/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class VelkoAudio;
 
 // An audio entry of MusicManager::Audios by its UniqueId. Unlike the other
 // kinds it is an object compared by identity (no key equality, no hash),

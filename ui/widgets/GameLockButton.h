@@ -22,6 +22,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/LevelUnlock.h"
 #include "ui/widgets/GameNotification.h"
+#include "ui/Fwd.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +35,6 @@ class Button;
 
 namespace Valdrenn {
 
-class UIMenu;
 class VelkoSlotBase;
 
 class GameLockButton final : public engine::CopyableComponent<GameLockButton> {

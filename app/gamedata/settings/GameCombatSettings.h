@@ -8,7 +8,7 @@
 #include "framework/VelkoPair.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <cstdint>
 #include <map>

@@ -9,7 +9,7 @@
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 #include "framework/DateTimeRange.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "app/gamedata/UnitGroupIds.h"
+#include "app/records/UnitGroupIds.h"
 
 #include "app/ContentIdLookup.h"
 #include "app/gamedata/GameManagerData.h"
