@@ -7,6 +7,9 @@
 #pragma once
 
 #include "combat/Fwd.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
+#include "playerdata/Fwd.h"
 
 #include <memory>
 #include <optional>
@@ -14,13 +17,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class ItemData;
-class PointTreeEntry;
-class TalentAction;
-struct CharacterData;
-struct UserSkinData;
-struct UserPetData;
 
 class ITalentSources {
 public:

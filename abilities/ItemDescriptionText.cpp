@@ -1,6 +1,6 @@
 #include "abilities/ItemDescriptionText.h"
 
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "platform/system/NumberFormat.h"
 

@@ -9,8 +9,8 @@ VALDRENN_RECORD_TABLES(Valdrenn::ItemEffectValueData, Valdrenn::ItemEffectAction
 
 #include "abilities/ItemDescriptionText.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/units/Unit.h"
 #include "framework/SeedRandom.h"

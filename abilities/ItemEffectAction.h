@@ -8,12 +8,13 @@
 // only.
 #pragma once
 
-#include "abilities/CharacterData.h"
+#include "abilities/records/CharacterData.h"
 #include "combat/Fwd.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <memory>
 #include <optional>
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class ItemData;
 
 // Fixed: always MinValue; MinMax: interpolated by a roll.
 enum class ValueType : std::int32_t { Fixed = 0, MinMax = 1 };
@@ -197,7 +196,6 @@ public:
     }
 };
 BOOST_DESCRIBE_STRUCT(HealthMoreDamageItemEffect, (ItemEffectAction), (DamageGainFactor, ProcAtPercentage))
-
 
 }  // namespace Valdrenn
 

@@ -9,7 +9,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ItemPerkValueData, Valdrenn::ItemPerkAction, Va
 #include "abilities/ItemDescriptionText.h"
 #include "abilities/ItemPerk.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/units/Unit.h"
 #include "framework/StringExtensions.h"
 #include "framework/VelkoReflectionExtensions.h"

@@ -6,12 +6,14 @@
 // only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
 #include "combat/Fwd.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <map>
 #include <memory>
@@ -22,8 +24,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class ItemData;
 
 // Same layout and meaning as ItemEffectValueData.
 struct ItemPerkValueData {
@@ -40,8 +40,6 @@ BOOST_DESCRIBE_STRUCT(ItemPerkValueData, (), (MinValue, MaxValue, ValueType, Typ
 
 enum class ModifierType : std::int32_t { Increase = 0, Decrease = 1 };
 BOOST_DESCRIBE_ENUM(ModifierType, Increase, Decrease)
-
-struct ItemPerk;
 
 class ItemPerkAction {
 public:

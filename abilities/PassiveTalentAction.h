@@ -5,12 +5,12 @@
 // only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/TalentAction.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 
 #include <cstdint>
 #include <string>

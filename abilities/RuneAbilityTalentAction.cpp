@@ -6,8 +6,8 @@ VALDRENN_RECORD_TABLES(Valdrenn::RuneAbilityTalentAction, Valdrenn::EmptyRuneAbi
                        Valdrenn::UnlockAbilities)
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "ui/menus/UIManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/MenuSprites.h"
 
 namespace Valdrenn {
 
@@ -65,8 +65,8 @@ EmptyRuneAbilityTalentAction::EmptyRuneAbilityTalentAction()
     if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
         if (const auto tree = data->TalentTree()) RuneDescriptionLocalized = tree->EmptyRuneLocalized;
     }
-    if (const UIManager* screens = UIManager::Instance(); screens != nullptr && screens->EmptyRuneSlotAssetReference) {
-        RuneSpriteAssetReference.AssetGUID = screens->EmptyRuneSlotAssetReference->AssetGUID();
+    if (AssetReference sprite = MenuSprites().Sprite(MenuSprite::EmptyRuneSlot); !sprite.AssetGUID.empty()) {
+        RuneSpriteAssetReference.AssetGUID = std::move(sprite.AssetGUID);
     }
 }
 

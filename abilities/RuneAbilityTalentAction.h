@@ -8,7 +8,7 @@
 #include "abilities/TalentAction.h"
 #include "framework/VelkoPair.h"
 #include "platform/serializer/Describe.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 
 #include <cstdint>
 #include <memory>

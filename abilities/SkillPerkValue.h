@@ -3,8 +3,10 @@
 // skill-boost dimension modifiers. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
-#include "items/ItemEnums.h"
+#include "abilities/records/AbilityData.h"
+#include "items/records/ItemEnums.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <map>
 #include <memory>
@@ -12,9 +14,6 @@
 #include <string_view>
 
 namespace Valdrenn {
-
-class BaseAbilityTalentAction;
-class ItemData;
 
 // The player's equipped items as a snapshot's item map (copies of the
 // inventory record's items); empty before the inventory has loaded.

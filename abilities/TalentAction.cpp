@@ -9,7 +9,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdre
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerk.h"
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/units/Unit.h"
 #include "items/ItemData.h"

@@ -7,16 +7,17 @@
 // only.
 #pragma once
 
-#include "abilities/AbilityData.h"
-#include "abilities/AbilityIds.h"
-#include "abilities/CharacterData.h"
-#include "abilities/talents/TalentNode.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/AbilityData.h"
+#include "abilities/records/AbilityIds.h"
+#include "abilities/records/CharacterData.h"
+#include "abilities/records/TalentNode.h"
+#include "abilities/records/TalentValueData.h"
 #include "combat/Fwd.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
+#include "abilities/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +32,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class UnitAbility;
-class IUnitStatsTalent;
 
 // Talents that carry an identity and an unlock rule (abilities, runes,
 // passives), as the skill lists and screens reach them. The unlock rule is

@@ -10,11 +10,11 @@
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
-#include "combat/StatusEffectTypes.h"
+#include "combat/records/StatusEffectTypes.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
@@ -27,7 +27,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <glm/geometric.hpp>
 

@@ -20,7 +20,7 @@
 // missing owner, clip, particle or sound skips its step. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/TalentAction.h"
 #include "combat/Fwd.h"
 #include "combat/projectiles/ProjectileAbility.h"
@@ -29,6 +29,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,12 +43,9 @@ class AnimancerState;
 
 namespace Valdrenn {
 
-class BaseAbilityTalentAction;
-class CastEffectParticle;
 class CritStackingPassiveTalentAction;
 class IgnoreArmorItemPerkAction;
 class LowHealthAlwaysCriticalHitItemPerkAction;
-class RuneAbilityTalentAction;
 
 // The template of a design-data asset reference; none for an empty one.
 engine::AssetReferenceGameObjectPtr AbilityAssetTemplate(const AssetReference& reference);

@@ -13,7 +13,7 @@
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 namespace Valdrenn {
 
@@ -440,7 +440,7 @@ Routine AddressablesManager::RemoteLoadAddressablesFast(AsyncResultDataPtr resul
             }
         };
     };
-    ModalPopupMenu::ShowYesNoModal("Game Update",
+    PopupNotices().ShowYesNo("Game Update",
         "A total of " + VelkoCore::NumberExtensions::SizeSuffix(total, 1) + " will be downloaded.\nA Wi-Fi connection is recommended.",
         "Yes", "No", answerWith(true), answerWith(false));
     if (!answer->has_value()) {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/GameDataHolder.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "platform/engine/Component.h"
 
 #include <memory>

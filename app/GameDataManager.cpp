@@ -1,7 +1,7 @@
 #include "app/GameDataManager.h"
 
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"

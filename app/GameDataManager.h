@@ -5,7 +5,7 @@
 // derives state from a record subscribes with GameDataUpdate.
 //
 // The kinds are only declared here: code that reads a record's members
-// includes app/GameDataAccessors.h (or the kind's own header).
+// includes app/gamedata/GameDataAccessors.h (or the kind's own header).
 //
 // Records, holders and the lookup: main thread only. Adding and removing
 // loaded-event subscribers is atomic and safe from any thread; raising the
@@ -73,7 +73,7 @@ public:
     // without a running manager or a loaded record.
     static std::shared_ptr<GameData> LiveConfigRecord();
 
-    // Typed accessors, one per kind (app/GameDataAccessors.h defines the kinds).
+    // Typed accessors, one per kind (app/gamedata/GameDataAccessors.h defines the kinds).
     std::shared_ptr<GameManagerData> GameManager();
     std::shared_ptr<CraftManagerData> CraftManager();
     std::shared_ptr<ShopUIData> ShopUI();

@@ -19,12 +19,16 @@
 #include "framework/MonoSingleton.h"
 #include "webapi/Dto/UserRole.h"
 #include "platform/system/TimeSpan.h"
-#include "progression/DateTimeRange.h"
+#include "framework/DateTimeRange.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
+#include "app/Fwd.h"
+#include "battle/Fwd.h"
+#include "dimensions/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,13 +46,6 @@ class VelkoPair;
 }
 
 namespace Valdrenn {
-
-class Blueprint;
-class GameData;
-class GameManagerData;
-class ItemData;
-struct DimensionData;
-struct GameStatistics;
 
 // The signed-in player as far as the application core needs it: the sign-in
 // flow sets it from its User record.

@@ -3,7 +3,7 @@
 // and the version number.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/GameStatistics.h"
 #include "dimensions/DimensionData.h"
 #include "items/Blueprint.h"

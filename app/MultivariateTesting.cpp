@@ -1,16 +1,16 @@
 #include "app/MultivariateTesting.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 #include "framework/DropTable.h"
 #include "framework/RESTGet.h"
 #include "framework/StrongRandom.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "framework/VelkoTime.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/PlayerRecord.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/UserDataSaveData.h"
 
@@ -82,7 +82,7 @@ bool AllPass(const VelkoMTConditionList& conditions)
 // a user-data table. Points into the record the table holds.
 std::vector<VelkoMTUserTestData>* UserTests()
 {
-    const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
+    const std::shared_ptr<UserDataSaveData> record = PlayerRecord().UserRecord();
     if (!record) {
         return nullptr;
     }
@@ -94,7 +94,7 @@ std::vector<VelkoMTUserTestData>* UserTests()
 
 void StoreUserRecord()
 {
-    PlayerSaveData::Instance().StoreUserRecord();
+    PlayerRecord().StoreUserRecord();
 }
 
 const VelkoMTGroup* FindGroup(const std::vector<VelkoMTGroup>& groups, std::int32_t id)
@@ -121,7 +121,7 @@ void MultivariateTestingData::AddListener()
 {
     RemoveListener();
     std::weak_ptr<MultivariateTestingData*> self = _self;
-    _saveToken = PlayerSaveData::Instance().UserData().SaveAction.AddListener([self] {
+    _saveToken = PlayerRecord().AddUserSaveListener([self] {
         if (std::shared_ptr<MultivariateTestingData*> alive = self.lock()) {
             (*alive)->UpdateMultivariateTestingValues();
         }
@@ -132,7 +132,7 @@ void MultivariateTestingData::AddListener()
 void MultivariateTestingData::RemoveListener()
 {
     if (_listening) {
-        PlayerSaveData::Instance().UserData().SaveAction.RemoveListener(_saveToken);
+        PlayerRecord().RemoveUserSaveListener(_saveToken);
     }
     _listening = false;
 }

@@ -10,6 +10,8 @@
 #include "framework/Seam.h"
 #include "webapi/Websocket/WSRecords.h"
 #include "platform/engine/Coroutine.h"
+#include "app/Fwd.h"
+#include "dimensions/Fwd.h"
 
 #include <functional>
 #include <memory>
@@ -18,10 +20,7 @@
 
 namespace Valdrenn {
 
-class GameCamera;
-class IVelkoPool;
 class VelkoGameModuleBase;
-struct UserDimensionSaveData;
 
 // Screens (UIManager and the screens it holds).
 class IGameScreens {

@@ -6,7 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Json.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/PlayerRecord.h"
 #include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
@@ -331,7 +331,7 @@ namespace {
 template <class Read>
 int UserValue(Read read)
 {
-    const std::shared_ptr<Valdrenn::UserDataSaveData> record = Valdrenn::PlayerSaveData::Instance().UserRecord();
+    const std::shared_ptr<Valdrenn::UserDataSaveData> record = Valdrenn::PlayerRecord().UserRecord();
     return record ? static_cast<int>(read(*record)) : 0;
 }
 } // namespace

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/serializer/Describe.h"
-#include "progression/DateTimeRange.h"
+#include "framework/DateTimeRange.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "battle/BattleIds.h"
 
 #include "app/ContentIdLookup.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "battle/CollectTargetData.h"
 #include "battle/HordeData.h"
 

@@ -1,9 +1,10 @@
 // Stage references: collect targets and hordes, resolved in the current
 // LevelManagerData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
+#include "battle/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct CollectTargetData;
-struct HordeData;
 
 class VelkoCollectId {
 public:

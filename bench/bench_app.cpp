@@ -1,9 +1,9 @@
 // Application core speed: queueing a log line for upload against a plain
 // locked push of the same text, and the A/B scan of the design data against
 // a hand-written walk of the one list that holds the variables.
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTesting.h"
 #include "app/MultivariateTestingData.h"
 #include "app/modules/ServerLogVelkoGameModule.h"

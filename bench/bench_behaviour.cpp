@@ -6,9 +6,9 @@
 // without damage (so the chase lasts the whole minute). Reports the CPU
 // time of the minute and the cost per frame.
 #include "abilities/UnitAbility.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"

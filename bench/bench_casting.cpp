@@ -8,9 +8,9 @@
 // floats (a cooldown test and set per cast).
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"

@@ -2,12 +2,12 @@
 // every call (against a plain std::find_if over the same list), a cached one
 // answers from its cache after the first search, a unit reference matches
 // texts. Lists of 100 and 1,000 entries, the key in the last entry.
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/BattleIds.h"
-#include "combat/UnitIds.h"
+#include "combat/records/UnitIds.h"
 #include "platform/engine/TestKit.h"
 #include "screens/shop/ShopIds.h"
 

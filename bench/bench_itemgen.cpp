@@ -1,13 +1,13 @@
 // Random item generation speed: 10,000 items from a realistic template set
 // (six slots, twenty templates each over staggered level ranges, sub-stat
 // tiers, weighted types and rarities) through the random item generator.
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/GameHelper.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/TestKit.h"
 #include "rewards/RewardClaimSettings.h"

@@ -7,7 +7,7 @@
 //    all fifteen kinds, against nlohmann's parse of the same kinds' built-in
 //    JSON texts (what reading the shipped JSON would cost instead).
 // Frames are stepped back to back on the manual clock; worker parsing is on.
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "data/BuiltInGameData.h"
 #include "devserver/DevServer.h"

@@ -3,9 +3,9 @@
 // flight over a field of 200 units with body colliders, the projectiles'
 // trigger volumes passing through the units' grid cells; against the same
 // frame with the 200 units alone, and the 1,000 flight updates alone.
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/Unit.h"

@@ -5,9 +5,9 @@
 // load rules and the after-load hooks. The "json_share" counter is the part
 // of that time spent decoding the nine tables' JSON into their records
 // (the same texts parsed apart from the load).
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "framework/ByteArrayExtensions.h"

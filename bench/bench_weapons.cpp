@@ -7,9 +7,9 @@
 // so the measured frames include target switches. Casts go through a seam
 // that lands at once without damage. Reports the behaviour's time per frame.
 #include "abilities/UnitAbility.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"

@@ -8,6 +8,8 @@
 #include "combat/Fwd.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Fwd.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -19,14 +21,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class AbilityEffect;
-class Currency;
-class ItemData;
-class ItemDropHolder;
-class UnitAbility;
-struct HitInfo;
-struct UISpellInfo;
 
 class IUnitBattleContext {
 public:

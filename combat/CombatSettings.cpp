@@ -1,7 +1,7 @@
 #include "combat/CombatSettings.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 
 namespace Valdrenn {
 

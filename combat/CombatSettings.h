@@ -3,13 +3,9 @@
 // defaults while no design data is loaded. The reference is valid until the
 // design data is replaced: read it, do not keep it. Main thread only.
 #pragma once
+#include "app/Fwd.h"
 
 namespace Valdrenn {
-
-struct GameCombatSettings;
-struct GameProgressionSettings;
-struct GameMovementSettings;
-struct GameJoystickSettings;
 
 const GameCombatSettings& CombatSettings();
 const GameProgressionSettings& ProgressionSettings();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dimensions/DimensionIds.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "dimensions/DimensionIds.h"
 
 #include "app/ContentIdLookup.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/SubsystemSeams.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionRecords.h"

@@ -1,9 +1,10 @@
 // Dimension references: bosses, stages, hunters, map parameters and reward
 // sets, resolved in the current DimensionManagerData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
+#include "dimensions/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,13 +14,11 @@
 namespace Valdrenn {
 
 struct DimensionBoss;
-struct DimensionData;
 struct DimensionRewardSet;
 struct DimensionStage;
 struct HunterData;
 struct HunterUpgradeData;
 struct MapParameters;
-struct UserDimensionSaveData;
 
 class VelkoDimensionBossId {
 public:

@@ -4,11 +4,11 @@
 // Unit::DimensionParams. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerkAction.h"
-#include "abilities/talents/TalentValueData.h"
-#include "combat/units/UnitStatsData.h"
+#include "abilities/records/TalentValueData.h"
+#include "combat/records/UnitStatsData.h"
 #include "dimensions/MapParameters.h"
 #include "platform/serializer/Describe.h"
 

@@ -65,7 +65,7 @@ long long ElapsedMs(std::chrono::steady_clock::time_point start)
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+bool HeaderNameEquals(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {
         return false;
@@ -270,7 +270,7 @@ std::string MaskCredentials(std::string_view json)
         const std::string_view name = json.substr(i + 1, close - i - 1);
         out.append(json.substr(i, close - i + 1));
         i = close + 1;
-        if (!EqualsIgnoreCase(name, "session") && !EqualsIgnoreCase(name, "token")) {
+        if (!HeaderNameEquals(name, "session") && !HeaderNameEquals(name, "token")) {
             continue;
         }
         std::size_t j = i;

@@ -2,8 +2,8 @@
 // DeserializeRecord in the patch target and the seed writer.
 #pragma once
 
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 
 #include <memory>

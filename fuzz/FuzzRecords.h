@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/GameDataPatch.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/RestResponse.h"
 #include "playerdata/UserDataSaveData.h"
 

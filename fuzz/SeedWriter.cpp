@@ -6,7 +6,7 @@
 #include "fuzz/FuzzKinds.h"
 #include "fuzz/FuzzRecords.h"
 #include "fuzz/FuzzSupport.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "devserver/Codec.h"
 #include "framework/ByteArrayExtensions.h"

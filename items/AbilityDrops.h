@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
 

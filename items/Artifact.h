@@ -4,12 +4,14 @@
 // Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "app/VelkoLocalizationId.h"
+#include "app/records/AssetReference.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "dimensions/DimensionIds.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,10 +20,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Currency;
-class ItemData;
-class TalentAction;
 
 class Artifact : public IDropable {
 public:

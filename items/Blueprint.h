@@ -6,9 +6,10 @@
 
 #include "abilities/ItemEffectAction.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
-#include "items/Stats.h"
+#include "items/records/ItemEnums.h"
+#include "items/records/Stats.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -20,9 +21,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Currency;
-class ItemPrefabData;
 
 class Blueprint : public IDropable {
 public:

@@ -1,7 +1,7 @@
 #include "items/CraftManager.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/Blueprint.h"
 #include "platform/engine/Debug.h"
 

@@ -4,7 +4,10 @@
 // reads the live record. Main thread only.
 #pragma once
 
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
+#include "abilities/Fwd.h"
+#include "app/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,10 +15,6 @@
 #include <string_view>
 
 namespace Valdrenn {
-
-class Blueprint;
-class CraftManagerData;
-class ItemEffectAction;
 
 class CraftManager {
 public:

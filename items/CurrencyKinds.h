@@ -6,7 +6,7 @@
 #pragma once
 
 #include "items/Currency.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "items/DropData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "items/IDropableExtensions.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/RaritiesExtensions.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/system/NumberFormat.h"

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <glm/vec2.hpp>

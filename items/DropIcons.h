@@ -2,15 +2,13 @@
 // picture of their own, as a dropable's icon reference.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "platform/engine/assets/AssetReference.h"
+#include "app/MenuSprites.h"
+#include "app/records/AssetReference.h"
 
 namespace Valdrenn {
 
-class UIManager;
-
-// The screen manager's sprite `field` as a dropable icon; none without a
-// screen manager or while the field is unset.
-AssetReference DropIcon(engine::AssetReferenceSpritePtr UIManager::*field);
+// The screen manager's sprite `sprite` as a dropable icon; none without a
+// screen manager or while the sprite is unset.
+AssetReference DropIcon(MenuSprite sprite);
 
 }  // namespace Valdrenn

@@ -2,22 +2,21 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "dimensions/DimensionRecords.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/TimespanExtensions.h"
 #include "items/Currency.h"
 #include "items/DropIcons.h"
-#include "items/XPBoostSaveData.h"
+#include "items/records/XPBoostSaveData.h"
 #include "items/IDropableExtensions.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/UserDataSaveData.h"
-#include "ui/menus/UIManager.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -322,29 +321,29 @@ std::string ArtifactDrop::GetRuntimeTooltipLeft()
 
 // ------------------------------------------------------------ drop icons ---
 
-AssetReference XpDrop::IconAssetReference() { return DropIcon(&UIManager::XpDropSpriteAssetReference); }
-AssetReference RestedXpDrop::IconAssetReference() { return DropIcon(&UIManager::XpDropSpriteAssetReference); }
-AssetReference HeroXpDrop::IconAssetReference() { return DropIcon(&UIManager::HeroXpDropSpriteAssetReference); }
-AssetReference PassXpDrop::IconAssetReference() { return DropIcon(&UIManager::PassXpDropSpriteAssetReference); }
+AssetReference XpDrop::IconAssetReference() { return DropIcon(MenuSprite::XpDrop); }
+AssetReference RestedXpDrop::IconAssetReference() { return DropIcon(MenuSprite::XpDrop); }
+AssetReference HeroXpDrop::IconAssetReference() { return DropIcon(MenuSprite::HeroXpDrop); }
+AssetReference PassXpDrop::IconAssetReference() { return DropIcon(MenuSprite::PassXpDrop); }
 AssetReference InventorySlotDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::InventorySlotSpriteAssetReference);
+    return DropIcon(MenuSprite::InventorySlot);
 }
-AssetReference StorageSlotDrop::IconAssetReference() { return DropIcon(&UIManager::StorageSlotSpriteAssetReference); }
+AssetReference StorageSlotDrop::IconAssetReference() { return DropIcon(MenuSprite::StorageSlot); }
 AssetReference SubscriptionCardDrop::IconAssetReference()
 {
-    return DropIcon(SubscriptionCardType == CardType::Basic ? &UIManager::SubscriptionBasic
-                                                            : &UIManager::SubscriptionDeluxe);
+    return DropIcon(SubscriptionCardType == CardType::Basic ? MenuSprite::SubscriptionBasic
+                                                            : MenuSprite::SubscriptionDeluxe);
 }
 AssetReference AdvanceChapterDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::AdvanceChapterDropSpriteAssetReference);
+    return DropIcon(MenuSprite::AdvanceChapterDrop);
 }
 AssetReference AdvanceRegionDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::AdvanceRegionDropSpriteAssetReference);
+    return DropIcon(MenuSprite::AdvanceRegionDrop);
 }
-AssetReference MysteryReward::IconAssetReference() { return DropIcon(&UIManager::MysteryRewardAssetReference); }
+AssetReference MysteryReward::IconAssetReference() { return DropIcon(MenuSprite::MysteryReward); }
 
 // ------------------------------------------------------- experience boost ---
 
@@ -359,7 +358,7 @@ std::string XpBoostDrop::GetBoostDurationText() const
 
 AssetReference XpBoostDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::XpBoostDropSpriteAssetReference);
+    return DropIcon(MenuSprite::XpBoostDrop);
 }
 
 std::string XpBoostDrop::Name()

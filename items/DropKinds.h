@@ -11,10 +11,11 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "items/IDropable.h"
-#include "items/ItemContentIds.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemContentIds.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 #include "screens/shop/ShopIds.h"
+#include "items/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -24,9 +25,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class Blueprint;
-class Artifact;
 
 // How an experience amount scales with the player (three enumerations of
 // the kinds share these members and values).

@@ -1,8 +1,8 @@
 #include "items/GameHelper.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
@@ -18,7 +18,7 @@
 #include "framework/RESTGet.h"
 #include "framework/StringExtensions.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/LiveGameData.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
@@ -29,7 +29,7 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardClaimSettings.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -430,7 +430,7 @@ namespace {
 
 void ShowLostConnection()
 {
-    ModalPopupMenu::ShowOkModal(std::string("Error"),
+    PopupNotices().ShowOk(std::string("Error"),
                                 std::string("Lost connection to the game server. Please check your connection."),
                                 std::string("Ok"), [] {});
 }

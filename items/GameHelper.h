@@ -10,10 +10,14 @@
 #include "battle/GameMode.h"
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "platform/system/DateTime.h"
+#include "battle/Fwd.h"
+#include "combat/Fwd.h"
+#include "items/Fwd.h"
+#include "rewards/Fwd.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -26,12 +30,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
-class DefaultVelkoParticle;
-class ItemData;
-struct MapStage;
-struct RewardClaimSettings;
 
 class GameHelper {
 public:

@@ -8,9 +8,9 @@
 // first time they are shown (a ranged event point's name).
 #pragma once
 
-#include "app/AssetReference.h"
+#include "app/records/AssetReference.h"
 #include "platform/serializer/Describe.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
 
 #include <cstdint>
 #include <string>

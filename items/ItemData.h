@@ -11,10 +11,13 @@
 #include "framework/IRandomizer.h"
 #include "framework/VelkoPair.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
-#include "items/Stats.h"
+#include "items/records/ItemEnums.h"
+#include "items/records/Stats.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
+#include "abilities/Fwd.h"
+#include "app/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,11 +1,11 @@
 // Generation of a new item from its template: unique id, main-stat roll,
 // sub-stat types and rolls, in the fixed draw order the reforge preview and
 // seeded vendor stock rely on.
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
 #include "framework/StringExtensions.h"

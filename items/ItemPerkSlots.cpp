@@ -4,9 +4,9 @@
 
 #include "abilities/ItemPerk.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "items/GameHelper.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/LiveGameData.h"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 
 #include "abilities/ItemPerkAction.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "framework/StrongRandom.h"
 #include "items/Artifact.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerRulesHooks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 #include "abilities/TalentAction.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "dimensions/DimensionRecords.h"
 #include "items/DropIcons.h"
 #include "items/LiveGameData.h"
@@ -12,7 +12,6 @@
 #include "platform/system/NumberFormat.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
-#include "ui/menus/UIManager.h"
 
 #include <algorithm>
 
@@ -181,7 +180,7 @@ AssetReference SkinDrop::IconAssetReference()
     if (skin && skin->ContentImageAssetReference.RuntimeKeyIsValid()) {
         return skin->ContentImageAssetReference;
     }
-    return DropIcon(&UIManager::SkinDropSpriteAssetReference);
+    return DropIcon(MenuSprite::SkinDrop);
 }
 
 Color SkinDrop::ObjectColor()
@@ -210,7 +209,7 @@ std::string SkinDrop::ToString()
 
 AssetReference PetXpDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::PetXpDropSpriteAssetReference);
+    return DropIcon(MenuSprite::PetXpDrop);
 }
 
 std::string PetXpDrop::Name()
@@ -253,7 +252,7 @@ bool RandomPetDrop::CanPullPet(std::optional<Rarities> rarity, const DropableLis
 
 AssetReference RandomPetDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::RandomPetDropSpriteAssetReference);
+    return DropIcon(MenuSprite::RandomPetDrop);
 }
 
 std::string RandomPetDrop::GetRuntimeTooltipLeft()
@@ -288,7 +287,7 @@ bool RandomSkinDrop::CanPullSkin(std::optional<Rarities> rarity, const DropableL
 
 AssetReference RandomSkinDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::RandomSkinDropSpriteAssetReference);
+    return DropIcon(MenuSprite::RandomSkinDrop);
 }
 
 std::string RandomSkinDrop::GetRuntimeTooltipLeft()

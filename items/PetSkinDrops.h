@@ -8,7 +8,7 @@
 #include "framework/IRandomizer.h"
 #include "items/DropKinds.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "items/RandomDrops.h"
 #include "platform/serializer/Describe.h"
 #include "screens/shop/ShopIds.h"

@@ -15,8 +15,10 @@
 #include "framework/IRandomizer.h"
 #include "items/Currency.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
+#include "rewards/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,10 +27,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Artifact;
-class Blueprint;
-struct RewardClaimSettings;
 
 using DropableList = std::vector<std::shared_ptr<IDropable>>;
 

@@ -1,7 +1,7 @@
 #include "items/RandomItemDrop.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/JsonExtensions.h"
 #include "framework/StrongRandom.h"
 #include "framework/VelkoTime.h"

@@ -15,8 +15,10 @@
 #include "framework/DropTable.h"
 #include "items/DropData.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
+#include "rewards/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -29,8 +31,6 @@
 
 namespace Valdrenn {
 
-class ItemData;
-struct RewardClaimSettings;
 struct SerializedRandomItemDropData;
 struct SerializedMultiRandomItemDropData;
 

@@ -2,8 +2,8 @@
 // and shop texts. Colours come from the live design data (white without it).
 #pragma once
 
-#include "items/ItemEnums.h"
-#include "ui/Color.h"
+#include "items/records/ItemEnums.h"
+#include "app/records/Color.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // The display side of item stats: localized type names and the counting
 // text animations of the item screens.
-#include "items/Stats.h"
+#include "items/records/Stats.h"
 
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
-#include "app/VelkoLocalizationId.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "framework/CoroutineExtensions.h"
 #include "framework/StringExtensions.h"
 #include "items/LiveGameData.h"

@@ -4,10 +4,10 @@
 // presentation. Main thread only.
 #pragma once
 
-#include "items/ItemEnums.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemEnums.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/serializer/Describe.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
 

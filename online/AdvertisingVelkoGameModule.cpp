@@ -1,7 +1,7 @@
 #include "online/AdvertisingVelkoGameModule.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/Logger.h"
 #include "items/Currency.h"
 #include "online/AdNetwork.h"

@@ -14,6 +14,8 @@
 
 #include "app/VelkoGameModule.h"
 #include "platform/engine/Event.h"
+#include "items/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <functional>
 #include <memory>
@@ -22,8 +24,6 @@
 
 namespace Valdrenn {
 
-class Currency;
-class ShopProductData;
 enum class AdNetwork : std::int32_t;
 
 // The mediation SDK wrapper: one advert unit, served as network AdMob.

@@ -14,6 +14,7 @@
 
 #include "framework/EngineEvents.h"
 #include "items/Currency.h"
+#include "playerdata/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,9 +24,6 @@
 #include <utility>
 
 namespace Valdrenn {
-
-class PlayerSaveData;
-struct UserDataSaveData;
 
 class ICurrencySaveDataHelper {
 public:

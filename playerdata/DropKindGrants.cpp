@@ -5,7 +5,7 @@
 #include "items/Currency.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
-#include "items/XPBoostSaveData.h"
+#include "items/records/XPBoostSaveData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"

@@ -4,12 +4,11 @@
 //
 // Main thread only.
 #pragma once
+#include "items/Fwd.h"
+#include "playerdata/Fwd.h"
+#include "rewards/Fwd.h"
 
 namespace Valdrenn {
-
-class IDropable;
-class PlayerSaveData;
-struct RewardClaimSettings;
 
 enum class DropGrantResult {
     // The kind's operation ran (display kinds and the empty drop have none).

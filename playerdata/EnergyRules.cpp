@@ -5,8 +5,8 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "items/CurrencyKinds.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"

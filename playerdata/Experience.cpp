@@ -7,7 +7,7 @@
 #include "items/DropKinds.h"
 #include "items/GameHelper.h"
 #include "items/PetSkinDrops.h"
-#include "items/XPBoostSaveData.h"
+#include "items/records/XPBoostSaveData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/UserDataSaveData.h"

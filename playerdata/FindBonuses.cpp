@@ -2,7 +2,7 @@
 // and the gear level.
 #include "playerdata/PlayerSaveData.h"
 
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/PassiveTalentAction.h"
@@ -12,7 +12,7 @@
 #include "abilities/talents/UtilityTalents.h"
 #include "app/GameManager.h"
 #include "items/Artifact.h"
-#include "items/ItemContentIds.h"
+#include "items/records/ItemContentIds.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"

@@ -4,7 +4,7 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/ArgsRecords.h"

@@ -5,7 +5,7 @@
 // GetJson on a worker.
 #pragma once
 
-#include "playerdata/DeepCloneType.h"
+#include "playerdata/records/DeepCloneType.h"
 #include "platform/system/DateTime.h"
 
 #include <boost/describe/enum.hpp>

@@ -2,7 +2,7 @@
 
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"

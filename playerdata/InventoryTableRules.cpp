@@ -3,7 +3,7 @@
 
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/TableRuleHelpers.h"

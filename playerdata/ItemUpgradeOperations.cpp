@@ -5,7 +5,7 @@
 
 #include "abilities/ItemPerkAction.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/SeedRandom.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"

@@ -1,7 +1,7 @@
 // The live Game group of the design data for the player tables' load rules.
 #pragma once
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 
 namespace Valdrenn {
 

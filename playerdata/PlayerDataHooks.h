@@ -10,6 +10,8 @@
 
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
+#include "app/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +22,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-struct AnimationCurve;
-class IDropable;
 
 struct PlayerDataHooks {
     // The quest manager recomputes the available quests.

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "platform/system/DateTime.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
+#include "playerdata/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +22,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class FriendsDB;
-class ShopProductData;
 
 // The active pass season as the pass rules read it.
 struct PassSeasonInfo {

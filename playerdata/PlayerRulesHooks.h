@@ -8,7 +8,9 @@
 // Main thread only, like the rules that call them.
 #pragma once
 
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,10 +20,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
-class TalentAction;
-struct TalentNode;
 
 struct PlayerRulesHooks {
     // A quest message by its kind's name ("PowerUpItemQuest",

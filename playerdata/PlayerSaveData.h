@@ -17,11 +17,17 @@
 #pragma once
 
 #include "items/ItemData.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/RequestHelper.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
+#include "dimensions/Fwd.h"
+#include "items/Fwd.h"
+#include "playerdata/Fwd.h"
+#include "rewards/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -41,7 +47,6 @@ struct UserSquad;
 
 namespace Valdrenn {
 
-class Artifact;
 class UserDataDB;
 class UserTalentDB;
 class MailboxDB;
@@ -51,29 +56,13 @@ class InventoryDB;
 class UserArenaDB;
 class UserCraftDB;
 class UserDimensionDB;
-struct UserDataSaveData;
 struct InventorySaveData;
-struct UserSkinData;
-class Blueprint;
 class HeroXpDrop;
-class FriendsDB;
-class VelkoDimensionStageId;
-class IDropable;
-class ItemPerkAction;
 class PetXpDrop;
-class ShopProductData;
-class TalentAction;
-class PointTreeEntry;
-struct PetData;
-struct RewardClaimSettings;
-struct SkinData;
 struct SubscriptionCardData;
 class SubscriptionCardDrop;
-struct TalentNode;
-struct XPBoostSaveData;
 enum class StatsBoostTypes : std::int32_t;
 enum class UnitAttributeType : std::int32_t;
-struct UserDimensionSaveData;
 enum class AdNetwork : std::int32_t;
 enum class PurchaseCooldownType : std::int32_t;
 

@@ -2,8 +2,8 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "playerdata/UserDataSaveData.h"
 
 #include <cmath>

@@ -21,11 +21,12 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "framework/VelkoPair.h"
 #include "items/ItemData.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
+#include "items/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -37,8 +38,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Blueprint;
 
 using TableJson = engine::serializer::Json;
 

@@ -1,11 +1,11 @@
 #include "playerdata/PlayerTalentSources.h"
 
-#include "abilities/CharacterData.h"
+#include "abilities/records/CharacterData.h"
 #include "abilities/talents/ArtifactTalents.h"
-#include "abilities/talents/TalentNode.h"
+#include "abilities/records/TalentNode.h"
 #include "combat/units/Unit.h"
 #include "items/Artifact.h"
-#include "items/ItemContentIds.h"
+#include "items/records/ItemContentIds.h"
 #include "items/ItemData.h"
 #include "playerdata/PlayerSaveData.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "app/modules/ConsentVelkoGameModule.h"
 #include "framework/DropTable.h"
@@ -20,7 +20,7 @@
 #include "playerdata/PlayerRuleServices.h"
 #include "screens/shop/ShopProductData.h"
 #include "platform/services/RewardedAds.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 #include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
@@ -100,7 +100,7 @@ bool PassesFilter(AdNetwork network, const GameManagerData::GameGroup& game)
 
 void DefaultAdsFailed()
 {
-    ModalPopupMenu::ShowOkModal("Error", "Failed loading ads. Please try again later.", "Ok");
+    PopupNotices().ShowOk("Error", "Failed loading ads. Please try again later.", "Ok");
 }
 
 engine::Routine FakeAdvert()

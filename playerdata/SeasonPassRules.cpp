@@ -4,7 +4,7 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/SubsystemSeams.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"

@@ -4,7 +4,7 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "abilities/TalentAction.h"
 #include "app/SubsystemSeams.h"
 #include "platform/system/NumberFormat.h"

@@ -4,8 +4,8 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "dimensions/DimensionIds.h"
 #include "framework/Logger.h"

@@ -9,7 +9,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/TableRuleHelpers.h"
 #include "playerdata/UserDataDB.h"
-#include "progression/DateTimeRange.h"
+#include "framework/DateTimeRange.h"
 
 #include <fmt/format.h>
 

@@ -3,9 +3,9 @@
 // save (Current()), so the helpers need none of the configuration's headers.
 #pragma once
 
-#include "app/GameConfigEnums.h"
+#include "app/records/GameConfigEnums.h"
 
-#include "playerdata/DeepCloneType.h"
+#include "playerdata/records/DeepCloneType.h"
 
 #include <cstdint>
 #include <optional>

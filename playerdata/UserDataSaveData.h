@@ -12,12 +12,13 @@
 #pragma once
 
 #include "app/VelkoMTTypes.h"
-#include "items/ItemContentIds.h"
+#include "items/records/ItemContentIds.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
-#include "playerdata/UserSkinData.h"
+#include "playerdata/records/UserSkinData.h"
 #include "playerdata/XPBoostPlayerData.h"
+#include "playerdata/Fwd.h"
 
 #include <cstdint>
 #include <map>
@@ -26,8 +27,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-struct UserDataSaveData;
 
 // Victory and defeat counts per stage level since the player last advanced
 // (JSON "anas" in the user record). The battle flow counts every finished

@@ -3,7 +3,7 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "abilities/TalentAction.h"
-#include "abilities/talents/TalentNode.h"
+#include "abilities/records/TalentNode.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"

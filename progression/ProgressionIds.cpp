@@ -1,7 +1,7 @@
 #include "progression/ProgressionIds.h"
 
 #include "app/ContentIdLookup.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "progression/RegionData.h"
 
 #include <fmt/format.h>

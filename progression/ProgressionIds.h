@@ -1,9 +1,10 @@
 // World references: regions and quest nodes, resolved in the current
 // LevelManagerData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
+#include "progression/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct QuestNodeData;
-struct RegionData;
 
 // A quest node by its region and node numbers joined by a comma ("3,7").
 class VelkoQuestNodeId {

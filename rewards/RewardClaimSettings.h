@@ -8,7 +8,7 @@
 #include "battle/GameStatistics.h"
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
 
 #include <boost/describe/enum.hpp>

@@ -1,9 +1,9 @@
 #include "rewards/RewardMenu.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
@@ -35,8 +35,8 @@
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/SkinData.h"
 #include "social/MailboxRecords.h"
-#include "ui/LevelUnlock.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "playerdata/LevelUnlock.h"
+#include "app/PopupNotices.h"
 #include "webapi/Websocket/WSRecords.h"
 
 #include <algorithm>
@@ -112,7 +112,7 @@ RewardMenu::Action InventoryFullHandling(const RewardClaimSettings& settings, st
     }
     const std::string title = settings.Title.value_or("");
     return [title, required, inventoryFullAction] {
-        ModalPopupMenu::ShowOkModal("Inventory is full.",
+        PopupNotices().ShowOk("Inventory is full.",
             engine::StringFormat("Not enough inventory space to claim '{0}'. The item(s) are moved to your mailbox.\n"
                                  "Required inventory: {1}",
                 title, required),
@@ -584,7 +584,7 @@ void RewardMenu::TryClaimReward(const ShopProductData& productData, ClaimType cl
         MailboxEntries::CreateEntry(*record, productData, MailExpiry());
         table->SaveData(record);
         save.SaveDirtyData();
-        ModalPopupMenu::ShowOkModal("Inventory is full.",
+        PopupNotices().ShowOk("Inventory is full.",
             engine::StringFormat("Not enough inventory space to open {0}. The item is moved to your mailbox.\n"
                                  "Required inventory space: {1}",
                 productData.ProductName, required),

@@ -22,6 +22,9 @@
 #include "framework/DropTable.h"
 #include "items/IDropable.h"
 #include "rewards/RewardClaimSettings.h"
+#include "items/Fwd.h"
+#include "playerdata/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <deque>
@@ -30,10 +33,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class ItemData;
-class ShopProductData;
-struct UserDataSaveData;
 
 class RewardMenu {
 public:

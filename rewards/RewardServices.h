@@ -9,7 +9,9 @@
 
 #include "app/SubsystemSeams.h"
 #include "items/IDropable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
+#include "items/Fwd.h"
+#include "rewards/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,10 +20,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Currency;
-class ItemData;
-struct RewardClaimSettings;
 
 // The places an ObtainCurrencyQuest message names (flags).
 enum class ObtainLocations : std::int32_t { Shop = 1, QuestDrop = 2, SellItem = 4 };

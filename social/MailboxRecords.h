@@ -14,6 +14,8 @@
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
+#include "playerdata/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
@@ -24,9 +26,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-struct MailboxSaveData;
-class ShopProductData;
 
 // The kind of random source that made an entry's contents (recorded, never
 // read back).

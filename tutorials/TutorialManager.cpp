@@ -1,7 +1,7 @@
 #include "tutorials/TutorialManager.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "tutorials/Tutorial.h"

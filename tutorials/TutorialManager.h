@@ -10,6 +10,8 @@
 #include "framework/MonoSingleton.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
+#include "app/Fwd.h"
+#include "tutorials/Fwd.h"
 
 #include <memory>
 #include <string>
@@ -17,9 +19,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class GameData;
-class Tutorial;
 
 class TutorialManager final : public VelkoCore::MonoSingleton<TutorialManager> {
 public:

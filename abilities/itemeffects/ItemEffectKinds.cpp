@@ -4,7 +4,7 @@
 VALDRENN_RECORD_TABLES(Valdrenn::AdditionalItemFromStageItemEffect, Valdrenn::AimedShotExplodeItemEffect, Valdrenn::AutoTakeCoverItemEffect, Valdrenn::BounceShotItemEffect, Valdrenn::CastSkillRestoreShieldItemEffect, Valdrenn::DisabledItemEffect, Valdrenn::DoubleTapNoCooldownMoreEnergyItemEffect, Valdrenn::DualBarettasItemEffect, Valdrenn::EnergyOnReloadItemEffect, Valdrenn::FireRateOnReloadItemEffect, Valdrenn::GoldFindBattleItemEffect, Valdrenn::HeadshotItemEffect, Valdrenn::HealthRegenToDamageItemEffect, Valdrenn::ImmunityOnBattleStartItemEffect, Valdrenn::IncreaseFireRateItemEffect, Valdrenn::IronLungsItemEffect, Valdrenn::LowHealthInvincibleItemEffect, Valdrenn::MagicFindBattleItemEffect, Valdrenn::MovementSpeedOnKillItemEffect, Valdrenn::PierceItemEffect, Valdrenn::ReceiveEnergyOnReceiveDamageItemEffect, Valdrenn::ReceiveHealingOverTimeWhenCrittedItemEffect, Valdrenn::RestoreEnergyOnKillItemEffect, Valdrenn::RestoreHealthOnKillItemEffect, Valdrenn::WarcryExtendOnKillItemEffect)
 
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "abilities/ItemDescriptionText.h"
 #include "abilities/UnitAbility.h"
 #include "combat/CombatRoutineHost.h"

@@ -6,7 +6,7 @@
 // ItemEffectAction in ItemEffectKinds.cpp. Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/ItemEffectAction.h"
 #include "combat/units/BonusStatShare.h"
 #include "combat/units/HitInfo.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "abilities/RuneAbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/serializer/Describe.h"
 
 namespace Valdrenn {

@@ -9,9 +9,10 @@
 
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/engine/Event.h"
 #include "platform/serializer/Describe.h"
+#include "combat/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -23,7 +24,6 @@ namespace Valdrenn {
 
 class BruteEnrageTalentAction;
 class BruteShieldTalentAction;
-struct HitInfo;
 
 class BruteEnrageAbility : public UnitAbilityT<BruteEnrageTalentAction> {
 public:

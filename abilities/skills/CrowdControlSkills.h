@@ -12,7 +12,7 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/SupportSkillProjectiles.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/serializer/Describe.h"
 
 #include <memory>

@@ -18,7 +18,7 @@
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Transform.h"
 #include "platform/system/NumberFormat.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <algorithm>
 #include <climits>

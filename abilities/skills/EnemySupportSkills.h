@@ -9,9 +9,10 @@
 #include "abilities/UnitAbility.h"
 #include "abilities/skills/SupportSkillProjectiles.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/engine/Event.h"
 #include "platform/serializer/Describe.h"
+#include "combat/Fwd.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,6 @@ class HealingAuraTalentAction;
 class LeechHealthTalentAction;
 class BloodThirstTalentAction;
 class PoisonCloudTalentAction;
-struct HitInfo;
 
 class HealingAuraAbility : public ProjectileSkillT<HealingAuraTalentAction> {
 public:

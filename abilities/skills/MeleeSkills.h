@@ -8,7 +8,7 @@
 
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/engine/Event.h"
 #include "platform/serializer/Describe.h"
 

@@ -6,9 +6,9 @@
 #pragma once
 
 #include "abilities/UnitAbility.h"
-#include "app/AnimationCurve.h"
+#include "app/records/AnimationCurve.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "combat/units/HitInfo.h"
 #include "framework/VelkoPair.h"
 #include "platform/serializer/Describe.h"

@@ -9,7 +9,7 @@
 
 #include "abilities/skills/ShotSkillBase.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/engine/Event.h"
 #include "platform/serializer/Describe.h"
 

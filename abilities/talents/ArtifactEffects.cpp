@@ -13,7 +13,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ArtifactRoutineTalentAction,
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"

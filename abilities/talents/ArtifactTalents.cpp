@@ -11,7 +11,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::IArtifactTalentAction, Valdrenn::IMergeableTale
 #include "combat/units/Unit.h"
 #include "items/Artifact.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 
 #include <boost/describe/enum_to_string.hpp>
 

@@ -11,6 +11,7 @@
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <map>
 #include <memory>
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class Artifact;
-class ItemData;
 
 class IArtifactTalentAction {
 public:

@@ -8,9 +8,9 @@
 #pragma once
 
 #include "abilities/PassiveTalentAction.h"
-#include "app/AssetReference.h"
-#include "combat/UnitData.h"
-#include "combat/UnitIds.h"
+#include "app/records/AssetReference.h"
+#include "combat/records/UnitData.h"
+#include "combat/records/UnitIds.h"
 #include "combat/units/HitInfo.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/serializer/Describe.h"

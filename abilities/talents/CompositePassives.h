@@ -4,7 +4,7 @@
 // the stat computation's calls on to their parts. Main thread only.
 #pragma once
 
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "platform/serializer/Describe.h"

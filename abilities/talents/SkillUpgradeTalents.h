@@ -5,7 +5,7 @@
 #pragma once
 
 #include "abilities/TalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "platform/serializer/Describe.h"
 
 #include <string>

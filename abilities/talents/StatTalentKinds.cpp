@@ -20,7 +20,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::StatsUnitPassiveTalentAction, Valdrenn::GunSlin
                        Valdrenn::StatsBoostPassiveTalentAction, Valdrenn::WeaponSpecialistTalent)
 
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/WeaponBodyItemPrefabData.h"
 
 namespace Valdrenn {

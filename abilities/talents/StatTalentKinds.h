@@ -7,16 +7,15 @@
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "items/Fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
 namespace Valdrenn {
-
-class ItemData;
 
 // A plain copy for Clone, answered only for the exact kind (design data only).
 #define VALDRENN_STAT_TALENT_COPY(T)                                    \

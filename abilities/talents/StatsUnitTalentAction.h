@@ -5,7 +5,7 @@
 #pragma once
 
 #include "abilities/TalentAction.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "platform/serializer/Describe.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 // The talent tree record's rules: unlock rules copied into the talents after
 // every load, and the level-up display drops.
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 
 #include "app/ContentIdLookup.h"
 #include "app/GameDataManager.h"

@@ -5,14 +5,14 @@
 #include "abilities/talents/ArtifactTalents.h"
 #include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/testing/UnitFixture.h"
 #include "items/Artifact.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "playerdata/PlayerTalentSources.h"
 
 #include <gtest/gtest.h>

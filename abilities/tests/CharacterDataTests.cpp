@@ -1,4 +1,4 @@
-#include "abilities/CharacterData.h"
+#include "abilities/records/CharacterData.h"
 #include "abilities/TalentAction.h"
 
 #include "platform/serializer/Describe.h"

@@ -5,7 +5,7 @@
 #include "abilities/itemeffects/ItemEffectKinds.h"
 #include "abilities/skills/CrowdControlSkills.h"
 #include "abilities/tests/SkillUnitsFixture.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 

@@ -6,7 +6,7 @@
 #include "abilities/tests/ShotSkillFixture.h"
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/effects/StatEffects.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"

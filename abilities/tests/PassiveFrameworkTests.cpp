@@ -3,7 +3,7 @@
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/talents/CompositePassives.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "combat/testing/UnitFixture.h"
 #include "screens/shop/PetData.h"
 

@@ -4,7 +4,7 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ShotSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
-#include "combat/StatusEffectTypes.h"
+#include "combat/records/StatusEffectTypes.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"

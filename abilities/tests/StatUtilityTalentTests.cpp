@@ -7,7 +7,7 @@
 #include "abilities/talents/StatTalentKinds.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/tests/DescriptionMarkup.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/testing/CombatFixture.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"

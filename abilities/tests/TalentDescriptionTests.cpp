@@ -6,8 +6,8 @@
 #include "abilities/TalentAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
 #include "abilities/tests/DescriptionMarkup.h"
-#include "app/GameManagerData.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/testing/CombatFixture.h"
 #include "framework/Seam.h"
 

@@ -2,7 +2,7 @@
 // load, and the level-up drops of what unlocks between two levels.
 #include "abilities/talents/CompositePassives.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "combat/testing/CombatFixture.h"
 #include "items/AbilityDrops.h"
 

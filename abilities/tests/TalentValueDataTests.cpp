@@ -1,4 +1,4 @@
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 
 #include <gtest/gtest.h>
 

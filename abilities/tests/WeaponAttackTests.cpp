@@ -3,8 +3,8 @@
 // damage by weapon type, and the enemy attacks' move types.
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
-#include "app/GameManagerData.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/UnitWeapon.h"

@@ -2,7 +2,7 @@
 
 #include "abilities/weapons/WeaponAttackTalents.h"
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameJoystickSettings.h"
+#include "app/gamedata/settings/GameJoystickSettings.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "abilities/talents/AbilityTalentAction.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/TalentValueData.h"
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "platform/serializer/Describe.h"
 

@@ -6,8 +6,8 @@
 // Main thread only.
 #pragma once
 
-#include "abilities/AbilityData.h"
-#include "app/AssetReference.h"
+#include "abilities/records/AbilityData.h"
+#include "app/records/AssetReference.h"
 #include "combat/Fwd.h"
 
 #include <optional>

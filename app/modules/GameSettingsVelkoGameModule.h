@@ -10,6 +10,7 @@
 
 #include "app/VelkoGameModule.h"
 #include "platform/engine/Event.h"
+#include "app/Fwd.h"
 
 #include <functional>
 #include <memory>
@@ -18,10 +19,6 @@
 #include <utility>
 
 namespace Valdrenn {
-
-class GameData;
-class GameManagerData;
-class IVelkoPool;
 
 class GameSettingsVelkoGameModule final : public VelkoGameModule<GameSettingsVelkoGameModule> {
 public:

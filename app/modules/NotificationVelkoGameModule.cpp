@@ -2,11 +2,11 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/PlayerRecord.h"
 
 #include <fmt/format.h>
 
@@ -43,7 +43,7 @@ void NotificationVelkoGameModule::InitializeModule()
         }
     });
     LocalNotifications::ClearDeliveredNotifications();
-    PlayerSaveData::Instance().InvokeOnDataLoaded([] {
+    PlayerRecord().InvokeOnDataLoaded([] {
         if (NotificationVelkoGameModule* module = Active()) {
             module->InvokeOnLogin();
         }
@@ -63,7 +63,7 @@ void NotificationVelkoGameModule::UpdateLocalNotifications()
         Reschedule();
         return;
     }
-    PlayerSaveData::Instance().InvokeOnDataLoaded(
+    PlayerRecord().InvokeOnDataLoaded(
         [] {
             if (NotificationVelkoGameModule* module = Active()) {
                 module->Reschedule();

@@ -7,7 +7,7 @@
 #include "framework/VelkoEngineManager.h"
 #include "platform/services/PrivacyServices.h"
 #include "platform/engine/ui/RichText.h"
-#include "ui/menus/ModalPopupMenu.h"
+#include "app/PopupNotices.h"
 
 namespace Valdrenn {
 
@@ -88,7 +88,7 @@ void RESTVelkoGameModule::DefaultShowOkModal(
     const std::string& title, const std::string& description, const std::string& okText, Action okAction) const
 {
     VelkoCore::VelkoEngine::SimpleDispatch([title, description, okText, okAction = std::move(okAction)] {
-        ModalPopupMenu::ShowOkModal(title, description, okText, [okAction] {
+        PopupNotices().ShowOk(title, description, okText, [okAction] {
             if (okAction) {
                 okAction();
             }
@@ -101,7 +101,7 @@ void RESTVelkoGameModule::DefaultShowYesNoModal(const std::string& title, const 
 {
     VelkoCore::VelkoEngine::SimpleDispatch(
         [title, description, yesText, noText, yesAction = std::move(yesAction), noAction = std::move(noAction)] {
-            ModalPopupMenu::ShowYesNoModal(title, description, yesText, noText,
+            PopupNotices().ShowYesNo(title, description, yesText, noText,
                 [yesAction] {
                     if (yesAction) {
                         yesAction();

@@ -2,12 +2,12 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/RESTPost.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/StrongRandom.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "playerdata/PlayerSaveData.h"
+#include "app/PlayerRecord.h"
 #include "platform/system/DeviceClock.h"
 #include "platform/system/NumberFormat.h"
 
@@ -48,7 +48,7 @@ void ServerLogVelkoGameModule::InitializeModule()
     }
     _nextAllowedTimeToSend = engine::DeviceClock::UtcNow();
     InitSendLogToServer();
-    PlayerSaveData::Instance().InvokeOnDataLoaded([] {
+    PlayerRecord().InvokeOnDataLoaded([] {
         if (ServerLogVelkoGameModule* module = Active()) {
             module->InvokeOnLogin();
         }

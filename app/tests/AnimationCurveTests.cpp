@@ -1,7 +1,7 @@
 // The design-data curve record: it hands its keys to the engine's one curve
 // evaluator (Hermite between keys, clamped outside, constants).
 
-#include "app/AnimationCurve.h"
+#include "app/records/AnimationCurve.h"
 
 #include <gtest/gtest.h>
 

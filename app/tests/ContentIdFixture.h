@@ -4,9 +4,9 @@
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "app/UnitGroupRecords.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/UnitGroupRecords.h"
 #include "app/tests/GameDataFixture.h"
 #include "dimensions/DimensionData.h"
 

@@ -1,20 +1,20 @@
-#include "app/ContentIds.h"
+#include "app/records/ContentIds.h"
 #include "app/SubsystemSeams.h"
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "app/UnitGroupRecords.h"
-#include "app/VelkoLocalizationId.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/UnitGroupRecords.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "app/tests/ContentIdFixture.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/serializer/Json.h"
-#include "ui/LocalizationManager.h"
-#include "ui/MusicManager.h"
+#include "ui/localization/LocalizationManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // holder templates.
 #pragma once
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTestingData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"

@@ -3,11 +3,11 @@
 // entries, and what the requests carry. Frames run on the engine's manual
 // clock; StepUntil only polls frames until the network answers arrived.
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameDataPatch.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "data/BuiltInGameData.h"
 #include "devserver/Codec.h"
 #include "devserver/routes/PatchRoutes.h"

@@ -1,6 +1,6 @@
-#include "app/GameDataBuiltIn.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>

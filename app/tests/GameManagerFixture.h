@@ -4,7 +4,7 @@
 // stand-ins of the subsystems not built yet.
 #pragma once
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/MultivariateTesting.h"

@@ -3,7 +3,7 @@
 // state and the game-wide services.
 #include "app/tests/GameManagerFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "battle/GameStatistics.h"
 #include "devserver/DevServer.h"

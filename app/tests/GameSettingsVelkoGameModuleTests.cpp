@@ -2,7 +2,7 @@
 // resolution scaling; and the notification module's rescheduling.
 #include "app/tests/GameManagerFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/modules/GameSettingsVelkoGameModule.h"
 #include "app/modules/NotificationVelkoGameModule.h"
 #include "framework/VelkoTime.h"

@@ -4,7 +4,7 @@
 // A/B record, and the ends of a test (logout, update conditions, disabling).
 #include "app/tests/GameManagerFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/GameRoutes.h"

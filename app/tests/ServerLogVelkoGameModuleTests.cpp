@@ -3,7 +3,7 @@
 // upload's own answer kept out of the next upload.
 #include "app/tests/GameManagerFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "devserver/DevServer.h"

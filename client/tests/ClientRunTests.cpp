@@ -3,7 +3,7 @@
 // manager's quit path. Fixed-step frames, no waiting.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTesting.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/modules/RESTVelkoGameModule.h"

@@ -10,12 +10,11 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
+#include "combat/Fwd.h"
 
 #include <memory>
 
 namespace Valdrenn {
-
-class InteractableAlly;
 
 class EscortAllyBehavior : public UnitBehavior {
 public:

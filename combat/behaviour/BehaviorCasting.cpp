@@ -2,7 +2,7 @@
 // ability's own rules: what runs when no scripted answer is installed.
 #include "combat/behaviour/BehaviorSeams.h"
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "combat/units/Unit.h"

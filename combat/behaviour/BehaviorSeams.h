@@ -16,6 +16,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Fwd.h"
+#include "abilities/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -25,11 +26,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class BaseAbilityTalentAction;
-class InteractableAlly;
-class TalentAction;
-class UnitAbility;
 
 class IBehaviorCasting {
 public:

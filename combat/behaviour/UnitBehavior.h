@@ -14,6 +14,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "ui/settings/LocalSettingsData.h"  // ManualMoveMode
+#include "abilities/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -31,10 +32,7 @@ class CapsuleCollider;
 
 namespace Valdrenn {
 
-class BehaviorState;
 class BehaviorCompletionCondition;
-class UnitAbility;
-class WeaponUnit;
 
 // States up to 999 let the behaviour run; 6 to 999 allow casting.
 enum class UnitState : std::int32_t {

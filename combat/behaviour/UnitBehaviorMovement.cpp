@@ -2,8 +2,8 @@
 // joystick steps that test the physics scene and the path-finding grid and
 // turn a blocked step into a slide along the obstacle.
 #include "abilities/UnitAbility.h"
-#include "app/settings/GameJoystickSettings.h"
-#include "app/settings/GameMovementSettings.h"
+#include "app/gamedata/settings/GameJoystickSettings.h"
+#include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"

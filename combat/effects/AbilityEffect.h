@@ -13,7 +13,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
-#include "ui/Color.h"
+#include "app/records/Color.h"
+#include "combat/Fwd.h"
 
 #include <string>
 #include <string_view>
@@ -24,8 +25,6 @@ class Sprite;
 }  // namespace engine
 
 namespace Valdrenn {
-
-class Unit;
 
 class AbilityEffect : public engine::Component {
 public:

@@ -4,13 +4,12 @@
 #pragma once
 
 #include "platform/engine/GameObject.h"
+#include "combat/Fwd.h"
 
 #include <string>
 #include <string_view>
 
 namespace Valdrenn {
-
-class AbilityEffect;
 
 namespace AbilityEffectTypes {
 

@@ -16,7 +16,7 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <fmt/format.h>
 

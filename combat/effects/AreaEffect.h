@@ -18,7 +18,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/VelkoAudioId.h"
+#include "abilities/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -34,8 +35,6 @@ class Transform;
 }  // namespace engine
 
 namespace Valdrenn {
-
-class UnitAbility;
 
 // Who an area effect may hit.
 enum class TargetHitFlags : std::int32_t { None = 0, Self = 1, Enemy = 2, Ally = 4, All = 7 };

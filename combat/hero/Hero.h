@@ -17,6 +17,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "webapi/Dto/Squad.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <map>
@@ -32,9 +33,6 @@ class VirtualCamera;
 }  // namespace engine
 
 namespace Valdrenn {
-
-class Currency;
-class ItemData;
 
 class Hero : public WeaponUnit {
 public:

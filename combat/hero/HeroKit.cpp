@@ -1,7 +1,7 @@
 // The hero's kit: its snapshot turned into per-hero copies of the design
 // data's rule objects, in a fixed order (each step sees what the earlier
 // ones gave, and the lists keep that order). Missing pieces are skipped.
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerk.h"
@@ -10,15 +10,15 @@
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "abilities/talents/ArtifactTalents.h"
-#include "abilities/talents/TalentNode.h"
+#include "abilities/records/TalentNode.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
 #include "combat/hero/Hero.h"
 #include "items/CraftManager.h"
 #include "items/ItemData.h"
-#include "items/ItemId.h"
+#include "items/records/ItemId.h"
 #include "playerdata/PlayerSaveData.h"
 
 #include <typeindex>

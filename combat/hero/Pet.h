@@ -11,6 +11,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "combat/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -22,8 +23,6 @@ class AnimancerComponent;
 }  // namespace engine
 
 namespace Valdrenn {
-
-class Hero;
 
 class Pet : public engine::Component, public IVelkoPool {
 public:

@@ -79,8 +79,6 @@ public:
     void PostStartCast();
 };
 
-class DefaultVelkoParticle;
-
 // The particle kind of area effects: placed at once.
 class AreaEffectParticle : public VelkoParticle {
 public:

@@ -7,7 +7,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/ParticleSystem.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <vector>
 

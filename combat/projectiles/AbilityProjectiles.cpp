@@ -16,7 +16,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Physics.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 namespace Valdrenn {
 

@@ -5,13 +5,12 @@
 #pragma once
 
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/VelkoAudioId.h"
+#include "combat/Fwd.h"
 
 #include <vector>
 
 namespace Valdrenn {
-
-struct ProjectileData;
 
 struct ImpactAssets {
     engine::AssetReferenceGameObjectPtr UnitHumanImpactAssetReference;

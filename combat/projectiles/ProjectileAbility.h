@@ -14,7 +14,7 @@
 #include "combat/projectiles/ProjectileData.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/VelkoAudioId.h"
 
 #include <functional>
 #include <memory>
@@ -22,8 +22,6 @@
 
 namespace Valdrenn {
 
-class AreaEffect;
-class HeroProjectile;
 struct AreaEffectData;
 
 // The spell numbers the set-ups read.

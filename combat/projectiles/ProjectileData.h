@@ -10,6 +10,7 @@
 #include "combat/units/CombatEvents.h"
 #include "combat/units/HitInfo.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -23,8 +24,6 @@ class Transform;
 }
 
 namespace Valdrenn {
-
-class UnitAbility;
 
 // What a projectile or an area effect touched: a unit, another transform
 // (scenery), or nothing. Both parts read none once their object is gone.

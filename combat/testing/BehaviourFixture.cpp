@@ -1,6 +1,6 @@
 #include "combat/testing/BehaviourFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/HitInfo.h"
 #include "platform/animation/Animancer.h"

@@ -1,10 +1,10 @@
 #include "combat/testing/CombatFixture.h"
 
 #include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "framework/VelkoEngine.h"
 #include "items/ItemData.h"

@@ -3,7 +3,7 @@
 // managers, and a unit kind that records the calls of its seams.
 //
 // The bodies live in CombatFixture.cpp, so a test unit compiles only the
-// record and manager headers it uses itself (app/GameManagerData.h for
+// record and manager headers it uses itself (app/gamedata/GameManagerData.h for
 // `configuration`, app/ObjectPoolManager.h for `pools`, ...).
 #pragma once
 

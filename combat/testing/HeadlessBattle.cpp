@@ -1,9 +1,9 @@
 #include "combat/testing/HeadlessBattle.h"
 
-#include "abilities/CharacterData.h"
+#include "abilities/records/CharacterData.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
@@ -40,7 +40,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 

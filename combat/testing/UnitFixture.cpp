@@ -1,6 +1,6 @@
 #include "combat/testing/UnitFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"

@@ -1,6 +1,6 @@
 #include "combat/testing/WeaponFixture.h"
 
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"

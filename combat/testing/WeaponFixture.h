@@ -8,7 +8,7 @@
 #include "combat/weapons/UnitWeapon.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/animation/AnimationClip.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/effects/AbilityEffect.h"
 
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/testing/UnitFixture.h"
 #include "platform/engine/assets/AssetCatalog.h"

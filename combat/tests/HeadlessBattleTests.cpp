@@ -1,9 +1,9 @@
 // A whole battle in automatic combat: zombies walk up and die, the hero is
 // hurt and regenerates, and a seeded run replays hit for hit.
 #include "abilities/UnitAbility.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "combat/hero/Hero.h"
 #include "combat/testing/HeadlessBattle.h"

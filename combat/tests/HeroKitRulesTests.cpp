@@ -5,7 +5,7 @@
 #include "abilities/itemeffects/ItemEffectKinds.h"
 #include "abilities/perks/ItemPerkKinds.h"
 #include "abilities/weapons/WeaponItemRules.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/tests/HeroKitFixture.h"
 
 namespace Valdrenn::testing::hero_kit {

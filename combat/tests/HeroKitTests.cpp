@@ -3,7 +3,7 @@
 // and the passives of the build, skin and pet.
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "abilities/weapons/WeaponAttackTalents.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "combat/tests/HeroKitFixture.h"
 
 namespace Valdrenn::testing::hero_kit {

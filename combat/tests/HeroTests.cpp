@@ -3,9 +3,9 @@
 // the level-up show and the reload sound.
 #include "abilities/UnitAbility.h"
 #include "app/GameCamera.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/tests/HeroFixture.h"
 #include "items/CurrencyKinds.h"
 #include "items/ItemData.h"
@@ -16,7 +16,7 @@
 #include "platform/media/ParticleSystem.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 #include "ui/settings/GameLocalSettings.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/units/HitInfo.h"
 
 #include "abilities/UnitAbility.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/testing/CombatFixture.h"

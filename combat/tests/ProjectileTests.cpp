@@ -3,7 +3,7 @@
 #include "platform/physics/Physics.h"
 
 #include "abilities/ItemPerkAction.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/WeaponUnit.h"

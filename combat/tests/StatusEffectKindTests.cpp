@@ -2,8 +2,8 @@
 // the hit handlers (cheat death, mark, blind on hit), the removers, and the
 // handlers and routines that exist once per effect.
 #include "abilities/runes/RuneKinds.h"
-#include "app/GameManagerData.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"

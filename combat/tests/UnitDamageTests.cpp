@@ -1,7 +1,7 @@
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/units/Unit.h"
 
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AbilityEffectTypes.h"

@@ -1,5 +1,5 @@
-#include "app/GameManagerData.h"
-#include "combat/UnitData.h"
+#include "app/gamedata/GameManagerData.h"
+#include "combat/records/UnitData.h"
 
 #include "combat/testing/CombatFixture.h"
 #include "platform/serializer/Json.h"

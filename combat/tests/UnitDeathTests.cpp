@@ -1,9 +1,9 @@
 // The mitigation chain's focus and level-difference steps, the stun, the
 // dimension immunity and the extras of the death handling.
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
-#include "app/UnitGroupRecords.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/UnitGroupRecords.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/testing/UnitFixture.h"

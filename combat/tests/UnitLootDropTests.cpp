@@ -1,7 +1,7 @@
 // The kill reward, continued: currencies fitted to the level with their coin
 // burst, conditional and empty entries, blueprints, and the deaths that pay it.
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "combat/particles/VelkoParticle.h"
 #include "combat/tests/UnitLootFixture.h"
 #include "items/Blueprint.h"

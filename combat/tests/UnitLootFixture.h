@@ -3,11 +3,11 @@
 // UnitLootFixture.cpp.
 #pragma once
 
-#include "app/AnimationCurve.h"
+#include "app/records/AnimationCurve.h"
 #include "combat/testing/UnitFixture.h"
 #include "combat/units/UnitLoot.h"
 #include "framework/DropTable.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

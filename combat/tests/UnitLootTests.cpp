@@ -2,8 +2,8 @@
 // who gets nothing, and item drops (pickups, the stage's item limit,
 // multi-item rolls).
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "combat/tests/UnitLootFixture.h"
 #include "items/Blueprint.h"
@@ -12,7 +12,7 @@
 #include "items/RandomItemDrop.h"
 #include "items/pickup/ItemDropHolder.h"
 #include "platform/media/Audio.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 namespace Valdrenn::testing::unit_loot {
 namespace {

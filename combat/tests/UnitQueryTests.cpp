@@ -1,4 +1,4 @@
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/testing/UnitFixture.h"
 #include "combat/units/CombatUnits.h"
 #include "playerdata/PlayerSaveData.h"

@@ -1,4 +1,4 @@
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/Json.h"

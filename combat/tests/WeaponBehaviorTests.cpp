@@ -1,12 +1,12 @@
 // The weapon behaviour: automatic combat's target choice and switch, the
 // state machine's guards, strafing in manual combat, the hero's wave
 // targets, and the direction marker.
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/testing/WeaponFixture.h"
 #include "platform/animation/Animancer.h"
 #include "platform/navigation/AstarPath.h"
 
-#include "app/settings/GameJoystickSettings.h"
+#include "app/gamedata/settings/GameJoystickSettings.h"
 #include "items/GameHelper.h"
 
 namespace Valdrenn::testing {

@@ -1,7 +1,7 @@
 // The weapon visual: building a gun from the equipped items' models, keeping
 // unchanged parts, clearing changed ones, the helmet rule, the fire point
 // computed once and the eject point.
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/testing/CombatFixture.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "items/ItemData.h"

@@ -8,13 +8,11 @@
 #include "combat/Fwd.h"
 #include "combat/units/HitInfo.h"
 #include "platform/engine/Event.h"
+#include "abilities/Fwd.h"
 
 namespace Valdrenn {
 
-class UnitAbility;
-class AbilityEffect;
 class VelkoProjectile;
-struct ProjectileData;
 
 class PreHitInfoEvent : public engine::Event<HitInfo&> {};
 class PostHitInfoEngineEvent : public engine::Event<HitInfo> {};

@@ -1,7 +1,7 @@
 #include "combat/units/HitInfo.h"
 
 #include "abilities/UnitAbility.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"

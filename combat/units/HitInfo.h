@@ -7,6 +7,7 @@
 #include "combat/Fwd.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -16,11 +17,6 @@
 #include <typeinfo>
 
 namespace Valdrenn {
-
-class UnitAbility;
-class AbilityEffect;
-class HeroProjectile;
-class AreaEffect;
 
 enum class DamageType : std::int32_t { Physical = 0, Fire = 1, Poison = 2, Bleed = 3 };
 

@@ -3,9 +3,9 @@
 // Design data. Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
+#include "app/records/AssetReference.h"
 #include "combat/Fwd.h"
-#include "combat/UnitIds.h"
+#include "combat/records/UnitIds.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/serializer/Describe.h"
 

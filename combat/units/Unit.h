@@ -12,22 +12,27 @@
 // throws through the frame loop. Main thread only.
 #pragma once
 
-#include "abilities/CharacterData.h"
-#include "abilities/talents/TalentValueData.h"
+#include "abilities/records/CharacterData.h"
+#include "abilities/records/TalentValueData.h"
 #include "app/IVelkoPool.h"
-#include "app/UnitGroupIds.h"
-#include "combat/ParagonStat.h"
-#include "combat/UnitAttributeType.h"
-#include "combat/UnitData.h"
+#include "app/records/UnitGroupIds.h"
+#include "combat/records/ParagonStat.h"
+#include "combat/records/UnitAttributeType.h"
+#include "combat/records/UnitData.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "combat/units/CombatEvents.h"
-#include "combat/units/UnitStatsData.h"
+#include "combat/records/UnitStatsData.h"
 #include "framework/EngineEvents.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
+#include "abilities/Fwd.h"
+#include "battle/Fwd.h"
+#include "combat/Fwd.h"
+#include "dimensions/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -53,21 +58,11 @@ class LocalAvoidanceAgent;
 
 namespace Valdrenn {
 
-class AbilityEffect;
 class EjectParticle;
 class Team;
-class UnitAbility;
 class UnitBehavior;
 class UnitWeapon;
-class PassiveTalentAction;
-class TalentAction;
-class ItemEffectAction;
-class ItemPerkAction;
 class DimensionUnitEffect;
-class DimensionParameter;
-class IUnitStatsTalent;
-class WeaponBodyItemPrefabData;
-struct GameStatistics;
 
 class Unit : public engine::Component, public IVelkoPool {
 public:

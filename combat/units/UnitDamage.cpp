@@ -3,10 +3,10 @@
 #include "platform/navigation/LocalAvoidance.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/SubsystemSeams.h"
-#include "app/UnitGroupRecords.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/UnitGroupRecords.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"

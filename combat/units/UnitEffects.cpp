@@ -1,7 +1,7 @@
 // Unit: the status-effect registry and its queries.
 #include "combat/units/Unit.h"
 
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/AbilityEffectTypes.h"

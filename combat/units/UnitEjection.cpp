@@ -1,4 +1,4 @@
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/UnitAbility.h"
 #include "app/ObjectPoolManager.h"
 #include "combat/particles/BattleParticles.h"

@@ -6,15 +6,15 @@
 #include "combat/units/UnitLoot.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
-#include "combat/UnitData.h"
+#include "combat/records/UnitData.h"
 #include "combat/particles/VelkoParticle.h"
 #include "combat/units/Unit.h"
 #include "framework/DropTable.h"
@@ -33,7 +33,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/media/ParticleSystem.h"
 #include "rewards/RewardClaimSettings.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 

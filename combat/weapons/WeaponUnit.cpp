@@ -12,7 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
 

@@ -20,6 +20,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "platform/media/Feedback.h"
+#include "combat/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -30,7 +31,6 @@
 
 namespace Valdrenn {
 
-class WeaponVisual;
 class WeaponUnitBehavior;
 
 namespace WeaponIK {

@@ -2,8 +2,8 @@
 
 #include "abilities/UnitAbility.h"
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameJoystickSettings.h"
-#include "app/settings/GameMovementSettings.h"
+#include "app/gamedata/settings/GameJoystickSettings.h"
+#include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"

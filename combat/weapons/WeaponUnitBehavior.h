@@ -17,15 +17,13 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/media/Feedback.h"
+#include "combat/Fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace Valdrenn {
-
-class InteractableAlly;
-class WeaponUnit;
 
 // The battle flow's wave types.
 namespace WaveTypes {

@@ -4,7 +4,7 @@
 #include "combat/CombatRoutineHost.h"
 #include "framework/GameObjectExtensions.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

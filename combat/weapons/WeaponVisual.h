@@ -9,12 +9,13 @@
 // manager's object so that they outlive the unit. Main thread only.
 #pragma once
 
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Physics.h"
+#include "items/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -22,8 +23,6 @@
 #include <memory>
 
 namespace Valdrenn {
-
-class ItemData;
 
 class WeaponVisual : public engine::Component {
 public:

@@ -4,7 +4,7 @@
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
 #include "combat/units/Unit.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"

@@ -14,7 +14,7 @@
 
 #include "framework/VelkoPair.h"
 #include "items/ItemData.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"

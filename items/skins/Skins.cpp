@@ -2,7 +2,7 @@
 
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/skins/SkinRig.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"

@@ -13,10 +13,11 @@
 // Main thread only.
 #pragma once
 
-#include "combat/UnitAttributeType.h"
+#include "combat/records/UnitAttributeType.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
+#include "screens/shop/Fwd.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,6 @@
 namespace Valdrenn {
 
 class SkinnedMeshRenderer;
-struct SkinData;
 
 class Skins final : public engine::CopyableComponent<Skins> {
 public:

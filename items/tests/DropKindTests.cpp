@@ -2,7 +2,7 @@
 // player's record, slot grants within their bounds.
 
 #include "abilities/ItemEffectAction.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/IDropableExtensions.h"

@@ -5,10 +5,10 @@
 
 #include "items/GameHelper.h"
 #include "items/ItemData.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "platform/engine/Debug.h"
 
 #include <memory>

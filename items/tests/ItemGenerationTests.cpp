@@ -3,7 +3,7 @@
 
 #include "items/tests/GenerationFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/Blueprint.h"
 #include "items/GameHelper.h"

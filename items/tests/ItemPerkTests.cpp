@@ -6,7 +6,7 @@
 
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerk.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/Blueprint.h"
 
 #include <gtest/gtest.h>

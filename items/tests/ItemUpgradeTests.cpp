@@ -4,7 +4,7 @@
 
 #include "items/tests/GenerationFixture.h"
 
-#include "app/AnimationCurve.h"
+#include "app/records/AnimationCurve.h"
 #include "items/Artifact.h"
 #include "playerdata/PlayerRulesHooks.h"
 

@@ -2,9 +2,9 @@
 // design-data record the item rules read.
 #pragma once
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/IRandomizer.h"
 #include "platform/engine/TestKit.h"
 

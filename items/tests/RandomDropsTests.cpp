@@ -5,7 +5,7 @@
 #include "items/RandomDrops.h"
 #include "items/tests/GenerationFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "screens/shop/SkinData.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/Artifact.h"

@@ -9,11 +9,11 @@
 #include "items/IDropableExtensions.h"
 #include "items/PetSkinDrops.h"
 #include "items/RaritiesExtensions.h"
-#include "items/XPBoostSaveData.h"
+#include "items/records/XPBoostSaveData.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "dimensions/DimensionRecords.h"
 #include "framework/JsonExtensions.h"
 #include "platform/engine/GameObject.h"

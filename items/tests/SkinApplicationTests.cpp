@@ -7,9 +7,9 @@
 #include "items/skins/Skins.h"
 
 #include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoEngine.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Random.h"

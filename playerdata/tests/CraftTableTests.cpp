@@ -5,8 +5,8 @@
 
 #include "playerdata/tests/RecordRulesFixture.h"
 
-#include "app/AnimationCurve.h"
-#include "app/GameDataRecords.h"
+#include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/Blueprint.h"
 #include "items/CraftManager.h"
 #include "items/CurrencyKinds.h"

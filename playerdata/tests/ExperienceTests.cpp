@@ -4,12 +4,12 @@
 
 #include "playerdata/tests/RecordRulesFixture.h"
 
-#include "app/AnimationCurve.h"
-#include "app/GameDataRecords.h"
+#include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
-#include "items/XPBoostSaveData.h"
+#include "items/records/XPBoostSaveData.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"

@@ -3,7 +3,7 @@
 
 #include "playerdata/tests/RecordRulesFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "playerdata/UserDataDB.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"

@@ -3,11 +3,11 @@
 // repairs after all tables are loaded.
 
 #include "framework/tests/LoggerTestSupport.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerTables.h"
-#include "progression/DateTimeRange.h"
+#include "framework/DateTimeRange.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -4,7 +4,7 @@
 #include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/ItemPerkAction.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "platform/engine/Debug.h"

@@ -4,10 +4,10 @@
 // season, chapters, friends screen, chat).
 #pragma once
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"

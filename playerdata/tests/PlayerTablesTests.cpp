@@ -4,9 +4,9 @@
 // tables, the journal across a crash, and the worker-thread save while the
 // main thread keeps changing the content.
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/JsonExtensions.h"
 #include "framework/RESTPost.h"
 #include "platform/engine/Debug.h"

@@ -3,7 +3,7 @@
 // talent and craft tables hold records set up in code, each table clean.
 #pragma once
 
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"

@@ -2,9 +2,9 @@
 // squad search and translations, with their cache, deletes and saves on
 // both save roads.
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/ArgsRecords.h"

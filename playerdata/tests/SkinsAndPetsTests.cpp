@@ -4,8 +4,8 @@
 #include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/talents/StatsUnitTalentAction.h"
-#include "app/AnimationCurve.h"
-#include "app/GameDataRecords.h"
+#include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "app/SubsystemSeams.h"

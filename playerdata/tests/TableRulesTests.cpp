@@ -2,7 +2,7 @@
 // dimension and user-data tables (stored content → repaired record), and
 // the skin level rules.
 
-#include "app/AnimationCurve.h"
+#include "app/records/AnimationCurve.h"
 #include "framework/VelkoTime.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "playerdata/PlayerDataHooks.h"

@@ -2,9 +2,9 @@
 // the retry of a failed save behind the battle driver's switch, a save
 // callback that fails, and the dev server's checks of a posted table.
 
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "framework/RESTGet.h"
 #include "framework/RESTPost.h"

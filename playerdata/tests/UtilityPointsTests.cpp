@@ -4,7 +4,7 @@
 #include "playerdata/tests/RecordRulesFixture.h"
 
 #include "abilities/talents/StatsUnitTalentAction.h"
-#include "abilities/talents/TalentNode.h"
+#include "abilities/records/TalentNode.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "framework/Seam.h"
 #include "playerdata/PlayerRuleServices.h"

@@ -9,7 +9,7 @@
 
 #include "combat/testing/HeadlessBattle.h"
 #include "items/DropKinds.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/UserDataDB.h"
 

@@ -2,7 +2,7 @@
 
 #include "rewards/tests/RewardFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/ConditionalDropable.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"

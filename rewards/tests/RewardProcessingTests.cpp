@@ -3,7 +3,7 @@
 
 #include "rewards/tests/RewardFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"

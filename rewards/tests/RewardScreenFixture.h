@@ -7,17 +7,17 @@
 // a recorder in the services fake.
 #pragma once
 
-#include "app/GameDataRecords.h"
-#include "app/AnimationCurve.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/records/AnimationCurve.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/media/Audio.h"
 #include "playerdata/PlayerRulesHooks.h"
-#include "rewards/RewardMenuScreen.h"
-#include "rewards/RewardPanelEntry.h"
-#include "rewards/RewardScreenPresenter.h"
+#include "rewards/ui/RewardMenuScreen.h"
+#include "rewards/ui/RewardPanelEntry.h"
+#include "rewards/ui/RewardScreenPresenter.h"
 #include "rewards/tests/RewardFixture.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 
 #include <algorithm>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "items/DropKinds.h"
 #include "playerdata/UserDataDB.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 
 #include <limits>
 

@@ -3,9 +3,11 @@
 // Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "items/ItemEnums.h"
+#include "app/records/AssetReference.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,9 +15,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
-class TalentAction;
 
 struct PetData {
     // The key a pet reference matches (its position in ShopUIData::PetObjects).

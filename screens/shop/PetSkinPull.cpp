@@ -5,7 +5,7 @@
 #include "screens/shop/SkinData.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerSaveData.h"
 

@@ -1,7 +1,7 @@
 #include "screens/shop/ShopIds.h"
 
 #include "app/ContentIdLookup.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 

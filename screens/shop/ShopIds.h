@@ -1,8 +1,9 @@
 // Shop references: pets and skins, resolved in the current ShopUIData.
-// The rules every reference kind follows are in app/ContentIds.h.
+// The rules every reference kind follows are in app/records/ContentIds.h.
 #pragma once
 
-#include "app/ContentIdBase.h"
+#include "app/records/ContentIdBase.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +11,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-struct PetData;
-struct SkinData;
 
 class VelkoPetId {
 public:

@@ -3,11 +3,13 @@
 // models join with the skin code. Main thread only.
 #pragma once
 
-#include "app/AssetReference.h"
-#include "combat/UnitAttributeType.h"
-#include "items/ItemEnums.h"
+#include "app/records/AssetReference.h"
+#include "combat/records/UnitAttributeType.h"
+#include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
-#include "playerdata/UserSkinData.h"
+#include "playerdata/records/UserSkinData.h"
+#include "abilities/Fwd.h"
+#include "items/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -19,9 +21,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
-class TalentAction;
 
 // Local placement of an extra model on its bone.
 struct SkinTRS {

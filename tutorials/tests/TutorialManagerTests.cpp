@@ -3,7 +3,7 @@
 // name and by class, and the tutorial list taken from the design data.
 #include "app/tests/GameManagerFixture.h"
 
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/serializer/Json.h"

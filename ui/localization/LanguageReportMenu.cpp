@@ -2,7 +2,7 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/GameObjectExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -10,7 +10,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
 #include "playerdata/RequestHelperArgs.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/menus/UIManager.h"
 

@@ -12,7 +12,7 @@
 // before they reach a label. Main thread only.
 #pragma once
 
-#include "app/VelkoLocalizationId.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"

@@ -14,14 +14,14 @@
 // Main thread only.
 #pragma once
 
-#include "app/VelkoLocalizationId.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
-#include "ui/VelkoLanguages.h"
+#include "ui/records/VelkoLanguages.h"
 
 #include <optional>
 #include <string>

@@ -8,7 +8,7 @@
 // answers GetFonts with that list. Main thread only.
 #pragma once
 
-#include "app/VelkoLocalizationId.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/serializer/Describe.h"
 

@@ -1,7 +1,7 @@
 #include "ui/localization/VelkoLocalization.h"
 
 #include "platform/engine/GameObject.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 
 #include <algorithm>
 

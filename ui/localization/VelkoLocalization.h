@@ -10,7 +10,7 @@
 // language gives no fonts. Main thread only.
 #pragma once
 
-#include "app/VelkoLocalizationId.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"

@@ -4,7 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Controls.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 #include "ui/menus/UIManager.h"
 
 #include <algorithm>

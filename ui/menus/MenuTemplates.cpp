@@ -1,6 +1,6 @@
 #include "ui/menus/MenuTemplates.h"
 
-#include "online/MainMenu.h"
+#include "online/ui/MainMenu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"

@@ -8,7 +8,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/engine/ui/RichText.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/menus/UIManager.h"
 

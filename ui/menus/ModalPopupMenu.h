@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VelkoLocalizationId.h"
+#include "app/records/VelkoLocalizationId.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"

@@ -1,6 +1,6 @@
 #include "ui/menus/UIGameScreens.h"
 
-#include "online/MainMenu.h"
+#include "online/ui/MainMenu.h"
 #include "ui/menus/GameNotificationMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"

@@ -4,7 +4,7 @@
 #include "app/GameManager.h"
 #include "framework/CoroutineExtensions.h"
 #include "framework/Logger.h"
-#include "online/MainMenu.h"
+#include "online/ui/MainMenu.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"

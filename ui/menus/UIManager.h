@@ -48,8 +48,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/UIElements.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "ui/menus/UIMenu.h"
+#include "combat/Fwd.h"
 
 namespace engine::ui {
 class TooltipController;
@@ -57,8 +58,6 @@ class TooltipController;
 
 namespace Valdrenn {
 
-class Hero;
-class Pet;
 class UIRequestLoadingOverlay;
 
 class UIManager final : public VelkoCore::MonoSingleton<UIManager> {

@@ -5,7 +5,7 @@
 
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
-#include "app/GameDataRecords.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
 #include "combat/hero/Hero.h"

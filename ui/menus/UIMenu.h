@@ -25,10 +25,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
+#include "app/Fwd.h"
 
 namespace Valdrenn {
-
-class GameCamera;
 
 class UIMenu : public engine::Component {
 public:

@@ -19,6 +19,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/settings/LocalSettingsData.h"
+#include "app/Fwd.h"
 
 #include <memory>
 #include <optional>
@@ -33,8 +34,6 @@ class Toggle;
 } // namespace engine::ui
 
 namespace Valdrenn {
-
-class GameData;
 
 enum class SettingsTabType { Game = 0, Audio = 1, Notification = 2, Controls = 3, Account = 4 };
 

@@ -18,7 +18,7 @@
 #include "platform/engine/Coroutine.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 

@@ -1,7 +1,7 @@
 #include "ui/slots/SkillAim.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoEngine.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "ui/slots/VelkoItemSlot.h"
 
-#include "app/GameDataAccessors.h"
+#include "app/gamedata/GameDataAccessors.h"
 #include "app/GameManager.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/CoroutineExtensions.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"

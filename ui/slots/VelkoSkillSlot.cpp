@@ -1,11 +1,11 @@
 #include "ui/slots/VelkoSkillSlot.h"
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 #include "framework/AddressablesExtensions.h"

@@ -15,12 +15,14 @@
 // from Unlocked and refreshes on UnlockChangeEvent. Main thread only.
 #pragma once
 
-#include "abilities/AbilityIds.h"
+#include "abilities/records/AbilityIds.h"
 #include "framework/EngineEvents.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/slots/SkillAim.h"
 #include "ui/slots/VelkoSlot.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+#include "abilities/Fwd.h"
+#include "combat/Fwd.h"
 
 #include <functional>
 #include <memory>
@@ -37,11 +39,6 @@ class Joystick;
 }
 
 namespace Valdrenn {
-
-struct UISpellInfo;
-class TalentAction;
-class Unit;
-class UnitAbility;
 
 // What a skill slot shows (a value, copied into the slot by Assign).
 struct SkillSlotSettings {

@@ -1,8 +1,8 @@
 #include "ui/tests/WidgetFixture.h"
 
-#include "app/AnimationCurve.h"
-#include "app/GameDataAccessors.h"
-#include "app/GameManagerData.h"
+#include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"

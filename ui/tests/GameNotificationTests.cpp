@@ -1,9 +1,9 @@
 #include "ui/tests/WidgetFixture.h"
 
-#include "app/GameDataAccessors.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoTime.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"

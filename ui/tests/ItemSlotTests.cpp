@@ -4,8 +4,8 @@
 #include "ui/tests/SlotFixture.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
-#include "items/ItemPrefabData.h"
+#include "app/gamedata/GameManagerData.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"

@@ -4,7 +4,7 @@
 #include "ui/tests/LocalizationFixture.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "platform/engine/ui/Controls.h"

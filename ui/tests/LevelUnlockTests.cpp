@@ -1,6 +1,6 @@
 #include "ui/tests/WidgetFixture.h"
 
-#include "app/GameDataAccessors.h"
+#include "app/gamedata/GameDataAccessors.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 

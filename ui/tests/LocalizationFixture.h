@@ -14,7 +14,7 @@
 #include "framework/tests/RESTGameHostFake.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/assets/Resources.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/localization/LocalizationTemplates.h"
 #include "ui/localization/VelkoLanguagePack.h"
 #include "ui/menus/UIGameScreens.h"

@@ -1,10 +1,10 @@
 #include "ui/tests/MenuFixture.h"
 
 #include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"

@@ -5,7 +5,7 @@
 // 1/60 s on the manual clock. The heavy set-up lives in MenuFixture.cpp.
 #pragma once
 
-#include "online/MainMenu.h"
+#include "online/ui/MainMenu.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
@@ -15,7 +15,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "platform/media/Audio.h"
 #include "platform/services/GraphicsSettings.h"
-#include "ui/MusicManager.h"
+#include "ui/audio/MusicManager.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/menus/UIGameScreens.h"
 
 namespace Valdrenn {

@@ -1,7 +1,7 @@
 #include "app/AddressablesManager.h"
-#include "app/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoEngine.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -10,8 +10,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/Audio.h"
-#include "ui/MusicManager.h"
-#include "ui/VelkoAudioId.h"
+#include "ui/audio/MusicManager.h"
+#include "ui/audio/VelkoAudioId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ui/tests/MenuFixture.h"
 
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "platform/engine/ui/RichText.h"
 
 namespace Valdrenn {

@@ -5,7 +5,7 @@
 
 #include "app/AddressableAssetHelper.h"
 #include "framework/AddressablesExtensions.h"
-#include "items/ItemEnums.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/Controls.h"

@@ -1,8 +1,8 @@
 #include "ui/tests/WidgetFixture.h"
 
-#include "app/AnimationCurve.h"
-#include "app/GameDataAccessors.h"
-#include "app/GameManagerData.h"
+#include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "app/gamedata/GameManagerData.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Effects.h"

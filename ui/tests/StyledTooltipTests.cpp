@@ -1,6 +1,6 @@
 #include "ui/tests/MenuFixture.h"
 
-#include "app/GameDataAccessors.h"
+#include "app/gamedata/GameDataAccessors.h"
 
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/ui/Layout.h"

@@ -1,10 +1,10 @@
 #include "ui/tests/WidgetFixture.h"
 
-#include "abilities/AbilityData.h"
+#include "abilities/records/AbilityData.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/UnitAbility.h"
-#include "app/GameDataAccessors.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "app/gamedata/GameManagerData.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 #include "platform/engine/ui/Joystick.h"

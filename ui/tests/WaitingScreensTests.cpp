@@ -6,7 +6,7 @@
 #include "ui/menus/GameNotificationMenu.h"
 #include "ui/menus/LoadingMenu.h"
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // an inventory when asked), the data-loaded step, and the chapter count of
 // the unlock rule. Widgets of the tests live on plain objects. Bodies in
 // WidgetFixture.cpp; a test unit includes the record headers it uses
-// (playerdata/PlayerSaveData.h for Save(), app/GameDataAccessors.h, ...).
+// (playerdata/PlayerSaveData.h for Save(), app/gamedata/GameDataAccessors.h, ...).
 #pragma once
 
 #include "ui/tests/MenuFixture.h"

@@ -1,6 +1,6 @@
 #include "ui/widgets/BoostBonusInfo.h"
 
-#include "app/GameDataAccessors.h"
+#include "app/gamedata/GameDataAccessors.h"
 #include "app/GameManager.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/DropTable.h"

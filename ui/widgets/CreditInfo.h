@@ -17,6 +17,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/UIElements.h"
+#include "playerdata/Fwd.h"
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,6 @@ class HoverTooltip;
 }
 
 namespace Valdrenn {
-
-class ICurrencySaveDataHelper;
 
 class CreditInfoEntry final : public engine::CopyableComponent<CreditInfoEntry> {
 public:

@@ -1,6 +1,6 @@
 #include "ui/widgets/GameLockButton.h"
 
-#include "app/GameDataAccessors.h"
+#include "app/gamedata/GameDataAccessors.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Effects.h"

@@ -20,8 +20,9 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/UIElements.h"
-#include "ui/LevelUnlock.h"
+#include "playerdata/LevelUnlock.h"
 #include "ui/widgets/GameNotification.h"
+#include "ui/Fwd.h"
 
 #include <optional>
 #include <string>
@@ -34,7 +35,6 @@ class Button;
 
 namespace Valdrenn {
 
-class UIMenu;
 class VelkoSlotBase;
 
 class GameLockButton final : public engine::CopyableComponent<GameLockButton> {

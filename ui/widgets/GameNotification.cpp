@@ -2,7 +2,7 @@
 #include "ui/widgets/GameNotification.h"
 
 #include "framework/VelkoTime.h"
-#include "items/ItemPrefabData.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"

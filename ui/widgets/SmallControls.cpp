@@ -1,7 +1,7 @@
 #include "ui/widgets/SmallControls.h"
 
 #include "app/GameDataManager.h"
-#include "app/GameManagerData.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "framework/AddressablesExtensions.h"
 #include "items/GameHelper.h"
@@ -14,7 +14,7 @@
 #include "platform/services/PrivacyServices.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/UserDataSaveData.h"
-#include "ui/LocalizationManager.h"
+#include "ui/localization/LocalizationManager.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
 

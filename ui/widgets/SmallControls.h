@@ -19,6 +19,7 @@
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/UIElements.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+#include "playerdata/Fwd.h"
 
 #include <any>
 #include <functional>
@@ -40,7 +41,6 @@ class UIParticle;
 namespace Valdrenn {
 
 class GameLockButton;
-struct UserDataSaveData;
 
 class XPBar final : public engine::CopyableComponent<XPBar> {
 public:

@@ -18,6 +18,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+#include "app/Fwd.h"
+#include "combat/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -26,9 +28,6 @@
 #include <string>
 
 namespace Valdrenn {
-
-class GameCamera;
-class WeaponVisual;
 
 class UIHero final : public engine::CopyableComponent<UIHero> {
 public:

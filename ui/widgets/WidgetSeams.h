@@ -9,6 +9,7 @@
 
 #include "framework/Seam.h"
 #include "platform/engine/Event.h"
+#include "items/Fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace Valdrenn {
-
-class IDropable;
 
 class IWidgetServices {
 public:

@@ -2,7 +2,7 @@
 #include "combat/effects/kinds/StatusEffectKinds.h"
 
 #include "app/SubsystemSeams.h"
-#include "app/settings/GameCombatSettings.h"
+#include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"

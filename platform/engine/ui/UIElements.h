@@ -20,21 +20,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
+#include "platform/engine/ui/Color.h"
 
 namespace engine::ui {
-
-struct Color {
-    float r = 1.0f;
-    float g = 1.0f;
-    float b = 1.0f;
-    float a = 1.0f;
-
-    static constexpr Color white() { return Color{1, 1, 1, 1}; }
-    static constexpr Color clear() { return Color{0, 0, 0, 0}; }
-    friend bool operator==(const Color&, const Color&) = default;
-    // Channel-wise a + (b - a) * t, t not clamped.
-    static Color Lerp(const Color& a, const Color& b, float t);
-};
 
 // An axis-aligned rectangle in world units (x, y: lower left corner).
 struct Rect {

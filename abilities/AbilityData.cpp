@@ -1,4 +1,0 @@
-// The type tables of the records in AbilityData.h.
-#include "abilities/AbilityData.h"
-
-VALDRENN_RECORD_TABLES(Valdrenn::VelkoCastAssetData, Valdrenn::VelkoImpactAssetData, Valdrenn::VelkoSpawnAssetData)

@@ -1,4 +1,0 @@
-// The type tables of the records in AnimationCurve.h.
-#include "app/AnimationCurve.h"
-
-VALDRENN_RECORD_TABLES(Valdrenn::Keyframe, Valdrenn::AnimationCurve)

@@ -1,4 +1,0 @@
-// The type tables of the records in AssetReference.h.
-#include "app/AssetReference.h"
-
-VALDRENN_RECORD_TABLES(Valdrenn::AssetReference)

@@ -1,0 +1,442 @@
+// The design-data kinds after the global configuration, in patch order.
+// Each is its own record type deriving from GameDataGeneric of itself; their
+// contents join with the code that reads them. The shop, talent, stage,
+// dimension and screen records rebuild their caches in OnAllDataLoaded.
+#pragma once
+
+#include "abilities/records/AbilityIds.h"
+#include "abilities/PassiveTalentAction.h"
+#include "abilities/RuneAbilityTalentAction.h"
+#include "abilities/TalentAction.h"
+#include "app/records/AnimationCurve.h"
+#include "app/GameData.h"
+#include "app/MultivariateTestingData.h"
+#include "app/records/VelkoLocalizationId.h"
+#include "battle/CollectTargetData.h"
+#include "battle/HordeData.h"
+#include "dimensions/DimensionIds.h"
+#include "dimensions/DimensionRecords.h"
+#include "dimensions/MapParameters.h"
+#include "dimensions/UserDimensionSaveData.h"
+#include "framework/DropTable.h"
+#include "framework/VelkoPair.h"
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
+#include "items/Currency.h"
+#include "items/records/ItemEnums.h"
+#include "progression/RegionData.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
+#include "social/LeaderboardTabData.h"
+#include "social/SquadInfoData.h"
+#include "app/records/Color.h"
+#include "playerdata/LevelUnlock.h"
+#include "tutorials/Fwd.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Valdrenn {
+
+// The crafting and summon chests record.
+class CraftManagerData : public GameDataGeneric<CraftManagerData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(CraftManagerData);
+
+    using BlueprintList = std::vector<std::shared_ptr<Blueprint>>;
+
+    // The blueprints by item slot.
+    BlueprintList DefaultBlueprints;
+    BlueprintList HelmetBlueprints;
+    BlueprintList BodyBlueprints;
+    BlueprintList HandleBlueprints;
+    BlueprintList BarrelBlueprints;
+    BlueprintList LoaderBlueprints;
+    BlueprintList StockBlueprints;
+    // Copies of one blueprint a player may hold, by rarity; a rarity
+    // without an entry never blocks.
+    std::map<Rarities, std::int32_t> MaxBlueprintStackByRarity;
+    // Rarity of a random blueprint pull without a table of its own.
+    std::shared_ptr<VelkoCore::DropTable<Rarities>> BlueprintDropTable;
+    // Per chest kind: the weighted pull-kind sets, the generator of each
+    // pull kind, each single kind's weight and the rarity table of item pulls.
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypes;
+    std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // Item-effect tooltip templates by the effect's registered type name:
+    // the localized text first, the plain one when that is empty; a type
+    // without a localized entry shows UnknownItemEffectDescription.
+    std::map<std::string, std::string> ItemEffectDescription;
+    std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
+    std::string UnknownItemEffectDescription = "Effect: ???";
+    // Crafting, by the blueprint's rarity (no entry: no value): item levels
+    // per extra copy (1 when absent), the base cost, extra scrap and power
+    // cores over the crafted item level, the reductions per extra copy and
+    // flat item levels added to crafted items.
+    std::map<Rarities, std::int32_t> DupeLevelMultiplier;
+    std::map<Rarities, std::vector<std::shared_ptr<Currency>>> DefaultCosts;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> ExtraScrapCostsByLevel;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> ExtraPowerCoreCostsByLevel;
+    std::map<Rarities, std::int32_t> GoldReductionByRarity;
+    std::map<Rarities, std::int32_t> ScrapReductionByRarity;
+    std::map<Rarities, std::int32_t> PowerCoreReductionByRarity;
+    std::map<Rarities, std::int32_t> IncreasedItemLevelByRarity;
+    // Scrap and power cores selling an item pays, over its item level
+    // (truncated; 0 without a curve).
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> SellRarityScrapByItemLevelCurve;
+    std::map<Rarities, std::shared_ptr<AnimationCurve>> SellRarityPowerCoreByItemLevelCurve;
+
+    // Every blueprint: the first call joins the slot lists in the order
+    // default, helmet, body, handle, barrel, loader, stock and keeps the
+    // result; later calls return the kept list (not rebuilt when the lists
+    // change within the record's life).
+    const BlueprintList& AllBlueprints() const {
+        if (!_allBlueprintsBuilt) {
+            for (const BlueprintList* list : {&DefaultBlueprints, &HelmetBlueprints, &BodyBlueprints, &HandleBlueprints,
+                                              &BarrelBlueprints, &LoaderBlueprints, &StockBlueprints})
+                _allBlueprints.insert(_allBlueprints.end(), list->begin(), list->end());
+            _allBlueprintsBuilt = true;
+        }
+        return _allBlueprints;
+    }
+    // The first blueprint of AllBlueprints() making template `itemId` in
+    // exactly `rarity`; none for item id 0.
+    std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
+
+private:
+    mutable BlueprintList _allBlueprints;
+    mutable bool _allBlueprintsBuilt = false;
+};
+BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
+                      (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
+                       LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
+                       ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
+                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
+                       GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
+                       IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
+                       SellRarityPowerCoreByItemLevelCurve))
+
+// The shop, skins and pets record.
+class ShopUIData : public GameDataGeneric<ShopUIData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(ShopUIData);
+
+    // Every skin; skin references match SkinIndex.
+    std::vector<std::shared_ptr<SkinData>> SkinObjects;
+    // Every pet, each at the position of its PetId.
+    std::vector<std::shared_ptr<PetData>> PetObjects;
+    // Copies of one skin or pet a player may pull in all.
+    std::int32_t SkinCanPullMaxDupeCount = 0;
+    std::int32_t PetCanPullMaxDupeCount = 0;
+    // Hero tokens one converted duplicate pull of a skin or a pet gives,
+    // by the skin's or pet's rarity; a rarity without an entry gives none.
+    std::map<Rarities, std::int32_t> SkinExperienceConvertByRarity;
+
+    // Rebuilds the record's run-time caches once the record is loaded (none yet).
+    void OnAllDataLoaded() override {}
+};
+BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>),
+                      (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount,
+                       SkinExperienceConvertByRarity))
+
+// The store products record.
+class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {
+public:
+};
+BOOST_DESCRIBE_STRUCT(InAppPurchaseManagerData, (GameDataGeneric<InAppPurchaseManagerData>), ())
+
+// The talents, abilities and runes record.
+class TalentTreeData : public GameDataGeneric<TalentTreeData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(TalentTreeData);
+
+    // The active abilities by unlock rule, in unlock order.
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<BaseAbilityTalentAction>>>> ActiveAbilities;
+    // The passive abilities by unlock rule, in unlock order.
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<IPassiveTalentAction>>>> PassiveAbilities;
+    // The runes each active ability can take (entries in key order).
+    std::map<VelkoActiveAbilityId, UnlockAbilities> RuneActiveAbilities;
+    // The runes each passive ability can take (entries in key order).
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> RunePassiveAbilities;
+    // Retired entries kept in the record; no rule reads them.
+    std::map<VelkoActiveAbilityId, UnlockAbilities> ArchivedRuneActiveAbilities;
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> ArchivedRunePassiveAbilities;
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<BaseAbilityTalentAction>>>>
+        ArchivedActiveAbilities;
+    std::vector<VelkoCore::VelkoPair<LevelUnlock, std::vector<std::shared_ptr<IPassiveTalentAction>>>>
+        ArchivedPassiveAbilities;
+    // The passives that stats references name.
+    std::vector<std::shared_ptr<IPassiveTalentAction>> ReferenceStatsPassives;
+    // Reference runes kept in the record; no rule reads them.
+    std::map<VelkoActiveAbilityId, UnlockAbilities> ReferenceRuneActiveAbilities;
+    std::map<VelkoPassiveAbilityId, UnlockAbilities> ReferenceRunePassiveAbilities;
+    // Text of the empty rune slot and of an empty skill slot.
+    VelkoLocalizationId EmptyRuneLocalized;
+    VelkoLocalizationId EmptySkillLocalized;
+
+    // Writes every listed unlock rule into its talent (abilities, passives,
+    // then the runes of active and of passive skills); a talent listed twice
+    // keeps the later rule. Missing lists and empty slots are skipped.
+    // Works on the manager's current record (GameDataManager::TalentTree).
+    void OnAllDataLoaded() override;
+    // The display drops of what unlocks between the levels just reached:
+    // abilities, passives, active-skill runes, passive-skill runes, each in
+    // list order, for the rules whose level lies in (min - 1, max] of
+    // `levels` (LevelUnlock) or of `paragonLevels` (ParagonLevelUnlock).
+    // A rule with number 0 and every other kind never counts. In
+    // abilities/talents/TalentTreeRules.cpp.
+    std::vector<std::shared_ptr<IDropable>> GetAbilitiesAndRunes(const std::vector<std::int32_t>& levels,
+                                                                 const std::vector<std::int32_t>& paragonLevels) const;
+};
+BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>),
+                      (ActiveAbilities, PassiveAbilities, RuneActiveAbilities, RunePassiveAbilities,
+                       ArchivedRuneActiveAbilities, ArchivedRunePassiveAbilities, ArchivedActiveAbilities,
+                       ArchivedPassiveAbilities, ReferenceStatsPassives, ReferenceRuneActiveAbilities,
+                       ReferenceRunePassiveAbilities, EmptyRuneLocalized, EmptySkillLocalized))
+
+// The utility tree record.
+class UtilityTreeData : public GameDataGeneric<UtilityTreeData> {
+public:
+};
+BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), ())
+
+// The quests and contracts record. Only what the pass and login rules read
+// so far; the quest lists join with the quest screens.
+class QuestManagerData : public GameDataGeneric<QuestManagerData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(QuestManagerData);
+
+    // Pass points per pass tier (0 counts as 1).
+    std::int32_t RequiredPassPointsPerReward = 0;
+    // One reward per login day of a month, then the fill reward.
+    std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
+    std::shared_ptr<IDropable> DailyLoginFillReward;
+};
+BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
+                      (RequiredPassPointsPerReward, DailyLoginRewards, DailyLoginFillReward))
+
+// The timed game events record.
+class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
+public:
+};
+BOOST_DESCRIBE_STRUCT(GameEventManagerData, (GameDataGeneric<GameEventManagerData>), ())
+
+// The arena record.
+class ArenaUIData : public GameDataGeneric<ArenaUIData> {
+public:
+};
+BOOST_DESCRIBE_STRUCT(ArenaUIData, (GameDataGeneric<ArenaUIData>), ())
+
+// The world-map events record.
+class WorldMapEventManagerData : public GameDataGeneric<WorldMapEventManagerData> {
+public:
+};
+BOOST_DESCRIBE_STRUCT(WorldMapEventManagerData, (GameDataGeneric<WorldMapEventManagerData>), ())
+
+// The tutorials record (reached as GameDataManager::TutorialManager()).
+class TutorialManagerData : public GameDataGeneric<TutorialManagerData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(TutorialManagerData);
+
+    // Tutorials of the hub screens, in priority order (any tutorial class).
+    std::vector<std::shared_ptr<Tutorial>> HubTutorials;
+    // Tutorials that run inside a battle.
+    std::vector<std::shared_ptr<Tutorial>> GameTutorials;
+    // Share of the arrow's smaller side added to the arrow's travel.
+    float ArrowFactor = 0.4f;
+    // Rewards granted when the summon introduction's state is repaired.
+    std::vector<std::shared_ptr<IDropable>> SummonTutorialItems;
+};
+BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>),
+                      (HubTutorials, GameTutorials, ArrowFactor, SummonTutorialItems))
+
+// The stages, regions and waves record.
+class LevelManagerData : public GameDataGeneric<LevelManagerData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(LevelManagerData);
+
+    // Lowest level of an item-level range as a share of the progress.
+    float ItemLevelMinRangeProgressionFactor = 0.2f;
+    // Distance above the progress of an item-level range, as a share of it.
+    float ItemLevelMaxRangeProgressionFactor = 0.0f;
+    // Bounds (x, y) of the upper distance.
+    glm::ivec2 ItemLevelMaxRangeProgressionCap{0, 0};
+    // Bounds (x, y) of the lower distance.
+    glm::ivec2 ItemLevelMinRangeProgressionCap{0, 0};
+    // The collect objectives; collect references match CollectId.
+    std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
+    // The hordes; horde references match HordeId.
+    std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
+    // The regions by region number.
+    std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+    // Level scaling of units that are not heroes, by stage level: health and
+    // damage factors (times the level) and armour points.
+    AnimationCurve HealthScaleNew;
+    AnimationCurve DamageScaleNew;
+    AnimationCurve ArmorScaleNew;
+    // Damage factor by the attacker's average gear level minus the target's;
+    // none (or no keys): factor 1.
+    std::optional<AnimationCurve> DealDamageLevelDiffCurve;
+    // Kill experience factor by the dead unit's level minus the hero's
+    // average gear level; none (or no keys): factor 1.
+    std::optional<AnimationCurve> ExperienceKillPenaltyCurve;
+    // What a killed enemy may drop, rolled once per kill; none: nothing.
+    std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<IDropable>>> EnemyDropTableNew;
+    // The amount range of a dropped currency by the dead unit's level, keyed
+    // by the currency's kind name ("Gold"); a kind is fitted only when both
+    // maps have its curve.
+    std::map<std::string, AnimationCurve> EnemyCurrencyCurveMin;
+    std::map<std::string, AnimationCurve> EnemyCurrencyCurveMax;
+    // The coin burst shown for a dropped currency, by kind name, and the
+    // range (x, y) of its emitted particle count.
+    std::map<std::string, AssetReference> CurrencyDropParticle;
+    std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
+    // Radius around the player's hero in which a level-up kills plain enemies.
+    float LevelUpKillRange = 0;
+
+    // Rebuilds the record's run-time caches once the record is loaded (none yet).
+    void OnAllDataLoaded() override {}
+};
+BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
+                      (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
+                       ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
+                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
+                       ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
+                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, LevelUpKillRange))
+
+// The dimensions and trials record.
+class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
+public:
+    VALDRENN_SPECIAL_MEMBERS(DimensionManagerData);
+
+    using ArtifactPointerList = std::vector<std::shared_ptr<Artifact>>;
+
+    std::vector<std::shared_ptr<DimensionBoss>> DimensionBosses;
+    std::vector<std::shared_ptr<DimensionStage>> DimensionStages;
+    // The modifier groups the generator walks.
+    std::vector<std::shared_ptr<MapParameterGroup>> MapParameterGroups;
+    // The reward sets of each difficulty.
+    std::map<Rarities, std::vector<std::shared_ptr<DimensionRewardSet>>> DimensionDifficultyRewardSets;
+    // Artifacts a dungeon drops for any item type, by dungeon stage.
+    std::map<VelkoDimensionStageId, ArtifactList> StageArtifacts;
+    // Artifacts a dungeon drops for one item type, by dungeon stage and type.
+    std::map<VelkoDimensionStageId, std::map<ItemTypes, ArtifactList>> StageArtifactsItemType;
+    // The hub hunters.
+    std::vector<std::shared_ptr<HunterData>> HunterDatas;
+    // The icon of each hunter upgrade ("Icons" group).
+    std::map<HunterUpgradeType, AssetReference> HunterUpgradeIcons;
+    // Unstable energy: the cap (a start, one more per so many account
+    // levels, more per upgrade), the seconds per regenerated unit (fewer
+    // per upgrade) and the summon cost (less per discount upgrade).
+    std::int32_t StartingUnstableEnergy = 0;
+    std::int32_t UnstableEnergyPerAccountLevel = 0;
+    std::int32_t UnstableEnergyMaxPerUpgrade = 0;
+    float UnstableEnergyInSeconds = 0.0f;
+    float UnstableEnergyRegenerationPerUpgrade = 0.0f;
+    std::int32_t UnstableEnergySummonCost = 0;
+    std::int32_t UnstableEnergyDiscountPerUpgrade = 0;
+    // Hunter shard capacity and crafting levels per upgrade.
+    std::int32_t StartShardCapacity = 0;
+    std::int32_t ShardCapacityPerUpgrade = 0;
+    std::int32_t CraftLevelPerUpgrade = 0;
+
+    // The list GetAllArtifacts built (empty until then).
+    const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
+
+    // Every artifact of the two stage tables, built when the kept list is
+    // empty and kept: first those of StageArtifactsItemType, each stamped
+    // with its stage and a list of just its item type, then those of
+    // StageArtifacts, stamped with their stage and any item type; none
+    // entries left out. The artifacts are the design records themselves
+    // (stamping writes into them); one listed in both tables keeps the
+    // second stamp and is listed twice.
+    const ArtifactPointerList& GetAllArtifacts() const {
+        if (!allArtifacts.empty()) return allArtifacts;
+        ArtifactPointerList all;
+        for (const auto& [stage, byType] : StageArtifactsItemType)
+            for (const auto& [itemType, list] : byType)
+                for (const auto& artifact : list.Artifacts) {
+                    if (!artifact) continue;
+                    artifact->ArtifactDropLocation = stage;
+                    artifact->AvailableItemItems = std::vector<ItemTypes>{itemType};
+                    all.push_back(artifact);
+                }
+        for (const auto& [stage, list] : StageArtifacts)
+            for (const auto& artifact : list.Artifacts) {
+                if (!artifact) continue;
+                artifact->AvailableItemItems.reset();
+                artifact->ArtifactDropLocation = stage;
+                all.push_back(artifact);
+            }
+        allArtifacts = std::move(all);
+        return allArtifacts;
+    }
+
+    // Rebuilds the artifact list once the record is loaded.
+    void OnAllDataLoaded() override {
+        allArtifacts.clear();
+        GetAllArtifacts();
+    }
+
+private:
+    mutable ArtifactPointerList allArtifacts;
+};
+BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
+                      (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
+                       StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons,
+                       StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,
+                       UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
+                       UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
+                       CraftLevelPerUpgrade))
+
+// The screens record: values the menu manager's screens and widgets read.
+// The leaderboard tabs and the squad tabs join with the social screens.
+class UIManagerData : public GameDataGeneric<UIManagerData> {
+public:
+    // Chat rows prefix the time of the message.
+    bool ShowChatTimestamp = false;
+    // The feature unlock rules by id.
+    std::map<std::string, LevelUnlock> LevelUnlockDict;
+    bool EnableLeaderboardsInHub = false;
+    // The tabs of the leaderboard screen and of the hub's top-three board.
+    std::vector<LeaderboardTabData> LeaderboardKeyDatas;
+    // Seconds a fetched leaderboard answer is reused.
+    std::int32_t LeaderboardCacheTime = 0;
+    // Longer names are cut to this length and followed by "..." in the hub.
+    std::int32_t LeaderboardCharacterNameLimit = 0;
+    // Seconds each top-three board shows before the next.
+    float LeaderboardTop3RotationTime = 0.0f;
+    std::map<std::int32_t, AssetReference> SquadEmblemsSprites;
+    std::map<std::int32_t, Color> SquadEmblemsColors;
+    // The tabs of the squad screen.
+    std::vector<SquadInfoData> SquadTabs;
+    // Multi-select selling needs the pass to have been unlocked once.
+    bool LockSellSelectionBehindSlayerPass = false;
+    // Animation timings of a reward entry by rarity.
+    std::map<Rarities, std::vector<float>> RewardPanelAnimationTimings;
+    std::vector<std::string> FacebookPermissions;
+
+    // Only the base's work: no run-time caches.
+    void OnAllDataLoaded() override { GameDataGeneric<UIManagerData>::OnAllDataLoaded(); }
+};
+BOOST_DESCRIBE_STRUCT(UIManagerData, (GameDataGeneric<UIManagerData>),
+                      (ShowChatTimestamp, LevelUnlockDict, EnableLeaderboardsInHub, LeaderboardKeyDatas,
+                       LeaderboardCacheTime, LeaderboardCharacterNameLimit, LeaderboardTop3RotationTime,
+                       SquadEmblemsSprites, SquadEmblemsColors, SquadTabs, LockSellSelectionBehindSlayerPass,
+                       RewardPanelAnimationTimings, FacebookPermissions))
+
+}  // namespace Valdrenn
+
+// Type tables built once: the level, dimension and tutorial kinds in
+// LevelManagerData.cpp, DimensionManagerData.cpp and TutorialManagerData.cpp,
+// the talent trees in TalentTreeRecords.cpp, the menu manager's in
+// UIManagerRecords.cpp, the others in GameDataRecords.cpp and
+// GameDataShopRecords.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)
+VALDRENN_EXTERN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData, Valdrenn::TalentTreeData, Valdrenn::UtilityTreeData, Valdrenn::QuestManagerData, Valdrenn::GameEventManagerData, Valdrenn::ArenaUIData, Valdrenn::WorldMapEventManagerData, Valdrenn::TutorialManagerData, Valdrenn::LevelManagerData, Valdrenn::DimensionManagerData, Valdrenn::UIManagerData)

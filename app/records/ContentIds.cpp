@@ -1,0 +1,9 @@
+#include "app/records/ContentIds.h"
+
+namespace Valdrenn {
+
+std::int32_t ContentIdTextHash(const std::string& text) {
+    return text.empty() ? 0 : engine::serializer::Hash(text);
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,4 @@
+// The type tables of the records in VelkoMTVariableWrapper.h.
+#include "app/records/VelkoMTVariableWrapper.h"
+
+VALDRENN_RECORD_TABLES(VelkoCore::VelkoMTVariableWrapper)

@@ -1,0 +1,4 @@
+// The type tables of the records in DateTimeRange.h.
+#include "framework/DateTimeRange.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::DateTimeRange)
