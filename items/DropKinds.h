@@ -60,6 +60,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(XpDrop, (IDropable), (Amount, Type))
 
@@ -75,6 +79,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(RestedXpDrop, (IDropable), (Amount, Type))
 
@@ -91,6 +98,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(HeroXpDrop, (IDropable), (TargetSkin, Amount, Type))
 
@@ -105,6 +115,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(PassXpDrop, (IDropable), (Amount, Type))
 
@@ -119,6 +132,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(InventorySlotDrop, (IDropable), (Amount))
 
@@ -131,6 +148,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(StorageSlotDrop, (IDropable), (Amount))
 
@@ -153,6 +174,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(SubscriptionCardDrop, (IDropable), (SubscriptionId, SubscriptionCardType, ProductResetTime))
 
@@ -164,6 +188,9 @@ public:
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(AdvanceChapterDrop, (IDropable), ())
 
@@ -175,6 +202,9 @@ public:
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(AdvanceRegionDrop, (IDropable), ())
 
@@ -193,6 +223,9 @@ public:
     std::string Name() override { return ColorName.empty() ? std::string("?") : ColorName; }
     std::int32_t SortOrder() override { return SortOrderValue; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(ChatColorDrop, (IDropable), (ColorName, IconAsset, IconColorValue, ObjectColorValue, SortOrderValue))
 
@@ -204,11 +237,19 @@ public:
     AssetReference IconAssetReference() override;
     std::string Name() override;
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(MysteryReward, (IDropable), (CustomToolTipTitleText, CustomToolTipDescriptionText))
 
 // The empty outcome of weighted tables; removed before granting.
-class NullDrop : public IDropable {};
+class NullDrop : public IDropable {
+public:
+    // The claim road (items/IDropable.h): expands to nothing, grants nothing.
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+};
 BOOST_DESCRIBE_STRUCT(NullDrop, (IDropable), ())
 
 class XpBoostDrop : public IDropable {
@@ -223,6 +264,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(XpBoostDrop, (IDropable), (XpBoostId))
 
@@ -239,6 +284,10 @@ public:
     // The dimension record's icon of the upgrade; none when absent.
     AssetReference IconAssetReference() override;
     std::string Name() override { return "Hunter Upgrade"; }
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(HunterUpgradeDrop, (IDropable), (HunterId, UpgradeType))
 
@@ -255,6 +304,9 @@ public:
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
     std::string ToString();
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(BlueprintDrop, (IDropable), (BlueprintId))
 
@@ -268,6 +320,10 @@ public:
     // "<color=#17fc03>All</color> Items", or the listed item types when the
     // artifact limits them to fewer or more than all six.
     std::string ApplicabilityText() const;
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(ArtifactDrop, (IDropable), (ArtifactId))
 

@@ -195,6 +195,12 @@ private:
     std::vector<std::shared_ptr<ItemPerk>> _cachedItemPerks;
     // Roll value of each cached perk, in the same order.
     std::vector<float> _cachedPerkRolls;
+
+public:
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    std::int32_t InventorySlots() override;
+    bool IsItemKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
                       (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,
