@@ -49,6 +49,8 @@ public:
 // not connected; the default drops every message.
 class IGameHub {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "online services (the real-time hub)";
     using GameSyncCallback = std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&)>;
     virtual ~IGameHub() = default;
     // The hub's module for the default module list; default none (left out).
@@ -98,6 +100,8 @@ public:
 // The player's squad (PlayerSaveData.GetSquad and the squad screens).
 class ISquadService {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the social screens (squads)";
     struct SquadInfo {
         bool HasSquadInfo = false;       // the record has squad_info
         std::optional<int> Progression;  // squad_info.squad_data.Progression, none without squad_data
@@ -115,6 +119,8 @@ public:
 // Adverts (AdvertisingVelkoGameModule and its mediation).
 class IAdvertising {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "online services (adverts)";
     virtual ~IAdvertising() = default;
     // The advertising module for the default module list; default none.
     virtual std::unique_ptr<VelkoGameModuleBase> CreateModule();
@@ -136,6 +142,8 @@ public:
 // The player's dimension table (PlayerSaveData's dimension helper).
 class IDimensionSaveTable {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "dimensions";
     virtual ~IDimensionSaveTable() = default;
     // The player's current dimension save record (the table's record read
     // from its cache); default none.

@@ -30,6 +30,8 @@ struct UISpellInfo;
 
 class IUnitBattleContext {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the battle flow (the stage driver and the battle HUD)";
     virtual ~IUnitBattleContext() = default;
     // The loaded map's transform, under which claimed units are put; default none.
     virtual engine::Transform* MapTransform() { return nullptr; }

@@ -2,6 +2,7 @@
 // and the gear level.
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "abilities/AbilityIds.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
@@ -121,6 +122,8 @@ float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedIt
     // The battle hero's dimension boosts.
     if (const auto& dimension = PlayerRulesHooks::Current().HeroDimensionBoost) {
         total += dimension(kind);
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::HeroDimensionBoost", "the battle flow (the battle hero)");
     }
     // The player's own passives, skin and pet, also for a previewed set.
     if (const std::shared_ptr<UserDataSaveData> user = UserRecord()) {
@@ -173,10 +176,14 @@ float PlayerSaveData::GetTotalSquadBonus() const
     std::optional<std::int32_t> season;
     if (const auto& active = PlayerDataHooks::Current().ActivePassSeason) {
         season = active();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::ActivePassSeason", "the quests and the season pass");
     }
     std::vector<std::string> online;
     if (const auto& players = PlayerRulesHooks::Current().PlayersOnline) {
         online = players();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::PlayersOnline", "online services (the hub)");
     }
     auto bonus = [&](bool unlocked, std::int32_t memberSeason, const std::optional<std::string>& name) {
         const bool golden = unlocked && season && memberSeason == *season;
@@ -206,6 +213,8 @@ float PlayerSaveData::GetTotalSquadBonus() const
     std::optional<std::string> name;
     if (const auto& own = PlayerRulesHooks::Current().PlayerName) {
         name = own();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::PlayerName", "online services (sign-in)");
     }
     return bonus(user->SlayerPassUnlocked || user->SlayerPassUnlockedAnyTime, user->SlayerPassSeason, name);
 }
@@ -274,5 +283,11 @@ std::int32_t PlayerSaveData::GetGearLevel(const EquippedMap* current)
     // Truncated toward zero.
     return count == 0 ? 1 : static_cast<std::int32_t>(sum / count);
 }
+
+}  // namespace Valdrenn
+
+namespace Valdrenn {
+
+void CalculateAverageItemLevelOf(UserDataSaveData& record) { PlayerSaveData::Instance().CalculateAverageItemLevel(&record); }
 
 }  // namespace Valdrenn

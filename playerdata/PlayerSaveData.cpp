@@ -1,5 +1,6 @@
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
@@ -148,6 +149,8 @@ void PlayerSaveData::UserDataUpdated(UserDataDB& table)
     }
     if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
         update();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
     }
 }
 
@@ -155,6 +158,8 @@ void PlayerSaveData::UserDataSaved()
 {
     if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
         update();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
     }
 }
 

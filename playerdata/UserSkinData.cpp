@@ -1,6 +1,7 @@
 // The type tables of the records in UserSkinData.h, and the skin levels.
 #include "playerdata/UserSkinData.h"
 
+#include "framework/Seam.h"
 #include "app/AnimationCurve.h"
 #include "playerdata/PlayerDataHooks.h"
 
@@ -13,7 +14,11 @@ namespace {
 std::shared_ptr<const AnimationCurve> SkinCurve()
 {
     const auto& curve = PlayerDataHooks::Current().SkinExperienceCurve;
-    return curve ? curve() : nullptr;
+    if (!curve) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::SkinExperienceCurve", "the shop screens (the skin design)");
+        return nullptr;
+    }
+    return curve();
 }
 
 bool IsColour(UnitAttributeType attribute)
