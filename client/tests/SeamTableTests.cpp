@@ -2,6 +2,7 @@
 // interface is installed by the client or names the subsystem its defaults
 // wait for (or the game rules its defaults are); a waiting slot says once
 // that its subsystem is not built.
+#include "abilities/AbilitySeams.h"
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
