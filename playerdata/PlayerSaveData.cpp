@@ -133,7 +133,10 @@ void PlayerSaveData::TryFetchCurrencyOf(std::type_index kind, const std::functio
             rewardClaimAction();
         }
     };
-    if (const auto& claim = PlayerDataHooks::Current().ClaimReward) {
+    // The claim road grants into the live player data; another instance (a
+    // preview, a test's own object) takes the amount directly.
+    const auto& claim = PlayerDataHooks::Current().ClaimReward;
+    if (claim && InstanceSlot().get() == this) {
         claim(drop, claimed, inventoryFullAction);
         return;
     }
