@@ -10,6 +10,7 @@
 #include "framework/Seam.h"
 #include "webapi/Websocket/WSRecords.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
 
 #include <functional>
 #include <memory>
@@ -95,6 +96,14 @@ public:
     virtual bool NotificationEnabled(const std::string& flag) { return (void)flag, true; }
     // SettingsMenu.LoadSettings, then ApplyFromOtherSettings(loaded, forced).
     virtual void LoadAndApplyStored() {}
+    // The setting EnableHudEffect (default true), and its changes until the
+    // handle goes (the default never raises them: an empty handle).
+    virtual bool HudEffectEnabled() { return true; }
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
+    {
+        (void)listener;
+        return {};
+    }
 };
 
 // The player's squad (PlayerSaveData.GetSquad and the squad screens).

@@ -75,15 +75,10 @@ public:
     // Tells the quests of a kill of `unitGuid` with the weapon kinds
     // `weaponFlags` (a KillQuest, not saved); default nothing.
     virtual void SendKillQuest(const std::string& unitGuid, std::int32_t weaponFlags) { (void)unitGuid, (void)weaponFlags; }
-    // The local setting EnableHudEffect; default true.
-    virtual bool HudEffectEnabled() { return true; }
-    // Listens to changes of EnableHudEffect until the handle goes; the
-    // default never raises it (an empty handle).
-    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
-    {
-        (void)listener;
-        return {};
-    }
+    // The local setting EnableHudEffect and its changes until the handle
+    // goes; the defaults read the local settings (CombatSeams.cpp).
+    virtual bool HudEffectEnabled();
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener);
 
     // ---- what casting reads of the stage driver and the battle screen ----
     // The loaded map's combat has started (LevelManager.CombatStarted);

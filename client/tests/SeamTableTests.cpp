@@ -137,6 +137,10 @@ TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuiltAndRefusesItsCa
                   "IWidgetServices::ClaimOfflineReward: the offline reward's claim is not built"),
         1);
 
+    // A unit's HUD-effect setting is the local settings' (none installed
+    // here: their default).
+    EXPECT_EQ(Subsystem<IUnitBattleContext>().HudEffectEnabled(), Subsystem<ILocalSettings>().HudEffectEnabled());
+
     // Sound pausing reaches the engine's audio listener.
     Subsystem<IPlayerRuleServices>().SetSoundPaused(true);
     EXPECT_TRUE(engine::AudioListener::pause());
