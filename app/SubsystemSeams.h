@@ -12,6 +12,7 @@
 #include "platform/engine/Coroutine.h"
 #include "app/Fwd.h"
 #include "dimensions/Fwd.h"
+#include "platform/engine/Event.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ public:
 // not connected; the default drops every message.
 class IGameHub {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "online services (the real-time hub)";
     using GameSyncCallback = std::function<void(const HalvaneWebAPIShared::Websocket::WSGameSync&)>;
     virtual ~IGameHub() = default;
     // The hub's module for the default module list; default none (left out).
@@ -92,11 +95,21 @@ public:
     virtual bool NotificationEnabled(const std::string& flag) { return (void)flag, true; }
     // SettingsMenu.LoadSettings, then ApplyFromOtherSettings(loaded, forced).
     virtual void LoadAndApplyStored() {}
+    // The setting EnableHudEffect (default true), and its changes until the
+    // handle goes (the default never raises them: an empty handle).
+    virtual bool HudEffectEnabled() { return true; }
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
+    {
+        (void)listener;
+        return {};
+    }
 };
 
 // The player's squad (PlayerSaveData.GetSquad and the squad screens).
 class ISquadService {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the social screens (squads)";
     struct SquadInfo {
         bool HasSquadInfo = false;       // the record has squad_info
         std::optional<int> Progression;  // squad_info.squad_data.Progression, none without squad_data
@@ -114,6 +127,8 @@ public:
 // Adverts (AdvertisingVelkoGameModule and its mediation).
 class IAdvertising {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "online services (adverts)";
     virtual ~IAdvertising() = default;
     // The advertising module for the default module list; default none.
     virtual std::unique_ptr<VelkoGameModuleBase> CreateModule();
@@ -135,6 +150,8 @@ public:
 // The player's dimension table (PlayerSaveData's dimension helper).
 class IDimensionSaveTable {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "dimensions";
     virtual ~IDimensionSaveTable() = default;
     // The player's current dimension save record (the table's record read
     // from its cache); default none.

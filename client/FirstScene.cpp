@@ -167,8 +167,6 @@ void RegisterFirstScene(const GameServerAddress& server)
     // Weapon attacks read their owner's item effects and perks.
     static OwnedItemWeaponRules weaponItemRules;
     VelkoCore::Seam<IWeaponItemRules>::Install(&weaponItemRules);
-    // Prices take the player's owned cost-reduction utility talents off.
-    PlayerRulesHooks::Current().UtilityCostReduction = &OwnedUtilityCostReduction;
     // The reward screen shows the claim road's grants; levels reached are
     // rewarded through its level-up queue.
     static RewardScreenPresenter rewardScreen;
@@ -177,12 +175,6 @@ void RegisterFirstScene(const GameServerAddress& server)
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));
     };
-    // Regenerated currencies reach the player through the reward claim.
-    PlayerDataHooks::Current().ClaimReward
-        = [](std::shared_ptr<IDropable> drop, std::function<void()> claimed, std::function<void()> inventoryFull) {
-              RewardMenu::TryClaimReward(RewardClaimSettings::Silent(), RewardMenu::DropList{std::move(drop)},
-                  std::move(claimed), std::move(inventoryFull));
-          };
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();

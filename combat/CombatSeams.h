@@ -24,6 +24,8 @@ namespace Valdrenn {
 
 class IUnitBattleContext {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the battle flow (the stage driver and the battle HUD)";
     virtual ~IUnitBattleContext() = default;
     // The loaded map's transform, under which claimed units are put; default none.
     virtual engine::Transform* MapTransform() { return nullptr; }
@@ -67,15 +69,10 @@ public:
     // Tells the quests of a kill of `unitGuid` with the weapon kinds
     // `weaponFlags` (a KillQuest, not saved); default nothing.
     virtual void SendKillQuest(const std::string& unitGuid, std::int32_t weaponFlags) { (void)unitGuid, (void)weaponFlags; }
-    // The local setting EnableHudEffect; default true.
-    virtual bool HudEffectEnabled() { return true; }
-    // Listens to changes of EnableHudEffect until the handle goes; the
-    // default never raises it (an empty handle).
-    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener)
-    {
-        (void)listener;
-        return {};
-    }
+    // The local setting EnableHudEffect and its changes until the handle
+    // goes; the defaults read the local settings (CombatSeams.cpp).
+    virtual bool HudEffectEnabled();
+    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener);
 
     // ---- what casting reads of the stage driver and the battle screen ----
     // The loaded map's combat has started (LevelManager.CombatStarted);

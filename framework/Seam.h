@@ -12,9 +12,17 @@
 // Install (and ScopedSeam) on the main thread, at start-up or in a test,
 // while no other thread reads the seam; Get may then be called from any
 // thread. The installed object must outlive its installation.
+//
+// A slot whose subsystem is not built yet answers its refusal or documented
+// "absent" and says so once per process through SeamNotBuilt.
 #pragma once
 
 namespace VelkoCore {
+
+// Logs "<slot>: <subsystem> is not built" the first time `slot` (written
+// "<interface>::<slot>") is reached in this process; later calls are free.
+// `slot` and `subsystem` are string literals. Main thread only.
+void SeamNotBuilt(const char* slot, const char* subsystem);
 
 template <class I>
 class Seam {

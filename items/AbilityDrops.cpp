@@ -4,6 +4,7 @@
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
 #include "items/IDropableExtensions.h"
+#include "playerdata/DropKindGrants.h"
 
 namespace Valdrenn {
 
@@ -122,5 +123,11 @@ namespace Valdrenn {
 VALDRENN_REGISTER_TYPE(ActiveAbilityDrop, IDropable);
 VALDRENN_REGISTER_TYPE(PassiveAbilityDrop, IDropable);
 VALDRENN_REGISTER_TYPE(AbilityRuneDrop, IDropable);
+
+
+// Display entries: nothing to grant.
+DropGrantResult ActiveAbilityDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
+DropGrantResult PassiveAbilityDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
+DropGrantResult AbilityRuneDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
 
 }  // namespace Valdrenn

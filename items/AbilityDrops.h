@@ -28,6 +28,9 @@ public:
     // The ability's icon and tint; none and white when it does not resolve.
     AssetReference IconAssetReference() override;
     Color IconColor() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(ActiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<ActiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -42,6 +45,9 @@ public:
     std::string GetRuntimeTooltipLeft() override;
     AssetReference IconAssetReference() override;
     Color IconColor() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(PassiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<PassiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -58,6 +64,9 @@ public:
     std::string GetRuntimeTooltipLeft() override;
     AssetReference IconAssetReference() override;
     Color IconColor() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(AbilityRuneDrop, (IDropable), (runeId))
 inline void DescribeMarks(engine::serializer::Marks<AbilityRuneDrop>& m) { m["runeId"].JsonProperty("rune"); }

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include "items/DropKinds.h"
+#include "playerdata/PlayerSaveData.h"
+#include "rewards/DropClaim.h"
 
 namespace Valdrenn {
 
@@ -115,6 +118,23 @@ std::vector<std::shared_ptr<Currency>> Artifact::GetApplyCost(const ItemData& it
         }
     }
     return merged;
+}
+
+
+void Artifact::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    // Granted as the drop of its id; an artifact already held drops out.
+    if (PlayerSaveData::Instance().CanObtainArtifact(this)) {
+        auto drop = std::make_shared<ArtifactDrop>();
+        drop->ArtifactId = VelkoArtifactId(ArtifactId);
+        expansion.Output.push_back(std::move(drop));
+    }
+}
+
+void Artifact::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    claim.Save.AddArtifact(this);
 }
 
 }  // namespace Valdrenn

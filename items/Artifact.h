@@ -77,6 +77,10 @@ public:
     std::string Name() override { return GetArtifactName(true, true); }
     std::int32_t SortOrder() override { return 4; }
     std::string GetRuntimeTooltipLeft() override { return "Recipe to apply an artifact on an item."; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(Artifact, (IDropable),
                       (ArtifactId, ArtifactName, DropWeight, ArtifactDescription, ArtifactCosts, ArtifactDropLocation,

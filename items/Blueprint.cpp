@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "rewards/DropClaim.h"
 
 namespace Valdrenn {
 
@@ -188,6 +189,13 @@ std::string Blueprint::Name()
 std::string Blueprint::GetRuntimeTooltipLeft()
 {
     return "~" + Name() + "\n`" + "Visit the Craft tab in order to craft";
+}
+
+
+void Blueprint::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    claim.Save.CraftAddBlueprint(this);
 }
 
 }  // namespace Valdrenn

@@ -70,6 +70,10 @@ public:
 
 private:
     mutable std::shared_ptr<ItemPrefabData> _prefab;
+
+public:
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable),
                       (InternalBlueprintId, ItemId, Rarity, DropWeight, ItemEffectAction, OverrideGuaranteedSubStats,

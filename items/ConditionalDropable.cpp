@@ -4,6 +4,7 @@
 #include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
+#include "rewards/DropClaim.h"
 
 namespace Valdrenn {
 
@@ -117,5 +118,15 @@ namespace Valdrenn {
 
 // Registrations of the types declared in the header, made once at start-up.
 VALDRENN_REGISTER_TYPE(ConditionalDropable, IDropable);
+
+
+void ConditionalDropable::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    if (CheckCondition() && DropObjectReference) {
+        IDropable::DropList granted = claim.ClaimNested(DropObjectReference);
+        claim.Result.insert(claim.Result.end(), granted.begin(), granted.end());
+    }
+}
 
 }  // namespace Valdrenn

@@ -47,6 +47,9 @@ public:
     Color IconColor() override;
     Color ObjectColor() override;
     std::int32_t SortOrder() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(ConditionalDropable, (IDropable), (ConditionType, OperatorType, ConditionValue, DropObjectReference))
 

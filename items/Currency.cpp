@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include "playerdata/CurrencySaveDataHelper.h"
+#include "playerdata/DropKindGrants.h"
+#include "rewards/DropClaim.h"
+#include "rewards/RewardClaimSettings.h"
 
 namespace Valdrenn {
 
@@ -250,6 +254,37 @@ bool CurrencyEquals(const Currency* a, const Currency* b)
         return a == b;
     }
     return a->Equals(*b);
+}
+
+
+// ------------------------------------------------------------- claim road
+
+void Currency::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    // An amount already rolled (shown at a kill, reported to the quests) is
+    // the amount granted, not rolled again on the copy.
+    std::shared_ptr<Currency> copy = Rolled() ? FixedAtItsAmount(*this) : Clone();
+    if (!copy) {
+        return;
+    }
+    if (copy->Type == DropType::MinMax || copy->Type == DropType::MinMaxCurrentStageLevel) {
+        copy->GetValue(&VelkoCore::SeedRandom::Default());
+        copy->Type = DropType::Fixed;
+    }
+    copy->MinMaxValue = {0, 0};
+    if (copy->Value != 0) {
+        expansion.Output.push_back(std::move(copy));
+    }
+}
+
+DropGrantResult Currency::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
+{
+    ICurrencySaveDataHelper* accessor = save.GetCurrency(*this);
+    if (accessor == nullptr) {
+        return DropGrantResult::NotHandled;  // pet and skin tokens, real money
+    }
+    accessor->Add(GetValue(&settings.Source()));
+    return DropGrantResult::Granted;
 }
 
 }  // namespace Valdrenn

@@ -103,6 +103,12 @@ private:
     };
     TransientFlag _rolled;
     std::int32_t RollRange(VelkoCore::IRandomizer* randomizer);
+
+public:
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+    std::type_index DrawKind() override { return typeid(Currency); }
 };
 BOOST_DESCRIBE_STRUCT(Currency, (IDropable), (Value, MinMaxValue, Type, RollDropTable, CustomTag))
 

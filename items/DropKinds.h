@@ -58,6 +58,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(XpDrop, (IDropable), (Amount, Type))
 
@@ -73,6 +77,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(RestedXpDrop, (IDropable), (Amount, Type))
 
@@ -89,6 +96,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(HeroXpDrop, (IDropable), (TargetSkin, Amount, Type))
 
@@ -103,6 +113,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(PassXpDrop, (IDropable), (Amount, Type))
 
@@ -117,6 +130,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(InventorySlotDrop, (IDropable), (Amount))
 
@@ -129,6 +146,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(StorageSlotDrop, (IDropable), (Amount))
 
@@ -151,6 +172,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(SubscriptionCardDrop, (IDropable), (SubscriptionId, SubscriptionCardType, ProductResetTime))
 
@@ -162,6 +186,9 @@ public:
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(AdvanceChapterDrop, (IDropable), ())
 
@@ -173,6 +200,9 @@ public:
     std::string Name() override { return Title; }
     std::int32_t SortOrder() override { return 3; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(AdvanceRegionDrop, (IDropable), ())
 
@@ -191,6 +221,9 @@ public:
     std::string Name() override { return ColorName.empty() ? std::string("?") : ColorName; }
     std::int32_t SortOrder() override { return SortOrderValue; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(ChatColorDrop, (IDropable), (ColorName, IconAsset, IconColorValue, ObjectColorValue, SortOrderValue))
 
@@ -202,11 +235,19 @@ public:
     AssetReference IconAssetReference() override;
     std::string Name() override;
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(MysteryReward, (IDropable), (CustomToolTipTitleText, CustomToolTipDescriptionText))
 
 // The empty outcome of weighted tables; removed before granting.
-class NullDrop : public IDropable {};
+class NullDrop : public IDropable {
+public:
+    // The claim road (items/IDropable.h): expands to nothing, grants nothing.
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+};
 BOOST_DESCRIBE_STRUCT(NullDrop, (IDropable), ())
 
 class XpBoostDrop : public IDropable {
@@ -221,6 +262,10 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(XpBoostDrop, (IDropable), (XpBoostId))
 
@@ -237,6 +282,10 @@ public:
     // The dimension record's icon of the upgrade; none when absent.
     AssetReference IconAssetReference() override;
     std::string Name() override { return "Hunter Upgrade"; }
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(HunterUpgradeDrop, (IDropable), (HunterId, UpgradeType))
 
@@ -259,6 +308,9 @@ public:
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
     std::string ToString();
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(BlueprintDrop, (IDropable), (BlueprintId))
 
@@ -272,6 +324,10 @@ public:
     // "<color=#17fc03>All</color> Items", or the listed item types when the
     // artifact limits them to fewer or more than all six.
     std::string ApplicabilityText() const;
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(ArtifactDrop, (IDropable), (ArtifactId))
 

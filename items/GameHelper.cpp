@@ -342,13 +342,7 @@ std::int32_t GameHelper::GetXpRequirement(std::int32_t targetLevel)
 
 std::int32_t GameHelper::SlotsOf(IDropable* drop)
 {
-    if (dynamic_cast<ItemData*>(drop) || dynamic_cast<RandomItemDrop*>(drop)) {
-        return 1;
-    }
-    if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(drop)) {
-        return multi->DropCount();
-    }
-    return 0;
+    return drop != nullptr ? drop->InventorySlots() : 0;
 }
 
 namespace {

@@ -1,4 +1,36 @@
-// The type tables of the records in IDropable.h.
+// The type tables of the records in IDropable.h, and the claim road's
+// defaults shared by every kind.
 #include "items/IDropable.h"
 
+#include "playerdata/DropKindGrants.h"
+#include "rewards/DropClaim.h"
+
 VALDRENN_RECORD_TABLES(Valdrenn::IDropable)
+
+namespace Valdrenn {
+
+void IDropable::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self)
+{
+    expansion.Output.push_back(self);
+}
+
+void IDropable::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    GrantTo(claim.Save, claim.Settings);
+}
+
+DropGrantResult IDropable::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
+{
+    (void)save, (void)settings;
+    return DropGrantResult::NotHandled;
+}
+
+std::shared_ptr<IDropable> IDropable::PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+    const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn)
+{
+    (void)source, (void)settings, (void)itemRarities, (void)drawn;
+    return nullptr;
+}
+
+}  // namespace Valdrenn

@@ -6,6 +6,11 @@
 //
 // The display members are not const: some kinds fix a rolled amount the
 // first time they are shown (a ranged event point's name).
+//
+// Each kind answers for itself on the claim road: how it expands when a
+// grant is processed, how it is claimed, and the one player operation it
+// grants. A new kind overrides what it needs in its own file; nothing else
+// names it.
 #pragma once
 
 #include "app/records/AssetReference.h"
@@ -13,12 +18,32 @@
 #include "app/records/Color.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <typeindex>
+#include <vector>
+
+namespace VelkoCore {
+class IRandomizer;
+template <class T>
+class DropTable;
+}  // namespace VelkoCore
 
 namespace Valdrenn {
 
+class PlayerSaveData;
+struct DropClaim;
+struct DropExpansion;
+struct RewardClaimSettings;
+enum class DropGrantResult;
+enum class Rarities : std::int32_t;
+
 class IDropable {
 public:
+    using DropList = std::vector<std::shared_ptr<IDropable>>;
+    using RarityTable = std::shared_ptr<VelkoCore::DropTable<Rarities>>;
+
     virtual ~IDropable() = default;
 
     // Icon of reward and inventory slots; none by default.
@@ -33,6 +58,36 @@ public:
     // body style ("~" + title + "\n`" + body).
     virtual std::string GetRuntimeTooltipLeft() { return {}; }
     virtual std::string GetRuntimeTooltipRight() { return {}; }
+
+    // ---- the claim road (rewards/DropClaim.h holds the contexts) ----
+    // Appends what this drop becomes when a grant is processed (a generator
+    // rolls, a currency is fixed at its amount, an artifact already owned
+    // drops out). `self` is the shared handle of this object. Default: the
+    // drop itself.
+    virtual void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self);
+    // Claims one concrete drop: appends what is shown in its place to the
+    // claim's result and grants it. Default: shown as it is, granted
+    // through GrantTo.
+    virtual void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self);
+    // The kind's one player operation (see playerdata/DropKindGrants.h for
+    // the results). Default: not a kind with an operation of its own.
+    virtual DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings);
+    // What a summon chest's pull of this generator draws (`drawn`: the
+    // chest's drops so far); default none: not a chest generator.
+    virtual std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn);
+    // Inventory slots the drop takes when granted (its largest roll for a
+    // generator of several items); default none.
+    virtual std::int32_t InventorySlots() { return 0; }
+    // An item, or a generator of items: mailed whole when the inventory is
+    // short; default no.
+    virtual bool IsItemKind() { return false; }
+    // The rarity by which a duplicate pull converts into hero experience
+    // (skins and pets); none by default.
+    virtual std::optional<Rarities> HeroConvertRarity() { return std::nullopt; }
+    // The kind the reward screen draws this drop as: its own type, or a
+    // family's shared one (every currency draws as a currency).
+    virtual std::type_index DrawKind() { return typeid(*this); }
 };
 BOOST_DESCRIBE_STRUCT(IDropable, (), ())
 

@@ -35,6 +35,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "playerdata/PlayerSaveData.h"
+#include "rewards/DropClaim.h"
+#include "rewards/RewardMenu.h"
 
 namespace Valdrenn {
 
@@ -689,5 +692,30 @@ VALDRENN_REGISTER_TYPE(ItemData, IDropable);
 // The stored sub-stat form must be in the converter list before any item is
 // written or read.
 [[maybe_unused]] const bool ValdrennItemStatConverters = (RegisterItemStatConverters(), true);
+
+
+// ------------------------------------------------------------- claim road
+
+void ItemData::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    if (claim.SellsOnReceipt(*this)) {
+        claim.Sold = true;
+        claim.Result = RewardMenu::GetAutoSellRewards({std::static_pointer_cast<ItemData>(self)}, !claim.Settings.SkipClaimReward);
+        if (claim.Settings.GameOverReward || claim.Settings.BonusReward) {
+            for (const std::shared_ptr<IDropable>& currency : claim.Result) {
+                claim.Visualize(currency);
+            }
+        }
+        return;
+    }
+    claim.Result.push_back(self);
+    if (!claim.Save.InventoryAddItem(*this)) {
+        // The bag refused it (full): it goes to the mailbox instead of being
+        // lost.
+        claim.AddMail(claim.Settings.Title, {self});
+    }
+}
+
+std::int32_t ItemData::InventorySlots() { return 1; }
 
 }  // namespace Valdrenn

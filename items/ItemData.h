@@ -257,6 +257,12 @@ private:
         }
     };
     PerkCache _perkCache;
+
+public:
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    std::int32_t InventorySlots() override;
+    bool IsItemKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
                       (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,

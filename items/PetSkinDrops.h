@@ -35,6 +35,10 @@ public:
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
     std::string ToString();
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    std::optional<Rarities> HeroConvertRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(PetDrop, (IDropable), (PetId))
 inline void DescribeMarks(engine::serializer::Marks<PetDrop>& m) { m["PetId"].JsonProperty("pet_id"); }
@@ -54,6 +58,10 @@ public:
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
     std::string ToString();
+
+    // The claim road (items/IDropable.h).
+    void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    std::optional<Rarities> HeroConvertRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(SkinDrop, (IDropable), (SkinId, SkinIdNew))
 inline void DescribeMarks(engine::serializer::Marks<SkinDrop>& m) {
@@ -73,6 +81,9 @@ public:
     std::string Name() override;
     std::int32_t SortOrder() override { return 2; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
 };
 BOOST_DESCRIBE_STRUCT(PetXpDrop, (IDropable), (TargetPet, Amount, Type))
 inline void DescribeMarks(engine::serializer::Marks<PetXpDrop>& m) {
@@ -99,6 +110,11 @@ public:
     AssetReference IconAssetReference() override;
     Color IconColor() override { return {0, 0, 0, 1}; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomPetDrop, (IDropable), (RarityDropTable))
 
@@ -114,6 +130,11 @@ public:
     AssetReference IconAssetReference() override;
     Color IconColor() override { return {0, 0, 0, 1}; }
     std::string GetRuntimeTooltipLeft() override;
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomSkinDrop, (IDropable), (RarityDropTable))
 

@@ -303,20 +303,8 @@ DropableList RandomChestItemDrop::RandomChestDrops(const RewardClaimSettings& se
         // 4. Expand the kind's generator.
         std::shared_ptr<IDropable> result;
         const auto generator = generators.find(kind);
-        IDropable* g = generator != generators.end() ? generator->second.get() : nullptr;
-        if (auto* currency = dynamic_cast<RandomCurrencyDrop*>(g)) {
-            result = currency->RandomCurrency(source);
-        } else if (auto* blueprint = dynamic_cast<RandomBlueprintDrop*>(g)) {
-            result = blueprint->RandomBlueprint(source, &drawn);
-        } else if (auto* item = dynamic_cast<RandomItemDrop*>(g)) {
-            const RewardClaimSettings copy = settings;
-            result = item->RandomItem(copy, itemRarities);
-        } else if (auto* pet = dynamic_cast<RandomPetDrop*>(g)) {
-            result = pet->RandomPet(source, &drawn);
-        } else if (auto* skin = dynamic_cast<RandomSkinDrop*>(g)) {
-            result = skin->RandomSkin(source, &drawn);
-        } else if (auto* artifact = dynamic_cast<RandomArtifactDrop*>(g)) {
-            result = artifact->RandomArtifact(source, std::nullopt, &drawn);
+        if (IDropable* g = generator != generators.end() ? generator->second.get() : nullptr) {
+            result = g->PullFromChest(source, settings, itemRarities, drawn);
         }
         // 5. A pull that gave nothing is made again without its kind set.
         if (!result) {

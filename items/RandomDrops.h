@@ -42,6 +42,11 @@ public:
 
     std::string Name() override { return "RandomCurrencyDrop"; }
     std::int32_t SortOrder() override { return 1; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomCurrencyDrop, (IDropable), (CurrencyDropRate))
 
@@ -65,6 +70,9 @@ public:
     Color ObjectColor() override { return ObjectColorValue; }
     std::string Name() override { return NameValue; }
     std::int32_t SortOrder() override { return SortOrderValue; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomListDrop, (IDropable),
                       (Drops, IconAsset, IconColorValue, ObjectColorValue, NameValue, SortOrderValue))
@@ -93,6 +101,11 @@ public:
 
     Valdrenn::AssetReference IconAssetReference() override { return IconAsset; }
     std::int32_t SortOrder() override { return SortOrderValue; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomArtifactDrop, (IDropable), (IconAsset, SortOrderValue))
 inline void DescribeMarks(engine::serializer::Marks<RandomArtifactDrop>& m) {
@@ -118,6 +131,11 @@ public:
                                                              const DropableList* additions);
 
     std::int32_t SortOrder() override { return 4; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomBlueprintDrop, (IDropable), (ItemType, SummonType, BlueprintDropRate))
 inline void DescribeMarks(engine::serializer::Marks<RandomBlueprintDrop>& m) {

@@ -67,6 +67,13 @@ public:
 
     std::string Name() override { return "RandomItemDrop"; }
     std::int32_t SortOrder() override { return 4; }
+
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
+        const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+    std::int32_t InventorySlots() override;
+    bool IsItemKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(RandomItemDrop, (IDropable),
                       (ItemId, ItemTypes, Rarity, ItemLevelRange, ConditionTypes, OverrideRarityDropTableNew,
@@ -124,6 +131,12 @@ public:
 
 private:
     std::shared_ptr<RandomItemDrop> EntryGenerator(const DropData& entry) const;
+
+public:
+    // The claim road (items/IDropable.h).
+    void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    std::int32_t InventorySlots() override;
+    bool IsItemKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(MultiRandomItemDrop, (IDropable),
                       (GuaranteedDrops, RandomDrops, FillerDrops, MinMaxDropAmount, OverrideRarityDropTableNew,

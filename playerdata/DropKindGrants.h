@@ -1,6 +1,6 @@
-// The grant of each fixed drop kind into the player's state: the one
-// player operation a claimed drop of that kind calls. The reward claim
-// dispatches to it for every claimed object.
+// The grant of a drop kind into the player's state: the one player
+// operation a claimed drop of that kind calls (each kind's
+// IDropable::GrantTo, in the kind's own file).
 //
 // Main thread only.
 #pragma once

@@ -3,6 +3,7 @@
 // experience of skins and pets.
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"
 #include "items/GameHelper.h"
@@ -97,11 +98,15 @@ void PlayerSaveData::AddExperience(std::int32_t& xpGain, const RewardClaimSettin
     RaiseLevels(*user, levels, paragonLevels);
     if (!levels.empty() || !paragonLevels.empty()) {
         // A refill only while the energy is below the player's maximum.
-        if (hooks.RefillUnstableEnergy && user->UnstableEnergy < GetUserMaxUnstableEnergy()) {
+        if (!hooks.RefillUnstableEnergy) {
+            VelkoCore::SeamNotBuilt("PlayerRulesHooks::RefillUnstableEnergy", "the unstable-energy refresh claim");
+        } else if (user->UnstableEnergy < GetUserMaxUnstableEnergy()) {
             hooks.RefillUnstableEnergy();
         }
         if (hooks.VisualizeLevelUp) {
             hooks.VisualizeLevelUp();
+        } else {
+            VelkoCore::SeamNotBuilt("PlayerRulesHooks::VisualizeLevelUp", "the battle flow (the scene hero)");
         }
     }
     StoreUserRecord();
@@ -164,6 +169,8 @@ void PlayerSaveData::AddExperienceBoost(const XPBoostSaveData& boostData)
     StoreUserRecord();
     if (const auto& refresh = PlayerRulesHooks::Current().UpdateBoostBonuses) {
         refresh();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::UpdateBoostBonuses", "the world map (the hub screen)");
     }
 }
 

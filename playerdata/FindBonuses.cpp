@@ -3,6 +3,8 @@
 #include "playerdata/PlayerSaveData.h"
 
 #include "abilities/records/AbilityIds.h"
+#include "framework/Seam.h"
+#include "abilities/records/AbilityIds.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/PassiveTalentAction.h"
@@ -111,6 +113,8 @@ float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedIt
     // The battle hero's dimension boosts.
     if (const auto& dimension = PlayerRulesHooks::Current().HeroDimensionBoost) {
         total += dimension(kind);
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::HeroDimensionBoost", "the battle flow (the battle hero)");
     }
     // The player's own passives, skin and pet, also for a previewed set.
     if (const std::shared_ptr<UserDataSaveData> user = UserRecord()) {
@@ -163,10 +167,14 @@ float PlayerSaveData::GetTotalSquadBonus() const
     std::optional<std::int32_t> season;
     if (const auto& active = PlayerDataHooks::Current().ActivePassSeason) {
         season = active();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::ActivePassSeason", "the quests and the season pass");
     }
     std::vector<std::string> online;
     if (const auto& players = PlayerRulesHooks::Current().PlayersOnline) {
         online = players();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::PlayersOnline", "online services (the hub)");
     }
     auto bonus = [&](bool unlocked, std::int32_t memberSeason, const std::optional<std::string>& name) {
         const bool golden = unlocked && season && memberSeason == *season;
@@ -196,6 +204,8 @@ float PlayerSaveData::GetTotalSquadBonus() const
     std::optional<std::string> name;
     if (const auto& own = PlayerRulesHooks::Current().PlayerName) {
         name = own();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::PlayerName", "online services (sign-in)");
     }
     return bonus(user->SlayerPassUnlocked || user->SlayerPassUnlockedAnyTime, user->SlayerPassSeason, name);
 }
@@ -264,5 +274,11 @@ std::int32_t PlayerSaveData::GetGearLevel(const EquippedMap* current)
     // Truncated toward zero.
     return count == 0 ? 1 : static_cast<std::int32_t>(sum / count);
 }
+
+}  // namespace Valdrenn
+
+namespace Valdrenn {
+
+void CalculateAverageItemLevelOf(UserDataSaveData& record) { PlayerSaveData::Instance().CalculateAverageItemLevel(&record); }
 
 }  // namespace Valdrenn

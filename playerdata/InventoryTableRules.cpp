@@ -1,6 +1,7 @@
 // The load and after-load rules of the inventory table.
 #include "playerdata/PlayerTables.h"
 
+#include "framework/Seam.h"
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
 #include "items/records/ItemPrefabData.h"
@@ -81,6 +82,9 @@ void InventoryDB::ApplyLoadRules(InventorySaveData& r)
             {"OldSpentTalents", TableJson::array()}, {"SpentUtils", TableJson::array()}});
     }
     const auto& oldSkills = PlayerDataHooks::Current().OldSkillAbilities;
+    if (!oldSkills) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::OldSkillAbilities", "the hero screens (the skill tree)");
+    }
     for (TableJson& loadout : *r.CharacterLoadouts) {
         if (!loadout.is_object() || !loadout.contains("OldSkills") || !loadout["OldSkills"].is_array()) {
             continue;

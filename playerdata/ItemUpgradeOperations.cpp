@@ -3,6 +3,7 @@
 // instance ids.
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "abilities/ItemPerkAction.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -22,6 +23,8 @@ void SendQuest(const char* kind)
 {
     if (const auto& send = PlayerRulesHooks::Current().SendQuestMessage) {
         send(kind);
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::SendQuestMessage", "the quests");
     }
 }
 

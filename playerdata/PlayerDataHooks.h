@@ -1,9 +1,12 @@
 // PlayerDataHooks: the calls the player tables' load and after-load rules
 // make into subsystems that come later in the build (quests and the season
 // pass, the talent tree, skin and pet conversion, item levels, game events,
-// sign-in's receipt count, the energy maximum). Each is a plain function the
-// composition root (or a test, through the RAII installer) sets; an unset
-// hook leaves its rule out and the record as it stands.
+// sign-in's receipt count, the energy maximum). Each is a plain function a
+// test may replace through the RAII installer. Where the game library has
+// the answer, the hook starts out bound to it (conversion, the average item
+// level, the pass reset, the claim); the others wait for their subsystem:
+// unset, their rule is left out and the record stands as it is, and the
+// first miss logs that the subsystem is not built.
 //
 // Main thread only, like the rules that call them.
 #pragma once
@@ -23,6 +26,23 @@
 
 namespace Valdrenn {
 
+struct AnimationCurve;
+class IDropable;
+
+// The game library's own answers the hooks start out bound to.
+// Duplicate pulls of the record's skin or pet turned into hero tokens at
+// the shop design's rate of its rarity (no toast, no save); a skin or pet
+// the design does not list stays as it is.
+void ConvertSkinPulls(UserDataSaveData& record, UserSkinData& skin);
+void ConvertPetPulls(UserDataSaveData& record, UserPetData& pet);
+// PlayerSaveData::CalculateAverageItemLevel into `record`.
+void CalculateAverageItemLevelOf(UserDataSaveData& record);
+// Starts the pass of `season` afresh in `record` (golden pass not bought).
+void ResetSlayerPassOf(UserDataSaveData& record, std::int32_t season);
+// RewardMenu::TryClaimReward with the silent settings (rewards/RewardMenu.cpp).
+void ClaimSilently(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
+    std::function<void()> onInventoryFull);
+
 struct PlayerDataHooks {
     // The quest manager recomputes the available quests.
     std::function<void()> UpdateAvailableQuests;
@@ -31,7 +51,7 @@ struct PlayerDataHooks {
     // The active season-pass season number, none without one.
     std::function<std::optional<std::int32_t>()> ActivePassSeason;
     // Resets the pass progress for a season (golden pass not bought).
-    std::function<void(UserDataSaveData&, std::int32_t season)> ResetSlayerPass;
+    std::function<void(UserDataSaveData&, std::int32_t season)> ResetSlayerPass = &ResetSlayerPassOf;
     // The design count of contract slots and a new empty slot (server now).
     std::function<std::optional<std::int32_t>()> BountySlots;
     std::function<TableJson()> EmptyBountySlot;
@@ -43,10 +63,10 @@ struct PlayerDataHooks {
         OldSkillAbilities;
     // Duplicate pulls of a skin or a pet turned into hero tokens (no toast,
     // no save).
-    std::function<void(UserDataSaveData&, UserSkinData&)> ConvertSkin;
-    std::function<void(UserDataSaveData&, UserPetData&)> ConvertPet;
+    std::function<void(UserDataSaveData&, UserSkinData&)> ConvertSkin = &ConvertSkinPulls;
+    std::function<void(UserDataSaveData&, UserPetData&)> ConvertPet = &ConvertPetPulls;
     // Recomputes the average item level kept in the user record.
-    std::function<void(UserDataSaveData&)> CalculateAverageItemLevel;
+    std::function<void(UserDataSaveData&)> CalculateAverageItemLevel = &CalculateAverageItemLevelOf;
     // New daily quest entries (the day's draw, the complete-all entry last
     // when the design has one) and the complete-all entry alone.
     std::function<TableJson()> GenerateDailyQuests;
@@ -64,11 +84,11 @@ struct PlayerDataHooks {
     // source); onClaimed after the grant, onInventoryFull when refused.
     std::function<void(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
         std::function<void()> onInventoryFull)>
-        ClaimReward;
+        ClaimReward = &ClaimSilently;
     // A fresh item instance id for the inventory record.
     std::function<std::int32_t(const InventorySaveData&)> UniqueItemInstanceId;
 
-    // The installed hooks (empty ones by default).
+    // The installed hooks (the game's own answers by default).
     static PlayerDataHooks& Current();
 };
 

@@ -1,7 +1,12 @@
-// The defaults of IPlayerRuleServices that read the player's own records.
+// The defaults of IPlayerRuleServices: the game's own answers, and the
+// slots that wait for a subsystem not built yet.
 #include "playerdata/PlayerRuleServices.h"
 
 #include "abilities/talents/UtilityTalents.h"
+#include "framework/Seam.h"
+#include "platform/media/Audio.h"
+#include "rewards/RewardMenu.h"
+#include "screens/shop/ShopProductData.h"
 
 namespace Valdrenn {
 
@@ -14,6 +19,61 @@ std::int32_t IPlayerRuleServices::RepeatCountTalentAmount()
         amount += talent->GetValueInt(talent->Amount, 0);
     }
     return amount;
+}
+
+
+std::optional<PassSeasonInfo> IPlayerRuleServices::ActivePassSeason()
+{
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::ActivePassSeason", "the quests and the season pass");
+    return std::nullopt;
+}
+
+void IPlayerRuleServices::ClaimProductRewards(ShopProductData& product, Action claimed, Action inventoryFull)
+{
+    RewardMenu::TryClaimReward(product, RewardMenu::ClaimType::Default, std::move(claimed), std::move(inventoryFull));
+}
+
+void IPlayerRuleServices::SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end)
+{
+    (void)productGuid, (void)end;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SetShopEntryCooldown", "the shop screens");
+}
+
+void IPlayerRuleServices::SetShopEntryOwned(const std::string& productGuid)
+{
+    (void)productGuid;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SetShopEntryOwned", "the shop screens");
+}
+
+void IPlayerRuleServices::AddReceipt()
+{
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::AddReceipt", "online services (sign-in's user record)");
+}
+
+void IPlayerRuleServices::SetSoundPaused(bool paused) { engine::AudioListener::SetPause(paused); }
+
+void IPlayerRuleServices::SubmitAnalyticsEvent(const std::string& name)
+{
+    (void)name;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitAnalyticsEvent", "online services (analytics)");
+}
+
+void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
+{
+    (void)squadId;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::GenerateSquadChannel", "the social screens (chat)");
+}
+
+std::int32_t IPlayerRuleServices::StoryChapterCount()
+{
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::StoryChapterCount", "the world map (the level design's chapters)");
+    return 0;
+}
+
+std::optional<LevelUnlock> IPlayerRuleServices::ArenaStageUnlock()
+{
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::ArenaStageUnlock", "the world map (the stage select entries)");
+    return std::nullopt;
 }
 
 }  // namespace Valdrenn

@@ -3,10 +3,12 @@
 // manager's active pass season, the reward claim of a bought product, the
 // shop and friends screens, the chat channels, game sound, analytics, the
 // story chapters and stage entries, feature unlocks and the repeat-count
-// talents. Reached through Subsystem<IPlayerRuleServices>(); each default
-// answers as the subsystem would while it is absent (nothing shown, nothing
-// granted, no season). The composition root installs the real one; tests
-// install fakes with VelkoCore::ScopedSeam. Main thread only.
+// talents. Reached through Subsystem<IPlayerRuleServices>(). The defaults
+// (PlayerRuleServices.cpp) are the game's own answers where it has them
+// (the claim road, sound, the repeat-count talents); the other slots wait
+// for their subsystem: nothing shown, no season, and the first call logs
+// that the subsystem is not built. Tests install fakes with
+// VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
 #include "platform/system/DateTime.h"
@@ -32,6 +34,10 @@ struct PassSeasonInfo {
 
 class IPlayerRuleServices {
 public:
+    // What the slots without an answer in the game library wait for.
+    static constexpr const char* WaitsFor
+        = "the quests and the season pass; the shop screens; online services; the social screens; the world map";
+
     using Action = std::function<void()>;
     using FriendRows = std::vector<std::shared_ptr<FriendsDB>>;
 
@@ -39,44 +45,40 @@ public:
 
     // QuestManager.GetActivePassSeason: the first enabled season whose dates
     // hold server now; default none.
-    virtual std::optional<PassSeasonInfo> ActivePassSeason() { return std::nullopt; }
+    virtual std::optional<PassSeasonInfo> ActivePassSeason();
 
     // RewardMenu.TryClaimReward for a bought product (default claim type):
     // `claimed` once its rewards are granted, `inventoryFull` when they went
-    // to the mailbox instead. The default grants nothing and runs `claimed`.
-    virtual void ClaimProductRewards(ShopProductData& product, Action claimed, Action inventoryFull)
-    {
-        (void)product, (void)inventoryFull;
-        if (claimed) {
-            claimed();
-        }
-    }
+    // to the mailbox instead (or the claim was refused). The default is the
+    // claim road (RewardMenu::TryClaimReward).
+    virtual void ClaimProductRewards(ShopProductData& product, Action claimed, Action inventoryFull);
     // The shop screen's generated entries showing the product id: the first
     // of every tab gets the cooldown end, or its owned mark. Default: none.
-    virtual void SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end) { (void)productGuid, (void)end; }
-    virtual void SetShopEntryOwned(const std::string& productGuid) { (void)productGuid; }
+    virtual void SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end);
+    virtual void SetShopEntryOwned(const std::string& productGuid);
     // One more real-money purchase on the signed-in user record; default none.
-    virtual void AddReceipt() {}
+    virtual void AddReceipt();
 
-    // Pauses or resumes all game sound (while an advert plays).
-    virtual void SetSoundPaused(bool paused) { (void)paused; }
+    // Pauses or resumes all game sound (while an advert plays); the default
+    // pauses the engine's audio listener.
+    virtual void SetSoundPaused(bool paused);
 
     // AnalyticsManager.SubmitEvent without parameters of its own.
-    virtual void SubmitAnalyticsEvent(const std::string& name) { (void)name; }
+    virtual void SubmitAnalyticsEvent(const std::string& name);
 
     // FriendsMenu.FriendList: none before the first fetch. The default keeps
     // the list here.
     virtual std::optional<FriendRows> FriendList() { return _friendList; }
     virtual void SetFriendList(std::optional<FriendRows> rows) { _friendList = std::move(rows); }
     // ChatMenu.GenerateSquadChannel.
-    virtual void GenerateSquadChannel(std::int32_t squadId) { (void)squadId; }
+    virtual void GenerateSquadChannel(std::int32_t squadId);
 
     // The story chapters of the level design (LevelManagerData.Chapters);
     // default none.
-    virtual std::int32_t StoryChapterCount() { return 0; }
+    virtual std::int32_t StoryChapterCount();
     // The unlock rule of the first arena stage entry
     // (LevelManagerData.StageSelectDatas); default none.
-    virtual std::optional<LevelUnlock> ArenaStageUnlock() { return std::nullopt; }
+    virtual std::optional<LevelUnlock> ArenaStageUnlock();
     // The summed integer Amount of the player's spent repeat-count utility
     // talents (IncreaseGPSAmountTalentAction), points read afresh; 0 when
     // the player owns none. In PlayerRuleServices.cpp.

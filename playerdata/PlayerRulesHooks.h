@@ -1,9 +1,12 @@
 // PlayerRulesHooks: what the player's item, experience, utility and skin
 // rules ask of subsystems built later (the quest manager, the reward screen
 // and the level-up presentation, the hub screen, the utility tree screen,
-// the battle hero's boosts). Each is a plain function the composition root
-// (or a test, through the RAII installer) sets; an unset hook leaves its
-// step out and the records as the rule left them.
+// the battle hero's boosts). Each is a plain function a test may replace
+// through the RAII installer. The utility cost reduction starts out bound
+// to the talents' own answer; the reward screen's level-up routine is
+// installed by client/ (a screen); the others wait for their subsystem:
+// unset, the step is left out and the records stand as the rule left
+// them, and the first miss logs that the subsystem is not built.
 //
 // Main thread only, like the rules that call them.
 #pragma once
@@ -20,6 +23,13 @@
 #include <vector>
 
 namespace Valdrenn {
+
+class IDropable;
+class TalentAction;
+struct TalentNode;
+
+// The owned cost-reduction utility talents (abilities/talents/UtilityTalents.h).
+float OwnedUtilityCostReduction(const std::string& talentClass);
 
 struct PlayerRulesHooks {
     // A quest message by its kind's name ("PowerUpItemQuest",
@@ -52,9 +62,9 @@ struct PlayerRulesHooks {
     // registered class `talentClass` the player has spent points in
     // ("PowerUpCostReductionTalentAction",
     // "BlueprintGoldCostReductionTalentAction"); unset or none owned: 0.
-    std::function<float(const std::string& talentClass)> UtilityCostReduction;
+    std::function<float(const std::string& talentClass)> UtilityCostReduction = &OwnedUtilityCostReduction;
 
-    // The installed hooks (empty ones by default).
+    // The installed hooks.
     static PlayerRulesHooks& Current();
 };
 

@@ -1,5 +1,6 @@
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
@@ -132,7 +133,10 @@ void PlayerSaveData::TryFetchCurrencyOf(std::type_index kind, const std::functio
             rewardClaimAction();
         }
     };
-    if (const auto& claim = PlayerDataHooks::Current().ClaimReward) {
+    // The claim road grants into the live player data; another instance (a
+    // preview, a test's own object) takes the amount directly.
+    const auto& claim = PlayerDataHooks::Current().ClaimReward;
+    if (claim && InstanceSlot().get() == this) {
         claim(drop, claimed, inventoryFullAction);
         return;
     }
@@ -148,6 +152,8 @@ void PlayerSaveData::UserDataUpdated(UserDataDB& table)
     }
     if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
         update();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
     }
 }
 
@@ -155,6 +161,8 @@ void PlayerSaveData::UserDataSaved()
 {
     if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
         update();
+    } else {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
     }
 }
 

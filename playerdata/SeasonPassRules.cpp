@@ -1,6 +1,7 @@
 // Season pass rules: the tier from the pass points, the highest tier of the
 // active season, adding points, the unlock test and the season reset with
 // its draw of the golden track's pet and skins.
+#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
@@ -132,17 +133,18 @@ bool PlayerSaveData::HasPassUnlocked(bool hasPassUnlockedAnyTime, const UserData
     return record->SlayerPassUnlocked && record->SlayerPassSeason == season->Season;
 }
 
-void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
+namespace {
+
+// The pass of `newSeason` afresh in `record`: progress and collected
+// rewards cleared, the season's random pet and skins drawn.
+void ResetPassRecord(UserDataSaveData& record, std::int32_t newSeason, bool passUnlocked)
 {
-    const std::shared_ptr<UserDataSaveData> record = UserRecord();
-    if (!record) {
-        return;
-    }
-    record->SlayerPassSeason = newSeason;
-    record->SlayerPassUnlocked = passUnlocked;
-    record->SlayerPassProgression = 0;
-    record->SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
-    record->SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
+    UserDataSaveData* const target = &record;
+    target->SlayerPassSeason = newSeason;
+    target->SlayerPassUnlocked = passUnlocked;
+    target->SlayerPassProgression = 0;
+    target->SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
+    target->SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
     Json draw = Json::object();
     draw["SlayerPassSeasonTarget"] = newSeason;
     draw["RandomPets"] = Json::array();
@@ -170,9 +172,23 @@ void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
         }
     }
     KeepFirst(draw["RandomSkins"], 3);
-    record->SlayerPassRandomData = std::move(draw);
+    target->SlayerPassRandomData = std::move(draw);
+}
+
+}  // namespace
+
+void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
+{
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
+        return;
+    }
+    ResetPassRecord(*record, newSeason, passUnlocked);
     StoreUserRecord();
     SaveDirtyData();
 }
+
+void ResetSlayerPassOf(UserDataSaveData& record, std::int32_t season) { ResetPassRecord(record, season, false); }
+
 
 }  // namespace Valdrenn

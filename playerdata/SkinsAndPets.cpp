@@ -8,6 +8,7 @@
 #include "abilities/TalentAction.h"
 #include "app/SubsystemSeams.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopIds.h"
 #include "screens/shop/PetData.h"
@@ -265,6 +266,50 @@ std::shared_ptr<TalentAction> PlayerSaveData::SelectedPetsPassive(std::optional<
         return nullptr;
     }
     return PassiveCopy(pet->Passives.front());
+}
+
+}  // namespace Valdrenn
+
+namespace Valdrenn {
+
+namespace {
+
+std::shared_ptr<ShopUIData> LiveShop()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    return manager ? manager->ShopUI() : nullptr;
+}
+
+}  // namespace
+
+void ConvertSkinPulls(UserDataSaveData& record, UserSkinData& skin)
+{
+    const std::shared_ptr<ShopUIData> shop = LiveShop();
+    if (!shop) {
+        return;
+    }
+    for (const std::shared_ptr<SkinData>& data : shop->SkinObjects) {
+        if (data && data->SkinIndex == skin.SkinId) {
+            ConvertPulls(record, record.UserSkinDatas, skin.SkinId, data->Rarity, false, &UserSkinData::SkinId,
+                &UserSkinData::SkinAmountConverted, &UserSkinData::SkinConvertAmount);
+            return;
+        }
+    }
+}
+
+void ConvertPetPulls(UserDataSaveData& record, UserPetData& pet)
+{
+    const std::shared_ptr<ShopUIData> shop = LiveShop();
+    if (!shop) {
+        return;
+    }
+    for (const std::shared_ptr<PetData>& data : shop->PetObjects) {
+        if (data && data->PetId == pet.PetId) {
+            ConvertPulls(record, record.UserPetDatas, pet.PetId, data->Rarity, false, &UserPetData::PetId,
+                &UserPetData::PetAmountConverted, &UserPetData::PetConvertAmount);
+            return;
+        }
+    }
 }
 
 }  // namespace Valdrenn

@@ -2,6 +2,7 @@
 // and the inventory (InventoryTableRules.cpp).
 #include "playerdata/PlayerTables.h"
 
+#include "framework/Seam.h"
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
 #include "app/GameDataManager.h"
@@ -102,6 +103,9 @@ void MailboxDB::ApplyLoadRules(MailboxSaveData& record)
     if (!record.Entries->is_array()) {
         return;
     }
+    if (!PlayerDataHooks::Current().MailExpired) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::MailExpired", "the social screens (the mailbox)");
+    }
     if (const auto& expired = PlayerDataHooks::Current().MailExpired) {
         TableJson kept = TableJson::array();
         for (TableJson& entry : *record.Entries) {
@@ -126,11 +130,15 @@ void UserDailyQuestDataDB::AllDataLoaded()
         const PlayerDataHooks& hooks = PlayerDataHooks::Current();
         const engine::DateTime now = ServerNow();
         const bool newDay = !record.GeneratedAt || record.GeneratedAt->ToUniversalTime().Date() != now.Date();
+        if (!hooks.GenerateDailyQuests) {
+            VelkoCore::SeamNotBuilt("PlayerDataHooks::GenerateDailyQuests", "the quests");
+        }
         if ((!record.Entries || newDay) && hooks.GenerateDailyQuests) {
             record.Entries = hooks.GenerateDailyQuests();
             record.GeneratedAt = now;
         }
         if (!hooks.CompleteAllQuestEntry) {
+            VelkoCore::SeamNotBuilt("PlayerDataHooks::CompleteAllQuestEntry", "the quests");
             return;
         }
         EnsureArray(record.Entries);
@@ -160,6 +168,8 @@ void UserGameEventDataDB::AllDataLoaded()
     AfterLoad([](UserGameEventSaveData& record) {
         if (const auto& refresh = PlayerDataHooks::Current().RefreshGameEvents) {
             refresh(record);
+        } else {
+            VelkoCore::SeamNotBuilt("PlayerDataHooks::RefreshGameEvents", "the timed game events");
         }
     });
 }

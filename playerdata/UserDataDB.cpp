@@ -1,6 +1,7 @@
 #include "playerdata/UserDataDB.h"
 
 #include "framework/Logger.h"
+#include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerDataHooks.h"
@@ -205,6 +206,8 @@ void UserDataDB::ApplyLoadRules(UserDataSaveData& r)
     if (!r.BonusRewardsReceiptCountBeforeSlayerPass) {
         if (const auto& receipts = PlayerDataHooks::Current().ReceiptCount) {
             r.BonusRewardsReceiptCountBeforeSlayerPass = receipts();
+        } else {
+            VelkoCore::SeamNotBuilt("PlayerDataHooks::ReceiptCount", "online services (sign-in's user record)");
         }
     }
     EnsureJson(r.Adlimits, Json::array());
@@ -253,6 +256,8 @@ void UserDataDB::AllDataLoaded()
         std::vector<std::int32_t> ids;
         if (hooks.OldSkillAbilities) {
             ids = hooks.OldSkillAbilities(*record->SelectedOldSkills, *record, true);
+        } else {
+            VelkoCore::SeamNotBuilt("PlayerDataHooks::OldSkillAbilities", "the hero screens (the skill tree)");
         }
         record->SelectedActiveSkills = std::move(ids);
         PadSlots(record->SelectedActiveSkills);
@@ -267,13 +272,21 @@ void UserDataDB::AllDataLoaded()
     }
     EnsureList(record->SlayerPassCollectedFreeRewards);
     EnsureList(record->SlayerPassCollectedGoldRewards);
-    if (hooks.ResetSlayerPass) {
-        const std::optional<std::int32_t> season = hooks.ActivePassSeason ? hooks.ActivePassSeason() : std::nullopt;
+    // Without the active season (the quests and the pass are not built) the
+    // stored pass is kept: its season cannot be told from none.
+    if (!hooks.ActivePassSeason) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::ActivePassSeason", "the quests and the season pass");
+    }
+    if (hooks.ResetSlayerPass && hooks.ActivePassSeason) {
+        const std::optional<std::int32_t> season = hooks.ActivePassSeason();
         if (season && *season != record->SlayerPassSeason) {
             hooks.ResetSlayerPass(*record, *season);
         } else if (!season && record->SlayerPassSeason != 0) {
             hooks.ResetSlayerPass(*record, 0);
         }
+    }
+    if (!hooks.BountySlots) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::BountySlots", "the contract board");
     }
     if (const std::optional<std::int32_t> slots = hooks.BountySlots ? hooks.BountySlots() : std::nullopt) {
         using Json = engine::serializer::Json;

@@ -2,6 +2,7 @@
 // record, node lookup and the reset of the whole tree.
 #include "playerdata/PlayerSaveData.h"
 
+#include "framework/Seam.h"
 #include "abilities/TalentAction.h"
 #include "abilities/records/TalentNode.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -47,7 +48,11 @@ std::int32_t PlayerSaveData::GetUtilityPointSpend(const std::string& talentId) c
 std::shared_ptr<const TalentNode> PlayerSaveData::GetUtilityNodeById(const std::string& talentId) const
 {
     const auto& lookup = PlayerRulesHooks::Current().UtilityNode;
-    return lookup ? lookup(talentId) : nullptr;
+    if (!lookup) {
+        VelkoCore::SeamNotBuilt("PlayerRulesHooks::UtilityNode", "the hero screens (the talent-point tree)");
+        return nullptr;
+    }
+    return lookup(talentId);
 }
 
 void PlayerSaveData::SetUtilityPointSpend(PointTreeEntry& data, std::int32_t points, std::int32_t cost)

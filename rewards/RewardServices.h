@@ -2,9 +2,12 @@
 // quest manager, the auto-sell utility talents and the sale values, the
 // scene's hero, and the screens a grant refreshes (inventory, stage select,
 // hunter shop), plus the reward screen itself. Each is reached through
-// Subsystem<I>(); its own virtual functions are the null default that
-// answers while the subsystem is absent. The composition root installs the
-// real ones; tests install fakes with VelkoCore::ScopedSeam. Main thread only.
+// Subsystem<I>(). IRewardServices' defaults (RewardServices.cpp) are the
+// game's own answers where it has them (the auto-sell talents, the sale
+// values); the other slots wait for their subsystem: nothing reported or
+// shown, and the first call logs that the subsystem is not built. The
+// reward screen's presenter is installed by client/; tests install fakes
+// with VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
 #include "app/SubsystemSeams.h"
@@ -26,63 +29,58 @@ enum class ObtainLocations : std::int32_t { Shop = 1, QuestDrop = 2, SellItem = 
 
 class IRewardServices {
 public:
+    // What the slots without an answer in the game library wait for.
+    static constexpr const char* WaitsFor = "the quests; the battle flow; the world map; the inventory screens; "
+                                            "dimensions (hunters); the summon and shop screens; the hero screens";
+
     virtual ~IRewardServices() = default;
 
     // QuestManager.SendQuestMessage with saving requested, one per kind.
-    virtual void ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount)
-    {
-        (void)target, (void)location, (void)amount;
-    }
-    virtual void StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission)
-    {
-        (void)targets, (void)fromMission;
-    }
-    virtual void SummonBlueprintQuest() {}
+    virtual void ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount);
+    virtual void StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission);
+    virtual void SummonBlueprintQuest();
 
     // Whether the player has spent the utility talents AutoSellGreyTalentAction
-    // and AutoSellRareTalentAction; default no.
-    virtual bool HasAutoSellGreyTalent() { return false; }
-    virtual bool HasAutoSellRareTalent() { return false; }
+    // and AutoSellRareTalentAction (points read afresh).
+    virtual bool HasAutoSellGreyTalent();
+    virtual bool HasAutoSellRareTalent();
     // ItemData.GetSellPrice and the crafting design's sale curves by rarity
-    // (evaluated at the item level); default 0.
-    virtual std::int32_t ItemSellPrice(const ItemData& item) { return (void)item, 0; }
-    virtual float SellScrap(Rarities rarity, std::int32_t itemLevel) { return (void)rarity, (void)itemLevel, 0.0f; }
-    virtual float SellPowerCore(Rarities rarity, std::int32_t itemLevel) { return (void)rarity, (void)itemLevel, 0.0f; }
+    // (evaluated at the item level); 0 without the design data.
+    virtual std::int32_t ItemSellPrice(const ItemData& item);
+    virtual float SellScrap(Rarities rarity, std::int32_t itemLevel);
+    virtual float SellPowerCore(Rarities rarity, std::int32_t itemLevel);
 
     // The player's hero in the scene grows its floating "+{0} EXP" counter.
-    virtual void AddHeroXpToGain(std::int32_t amount) { (void)amount; }
+    virtual void AddHeroXpToGain(std::int32_t amount);
     // The inventory screen redraws a tab (0 inventory, 1 storage) when it
     // shows that tab.
-    virtual void RedrawInventoryTab(std::int32_t tab) { (void)tab; }
+    virtual void RedrawInventoryTab(std::int32_t tab);
     // The stage-select screen forgets its last node (a new chapter), or
     // steps back from a region to its top-level entry (a new region).
-    virtual void ForgetStageSelection() {}
-    virtual void AdvanceRegion() {}
+    virtual void ForgetStageSelection();
+    virtual void AdvanceRegion();
     // HunterInteractionMenu.RefreshShop.
-    virtual void RefreshHunterShop() {}
+    virtual void RefreshHunterShop();
 
     // ---- what the reward screen reaches ----
-    // The summon screen is open; default false.
-    virtual bool SummonScreenOpen() { return false; }
+    // The summon screen is open; false while there is none.
+    virtual bool SummonScreenOpen();
     // The battle HUD is open, and fades out (false) or back in (true)
     // around the reward screen of a manual battle.
-    virtual bool BattleHudOpen() { return false; }
-    virtual void FadeBattleHud(bool fadeIn) { (void)fadeIn; }
+    virtual bool BattleHudOpen();
+    virtual void FadeBattleHud(bool fadeIn);
     // The shop screen is open, and hides.
-    virtual bool ShopScreenOpen() { return false; }
-    virtual void HideShopScreen() {}
+    virtual bool ShopScreenOpen();
+    virtual void HideShopScreen();
     // InventoryUI.ShowManageInventory.
-    virtual void ShowManageInventory() {}
+    virtual void ShowManageInventory();
     // GameOverMenu.RetryStage with the loaded map's stage and mode.
-    virtual void RetryStage() {}
+    virtual void RetryStage();
     // GameStatsMenu.ShowGameStats.
-    virtual void ShowGameStats() {}
+    virtual void ShowGameStats();
     // LevelUpMenu.ShowLevelUpMenu: the level-up screen copies `rewards`.
     virtual void ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::int32_t toLevel,
-        const std::vector<std::shared_ptr<IDropable>>& rewards)
-    {
-        (void)isParagon, (void)fromLevel, (void)toLevel, (void)rewards;
-    }
+        const std::vector<std::shared_ptr<IDropable>>& rewards);
 };
 
 // The reward screen (shown one grant at a time by the claim's queue).

@@ -33,6 +33,8 @@ class ThrowZombieTalentAction;
 // running": nothing is raised.
 class IThrownUnitWaves {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the battle flow (waves)";
     virtual ~IThrownUnitWaves() = default;
     // A map is loaded and one of its waves runs.
     virtual bool WaveRunning() { return false; }

@@ -101,8 +101,8 @@ BOOST_DESCRIBE_STRUCT(TalentUpTalentAction, (TalentAction), (TalentSpentAmount))
 // The cost-reduction fraction of the player's first owned utility talent
 // registered as `talentClass` ("PowerUpCostReductionTalentAction" or
 // "BlueprintGoldCostReductionTalentAction"), its points read afresh; 0 when
-// none is owned or for any other class. The client installs it as
-// PlayerRulesHooks::UtilityCostReduction.
+// none is owned or for any other class. PlayerRulesHooks::UtilityCostReduction
+// starts out bound to it.
 float OwnedUtilityCostReduction(const std::string& talentClass);
 
 }  // namespace Valdrenn

@@ -299,6 +299,8 @@ public:
     std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
     // Radius around the player's hero in which a level-up kills plain enemies.
     float LevelUpKillRange = 0;
+    // Gold per item level of a completed stage (the offline reward's gold).
+    std::int32_t StageCompleteGoldPerItemLevel = 100;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
@@ -308,7 +310,8 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
                        RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
                        ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
-                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, LevelUpKillRange))
+                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, LevelUpKillRange,
+                       StageCompleteGoldPerItemLevel))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

@@ -29,6 +29,8 @@ namespace Valdrenn {
 
 class IBehaviorCasting {
 public:
+    // The defaults are the game's own answers.
+    static constexpr const char* AnsweredBy = "the unit's casting and the ability's rules (BehaviorCasting.cpp)";
     virtual ~IBehaviorCasting() = default;
     // Starts casting `ability` on `unit`; false when refused (nothing changed).
     virtual bool CastAbility(Unit& unit, UnitAbility& ability);
@@ -61,6 +63,8 @@ public:
 
 class IBehaviorBattle {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the battle flow";
     virtual ~IBehaviorBattle() = default;
     // Aggro sounds playing now and the battle's limit (default 0: none play).
     virtual std::int32_t CurrentAggroSounds() { return 0; }

@@ -10,6 +10,8 @@ namespace Valdrenn {
 
 class IHeroBattleScreen {
 public:
+    // What the slots wait for while the subsystem is not built.
+    static constexpr const char* WaitsFor = "the battle flow (the battle HUD)";
     virtual ~IHeroBattleScreen() = default;
     // The battle screen's skill slots show the hero's default ability and
     // its visible selected abilities (GameMenu.SetAbilities).

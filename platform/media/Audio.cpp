@@ -110,4 +110,15 @@ void AudioSource::Awake()
     }
 }
 
+namespace {
+bool& ListenerPaused()
+{
+    static bool paused = false;
+    return paused;
+}
+} // namespace
+
+void AudioListener::SetPause(bool paused) { ListenerPaused() = paused; }
+bool AudioListener::pause() { return ListenerPaused(); }
+
 } // namespace engine

@@ -28,6 +28,14 @@ struct AudioPlay {
     double finishTime = 0.0; // infinite for a loop
 };
 
+// The listener's global pause: while set, every source is silent (plays
+// are still recorded; the pause is a state tests and the summary read).
+class AudioListener {
+public:
+    static void SetPause(bool paused);
+    static bool pause();
+};
+
 class AudioSource final : public CopyableComponent<AudioSource> {
 public:
     // The clip Play plays (none reads as no clip).

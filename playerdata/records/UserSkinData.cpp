@@ -2,6 +2,8 @@
 #include "playerdata/records/UserSkinData.h"
 
 #include "app/records/AnimationCurve.h"
+#include "framework/Seam.h"
+#include "app/records/AnimationCurve.h"
 #include "playerdata/PlayerDataHooks.h"
 
 #include <cmath>
@@ -13,7 +15,11 @@ namespace {
 std::shared_ptr<const AnimationCurve> SkinCurve()
 {
     const auto& curve = PlayerDataHooks::Current().SkinExperienceCurve;
-    return curve ? curve() : nullptr;
+    if (!curve) {
+        VelkoCore::SeamNotBuilt("PlayerDataHooks::SkinExperienceCurve", "the shop screens (the skin design)");
+        return nullptr;
+    }
+    return curve();
 }
 
 bool IsColour(UnitAttributeType attribute)

@@ -145,6 +145,32 @@ TEST_F(SkinsAndPets, DuplicatePullsTurnIntoHeroTokensOnce)
 }
 
 
+TEST_F(SkinsAndPets, TheUserTableLoadConvertsDuplicatePullsWithNoHooksInstalled)
+{
+    // The game's own conversion answers: nothing installed by the test.
+    ASSERT_TRUE(PlayerDataHooks::Current().ConvertSkin);
+    ASSERT_TRUE(PlayerDataHooks::Current().ConvertPet);
+    auto shop = std::make_shared<ShopUIData>();
+    shop->SkinExperienceConvertByRarity = {{Rarities::Rare, 10}, {Rarities::Epic, 25}};
+    auto skin = std::make_shared<SkinData>();
+    skin->SkinIndex = 2;
+    skin->Rarity = Rarities::Rare;
+    shop->SkinObjects = {skin};
+    auto pet = std::make_shared<PetData>();
+    pet->PetId = 5;
+    pet->Rarity = Rarities::Epic;
+    shop->PetObjects = {pet};
+    manager->InternalUpdate(shop);
+
+    userTable->AllDataLoaded();
+    // Skin 2: pulled 3, converted 1; pet 5: pulled 4, converted 0.
+    EXPECT_EQ((*user->UserSkinDatas)[1].SkinAmountConverted, 3);
+    EXPECT_EQ((*user->UserPetDatas)[0].PetAmountConverted, 4);
+    EXPECT_EQ(user->HeroXp, 2 * 10 + 4 * 25);
+    EXPECT_EQ((*user->UserSkinDatas)[0].SkinAmountConverted, 1) << "skin 1 is not in the design: left as it is";
+    EXPECT_TRUE(screens.toasts.empty()) << "the load converts silently";
+}
+
 TEST_F(SkinsAndPets, PassivesAreFreshCopiesOfTheSkinsAndThePetsTalents)
 {
     auto talent = [](float value) {

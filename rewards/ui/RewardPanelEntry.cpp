@@ -31,6 +31,9 @@
 #include "playerdata/UserDataSaveData.h"
 #include "ui/localization/LocalizationManager.h"
 #include "ui/audio/MusicManager.h"
+#include "ui/localization/LocalizationManager.h"
+#include "ui/audio/MusicManager.h"
+#include "rewards/ui/RewardPanelParts.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -42,158 +45,7 @@ namespace Valdrenn {
 
 namespace ui = engine::ui;
 using engine::Ref;
-
-namespace {
-
-template <class T>
-T* As(const std::shared_ptr<IDropable>& drop)
-{
-    return dynamic_cast<T*>(drop.get());
-}
-
-template <class T>
-Ref<T> FindPart(engine::Transform* root, const char* path)
-{
-    engine::Transform* at = root->Find(path);
-    return at == nullptr ? Ref<T>() : Ref<T>(at->gameObject()->GetComponent<T>());
-}
-
-Ref<engine::GameObject> FindObject(engine::Transform* root, const char* path)
-{
-    engine::Transform* at = root->Find(path);
-    return at == nullptr ? Ref<engine::GameObject>() : Ref<engine::GameObject>(at->gameObject());
-}
-
-void SetShown(const Ref<engine::GameObject>& part, bool shown)
-{
-    if (engine::GameObject* go = part.get(); go != nullptr && go->activeSelf() != shown) {
-        go->SetActive(shown);
-    }
-}
-
-template <class T>
-void SetShown(const Ref<T>& part, bool shown)
-{
-    if (T* component = part.get()) {
-        if (component->gameObject()->activeSelf() != shown) {
-            component->gameObject()->SetActive(shown);
-        }
-    }
-}
-
-template <class T>
-bool Shown(const Ref<T>& part)
-{
-    const T* component = part.get();
-    return component != nullptr && component->gameObject()->activeSelf();
-}
-
-bool Shown(const Ref<engine::GameObject>& part)
-{
-    const engine::GameObject* go = part.get();
-    return go != nullptr && go->activeSelf();
-}
-
-Color RarityColor(Rarities rarity)
-{
-    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
-        if (const std::shared_ptr<GameManagerData> record = data->GameManager()) {
-            return record->GetColor(rarity);
-        }
-    }
-    return Color::white();
-}
-
-ui::Color ToUi(const Color& c) { return ui::Color{c.r, c.g, c.b, c.a}; }
-
-std::string Range(std::int64_t a, std::int64_t b)
-{
-    return a == b ? engine::StringFormat("x{0}", a) : engine::StringFormat("{0}-{1}", a, b);
-}
-
-std::string Hex(const Color& c)
-{
-    auto byte = [](float v) {
-        const float clamped = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-        return static_cast<unsigned>(std::lround(clamped * 255.0f));
-    };
-    char buffer[9];
-    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    return buffer;
-}
-
-// "MaxEnergy" -> "Max Energy": a space before each capital that follows a
-// lower-case letter.
-std::string SpacedName(const char* name)
-{
-    std::string out;
-    for (const char* p = name; *p != '\0'; ++p) {
-        if (p != name && std::isupper(static_cast<unsigned char>(*p)) && std::islower(static_cast<unsigned char>(p[-1]))) {
-            out.push_back(' ');
-        }
-        out.push_back(*p);
-    }
-    return out;
-}
-
-bool PulledNever(const std::optional<std::vector<UserSkinData>>& list, std::int32_t id)
-{
-    if (list) {
-        for (const UserSkinData& record : *list) {
-            if (record.SkinId == id) return record.SkinAmountPulled == 0;
-        }
-    }
-    return true;
-}
-
-bool PulledNever(const std::optional<std::vector<UserPetData>>& list, std::int32_t id)
-{
-    if (list) {
-        for (const UserPetData& record : *list) {
-            if (record.PetId == id) return record.PetAmountPulled == 0;
-        }
-    }
-    return true;
-}
-
-// A blueprint is new while the crafting record holds it with fewer than 2
-// copies.
-bool BlueprintIsNew(std::int32_t internalBlueprintId)
-{
-    const std::shared_ptr<UserCraftSaveData> craft = UserCraftSaveData::Current();
-    if (!craft || !craft->CraftBlueprintList) {
-        return false;
-    }
-    for (const UserCraftSaveData::BlueprintCount& entry : *craft->CraftBlueprintList) {
-        if (entry.Key == internalBlueprintId) {
-            return entry.Value < 2;
-        }
-    }
-    return false;
-}
-
-// The filler count (lower, upper) of a multi-item generator: its count
-// range less the S guaranteed items, plus the R chance entries.
-glm::ivec2 FillerRange(const MultiRandomItemDrop& multi, std::int64_t s, std::int64_t r)
-{
-    const std::int64_t upper = std::int64_t{multi.MinMaxDropAmount.y} - s + r;
-    const std::int64_t lower = std::int64_t{multi.MinMaxDropAmount.x} - s + r;
-    auto clamp32 = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return {clamp32(lower), clamp32(upper)};
-}
-
-std::shared_ptr<DropData> DescriptionOf(const RandomItemDrop& random)
-{
-    auto description = std::make_shared<DropData>();
-    description->ItemId = random.ItemId;
-    description->ItemTypes = random.ItemTypes;
-    description->Rarity = random.Rarity;
-    description->ItemLevelRange = random.ItemLevelRange;
-    description->ConditionTypes = random.ConditionTypes;
-    return description;
-}
-
-}  // namespace
+using namespace RewardPanelParts;
 
 std::string RewardPanelEntry::KindName(const IDropable& drop)
 {
@@ -297,90 +149,8 @@ void RewardPanelEntry::SetData(std::shared_ptr<IDropable> obj, bool revealed)
     }
     ResetParts();
 
-    auto setBorder = [this](Rarities rarity) {
-        if (ui::Image* border = BorderImage.get()) {
-            border->SetColor(ToUi(RarityColor(rarity)));
-        }
-    };
-    auto setAmount = [this](const std::string& text) {
-        if (ui::TextLabel* label = AmountText.get()) {
-            label->SetText(text);
-        }
-        SetShown(AmountText, true);
-    };
-    auto setType = [this](const std::string& text) {
-        if (ui::TextLabel* label = ItemTypeText.get()) {
-            label->SetText(text);
-        }
-        SetShown(ItemTypeText, true);
-    };
-    PlayerSaveData& save = PlayerSaveData::Instance();
-    const std::shared_ptr<UserDataSaveData> user = save.DataLoaded() ? save.UserRecord() : nullptr;
-
-    if (auto* item = As<ItemData>(obj)) {
-        setBorder(item->Rarity);
-        if (ui::Image* border = PowerLevelBorderImage.get()) {
-            border->SetColor(ToUi(RarityColor(item->Rarity)));
-        }
-        if (ui::TextLabel* text = PowerLevelText.get()) {
-            text->SetText(std::to_string(item->GetPowerLevel()));
-        }
-        SetShown(PowerLevelRoot, true);
-        std::optional<ItemData> equipped;
-        save.HasItemEquipped(*item, equipped);
-        SetShown(IsUpgradeIcon, !equipped || equipped->GetPowerLevel() < item->GetPowerLevel());
-        RarityEffects(item->Rarity);
-    } else if (auto* blueprint = As<Blueprint>(obj)) {
-        setBorder(blueprint->Rarity);
-        SetShown(BlueprintShineRoot, true);
-        RarityEffects(blueprint->Rarity);
-        if (!HideIsNew) {
-            SetShown(IsNewObjectRectTransform, BlueprintIsNew(blueprint->InternalBlueprintId));
-        }
-    } else if (auto* blueprintDrop = As<BlueprintDrop>(obj)) {
-        setBorder(blueprintDrop->Rarity());
-        SetShown(BlueprintShineRoot, true);
-        RarityEffects(blueprintDrop->Rarity());
-        if (const std::shared_ptr<Blueprint> data = blueprintDrop->GetData(); data && !HideIsNew) {
-            SetShown(IsNewObjectRectTransform, BlueprintIsNew(data->InternalBlueprintId));
-        }
-    } else if (auto* xp = As<XpDrop>(obj)) {
-        setAmount(engine::StringFormat("+{0}", xp->GetXpValue()));
-    } else if (auto* rested = As<RestedXpDrop>(obj)) {
-        setAmount(engine::StringFormat("+{0}", rested->GetXpValue()));
-    } else if (auto* boost = As<XpBoostDrop>(obj)) {
-        setAmount(boost->GetBoostDurationText());
-    } else if (auto* storage = As<StorageSlotDrop>(obj)) {
-        setAmount(engine::StringFormat("+{0}", storage->Amount));
-    } else if (auto* slots = As<InventorySlotDrop>(obj)) {
-        setAmount(engine::StringFormat("+{0}", slots->Amount));
-    } else if (auto* skin = As<SkinDrop>(obj)) {
-        setBorder(skin->Rarity());
-        if (!HideIsNew) {
-            SetShown(IsNewObjectRectTransform, !user || PulledNever(user->UserSkinDatas, skin->GetSkinId().SkinId));
-        }
-        RarityEffects(skin->Rarity());
-    } else if (auto* pet = As<PetDrop>(obj)) {
-        setBorder(pet->Rarity());
-        if (!HideIsNew) {
-            SetShown(IsNewObjectRectTransform, !user || PulledNever(user->UserPetDatas, pet->PetId));
-        }
-        RarityEffects(pet->Rarity());
-    } else if (auto* color = As<ChatColorDrop>(obj)) {
-        setType(color->ColorName);
-    } else if (As<AdvanceChapterDrop>(obj) || As<SubscriptionCardDrop>(obj)) {
-        // Icon only.
-    } else if (auto* hunter = As<HunterUpgradeDrop>(obj)) {
-        const char* name = boost::describe::enum_to_string(hunter->UpgradeType, "Unknown");
-        std::int32_t level = 0;
-        if (const std::shared_ptr<HunterUpgradeData> upgrades = hunter->HunterId.GetUpgradeData()) {
-            if (const std::int32_t* current = upgrades->Level(hunter->UpgradeType)) {
-                level = *current;
-            }
-        }
-        setType(engine::StringFormat("{0}\nLevel {1}", SpacedName(name), level + 1));
-    } else if (auto* currency = As<Currency>(obj); currency && !HideAmountText) {
-        DrawCurrency(*currency);
+    if (const KindDrawing* drawing = DrawingOf(obj.get()); drawing != nullptr && drawing->Draw != nullptr) {
+        drawing->Draw(*this, *obj);
     }
 }
 
@@ -484,30 +254,11 @@ bool RewardPanelEntry::TryDrawHelperDropable(const std::shared_ptr<IDropable>& e
     if (!entry) {
         return false;
     }
-    if (auto* multi = As<MultiRandomItemDrop>(entry)) {
-        const auto& guaranteed = multi->GuaranteedDrops;
-        const auto& chance = multi->RandomDrops;
-        if (guaranteed && !guaranteed->empty() && guaranteed->front()) {
-            const std::int32_t n = guaranteed->front()->Value;
-            SetData(std::static_pointer_cast<DropData>(guaranteed->front()->Clone()), {n, n}, true);
-        } else if (chance && !chance->empty() && chance->front()) {
-            SetData(chance->front()->Clone(), {0, 1}, true);
-        } else if (!multi->FillerDrops) {
-            return false;
-        } else {
-            const glm::ivec2 range = FillerRange(*multi, 0, 0);
-            if (range.y < 1) {
-                gameObject()->SetActive(false);
-                return true;
-            }
-            SetData(multi->FillerDrops->Clone(), range, true);
-        }
-    } else if (auto* random = As<RandomItemDrop>(entry)) {
-        SetData(DescriptionOf(*random), {1, 1}, true);
-    } else if (As<RandomBlueprintDrop>(entry)) {
-        SetDataBlueprint();
-    } else {
-        return false;
+    const KindDrawing* drawing = DrawingOf(entry.get());
+    const HelperDrawn drawn = drawing != nullptr && drawing->DrawHelper != nullptr ? drawing->DrawHelper(*this, *entry)
+                                                                                 : HelperDrawn::No;
+    if (drawn != HelperDrawn::Drawn) {
+        return drawn == HelperDrawn::Hidden;
     }
     SetCanvasGroupState(true);
     return true;
@@ -528,7 +279,7 @@ std::vector<RewardPanelEntry*> RewardPanelEntry::VisualizeRewards(const DropList
         });
     }
     for (std::size_t i = drops.size(); i-- > 0;) {
-        if (auto* conditional = As<ConditionalDropable>(drops[i])) {
+        if (auto* conditional = dynamic_cast<ConditionalDropable*>(drops[i].get())) {
             if (conditional->DropObjectReference && conditional->CheckCondition()) {
                 drops[i] = conditional->DropObjectReference;
             } else {
@@ -557,49 +308,8 @@ std::vector<RewardPanelEntry*> RewardPanelEntry::VisualizeRewards(const DropList
             result.push_back(nullptr);
             continue;
         }
-        if (auto* multi = As<MultiRandomItemDrop>(drop)) {
-            std::int64_t s = 0;
-            std::int64_t r = 0;
-            if (multi->GuaranteedDrops) {
-                for (const auto& entry : *multi->GuaranteedDrops) {
-                    if (!entry) continue;
-                    s += entry->Value;
-                    if (RewardPanelEntry* tile = make()) {
-                        tile->SetData(entry->Clone(), {entry->Value, entry->Value}, true);
-                        append(tile);
-                    }
-                }
-            }
-            if (multi->RandomDrops) {
-                for (const auto& entry : *multi->RandomDrops) {
-                    if (!entry) continue;
-                    ++r;
-                    if (RewardPanelEntry* tile = make()) {
-                        tile->SetData(entry->Clone(), {0, 1}, true);
-                        append(tile);
-                    }
-                }
-            }
-            if (multi->FillerDrops) {
-                const glm::ivec2 range = FillerRange(*multi, s, r);
-                if (range.y >= 1) {
-                    if (RewardPanelEntry* tile = make()) {
-                        tile->SetData(multi->FillerDrops->Clone(), range, true);
-                        append(tile);
-                    }
-                }
-            }
-        } else if (auto* random = As<RandomItemDrop>(drop)) {
-            if (RewardPanelEntry* tile = make()) {
-                tile->SetData(DescriptionOf(*random), {1, 1}, true);
-                append(tile);
-            }
-        } else if (As<RandomBlueprintDrop>(drop)) {
-            if (RewardPanelEntry* tile = make()) {
-                tile->Setup();
-                tile->SetDataBlueprint();
-                append(tile);
-            }
+        if (const KindDrawing* drawing = DrawingOf(drop.get()); drawing != nullptr && drawing->Tiles != nullptr) {
+            drawing->Tiles(*drop, TileSink{make, append});
         } else if (RewardPanelEntry* tile = make()) {
             tile->SetData(drop, true);
             append(tile);
@@ -655,16 +365,8 @@ void RewardPanelEntry::SetRewardClaimable(bool claimable)
 
 Rarities RewardPanelEntry::AnimationRarity(IDropable* drop)
 {
-    if (auto* item = dynamic_cast<ItemData*>(drop)) return item->Rarity;
-    if (auto* blueprint = dynamic_cast<Blueprint*>(drop)) return blueprint->Rarity;
-    if (auto* blueprintDrop = dynamic_cast<BlueprintDrop*>(drop)) return blueprintDrop->Rarity();
-    if (auto* pet = dynamic_cast<PetDrop*>(drop)) return pet->Rarity();
-    if (auto* skin = dynamic_cast<SkinDrop*>(drop)) return skin->Rarity();
-    if (dynamic_cast<AbilityRuneDrop*>(drop) || dynamic_cast<ActiveAbilityDrop*>(drop)
-        || dynamic_cast<PassiveAbilityDrop*>(drop)) {
-        return Rarities::Legendary;
-    }
-    return Rarities::None;
+    const KindDrawing* drawing = DrawingOf(drop);
+    return drawing != nullptr && drawing->Rarity != nullptr ? drawing->Rarity(*drop) : Rarities::None;
 }
 
 engine::Routine RewardPanelEntry::ShowEntryAnimation(Ref<RewardPanelEntry> entry)
@@ -701,11 +403,11 @@ engine::Routine RewardPanelEntry::ShowEntryAnimation(Ref<RewardPanelEntry> entry
     }
     const std::shared_ptr<IDropable>& drop = entry->Data;
     Rarities rarity = Rarities::None;
-    const bool itemOrBlueprint = [&] {
-        if (auto* item = dynamic_cast<ItemData*>(drop.get())) return rarity = item->Rarity, true;
-        if (auto* blueprint = dynamic_cast<Blueprint*>(drop.get())) return rarity = blueprint->Rarity, true;
-        return false;
-    }();
+    const KindDrawing* drawing = DrawingOf(drop.get());
+    const bool itemOrBlueprint = drawing != nullptr && drawing->RarityAudio;
+    if (itemOrBlueprint) {
+        rarity = drawing->Rarity(*drop);
+    }
     const engine::AudioClip* clip = entry->RewardAudio.get();
     if (itemOrBlueprint && rarity == Rarities::Mythic) {
         clip = entry->MythicAudio.get();

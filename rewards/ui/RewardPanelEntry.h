@@ -31,6 +31,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -141,6 +142,31 @@ protected:
     void OnTooltip(bool show) override;
 
 private:
+    // How the tile draws one kind of drop, found by IDropable::DrawKind()
+    // (RewardPanelKinds.cpp holds the table). A kind without an entry shows
+    // its icon only.
+    enum class HelperDrawn { No, Drawn, Hidden };
+    struct TileSink {
+        std::function<RewardPanelEntry*()> Make;
+        std::function<void(RewardPanelEntry*)> Append;
+    };
+    struct KindDrawing {
+        // Draws the kind's parts after the icon and the reset.
+        void (*Draw)(RewardPanelEntry& tile, IDropable& drop) = nullptr;
+        // The rarity key of the reveal timings; none: Rarities::None.
+        Rarities (*Rarity)(IDropable& drop) = nullptr;
+        // The reveal sound follows the rarity (items and blueprints).
+        bool RarityAudio = false;
+        // A generator: drawn by one visible part (TryDrawHelperDropable),
+        // and made into the tiles of its visible parts (VisualizeRewards).
+        HelperDrawn (*DrawHelper)(RewardPanelEntry& tile, IDropable& drop) = nullptr;
+        void (*Tiles)(IDropable& drop, const TileSink& sink) = nullptr;
+    };
+    static const KindDrawing* DrawingOf(IDropable* drop);
+
+    void SetBorder(Rarities rarity);
+    void SetAmount(const std::string& text);
+    void SetTypeText(const std::string& text);
     void Setup();
     void HandleOnClick(RewardPanelEntry* tile);
     void ResetParts();

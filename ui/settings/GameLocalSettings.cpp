@@ -10,6 +10,24 @@ LocalSettingsData& GameLocalSettings::Settings()
     return live;
 }
 
+GameLocalSettings::GameLocalSettings(LocalSettingsData& record)
+    : _record(record), _hudEffectChanged(std::make_shared<engine::Event<bool>>())
+{
+    _record.EnableHudEffectSettings.AddListener(
+        [changed = std::weak_ptr<engine::Event<bool>>(_hudEffectChanged)](bool enabled) {
+            if (const auto event = changed.lock()) {
+                event->Invoke(enabled);
+            }
+        });
+}
+
+bool GameLocalSettings::HudEffectEnabled() { return _record.EnableHudEffect; }
+
+engine::EventSubscription GameLocalSettings::OnHudEffectChanged(std::function<void(bool)> listener)
+{
+    return _hudEffectChanged->Subscribe(std::move(listener));
+}
+
 std::optional<int> GameLocalSettings::Quality() { return _record.Quality; }
 
 void GameLocalSettings::OnQualityChanged(std::function<void(int)> listener)

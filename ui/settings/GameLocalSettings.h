@@ -16,7 +16,7 @@ public:
     static LocalSettingsData& Settings();
 
     // Serves `record` (tests give their own; the game the live one).
-    explicit GameLocalSettings(LocalSettingsData& record = Settings()) : _record(record) {}
+    explicit GameLocalSettings(LocalSettingsData& record = Settings());
 
     std::optional<int> Quality() override;
     void OnQualityChanged(std::function<void(int)> listener) override;
@@ -25,9 +25,14 @@ public:
     void OnNotificationSettingsChanged(std::function<void(bool)> listener) override;
     bool NotificationEnabled(const std::string& flag) override;
     void LoadAndApplyStored() override;
+    bool HudEffectEnabled() override;
+    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override;
 
 private:
     LocalSettingsData& _record;
+    // Raised with the setting's changes; shared with the field's listener,
+    // which may outlive this object.
+    std::shared_ptr<engine::Event<bool>> _hudEffectChanged;
 };
 
 }  // namespace Valdrenn

@@ -218,5 +218,20 @@ TEST_F(LocalSettingsTest, StartUpAppliesTheStoredRecordForced)
     EXPECT_FALSE(service.NotificationEnabled("NotificationFreeChest"));
 }
 
+TEST_F(LocalSettingsTest, TheHudEffectSettingIsReadAndItsChangesReachSubscribersUntilTheHandleGoes)
+{
+    LocalSettingsData live;
+    GameLocalSettings service(live);
+    EXPECT_FALSE(service.HudEffectEnabled());
+    std::vector<bool> heard;
+    {
+        engine::EventSubscription subscription = service.OnHudEffectChanged([&](bool v) { heard.push_back(v); });
+        live.EnableHudEffectSettings.SetValue(true, false);
+        EXPECT_TRUE(service.HudEffectEnabled());
+    }
+    live.EnableHudEffectSettings.SetValue(false, false);
+    EXPECT_EQ(heard, std::vector<bool>{true}) << "the handle's end removes the listener";
+}
+
 } // namespace
 } // namespace Valdrenn

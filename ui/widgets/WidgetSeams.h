@@ -1,10 +1,11 @@
 // IWidgetServices: what the shared widgets reach in screens and player rules
 // that other subsystems own (the shop screen's purchase and conversion
 // popups, the unstable-energy maximum, the pass and the squad, the reward
-// claim). Reached through
-// VelkoCore::Seam<IWidgetServices>::Get(); the default answers while those
-// subsystems are absent: the actions do nothing and the maximum reads 0.
-// Main thread only.
+// claim). Reached through VelkoCore::Seam<IWidgetServices>::Get(). The
+// defaults (WidgetSeams.cpp) are the game's own answers where it has them
+// (the player's energy maximum and pass, the stage design's gold); the
+// other slots wait for their subsystem: nothing shown, no squad, and the
+// first call logs that the subsystem is not built. Main thread only.
 #pragma once
 
 #include "framework/Seam.h"
@@ -23,26 +24,29 @@ namespace Valdrenn {
 
 class IWidgetServices {
 public:
+    // What the slots without an answer in the game library wait for.
+    static constexpr const char* WaitsFor = "the shop screens; the social screens (squads); the offline reward's claim";
+
     virtual ~IWidgetServices() = default;
     // The shop's purchase popup for one product.
-    virtual void ShowPurchaseModalByProductId(const std::string& productId) { (void)productId; }
+    virtual void ShowPurchaseModalByProductId(const std::string& productId);
     // The shop's "View in shop?" question; yes opens the shop at the tab of
     // the currency kind and scrolls to it.
-    virtual void AskToOpenShop(std::type_index currencyKind) { (void)currencyKind; }
+    virtual void AskToOpenShop(std::type_index currencyKind);
     // The shop's scrap-to-gold conversion popup.
-    virtual void ShowScrapConvert() {}
+    virtual void ShowScrapConvert();
     // The player's unstable-energy maximum.
-    virtual std::int32_t GetUserMaxUnstableEnergy() { return 0; }
-    // Whether the player holds the golden pass; default false.
-    virtual bool HasPassUnlocked() { return false; }
+    virtual std::int32_t GetUserMaxUnstableEnergy();
+    // Whether the player holds the golden pass this season.
+    virtual bool HasPassUnlocked();
     // The squad bonus in percent; default 0.
-    virtual float GetTotalSquadBonus() { return 0.0f; }
+    virtual float GetTotalSquadBonus();
     // The emblem of the player's squad; none without squad data (default).
-    virtual std::optional<std::int32_t> SquadEmblem() { return std::nullopt; }
+    virtual std::optional<std::int32_t> SquadEmblem();
     // The bonus values of the squad progression talents, summed (a fraction).
-    virtual float SquadProgressionBonus() { return 0.0f; }
-    // The gold per item level of a completed stage; default 0.
-    virtual std::int32_t StageCompleteGoldPerItemLevel() { return 0; }
+    virtual float SquadProgressionBonus();
+    // The gold per item level of a completed stage (the stage design).
+    virtual std::int32_t StageCompleteGoldPerItemLevel();
     // InventoryUI.UpdateWeaponEvent: raised when the equipped gear changed,
     // so the menu hero models rebuild their weapon. The default is one
     // process-wide event.
@@ -53,12 +57,10 @@ public:
     }
     // Grants the drops through the reward claim with the offline reward's
     // settings; exactly one of the callbacks runs when the grant ends. The
-    // default grants nothing and calls neither.
+    // default waits for the offline reward's claim: it grants nothing and
+    // takes the refusal (onInventoryFull).
     virtual void ClaimOfflineReward(const std::string& title, std::vector<std::shared_ptr<IDropable>> drops,
-        std::function<void()> onClaimed, std::function<void()> onInventoryFull)
-    {
-        (void)title, (void)drops, (void)onClaimed, (void)onInventoryFull;
-    }
+        std::function<void()> onClaimed, std::function<void()> onInventoryFull);
 };
 
 }  // namespace Valdrenn

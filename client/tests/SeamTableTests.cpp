@@ -1,0 +1,152 @@
+// After a boot of the first scene against the dev server, every seam
+// interface is installed by the client or names the subsystem its defaults
+// wait for (or the game rules its defaults are); a waiting slot says once
+// that its subsystem is not built.
+#include "abilities/AbilitySeams.h"
+#include "abilities/skills/ThrowSkills.h"
+#include "abilities/weapons/WeaponItemRules.h"
+#include "app/SubsystemSeams.h"
+#include "client/ClientRun.h"
+#include "combat/CombatSeams.h"
+#include "combat/behaviour/BehaviorSeams.h"
+#include "combat/hero/HeroSeams.h"
+#include "devserver/routes/PatchRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "framework/RESTGameHost.h"
+#include "framework/Seam.h"
+#include "framework/tests/LoggerTestSupport.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/TestKit.h"
+#include "platform/media/Audio.h"
+#include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerRuleServices.h"
+#include "playerdata/PlayerRulesHooks.h"
+#include "rewards/RewardServices.h"
+#include "ui/widgets/WidgetSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Valdrenn::testing {
+namespace {
+
+struct SeamRow {
+    const char* name;
+    bool installed;
+    const char* waitsFor;    // the subsystem(s) the defaults wait for
+    const char* answeredBy;  // the game rules the defaults are
+};
+
+template <class I>
+SeamRow Row(const char* name)
+{
+    SeamRow row{name, VelkoCore::Seam<I>::Installed() != nullptr, nullptr, nullptr};
+    if constexpr (requires { I::WaitsFor; }) {
+        row.waitsFor = I::WaitsFor;
+    }
+    if constexpr (requires { I::AnsweredBy; }) {
+        row.answeredBy = I::AnsweredBy;
+    }
+    return row;
+}
+
+class SeamTable : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        patch = std::make_unique<devserver::PatchRoutes>(Server());
+    }
+    void TearDown() override
+    {
+        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        patch.reset();
+        DevServerFixture::TearDown();
+    }
+
+    engine::TemporaryFolder userDir;
+    std::unique_ptr<devserver::PatchRoutes> patch;
+};
+
+TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
+{
+    ClientOptions options;
+    options.frames = 100000;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    ASSERT_TRUE(RunClient(options).ok);
+
+    struct Expected {
+        SeamRow row;
+        bool installed;
+    };
+    const Expected table[] = {
+        {Row<VelkoCore::IRESTGameHost>("IRESTGameHost"), true},
+        {Row<IGameScreens>("IGameScreens"), true},
+        {Row<ILocalSettings>("ILocalSettings"), true},
+        {Row<ICombatUnits>("ICombatUnits"), true},
+        {Row<ITalentSources>("ITalentSources"), true},
+        {Row<IWeaponItemRules>("IWeaponItemRules"), true},
+        {Row<IRewardScreen>("IRewardScreen"), true},
+        {Row<IBehaviorCasting>("IBehaviorCasting"), false},
+        {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
+        {Row<IWidgetServices>("IWidgetServices"), false},
+        {Row<IRewardServices>("IRewardServices"), false},
+        {Row<IGameHub>("IGameHub"), false},
+        {Row<ISquadService>("ISquadService"), false},
+        {Row<IAdvertising>("IAdvertising"), false},
+        {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
+        {Row<IUnitBattleContext>("IUnitBattleContext"), false},
+        {Row<IBehaviorBattle>("IBehaviorBattle"), false},
+        {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
+        {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
+    };
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.row.name);
+        EXPECT_EQ(e.row.installed, e.installed);
+        const bool named = (e.row.waitsFor != nullptr && *e.row.waitsFor != '\0')
+            || (e.row.answeredBy != nullptr && *e.row.answeredBy != '\0');
+        EXPECT_TRUE(e.row.installed || named) << "neither installed nor waiting for a named subsystem";
+    }
+    // The player-data hooks whose answers the game library has start out bound.
+    const PlayerDataHooks& data = PlayerDataHooks::Current();
+    EXPECT_TRUE(data.ConvertSkin && data.ConvertPet && data.CalculateAverageItemLevel && data.ResetSlayerPass
+        && data.ClaimReward);
+    const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
+    EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
+}
+
+TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuiltAndRefusesItsCallback)
+{
+    VelkoCore::testing::ScopedRecording log;
+    Subsystem<IRewardServices>().RetryStage();
+    Subsystem<IRewardServices>().RetryStage();
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
+                  "IRewardServices::RetryStage: the battle flow is not built"),
+        1);
+
+    // A claim that cannot be made runs the refusal, never the success.
+    int claimed = 0;
+    int refused = 0;
+    VelkoCore::Seam<IWidgetServices>::Get().ClaimOfflineReward("AFK Reward", {}, [&] { ++claimed; }, [&] { ++refused; });
+    EXPECT_EQ(claimed, 0);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
+                  "IWidgetServices::ClaimOfflineReward: the offline reward's claim is not built"),
+        1);
+
+    // A unit's HUD-effect setting is the local settings' (none installed
+    // here: their default).
+    EXPECT_EQ(Subsystem<IUnitBattleContext>().HudEffectEnabled(), Subsystem<ILocalSettings>().HudEffectEnabled());
+
+    // Sound pausing reaches the engine's audio listener.
+    Subsystem<IPlayerRuleServices>().SetSoundPaused(true);
+    EXPECT_TRUE(engine::AudioListener::pause());
+    Subsystem<IPlayerRuleServices>().SetSoundPaused(false);
+    EXPECT_FALSE(engine::AudioListener::pause());
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing

@@ -1,0 +1,233 @@
+// The claim road's part of the fixed drop kinds of DropKinds.h: each kind's
+// one player operation (GrantTo) and what its claim adds around it (a
+// screen that shows what changed, a boost the claim may not grant).
+#include "items/DropKinds.h"
+
+#include "app/gamedata/GameManagerData.h"
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
+#include "items/records/XPBoostSaveData.h"
+#include "platform/engine/Debug.h"
+#include "platform/system/NumberFormat.h"
+#include "playerdata/DropKindGrants.h"
+#include "playerdata/LiveGameGroup.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "rewards/DropClaim.h"
+#include "rewards/RewardClaimSettings.h"
+#include "rewards/RewardServices.h"
+#include "rewards/RewardMenu.h"
+
+namespace Valdrenn {
+
+namespace {
+
+DropGrantResult Refuse(const std::string& message)
+{
+    engine::Debug::LogError(message);
+    return DropGrantResult::Refused;
+}
+
+// Adds slots to the inventory record's unlocked count, within 0..maximum.
+template <class Drop>
+DropGrantResult GrantSlots(PlayerSaveData& save, const Drop& drop, bool storage)
+{
+    const std::shared_ptr<InventoryDB> table = save.Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> record = table ? table->GetData(true) : nullptr;
+    if (!record) {
+        return Refuse("A slot reward was claimed before the inventory loaded; nothing was granted. Claim it after sign-in.");
+    }
+    const GameManagerData::GameGroup& game = LiveGameGroup();
+    std::int32_t& slots = storage ? record->StorageSlotsUnlocked : record->InventorySlotsUnlocked;
+    slots = drop.SlotsAfterGrant(slots, storage ? game.MaxStorageSlots : game.MaxInventorySlots);
+    table->SaveData(record);
+    return DropGrantResult::Granted;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- experience
+
+void XpDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Experience = true;
+    claim.Result.push_back(self);
+    const std::int32_t amount = GetXpValue();
+    if (claim.ScreenTakesGrantDetails()) {
+        RewardMenu::AddExperience(amount, claim.Settings);
+    } else {
+        std::int32_t gain = amount;
+        claim.Save.AddExperience(gain, claim.Settings);
+        claim.Services.AddHeroXpToGain(gain);
+    }
+}
+
+DropGrantResult XpDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
+{
+    std::int32_t gain = GetXpValue();
+    save.AddExperience(gain, settings);
+    return DropGrantResult::Granted;
+}
+
+DropGrantResult RestedXpDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    save.AddRestedExperience(GetXpValue());
+    return DropGrantResult::Granted;
+}
+
+DropGrantResult HeroXpDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    save.AddHeroXp(*this);
+    return DropGrantResult::Granted;
+}
+
+void PassXpDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    claim.Save.AddPassExperience(GetPassXpValue());
+}
+
+void XpBoostDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    if (claim.Settings.CanClaimExperienceBoost) {
+        IDropable::Claim(claim, self);
+        return;
+    }
+    // A claim that may not grant boosts keeps them in the mailbox.
+    claim.Result.push_back(self);
+    const std::string name = Name();
+    if (claim.AddMail(name, {self})) {
+        Subsystem<IGameScreens>().ShowNotification(
+            "<color=yellow>" + name + "</color>\nWas moved to your <color=#46cbe3>Mailbox</color>!", 4.0f);
+    }
+}
+
+DropGrantResult XpBoostDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
+{
+    // A claim that may not grant boosts sends them to the mailbox.
+    if (!settings.CanClaimExperienceBoost) {
+        return DropGrantResult::NotHandled;
+    }
+    const XPBoostSaveData data = XpBoostId.GetData();
+    if (data.XpBoostId == 0) {
+        return Refuse(engine::StringFormat(
+            "Experience boost reward {0} names no boost of the design data; nothing was granted.", XpBoostId.GetHashCode()));
+    }
+    save.AddExperienceBoost(data);
+    return DropGrantResult::Granted;
+}
+
+// --------------------------------------------------------------- slots, cards
+
+void InventorySlotDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    if (GrantTo(claim.Save, claim.Settings) == DropGrantResult::Granted) {
+        claim.Services.RedrawInventoryTab(0);
+    }
+}
+
+DropGrantResult InventorySlotDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    return GrantSlots(save, *this, false);
+}
+
+void StorageSlotDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    if (GrantTo(claim.Save, claim.Settings) == DropGrantResult::Granted) {
+        claim.Services.RedrawInventoryTab(1);
+    }
+}
+
+DropGrantResult StorageSlotDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    return GrantSlots(save, *this, true);
+}
+
+DropGrantResult SubscriptionCardDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    save.ActivateSubscriptionCard(*this);
+    return DropGrantResult::Granted;
+}
+
+void HunterUpgradeDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    if (GrantTo(claim.Save, claim.Settings) == DropGrantResult::Granted) {
+        claim.Services.RefreshHunterShop();
+    }
+}
+
+DropGrantResult HunterUpgradeDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    const std::shared_ptr<UserDimensionDB> table = save.Dimension().CurrentData();
+    const std::shared_ptr<UserDimensionSaveData> record = table ? table->GetData(true) : nullptr;
+    if (!record) {
+        return Refuse("A hunter upgrade was claimed before the dimension record loaded; nothing was granted.");
+    }
+    if (!ApplyUpgrade(*record)) {
+        return Refuse(engine::StringFormat(
+            "Hunter upgrade reward refused: upgrade type {0} is out of range; nothing was granted.",
+            static_cast<std::int32_t>(UpgradeType)));
+    }
+    table->SaveData(record);
+    return DropGrantResult::Granted;
+}
+
+// ------------------------------------------------------------ story advances
+
+void AdvanceChapterDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    claim.Save.AdvanceChapter();
+    claim.Services.ForgetStageSelection();
+}
+
+void AdvanceRegionDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    claim.Services.AdvanceRegion();
+}
+
+// ------------------------------------------------------ blueprints, artifacts
+
+DropGrantResult BlueprintDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    const std::shared_ptr<Blueprint> data = GetData();
+    if (!data) {
+        return Refuse(engine::StringFormat(
+            "Blueprint reward {0} names no blueprint of the craft design data; nothing was granted.",
+            BlueprintId.GetHashCode()));
+    }
+    save.CraftAddBlueprint(data.get());
+    return DropGrantResult::Granted;
+}
+
+void ArtifactDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self)
+{
+    // An artifact the player already holds drops out.
+    const std::shared_ptr<Artifact> data = GetData();
+    if (data && PlayerSaveData::Instance().CanObtainArtifact(data.get())) {
+        expansion.Output.push_back(self);
+    }
+}
+
+void ArtifactDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    if (const std::shared_ptr<Artifact> data = GetData()) {
+        claim.Save.AddArtifact(data.get());
+    }
+}
+
+// ------------------------------------------------------------ display kinds
+
+// Nothing to grant: they only show something.
+DropGrantResult ChatColorDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
+DropGrantResult MysteryReward::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
+DropGrantResult NullDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) { return DropGrantResult::Granted; }
+
+void NullDrop::ExpandInto(DropExpansion&, const std::shared_ptr<IDropable>&) {}
+
+}  // namespace Valdrenn

@@ -1,0 +1,122 @@
+// The claim road's part of the pet and skin kinds: a pulled pet or skin is
+// owned (a repeat pull counts towards its conversion), pet experience reaches
+// the pet, the random generators draw among the pets and skins still open.
+#include "items/PetSkinDrops.h"
+
+#include "platform/engine/Debug.h"
+#include "playerdata/DropKindGrants.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
+#include "rewards/DropClaim.h"
+#include "screens/shop/PetData.h"
+#include "screens/shop/SkinData.h"
+
+#include <algorithm>
+
+namespace Valdrenn {
+
+void PetDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    const std::shared_ptr<UserDataSaveData> user = claim.Save.UserRecord();
+    if (!user) {
+        engine::Debug::LogError("A pet was claimed before the user record loaded; nothing was granted.");
+        return;
+    }
+    const bool owned = user->PurchasedPets
+        && std::find(user->PurchasedPets->begin(), user->PurchasedPets->end(), PetId) != user->PurchasedPets->end();
+    if (owned) {
+        const std::shared_ptr<PetData> data = GetPetId().GetData();
+        const DropList none;
+        if (data && data->CanPull(&none) && user->UserPetDatas) {
+            for (UserPetData& record : *user->UserPetDatas) {
+                if (record.PetId == PetId) {
+                    ++record.PetAmountPulled;
+                    ++record.PetAmountConverted;
+                    break;
+                }
+            }
+        }
+    } else {
+        if (!user->PurchasedPets) user->PurchasedPets.emplace();
+        user->PurchasedPets->push_back(PetId);
+        if (!user->UserPetDatas) user->UserPetDatas.emplace();
+        UserPetData record;
+        record.PetId = PetId;
+        record.PetAmountPulled = 1;
+        record.PetAmountConverted = 1;
+        user->UserPetDatas->push_back(record);
+    }
+    claim.Save.StoreUserRecord();
+}
+
+std::optional<Rarities> PetDrop::HeroConvertRarity() { return Rarity(); }
+
+void SkinDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
+{
+    claim.Result.push_back(self);
+    const std::shared_ptr<UserDataSaveData> user = claim.Save.UserRecord();
+    if (!user) {
+        engine::Debug::LogError("A skin was claimed before the user record loaded; nothing was granted.");
+        return;
+    }
+    const std::int32_t id = GetSkinId().SkinId;
+    const bool owned = user->PurchasedSkins
+        && std::find(user->PurchasedSkins->begin(), user->PurchasedSkins->end(), id) != user->PurchasedSkins->end();
+    if (owned) {
+        const std::shared_ptr<SkinData> data = GetSkinId().GetData();
+        const DropList none;
+        if (data && data->CanPull(&none) && user->UserSkinDatas) {
+            for (UserSkinData& record : *user->UserSkinDatas) {
+                if (record.SkinId == id) {
+                    ++record.SkinAmountPulled;
+                    ++record.SkinAmountConverted;
+                    break;
+                }
+            }
+        }
+    } else {
+        if (!user->PurchasedSkins) user->PurchasedSkins.emplace();
+        user->PurchasedSkins->push_back(id);
+        if (!user->UserSkinDatas) user->UserSkinDatas.emplace();
+        UserSkinData record;
+        record.SkinId = id;
+        record.SkinAmountPulled = 1;
+        record.SkinAmountConverted = 1;
+        record.SelectedAttribute = UnitAttributeType::Neutral;
+        user->UserSkinDatas->push_back(record);
+    }
+    claim.Save.StoreUserRecord();
+}
+
+std::optional<Rarities> SkinDrop::HeroConvertRarity() { return Rarity(); }
+
+DropGrantResult PetXpDrop::GrantTo(PlayerSaveData& save, const RewardClaimSettings&)
+{
+    save.AddPetXp(*this);
+    return DropGrantResult::Granted;
+}
+
+void RandomPetDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    expansion.Output.push_back(RandomPet(expansion.Source, &expansion.Output));
+}
+
+std::shared_ptr<IDropable> RandomPetDrop::PullFromChest(
+    VelkoCore::IRandomizer& source, const RewardClaimSettings&, const IDropable::RarityTable&, const IDropable::DropList& drawn)
+{
+    return RandomPet(source, &drawn);
+}
+
+void RandomSkinDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    expansion.Output.push_back(RandomSkin(expansion.Source, &expansion.Output));
+}
+
+std::shared_ptr<IDropable> RandomSkinDrop::PullFromChest(
+    VelkoCore::IRandomizer& source, const RewardClaimSettings&, const IDropable::RarityTable&, const IDropable::DropList& drawn)
+{
+    return RandomSkin(source, &drawn);
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,97 @@
+// The claim road's part of the random generators (RandomDrops.h,
+// RandomItemDrop.h): what each rolls when a grant is processed or a summon
+// chest pulls it, and the inventory room an item generator needs.
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
+#include "items/Currency.h"
+#include "items/DropKinds.h"
+#include "items/ItemData.h"
+#include "items/RandomDrops.h"
+#include "items/RandomItemDrop.h"
+#include "rewards/DropClaim.h"
+#include "rewards/RewardClaimSettings.h"
+
+namespace Valdrenn {
+
+namespace {
+
+// The artifact drawn, as the drop that grants it.
+std::shared_ptr<IDropable> AsArtifactDrop(const std::shared_ptr<Artifact>& drawn)
+{
+    if (!drawn) {
+        return nullptr;
+    }
+    auto drop = std::make_shared<ArtifactDrop>();
+    drop->ArtifactId = VelkoArtifactId(drawn->ArtifactId);
+    return drop;
+}
+
+}  // namespace
+
+void RandomCurrencyDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<Currency> rolled = RandomCurrency(expansion.Source)) {
+        expansion.Output.push_back(rolled->Clone());
+    }
+}
+
+std::shared_ptr<IDropable> RandomCurrencyDrop::PullFromChest(
+    VelkoCore::IRandomizer& source, const RewardClaimSettings&, const IDropable::RarityTable&, const IDropable::DropList&)
+{
+    return RandomCurrency(source);
+}
+
+void RandomListDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    expansion.Expand(Random(expansion.Source));
+}
+
+void RandomArtifactDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<IDropable> drop = AsArtifactDrop(RandomArtifact(expansion.Source, std::nullopt, &expansion.Output))) {
+        expansion.Output.push_back(std::move(drop));
+    }
+}
+
+std::shared_ptr<IDropable> RandomArtifactDrop::PullFromChest(
+    VelkoCore::IRandomizer& source, const RewardClaimSettings&, const IDropable::RarityTable&, const IDropable::DropList& drawn)
+{
+    return RandomArtifact(source, std::nullopt, &drawn);
+}
+
+void RandomBlueprintDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    expansion.Output.push_back(RandomBlueprint(expansion.Source, &expansion.Output));
+}
+
+std::shared_ptr<IDropable> RandomBlueprintDrop::PullFromChest(
+    VelkoCore::IRandomizer& source, const RewardClaimSettings&, const IDropable::RarityTable&, const IDropable::DropList& drawn)
+{
+    return RandomBlueprint(source, &drawn);
+}
+
+void RandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    expansion.Output.push_back(RandomItem(expansion.Settings, expansion.ItemRarities));
+}
+
+std::shared_ptr<IDropable> RandomItemDrop::PullFromChest(
+    VelkoCore::IRandomizer&, const RewardClaimSettings& settings, const IDropable::RarityTable& itemRarities, const IDropable::DropList&)
+{
+    const RewardClaimSettings copy = settings;
+    return RandomItem(copy, itemRarities);
+}
+
+std::int32_t RandomItemDrop::InventorySlots() { return 1; }
+
+void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
+{
+    for (std::shared_ptr<ItemData>& item : RandomItems(expansion.Settings, expansion.ItemRarities)) {
+        expansion.Output.push_back(std::move(item));
+    }
+}
+
+// The largest roll: max(count range upper value, guaranteed counts + chance entries).
+std::int32_t MultiRandomItemDrop::InventorySlots() { return DropCount(); }
+
+}  // namespace Valdrenn

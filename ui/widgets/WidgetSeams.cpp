@@ -1,0 +1,65 @@
+// The defaults of IWidgetServices: the player's own records and the stage
+// design, and the slots that wait for a subsystem not built yet.
+#include "ui/widgets/WidgetSeams.h"
+
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "framework/Seam.h"
+#include "playerdata/PlayerSaveData.h"
+
+namespace Valdrenn {
+
+void IWidgetServices::ShowPurchaseModalByProductId(const std::string& productId)
+{
+    (void)productId;
+    VelkoCore::SeamNotBuilt("IWidgetServices::ShowPurchaseModalByProductId", "the shop screens");
+}
+
+void IWidgetServices::AskToOpenShop(std::type_index currencyKind)
+{
+    (void)currencyKind;
+    VelkoCore::SeamNotBuilt("IWidgetServices::AskToOpenShop", "the shop screens");
+}
+
+void IWidgetServices::ShowScrapConvert() { VelkoCore::SeamNotBuilt("IWidgetServices::ShowScrapConvert", "the shop screens"); }
+
+std::int32_t IWidgetServices::GetUserMaxUnstableEnergy() { return PlayerSaveData::Instance().GetUserMaxUnstableEnergy(); }
+
+bool IWidgetServices::HasPassUnlocked() { return PlayerSaveData::Instance().HasPassUnlocked(false); }
+
+float IWidgetServices::GetTotalSquadBonus()
+{
+    VelkoCore::SeamNotBuilt("IWidgetServices::GetTotalSquadBonus", "the social screens (squads)");
+    return 0.0f;
+}
+
+std::optional<std::int32_t> IWidgetServices::SquadEmblem()
+{
+    VelkoCore::SeamNotBuilt("IWidgetServices::SquadEmblem", "the social screens (squads)");
+    return std::nullopt;
+}
+
+float IWidgetServices::SquadProgressionBonus()
+{
+    VelkoCore::SeamNotBuilt("IWidgetServices::SquadProgressionBonus", "the social screens (squads)");
+    return 0.0f;
+}
+
+std::int32_t IWidgetServices::StageCompleteGoldPerItemLevel()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> level = manager ? manager->LevelManager() : nullptr;
+    return level ? level->StageCompleteGoldPerItemLevel : LevelManagerData{}.StageCompleteGoldPerItemLevel;
+}
+
+void IWidgetServices::ClaimOfflineReward(const std::string& title, std::vector<std::shared_ptr<IDropable>> drops,
+    std::function<void()> onClaimed, std::function<void()> onInventoryFull)
+{
+    (void)title, (void)drops, (void)onClaimed;
+    VelkoCore::SeamNotBuilt("IWidgetServices::ClaimOfflineReward", "the offline reward's claim");
+    if (onInventoryFull) {
+        onInventoryFull();
+    }
+}
+
+}  // namespace Valdrenn
