@@ -109,6 +109,9 @@ TEST(TalentBase, ReplaceCaseInsensitiveFormatsAndColours)
         {"{Damage}", "{Damage}", 10, 10.0f, Green("10")},
         {"{Damage}", "{Damage}", 10, -2.0f, "<color=#ffffffff>10</color>->" + std::string(kRed) + "2" + kEnd},
         {"no placeholder", "{Damage}", 1, std::nullopt, "no placeholder"},
+        // A refused format falls back to the default number text.
+        {"{Damage:X2}", "{Damage}", 12.5f, std::nullopt, Green("12.5")},
+        {"{Damage:E1000}", "{Damage}", 3, 4.0f, "<color=#ffffffff>3</color>->" + Green("4")},
         {"", "{Damage}", 1, std::nullopt, ""},
     };
     for (const Case& c : cases) {
