@@ -49,7 +49,8 @@ TEST(TalentBase, TreeNodeGivesPresentationAndCap)
     // A kind without its own points reader reads 1 point in the tree,
     // whatever was written.
     TalentAction inTree;
-    inTree.SetTalentEntry(Entry("node", 3));
+    const auto entry = Entry("node", 3);  // the tree screen's, held by the test
+    inTree.SetTalentEntry(entry);
     inTree.SetTalentSpent(3);
     EXPECT_EQ(inTree.TalentSpent(), 1);
     EXPECT_EQ(inTree.TalentIndex(), 0);
@@ -60,14 +61,16 @@ TEST(TalentBase, TreeNodeGivesPresentationAndCap)
     EXPECT_FALSE(inTree.HasNotMaxed(3));
 
     TalentAction uncapped;
-    uncapped.SetTalentEntry(Entry("free", 0));
+    const auto freeEntry = Entry("free", 0);
+    uncapped.SetTalentEntry(freeEntry);
     EXPECT_TRUE(uncapped.HasNotMaxed(1000));
 }
 
 TEST(TalentBase, UtilityTalentReadsTheBuildsPointsUpToTheCap)
 {
     StatsBoostUtilityAction prototype;
-    prototype.SetTalentEntry(Entry("node", 2));
+    const auto entry = Entry("node", 2);  // the tree screen's, held by the test
+    prototype.SetTalentEntry(entry);
     EXPECT_EQ(prototype.TalentSpent(), 0);  // its own empty build
     const auto clone = prototype.Clone(nullptr, Build({{"node", 3}}), std::nullopt);
     ASSERT_NE(clone, nullptr);
