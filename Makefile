@@ -23,10 +23,17 @@ DEB_PACKAGES := g++ cmake ninja-build pkg-config ccache \
 # (16 or later: it captures structured bindings in lambdas, as g++ does).
 FUZZ_CLANG := 16
 FUZZ_DEB_PACKAGES := clang-$(FUZZ_CLANG) libclang-rt-$(FUZZ_CLANG)-dev
+FUZZ_CXX := clang++-$(FUZZ_CLANG)
+# Jobs of the fuzz build: JOBS when it was given (command line or
+# environment), else the sanitizer builds' memory-bound count.
+FUZZ_JOBS ?= $(if $(filter command line environment,$(origin JOBS)),$(JOBS),$(ASAN_JOBS))
+# The fuzz target make test builds with clang when clang is installed, so
+# that a tree g++ takes but clang refuses fails CI rather than make fuzz.
+FUZZ_PROBE ?= fuzz_text_input
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps fuzz-deps configure build test run check-asan bench fuzz build-report measure-build clean
+.PHONY: deps fuzz-deps fuzz-configure configure build test run check-asan bench fuzz build-report measure-build clean
 
 # $(call install_missing,PACKAGES): installs the Debian packages not yet installed.
 define install_missing
@@ -58,6 +65,11 @@ build: configure
 test: build
 	@start=$$(date +%s); ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS); rc=$$?; \
 	echo "tests: $$(( $$(date +%s) - start )) s"; exit $$rc
+	@if command -v $(FUZZ_CXX) >/dev/null; then \
+	  start=$$(date +%s); $(MAKE) --no-print-directory fuzz-configure && \
+	  cmake --build $(FUZZ_DIR) -j $(FUZZ_JOBS) --target $(FUZZ_PROBE); rc=$$?; \
+	  echo "fuzz build ($(FUZZ_PROBE), clang): $$(( $$(date +%s) - start )) s"; exit $$rc; \
+	else echo "fuzz build: skipped, no $(FUZZ_CXX) (make fuzz-deps installs it)"; fi
 
 run: build
 	@$(BUILD_DIR)/client/valdrenn $(ARGS)
@@ -75,10 +87,13 @@ bench: deps
 
 # Builds the libFuzzer targets with clang, writes their seeds and runs each
 # for FUZZ_SECONDS. Separate from make test; exits non-zero on any finding.
-fuzz: fuzz-deps
+fuzz-configure:
 	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVALDRENN_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang-$(FUZZ_CLANG) -DCMAKE_CXX_COMPILER=clang++-$(FUZZ_CLANG) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(ASAN_JOBS) --target fuzz_all
+	  -DCMAKE_C_COMPILER=clang-$(FUZZ_CLANG) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) >/dev/null
+
+fuzz: fuzz-deps
+	@$(MAKE) --no-print-directory fuzz-configure
+	@cmake --build $(FUZZ_DIR) -j $(FUZZ_JOBS) --target fuzz_all
 	@fuzz/run-all $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Cost of the last build in BUILD_DIR: total, per 1,000 lines, slowest units.

@@ -2,10 +2,14 @@
 
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatSettings.h"
+#include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <mutex>
+#include <set>
 
 namespace Valdrenn::ItemDescriptionText {
 
@@ -28,7 +32,39 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(begin, end - begin + 1));
 }
 
+// Warns the first time `format` is refused. The set is bounded so that a
+// stream of distinct bad formats cannot grow it without end; past that
+// bound nothing more is logged.
+void WarnBadFormatOnce(std::string_view format, const char* why)
+{
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> seen;
+    constexpr std::size_t kMaxRemembered = 256;
+    {
+        const std::lock_guard lock(mutex);
+        if (seen.size() >= kMaxRemembered || seen.contains(format)) {
+            return;
+        }
+        seen.emplace(format);
+    }
+    engine::Debug::LogWarning("Description number format \"" + std::string(format) + "\" is not usable (" + why +
+                              "); the number is shown in its default form. Fix the placeholder's format.");
+}
+
 }  // namespace
+
+std::string NumberText(float value, std::string_view format)
+{
+    if (format.empty()) {
+        return engine::FormatNumber(value);
+    }
+    try {
+        return engine::FormatNumber(value, format);
+    } catch (const std::exception& error) {
+        WarnBadFormatOnce(format, error.what());
+        return engine::FormatNumber(value);
+    }
+}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to)
 {
@@ -81,7 +117,7 @@ std::string Highlight(std::string input, std::string_view search, float value)
             }
         }
     }
-    const std::string number = format.empty() ? engine::FormatNumber(value) : engine::FormatNumber(value, format);
+    const std::string number = NumberText(value, format);
     const std::string replacement = "<color=" + std::string(kValueColor) + ">" + number + "</color>";
     return ReplaceAllIgnoreCase(std::move(input), search, replacement);
 }

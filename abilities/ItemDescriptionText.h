@@ -12,6 +12,13 @@ namespace Valdrenn::ItemDescriptionText {
 // The highlight colour of item numbers.
 inline constexpr std::string_view kValueColor = "#2ae320ff";
 
+// The text of a description's number in the format written after ":" in
+// its placeholder (empty: the invariant shortest text). A format the number
+// formatter refuses ("X2" of a fraction, "F100", "Q") gives the shortest
+// text instead and a warning, once per distinct format, so one bad design
+// text neither breaks the tooltip nor floods the log.
+std::string NumberText(float value, std::string_view format);
+
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 std::string ReplaceAllIgnoreCase(std::string text, std::string_view from, std::string_view to);
 

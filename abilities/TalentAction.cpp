@@ -288,7 +288,7 @@ std::string TalentAction::ReplaceCaseInsensitive(std::string text, std::string_v
             text = ReplaceAll(std::move(text), written, written.substr(0, colon) + (colon == std::string::npos ? "" : "}"));
         }
     }
-    const auto render = [&format](float number) { return engine::FormatNumber(std::fabs(number), format); };
+    const auto render = [&format](float number) { return ItemDescriptionText::NumberText(std::fabs(number), format); };
     const std::string current = render(value);
     std::string replacement;
     if (nextValue && render(*nextValue) != current) {

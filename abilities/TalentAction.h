@@ -68,11 +68,18 @@ public:
     std::string CustomStringAffix;
 
     // ---- run-time state (not design data) ----
-    // The tree screen's entry of this talent; none outside the tree.
-    const std::shared_ptr<const PointTreeEntry>& TalentEntry() const { return _talentEntry; }
-    void SetTalentEntry(std::shared_ptr<const PointTreeEntry> value) { _talentEntry = std::move(value); }
+    // The tree screen's entry of this talent; none outside the tree or once
+    // the entry is gone. The screen (or whoever made the entry) owns it: the
+    // entry holds the node, the node holds its talent, so a talent that
+    // owned its entry would keep the three alive in a cycle.
+    std::shared_ptr<const PointTreeEntry> TalentEntry() const { return _talentEntry.lock(); }
+    void SetTalentEntry(const std::shared_ptr<const PointTreeEntry>& value) { _talentEntry = value; }
     // The tree node behind TalentEntry, or null.
-    const TalentNode* Node() const { return _talentEntry ? _talentEntry->TalentNode() : nullptr; }
+    const TalentNode* Node() const
+    {
+        const std::shared_ptr<const PointTreeEntry> entry = _talentEntry.lock();
+        return entry ? entry->TalentNode() : nullptr;
+    }
     // The unit this clone belongs to (none on a design-data prototype).
     engine::Ref<Unit> OverrideUnit() const { return _overrideUnit; }
     void SetOverrideUnit(engine::Ref<Unit> value) { _overrideUnit = value; }
@@ -341,7 +348,7 @@ private:
     }
 
     std::optional<float> _cachedTalentPerkValue;
-    std::shared_ptr<const PointTreeEntry> _talentEntry;
+    std::weak_ptr<const PointTreeEntry> _talentEntry;  // owned by the tree screen
     RuntimeCaches _runtime;
     // The pair StoreCache set aside; none until it stores.
     std::shared_ptr<RuntimeCache> _storedTalentSpent;

@@ -247,7 +247,8 @@ struct HeroBuild {
             auto node = std::make_shared<TalentNode>();
             node->TalentId = "node" + std::to_string(i);
             auto talent = std::make_shared<StatsBoostUtilityAction>();
-            talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+            entries.push_back(std::make_shared<PointTreeEntry>(node));
+            talent->SetTalentEntry(entries.back());
             for (int k = 0; k < 3; ++k) {
                 TalentValueData value;
                 value.StartValue = 0.05f;
@@ -292,6 +293,7 @@ struct HeroBuild {
     Battle battle;
     BenchUnit* hero;
     BenchTalentTree tree;
+    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's
     VelkoCore::ScopedSeam<ITalentSources> installed{tree};
 };
 

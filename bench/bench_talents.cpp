@@ -124,7 +124,8 @@ struct TalentHero {
             node->TalentId = "node" + std::to_string(i);
             node->MaxPoints = 5;
             node->TalentAction = talents[i];
-            talents[i]->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+            entries.push_back(std::make_shared<PointTreeEntry>(node));
+            talents[i]->SetTalentEntry(entries.back());
             sources.nodes[node->TalentId] = talents[i];
             spent.push_back({node->TalentId, 1 + static_cast<std::int32_t>(i % 5)});
         }
@@ -181,6 +182,7 @@ struct TalentHero {
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     BenchSources sources;
+    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
     std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>> spent;
     std::vector<std::int32_t> selected;

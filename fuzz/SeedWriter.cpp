@@ -17,6 +17,7 @@
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Json.h"
 #include "playerdata/RequestChangelog.h"
+#include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
 
@@ -218,6 +219,69 @@ void TableSeeds(Seeds& seeds)
     for (const std::string& request : requests) seeds.Add("devserver_http", request);
 }
 
+template <class Table>
+void TableContentSeeds(Seeds& seeds, std::uint8_t index, std::initializer_list<std::string_view> samples)
+{
+    using Record = typename Table::Record;
+    seeds.Add("player_tables", index, std::string_view("{}"));
+    seeds.Add("player_tables", index, std::string_view("null"));
+    // Every member named, so that mutations start from the table's keys.
+    seeds.Add("player_tables", index, VelkoCore::JsonExtensions::SerializeToJson(Record{}, false, true));
+    for (const std::string_view sample : samples) seeds.Add("player_tables", index, sample);
+}
+
+// The nine tables in the target's order, the journal store, zstd answers,
+// text formats and typed text.
+void ParserSeeds(Seeds& seeds)
+{
+    using namespace Valdrenn;
+    const std::string user = VelkoCore::JsonExtensions::SerializeToJson(SampleUser());
+    TableContentSeeds<UserDataDB>(seeds, 0, {user, R"({"CommonKey":2147483647,"ub":1,"lvl":70})"});
+    TableContentSeeds<UserTalentDB>(seeds, 1, {R"({"pts":3,"upts":1,"mupts":4,"util":[{"Key":"Gold","Value":2}]})"});
+    TableContentSeeds<MailboxDB>(seeds, 2, {R"({"entries":[{"id":2}]})"});
+    TableContentSeeds<UserDailyQuestDataDB>(seeds, 3, {R"({"ent":[{"qi":1}],"gen":"2026-05-02T10:00:00Z"})"});
+    TableContentSeeds<UserGameEventDataDB>(seeds, 4, {R"({"gee":[{"qi":5}]})"});
+    TableContentSeeds<InventoryDB>(seeds, 5, {R"({"MaxSlots":40,"isu":10,"StorageSlots":5})"});
+    TableContentSeeds<UserArenaDB>(seeds, 6, {R"({"rating":1200,"battle_session":"s"})"});
+    TableContentSeeds<UserCraftDB>(seeds, 7, {R"({"crl":[{"Key":3,"Value":2}]})"});
+    TableContentSeeds<UserDimensionDB>(seeds, 8, {});
+
+    const VelkoCore::RESTParams form = request_helper_detail::BuildSaveForm(
+        user, 3, engine::DateTime::UtcNow(), true, TableSaveSettings{});
+    using request_helper_detail::JournalEntry;
+    seeds.Add("journal_store", RequestChangelog::Encode({JournalEntry("UserDataDB", 4, user, "v2/user/dataV2", form),
+                                                         JournalEntry("InventoryDB", 2, "{}", "v2/user/inventoryV2", {})}));
+    seeds.Add("journal_store", RequestChangelog::Encode({}));
+    seeds.Add("journal_store", std::string_view(R"([{"t":"UserDataDB","v":1,"d":"{}","sq":5}])"));
+    seeds.Add("journal_store", std::string_view("not a journal"));
+
+    for (const std::string& text : {std::string(), std::string("{}"), user, std::string(300, 'z')}) {
+        const Bytes frame = ByteArrayExtensions::ZstdEncode(ByteArrayExtensions::AsBytes(text), 3);
+        const std::string base64 = ByteArrayExtensions::ToBase64(frame);
+        seeds.Add("zstd", 0, frame);
+        seeds.Add("zstd", 0, base64);
+        Bytes twice = frame;
+        twice.insert(twice.end(), frame.begin(), frame.end());
+        seeds.Add("zstd", 0, twice);
+        seeds.Add("zstd", 0, Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(frame.size() / 2)));
+        // zlib of the Base64 zstd frame ("zlib" then "zstd" headers).
+        seeds.Add("zstd", 1, ByteArrayExtensions::ZLibEncodeBase64(ByteArrayExtensions::AsBytes(base64), 5));
+    }
+
+    const char* patterns[] = {"{0}", "{0,5:F2}|{1,-8:0.00}|{2}", "{3:E3} {6:X} {7}", "{4:yyyy-MM-dd HH:mm} {5:hh\\:mm\\:ss}",
+        "{{literal}} {0:#,##0.0;(#);zero}", "{1:P1} {0:D4} {1:G9}", "{0,2147483647}", "{18446744073709551617}",
+        "{0,-999999}", "{0:}", "{ 0 , 3 }"};
+    for (const char* pattern : patterns) seeds.Add("text_format", 0, std::string_view(pattern));
+    const char* descriptions[] = {"Deal {Damage:F1} damage for {Duration:F0} s", "{damage} and {DAMAGE:0.##}",
+        "{Damage:X2}", "{Damage:F100}", "{Duration} {Value:N2} {StunEffect}",
+        "[StatsBoostUtilityAction]+{Value}[/StatsBoostUtilityAction]", "{Value:0.0}{Value:0.0}", "{Damage:"};
+    for (const char* text : descriptions) seeds.Add("text_format", 1, std::string_view(text));
+
+    const char* typed[] = {"abc", "a1bé€xyz", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\x80",
+        "\xE0\x80\xAF", "\xE2\x82", "\x80\xBF", "\xEF\xBF\xBD"};
+    for (const char* text : typed) seeds.Add("text_input", std::string_view(text));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +297,7 @@ int main(int argc, char** argv)
     RestSeeds(seeds);
     ByteFormSeeds(seeds);
     TableSeeds(seeds);
+    ParserSeeds(seeds);
     for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";
     return 0;
 }

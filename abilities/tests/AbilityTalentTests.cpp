@@ -225,7 +225,8 @@ TEST_F(AbilityTalentTest, AnEnemyPreviewSetsTheCachesAsideAndPutsThemBack)
     node->TalentId = "skill";
     node->MaxPoints = 5;
     auto talent = std::make_shared<AbilityTalentAction<BoostedSkill>>();
-    talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    const auto entry = std::make_shared<PointTreeEntry>(node);  // the tree screen's, held by the test
+    talent->SetTalentEntry(entry);
     talent->Cooldown.StartValue = 6;
     talent->Cooldown.ValuePerTalentPoint = -1;
     talent->InternalRuntimeTalentSpent()["skill"] = 3;  // the points the build holds

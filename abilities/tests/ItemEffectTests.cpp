@@ -11,6 +11,7 @@
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
+#include "platform/engine/Debug.h"
 #include "combat/testing/UnitFixture.h"
 #include "framework/SeedRandom.h"
 #include "items/ItemData.h"
@@ -156,6 +157,32 @@ TEST_F(ItemEffectTest, TooltipFormatsRollsRangesAndProcChance)
     // Only the first written format is used; another one stays as written.
     effect.Duration = EffectValue(2.5f);
     EXPECT_EQ(Tooltip(effect, "{Duration:F2} and {Duration:F0}", nullptr), Green("2.50") + " and {Duration:F0}");
+}
+
+// A format the number formatter refuses shows the default number text and
+// warns once per format, however often the tooltip is built.
+TEST_F(ItemEffectTest, TooltipWithABadNumberFormatFallsBackToTheDefaultText)
+{
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    FireRateOnReloadItemEffect effect;
+    effect.Duration = EffectValue(2.5f);
+    const Case cases[] = {
+        {"lasts {Duration:X4} s", "lasts " + Green("2.5") + " s"},    // hexadecimal of a fraction
+        {"lasts {Duration:F123} s", "lasts " + Green("2.5") + " s"},  // precision past 99
+        {"lasts {Duration:Q7} s", "lasts " + Green("2.5") + " s"},     // no such code
+        {"lasts {Duration:D3} s", "lasts " + Green("2.5") + " s"},     // integers only
+    };
+    engine::LogCapture log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tooltip(effect, c.text, nullptr), c.expected) << c.text;
+        EXPECT_EQ(Tooltip(effect, c.text, nullptr), c.expected) << c.text;
+    }
+    for (const char* format : {"\"X4\"", "\"F123\"", "\"Q7\"", "\"D3\""}) {
+        EXPECT_EQ(log.Count(engine::LogType::Warning, format), 1) << format;
+    }
 }
 
 TEST_F(ItemEffectTest, TooltipOfAnUnknownKindIsTheConfiguredText)

@@ -24,6 +24,13 @@ TalentValueData Grows(float start, float perPoint, BoostType type = BoostType::F
     return TalentValueData{start, perPoint, 0, type, ""};
 }
 
+// The entries the tree screen would hold for the nodes made here.
+std::vector<std::shared_ptr<const PointTreeEntry>>& ScreenEntries()
+{
+    static std::vector<std::shared_ptr<const PointTreeEntry>> entries;
+    return entries;
+}
+
 // A tree node holding `talent`, set as the talent's entry.
 void PutOnNode(const std::shared_ptr<TalentAction>& talent, const std::string& id, std::int32_t maxPoints = 5)
 {
@@ -31,7 +38,8 @@ void PutOnNode(const std::shared_ptr<TalentAction>& talent, const std::string& i
     node->TalentId = id;
     node->MaxPoints = maxPoints;
     node->TalentAction = talent;
-    talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    ScreenEntries().push_back(std::make_shared<PointTreeEntry>(node));
+    talent->SetTalentEntry(ScreenEntries().back());
 }
 
 class NodeSources : public ITalentSources {

@@ -17,7 +17,10 @@ std::shared_ptr<StatsBoostUtilityAction> Utility(float health)
     talent->StatsBoostDict[StatsBoostTypes::Health] = value;
     auto node = std::make_shared<TalentNode>();
     node->TalentId = "toughness";
-    talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    // The entry the tree screen would hold.
+    static std::vector<std::shared_ptr<const PointTreeEntry>> screenEntries;
+    screenEntries.push_back(std::make_shared<PointTreeEntry>(node));
+    talent->SetTalentEntry(screenEntries.back());
     return talent;
 }
 

@@ -49,7 +49,8 @@ TEST(TalentBase, TreeNodeGivesPresentationAndCap)
     // A kind without its own points reader reads 1 point in the tree,
     // whatever was written.
     TalentAction inTree;
-    inTree.SetTalentEntry(Entry("node", 3));
+    const auto entry = Entry("node", 3);  // the tree screen's, held by the test
+    inTree.SetTalentEntry(entry);
     inTree.SetTalentSpent(3);
     EXPECT_EQ(inTree.TalentSpent(), 1);
     EXPECT_EQ(inTree.TalentIndex(), 0);
@@ -60,14 +61,16 @@ TEST(TalentBase, TreeNodeGivesPresentationAndCap)
     EXPECT_FALSE(inTree.HasNotMaxed(3));
 
     TalentAction uncapped;
-    uncapped.SetTalentEntry(Entry("free", 0));
+    const auto freeEntry = Entry("free", 0);
+    uncapped.SetTalentEntry(freeEntry);
     EXPECT_TRUE(uncapped.HasNotMaxed(1000));
 }
 
 TEST(TalentBase, UtilityTalentReadsTheBuildsPointsUpToTheCap)
 {
     StatsBoostUtilityAction prototype;
-    prototype.SetTalentEntry(Entry("node", 2));
+    const auto entry = Entry("node", 2);  // the tree screen's, held by the test
+    prototype.SetTalentEntry(entry);
     EXPECT_EQ(prototype.TalentSpent(), 0);  // its own empty build
     const auto clone = prototype.Clone(nullptr, Build({{"node", 3}}), std::nullopt);
     ASSERT_NE(clone, nullptr);
@@ -109,6 +112,9 @@ TEST(TalentBase, ReplaceCaseInsensitiveFormatsAndColours)
         {"{Damage}", "{Damage}", 10, 10.0f, Green("10")},
         {"{Damage}", "{Damage}", 10, -2.0f, "<color=#ffffffff>10</color>->" + std::string(kRed) + "2" + kEnd},
         {"no placeholder", "{Damage}", 1, std::nullopt, "no placeholder"},
+        // A refused format falls back to the default number text.
+        {"{Damage:X2}", "{Damage}", 12.5f, std::nullopt, Green("12.5")},
+        {"{Damage:E1000}", "{Damage}", 3, 4.0f, "<color=#ffffffff>3</color>->" + Green("4")},
         {"", "{Damage}", 1, std::nullopt, ""},
     };
     for (const Case& c : cases) {

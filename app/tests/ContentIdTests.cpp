@@ -145,6 +145,25 @@ TEST_F(ContentIdTest, CachedKindsKeepTheirRecordWhenTheKeyChanges) {
     EXPECT_EQ(unit.GetData()->FriendlyName, "Unit g6");
 }
 
+// The unit list may grow or be reordered under a cached reference: the
+// reference keeps answering its entry where the entry now is, never the
+// place it had.
+TEST_F(ContentIdTest, AUnitReferenceFollowsItsEntryWhenTheListMoves) {
+    VelkoUnitId unit{"g6"};
+    ASSERT_NE(unit.GetData(), nullptr);
+    auto& list = config->Unit->UnitDataList;
+    for (int i = 0; i < 64; ++i) {  // grows past its capacity: the entries move
+        list.emplace_back("more" + std::to_string(i), VelkoCore::VelkoMTVariableWrapperT<UnitData>(UnitData{}));
+    }
+    EXPECT_EQ(unit.GetData().get(), &list[1].Value.Data);
+    std::swap(list[0], list[1]);
+    EXPECT_EQ(unit.GetData().get(), &list[0].Value.Data);
+    EXPECT_EQ(unit.GetData()->FriendlyName, "Unit g6");
+    list.erase(list.begin());
+    EXPECT_EQ(unit.GetData(), nullptr) << "its entry left the list";
+    EXPECT_EQ(VelkoUnitId{"g5"}.GetData().get(), &list[0].Value.Data);
+}
+
 TEST_F(ContentIdTest, TheCacheBelongsToTheValueAndOutlivesAPatch) {
     VelkoPetId resolved{5};
     const std::shared_ptr<PetData> old = resolved.GetData();

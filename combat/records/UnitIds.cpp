@@ -8,18 +8,44 @@ namespace Valdrenn {
 
 using namespace content_ids;
 
+namespace {
+
+using UnitGroup = GameManagerData::UnitGroup;
+
+// The index of `key` in the group's list, or none.
+std::optional<std::size_t> Find(const UnitGroup& group, const std::string& key) {
+    for (std::size_t i = 0; i < group.UnitDataList.size(); ++i)
+        if (group.UnitDataList[i].Key == key) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::shared_ptr<UnitData> VelkoUnitId::GetData() const {
     if (UnitGuid.empty()) return nullptr;
-    if (_cachedUnitData) return _cachedUnitData;
+    if (_cachedGroup) {
+        const auto group = std::static_pointer_cast<UnitGroup>(_cachedGroup);
+        auto& list = group->UnitDataList;
+        if (_cachedIndex >= list.size() || list[_cachedIndex].Key != _cachedKey) {
+            const std::optional<std::size_t> at = Find(*group, _cachedKey);
+            if (!at) {
+                _cachedGroup.reset();  // the entry left its group: resolve anew
+                _cachedKey.clear();
+                return GetData();
+            }
+            _cachedIndex = *at;
+        }
+        return std::shared_ptr<UnitData>(group, &list[_cachedIndex].Value.Data);
+    }
     const auto configuration = Configuration();
     if (!configuration || !configuration->Unit) return nullptr;
-    const std::shared_ptr<GameManagerData::UnitGroup> group = configuration->Unit;
-    for (auto& pair : group->UnitDataList)
-        if (pair.Key == UnitGuid) {
-            _cachedUnitData = std::shared_ptr<UnitData>(group, &pair.Value.Data);
-            return _cachedUnitData;
-        }
-    return nullptr;
+    const std::shared_ptr<UnitGroup> group = configuration->Unit;
+    const std::optional<std::size_t> at = Find(*group, UnitGuid);
+    if (!at) return nullptr;
+    _cachedGroup = group;
+    _cachedIndex = *at;
+    _cachedKey = UnitGuid;
+    return std::shared_ptr<UnitData>(group, &group->UnitDataList[*at].Value.Data);
 }
 
 std::optional<AssetReference> VelkoUnitId::GetAssetReference() const {

@@ -113,7 +113,8 @@ void UnitStatsData::ApplyStats(const Unit* unit, float value, BoostType boostTyp
         ApplyStats(empty, 1.0f, 1.0f, 0.0f, value, boostType, statsBoostType, stats);
         return;
     }
-    const UnitData* data = unit->UnitData().get();
+    const std::shared_ptr<UnitData> kind = unit->UnitData();
+    const UnitData* data = kind.get();
     ApplyStats(data != nullptr ? data->BaseUnitStats : empty, unit->BaseDamageScale, unit->BaseHealthScale,
                unit->ArmorFromCurve, value, boostType, statsBoostType, stats);
 }

@@ -340,7 +340,8 @@ TEST_F(UnitStatsTest, UtilityStatTalentTakesPartWithTheBuildsPoints)
     node->MaxPoints = 5;
     auto utility = std::make_shared<StatsBoostUtilityAction>();
     utility->StatsBoostDict[StatsBoostTypes::Health] = Value(10, BoostType::Flat, 5);
-    utility->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+    const auto entry = std::make_shared<PointTreeEntry>(node);  // the tree screen's, held by the test
+    utility->SetTalentEntry(entry);
     sources.nodes["toughness"] = utility;
     sources.nodes["unspent"] = utility;
 
@@ -363,13 +364,15 @@ TEST_F(UnitStatsTest, UtilityClonesFollowThePrototypesAfterEveryClear)
 {
     FakeTalentSources sources;
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
-    const auto utility = [](const char* id, float health) {
+    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's, held by the test
+    const auto utility = [&entries](const char* id, float health) {
         auto node = std::make_shared<TalentNode>();
         node->TalentId = id;
         node->MaxPoints = 5;
         auto talent = std::make_shared<StatsBoostUtilityAction>();
         talent->StatsBoostDict[StatsBoostTypes::Health] = Value(health, BoostType::Flat, 5);
-        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+        entries.push_back(std::make_shared<PointTreeEntry>(node));
+        talent->SetTalentEntry(entries.back());
         return talent;
     };
     auto toughness = utility("toughness", 10);

@@ -167,12 +167,15 @@ void Unit::SetTeam(std::shared_ptr<Valdrenn::Team> team)
     }
 }
 
-const std::shared_ptr<Valdrenn::UnitData>& Unit::UnitData() const
+std::shared_ptr<Valdrenn::UnitData> Unit::UnitData() const
 {
-    if (!_unitData && _assetReference && !_assetReference->AssetGUID().empty()) {
-        _unitData = VelkoUnitId(_assetReference->AssetGUID()).GetData();
+    if (!_assetReference || _assetReference->AssetGUID().empty()) {
+        return nullptr;
     }
-    return _unitData;
+    if (_unitKind.UnitGuid != _assetReference->AssetGUID()) {
+        _unitKind = VelkoUnitId(_assetReference->AssetGUID());
+    }
+    return _unitKind.GetData();
 }
 
 UnitBehavior* Unit::Behavior() const
@@ -337,7 +340,7 @@ void Unit::CustomCreateAction(Unit& unit) { unit.gameObject()->SetName("Pool: " 
 void Unit::SetAssetReferenceGameObject(engine::AssetReferenceGameObjectPtr reference)
 {
     _assetReference = std::move(reference);
-    _unitData.reset();
+    _unitKind = VelkoUnitId{};
 }
 
 void Unit::OnInstantiated()

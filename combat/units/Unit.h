@@ -19,6 +19,7 @@
 #include "combat/records/ParagonStat.h"
 #include "combat/records/UnitAttributeType.h"
 #include "combat/records/UnitData.h"
+#include "combat/records/UnitIds.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "combat/units/CombatEvents.h"
 #include "combat/records/UnitStatsData.h"
@@ -355,9 +356,11 @@ public:
 
     // ---- queries ----
     bool IsAlive() const { return _health != nullptr && _health->Value() > 0; }
-    // The kind's design record, found by the template's GUID and kept once
-    // found; none without an entry.
-    const std::shared_ptr<Valdrenn::UnitData>& UnitData() const;
+    // The kind's design record, found by the template's GUID (the entry found
+    // first keeps answering); none without an entry. Asked again each time
+    // rather than kept: the record lives in a design-data list that may move
+    // it.
+    std::shared_ptr<Valdrenn::UnitData> UnitData() const;
     UnitBehavior* Behavior() const;
     std::int32_t TotalLevel() const { return Level + ParagonLevel; }
     std::string FriendlyName() const;
@@ -532,7 +535,7 @@ private:
     // Set while Release writes health 0: the team files the unit without
     // raising its death event.
     bool _releasing = false;
-    mutable std::shared_ptr<Valdrenn::UnitData> _unitData;
+    mutable VelkoUnitId _unitKind;  // the template's kind, with its lookup cache
     mutable engine::Ref<UnitBehavior> _behavior;
     mutable std::optional<std::int32_t> _averageGearLevel;
     mutable std::optional<std::map<std::string, std::int32_t, std::less<>>> _attributeFocusesDict;

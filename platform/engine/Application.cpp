@@ -189,6 +189,10 @@ RunSummary Application::Run(const ApplicationOptions& options)
 void EngineAccess::DestroyEverything()
 {
     World& world = TheWorld();
+    // Every object goes, so services raise no hooks on the way (a trigger
+    // pair that ends here would call into components about to go, or into
+    // what they point at, which may be gone already).
+    world.tearingDown = true;
     for (int round = 0; round < 16; ++round) {
         bool any = false;
         for (std::size_t i = 0; i < world.scenes.size(); ++i) {
@@ -240,6 +244,7 @@ void Application::Quit() { g_quitRequested.store(true); }
 bool Application::quitRequested() { return g_quitRequested.load(); }
 bool Application::isPlaying() { return TheWorld().booted; }
 bool Application::isInFrame() { return TheWorld().inFrame; }
+bool Application::isTearingDown() { return TheWorld().tearingDown; }
 bool Application::isFocused() { return TheWorld().focused; }
 
 void Application::SetPaused(bool paused)

@@ -72,6 +72,9 @@ public:
     static bool quitRequested();
     static bool isPlaying();     // between Boot and Shutdown
     static bool isInFrame();     // a frame is running
+    // True while Shutdown destroys every object: services (physics) raise
+    // no hooks then.
+    static bool isTearingDown();
     static bool isFocused();
 
     // Broadcast OnApplicationPause / OnApplicationFocus to every component

@@ -61,6 +61,8 @@ struct World {
     bool inFrame = false;
     bool focused = true;
     bool paused = false;
+    // While Shutdown destroys every object (Application::isTearingDown).
+    bool tearingDown = false;
 };
 
 World& TheWorld();

@@ -143,7 +143,14 @@ void World::Remove(Collider& collider)
     _order.erase(at);
     _slots[slot] = Slot{};
     _freeSlots.push_back(slot);
-    // Pairs that end with this collider raise their exit now, once.
+    // Pairs that end with this collider raise their exit now, once; not
+    // while the engine tears everything down.
+    if (Application::isTearingDown()) {
+        std::erase_if(_pairs, [&](const Pair& pair) {
+            return pair.first.get() == &collider || pair.second.get() == &collider;
+        });
+        return;
+    }
     std::vector<Pair> ended = Take(_endedBuffer);
     std::erase_if(_pairs, [&](const Pair& pair) {
         if (pair.first.get() == &collider || pair.second.get() == &collider) {

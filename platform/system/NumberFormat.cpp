@@ -592,6 +592,10 @@ std::string FormatArg::Format(std::string_view format) const {
     return std::visit(Visitor{format}, value_);
 }
 
+// .NET's bounds of an item's index and alignment: a pattern past them is an
+// error, so that neither can wrap or ask for a gigabyte of padding.
+constexpr int kCompositeLimit = 1000000;
+
 std::string StringFormatArgs(std::string_view pattern, const FormatArg* args, std::size_t count) {
     auto bad = [&](const char* why) -> std::invalid_argument {
         return std::invalid_argument(fmt::format("Composite format \"{}\": {}", pattern, why));
@@ -623,6 +627,7 @@ std::string StringFormatArgs(std::string_view pattern, const FormatArg* args, st
         bool anyDigit = false;
         while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
             index = index * 10 + static_cast<std::size_t>(pattern[i] - '0');
+            if (index >= static_cast<std::size_t>(kCompositeLimit)) throw bad("argument index must be below 1000000");
             anyDigit = true;
             ++i;
         }
@@ -640,6 +645,7 @@ std::string StringFormatArgs(std::string_view pattern, const FormatArg* args, st
             bool alignDigit = false;
             while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') {
                 alignment = alignment * 10 + (pattern[i] - '0');
+                if (alignment >= kCompositeLimit) throw bad("alignment must be below 1000000");
                 alignDigit = true;
                 ++i;
             }

@@ -91,8 +91,8 @@ private:
 };
 
 // .NET String.Format with the invariant culture: "{index[,alignment][:format]}",
-// "{{" and "}}" for braces. A bad pattern or an index past the arguments
-// throws std::invalid_argument.
+// "{{" and "}}" for braces. A bad pattern, an index past the arguments, or
+// an index or alignment of 1000000 or more throws std::invalid_argument.
 std::string StringFormatArgs(std::string_view pattern, const FormatArg* args, std::size_t count);
 
 template <class... Args>

@@ -60,7 +60,8 @@ protected:
         node->TalentAction = talent;
         nodes[id] = node;
         entries[id] = PointTreeEntry(node);
-        talent->SetTalentEntry(std::make_shared<PointTreeEntry>(node));
+        screenEntries.push_back(std::make_shared<PointTreeEntry>(node));
+        talent->SetTalentEntry(screenEntries.back());
     }
     // Hooks that find the nodes above by id, as the talent tree screen does.
     PlayerRulesHooks NodeLookup()
@@ -75,6 +76,8 @@ protected:
 
     std::map<std::string, std::shared_ptr<TalentNode>> nodes;
     std::map<std::string, PointTreeEntry> entries;
+    // The entries the talents point at, held as the tree screen holds them.
+    std::vector<std::shared_ptr<const PointTreeEntry>> screenEntries;
     std::vector<std::pair<std::string, std::int32_t>> spent;
     int resets = 0;
     std::vector<engine::EventSubscription> subscriptions;

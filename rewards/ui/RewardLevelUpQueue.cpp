@@ -39,9 +39,6 @@
 #include <type_traits>
 #include "rewards/ui/RewardScreenParts.h"
 
-#include <algorithm>
-#include <cmath>
-#include <type_traits>
 
 namespace Valdrenn {
 
@@ -108,6 +105,11 @@ engine::Routine RewardMenuScreen::ShowLevelUpReward(std::vector<std::int32_t> le
     co_yield engine::WaitUntil([] {
         return PlayerSaveData::Instance().DataLoaded() && !IsScreenOpen() && !RewardMenu::QueueRunning();
     });
+    // Set by the claim's callbacks, which may outlive the routine. The routine
+    // holds it at its own scope and the waits read it through a plain
+    // pointer: a copy held in a block that spans a wait inside this loop
+    // was released a second time when the routine ended (g++ 12).
+    std::shared_ptr<bool> claimDone;
     for (;;) {
         LevelUpQueue& live = LevelUps();
         if (live.levels.empty() && live.paragonLevels.empty()) {
@@ -138,9 +140,13 @@ engine::Routine RewardMenuScreen::ShowLevelUpReward(std::vector<std::int32_t> le
             settings.Title = LevelUpTitle(levels, paragonLevels);
             settings.ClaimType = RewardClaimSettings::RewardClaimType::Silent;
             settings.Randomizer = SharedSeedRandom();
-            auto done = std::make_shared<bool>(false);
-            RewardMenu::TryClaimReward(settings, rewards, [done] { *done = true; }, [done] { *done = true; });
-            co_yield engine::WaitUntil([done] { return *done; });
+            claimDone = std::make_shared<bool>(false);
+            RewardMenu::TryClaimReward(settings, rewards, [done = claimDone] { *done = true; },
+                                       [done = claimDone] { *done = true; });
+        }
+        if (claimDone) {
+            co_yield engine::WaitUntil([done = claimDone.get()] { return *done; });
+            claimDone.reset();
         }
         if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
             if (const std::shared_ptr<TalentTreeData> tree = data->TalentTree()) {

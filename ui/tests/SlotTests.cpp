@@ -58,7 +58,8 @@ TEST_F(SlotTest, SpritesAndUnassign)
     slot->gameObject()->SetActive(true);
     EXPECT_FALSE(slot->SetTexture("", eui::Color::white())) << "no texture";
     EXPECT_FALSE(slot->SetTexture("tex", eui::Color::white())) << "the icon is an image";
-    engine::Sprite* sprite = engine::Asset::Create<engine::Sprite>("Loose").release();
+    const auto loose = engine::Asset::Create<engine::Sprite>("Loose");  // a sprite no catalog owns
+    engine::Sprite* sprite = loose.get();
     EXPECT_TRUE(slot->SetSprite(sprite, {1, 0, 0, 1}));
     EXPECT_TRUE(slot->IconGraphic->gameObject()->activeSelf());
     EXPECT_TRUE(slot->SetSprite(nullptr, eui::Color::white()));

@@ -108,18 +108,41 @@ std::int64_t PendingBytes(const std::set<std::string, std::less<>>& bundleNames)
     return total;
 }
 
-Routine Delay(int frames, std::function<void()> action)
+// Lets a pending operation's completion callbacks go when the job that was
+// to complete it is dropped unrun (every routine stops at shutdown): the
+// operation can no longer complete, and its callbacks often hold what holds
+// the operation (an asset reference keeps its own load's handle), a cycle
+// nothing else would break.
+struct DropCallbacksUnlessRun {
+    std::weak_ptr<detail::OperationState> operation;
+    bool ran = false;
+    ~DropCallbacksUnlessRun()
+    {
+        if (ran) {
+            return;
+        }
+        if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
+            const std::vector<std::function<void()>> dropped = std::move(state->completed);
+            state->completed.clear();
+        }
+    }
+};
+
+Routine Delay(int frames, std::function<void()> action, std::weak_ptr<detail::OperationState> operation)
 {
+    DropCallbacksUnlessRun guard{std::move(operation)};
     for (int i = 0; i < frames; ++i) {
         co_yield nullptr;
     }
+    guard.ran = true;
     action();
 }
 
-// Runs `action` in the routine step `latencyFrames` frames from now.
-void Schedule(std::function<void()> action)
+// Runs `action`, which completes `operation`, in the routine step
+// `latencyFrames` frames from now.
+void Schedule(std::weak_ptr<detail::OperationState> operation, std::function<void()> action)
 {
-    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action)));
+    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action), std::move(operation)));
 }
 
 template <class T>
@@ -210,7 +233,7 @@ AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transfor
     ++s.counters.instantiations;
     auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
     const bool fail = s.script.failingKeys.contains(key);
-    Schedule([state = handle.shared(), k = std::string(key), parentRef = Ref<Transform>(parent),
+    Schedule(handle.shared(), [state = handle.shared(), k = std::string(key), parentRef = Ref<Transform>(parent),
                  hadParent = parent != nullptr, fail, place = std::move(place)] {
         const Entry* entry = FindEntry(k);
         if (fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
@@ -309,7 +332,7 @@ AsyncOperationHandle<std::int64_t> SizeOf(std::set<std::string, std::less<>> bun
 {
     ++S().counters.sizeQueries;
     auto handle = AsyncOperationHandle<std::int64_t>::Make();
-    Schedule([state = handle.shared(), bundles = std::move(bundles), fail, what = std::move(what)] {
+    Schedule(handle.shared(), [state = handle.shared(), bundles = std::move(bundles), fail, what = std::move(what)] {
         if (fail) {
             Fail(state, fmt::format("the download size of {} is unknown", what));
             return;
@@ -397,7 +420,7 @@ AsyncOperationHandle<bool> AssetCatalog::InitializeAsync()
         throw std::runtime_error("the asset catalog could not start its initialisation");
     }
     auto handle = AsyncOperationHandle<bool>::Make();
-    Schedule([state = handle.shared()] {
+    Schedule(handle.shared(), [state = handle.shared()] {
         if (S().script.initializeFails) {
             Fail(state, "the asset catalog failed to initialise");
             return;
@@ -429,7 +452,7 @@ AsyncOperationHandle<std::vector<ResourceLocation>> AssetCatalog::LoadResourceLo
 {
     auto handle = AsyncOperationHandle<std::vector<ResourceLocation>>::Make();
     std::set<std::string, std::less<>> wanted(keys.begin(), keys.end());
-    Schedule([state = handle.shared(), wanted = std::move(wanted)] {
+    Schedule(handle.shared(), [state = handle.shared(), wanted = std::move(wanted)] {
         for (const std::string& guid : S().order) {
             const Entry& entry = S().entries.at(guid);
             if (wanted.contains(entry.guid) || (!entry.address.empty() && wanted.contains(entry.address))) {
@@ -445,7 +468,7 @@ AsyncOperationHandle<std::vector<std::string>> AssetCatalog::CheckForCatalogUpda
 {
     ++S().counters.checkForUpdates;
     auto handle = AsyncOperationHandle<std::vector<std::string>>::Make();
-    Schedule([state = handle.shared()] {
+    Schedule(handle.shared(), [state = handle.shared()] {
         if (S().script.checkForUpdatesFails) {
             Fail(state, "the catalog update check failed");
             return;
@@ -460,7 +483,7 @@ AsyncOperationHandle<std::vector<ResourceLocator>> AssetCatalog::UpdateCatalogs(
 {
     ++S().counters.updateCatalogs;
     auto handle = AsyncOperationHandle<std::vector<ResourceLocator>>::Make();
-    Schedule([state = handle.shared(), ids = std::move(catalogIds)] {
+    Schedule(handle.shared(), [state = handle.shared(), ids = std::move(catalogIds)] {
         if (S().script.updateCatalogsFails) {
             Fail(state, "the catalog update failed");
             return;
@@ -549,7 +572,7 @@ AssetHandle AssetCatalog::LoadAssetAsync(std::string_view key, const std::type_i
     ++s.counters.loads;
     auto handle = AssetHandle::Make();
     const bool fail = s.script.failingKeys.contains(key);
-    Schedule([state = handle.shared(), k = std::string(key), typeName = std::string(type.name()), fail,
+    Schedule(handle.shared(), [state = handle.shared(), k = std::string(key), typeName = std::string(type.name()), fail,
                  isType = std::move(isType)] {
         const Entry* entry = FindEntry(k);
         if (fail || entry == nullptr || entry->kind == Entry::Kind::Scene) {
@@ -671,7 +694,7 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(std::string_vie
     auto handle = AsyncOperationHandle<SceneInstance>::Make();
     const Entry* entry = FindEntry(key);
     if (entry == nullptr || entry->kind != Entry::Kind::Scene || S().script.failingKeys.contains(key)) {
-        Schedule([state = handle.shared(), k = std::string(key)] {
+        Schedule(handle.shared(), [state = handle.shared(), k = std::string(key)] {
             Fail(state, fmt::format("no scene under the key '{}'", k));
         });
         return handle;
@@ -685,7 +708,7 @@ AsyncOperationHandle<SceneInstance> AssetCatalog::LoadSceneAsync(std::string_vie
 AsyncOperationHandle<SceneInstance> AssetCatalog::UnloadSceneAsync(const SceneInstance& instance)
 {
     auto handle = AsyncOperationHandle<SceneInstance>::Make();
-    Schedule([state = handle.shared(), scene = instance.scene] {
+    Schedule(handle.shared(), [state = handle.shared(), scene = instance.scene] {
         SceneData* data = EngineAccess::FindScene(scene.handle());
         World& world = TheWorld();
         auto it = std::find_if(world.scenes.begin(), world.scenes.end(),

@@ -41,6 +41,29 @@ protected:
     ScopedEngine engine;
 };
 
+// A load the engine drops unrun (every routine stops at shutdown) can no
+// longer complete: its callbacks go at once, so a callback that holds what
+// holds the handle (an asset reference keeps its own load's handle) forms
+// no cycle that outlives the run.
+TEST(AssetCatalogShutdown, ALoadDroppedUnrunLetsItsCallbacksGo)
+{
+    AssetCatalog::Clear();
+    auto reference = std::make_shared<AssetReference>("g-icon");
+    std::weak_ptr<AssetReference> watched = reference;
+    bool ran = false;
+    {
+        ScopedEngine engine;
+        AssetCatalog::RegisterAsset("g-icon", "Icons/Icon", [] { return Asset::Create<Sprite>("Icon"); });
+        reference->LoadAssetAsync<Sprite>().Completed([reference, &ran](const AssetHandle&) { ran = true; });
+        EXPECT_FALSE(reference->OperationHandle().IsDone());
+        reference.reset();  // now only the load's callback holds the reference
+        EXPECT_FALSE(watched.expired());
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(watched.expired()) << "the dropped load let its callback, and so the reference, go";
+    AssetCatalog::Clear();
+}
+
 TEST_F(AssetCatalogTest, LoadsCompleteOnALaterFrameAndShareOneAssetUntilTheLastRelease)
 {
     AssetHandle first = AssetCatalog::LoadAssetAsync<Sprite>("Icons/Icon");

@@ -175,6 +175,60 @@ TEST_F(UIControlsTest, InputFieldsValidateEveryTypedCharacter)
     EXPECT_EQ(field->TypeText("q"), 0);
 }
 
+// Ill-formed UTF-8 reads as U+FFFD, one per maximal ill-formed part, so no
+// surrogate or value past U+10FFFF reaches a validator or the field's text.
+TEST(Utf8, IllFormedPartsDecodeAsReplacementCharacters)
+{
+    constexpr char32_t R = 0xFFFD;
+    struct Case {
+        const char* bytes;
+        std::vector<char32_t> expected;
+    };
+    const Case cases[] = {
+        {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {'a', 0xE9, 0x20AC, 0x1F600}},
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"\xED\x9F\xBF", {0xD7FF}},
+        {"\xED\xA0\x80", {R, R, R}},              // U+D800, a surrogate
+        {"\xED\xBF\xBF", {R, R, R}},              // U+DFFF
+        {"\xF4\x90\x80\x80", {R, R, R, R}},      // U+110000
+        {"\xF7\xBF\xBF\xBF", {R, R, R, R}},      // U+1FFFFF
+        {"\xC0\x80", {R, R}},                      // overlong NUL
+        {"\xE0\x80\xAF", {R, R, R}},              // overlong '/'
+        {"\xF0\x82\x82\xAC", {R, R, R, R}},      // overlong U+20AC
+        {"\xE2\x82", {R}},                         // truncated at the end
+        {"\xE2\x82x", {R, 'x'}},                   // truncated before a letter
+        {"\x80\xBFz", {R, R, 'z'}},                // stray continuation bytes
+        {"\xFE\xFF", {R, R}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << testing::PrintToString(std::string(c.bytes));
+    }
+    EXPECT_EQ(EncodeUtf8(0xD800), "\xEF\xBF\xBD");
+    EXPECT_EQ(EncodeUtf8(0x110000), "\xEF\xBF\xBD");
+    EXPECT_EQ(EncodeUtf8(0x10FFFF), "\xF4\x8F\xBF\xBF");
+    EXPECT_FALSE(IsLetter(R) || IsDecimalDigit(R) || IsWhiteSpace(R)) << "no character rule admits it";
+}
+
+TEST_F(UIControlsTest, InputFieldTypesIllFormedUtf8AsReplacementCharacters)
+{
+    GameObject& node = Node("Name", {300, 300}, {200, 40});
+    node.AddComponent<Image>();
+    auto* field = node.AddComponent<InputField>();
+    std::vector<char32_t> seen;
+    field->onValidateInput = [&](const std::string&, int, char32_t c) -> char32_t {
+        seen.push_back(c);
+        return IsLetter(c) ? c : 0;
+    };
+    EXPECT_EQ(field->TypeText("a\xED\xA0\x80" "b\xF4\x90\x80\x80"), 2);
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(seen, (std::vector<char32_t>{'a', 0xFFFD, 0xFFFD, 0xFFFD, 'b', 0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}));
+
+    field->onValidateInput = nullptr;
+    field->SetText("");
+    field->TypeText("\xED\xA0\x80");
+    EXPECT_EQ(field->text(), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD") << "kept only as U+FFFD, valid UTF-8";
+}
+
 TEST_F(UIControlsTest, RichTextSpansAndEscapedOutsideText)
 {
     const std::string text = "Player <color=yellow>Bob</color> <color=#46cbe3>reported</color>!";

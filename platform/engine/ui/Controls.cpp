@@ -266,40 +266,60 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 value)
 
 std::vector<char32_t> DecodeUtf8(const std::string& text)
 {
+    // Well-formed sequences only (the Unicode standard's table of UTF-8 byte
+    // ranges): no overlong forms, no surrogates (U+D800-U+DFFF), nothing past
+    // U+10FFFF. Each ill-formed part reads as one U+FFFD: a lead byte with the
+    // continuation bytes that still fit it, or a stray byte on its own.
     std::vector<char32_t> out;
     out.reserve(text.size());
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-            // A broken sequence reads as the replacement character.
+        const unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned char low = 0x80;  // the range of the second byte
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
+        char32_t c = lead & (0x3F >> extra);
+        std::size_t next = i + 1;
+        int taken = 0;
+        for (; taken < extra && next < text.size(); ++taken, ++next) {
+            const unsigned char b = byte(next);
+            const bool fits = taken == 0 ? (b >= low && b <= high) : (b & 0xC0) == 0x80;
+            if (!fits) {
                 break;
             }
-            c = (c << 6) | (next & 0x3F);
+            c = (c << 6) | (b & 0x3F);
         }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
+        out.push_back(taken == extra ? c : 0xFFFD);
+        i = next;
     }
     return out;
 }
 
 std::string EncodeUtf8(char32_t c)
 {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        c = 0xFFFD;  // no UTF-8 form
+    }
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);

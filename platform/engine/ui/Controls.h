@@ -199,6 +199,9 @@ private:
 };
 
 // UTF-8 helpers the text controls share: code points of a text and back.
+// Decoding reads every ill-formed part (a stray or truncated byte, an
+// overlong form, a surrogate, a value past U+10FFFF) as U+FFFD; encoding
+// writes U+FFFD for a code point UTF-8 cannot hold.
 std::vector<char32_t> DecodeUtf8(const std::string& text);
 std::string EncodeUtf8(char32_t codePoint);
 // Character classes for validators: letters of the alphabetic scripts

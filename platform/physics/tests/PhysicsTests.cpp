@@ -268,6 +268,36 @@ TEST(PhysicsTriggers, EnterStayExitOverFixedStepsIncludingDisableAndDestroy)
     EXPECT_EQ(Physics::activeTriggerPairs(), 0);
 }
 
+// Shutdown destroys every object: pairs still open then raise no exit, so
+// no hook reaches a component that points at what its test already let go.
+class ExitCounter : public Component {
+public:
+    int* exits = nullptr;
+    void OnTriggerExit(Collider&) override { ++*exits; }
+};
+
+TEST(PhysicsTriggers, ShutdownRaisesNoExitOnOpenPairs)
+{
+    int exits = 0;
+    {
+        ScopedEngine engine;
+        Time::SetFixedDeltaTime(0.02f);
+        auto* zone = Make<SphereCollider>("Zone", {0, 0, 0}, LayerMask::Default);
+        zone->SetRadius(2.0f);
+        zone->SetIsTrigger(true);
+        zone->gameObject()->AddComponent<ExitCounter>()->exits = &exits;
+        auto* unit = Make<SphereCollider>("Unit", {1, 0, 0}, LayerMask::Unit);
+        unit->gameObject()->AddComponent<ExitCounter>()->exits = &exits;
+        engine.Step(0.02);
+        ASSERT_EQ(Physics::activeTriggerPairs(), 1);
+        EXPECT_FALSE(Application::isTearingDown());
+    }
+    EXPECT_EQ(exits, 0);
+    ScopedEngine again;
+    EXPECT_FALSE(Application::isTearingDown()) << "the next run raises hooks again";
+    EXPECT_EQ(Physics::activeTriggerPairs(), 0);
+}
+
 TEST(PhysicsTriggers, RigidBodiesMoveEachFixedStep)
 {
     ScopedEngine engine;

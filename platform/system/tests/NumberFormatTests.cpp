@@ -132,5 +132,36 @@ TEST(StringFormat, CompositeItems) {
     EXPECT_THROW(StringFormat("}", 1), std::invalid_argument);
 }
 
+// Index and alignment stay below 1000000: past that a pattern is refused
+// before it can wrap an index onto a real argument or pad to gigabytes.
+TEST(StringFormat, IndexAndAlignmentLimits) {
+    struct Case {
+        const char* pattern;
+        const char* expected;  // none: refused
+    };
+    const std::string widest(999998, ' ');
+    const Case cases[] = {
+        {"{0,1000000}", nullptr},
+        {"{0,-1000000}", nullptr},
+        {"{0,2147483647}", nullptr},
+        {"{0,99999999999}", nullptr},
+        {"{1000000}", nullptr},
+        {"{18446744073709551616}", nullptr},  // wraps to 0 without the limit
+        {"{18446744073709551617}", nullptr},  // wraps to 1
+        {"{000001}", "8"},
+        {"{0,0000005}", "    7"},
+        {"{1,-3}|", "8  |"},
+    };
+    for (const Case& c : cases) {
+        if (c.expected == nullptr) {
+            EXPECT_THROW(StringFormat(c.pattern, 7, 8), std::invalid_argument) << c.pattern;
+        } else {
+            EXPECT_EQ(StringFormat(c.pattern, 7, 8), c.expected) << c.pattern;
+        }
+    }
+    EXPECT_EQ(StringFormat("{0,999999}", 7), widest + "7");
+    EXPECT_EQ(StringFormat("{0,-999999}", 7), "7" + widest);
+}
+
 } // namespace
 } // namespace engine
