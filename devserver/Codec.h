@@ -7,6 +7,7 @@
 // stating more than its payload can hold is a CodecError, never a large
 // allocation.
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ namespace devserver {
 // Raised for a corrupted pickle, a bad zlib stream or text that is not Base64.
 struct CodecError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// Raised when the decoded bytes would pass the caller's limit; found before
+// or while decoding, so no more than the limit is ever produced.
+struct CodecLimitError : CodecError {
+    using CodecError::CodecError;
 };
 
 // Standard alphabet with "+" and "/", "=" filling, no line breaks; decoding
@@ -35,5 +42,11 @@ std::string ZstdDecompress(std::string_view bytes);
 // strictly shorter are stored unchanged.
 std::string Lz4Pickle(std::string_view bytes);
 std::string Lz4Unpickle(std::string_view pickle);
+
+// The same decoders stopping at `limit` bytes of output (never above the
+// framework's own limit; 0 means that limit): CodecLimitError past it.
+std::string ZlibDecompress(std::string_view bytes, std::size_t limit);
+std::string ZstdDecompress(std::string_view bytes, std::size_t limit);
+std::string Lz4Unpickle(std::string_view pickle, std::size_t limit);
 
 } // namespace devserver

@@ -134,6 +134,12 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                     response = Response::Envelope(500, "Internal Server Error: the answer could not be built.");
                 }
             }
+            if (response.Withhold) {
+                boost::system::error_code ec;
+                stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+                stream.socket().close(ec);
+                co_return;
+            }
 
             HttpResponse out{static_cast<http::status>(response.Status), raw.version()};
             out.set(http::field::server, "valdrenn-devserver");

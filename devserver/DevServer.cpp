@@ -335,6 +335,11 @@ const std::filesystem::path& DevServer::DataDir() const
     return _impl->dataDir;
 }
 
+const DevServerOptions& DevServer::Options() const
+{
+    return _impl->options;
+}
+
 void DevServer::Route(std::string method, std::string path, Handler handler, RouteOptions options)
 {
     while (!path.empty() && path.front() == '/')

@@ -44,6 +44,9 @@ struct Response {
     std::string Body;
     std::string ContentType = "application/json; charset=utf-8";
     HeaderList Headers;
+    // The connection is closed without this answer (a server that goes
+    // down between its work and its answer).
+    bool Withhold = false;
 
     static Response Json(const nlohmann::ordered_json& value, int status = 200);
     static Response Text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
@@ -120,6 +123,10 @@ struct DevServerOptions {
     // Serves the development-only session path (see routes/Routes.h). Off
     // unless asked for: with it anyone who reaches the port can sign in.
     bool DevSessions = false;
+    // Test use: every committed table save prints "committed <path> version
+    // <n>" on stdout and its answer is withheld (the connection closes), as
+    // when the server dies after its commit.
+    bool WithholdSaveAnswers = false;
 };
 
 // The request header by which a caller asks for a compressed answer:
@@ -147,6 +154,7 @@ public:
     std::string Host() const;    // "127.0.0.1:<port>"
     std::string BaseUrl() const; // "http://127.0.0.1:<port>"
     const std::filesystem::path& DataDir() const;
+    const DevServerOptions& Options() const;
 
     // Adds or replaces the handler of method + path (path without leading
     // "/"). Handlers run on the server thread, one at a time; an exception

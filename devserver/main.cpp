@@ -18,12 +18,16 @@ int main(int argc, char** argv)
     std::string dataDir;
     std::string gameData;
     bool devSessions = false;
+    bool withholdSaveAnswers = false;
     app.add_option("--port", port, "Loopback port (0 picks a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", dataDir, "Folder for the server's database, kept across restarts (default: a temporary folder)");
     app.add_option("--game-data", gameData, "Folder of the design-data JSON to serve (default: the built-in data/gamedata)")
         ->check(CLI::ExistingDirectory);
     app.add_flag("--dev-sessions", devSessions,
                  "Serve the development session path (POST dev/session): anyone who reaches the port can sign in");
+    app.add_flag("--withhold-save-answers", withholdSaveAnswers,
+                 "Test use: print \"committed <path> version <n>\" after each table save and close the connection "
+                 "without the answer, as a server that dies after its commit");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that only sigwait
@@ -51,6 +55,7 @@ int main(int argc, char** argv)
         options.DataDir = dataDir;
         options.GameDataDir = gameData;
         options.DevSessions = devSessions;
+        options.WithholdSaveAnswers = withholdSaveAnswers;
         options.LogRequests = true;
         devserver::DevServer server(options);
         fmt::print("valdrenn-devserver listening on {} (data: {}; design data: {}; dev sessions: {})\n",

@@ -77,9 +77,10 @@ std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::DefaultZLibEncode
     return out;
 }
 
-std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::InflateZLib(std::span<const std::uint8_t> value) {
+std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::InflateZLib(std::span<const std::uint8_t> value,
+                                                                          std::optional<std::size_t> maxLength) {
     if (value.empty() || value.size() > UINT_MAX) return std::nullopt;
-    const std::size_t limit = MaxInflatedLength();
+    const std::size_t limit = maxLength.value_or(MaxInflatedLength());
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return std::nullopt;
     zs.next_in = const_cast<Bytef*>(value.data());

@@ -51,17 +51,18 @@ public:
     static std::optional<Bytes> DefaultZLibDecode(std::span<const std::uint8_t> value);
     // The inflate behind DefaultZLibDecode, shared with the dev server: none
     // for an empty, corrupt or truncated stream, the bytes (empty for a stream
-    // of nothing) otherwise; InvalidDataError past MaxInflatedLength().
-    static std::optional<Bytes> InflateZLib(std::span<const std::uint8_t> value);
+    // of nothing) otherwise; InvalidDataError past `limit` (by default
+    // MaxInflatedLength()), found while inflating.
+    static std::optional<Bytes> InflateZLib(std::span<const std::uint8_t> value, std::optional<std::size_t> limit = {});
     static std::size_t MaxInflatedLength();  // default 256 MiB
 
     // Zstandard frames (libzstd): the server's answers with the header "zstd"
     // and the dev server's own zstd answers. Encode throws InvalidDataError on
     // a libzstd failure. Decode: none for an empty, corrupt or truncated
-    // frame; InvalidDataError past MaxInflatedLength() (the limit is checked
-    // while decoding, never trusted from the frame header).
+    // frame; InvalidDataError past `limit`, by default MaxInflatedLength()
+    // (checked while decoding, never trusted from the frame header).
     static Bytes ZstdEncode(std::span<const std::uint8_t> value, int compressionLevel = 3);
-    static std::optional<Bytes> ZstdDecode(std::span<const std::uint8_t> value);
+    static std::optional<Bytes> ZstdDecode(std::span<const std::uint8_t> value, std::optional<std::size_t> limit = {});
     static std::optional<Bytes> ZstdDecodeBase64(std::string_view text);  // FormatError on bad Base64
     static void SetMaxInflatedLength(std::size_t bytes);
 

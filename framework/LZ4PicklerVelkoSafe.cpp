@@ -38,11 +38,18 @@ std::vector<std::uint8_t> LZ4PicklerVelkoSafe::Pickle(std::span<const std::uint8
     out[3] = static_cast<std::uint8_t>(l32 >> 24);
     const int n = LZ4_compress_default(reinterpret_cast<const char*>(source.data()), reinterpret_cast<char*>(out.data() + 4),
                                        static_cast<int>(length), bound);
-    if (n > 0 && static_cast<std::size_t>(n) < length) {
+    const bool shorter = n > 0 && static_cast<std::size_t>(n) < length;
+    // A block that is not shorter than the source is not kept: its length
+    // alone could not tell it from stored bytes. Except when the source,
+    // stored, would itself read as a block of its length (only longer
+    // sources are read that way): then the block is written, however long.
+    const bool storedMisreads = !shorter && n > 0 && length > StoredLengthLimit && [&] {
+        std::vector<std::uint8_t> decoded;
+        return DecodeBlock(source, length, decoded);
+    }();
+    if (shorter || storedMisreads) {
         out.resize(4 + static_cast<std::size_t>(n));
     } else {
-        // A block that is not shorter than the source is not kept: its length
-        // alone could not tell it from stored bytes.
         out.resize(4 + length);
         std::memcpy(out.data() + 4, source.data(), length);
     }

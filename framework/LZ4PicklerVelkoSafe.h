@@ -6,9 +6,11 @@
 // goes by length: for sources of at most StoredLengthLimit bytes a payload at
 // least as long as the source is stored data and a shorter one is a block;
 // longer sources are a block when the payload decodes to exactly the source
-// length, else stored data. Pickle therefore keeps a block only when it is
-// strictly shorter than the source, and the same code serves the client and
-// the dev server.
+// length, else stored data. Pickle therefore keeps a block when it is
+// strictly shorter than the source, or when the source is longer than
+// StoredLengthLimit and would itself decode as a block of its length (stored,
+// it would read back changed); the same code serves the client and the dev
+// server.
 //
 // Threads: stateless apart from the length limit, which is set at start-up.
 #pragma once

@@ -20,7 +20,8 @@ ByteArrayExtensions::Bytes ByteArrayExtensions::ZstdEncode(std::span<const std::
     return out;
 }
 
-std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::ZstdDecode(std::span<const std::uint8_t> value)
+std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::ZstdDecode(std::span<const std::uint8_t> value,
+    std::optional<std::size_t> maxLength)
 {
     if (value.empty()) {
         return std::nullopt;
@@ -29,7 +30,7 @@ std::optional<ByteArrayExtensions::Bytes> ByteArrayExtensions::ZstdDecode(std::s
     if (!stream || ZSTD_isError(ZSTD_initDStream(stream.get()))) {
         throw InvalidDataError("zstd decoder could not be created");
     }
-    const std::size_t limit = MaxInflatedLength();
+    const std::size_t limit = maxLength.value_or(MaxInflatedLength());
     Bytes out;
     std::uint8_t chunk[64 * 1024];
     ZSTD_inBuffer in{value.data(), value.size(), 0};

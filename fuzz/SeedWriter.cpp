@@ -9,6 +9,7 @@
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "devserver/Codec.h"
+#include "devserver/routes/UserDataRoutes.h"
 #include "framework/ByteArrayExtensions.h"
 #include "framework/JsonExtensions.h"
 #include "framework/LZ4PicklerVelkoSafe.h"
@@ -152,7 +153,9 @@ void RestSeeds(Seeds& seeds)
 void ByteFormSeeds(Seeds& seeds)
 {
     const std::string json = VelkoCore::JsonExtensions::SerializeToJson(SampleUser());
-    std::vector<std::string> sources = {"", "a", "abcdefgh", std::string(32, 'x'), std::string(33, 'x'), json};
+    std::vector<std::string> sources = {"", "a", "abcdefgh", std::string(32, 'x'), std::string(33, 'x'), json,
+        // 54 bytes that are an LZ4 block of their own length: stored, they would read back changed.
+        std::string("\x11x\x01\x00\xf0\x21", 6) + "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUV"};
     for (std::size_t length : {1u, 7u, 31u, 32u, 33u, 64u, 300u}) {
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text.push_back(static_cast<char>("ab"[i % 3 == 0] + i % 5));
@@ -196,6 +199,17 @@ void TableSeeds(Seeds& seeds)
                                           JournalEntry("UserDataDB", 5, "{}", "v2/user/dataV2", {})};
     seeds.Add("journal", RequestChangelog::Encode(journal));
     seeds.Add("journal", RequestChangelog::Encode({}));
+    // Stored journals the load keeps aside or reads in part: not a journal,
+    // text after a NUL, an entry that does not decode, numbers and versions
+    // outside the plausible range.
+    using namespace std::string_literals;
+    for (const std::string& stored : {"{not a journal"s, "[]\0[{\"t\":\"UserDataDB\"}]"s,
+             R"([{"t":"UserDataDB","v":"x"},{"t":"InventoryDB","v":2,"sq":3}])"s,
+             R"([{"t":"UserDataDB","v":1,"sq":9223372036854775807}])"s,
+             R"([{"t":"UserDataDB","v":-2147483648,"sq":1}])"s, R"([{"t":"UserDataDB","v":2147483647,"sq":1}])"s}) {
+        seeds.Add("journal", stored);
+    }
+    seeds.Add("record_json", 0, "{}\0{\"Gold\":1}"s);
 
     const std::string body = engine::net::EncodeQuery(AsQuery(form));
     seeds.Add("url_query", body);
@@ -217,6 +231,21 @@ void TableSeeds(Seeds& seeds)
         "POST /api/v1/game/submit_log HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
     };
     for (const std::string& request : requests) seeds.Add("devserver_http", request);
+    // Saves the server refuses rather than store changed: a key twice, an
+    // integer past 64 bits, -0, a float out of range, a version at the
+    // largest, text after a NUL.
+    const std::pair<std::string, std::string> refused[] = {{R"({"Gold":1,"Gold":2})", "1"},
+        {R"({"Gold":123456789012345678901234567890})", "1"}, {R"({"Gold":-0})", "1"}, {R"({"f":1e999})", "1"},
+        {R"({"Gold":1})", "2147483647"}, {"{}\0{\"Gold\":1}"s, "1"}};
+    for (const auto& [data, version] : refused) {
+        const std::string form = "ssid=$SSID&" + engine::net::EncodeQuery({{"data", data},
+            {"hash", devserver::routes::TableDigest(data)}, {"version", version}});
+        seeds.Add("devserver_http", "POST /v2/user/dataV2 HTTP/1.1\r\n" + host + bearer
+            + "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(form.size())
+            + "\r\n\r\n" + form);
+    }
+    // A compressed table just past the server's content limit.
+    seeds.Add("devserver_codec", 1, devserver::ZlibCompress(std::string(devserver::routes::kMaxTableContent + 1, '{')));
 }
 
 template <class Table>

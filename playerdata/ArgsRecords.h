@@ -56,6 +56,7 @@ public:
     bool HasCachedContent() const override { return true; }
     void Cache() override {}
     bool Validate() const override { return true; }
+    std::optional<std::string> ContentText() const override { return std::nullopt; }
     void SetDirty(bool dirty) override { _dirty = dirty; }
     bool GetDirty() const override { return _dirty; }
     void Reset() override { _dirty = false; }

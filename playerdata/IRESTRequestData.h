@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Valdrenn {
@@ -56,6 +57,9 @@ public:
     virtual void Cache() = 0;
     // Whether the received digest matches the received data.
     virtual bool Validate() const = 0;
+    // The content JSON text held: as received by the load, or the whole
+    // content of the save after Commit(Start); none without content.
+    virtual std::optional<std::string> ContentText() const = 0;
     virtual void SetDirty(bool dirty) = 0;
     virtual bool GetDirty() const = 0;
     // Logout: forgets the parsed content and the dirty mark.

@@ -7,6 +7,8 @@
 #include "framework/RESTPost.h"
 #include "framework/RestResponse.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/serializer/Json.h"
+#include "platform/serializer/JsonParse.h"
 #include "platform/system/DeviceClock.h"
 
 #include <fmt/format.h>
@@ -57,13 +59,47 @@ std::vector<RequestChangelog>& RequestChangelog::LoadAll()
     std::vector<RequestChangelog> list;
     const std::string key = StoreKey(userId);
     if (engine::PlayerPrefs::HasKey(key)) {
+        const std::string text = engine::PlayerPrefs::GetString(key);
+        std::size_t rejected = 0;
+        std::string problem;
         try {
-            list = Decode(engine::PlayerPrefs::GetString(key));
+            list = DecodeReadable(text, rejected);
+            if (rejected > 0) {
+                problem = fmt::format("{} of its entries do not decode or lie outside the plausible range", rejected);
+            }
         } catch (const std::exception& error) {
-            throw RequestChangelogError(fmt::format("The pending-change journal \"{}\" could not be read: {}", key, error.what()));
+            list.clear();
+            problem = error.what();
+        }
+        if (!problem.empty()) {
+            // The text is kept as it was, so nothing of it is lost; the
+            // journal goes on with what could be read, and the server's
+            // copies load as usual.
+            const std::string quarantine = QuarantineKey(userId);
+            engine::PlayerPrefs::SetString(quarantine, text);
+            engine::PlayerPrefs::SetString(key, Encode(list));
+            engine::PlayerPrefs::Save();
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "The pending-change journal \"{}\" could not be read whole ({}); its text is kept under \"{}\" and "
+                "{} readable entries are used.",
+                key, problem, quarantine, list.size()));
         }
     }
     return cached.emplace(userId, std::move(list)).first->second;
+}
+
+std::string RequestChangelog::QuarantineKey(std::int32_t userId)
+{
+    const std::string base = fmt::format("RCL2_{}_unreadable", userId);
+    if (!engine::PlayerPrefs::HasKey(base)) {
+        return base;
+    }
+    for (int n = 2;; ++n) {
+        std::string key = fmt::format("{}_{}", base, n);
+        if (!engine::PlayerPrefs::HasKey(key)) {
+            return key;
+        }
+    }
 }
 
 namespace {
@@ -82,7 +118,12 @@ std::int64_t RequestChangelog::NextSequence()
     for (const RequestChangelog& e : LoadAll()) {
         last = std::max(last, e.Sequence);
     }
-    return ++last;
+    std::int64_t next = 0;
+    if (__builtin_add_overflow(last, 1, &next) || next > MaxSequence) {
+        throw RequestChangelogError(fmt::format("The pending-change journal has used up its entry numbers ({}).", last));
+    }
+    last = next;
+    return next;
 }
 
 bool RequestChangelog::Save(const RequestChangelog& entry)
@@ -94,6 +135,12 @@ bool RequestChangelog::Save(const RequestChangelog& entry)
 bool RequestChangelog::Save(RequestChangelog& entry)
 {
     std::vector<RequestChangelog>& list = LoadAll();
+    if (entry.Version < MinVersion || entry.Version > MaxVersion || entry.Sequence < 0 || entry.Sequence > MaxSequence) {
+        VelkoCore::Logger::Core().LogError(fmt::format(
+            "[RequestChangelog] The save of {} with version {} and number {} is not journaled: outside the plausible range.",
+            entry.TypeName, entry.Version, entry.Sequence));
+        return false;
+    }
     if (entry.Sequence == 0) {
         entry.Sequence = NextSequence();
     }
@@ -143,6 +190,39 @@ std::string RequestChangelog::Encode(const std::vector<RequestChangelog>& list)
 std::vector<RequestChangelog> RequestChangelog::Decode(const std::string& text)
 {
     return VelkoCore::JsonExtensions::DeserializeJson<std::vector<RequestChangelog>>(text, true);
+}
+
+std::vector<RequestChangelog> RequestChangelog::DecodeReadable(const std::string& text, std::size_t& rejected)
+{
+    rejected = 0;
+    const auto tree = engine::serializer::ParseJsonText<VelkoCore::Json>(text);
+    if (!tree.is_array()) {
+        throw RequestChangelogError("the stored text is not a JSON array");
+    }
+    std::vector<RequestChangelog> list;
+    for (const auto& element : tree) {
+        if (element.is_null()) {
+            continue;  // a null entry matches nothing and is dropped by the next write
+        }
+        try {
+            RequestChangelog entry = VelkoCore::JsonExtensions::DeserializeJson<RequestChangelog>(element.dump(), true);
+            if (entry.Version < MinVersion || entry.Version > MaxVersion || entry.Sequence < 0
+                || entry.Sequence > MaxSequence) {
+                VelkoCore::Logger::Core().LogError(fmt::format(
+                    "[RequestChangelog] Dropped the pending save of {}: version {} or number {} is outside the plausible "
+                    "range.",
+                    entry.TypeName, entry.Version, entry.Sequence));
+                ++rejected;
+                continue;
+            }
+            list.push_back(std::move(entry));
+        } catch (const std::exception& error) {
+            VelkoCore::Logger::Core().LogError(
+                fmt::format("[RequestChangelog] Dropped a pending save that does not decode: {}", error.what()));
+            ++rejected;
+        }
+    }
+    return list;
 }
 
 engine::Routine RequestChangelog::SynchronizeDirtyData(RequestChangelog entry,

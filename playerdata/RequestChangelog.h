@@ -66,10 +66,24 @@ public:
     // stored entries; 0 for an entry not yet saved (Save numbers it) or one
     // stored before numbers were kept.
     std::int64_t Sequence = 0;
+    // Order-insensitive digest of the whole content the save means the
+    // server to hold (ContentDigest); empty for an entry stored before
+    // digests were kept. The load compares it with the server's row.
+    std::string ContentHash;
+
+    // Stored entries outside these bounds are dropped when the journal is
+    // read: a version is the table's version plus 1 (0 for a save without a
+    // row) and a row never reaches 2147483647; numbers stay where adding 1
+    // is exact and far from wrapping.
+    static constexpr std::int32_t MinVersion = 0;
+    static constexpr std::int32_t MaxVersion = 2147483646;
+    static constexpr std::int64_t MaxSequence = std::int64_t{1} << 53;
 
     // The current user's journal (cached per user id). Throws
-    // RequestChangelogError without a user id or for a stored text that is
-    // not a journal.
+    // RequestChangelogError without a user id. A stored text that is not a
+    // journal, or holds entries that do not decode or lie outside the
+    // bounds above, is kept whole under QuarantineKey and logged; the journal
+    // goes on with the entries that decode (or none) and is written back.
     static std::vector<RequestChangelog>& LoadAll();
     // Numbers an unnumbered entry (NextSequence), then adds it or replaces
     // the entry of its table when it is newer (higher Sequence), then writes
@@ -82,13 +96,18 @@ public:
     // that replaced it. Then writes the journal.
     static void Remove(const RequestChangelog& entry);
     // The next number for an entry: above every number handed out in this
-    // process and every number of the current user's stored journal.
+    // process and every number of the current user's stored journal. Throws
+    // RequestChangelogError rather than pass MaxSequence.
     static std::int64_t NextSequence();
     // Writes the list to the device store at once (calls land in order).
     // Without a user id: logs an error, writes nothing.
     static void InternalSave(const std::vector<RequestChangelog>& list);
     static std::string Encode(const std::vector<RequestChangelog>& list);
     static std::vector<RequestChangelog> Decode(const std::string& text);
+    // Decodes what it can: the entries that read and lie within the bounds,
+    // in order; `rejected` counts the elements left out. Throws for a text
+    // that is not a JSON array.
+    static std::vector<RequestChangelog> DecodeReadable(const std::string& text, std::size_t& rejected);
     // Posts the entry's form fields to its path as they were stored and
     // hands the callback the answer (none when nothing usable came back).
     static engine::Routine SynchronizeDirtyData(RequestChangelog entry,
@@ -98,8 +117,11 @@ public:
     static std::map<std::int32_t, std::vector<RequestChangelog>>& CachedChangelogs();
     // "RCL2_{userId}".
     static std::string StoreKey(std::int32_t userId);
+    // Where an unreadable journal of the user is kept: "RCL2_{userId}_unreadable",
+    // with "_2", "_3", ... when earlier ones are still there.
+    static std::string QuarantineKey(std::int32_t userId);
 };
-BOOST_DESCRIBE_STRUCT(RequestChangelog, (), (TypeName, Version, DirtyJsonData, SaveTime, PostPath, PostParameters, Sequence))
+BOOST_DESCRIBE_STRUCT(RequestChangelog, (), (TypeName, Version, DirtyJsonData, SaveTime, PostPath, PostParameters, Sequence, ContentHash))
 inline void DescribeMarks(engine::serializer::Marks<RequestChangelog>& m)
 {
     m["TypeName"].JsonProperty("t");
@@ -109,6 +131,7 @@ inline void DescribeMarks(engine::serializer::Marks<RequestChangelog>& m)
     m["PostPath"].JsonProperty("pa");
     m["PostParameters"].JsonProperty("pp");
     m["Sequence"].JsonProperty("sq");
+    m["ContentHash"].JsonProperty("ch");
 }
 
 }  // namespace Valdrenn

@@ -10,6 +10,8 @@
 #include "framework/WaitForThreadedTask.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
+#include "platform/serializer/JsonParse.h"
 #include "platform/system/NumberFormat.h"
 
 #include <fmt/format.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <exception>
 #include <stdexcept>
 
@@ -55,9 +58,10 @@ void SaveFailed(IRESTRequestData& record, DeepCloneType copy, const std::functio
 }  // namespace
 
 RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
-    const std::string& path, const VelkoCore::RESTParams& form)
+    const std::string& path, const VelkoCore::RESTParams& form, std::string contentHash)
 {
     RequestChangelog entry;
+    entry.ContentHash = std::move(contentHash);
     entry.TypeName = typeName;
     entry.Version = version;
     entry.DirtyJsonData = json;
@@ -66,6 +70,64 @@ RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version,
     entry.PostParameters.emplace();
     for (const auto& [key, value] : form) {
         entry.PostParameters->push_back({key.value_or(std::string()), value.value_or(std::string())});
+    }
+    return entry;
+}
+
+std::string ContentDigest(const std::optional<std::string>& json)
+{
+    if (!json) {
+        return {};
+    }
+    try {
+        // nlohmann::json keeps members sorted by key: its text is the same
+        // for every order.
+        const auto tree = engine::serializer::ParseJsonText<nlohmann::json>(*json);
+        return VelkoCore::HashUtil::MD5ROT13(tree.dump());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::optional<std::int32_t> NextVersion(std::int32_t version)
+{
+    if (version < 0 || version == std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return version + 1;
+}
+
+JournalReplay ReplayOf(const RequestChangelog& entry, std::int32_t serverVersion,
+    const std::optional<std::string>& serverContent)
+{
+    // The entry was built on version Version - 1 (in 64 bits: a list handed
+    // in need not come from the journal, which keeps versions in bounds).
+    if (std::int64_t{serverVersion} == std::int64_t{entry.Version} - 1) {
+        return JournalReplay::Post;
+    }
+    if (std::int64_t{serverVersion} < std::int64_t{entry.Version} - 1) {
+        return JournalReplay::Drop;  // gone back past the entry's base: the post could never be taken
+    }
+    // At or past the entry's version: either the server stored this save
+    // and its answer was lost, or another save got there first (an earlier
+    // one whose answer was lost, on the same base) and this change is not on
+    // the server yet. An entry stored before digests were kept cannot tell:
+    // it is taken as stored, as it always was.
+    if (entry.ContentHash.empty() || entry.ContentHash == ContentDigest(serverContent)) {
+        return JournalReplay::Drop;
+    }
+    return JournalReplay::PostOnServerVersion;
+}
+
+RequestChangelog OnServerVersion(RequestChangelog entry, std::int32_t serverVersion)
+{
+    const std::optional<std::int32_t> next = NextVersion(serverVersion);
+    if (entry.PostParameters && next) {
+        for (RequestChangelogParameter& p : *entry.PostParameters) {
+            if (p.Key == "version") {
+                p.Value = std::to_string(*next);
+            }
+        }
     }
     return entry;
 }
@@ -249,26 +311,36 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         } else {
             engine::Debug::Log("[SaveData] Your save data might be outdated by " + engine::FormatNumber(seconds) + "s");
         }
-        // The versions decide, not the clocks: the pending save was built on
-        // version Version - 1, so it is missing exactly when the server still
-        // holds that version (a save that failed within a minute of the last
-        // accepted one is no less missing). At or past its version the server
-        // has it or something newer; below it the server's copy has gone
-        // back and the post could never be accepted.
-        const bool replay = result->GetVersion() == entry.Version - 1;
-        if (replay && seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
-            engine::Debug::Log(fmt::format(
-                "[SaveData] The server holds version {}, which the pending save of {} builds on: posting it again.",
-                result->GetVersion(), _typeName));
-        }
-        if (!replay) {
+        // The versions and the content decide, not the clocks: the pending
+        // save was built on version Version - 1, so it is missing when the
+        // server still holds that version (a save that failed within a
+        // minute of the last accepted one is no less missing). At or past
+        // its version the server holds it only when its row is that content:
+        // a save whose answer was lost moves the server on while the device
+        // stays behind, and the next change, built on the same base, must
+        // then go on top of the server's version. Below its base the
+        // server's copy has gone back and the post could never be accepted.
+        const helper::JournalReplay replay = helper::ReplayOf(entry, result->GetVersion(), result->ContentText());
+        if (replay == helper::JournalReplay::Drop) {
             DropEntry(changelogs, entry);
             deliver(result);
             co_return;
         }
+        RequestChangelog post = entry;
+        if (replay == helper::JournalReplay::PostOnServerVersion) {
+            engine::Debug::Log(fmt::format(
+                "[SaveData] The server holds version {} of {} with other content than the pending save of version {}: "
+                "posting it on top.",
+                result->GetVersion(), _typeName, entry.Version));
+            post = helper::OnServerVersion(entry, result->GetVersion());
+        } else if (seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
+            engine::Debug::Log(fmt::format(
+                "[SaveData] The server holds version {}, which the pending save of {} builds on: posting it again.",
+                result->GetVersion(), _typeName));
+        }
         auto answer = std::make_shared<std::optional<VelkoCore::RestResponse>>();
         engine::Routine sync = RequestChangelog::SynchronizeDirtyData(
-            entry, [answer](std::optional<VelkoCore::RestResponse> r) { *answer = std::move(r); });
+            post, [answer](std::optional<VelkoCore::RestResponse> r) { *answer = std::move(r); });
         co_yield std::move(sync);
         ++replays;
         if (*answer && !(*answer)->HasError()) {
@@ -324,6 +396,15 @@ void RequestHelperBase::Loaded(std::shared_ptr<IRESTRequestData> row, const Reco
         report(nullptr);
         return;
     }
+    if (!helper::NextVersion(row->GetVersion())) {
+        // No save could follow this version: the row is refused as corrupt,
+        // never incremented past the largest.
+        VelkoCore::Logger::Core().LogError(
+            fmt::format("The server's {} row has the version {}, which no save can follow: refused as corrupt.", _typeName,
+                row->GetVersion()));
+        report(nullptr);
+        return;
+    }
     try {
         _record = std::move(row);
         _record->Cache();
@@ -353,7 +434,8 @@ engine::Routine RequestHelperBase::RequestSaveData(bool partial, std::function<v
 void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType copy, const RequestChangelog& entry,
     const std::optional<std::string>& answer, const std::function<void(int)>& onSaved)
 {
-    record.SetVersion(record.GetVersion() + 1);
+    // The save began only with a version that has a successor.
+    record.SetVersion(helper::NextVersion(record.GetVersion()).value_or(record.GetVersion()));
     record.Commit(CommitState::Success, copy);
     helper::JournalRemove(entry);
     VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", _typeName, record.GetVersion()));
@@ -385,6 +467,14 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
     }
     const TableSaveSettings settings = TableSaveSettings::Current();
     const DeepCloneType copy = DeepCloneType::Disabled;
+    if (!helper::NextVersion(record->GetVersion())) {
+        VelkoCore::Logger::Core().LogError(fmt::format(
+            "[{}] The table's version {} has no successor: nothing is posted.", _typeName, record->GetVersion()));
+        if (onSaved) {
+            onSaved(0);
+        }
+        co_return;
+    }
     record->SetDirty(false);
     record->Commit(CommitState::Start, copy);
     const std::string json = record->GetJson(partial, copy);
@@ -406,7 +496,8 @@ engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::fun
         helper::SaveFailed(*record, copy, onSaved, 0);
         co_return;
     }
-    RequestChangelog entry = helper::JournalEntry(_typeName, record->GetVersion() + 1, json, _setPath, form);
+    RequestChangelog entry = helper::JournalEntry(
+        _typeName, record->GetVersion() + 1, json, _setPath, form, helper::ContentDigest(record->ContentText()));
     helper::JournalSave(entry);
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {
@@ -434,6 +525,7 @@ struct PreparedSave {
     SaveJson Json;
     VelkoCore::RESTParams Form;
     std::int32_t StampT = 0;  // version + 1 as the form's "version" field holds it; 0 without a form
+    std::string ContentHash;
     std::exception_ptr Error;
     std::atomic<bool> Done{false};
 };
@@ -451,6 +543,14 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     }
     const TableSaveSettings settings = TableSaveSettings::Current();
     const DeepCloneType copy = settings.SaveDataDeepCloneType;
+    if (!helper::NextVersion(record->GetVersion())) {
+        VelkoCore::Logger::Core().LogError(fmt::format(
+            "[{}] The table's version {} has no successor: nothing is posted.", _typeName, record->GetVersion()));
+        if (onSaved) {
+            onSaved(0);
+        }
+        co_return;
+    }
     const std::uint64_t generation = ++_saveGeneration;
     record->SetDirty(false);
     const std::int32_t stampA = record->GetVersion() + 1;
@@ -472,10 +572,13 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     prepared->Generation = generation;
     const std::int32_t version = record->GetVersion();
     const engine::DateTime updatedAt = record->GetUpdatedAt();
+    // The whole content the commit copied, digested with the form.
+    std::optional<std::string> content = record->ContentText();
     VelkoCore::WaitForThreadedTask<> formJob(
-        [prepared, job = std::move(job), version, updatedAt, partial, settings] {
+        [prepared, job = std::move(job), version, updatedAt, partial, settings, content = std::move(content)] {
             try {
                 prepared->Json = job();
+                prepared->ContentHash = helper::ContentDigest(content);
                 if (prepared->Json.Json != "null") {
                     prepared->Form = helper::BuildSaveForm(
                         prepared->Json.Json, version, updatedAt, partial && !prepared->Json.Whole, settings);
@@ -514,7 +617,8 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         // The record tells the main-thread path the same thing through GetJson.
         VelkoCore::Logger::Core().Log(fmt::format("[{}] A removed member: posting the whole content.", _typeName));
     }
-    RequestChangelog entry = helper::JournalEntry(_typeName, stampA, prepared->Json.Json, _setPath, prepared->Form);
+    RequestChangelog entry =
+        helper::JournalEntry(_typeName, stampA, prepared->Json.Json, _setPath, prepared->Form, prepared->ContentHash);
     helper::JournalSave(entry);
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {

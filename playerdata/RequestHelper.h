@@ -212,7 +212,9 @@ public:
     // load gives nothing). Then reconciles the table's entry in `changelogs`
     // (the journal list sign-in hands in; may be null): an entry built on
     // the version the server holds is posted again and the table reloaded;
-    // any other entry (the server has it, or has gone back past its base) is
+    // one whose version the server already holds is dropped when the row is
+    // that save (same content digest), else posted on top of the server's
+    // version and the table reloaded; one past it (the server went back) is
     // dropped (a failed replay is
     // retried 2 s later, MaxReplayAttempts posts in all; then dataEvent gets
     // null and the entry stays). A forced reload of a dirty table saves it
@@ -266,9 +268,33 @@ VelkoCore::RESTParams BuildSaveForm(const std::string& json, std::int32_t versio
     bool partial, const TableSaveSettings& settings);
 // The whole text as a decimal 32-bit integer; 0 when it is not one.
 int ParseResult(const std::optional<std::string>& text);
-// The journal entry of a save about to be posted, stamped with the server time.
+// The journal entry of a save about to be posted, stamped with the server
+// time; `contentHash` is the ContentDigest of the whole content it stores.
 RequestChangelog JournalEntry(const std::string& typeName, std::int32_t version, const std::string& json,
-    const std::string& path, const VelkoCore::RESTParams& form);
+    const std::string& path, const VelkoCore::RESTParams& form, std::string contentHash = {});
+
+// A digest of content JSON that is the same for texts holding the same
+// members and values in any order or spacing (the server may store a merge
+// in another order); empty for none or for text that does not parse.
+std::string ContentDigest(const std::optional<std::string>& json);
+
+// The version after `version`; none at 2147483647 or below 0: a row there is
+// corrupt, and adding 1 would wrap.
+std::optional<std::int32_t> NextVersion(std::int32_t version);
+
+// What the load does with the table's journal entry, given the row it read.
+enum class JournalReplay {
+    Post,             // the server holds the entry's base: post it as stored
+    PostOnServerVersion,  // the server is at or past the entry's version with
+                          // other content: post it on top of that version
+    Drop,             // the server's row is that save (or the entry has no
+                      // digest to tell), or it has gone back past the
+                      // entry's base
+};
+JournalReplay ReplayOf(const RequestChangelog& entry, std::int32_t serverVersion,
+    const std::optional<std::string>& serverContent);
+// The entry with its "version" field set to follow `serverVersion`.
+RequestChangelog OnServerVersion(RequestChangelog entry, std::int32_t serverVersion);
 // Journal writes and removals that fail (no signed-in user id) are logged;
 // the save goes on.
 void JournalSave(RequestChangelog& entry);

@@ -56,11 +56,18 @@ void CloseFailed(IRESTRequestData* record, int code, const std::function<void(in
     Report(onSaved, code);
 }
 
+// The version after `version`; a row at the largest stays there rather than
+// wrap (its save is then refused by the server as not following it).
+std::int32_t Successor(std::int32_t version)
+{
+    return request_helper_detail::NextVersion(version).value_or(version);
+}
+
 // The journal entry of a save of `record` about to be posted.
 RequestChangelog Entry(const std::string& typeName, IRESTRequestData* record, const std::string& json,
     const std::string& path, const VelkoCore::RESTParams& form)
 {
-    return request_helper_detail::JournalEntry(typeName, record != nullptr ? record->GetVersion() + 1 : 0, json, path, form);
+    return request_helper_detail::JournalEntry(typeName, record != nullptr ? Successor(record->GetVersion()) : 0, json, path, form);
 }
 
 using request_helper_detail::JournalRemove;
@@ -269,7 +276,7 @@ engine::Routine RequestHelperBaseArgs::Reconcile(std::vector<RequestChangelog>* 
         co_return;
     }
     const RequestChangelog entry = *found;
-    if (record->GetVersion() != entry.Version - 1) {
+    if (std::int64_t{record->GetVersion()} != std::int64_t{entry.Version} - 1) {
         JournalRemove(entry);  // the server has it, or has gone back past its base
         co_return;
     }
@@ -388,7 +395,7 @@ engine::Routine RequestHelperBaseArgs::PostSave(Record record, RequestChangelog 
         co_return;
     }
     if (record) {
-        record->SetVersion(record->GetVersion() + 1);
+        record->SetVersion(Successor(record->GetVersion()));
         record->Commit(CommitState::Success, DeepCloneType::Disabled);
     }
     JournalRemove(entry);
@@ -404,7 +411,7 @@ engine::Routine RequestHelperBaseArgs::SaveDataUsingThreads(ParamArgs paramArgs,
     const DeepCloneType copy = settings.SaveDataDeepCloneType;
     // Held by shared ownership: a reload during the job may drop it from the cache.
     const Record record = CachedRecord(paramArgs);
-    const std::int32_t stampA = record ? record->GetVersion() + 1 : 0;
+    const std::int32_t stampA = record ? Successor(record->GetVersion()) : 0;
     std::function<SaveJson()> job = [] { return SaveJson{"{}", false}; };
     if (record) {
         record->SetDirty(false);
@@ -449,7 +456,7 @@ engine::Routine RequestHelperBaseArgs::SaveDataUsingThreads(ParamArgs paramArgs,
         }
         co_return;
     }
-    const std::int32_t stampB = record ? record->GetVersion() + 1 : 0;
+    const std::int32_t stampB = record ? Successor(record->GetVersion()) : 0;
     if (stampB != stampA || stampB != prepared->StampT) {
         engine::Debug::LogException(
             helper::SaveReport(fmt::format("[v2-changelog] A{} - B{} - T{}", stampA, stampB, prepared->StampT)));

@@ -127,6 +127,8 @@ public:
         return Hash.has_value() && *Hash == database_object_detail::Digest(Data);
     }
 
+    std::optional<std::string> ContentText() const override { return Data; }
+
     void Cache() override
     {
         if (Data && !Data->empty()) {

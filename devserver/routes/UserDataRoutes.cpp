@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,6 +101,94 @@ void MergeDifference(Json& stored, const Json& difference)
     }
 }
 
+// Walks posted content for what the stored tree would not keep as posted:
+// a key twice in one object (the tree keeps the last), an integer past 64
+// bits (it becomes a double) or a float out of range (it becomes null).
+class StrictContent {
+public:
+    using Sax = nlohmann::json;
+    std::optional<std::string> refusal;
+
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(Sax::number_integer_t) { return true; }
+    bool number_unsigned(Sax::number_unsigned_t) { return true; }
+    bool number_float(Sax::number_float_t value, const Sax::string_t& text)
+    {
+        if (!std::isfinite(value))
+            return Refuse("data holds the number " + text + ", which is out of range.");
+        if (text.find_first_of(".eE") == std::string::npos)
+            return Refuse("data holds the integer " + text + ", which does not fit in 64 bits.");
+        return true;
+    }
+    bool string(Sax::string_t&) { return true; }
+    bool binary(Sax::binary_t&) { return true; }
+    bool key(Sax::string_t& name)
+    {
+        if (!_keys.empty() && _keys.back() && !_keys.back()->insert(name).second)
+            return Refuse("data holds the key \"" + name + "\" twice in one object.");
+        return true;
+    }
+    bool start_object(std::size_t)
+    {
+        _keys.emplace_back(std::in_place);
+        return true;
+    }
+    bool end_object()
+    {
+        _keys.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        _keys.emplace_back(std::nullopt);
+        return true;
+    }
+    bool end_array()
+    {
+        _keys.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&)
+    {
+        return Refuse("data is not valid JSON.");
+    }
+
+private:
+    bool Refuse(std::string why)
+    {
+        refusal = std::move(why);
+        return false;
+    }
+    std::vector<std::optional<std::set<std::string>>> _keys;
+};
+
+// Whether the text holds the integer -0 (outside strings): the stored tree
+// would write it as 0.
+bool HasNegativeZero(const std::string& text)
+{
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '-' && i + 1 < text.size() && text[i + 1] == '0') {
+            const char after = i + 2 < text.size() ? text[i + 2] : ' ';
+            if (after != '.' && after != 'e' && after != 'E' && !(after >= '0' && after <= '9'))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Asked(const Request& request, const char* key)
 {
     const std::optional<std::string> value = request.Param(key);
@@ -105,6 +196,15 @@ bool Asked(const Request& request, const char* key)
 }
 
 } // namespace
+
+std::optional<std::string> ContentRefusal(const std::string& text)
+{
+    if (HasNegativeZero(text))
+        return std::string("data holds the number -0, which is stored as 0.");
+    StrictContent check;
+    nlohmann::json::sax_parse(text, &check, nlohmann::json::input_format_t::json, true);
+    return check.refusal;
+}
 
 Response CompressAsAsked(Response response, const Request& request)
 {
@@ -155,17 +255,25 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
     const std::optional<std::int64_t> version = ParseInt(*versionText);
     if (!version)
         return Response::Envelope(400, "version must be an integer.");
-    // Versions are 32-bit on both sides; a larger one could never be read back.
-    if (*version < 0 || *version > std::numeric_limits<std::int32_t>::max())
-        return Response::Envelope(400, "version must be between 0 and 2147483647.");
+    // Versions are 32-bit on both sides; a larger one could never be read
+    // back, and a row at the largest could never be saved again.
+    if (*version < 0 || *version >= std::numeric_limits<std::int32_t>::max())
+        return Response::Envelope(400, "version must be between 0 and 2147483646.");
     std::string text = *data;
+    const bool compressed = Asked(request, "lz4") || Asked(request, "zstd") || Asked(request, "zlib");
+    if (!compressed && text.size() > kMaxTableContent)
+        return Response::Envelope(413, "data is longer than " + std::to_string(kMaxTableContent) + " bytes.");
     try {
+        // Decoding stops at the content limit, so a small body that inflates
+        // without end costs no more than content of that size.
         if (Asked(request, "lz4"))
-            text = Lz4Unpickle(Base64Decode(text));
+            text = Lz4Unpickle(Base64Decode(text), kMaxTableContent);
         else if (Asked(request, "zstd"))
-            text = ZstdDecompress(Base64Decode(text));
+            text = ZstdDecompress(Base64Decode(text), kMaxTableContent);
         else if (Asked(request, "zlib"))
-            text = ZlibDecompress(Base64Decode(text));
+            text = ZlibDecompress(Base64Decode(text), kMaxTableContent);
+    } catch (const CodecLimitError&) {
+        return Response::Envelope(413, "data decompresses to more than " + std::to_string(kMaxTableContent) + " bytes.");
     } catch (const CodecError& error) {
         return Response::Envelope(400, std::string("data could not be decompressed: ") + error.what());
     }
@@ -173,6 +281,8 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
     if (!parsed)
         return Response::Envelope(400, "data must be a JSON object nested at most "
                 + std::to_string(engine::serializer::MaxJsonDepth) + " levels deep.");
+    if (const std::optional<std::string> refusal = ContentRefusal(text))
+        return Response::Envelope(400, *refusal);
     const Json& posted = *parsed;
     const bool partial = Asked(request, "partial");
 
@@ -194,11 +304,21 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
         else
             stored = posted;
         const std::string content = stored.dump();
+        if (content.size() > kMaxTableContent) {
+            refusal = Response::Envelope(413, "the table would be longer than " + std::to_string(kMaxTableContent) + " bytes.");
+            return;
+        }
         UpsertPlayerTable(db, request.UserId, table, content, *version, FormatIsoUtc(server.Now()), content);
     });
     if (refusal)
         return *refusal;
-    return Response::Json(*version);
+    Response saved = Response::Json(*version);
+    if (server.Options().WithholdSaveAnswers) {
+        std::fprintf(stdout, "committed %s version %lld\n", request.Path.c_str(), static_cast<long long>(*version));
+        std::fflush(stdout);
+        saved.Withhold = true;
+    }
+    return saved;
 }
 
 } // namespace

@@ -14,6 +14,13 @@
 //                ("1": data is a difference merged member by member into the
 //                stored object; otherwise it replaces it) -> the new version.
 //
+// A save is stored exactly as posted or refused: content longer than
+// kMaxTableContent (plain, or once decompressed, which stops there) gets 413;
+// content that is not a JSON object, holds a key twice in one object, or a
+// number the stored form cannot keep as written (an integer past 64 bits, -0,
+// a float out of range) gets 400; so does a version at 2147483647, the
+// largest a row can hold, since no save could follow it.
+//
 // Digest: lower-case hexadecimal MD5 of the ROT13 of the text. Every path is
 // protected by the session and token check. Paths and tables:
 //   v2/user/dataV2 user_data, v2/user/talentV2 user_talent,
@@ -25,6 +32,7 @@
 
 #include "webapi/Dto/VelkoBaseUserData.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +44,12 @@ struct Request;
 struct Response;
 
 namespace routes {
+
+// The longest table content the server stores (bytes of JSON text).
+inline constexpr std::size_t kMaxTableContent = std::size_t{8} * 1024 * 1024;
+
+// Why posted content cannot be stored as posted (see above), or none.
+std::optional<std::string> ContentRefusal(const std::string& text);
 
 // Creates the table and registers the paths. Called once by the server's
 // constructor.

@@ -1,6 +1,7 @@
 // Test helper: the valdrenn-devserver executable as a child process. The
 // constructor starts it with the given arguments and reads its start-up line
-// for the address; Stop() (or destruction) ends it with SIGTERM.
+// for the address; Stop() (or destruction) ends it with SIGTERM, Kill() with
+// SIGKILL. Both signal only the child this object started.
 //
 //   devserver::testing::ServerProcess server(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--dev-sessions"});
 //   ASSERT_TRUE(server.Started()) << server.StartLine();
@@ -8,7 +9,9 @@
 //   EXPECT_EQ(server.Stop(), 0);
 #pragma once
 
+#include <chrono>
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -86,6 +89,34 @@ public:
         const pid_t ended = waitpid(_pid, &status, 0);
         _pid = -1;
         return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Ends the process at once (SIGKILL: no shutdown of its own) and reaps
+    // it; false when it was not running.
+    bool Kill()
+    {
+        if (_pid <= 0)
+            return false;
+        kill(_pid, SIGKILL);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        return true;
+    }
+
+    // The next line the server prints on stdout, waiting at most `timeout`;
+    // empty when none came.
+    std::string ReadLine(std::chrono::milliseconds timeout)
+    {
+        if (!_lines)
+            return {};
+        pollfd ready{fileno(_lines), POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0)
+            return {};
+        char buffer[1024] = {};
+        if (!fgets(buffer, sizeof buffer, _lines))
+            return {};
+        return buffer;
     }
 
 private:

@@ -100,7 +100,7 @@ TEST_F(UserDataRoutesTest, CompressedSavesDecodeWithTheClientsLimits)
     const std::string bomb = "{\"a\":\"" + std::string(2 << 20, 'x') + "\"}";
     const auto [zlibStatus, zlibBody] = Save(Base64Encode(ZlibCompress(bomb, 9)), 1, {{"zlib", "1"}});
     ByteArrayExtensions::SetMaxInflatedLength(old);
-    EXPECT_EQ(zlibStatus, 400) << zlibBody;
+    EXPECT_EQ(zlibStatus, 413) << zlibBody;
 
     // States 2 GiB and carries one byte.
     const auto [lz4Status, lz4Body] = Save(Base64Encode(std::string("\xff\xff\xff\x7f\x01", 5)), 1, {{"lz4", "1"}});
@@ -109,6 +109,97 @@ TEST_F(UserDataRoutesTest, CompressedSavesDecodeWithTheClientsLimits)
 
     EXPECT_FALSE(routes::GetPlayerTable(Server(), 5, "user_data"));
     EXPECT_EQ(Save(Base64Encode(Lz4Pickle(R"({"c":3})")), 1, {{"lz4", "1"}}).first, 200);
+}
+
+// Content of `size` bytes: one JSON object holding a long text.
+std::string ContentOf(std::size_t size)
+{
+    return "{\"a\":\"" + std::string(size - 8, 'x') + "\"}";
+}
+
+TEST_F(UserDataRoutesTest, BombsPastTheContentLimitAreRefusedWhileOthersAreServed)
+{
+    const std::string over = ContentOf(routes::kMaxTableContent + 1);
+    ASSERT_EQ(over.size(), routes::kMaxTableContent + 1);
+    struct Case {
+        const char* name;
+        std::string data;
+        QueryParams extra;
+    };
+    const Case cases[] = {
+        {"zlib", Base64Encode(ZlibCompress(over, 9)), {{"zlib", "1"}}},
+        {"zstd", Base64Encode(ZstdCompress(over, 19)), {{"zstd", "1"}}},
+        {"lz4", Base64Encode(Lz4Pickle(over)), {{"lz4", "1"}}},
+        {"plain", over, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.extra.size() > 0) {
+            EXPECT_LT(c.data.size(), 64u * 1024u) << "a small body";
+        }
+        // A probe on another connection while the bomb is handled.
+        HttpClient probeClient;
+        auto probe = probeClient.Send(HttpRequestInfo::Get(UrlOf("v2/game/time")));
+        const auto [status, body] = Save(c.data, 1, c.extra);
+        EXPECT_EQ(status, 413) << body;
+        EXPECT_EQ(body["code"], 413);
+        ASSERT_TRUE(probe->WaitFor(20s));
+        EXPECT_EQ(probe->ResponseCode(), 200) << probe->Body();
+    }
+    EXPECT_FALSE(routes::GetPlayerTable(Server(), 5, "user_data")) << "nothing of a refused save is stored";
+
+    // Content of the limit itself is stored.
+    EXPECT_EQ(Save(Base64Encode(ZstdCompress(ContentOf(routes::kMaxTableContent))), 1, {{"zstd", "1"}}).first, 200);
+    // A difference that would grow the table past the limit is refused.
+    const auto [grown, grownBody] = Save(R"({"b":1})", 2, {{"partial", "1"}});
+    EXPECT_EQ(grown, 413) << grownBody;
+    EXPECT_EQ(routes::GetPlayerTable(Server(), 5, "user_data")->Version, 1);
+}
+
+TEST_F(UserDataRoutesTest, ContentIsStoredAsPostedOrRefused)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string data;
+    };
+    const Case refused[] = {
+        {"a key twice", R"({"Gold":1,"Gold":2})"},
+        {"a key twice in a nested object", R"({"a":[{"x":1,"x":1}]})"},
+        {"an integer past 64 bits", R"({"Gold":123456789012345678901234567890})"},
+        {"a negative integer past 64 bits", R"({"Gold":-9223372036854775809})"},
+        {"the integer -0", R"({"Gold":-0})"},
+        {"-0 in a list", R"({"a":[1,-0]})"},
+        {"a float out of range", R"({"f":1e999})"},
+        {"a negative float out of range", R"({"f":-1e400})"},
+        {"text after a NUL byte", "{}\0{\"Gold\":1}"s},
+        {"a NUL byte before the end", "{\"Gold\":1}\0"s},
+    };
+    for (const Case& c : refused) {
+        for (const QueryParams& extra : {QueryParams{}, QueryParams{{"partial", "1"}}}) {
+            SCOPED_TRACE(std::string(c.name) + (extra.empty() ? "" : ", difference"));
+            const auto [status, body] = Save(c.data, 1, extra);
+            EXPECT_EQ(status, 400) << body;
+        }
+    }
+    EXPECT_FALSE(routes::GetPlayerTable(Server(), 5, "user_data")) << "nothing of a refused save is stored";
+
+    // What the stored form keeps as written goes through unchanged.
+    const std::string kept = R"({"a":[-0.0,18446744073709551615,-9223372036854775808,"-0",{"x":1},{"x":1}],"b":{"c":-1}})";
+    ASSERT_EQ(Save(kept, 1).first, 200);
+    const auto row = routes::GetPlayerTable(Server(), 5, "user_data");
+    ASSERT_TRUE(row && row->Data);
+    EXPECT_EQ(*row->Data, kept);
+    EXPECT_EQ(row->Hash, routes::TableDigest(kept));
+}
+
+TEST_F(UserDataRoutesTest, NoSaveCanPutARowAtTheLargestVersion)
+{
+    routes::SetPlayerTable(Server(), 5, "user_data", std::string(R"({"b":1})"), 2147483646);
+    const auto [status, body] = Save(R"({"b":2})", 2147483647);
+    EXPECT_EQ(status, 400) << body;
+    EXPECT_EQ(routes::GetPlayerTable(Server(), 5, "user_data")->Version, 2147483646);
+    EXPECT_EQ(routes::GetPlayerTable(Server(), 5, "user_data")->Data, R"({"b":1})");
 }
 
 } // namespace

@@ -121,6 +121,20 @@ Bytes BlockLikeBytes(std::size_t n, unsigned seed) {
     return out;
 }
 
+// A valid LZ4 block of exactly `n` bytes (21 to 275) that decodes to exactly
+// n bytes: one literal, a 5-byte match one byte back, then n - 6 literals
+// (their count in one extra length byte).
+Bytes LongSelfDecodingBlock(std::size_t n, unsigned seed) {
+    const std::size_t last = n - 6;
+    Bytes b = RandomBytes(n, seed);
+    b[0] = 0x11;  // one literal, match length 5
+    b[2] = 1;
+    b[3] = 0;
+    b[4] = 0xF0;
+    b[5] = static_cast<std::uint8_t>(last - 15);
+    return b;
+}
+
 TEST(LZ4PicklerVelkoSafe, RoundTripsEveryLengthUpTo64) {
     struct Source {
         std::string name;
@@ -130,7 +144,15 @@ TEST(LZ4PicklerVelkoSafe, RoundTripsEveryLengthUpTo64) {
         {"20 bytes that decode as a 20-byte block",
          {0x01, 0x00, 0x00, 0xff, 0x00, 0x00, 0x00, 0x07, 0x00, 0x3a, 0xf7, 0x10, 0x00, 0x00, 0x32, 0x7d, 0x4e, 0x22, 0x00, 0x7d}},
         {"13 bytes that decode as a 13-byte block", {0x10, 0x78, 0x01, 0x00, 0x80, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}},
+        {"54 bytes that decode as a 54-byte block",
+         {0x11, 'x', 0x01, 0x00, 0xf0, 0x21, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n',
+          'o', 'p', 'q', 'r', 's', 't', 'u', 'v', 'w', 'x', 'y', 'z', 'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H',
+          'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V'}},
     };
+    // Longer sources that, stored, would read as a block of their own length.
+    for (std::size_t n = 33; n <= 275; ++n)
+        for (unsigned seed = 0; seed < 2; ++seed)
+            sources.push_back({"long self-decoding " + std::to_string(n), LongSelfDecodingBlock(n, seed)});
     for (std::size_t n = 0; n <= 64; ++n) {
         for (unsigned seed = 0; seed < 8; ++seed) {
             sources.push_back({"random " + std::to_string(n), RandomBytes(n, seed * 131 + static_cast<unsigned>(n))});
@@ -150,20 +172,25 @@ TEST(LZ4PicklerVelkoSafe, RoundTripsEveryLengthUpTo64) {
             EXPECT_TRUE(p.empty());
         } else {
             ASSERT_EQ(Bytes(p.begin(), p.begin() + 4), Header(static_cast<std::uint32_t>(s.bytes.size())));
-            // A block is kept only when strictly shorter; otherwise the source as it is.
-            if (p.size() - 4 >= s.bytes.size()) {
-                ASSERT_EQ(p.size() - 4, s.bytes.size());
-                EXPECT_TRUE(std::equal(s.bytes.begin(), s.bytes.end(), p.begin() + 4));
-            }
             Bytes decoded(s.bytes.size());
             const int n = LZ4_decompress_safe(reinterpret_cast<const char*>(s.bytes.data()), reinterpret_cast<char*>(decoded.data()),
                                               static_cast<int>(s.bytes.size()), static_cast<int>(decoded.size()));
-            if (n == static_cast<int>(s.bytes.size())) ++selfDecoding;
+            const bool readsAsBlock = n == static_cast<int>(s.bytes.size());
+            if (readsAsBlock) ++selfDecoding;
+            // A block is kept when strictly shorter, or (past 32 bytes) when
+            // the source stored would read as a block; otherwise the source as it is.
+            const bool stored = p.size() - 4 == s.bytes.size() && std::equal(s.bytes.begin(), s.bytes.end(), p.begin() + 4);
+            if (readsAsBlock && s.bytes.size() > LZ4PicklerVelkoSafe::StoredLengthLimit) {
+                EXPECT_FALSE(stored) << "a stored payload that reads as a block";
+            } else if (p.size() - 4 >= s.bytes.size()) {
+                ASSERT_EQ(p.size() - 4, s.bytes.size());
+                EXPECT_TRUE(stored);
+            }
         }
         EXPECT_EQ(LZ4PicklerVelkoSafe::Unpickle(p), s.bytes);
     }
     // The sources that a block-first reader misreads are really in the table.
-    EXPECT_GE(selfDecoding, 2u + 8u * 14u);
+    EXPECT_GE(selfDecoding, 3u + 8u * 14u + 2u * 243u);
 }
 
 TEST(LZ4PicklerVelkoSafe, CorruptPicklesAreRefused) {

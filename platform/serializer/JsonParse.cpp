@@ -77,6 +77,10 @@ BasicJson Parse(Input first, Input last, nlohmann::detail::input_format_t format
 
 template <class BasicJson>
 BasicJson ParseJsonText(std::string_view text, std::size_t maxDepth) {
+    // The library's reader takes a NUL byte for the end of the text and
+    // ignores whatever follows it; a raw NUL is never valid JSON text.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw SerializerError("malformed JSON: a NUL byte at position " + std::to_string(nul));
     return Parse<BasicJson>(text.begin(), text.end(), nlohmann::detail::input_format_t::json, maxDepth, "malformed JSON: ");
 }
 

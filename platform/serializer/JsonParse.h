@@ -20,8 +20,9 @@ namespace engine::serializer {
 // 1). Records, design data and saved tables stay far below it.
 inline constexpr std::size_t MaxJsonDepth = 64;
 
-// Parses JSON text (one value, nothing after it). Malformed text or nesting
-// deeper than `maxDepth` throws SerializerError.
+// Parses JSON text (one value, nothing after it). Malformed text (a raw NUL
+// byte anywhere included) or nesting deeper than `maxDepth` throws
+// SerializerError.
 template <class BasicJson = Json>
 BasicJson ParseJsonText(std::string_view text, std::size_t maxDepth = MaxJsonDepth);
 

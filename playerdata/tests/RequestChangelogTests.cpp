@@ -7,9 +7,12 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
 
 #include <nlohmann/json.hpp>
+
+#include <limits>
 
 namespace Valdrenn::testing {
 namespace {
@@ -98,12 +101,97 @@ TEST_F(RequestChangelogTest, JournalNeedsTheSignedInUser)
     EXPECT_FALSE(Save().DataLoaded());
 }
 
-TEST_F(RequestChangelogTest, DamagedStoredJournalStopsTheLoad)
+TEST_F(RequestChangelogTest, UnreadableJournalIsKeptAsideAndTheServerCopyLoads)
 {
-    PlayerPrefs::SetString(RequestChangelog::StoreKey(static_cast<std::int32_t>(kUserId)), "{not a journal");
-    EXPECT_THROW(RequestChangelog::LoadAll(), RequestChangelogError);
-    EXPECT_FALSE(Load());
-    EXPECT_EQ(Server().RequestCount(kUserDataPath), 0);
+    using namespace std::string_literals;
+    const std::string good = R"({"t":"InventoryDB","v":2,"sq":4,"pa":"v2/user/inventoryV2"})";
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::size_t kept;  // entries that go on
+    };
+    const Case cases[] = {
+        {"not a journal", "{not a journal", 0},
+        {"not an array", R"({"t":"UserDataDB"})", 0},
+        {"text after a NUL byte", "[]\0[" + good + "]", 0},
+        {"an entry that does not decode", R"([{"t":"UserDataDB","v":"x"},)" + good + "]", 1},
+        {"a number at the largest", R"([{"t":"UserDataDB","v":1,"sq":9223372036854775807},)" + good + "]", 1},
+        {"a negative number", R"([{"t":"UserDataDB","v":1,"sq":-1},)" + good + "]", 1},
+        {"the lowest version", R"([{"t":"UserDataDB","v":-2147483648,"sq":1},)" + good + "]", 1},
+        {"the largest version", R"([{"t":"UserDataDB","v":2147483647,"sq":1},)" + good + "]", 1},
+    };
+    const std::int32_t user = static_cast<std::int32_t>(kUserId);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestChangelog::CachedChangelogs().clear();
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetString(RequestChangelog::StoreKey(user), c.stored);
+        VelkoCore::testing::ScopedRecording log;
+        const std::vector<RequestChangelog>* list = nullptr;
+        ASSERT_NO_THROW(list = &RequestChangelog::LoadAll());
+        ASSERT_EQ(list->size(), c.kept);
+        if (c.kept > 0) {
+            EXPECT_EQ((*list)[0].TypeName, "InventoryDB");
+        }
+        EXPECT_EQ(PlayerPrefs::GetString(RequestChangelog::StoreKey(user) + "_unreadable", "<none>"), c.stored)
+            << "the text is kept whole";
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Error, "_unreadable"), 1);
+        EXPECT_EQ(Json::parse(Stored()).size(), c.kept) << "the journal goes on with what could be read";
+
+        // The next process reads the written journal without a new quarantine.
+        RequestChangelog::CachedChangelogs().clear();
+        EXPECT_EQ(RequestChangelog::LoadAll().size(), c.kept);
+        EXPECT_FALSE(PlayerPrefs::HasKey(RequestChangelog::StoreKey(user) + "_unreadable_2"));
+    }
+
+    // A second unreadable journal does not overwrite the first one kept.
+    RequestChangelog::CachedChangelogs().clear();
+    PlayerPrefs::SetString(RequestChangelog::StoreKey(user), "{again");
+    RequestChangelog::LoadAll();
+    EXPECT_EQ(PlayerPrefs::GetString(RequestChangelog::StoreKey(user) + "_unreadable_2", "<none>"), "{again");
+
+    // Sign-in goes on with the server's copy, and saves are journaled again.
+    RequestChangelog::CachedChangelogs().clear();
+    PlayerPrefs::SetString(RequestChangelog::StoreKey(user), "{not a journal");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Server().RequestCount(kUserDataPath), 1);
+    RequestChangelog entry = Entry("UserDataDB", 1, engine::DateTime(2026, 1, 1));
+    EXPECT_TRUE(RequestChangelog::Save(entry));
+    EXPECT_GT(entry.Sequence, 0);
+    EXPECT_LT(entry.Sequence, 100) << "numbers go on from the plausible ones";
+}
+
+TEST_F(RequestChangelogTest, NumbersAndVersionsStayInTheirBounds)
+{
+    // An entry from outside the bounds is not journaled.
+    RequestChangelog low = Entry("UserDataDB", std::numeric_limits<std::int32_t>::min(), engine::DateTime(2026, 1, 1));
+    EXPECT_FALSE(RequestChangelog::Save(low));
+    RequestChangelog numbered = Entry("UserDataDB", 1, engine::DateTime(2026, 1, 1));
+    numbered.Sequence = std::numeric_limits<std::int64_t>::max();
+    EXPECT_FALSE(RequestChangelog::Save(numbered));
+    EXPECT_TRUE(RequestChangelog::LoadAll().empty());
+
+    // Version arithmetic.
+    using request_helper_detail::NextVersion;
+    EXPECT_EQ(NextVersion(0), 1);
+    EXPECT_EQ(NextVersion(2147483646), 2147483647);
+    EXPECT_FALSE(NextVersion(2147483647));
+    EXPECT_FALSE(NextVersion(-1));
+}
+
+TEST_F(RequestChangelogTest, ARowAtTheLargestVersionIsRefusedAsCorrupt)
+{
+    for (const std::int64_t version : {std::int64_t{2147483647}, std::int64_t{-1}}) {
+        SCOPED_TRACE(version);
+        Save().Reset();
+        PlayerSaveData::DestroyInstance();
+        Server().ClearRequests();
+        devserver::routes::SetPlayerTable(Server(), kUserId, "user_data", std::string(R"({"Gold":3})"), version);
+        VelkoCore::testing::ScopedRecording log;
+        EXPECT_FALSE(Load()) << "no table is used that no save could follow";
+        EXPECT_GE(log->Count(VelkoCore::Logger::VerboseTypes::Error, "refused as corrupt"), 1);
+        EXPECT_TRUE(Posts().empty());
+    }
 }
 
 TEST_F(RequestChangelogTest, SavesAreJournaledUntilTheServerTakesThem)
@@ -178,6 +266,75 @@ TEST_F(RequestChangelogTest, EntriesTheServerAlreadyCoversAreDropped)
         EXPECT_EQ(capture.Count(engine::LogType::Log, c.logged), 1);
         EXPECT_EQ(Record()->Level, 2);
     }
+}
+
+TEST_F(RequestChangelogTest, PendingSaveIsDroppedOnlyWhenTheServerRowIsThatSave)
+{
+    using request_helper_detail::ContentDigest;
+    struct Case {
+        const char* name;
+        std::int64_t serverVersion;
+        const char* serverContent;
+        std::int32_t entryVersion;
+        std::string contentHash;
+        const char* postedVersion;  // nullptr: no post
+        std::int64_t finalVersion;
+    };
+    const std::string both = ContentDigest(std::string(R"({"lvl":5,"Gold":3})"));
+    const Case cases[] = {
+        {"the server holds its base", 1, R"({"Gold":3})", 2, both, "2", 2},
+        {"the server holds that save (members in another order)", 2, R"({"Gold":3,"lvl":5})", 2, both, nullptr, 2},
+        {"the server holds another save of that version", 2, R"({"Gold":3})", 2, both, "3", 3},
+        {"the server is past it with other content", 4, R"({"Gold":3})", 2, both, "5", 5},
+        {"an entry stored without a digest at the server's version", 2, R"({"Gold":3})", 2, "", nullptr, 2},
+        {"the server went back past its base", 0, R"({"Gold":3})", 3, both, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Save().Reset();
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+        PlayerPrefs::DeleteAll();
+        Server().ClearRequests();
+        devserver::routes::SetPlayerTable(Server(), kUserId, "user_data", std::string(c.serverContent), c.serverVersion);
+        const std::string data = R"({"lvl":5})";
+        RequestChangelog entry = Entry("UserDataDB", c.entryVersion, ::VelkoTime::CurrentServerTime());
+        entry.DirtyJsonData = data;
+        entry.ContentHash = c.contentHash;
+        entry.PostParameters = std::vector<RequestChangelogParameter>{{"data", data},
+            {"hash", devserver::routes::TableDigest(data)}, {"version", std::to_string(c.entryVersion)}, {"partial", "1"}};
+        ASSERT_TRUE(RequestChangelog::Save(entry));
+        ASSERT_TRUE(Load());
+        const auto posts = Posts();
+        if (c.postedVersion == nullptr) {
+            EXPECT_TRUE(posts.empty());
+        } else {
+            ASSERT_EQ(posts.size(), 1u);
+            EXPECT_EQ(Field(posts[0], "version"), c.postedVersion);
+            EXPECT_EQ(Field(posts[0], "data"), data) << "the change itself as journaled";
+            EXPECT_EQ(Record()->Level, 5) << "the table was loaded again after the post";
+            EXPECT_EQ(Record()->Gold, 3);
+        }
+        EXPECT_EQ(Stored(), "[]");
+        const auto row = devserver::routes::GetPlayerTable(Server(), kUserId, "user_data");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->Version, c.finalVersion);
+    }
+}
+
+TEST_F(RequestChangelogTest, SavesJournalTheDigestOfTheContentTheyStore)
+{
+    ASSERT_TRUE(Load());
+    const auto record = Record();
+    record->Gold = 25;
+    Save().UserData_()->SaveData(record);
+    Server().InjectFault(kUserDataPath, devserver::Fault::Envelope(500, "down").Only(1));
+    SaveAndWait();
+    ASSERT_EQ(RequestChangelog::LoadAll().size(), 1u);
+    const RequestChangelog& entry = RequestChangelog::LoadAll()[0];
+    EXPECT_FALSE(entry.ContentHash.empty());
+    EXPECT_EQ(entry.ContentHash, request_helper_detail::ContentDigest(Save().UserData_()->Data));
+    EXPECT_EQ(Json::parse(Stored())[0]["ch"], entry.ContentHash);
 }
 
 TEST_F(RequestChangelogTest, RefusedReplayIsBoundedAndTheEntryWaitsForTheNextSignIn)

@@ -80,6 +80,22 @@ TEST(JsonParse, NamesTheDepthAndKeepsMalformedAndTrailingErrors) {
     EXPECT_EQ(ParseJsonText(R"({"b":1,"a":[true,null,"x",2.5]})").dump(), R"({"b":1,"a":[true,null,"x",2.5]})");
 }
 
+TEST(JsonParse, ARawNulIsRefusedWherePutIn) {
+    using namespace std::string_literals;
+    // The library's reader stops at a NUL and would take the first value alone.
+    for (const std::string& text : {"{}\0{\"a\":1}"s, "[1]\0"s, "\0"s, "\0[1]"s, "{\"a\":\0}"s, "\"a\0b\""s, "1\0 2"s}) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        try {
+            ParseJsonText(text);
+            FAIL() << "a NUL byte must be refused";
+        } catch (const SerializerError& e) {
+            EXPECT_NE(std::string(e.what()).find("NUL byte"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(ParseJsonText<nlohmann::json>(text), SerializerError);
+    }
+    EXPECT_EQ(ParseJsonText(R"({"a":"\u0000"})")["a"].get<std::string>(), "\0"s) << "an escaped NUL is text";
+}
+
 TEST(JsonParse, MessagePackDepthIsCheckedWhileReading) {
     EXPECT_EQ(BinaryToJson(NestedMessagePack(MaxJsonDepth)).dump(),
               std::string(MaxJsonDepth, '[') + "null" + std::string(MaxJsonDepth, ']'));
