@@ -253,8 +253,19 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         // version Version - 1, so it is missing exactly when the server still
         // holds that version (a save that failed within a minute of the last
         // accepted one is no less missing). At or past its version the server
-        // has it or something newer; below it the server's copy has gone
-        // back and the post could never be accepted.
+        // has it or something newer: the entry is dropped. Further below,
+        // the save it builds on never reached the server (or the server's
+        // copy went back): its post could never be accepted and dropping it
+        // would lose the player's progress, so it stays in the journal and
+        // the server copy is used meanwhile.
+        if (entry.Version - 1 > result->GetVersion()) {
+            engine::Debug::LogError(fmt::format(
+                "[SaveData] The pending save of {} is version {} but the server holds version {}: the save it builds "
+                "on never arrived. The pending save stays in the journal; the server copy is used.",
+                _typeName, entry.Version, result->GetVersion()));
+            deliver(result);
+            co_return;
+        }
         const bool replay = result->GetVersion() == entry.Version - 1;
         if (replay && seconds >= TableSaveSettings::Current().SaveDataCompensationTime) {
             engine::Debug::Log(fmt::format(
