@@ -5,6 +5,8 @@
 #include "items/Currency.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
+#include "items/UnstableEnergyRefresh.h"
+#include "items/UtilityPointDrop.h"
 #include "items/XPBoostSaveData.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
@@ -97,6 +99,15 @@ DropGrantResult GrantDropKind(PlayerSaveData& save, IDropable& drop, const Rewar
     }
     if (auto* slots = As<StorageSlotDrop>(drop)) {
         return GrantSlots(save, *slots, true);
+    }
+    if (auto* points = As<UtilityPointDrop>(drop)) {
+        return points->Grant(save);
+    }
+    if (auto* reset = As<UtilityResetDrop>(drop)) {
+        return reset->Grant(save);
+    }
+    if (auto* refill = As<UnstableEnergyRefresh>(drop)) {
+        return refill->Grant(save);
     }
     if (auto* card = As<SubscriptionCardDrop>(drop)) {
         save.ActivateSubscriptionCard(*card);

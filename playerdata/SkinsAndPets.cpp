@@ -195,6 +195,28 @@ void PlayerSaveData::ConvertSkin(const SkinData& skinData, bool notify, bool aut
     }
 }
 
+void PlayerSaveData::ConvertLoadedSkin(UserDataSaveData& user, UserSkinData& skin)
+{
+    const std::shared_ptr<SkinData> design = VelkoSkinId(skin.SkinId).GetData();
+    const std::int32_t pulls = skin.SkinConvertAmount();
+    if (!design || pulls < 1) {
+        return;
+    }
+    skin.SkinAmountConverted += pulls;
+    CreditTokens(user, pulls, ConvertRate(design->Rarity));
+}
+
+void PlayerSaveData::ConvertLoadedPet(UserDataSaveData& user, UserPetData& pet)
+{
+    const std::shared_ptr<PetData> design = VelkoPetId(pet.PetId).GetData();
+    const std::int32_t pulls = pet.PetConvertAmount();
+    if (!design || pulls < 1) {
+        return;
+    }
+    pet.PetAmountConverted += pulls;
+    CreditTokens(user, pulls, ConvertRate(design->Rarity));
+}
+
 void PlayerSaveData::ConvertPet(const PetData& petData, bool notify, bool autoSave)
 {
     const std::shared_ptr<UserDataSaveData> user = UserRecord();

@@ -20,6 +20,8 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "items/ItemPrefabData.h"
+#include "abilities/TalentAction.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -178,6 +180,66 @@ std::shared_ptr<Currency> FixedAtItsAmount(const Currency& currency)
     return copy;
 }
 
+// The dimension stage of the loaded map's current stage; none without a map,
+// a stage, or when the stage is no dimension stage.
+std::optional<VelkoDimensionStageId> CurrentDimensionStage()
+{
+    LevelManager* level = LevelManager::Instance();
+    const std::shared_ptr<Map> map = level ? level->CurrentMap : nullptr;
+    if (!map || !map->CurrentStage) {
+        return std::nullopt;
+    }
+    return map->CurrentStage->DimensionStageId;
+}
+
+// A game-over item of a dimension battle may carry an artifact: rolled with
+// the dimension design's chance on the shared cryptographic source, among
+// the artifacts that fit the item's type (in a dungeon only those the
+// current stage drops), picked by weight.
+void RollArtifactOnItem(const RewardClaimSettings& settings, ItemData& item)
+{
+    if (!settings.GameOverReward) {
+        return;
+    }
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<DimensionManagerData> design = data ? data->DimensionManager() : nullptr;
+    const GameMode mode = settings.GameMode.value_or(GameMode::Story);
+    if (!design
+        || std::find(design->ArtifactOnItemGameModes.begin(), design->ArtifactOnItemGameModes.end(), mode)
+            == design->ArtifactOnItemGameModes.end()) {
+        return;
+    }
+    const std::optional<VelkoDimensionStageId> stage = CurrentDimensionStage();
+    if (!stage) {
+        return;
+    }
+    VelkoCore::IRandomizer& strong = VelkoCore::StrongRandom::Default();
+    if (strong.NextDouble() > static_cast<double>(design->ArtifactDungeonRollChance)) {
+        return;
+    }
+    const std::shared_ptr<ItemPrefabData> prefab = item.GetPrefab();
+    VelkoCore::DropTable<std::shared_ptr<Artifact>> candidates;
+    for (const std::shared_ptr<Artifact>& artifact : design->GetAllArtifacts()) {
+        if (!artifact || (mode == GameMode::Dungeon && !(artifact->ArtifactDropLocation == *stage))) {
+            continue;
+        }
+        if (artifact->AvailableItemItems
+            && (!prefab
+                || std::find(artifact->AvailableItemItems->begin(), artifact->AvailableItemItems->end(), prefab->ItemType)
+                    == artifact->AvailableItemItems->end())) {
+            continue;
+        }
+        candidates.Add(artifact, artifact->DropWeight);
+    }
+    const std::shared_ptr<Artifact> picked = VelkoCore::RandomizerExtensions::RandomItem(strong, &candidates);
+    if (!picked) {
+        return;
+    }
+    item.ArtifactLinkId = picked->ArtifactId;
+    // 1 to MaxPoints + 1 applications.
+    item.AmountApplyArtifact = picked->ArtifactEffect ? 1 + strong.Next(0, picked->ArtifactEffect->MaxPoints() + 1) : 1;
+}
+
 void ProcessRewardInput(const RewardClaimSettings& settings, VelkoCore::IRandomizer& source,
     const std::shared_ptr<VelkoCore::DropTable<Rarities>>& rarities, const std::shared_ptr<IDropable>& input,
     DropList& output)
@@ -190,7 +252,11 @@ void ProcessRewardInput(const RewardClaimSettings& settings, VelkoCore::IRandomi
         return;
     }
     if (auto* random = As<RandomItemDrop>(input)) {
-        output.push_back(random->RandomItem(settings, rarities));
+        std::shared_ptr<ItemData> item = random->RandomItem(settings, rarities);
+        if (item) {
+            RollArtifactOnItem(settings, *item);
+        }
+        output.push_back(std::move(item));
         return;
     }
     if (auto* multi = As<MultiRandomItemDrop>(input)) {
@@ -216,7 +282,7 @@ void ProcessRewardInput(const RewardClaimSettings& settings, VelkoCore::IRandomi
         return;
     }
     if (auto* artifact = As<RandomArtifactDrop>(input)) {
-        if (std::shared_ptr<Artifact> drawn = artifact->RandomArtifact(source, std::nullopt, &output)) {
+        if (std::shared_ptr<Artifact> drawn = artifact->RandomArtifact(source, CurrentDimensionStage(), &output)) {
             auto drop = std::make_shared<ArtifactDrop>();
             drop->ArtifactId = VelkoArtifactId(drawn->ArtifactId);
             output.push_back(std::move(drop));

@@ -19,6 +19,8 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "items/UnstableEnergyRefresh.h"
+#include "items/UtilityPointDrop.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -354,6 +356,8 @@ void RewardPanelEntry::SetData(std::shared_ptr<IDropable> obj, bool revealed)
         setAmount(engine::StringFormat("+{0}", storage->Amount));
     } else if (auto* slots = As<InventorySlotDrop>(obj)) {
         setAmount(engine::StringFormat("+{0}", slots->Amount));
+    } else if (auto* points = As<UtilityPointDrop>(obj)) {
+        setAmount(engine::StringFormat("+{0}", points->Amount));
     } else if (auto* skin = As<SkinDrop>(obj)) {
         setBorder(skin->Rarity());
         if (!HideIsNew) {
@@ -368,7 +372,7 @@ void RewardPanelEntry::SetData(std::shared_ptr<IDropable> obj, bool revealed)
         RarityEffects(pet->Rarity());
     } else if (auto* color = As<ChatColorDrop>(obj)) {
         setType(color->ColorName);
-    } else if (As<AdvanceChapterDrop>(obj) || As<SubscriptionCardDrop>(obj)) {
+    } else if (As<AdvanceChapterDrop>(obj) || As<SubscriptionCardDrop>(obj) || As<UnstableEnergyRefresh>(obj)) {
         // Icon only.
     } else if (auto* hunter = As<HunterUpgradeDrop>(obj)) {
         const char* name = boost::describe::enum_to_string(hunter->UpgradeType, "Unknown");
