@@ -1,7 +1,6 @@
 // IWidgetServices: what the shared widgets reach in screens and player rules
 // that other subsystems own (the shop screen's purchase and conversion
-// popups, the unstable-energy maximum, the pass and the squad, the reward
-// claim). Reached through
+// popups, the unstable-energy maximum, the pass and the squad). Reached through
 // VelkoCore::Seam<IWidgetServices>::Get(); the default answers while those
 // subsystems are absent: the actions do nothing and the maximum reads 0.
 // Main thread only.
@@ -51,14 +50,6 @@ public:
     {
         static engine::Event<> event;
         return event;
-    }
-    // Grants the drops through the reward claim with the offline reward's
-    // settings; exactly one of the callbacks runs when the grant ends. The
-    // default grants nothing and calls neither.
-    virtual void ClaimOfflineReward(const std::string& title, std::vector<std::shared_ptr<IDropable>> drops,
-        std::function<void()> onClaimed, std::function<void()> onInventoryFull)
-    {
-        (void)title, (void)drops, (void)onClaimed, (void)onInventoryFull;
     }
 };
 
