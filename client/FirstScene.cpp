@@ -20,7 +20,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "app/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerSaveData.h"
+#include "platform/serializer/Describe.h"
+#include "social/MailboxRecords.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -183,6 +187,22 @@ void RegisterFirstScene(const GameServerAddress& server)
               RewardMenu::TryClaimReward(RewardClaimSettings::Silent(), RewardMenu::DropList{std::move(drop)},
                   std::move(claimed), std::move(inventoryFull));
           };
+    // The player tables' load rules: duplicate pulls become hero tokens,
+    // expired mail is dropped, skin levels follow the shop's curve.
+    PlayerDataHooks::Current().ConvertSkin = &PlayerSaveData::ConvertLoadedSkin;
+    PlayerDataHooks::Current().ConvertPet = &PlayerSaveData::ConvertLoadedPet;
+    PlayerDataHooks::Current().MailExpired = [](const TableJson& entry) {
+        try {
+            return engine::serializer::FromJson<MailBoxEntry>(entry).IsExpired();
+        } catch (const std::exception&) {
+            return false;  // an unreadable entry is kept; the mailbox skips it
+        }
+    };
+    PlayerDataHooks::Current().SkinExperienceCurve = []() -> std::shared_ptr<const AnimationCurve> {
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        const std::shared_ptr<ShopUIData> shop = data ? data->ShopUI() : nullptr;
+        return shop ? shop->SkinExperience : nullptr;
+    };
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {
         VelkoCore::VelkoEngineManager::RegisterBeforeFirstSceneLoad();
