@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battle/GameMode.h"
+#include "dimensions/DimensionIds.h"
 #include "framework/IRandomizer.h"
 #include "framework/MonoSingleton.h"
 #include "items/IDropable.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct MapStage {
     std::int32_t Level = 0;
     // A simulated stage: kills give experience but no loot.
     bool Simulation = false;
+    // The dimension stage this stage is, when it is one (a dimension or
+    // dungeon battle); none for every other stage.
+    std::optional<VelkoDimensionStageId> DimensionStageId;
 };
 
 // A loaded battle map (its contents land with the battle flow).

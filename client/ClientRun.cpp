@@ -58,15 +58,28 @@ engine::WaitUntil Answered(std::shared_ptr<engine::net::HttpRequest> request)
     return engine::WaitUntil([request] { return request->IsDone(); });
 }
 
+// How the development-session question ended, for the summary.
+enum class DevSessionOutcome { NotAsked, Unreachable, Refused, Malformed, Issued };
+
 // The ticket of the dev-session answer; none (logged) when the server
-// refused or answered something else. The credentials are never logged.
-std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request)
+// could not be reached, refused or answered something else. The
+// credentials are never logged.
+std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request, DevSessionOutcome& outcome)
 {
-    if (request.Result() != engine::net::HttpResult::Success || request.ResponseCode() != 200) {
+    if (request.ResponseCode() == 0) {
+        // No HTTP answer at all: refused connection, time-out, name lookup.
+        outcome = DevSessionOutcome::Unreachable;
         VelkoCore::Logger::Game().LogWarning(fmt::format(
-            "[Startup] The server offers no development session ({}); start valdrenn-devserver with --dev-sessions "
-            "to sign in. Going on without a player.",
-            request.ResponseCode() != 0 ? fmt::format("HTTP {}", request.ResponseCode()) : request.Error()));
+            "[Startup] The server could not be reached for a development session ({}); going on without a player.",
+            request.Error()));
+        return std::nullopt;
+    }
+    if (request.Result() != engine::net::HttpResult::Success || request.ResponseCode() != 200) {
+        outcome = DevSessionOutcome::Refused;
+        VelkoCore::Logger::Game().LogWarning(fmt::format(
+            "[Startup] The server offers no development session (HTTP {}); start valdrenn-devserver with "
+            "--dev-sessions to sign in. Going on without a player.",
+            request.ResponseCode()));
         return std::nullopt;
     }
     nlohmann::json body;  // stays null when malformed or nested past the serializer's limit
@@ -77,35 +90,62 @@ std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request
     if (!body.is_object() || !body.contains("ssid") || !body["ssid"].is_string() || !body.contains("token")
         || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()
         || body["user_id"].get<std::int64_t>() <= 0 || body["user_id"].get<std::int64_t>() > INT32_MAX) {
+        outcome = DevSessionOutcome::Malformed;
         VelkoCore::Logger::Game().LogWarning("[Startup] The development session answer is malformed; going on without a player.");
         return std::nullopt;
     }
+    outcome = DevSessionOutcome::Issued;
     return SignInTicket{body["ssid"].get<std::string>(), body["token"].get<std::string>(),
         body["user_id"].get<std::int32_t>(), body.value("role", std::string("user"))};
 }
 
 // Kept out of the routine's body (g++ 12 and temporaries in coroutines).
-void ReadDevSession(const engine::net::HttpRequest& request, std::optional<SignInTicket>& out)
+void ReadDevSession(const engine::net::HttpRequest& request, std::optional<SignInTicket>& out, DevSessionOutcome& outcome)
 {
-    out = DevSessionOf(request);
+    out = DevSessionOf(request, outcome);
 }
 
-engine::Routine AskDevSession(std::string baseUrl, std::shared_ptr<std::optional<SignInTicket>> out)
+engine::Routine AskDevSession(std::string baseUrl, std::shared_ptr<std::optional<SignInTicket>> out,
+    std::shared_ptr<DevSessionOutcome> outcome)
 {
     const std::shared_ptr<engine::net::HttpRequest> request = RequestDevSession(baseUrl);
     auto answered = Answered(request);
     co_yield answered;
-    ReadDevSession(*request, *out);
+    ReadDevSession(*request, *out, *outcome);
 }
 
 // A stand-alone local server's development session path, when it serves
 // one. Only a loopback server is asked: a remote game server never gets a
 // request for a session it did not issue.
-SignInRoutine DevSessionSignIn(std::string baseUrl)
+SignInRoutine DevSessionSignIn(std::string baseUrl, std::shared_ptr<DevSessionOutcome> outcome)
 {
-    return [baseUrl = std::move(baseUrl)](std::shared_ptr<std::optional<SignInTicket>> out) {
-        return AskDevSession(baseUrl, std::move(out));
+    return [baseUrl = std::move(baseUrl), outcome = std::move(outcome)](std::shared_ptr<std::optional<SignInTicket>> out) {
+        return AskDevSession(baseUrl, std::move(out), outcome);
     };
+}
+
+// The summary's road for a loopback --server run.
+std::string DevSessionRoad(const StartupReport& report, DevSessionOutcome outcome)
+{
+    if (report.signedIn)
+        return "--server, development session of the server";
+    switch (outcome) {
+    case DevSessionOutcome::Refused:
+        return "--server, not signed in (the server offers no development session)";
+    case DevSessionOutcome::Malformed:
+        return "--server, not signed in (the development session answer was malformed)";
+    case DevSessionOutcome::NotAsked:
+        // The road stopped before sign-in; without the server's clock the
+        // server never answered.
+        if (!report.serverTimeFetched)
+            return "--server, not signed in (the server could not be reached)";
+        return "--server, not signed in (start-up stopped before sign-in)";
+    case DevSessionOutcome::Issued:
+        return "--server, not signed in (the issued session was not accepted)";
+    case DevSessionOutcome::Unreachable:
+        break;
+    }
+    return "--server, not signed in (the server could not be reached)";
 }
 
 // The server-log counts are read as the quit path starts, before the game
@@ -202,13 +242,15 @@ ClientResult RunClient(const ClientOptions& options)
     settings.BaseUrl = [host = address.BaseUrl] { return host; };
 
     StartupOptions startup;
+    startup.AfterLoad = options.afterLoad;
     bool askedDevSession = false;
+    const auto devSession = std::make_shared<DevSessionOutcome>(DevSessionOutcome::NotAsked);
     if (server != nullptr) {
         startup.SignIn = DevServerSignIn(*server);
         result.road = embedded ? "embedded dev server, session issued directly"
                                : "in-process dev server, session issued directly";
     } else if (IsLoopbackHost(address.BaseUrl)) {
-        startup.SignIn = DevSessionSignIn(address.Protocol + address.BaseUrl);
+        startup.SignIn = DevSessionSignIn(address.Protocol + address.BaseUrl, devSession);
         askedDevSession = true;
     } else {
         result.road = "--server, not signed in (development sessions are asked only of a loopback server)";
@@ -240,8 +282,7 @@ ClientResult RunClient(const ClientOptions& options)
     settings.SetSession({});
     settings.SetToken({});
     if (askedDevSession) {
-        result.road = result.report.signedIn ? "--server, development session of the server"
-                                             : "--server, not signed in (the server offers no development session)";
+        result.road = DevSessionRoad(result.report, *devSession);
     }
     result.ok = result.report.finished && result.report.failure.empty();
     return result;

@@ -7,6 +7,7 @@
 #include "platform/engine/Application.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ struct ClientOptions {
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
+    // Played once the player's data has loaded, before the road quits.
+    std::function<engine::Routine()> afterLoad;
 };
 
 struct ClientResult {

@@ -20,10 +20,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerSaveData.h"
+#include "platform/serializer/Describe.h"
+#include "social/MailboxRecords.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
-#include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardScreenPresenter.h"
@@ -174,6 +177,20 @@ void RegisterFirstScene(const GameServerAddress& server)
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));
+    };
+    // The player tables' load rules: expired mail is dropped, skin levels
+    // follow the shop's curve.
+    PlayerDataHooks::Current().MailExpired = [](const TableJson& entry) {
+        try {
+            return engine::serializer::FromJson<MailBoxEntry>(entry).IsExpired();
+        } catch (const std::exception&) {
+            return false;  // an unreadable entry is kept; the mailbox skips it
+        }
+    };
+    PlayerDataHooks::Current().SkinExperienceCurve = []() -> std::shared_ptr<const AnimationCurve> {
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        const std::shared_ptr<ShopUIData> shop = data ? data->ShopUI() : nullptr;
+        return shop ? shop->SkinExperience : nullptr;
     };
     // The engine keeps its before-first-scene hooks across boots.
     static const bool engineManagerRegistered = [] {

@@ -218,6 +218,10 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
 
     // Loading is over: saving is allowed from here on.
     PlayerSaveData::Instance().SetAllowSaveData(true);
+    if (options.AfterLoad) {
+        engine::Routine after = options.AfterLoad();
+        co_yield std::move(after);
+    }
     Finish(report);
 }
 

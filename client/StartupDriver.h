@@ -34,6 +34,9 @@ struct StartupOptions {
     // Unset: the road stops after the patch (nothing that needs a player
     // runs).
     SignInRoutine SignIn;
+    // Run to its end once the player's data has loaded and saving is
+    // allowed, before the road quits (tests play a step of the game here).
+    std::function<engine::Routine()> AfterLoad;
 };
 
 struct StartupReport {

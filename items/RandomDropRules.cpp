@@ -48,7 +48,7 @@ void RandomListDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<
 
 void RandomArtifactDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {
-    if (std::shared_ptr<IDropable> drop = AsArtifactDrop(RandomArtifact(expansion.Source, std::nullopt, &expansion.Output))) {
+    if (std::shared_ptr<IDropable> drop = AsArtifactDrop(RandomArtifact(expansion.Source, expansion.CurrentDimensionStage(), &expansion.Output))) {
         expansion.Output.push_back(std::move(drop));
     }
 }
@@ -72,7 +72,11 @@ std::shared_ptr<IDropable> RandomBlueprintDrop::PullFromChest(
 
 void RandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {
-    expansion.Output.push_back(RandomItem(expansion.Settings, expansion.ItemRarities));
+    std::shared_ptr<ItemData> item = RandomItem(expansion.Settings, expansion.ItemRarities);
+    if (item) {
+        expansion.RollArtifactOnItem(*item);
+    }
+    expansion.Output.push_back(std::move(item));
 }
 
 std::shared_ptr<IDropable> RandomItemDrop::PullFromChest(

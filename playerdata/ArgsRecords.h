@@ -1,8 +1,8 @@
 // The rows the argument-keyed helper (RequestHelperArgs) loads and saves:
 // server rows addressed by request arguments rather than one table per
 // player. Each is a shared web-API row with the table-record operations on
-// top (RowRecord): no digest to check, no content to difference ("{}"), a
-// version only where the row carries one.
+// top (VelkoDatabaseObjectEmpty): no digest to check, no content to
+// difference ("{}"), a version only where the row carries one.
 //
 //   FriendsDB     one friendship row       "v2/user/friends"
 //   UserSquadDB   the player's squad row   "v2/user/squad" and the squad actions
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "playerdata/IRESTRequestData.h"
+#include "platform/system/DeviceClock.h"
 #include "platform/serializer/Describe.h"
 #include "webapi/Dto/Squad.h"
 #include "webapi/Dto/Translation.h"
@@ -21,16 +22,26 @@
 
 namespace Valdrenn {
 
+// The request record of rows that are loaded and posted but never kept as
+// a versioned table: the shared web-API row (its key "id" included) with
+// the table-record operations on top. Its updated time is the device's
+// current local time and its JSON "{}" whatever the arguments; its version
+// is the row's where the row carries one (the journal stamps entries with
+// it), else 0.
 template <class Row>
-class RowRecord : public IRESTRequestData, public Row {
+class VelkoDatabaseObjectEmpty : public IRESTRequestData, public Row {
 public:
-    engine::DateTime GetUpdatedAt() const override { return engine::DateTime::MinValue(); }
+    using RowType = Row;
+    // Not serialised: not part of the record description.
+    bool IsDirty = false;
+
+    engine::DateTime GetUpdatedAt() const override { return engine::DeviceClock::Now(); }
     std::int32_t GetVersion() const override
     {
         if constexpr (requires(const Row& r) { r.Version; }) {
             return this->Version;
         } else {
-            return 0;  // id-only rows: their version stays 0
+            return 0;
         }
     }
     void SetVersion(std::int32_t version) override
@@ -57,15 +68,12 @@ public:
     void Cache() override {}
     bool Validate() const override { return true; }
     std::optional<std::string> ContentText() const override { return std::nullopt; }
-    void SetDirty(bool dirty) override { _dirty = dirty; }
-    bool GetDirty() const override { return _dirty; }
-    void Reset() override { _dirty = false; }
+    void SetDirty(bool dirty) override { IsDirty = dirty; }
+    bool GetDirty() const override { return IsDirty; }
+    void Reset() override { IsDirty = false; }
     void AllDataLoaded() override {}
 
-    BOOST_DESCRIBE_CLASS(RowRecord, (Row), (), (), ())
-
-private:
-    bool _dirty = false;
+    BOOST_DESCRIBE_CLASS(VelkoDatabaseObjectEmpty, (Row), (), (), ())
 };
 
 struct SquadFindRow {
@@ -73,13 +81,13 @@ struct SquadFindRow {
 };
 BOOST_DESCRIBE_STRUCT(SquadFindRow, (), (squads))
 
-class FriendsDB final : public RowRecord<HalvaneWebAPIShared::Dto::UserFriend> {};
-class UserSquadDB final : public RowRecord<HalvaneWebAPIShared::Dto::UserSquad> {};
-class SquadFindData final : public RowRecord<SquadFindRow> {};
-class TranslateDB final : public RowRecord<HalvaneWebAPIShared::Dto::UserTranslate> {};
-BOOST_DESCRIBE_STRUCT(FriendsDB, (RowRecord<HalvaneWebAPIShared::Dto::UserFriend>), ())
-BOOST_DESCRIBE_STRUCT(UserSquadDB, (RowRecord<HalvaneWebAPIShared::Dto::UserSquad>), ())
-BOOST_DESCRIBE_STRUCT(SquadFindData, (RowRecord<SquadFindRow>), ())
-BOOST_DESCRIBE_STRUCT(TranslateDB, (RowRecord<HalvaneWebAPIShared::Dto::UserTranslate>), ())
+class FriendsDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserFriend> {};
+class UserSquadDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserSquad> {};
+class SquadFindData final : public VelkoDatabaseObjectEmpty<SquadFindRow> {};
+class TranslateDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserTranslate> {};
+BOOST_DESCRIBE_STRUCT(FriendsDB, (VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserFriend>), ())
+BOOST_DESCRIBE_STRUCT(UserSquadDB, (VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserSquad>), ())
+BOOST_DESCRIBE_STRUCT(SquadFindData, (VelkoDatabaseObjectEmpty<SquadFindRow>), ())
+BOOST_DESCRIBE_STRUCT(TranslateDB, (VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserTranslate>), ())
 
 }  // namespace Valdrenn

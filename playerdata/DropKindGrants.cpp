@@ -6,6 +6,8 @@
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
 #include "items/records/XPBoostSaveData.h"
+#include "items/UnstableEnergyRefresh.h"
+#include "items/UtilityPointDrop.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "platform/engine/Debug.h"

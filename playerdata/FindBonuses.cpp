@@ -6,7 +6,10 @@
 #include "framework/Seam.h"
 #include "abilities/records/AbilityIds.h"
 #include "abilities/ItemPerk.h"
+#include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerkAction.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
+#include "items/CraftManager.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/ArtifactTalents.h"
@@ -84,6 +87,34 @@ bool Contains(const std::vector<std::string>& names, const std::optional<std::st
 
 }  // namespace
 
+std::vector<std::pair<ItemData, std::shared_ptr<ItemEffectAction>>> PlayerSaveData::EquippedItemEffects(
+    const EquippedMap* equippedItems) const
+{
+    std::vector<std::pair<ItemData, std::shared_ptr<ItemEffectAction>>> effects;
+    if (!_dataLoaded) {
+        return effects;
+    }
+    EquippedMap own;
+    if (equippedItems == nullptr) {
+        const std::shared_ptr<InventoryDB> db = _inventory.CurrentData();
+        const std::shared_ptr<InventorySaveData> record = db ? db->GetData(true) : nullptr;
+        if (!record || !record->EquippedItems) {
+            return effects;
+        }
+        own = *record->EquippedItems;
+        equippedItems = &own;
+    }
+    for (const auto& [slot, item] : *equippedItems) {
+        if (!item) {
+            continue;
+        }
+        if (std::shared_ptr<ItemEffectAction> effect = CraftManager::GetBlueprintItemEffect(item->BlueprintLinkId)) {
+            effects.emplace_back(*item, std::move(effect));
+        }
+    }
+    return effects;
+}
+
 float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedItems) const
 {
     float total = 0.0f;
@@ -104,11 +135,18 @@ float PlayerSaveData::FindOf(StatsBoostTypes kind, const EquippedMap* equippedIt
             total += ArtifactFind(*item, kind);
         }
     }
-    // The owned utility talents of the kind.
+    // The owned utility talents of the kind, then the equipped items'
+    // blueprint effects of the kind, each at its item's effect roll.
     if (kind == StatsBoostTypes::GoldFind) {
         total += UtilityFind(&GoldFindTalentAction::GoldFind);
+        for (const auto& [item, effect] : GetItemEffects<GoldFindBattleItemEffect>(equippedItems)) {
+            total += effect->GetValue(effect->GoldFind, item.ItemEffectRollFactor);
+        }
     } else if (kind == StatsBoostTypes::MagicFind) {
         total += UtilityFind(&LuckyTalentAction::Lucky);
+        for (const auto& [item, effect] : GetItemEffects<MagicFindBattleItemEffect>(equippedItems)) {
+            total += effect->GetValue(effect->MagicFind, item.ItemEffectRollFactor);
+        }
     }
     // The battle hero's dimension boosts.
     if (const auto& dimension = PlayerRulesHooks::Current().HeroDimensionBoost) {
@@ -185,9 +223,14 @@ float PlayerSaveData::GetTotalSquadBonus() const
         return isOnline ? game.OnlineBonusPerFreePass : game.OfflineBonusPerFreePass;
     };
     if (const auto& squad = UserSquadData->squad_info) {
-        // The squad's progression talents add no percentage of their own
-        // until the squad talents exist; every listed member adds its bonus.
+        // The squad's progression talents (100 x their squad bonus), then
+        // every listed member's bonus.
         float total = 0.0f;
+        for (const std::shared_ptr<TalentAction>& talent : GetSquadProgressionBonus()) {
+            if (const auto* bonusTalent = dynamic_cast<const SquadBonusTalentAction*>(talent.get())) {
+                total += 100.0f * bonusTalent->GetValue(bonusTalent->SquadBonus, 0);
+            }
+        }
         if (squad->squad_member) {
             for (const auto& member : *squad->squad_member) {
                 total += bonus(member.SlayerPassUnlocked.value_or(false) || member.SlayerPassUnlockedAnyTime.value_or(false),

@@ -57,7 +57,15 @@ class UserArenaDB;
 class UserCraftDB;
 class UserDimensionDB;
 struct InventorySaveData;
+struct UserSkinData;
+struct UserPetData;
+class Blueprint;
 class HeroXpDrop;
+class FriendsDB;
+class VelkoDimensionStageId;
+class IDropable;
+class ItemEffectAction;
+class ItemPerkAction;
 class PetXpDrop;
 struct SubscriptionCardData;
 class SubscriptionCardDrop;
@@ -282,13 +290,32 @@ public:
     std::vector<std::pair<std::int32_t, std::int64_t>> PlayerExperienceBoosts() const;
     // ------------------------------------------- finds and level ranges ---
     // Gold find and magic find: fractions of the base amount, summed over
-    // the equipped items' stat perks, the battle hero's dimension boosts and
-    // the selected passives, skin and pet; magic find adds one hundredth of
-    // the squad bonus. `equippedItems` previews another set
+    // the owned utility talents of the kind, the equipped items' blueprint
+    // effects, stat perks and artifacts, the battle hero's dimension boosts
+    // and the selected passives, skin and pet; magic find adds one
+    // hundredth of the squad bonus. `equippedItems` previews another set
     // (the player's own when none). FindBonuses.cpp.
     using EquippedMap = std::map<ItemTypes, std::optional<ItemData>>;
     float GetGoldFind(const EquippedMap* equippedItems = nullptr) const;
     float GetMagicFind(const EquippedMap* equippedItems = nullptr) const;
+    // The blueprint effects of kind T linked to the equipped items (a
+    // previewed set when given, else the inventory's), each with its item;
+    // empty before the data has loaded. The effects are the design data's
+    // prototypes: read them, never change them.
+    template <class T>
+    std::vector<std::pair<ItemData, std::shared_ptr<T>>> GetItemEffects(const EquippedMap* equippedItems = nullptr) const
+    {
+        std::vector<std::pair<ItemData, std::shared_ptr<T>>> effects;
+        for (auto& [item, effect] : EquippedItemEffects(equippedItems)) {
+            if (std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(effect)) {
+                effects.emplace_back(std::move(item), std::move(typed));
+            }
+        }
+        return effects;
+    }
+    // Every equipped item with a blueprint effect, paired with it.
+    std::vector<std::pair<ItemData, std::shared_ptr<ItemEffectAction>>> EquippedItemEffects(
+        const EquippedMap* equippedItems = nullptr) const;
     // The squad's progression talents reached and the total squad bonus in
     // percent (0 without a cached squad record).
     std::vector<std::shared_ptr<TalentAction>> GetSquadProgressionBonus() const;

@@ -106,7 +106,7 @@ JournalReplay ReplayOf(const RequestChangelog& entry, std::int32_t serverVersion
         return JournalReplay::Post;
     }
     if (std::int64_t{serverVersion} < std::int64_t{entry.Version} - 1) {
-        return JournalReplay::Drop;  // gone back past the entry's base: the post could never be taken
+        return JournalReplay::Keep;  // below the entry's base: the post could never be taken now
     }
     // At or past the entry's version: either the server stored this save
     // and its answer was lost, or another save got there first (an earlier
@@ -321,6 +321,14 @@ engine::Routine RequestHelperBase::GetDataUntyped(std::vector<RequestChangelog>*
         // then go on top of the server's version. Below its base the
         // server's copy has gone back and the post could never be accepted.
         const helper::JournalReplay replay = helper::ReplayOf(entry, result->GetVersion(), result->ContentText());
+        if (replay == helper::JournalReplay::Keep) {
+            engine::Debug::LogError(fmt::format(
+                "[SaveData] The pending save of {} is version {} but the server holds version {}: the save it builds "
+                "on never arrived. The pending save stays in the journal; the server copy is used.",
+                _typeName, entry.Version, result->GetVersion()));
+            deliver(result);
+            co_return;
+        }
         if (replay == helper::JournalReplay::Drop) {
             DropEntry(changelogs, entry);
             deliver(result);

@@ -288,8 +288,10 @@ enum class JournalReplay {
     PostOnServerVersion,  // the server is at or past the entry's version with
                           // other content: post it on top of that version
     Drop,             // the server's row is that save (or the entry has no
-                      // digest to tell), or it has gone back past the
-                      // entry's base
+                      // digest to tell)
+    Keep,             // the server is below the entry's base (the save it
+                      // builds on never arrived): the entry stays in the
+                      // journal and the server copy is used meanwhile
 };
 JournalReplay ReplayOf(const RequestChangelog& entry, std::int32_t serverVersion,
     const std::optional<std::string>& serverContent);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "items/IDropable.h"
+#include "dimensions/DimensionIds.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,14 @@ struct DropExpansion {
 
     // Expands one more input into Output (a list generator's draw).
     void Expand(const std::shared_ptr<IDropable>& input);
+    // The dimension stage of the loaded map's current stage; none without a
+    // map, a stage, or when the stage is no dimension stage.
+    std::optional<VelkoDimensionStageId> CurrentDimensionStage() const;
+    // A game-over item of a dimension battle may carry an artifact: rolled
+    // with the dimension design's chance on the shared cryptographic source,
+    // among the artifacts that fit the item's type (in a dungeon only those
+    // the current stage drops), picked by weight.
+    void RollArtifactOnItem(ItemData& item) const;
 };
 
 struct DropClaim {

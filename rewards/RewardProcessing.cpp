@@ -17,6 +17,9 @@
 #include "items/DropKinds.h"
 #include "items/ItemData.h"
 #include "items/RandomItemDrop.h"
+#include "items/Artifact.h"
+#include "items/records/ItemPrefabData.h"
+#include "battle/LevelManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/LiveGameGroup.h"
@@ -317,6 +320,60 @@ std::shared_ptr<Currency> FixedAtItsAmount(const Currency& currency)
     copy->RollDropTable = nullptr;
     copy->MinMaxValue = {0, 0};
     return copy;
+}
+
+std::optional<VelkoDimensionStageId> DropExpansion::CurrentDimensionStage() const
+{
+    LevelManager* level = LevelManager::Instance();
+    const std::shared_ptr<Map> map = level ? level->CurrentMap : nullptr;
+    if (!map || !map->CurrentStage) {
+        return std::nullopt;
+    }
+    return map->CurrentStage->DimensionStageId;
+}
+
+void DropExpansion::RollArtifactOnItem(ItemData& item) const
+{
+    if (!Settings.GameOverReward) {
+        return;
+    }
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<DimensionManagerData> design = data ? data->DimensionManager() : nullptr;
+    const GameMode mode = Settings.GameMode.value_or(GameMode::Story);
+    if (!design
+        || std::find(design->ArtifactOnItemGameModes.begin(), design->ArtifactOnItemGameModes.end(), mode)
+            == design->ArtifactOnItemGameModes.end()) {
+        return;
+    }
+    const std::optional<VelkoDimensionStageId> stage = CurrentDimensionStage();
+    if (!stage) {
+        return;
+    }
+    VelkoCore::IRandomizer& strong = VelkoCore::StrongRandom::Default();
+    if (strong.NextDouble() > static_cast<double>(design->ArtifactDungeonRollChance)) {
+        return;
+    }
+    const std::shared_ptr<ItemPrefabData> prefab = item.GetPrefab();
+    VelkoCore::DropTable<std::shared_ptr<Artifact>> candidates;
+    for (const std::shared_ptr<Artifact>& artifact : design->GetAllArtifacts()) {
+        if (!artifact || (mode == GameMode::Dungeon && !(artifact->ArtifactDropLocation == *stage))) {
+            continue;
+        }
+        if (artifact->AvailableItemItems
+            && (!prefab
+                || std::find(artifact->AvailableItemItems->begin(), artifact->AvailableItemItems->end(), prefab->ItemType)
+                    == artifact->AvailableItemItems->end())) {
+            continue;
+        }
+        candidates.Add(artifact, artifact->DropWeight);
+    }
+    const std::shared_ptr<Artifact> picked = VelkoCore::RandomizerExtensions::RandomItem(strong, &candidates);
+    if (!picked) {
+        return;
+    }
+    item.ArtifactLinkId = picked->ArtifactId;
+    // 1 to MaxPoints + 1 applications.
+    item.AmountApplyArtifact = picked->ArtifactEffect ? 1 + strong.Next(0, picked->ArtifactEffect->MaxPoints() + 1) : 1;
 }
 
 void DropExpansion::Expand(const std::shared_ptr<IDropable>& input)

@@ -16,10 +16,17 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "items/IDropableExtensions.h"
+#include "items/records/ItemPrefabData.h"
+#include "items/UtilityPointDrop.h"
+#include "platform/system/NumberFormat.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "playerdata/PlayerTables.h"
 #include "screens/shop/ShopProductData.h"
+
+#include <charconv>
+#include <type_traits>
 
 namespace Valdrenn {
 
@@ -62,6 +69,35 @@ bool Store(IDropable* obj, Kind kind, MailBoxContent& content)
     return false;
 }
 
+// A drop of kind T read from its JSON; none (logged) when it does not read.
+template <class T, class Read>
+std::shared_ptr<IDropable> ReadAs(const std::string& data, Kind kind, Read&& read)
+{
+    try {
+        return read(VelkoCore::JsonExtensions::DeserializeJson<T>(data));
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning(engine::StringFormat("A mailbox content of kind {0} could not be read: {1}",
+            static_cast<std::int32_t>(kind), error.what()));
+        return nullptr;
+    }
+}
+
+template <class T>
+std::shared_ptr<IDropable> ReadDrop(const std::string& data, Kind kind)
+{
+    return ReadAs<T>(data, kind, [](T value) { return std::make_shared<T>(std::move(value)); });
+}
+
+// A whole decimal 32-bit integer; none otherwise.
+std::optional<std::int32_t> ParseId(const std::string& text)
+{
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
+    return value;
+}
+
 void AppendEntry(MailboxSaveData& mailbox, const MailBoxEntry& entry)
 {
     if (!mailbox.Entries || !mailbox.Entries->is_array()) {
@@ -91,6 +127,7 @@ void MailBoxContent::SetContent(IDropable* obj)
     } else if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(obj)) {
         Type = Kind::MultiRandomItemDrop;
         Data = Compact(multi->ToMultiRandomItemDropData());
+    } else if (Store<UtilityPointDrop>(obj, Kind::UtilityDrop, *this)) {
     } else if (Store<XpDrop>(obj, Kind::XpDrop, *this) || Store<HeroXpDrop>(obj, Kind::HeroXpDrop, *this)
         || Store<RestedXpDrop>(obj, Kind::RestedXpDrop, *this) || Store<XpBoostDrop>(obj, Kind::XpBoostDrop, *this)
         || Store<StorageSlotDrop>(obj, Kind::StorageSlot, *this)
@@ -120,6 +157,164 @@ void MailBoxContent::SetContent(const ShopProductData* shopProduct)
     }
     Type = Kind::ShopItemProductData;
     Data = VelkoCore::ByteArrayExtensions::ToBase64(engine::serializer::ToBinary(*shopProduct));
+}
+
+MailBoxContent::ContentData MailBoxContent::GetContentData() const
+{
+    ContentData result;
+    if (!Data) {
+        return result;
+    }
+    const std::string& data = *Data;
+    switch (Type) {
+    case Kind::ItemData: result.Drop = ReadDrop<ItemData>(data, Type); break;
+    case Kind::Currency:
+        result.Drop = ReadAs<SerializedCurrencyData>(data, Type, [](const SerializedCurrencyData& v) { return v.ToCurrency(); });
+        break;
+    case Kind::RandomItemDrop:
+        result.Drop = ReadAs<SerializedRandomItemDropData>(
+            data, Type, [](const SerializedRandomItemDropData& v) { return v.ToRandomItemDrop(); });
+        break;
+    case Kind::MultiRandomItemDrop:
+        result.Drop = ReadAs<SerializedMultiRandomItemDropData>(
+            data, Type, [](const SerializedMultiRandomItemDropData& v) { return v.ToMultiRandomItemDrop(); });
+        break;
+    case Kind::UtilityDrop: result.Drop = ReadDrop<UtilityPointDrop>(data, Type); break;
+    case Kind::XpDrop: result.Drop = ReadDrop<XpDrop>(data, Type); break;
+    case Kind::StorageSlot: result.Drop = ReadDrop<StorageSlotDrop>(data, Type); break;
+    case Kind::Blueprint:
+        if (const std::optional<std::int32_t> id = ParseId(data)) {
+            result.Drop = VelkoBlueprintId(*id).GetData();
+        }
+        break;
+    case Kind::RandomBlueprintDrop: result.Drop = ReadDrop<RandomBlueprintDrop>(data, Type); break;
+    case Kind::SkinDrop: result.Drop = ReadDrop<SkinDrop>(data, Type); break;
+    case Kind::PetDrop: result.Drop = ReadDrop<PetDrop>(data, Type); break;
+    case Kind::InventorySlot: result.Drop = ReadDrop<InventorySlotDrop>(data, Type); break;
+    case Kind::ConditionalDropable:
+        result.Drop = ReadAs<ConditionalDropable::SerializedDropableData>(
+            data, Type, [](const ConditionalDropable::SerializedDropableData& v) { return v.ToConditionalDropable(); });
+        break;
+    case Kind::XpBoostDrop: result.Drop = ReadDrop<XpBoostDrop>(data, Type); break;
+    case Kind::ShopItemProductData:
+        try {
+            const VelkoCore::ByteArrayExtensions::Bytes bytes = VelkoCore::ByteArrayExtensions::FromBase64(data);
+            result.Product = std::make_shared<ShopProductData>(engine::serializer::FromBinary<ShopProductData>(bytes));
+        } catch (const std::exception& error) {
+            engine::Debug::LogWarning(std::string("A mailbox product could not be read: ") + error.what());
+        }
+        break;
+    case Kind::Artifact:
+        if (const std::optional<std::int32_t> id = ParseId(data)) {
+            result.Drop = VelkoArtifactId(*id).GetData();
+        }
+        break;
+    case Kind::ArtifactDrop: result.Drop = ReadDrop<ArtifactDrop>(data, Type); break;
+    case Kind::SubscriptionCard: result.Drop = ReadDrop<SubscriptionCardDrop>(data, Type); break;
+    case Kind::RestedXpDrop: result.Drop = ReadDrop<RestedXpDrop>(data, Type); break;
+    case Kind::BlueprintDrop: result.Drop = ReadDrop<BlueprintDrop>(data, Type); break;
+    case Kind::HeroXpDrop: result.Drop = ReadDrop<HeroXpDrop>(data, Type); break;
+    default: break;  // None, the removed kinds, values outside the table
+    }
+    return result;
+}
+
+std::string MailBoxEntry::GetContentName() const
+{
+    std::vector<MailBoxContent::ContentData> read;
+    for (const MailBoxContent& content : Content) {
+        read.push_back(content.GetContentData());
+    }
+    for (const MailBoxContent::ContentData& data : read) {
+        if (data.Product) {
+            return data.Product->ProductName;
+        }
+    }
+    // Counted in the order of kinds of the naming rule; conditional drops
+    // bring their reward when the condition holds now.
+    std::vector<std::shared_ptr<IDropable>> objects;
+    auto collect = [&]<class T>(std::type_identity<T>) {
+        for (const MailBoxContent::ContentData& data : read) {
+            if (dynamic_cast<T*>(data.Drop.get()) != nullptr) objects.push_back(data.Drop);
+        }
+    };
+    collect(std::type_identity<Currency>{});
+    collect(std::type_identity<ItemData>{});
+    collect(std::type_identity<RandomItemDrop>{});
+    collect(std::type_identity<MultiRandomItemDrop>{});
+    collect(std::type_identity<Blueprint>{});
+    collect(std::type_identity<Artifact>{});
+    collect(std::type_identity<RandomBlueprintDrop>{});
+    collect(std::type_identity<RestedXpDrop>{});
+    collect(std::type_identity<XpDrop>{});
+    collect(std::type_identity<HeroXpDrop>{});
+    collect(std::type_identity<XpBoostDrop>{});
+    collect(std::type_identity<StorageSlotDrop>{});
+    collect(std::type_identity<InventorySlotDrop>{});
+    collect(std::type_identity<UtilityPointDrop>{});
+    collect(std::type_identity<SkinDrop>{});
+    collect(std::type_identity<BlueprintDrop>{});
+    collect(std::type_identity<ArtifactDrop>{});
+    collect(std::type_identity<PetDrop>{});
+    collect(std::type_identity<SubscriptionCardDrop>{});
+    for (const MailBoxContent::ContentData& data : read) {
+        if (auto* conditional = dynamic_cast<ConditionalDropable*>(data.Drop.get())) {
+            if (conditional->CheckCondition() && conditional->DropObjectReference) {
+                objects.push_back(conditional->DropObjectReference);
+            }
+        }
+    }
+    if (objects.size() > 1) {
+        return engine::StringFormat("{0} Items", static_cast<std::int32_t>(objects.size()));
+    }
+    if (objects.empty()) {
+        return "Unhandled mailbox entry...";
+    }
+    IDropable* obj = objects.front().get();
+    const bool titled = EntryName && !EntryName->empty();
+    auto titleOr = [&](const std::string& otherwise) { return titled ? *EntryName : otherwise; };
+    auto artifactName = [](const Artifact* artifact) {
+        return "Artifact: " + (artifact ? artifact->GetArtifactName(true, false) : std::string());
+    };
+    if (auto* item = dynamic_cast<ItemData*>(obj)) return item->GetItemName();
+    if (dynamic_cast<RandomItemDrop*>(obj)) return titleOr("Random Item");
+    if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} Random Items", multi->DropCount()));
+    }
+    if (auto* xp = dynamic_cast<XpDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} experience points", xp->GetXpValue()));
+    }
+    if (auto* hero = dynamic_cast<HeroXpDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} Hero Tokens", hero->GetXpValue()));
+    }
+    if (auto* rested = dynamic_cast<RestedXpDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} rested experience points", rested->GetXpValue()));
+    }
+    if (auto* boost = dynamic_cast<XpBoostDrop*>(obj)) return titleOr(boost->GetBoostDurationText() + " EXP Boost");
+    if (auto* blueprint = dynamic_cast<Blueprint*>(obj)) {
+        const std::shared_ptr<ItemPrefabData> prefab = blueprint->GetItemPrefab();
+        return "Blueprint: " + (prefab ? prefab->GetItemName() : std::string());
+    }
+    if (auto* artifact = dynamic_cast<Artifact*>(obj)) return artifactName(artifact);
+    if (dynamic_cast<RandomBlueprintDrop*>(obj)) return "Random Blueprint Drop";
+    if (auto* storage = dynamic_cast<StorageSlotDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} storage slots", storage->Amount));
+    }
+    if (auto* slots = dynamic_cast<InventorySlotDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} inventory slots", slots->Amount));
+    }
+    if (auto* points = dynamic_cast<UtilityPointDrop*>(obj)) {
+        return titleOr(engine::StringFormat("{0} Utility points", points->Amount));
+    }
+    if (auto* currency = dynamic_cast<Currency*>(obj)) {
+        return engine::StringFormat("x{0} {1}", currency->GetValue(), currency->Name());
+    }
+    if (auto* skin = dynamic_cast<SkinDrop*>(obj)) return "Skin: " + skin->Name();
+    if (auto* blueprintDrop = dynamic_cast<BlueprintDrop*>(obj)) return blueprintDrop->Name();
+    if (dynamic_cast<SubscriptionCardDrop*>(obj)) return IDropableExtensions::GetColorName(obj);
+    if (auto* artifactDrop = dynamic_cast<ArtifactDrop*>(obj)) return artifactName(artifactDrop->GetData().get());
+    if (auto* pet = dynamic_cast<PetDrop*>(obj)) return "Pet: " + pet->Name();
+    return engine::StringFormat("{0} objects", 1);
 }
 
 bool MailBoxEntry::IsExpired() const
@@ -192,14 +387,7 @@ MailBoxEntry MailboxEntries::CreateEntry(MailboxSaveData& mailbox, const ShopPro
             content.SetContent(reward.get());
             entry.Content.push_back(std::move(content));
         }
-        // The vendor sells single items: they name the entry.
-        std::string name;
-        if (shopProduct.Rewards.size() == 1 && shopProduct.Rewards.front()) {
-            name = shopProduct.Rewards.front()->Name();
-        } else {
-            name = std::to_string(shopProduct.Rewards.size()) + " Items";
-        }
-        entry.EntryName = "Vendor: " + name;
+        entry.EntryName = "Vendor: " + entry.GetContentName();
     } else {
         entry.RandomType = RandomType::Strong;
         MailBoxContent content;

@@ -50,11 +50,25 @@ struct MailBoxContent {
     ContentType Type = ContentType::None;
     std::optional<std::string> Data;
 
+    // A content read back: a reward, or for kind 18 a shop product. Each
+    // reading gives fresh objects, except a blueprint or artifact, which is
+    // the design data's own record.
+    struct ContentData {
+        std::shared_ptr<IDropable> Drop;
+        std::shared_ptr<ShopProductData> Product;
+        bool Empty() const { return !Drop && !Product; }
+    };
+
     // Stores a reward in its kind's form; a null reward or a kind without a
     // form gives None with no data.
     void SetContent(IDropable* obj);
     // Stores a product (Base64 of its binary form); null gives None.
     void SetContent(const ShopProductData* shopProduct);
+    // The stored reward read back in its kind's form; empty for None, the
+    // removed kinds, values outside the table, a blueprint or artifact id
+    // that is no integer or no longer in the design data, and data that
+    // does not read as its kind (logged).
+    ContentData GetContentData() const;
 };
 BOOST_DESCRIBE_STRUCT(MailBoxContent, (), (Type, Data))
 void DescribeMarks(engine::serializer::Marks<MailBoxContent>& m);
@@ -71,6 +85,11 @@ struct MailBoxEntry {
 
     // Server now is at or after ExpiryDateTime.
     bool IsExpired() const;
+    // The display name of the contents: a product's name; "{0} Items" for
+    // more than one reward (conditional drops count when their condition
+    // holds now); "Unhandled mailbox entry..." for none; else the one
+    // reward's name by its kind (some kinds prefer EntryName when set).
+    std::string GetContentName() const;
 };
 BOOST_DESCRIBE_STRUCT(MailBoxEntry, (), (EntryName, EntrySubName, Read, Content, ExpiryDateTime, RandomType, Seed))
 void DescribeMarks(engine::serializer::Marks<MailBoxEntry>& m);

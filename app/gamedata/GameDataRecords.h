@@ -13,6 +13,7 @@
 #include "app/MultivariateTestingData.h"
 #include "app/records/VelkoLocalizationId.h"
 #include "battle/CollectTargetData.h"
+#include "battle/GameMode.h"
 #include "battle/HordeData.h"
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
@@ -137,13 +138,16 @@ public:
     // Hero tokens one converted duplicate pull of a skin or a pet gives,
     // by the skin's or pet's rarity; a rarity without an entry gives none.
     std::map<Rarities, std::int32_t> SkinExperienceConvertByRarity;
+    // Experience a skin needs for each level (level -> experience); the last
+    // key's time is the highest level. None: skins stay at level 0.
+    std::shared_ptr<AnimationCurve> SkinExperience;
 
     // Rebuilds the record's run-time caches once the record is loaded (none yet).
     void OnAllDataLoaded() override {}
 };
 BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>),
                       (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount,
-                       SkinExperienceConvertByRarity))
+                       SkinExperienceConvertByRarity, SkinExperience))
 
 // The store products record.
 class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {
@@ -200,11 +204,15 @@ BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>),
                        ArchivedPassiveAbilities, ReferenceStatsPassives, ReferenceRuneActiveAbilities,
                        ReferenceRunePassiveAbilities, EmptyRuneLocalized, EmptySkillLocalized))
 
-// The utility tree record.
+// The utility tree record. Only what the badges read so far; the tree
+// joins with the utility tree screen.
 class UtilityTreeData : public GameDataGeneric<UtilityTreeData> {
 public:
+    // Total spent utility points up to which the "utility" badge shows while
+    // points are unspent; the tree does not cap spending with it.
+    std::int32_t MaxSpendUtilityPoints = 0;
 };
-BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), ())
+BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), (MaxSpendUtilityPoints))
 
 // The quests and contracts record. Only what the pass and login rules read
 // so far; the quest lists join with the quest screens.
@@ -348,6 +356,14 @@ public:
     std::int32_t StartShardCapacity = 0;
     std::int32_t ShardCapacityPerUpgrade = 0;
     std::int32_t CraftLevelPerUpgrade = 0;
+    // One unstable-energy refill: the player's maximum when set, else the
+    // fixed amount.
+    bool RefreshUnstableEnergyByUserMaxTotalEnergy = false;
+    std::int32_t RefreshUnstableEnergyAmount = 70;
+    // Game-over items of these modes, in a dimension stage, may carry an
+    // artifact: rolled with this chance (0..1).
+    std::vector<GameMode> ArtifactOnItemGameModes;
+    float ArtifactDungeonRollChance = 0.0f;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -396,7 +412,8 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,
                        UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
                        UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
-                       CraftLevelPerUpgrade))
+                       CraftLevelPerUpgrade, RefreshUnstableEnergyByUserMaxTotalEnergy, RefreshUnstableEnergyAmount,
+                       ArtifactOnItemGameModes, ArtifactDungeonRollChance))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.

@@ -129,6 +129,29 @@ TEST_F(TwoProcessTest, WithoutDevSessionsTheRoadStopsAfterThePatchAndSaysSo)
     EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "start valdrenn-devserver with --dev-sessions"));
 }
 
+TEST_F(TwoProcessTest, AnUnreachableServerIsNamedAsSuchNotAsAMissingFlag)
+{
+    std::string url;
+    {
+        ServerProcess server(VALDRENN_DEVSERVER_EXE, ServerArguments(true));
+        ASSERT_TRUE(server.Started()) << server.StartLine();
+        url = server.BaseUrl();
+        EXPECT_EQ(server.Stop(), 0);
+    }
+    ClientOptions options;
+    options.frames = 2'000'000;
+    options.userDir = userDir.path().string();
+    options.serverUrl = url;
+    engine::LogCapture capture;
+    const ClientResult result = RunClient(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.report.signedIn);
+    EXPECT_NE(result.SummaryLine().find("not signed in (the server could not be reached)"), std::string::npos)
+        << result.SummaryLine();
+    EXPECT_EQ(result.SummaryLine().find("development session"), std::string::npos) << result.SummaryLine();
+    EXPECT_FALSE(capture.Contains(engine::LogType::Warning, "--dev-sessions"));
+}
+
 TEST(DevSessionRoad, OnlyAServerOnThisMachineIsAsked)
 {
     struct Case {

@@ -9,6 +9,10 @@
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
+#include "items/UnstableEnergyRefresh.h"
+#include "items/UtilityPointDrop.h"
+#include "platform/serializer/Describe.h"
+#include "platform/serializer/TypeRegistry.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/DropKindGrants.h"
 #include "playerdata/UserDataDB.h"
@@ -117,6 +121,99 @@ TEST_F(DropKindGrants, BlueprintsCurrenciesAndDisplayKinds)
     missing.BlueprintId = VelkoBlueprintId(99);
     EXPECT_EQ(Grant(missing), DropGrantResult::Refused);
     EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST_F(DropKindGrants, UtilityPointsRaiseTheEarnedPointsAndAResetFreesTheSpentOnes)
+{
+    talent->MaxUtilityPoints = 4;
+    talent->SpentUtils = std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>{{"node", 3}};
+    UtilityPointDrop points;
+    points.Amount = 2;
+    EXPECT_EQ(Grant(points), DropGrantResult::Granted);
+    EXPECT_EQ(talent->MaxUtilityPoints, 6);
+    EXPECT_EQ(talent->UnspentUtilityPoints(), 3);
+    EXPECT_TRUE(talentTable->GetDirty()) << "stored for the next save";
+
+    int resets = 0;
+    const engine::EventToken token = Save().UtilityResetEvent.AddListener([&resets] { ++resets; });
+    UtilityResetDrop reset;
+    EXPECT_EQ(Grant(reset), DropGrantResult::Granted);
+    EXPECT_EQ(talent->GetTotalSpendUtilityPoint(), 0);
+    EXPECT_EQ(talent->MaxUtilityPoints, 6) << "earned points stay, all free again";
+    EXPECT_EQ(Grant(reset), DropGrantResult::Granted) << "nothing spent: still a reset";
+    EXPECT_EQ(resets, 2);
+    Save().UtilityResetEvent.RemoveListener(token);
+
+    Save().Talent().SetCurrentData(nullptr);
+    engine::LogCapture log;
+    EXPECT_EQ(Grant(points), DropGrantResult::Refused) << "no talent record yet";
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST_F(DropKindGrants, AnUnstableEnergyRefillAddsTheFixedAmountOrThePlayersMaximum)
+{
+    auto dimensions = std::make_shared<DimensionManagerData>();
+    dimensions->StartingUnstableEnergy = 150;
+    dimensions->UnstableEnergyPerAccountLevel = 1000;  // level 1 adds nothing: the maximum is 150
+    dimensions->RefreshUnstableEnergyAmount = 70;
+    manager->InternalUpdate(dimensions);
+    struct Case {
+        bool designByMaximum;
+        bool dropByMaximum;
+        std::int32_t held;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {false, false, 10, 80},   // the fixed amount
+        {false, true, 100, 250},  // the player's maximum, not clamped to it
+        {true, false, 0, 150},
+        {true, true, 5, 155},
+    };
+    for (const Case& c : cases) {
+        dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy = c.designByMaximum;
+        user->UnstableEnergy = c.held;
+        UnstableEnergyRefresh refill;
+        refill.FillByUserMaxUnstableEnergy = c.dropByMaximum;
+        EXPECT_EQ(Grant(refill), DropGrantResult::Granted);
+        EXPECT_EQ(user->UnstableEnergy, c.after) << c.designByMaximum << c.dropByMaximum;
+    }
+    dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy = false;
+    user->UnstableEnergy = 3;
+    UnstableEnergyRefresh refill;
+    EXPECT_EQ(refill.GetRuntimeTooltipLeft(),
+        "~Unstable Energy Refresh\n`Refills Unstable Energy by 70.\nUnstable Energy: 3 > 73");
+}
+
+TEST_F(DropKindGrants, TheNewKindsAreRegisteredAndTheirTexts)
+{
+    UtilityPointDrop one;
+    UtilityPointDrop two;
+    two.Amount = 2;
+    EXPECT_EQ(one.Amount, 1) << "one point by default";
+    EXPECT_EQ(one.Name(), "+1 Utility Point");
+    EXPECT_EQ(two.Name(), "+2 Utility Points");
+    EXPECT_EQ(two.GetRuntimeTooltipLeft(),
+        "~+2 Utility Points\n`Utility points can be spent in the utility tree. Use these points wisely!");
+    UtilityResetDrop reset;
+    EXPECT_EQ(reset.Name(), "Utility Reset");
+    EXPECT_EQ(reset.IconColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(reset.GetRuntimeTooltipLeft(), "~Utility Reset\n`Resets all spent utility points in the utility tree.");
+    EXPECT_EQ(engine::serializer::ToJson(two).value("amt", 0), 2);
+    UnstableEnergyRefresh refill;
+    refill.FillByUserMaxUnstableEnergy = true;
+    EXPECT_EQ(engine::serializer::ToJson(refill).value("fbumue", false), true);
+    for (const IDropable* drop : std::initializer_list<const IDropable*>{&two, &reset, &refill}) {
+        EXPECT_EQ(const_cast<IDropable*>(drop)->SortOrder(), 2);
+    }
+    // Read back by name under the dropable base.
+    const auto read = engine::serializer::FromJson<std::vector<std::shared_ptr<IDropable>>>(engine::serializer::Json::parse(
+        R"([{"$type":"UtilityPointDrop","amt":3},{"$type":"UtilityResetDrop"},{"$type":"UnstableEnergyRefresh","fbumue":true}])"));
+    ASSERT_EQ(read.size(), 3u);
+    ASSERT_NE(dynamic_cast<UtilityPointDrop*>(read[0].get()), nullptr);
+    EXPECT_EQ(dynamic_cast<UtilityPointDrop*>(read[0].get())->Amount, 3);
+    EXPECT_NE(dynamic_cast<UtilityResetDrop*>(read[1].get()), nullptr);
+    ASSERT_NE(dynamic_cast<UnstableEnergyRefresh*>(read[2].get()), nullptr);
+    EXPECT_TRUE(dynamic_cast<UnstableEnergyRefresh*>(read[2].get())->FillByUserMaxUnstableEnergy);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
+#include "abilities/talents/UtilityTalents.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
+#include "items/Blueprint.h"
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
 #include "platform/engine/GameObject.h"
@@ -161,6 +164,66 @@ TEST_F(FindBonuses, SquadBonusCountsMembersByPassAndPresence)
         EXPECT_NEAR(Save().GetMagicFind(), 0.5f + c.total / 100.0f, 1e-5f) << c.name << ": magic find adds a hundredth";
         EXPECT_NEAR(Save().GetGoldFind(), 1.26f, 1e-5f) << c.name << ": gold find does not";
     }
+}
+
+TEST_F(FindBonuses, BlueprintEffectsOfTheEquippedItemsAddTheirFindAtTheItemsRoll)
+{
+    // Blueprint 31: 0.1..0.5 gold find by roll; blueprint 32: 0.4 magic find.
+    auto craft = std::make_shared<CraftManagerData>();
+    auto gold = std::make_shared<GoldFindBattleItemEffect>();
+    gold->GoldFind = ItemEffectValueData{0.1f, 0.5f, ValueType::MinMax};
+    auto magic = std::make_shared<MagicFindBattleItemEffect>();
+    magic->MagicFind = ItemEffectValueData{0.4f, 0.4f, ValueType::Fixed};
+    for (auto [id, effect] : {std::pair<int, std::shared_ptr<ItemEffectAction>>{31, gold}, {32, magic}}) {
+        auto blueprint = std::make_shared<Blueprint>();
+        blueprint->InternalBlueprintId = id;
+        blueprint->ItemEffectAction = effect;
+        craft->HelmetBlueprints.push_back(blueprint);
+    }
+    manager->InternalUpdate(craft);
+    ItemData& helmet = *(*inventory->EquippedItems)[ItemTypes::Helmet];
+    helmet.BlueprintLinkId = 31;
+    helmet.ItemEffectRollFactor = 0.5f;  // 0.3 gold find
+    ItemData body = MakeItem(2, 2);
+    body.BlueprintLinkId = 32;
+    (*inventory->EquippedItems)[ItemTypes::Body] = body;
+
+    const auto golds = Save().GetItemEffects<GoldFindBattleItemEffect>();
+    ASSERT_EQ(golds.size(), 1u);
+    EXPECT_EQ(golds[0].second, gold);
+    EXPECT_EQ(golds[0].first.UniqueInstanceId, 1);
+    EXPECT_NEAR(Save().GetGoldFind(), 1.26f + 0.3f, 1e-5f);
+    EXPECT_NEAR(Save().GetMagicFind(), 0.5f + 0.4f, 1e-5f);
+
+    // A previewed set reads its own items' effects.
+    ItemData preview = MakeItem(9);
+    preview.BlueprintLinkId = 31;
+    preview.ItemEffectRollFactor = 1.0f;
+    PlayerSaveData::EquippedMap set{{ItemTypes::Helmet, preview}};
+    EXPECT_NEAR(Save().GetGoldFind(&set), 1.06f + 0.5f, 1e-5f);
+    EXPECT_NEAR(Save().GetMagicFind(&set), 0.5f, 1e-5f);
+
+    Save().SetDataLoaded(false);
+    EXPECT_TRUE(Save().GetItemEffects<GoldFindBattleItemEffect>(&set).empty()) << "nothing before the data loaded";
+    Save().SetDataLoaded(true);
+}
+
+TEST_F(FindBonuses, TheSquadsProgressionTalentsAddTheirBonusToTheSquadTotal)
+{
+    auto talent = std::make_shared<SquadBonusTalentAction>();
+    talent->SquadBonus.StartValue = 0.05f;
+    Game().StageSquadPerkBonuses = {{5, talent}, {50, talent}, {1, StatTalent(StatsBoostTypes::GoldFind, 9.0f)}};
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    Save().UserSquadData->squad_info.emplace();
+    Save().UserSquadData->squad_info->squad_member = std::vector{Member("bob", false, 0)};  // offline, free: 1
+    Save().UserSquadData->squad_info->squad_data.emplace();
+    Save().UserSquadData->squad_info->squad_data->Progression = 10;
+    EXPECT_NEAR(Save().GetTotalSquadBonus(), 100.0f * 0.05f + 1.0f, 1e-4f) << "one bonus talent reached, one member";
+    EXPECT_NEAR(Save().GetMagicFind(), 0.5f + 0.06f, 1e-5f);
+    Save().UserSquadData->squad_info->squad_data->Progression = 50;
+    EXPECT_NEAR(Save().GetTotalSquadBonus(), 100.0f * 0.1f + 1.0f, 1e-4f);
+    Save().UserSquadData->squad_info->squad_data.reset();
+    EXPECT_FLOAT_EQ(Save().GetTotalSquadBonus(), 1.0f) << "no squad data: no progression talents";
 }
 
 TEST_F(FindBonuses, SquadProgressionTalentsFollowTheSquadsProgress)

@@ -10,6 +10,7 @@
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -250,7 +251,7 @@ TEST_F(RequestChangelogTest, EntriesTheServerAlreadyCoversAreDropped)
         const char* logged;
     };
     const Case cases[] = {
-        {"server copy written after the save", now.AddSeconds(-3600), 9, "already up-to-date"},
+        {"server copy written after the save", now.AddSeconds(-3600), 2, "already up-to-date"},
         {"server copy older but at the entry's version", now.AddSeconds(3600), 3, "might be outdated"},
     };
     for (const Case& c : cases) {
@@ -287,7 +288,6 @@ TEST_F(RequestChangelogTest, PendingSaveIsDroppedOnlyWhenTheServerRowIsThatSave)
         {"the server holds another save of that version", 2, R"({"Gold":3})", 2, both, "3", 3},
         {"the server is past it with other content", 4, R"({"Gold":3})", 2, both, "5", 5},
         {"an entry stored without a digest at the server's version", 2, R"({"Gold":3})", 2, "", nullptr, 2},
-        {"the server went back past its base", 0, R"({"Gold":3})", 3, both, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,6 +335,35 @@ TEST_F(RequestChangelogTest, SavesJournalTheDigestOfTheContentTheyStore)
     EXPECT_FALSE(entry.ContentHash.empty());
     EXPECT_EQ(entry.ContentHash, request_helper_detail::ContentDigest(Save().UserData_()->Data));
     EXPECT_EQ(Json::parse(Stored())[0]["ch"], entry.ContentHash);
+}
+
+TEST_F(RequestChangelogTest, AnEntryTwoOrMoreVersionsAheadIsKeptLoggedAndTheServerCopyDelivered)
+{
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
+    // Whatever the clocks say, a save built on a version the server never
+    // got is neither posted nor dropped.
+    for (const engine::DateTime saveTime : {now.AddSeconds(-3600), now.AddSeconds(3600)}) {
+        for (const std::int32_t version : {5, 12}) {
+            SCOPED_TRACE(version);
+            Save().Reset();
+            RequestChangelog::CachedChangelogs().clear();
+            PlayerPrefs::DeleteKey(RequestChangelog::StoreKey(static_cast<std::int32_t>(kUserId)));
+            Server().ClearRequests();
+            devserver::routes::SetPlayerTable(Server(), kUserId, "user_data", std::string(R"({"lvl":2})"), 3);
+            RequestChangelog::Save(Entry("UserDataDB", version, saveTime));
+            engine::LogCapture capture;
+            ASSERT_TRUE(Load());
+            EXPECT_TRUE(Posts().empty()) << "no post that could never be accepted";
+            EXPECT_EQ(Record()->Level, 2) << "the server copy is delivered";
+            EXPECT_EQ(Save().UserData_()->Version, 3);
+            const Json stored = Json::parse(Stored());
+            ASSERT_EQ(stored.size(), 1u) << "the entry stays in the stored journal";
+            EXPECT_EQ(RequestChangelog::LoadAll().size(), 1u);
+            EXPECT_EQ(capture.Count(engine::LogType::Error,
+                          fmt::format("The pending save of UserDataDB is version {} but the server holds version 3", version)),
+                1);
+        }
+    }
 }
 
 TEST_F(RequestChangelogTest, RefusedReplayIsBoundedAndTheEntryWaitsForTheNextSignIn)

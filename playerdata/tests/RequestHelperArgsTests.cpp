@@ -10,6 +10,8 @@
 #include "playerdata/ArgsRecords.h"
 #include "playerdata/RequestHelperArgs.h"
 #include "playerdata/tests/PlayerDataFixture.h"
+#include "platform/serializer/Describe.h"
+#include "platform/system/DeviceClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,6 +77,46 @@ TEST(RequestHelperArgsHash, KeysFollowTheSetAndItsOrder)
     EXPECT_NE(RequestHelperBaseArgs::GetParamHash(ab), RequestHelperBaseArgs::GetParamHash(ba));
     EXPECT_EQ(RequestHelperBaseArgs::ParamJson(ab), R"({"a":"1","b":"2"})");
     EXPECT_THROW(RequestHelperBaseArgs::ParamJson({{"a", "1"}, {"a", "2"}}), std::invalid_argument);
+}
+
+// The empty request record behind the friend, squad-search and translation
+// rows: "{}" whatever the arguments, the device's local time, a dirty flag
+// kept out of the JSON, the row's key "id" in it.
+template <class Row>
+void CheckEmptyRecord(const char* name)
+{
+    SCOPED_TRACE(name);
+    const engine::DateTime now(2026, 3, 4, 5, 6, 7, engine::DateTimeKind::Utc);
+    engine::DeviceClock::Scope clock(std::make_shared<engine::ManualDeviceClock>(now));
+    Row row;
+    VelkoDatabaseObjectEmpty<typename Row::RowType>& record = row;
+    for (const bool difference : {false, true}) {
+        EXPECT_EQ(record.GetJson(difference, DeepCloneType::Disabled), "{}");
+    }
+    EXPECT_EQ(record.JsonJob(true, DeepCloneType::Disabled)().Json, "{}");
+    EXPECT_EQ(record.GetUpdatedAt(), engine::DeviceClock::Now());
+    EXPECT_TRUE(record.Validate());
+    EXPECT_FALSE(record.GetDirty());
+    record.SetDirty(true);
+    EXPECT_TRUE(record.IsDirty);
+    record.Reset();
+    EXPECT_FALSE(record.GetDirty());
+    record.IsDirty = true;
+    const Json json = engine::serializer::ToJson(row);
+    EXPECT_FALSE(json.contains("IsDirty")) << json.dump();
+}
+
+TEST(VelkoDatabaseObjectEmpty, TheRowsOfTheArgumentRoadShareTheEmptyRecord)
+{
+    CheckEmptyRecord<FriendsDB>("FriendsDB");
+    CheckEmptyRecord<SquadFindData>("SquadFindData");
+    CheckEmptyRecord<TranslateDB>("TranslateDB");
+    TranslateDB translation;
+    translation.id = 12;
+    EXPECT_EQ(engine::serializer::ToJson(translation).value("id", 0), 12);
+    EXPECT_EQ(translation.GetVersion(), 0) << "a row without a version of its own";
+    translation.SetVersion(5);
+    EXPECT_EQ(translation.GetVersion(), 0);
 }
 
 TEST_F(RequestHelperArgsTest, FriendsAreAskedListedAndDeleted)

@@ -6,7 +6,11 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
 #include "framework/VelkoTime.h"
+#include "items/Artifact.h"
 #include "items/DropKinds.h"
+#include "items/RandomDrops.h"
+#include "items/RandomItemDrop.h"
+#include "items/records/ItemPrefabData.h"
 #include "items/PetSkinDrops.h"
 #include "platform/engine/GameObject.h"
 #include "playerdata/UserDataDB.h"
@@ -83,6 +87,125 @@ TEST_F(RewardProcessing, StageExperienceIsAddedAfterBattlesOutsideTheArena)
         }
     }
     engine::Object::DestroyImmediate(holder);
+}
+
+// A loaded map whose current stage is dimension stage `stage` (none: a
+// story stage), two artifacts of the dimension data: 5 dropped by stage 1
+// for helmets, 6 dropped by stage 2 for any item type.
+class DimensionArtifacts : public RewardProcessing {
+protected:
+    void SetUp() override
+    {
+        RewardProcessing::SetUp();
+        // Helmets (template 1) drop at any level up to 100, in common only.
+        ItemPrefabData& helmet = *LiveItemData::Item().Items[ItemTypes::Helmet].front();
+        helmet.CanDrop = true;
+        helmet.MinMaxItemLevel = {1, 100};
+        helmet.MainStat = std::make_shared<MainStat>();
+        helmet.MainStat->MainStatType = MainStat::MainStatTypes::Health;
+        helmet.MainStat->MinMaxValue = {10, 20};
+        LiveItemData::Item().ItemRarityDropTable = std::make_shared<VelkoCore::DropTable<Rarities>>();
+        LiveItemData::Item().ItemRarityDropTable->Add(Rarities::Common, 1.0);
+        Game().MaxItemLevel = 100;
+        holder = engine::GameObject::Create("LevelManager");
+        level = holder->AddComponent<LevelManager>();
+        level->CurrentMap = std::make_shared<Map>();
+        level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+        dimensions = std::make_shared<DimensionManagerData>();
+        helmetArtifact = std::make_shared<Artifact>();
+        helmetArtifact->ArtifactId = 5;
+        anyArtifact = std::make_shared<Artifact>();
+        anyArtifact->ArtifactId = 6;
+        dimensions->StageArtifactsItemType[VelkoDimensionStageId{1}][ItemTypes::Helmet].Artifacts.push_back(helmetArtifact);
+        dimensions->StageArtifacts[VelkoDimensionStageId{2}].Artifacts.push_back(anyArtifact);
+        dimensions->ArtifactOnItemGameModes = {GameMode::Dimension, GameMode::Dungeon};
+        dimensions->ArtifactDungeonRollChance = 1.0f;
+        manager->InternalUpdate(dimensions);
+    }
+    void TearDown() override
+    {
+        engine::Object::DestroyImmediate(holder);
+        RewardProcessing::TearDown();
+    }
+    void AtStage(std::optional<std::int32_t> stage)
+    {
+        level->CurrentMap->CurrentStage->DimensionStageId =
+            stage ? std::optional<VelkoDimensionStageId>(VelkoDimensionStageId{*stage}) : std::nullopt;
+    }
+    // The helmet a game-over random item drop makes in `mode`.
+    std::shared_ptr<ItemData> Helmet(std::optional<GameMode> mode, bool gameOver = true)
+    {
+        auto drop = std::make_shared<RandomItemDrop>();
+        drop->ItemId = 1;
+        drop->ItemTypes = ItemTypes::Helmet;
+        drop->ItemLevelRange = glm::ivec2(10, 10);
+        RewardClaimSettings settings = gameOver ? RewardClaimSettings::Game() : RewardClaimSettings::Global();
+        settings.GameMode = mode;
+        for (const std::shared_ptr<IDropable>& made : RewardMenu::ProcessRewards(settings, {drop}, false)) {
+            if (auto item = std::dynamic_pointer_cast<ItemData>(made)) return item;
+        }
+        return nullptr;
+    }
+
+    engine::GameObject* holder = nullptr;
+    LevelManager* level = nullptr;
+    std::shared_ptr<DimensionManagerData> dimensions;
+    std::shared_ptr<Artifact> helmetArtifact;
+    std::shared_ptr<Artifact> anyArtifact;
+};
+
+TEST_F(DimensionArtifacts, ARandomArtifactComesFromTheCurrentDimensionStage)
+{
+    auto random = std::make_shared<RandomArtifactDrop>();
+    for (const auto& [stage, artifactId] : {std::pair{1, 5}, std::pair{2, 6}}) {
+        AtStage(stage);
+        const RewardMenu::DropList out = RewardMenu::ProcessRewards(RewardClaimSettings::Global(), {random}, false);
+        ASSERT_EQ(out.size(), 1u) << "stage " << stage;
+        auto* drop = dynamic_cast<ArtifactDrop*>(out[0].get());
+        ASSERT_NE(drop, nullptr);
+        EXPECT_EQ(drop->ArtifactId.ArtifactId, artifactId) << "only the artifact of stage " << stage;
+    }
+}
+
+TEST_F(DimensionArtifacts, GameOverItemsOfDimensionBattlesCarryAnArtifact)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> stage;
+        std::optional<GameMode> mode;
+        bool gameOver;
+        std::vector<std::int32_t> artifacts;  // the possible links; empty: none
+    };
+    const Case cases[] = {
+        {"a dimension battle: any fitting artifact", 2, GameMode::Dimension, true, {5, 6}},
+        {"a dungeon: only the stage's own", 2, GameMode::Dungeon, true, {6}},
+        {"a dungeon of stage 1", 1, GameMode::Dungeon, true, {5}},
+        {"a mode not listed", 2, GameMode::Event, true, {}},
+        {"no mode counts as a story battle", 2, std::nullopt, true, {}},
+        {"not a game-over reward", 2, GameMode::Dimension, false, {}},
+        {"a stage that is no dimension stage", std::nullopt, GameMode::Dimension, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AtStage(c.stage);
+        const std::shared_ptr<ItemData> item = Helmet(c.mode, c.gameOver);
+        ASSERT_NE(item, nullptr);
+        if (c.artifacts.empty()) {
+            EXPECT_EQ(item->ArtifactLinkId, 0);
+            EXPECT_EQ(item->AmountApplyArtifact, 0);
+        } else {
+            EXPECT_NE(std::find(c.artifacts.begin(), c.artifacts.end(), item->ArtifactLinkId), c.artifacts.end())
+                << item->ArtifactLinkId;
+            EXPECT_EQ(item->AmountApplyArtifact, 1) << "an artifact without an effect is applied once";
+        }
+    }
+    dimensions->ArtifactDungeonRollChance = 0.0f;
+    AtStage(2);
+    int linked = 0;
+    for (int i = 0; i < 20; ++i) {
+        linked += Helmet(GameMode::Dimension)->ArtifactLinkId != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(linked, 0) << "a chance of 0 never links one";
 }
 
 TEST_F(RewardProcessing, CurrenciesAreCopiedRolledAndEmptyOnesLeftOut)

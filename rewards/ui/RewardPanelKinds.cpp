@@ -12,6 +12,7 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
+#include "items/UtilityPointDrop.h"
 #include "playerdata/PlayerSaveData.h"
 #include "rewards/ui/RewardPanelParts.h"
 
@@ -102,6 +103,9 @@ const RewardPanelEntry::KindDrawing* RewardPanelEntry::DrawingOf(IDropable* drop
         };
         t[typeid(StorageSlotDrop)].Draw = [](RewardPanelEntry& tile, IDropable& drop) {
             tile.SetAmount(engine::StringFormat("+{0}", static_cast<StorageSlotDrop&>(drop).Amount));
+        };
+        t[typeid(UtilityPointDrop)].Draw = [](RewardPanelEntry& tile, IDropable& drop) {
+            tile.SetAmount(engine::StringFormat("+{0}", static_cast<UtilityPointDrop&>(drop).Amount));
         };
         t[typeid(InventorySlotDrop)].Draw = [](RewardPanelEntry& tile, IDropable& drop) {
             tile.SetAmount(engine::StringFormat("+{0}", static_cast<InventorySlotDrop&>(drop).Amount));

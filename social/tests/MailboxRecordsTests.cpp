@@ -6,6 +6,16 @@
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
 #include "items/RandomItemDrop.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "items/Artifact.h"
+#include "items/Blueprint.h"
+#include "items/ConditionalDropable.h"
+#include "items/ItemData.h"
+#include "items/records/ItemPrefabData.h"
+#include "items/PetSkinDrops.h"
+#include "items/UtilityPointDrop.h"
+#include "platform/engine/Debug.h"
+#include "platform/system/NumberFormat.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerTables.h"
 #include "screens/shop/ShopProductData.h"
@@ -84,6 +94,8 @@ TEST_F(MailboxRecords, RewardKindsGetTheirStoredKinds)
         {std::make_shared<XpDrop>(), Kind::XpDrop},
         {std::make_shared<XpBoostDrop>(), Kind::XpBoostDrop},
         {std::make_shared<InventorySlotDrop>(), Kind::InventorySlot},
+        {std::make_shared<UtilityPointDrop>(), Kind::UtilityDrop},
+        {std::make_shared<UtilityResetDrop>(), Kind::None},
         {std::make_shared<ChatColorDrop>(), Kind::None},
     };
     for (const Case& c : cases) {
@@ -114,6 +126,175 @@ TEST_F(MailboxRecords, ProductsAreStoredWholeUnlessSoldByTheVendor)
     EXPECT_EQ(vendor.RandomType, RandomType::None);
     ASSERT_TRUE(vendor.EntryName.has_value());
     EXPECT_TRUE(vendor.EntryName->starts_with("Vendor: "));
+}
+
+// The entry of `rewards` made with the seeded source, read back.
+MailBoxEntry EntryOf(MailboxSaveData& mailbox, std::vector<std::shared_ptr<IDropable>> rewards,
+    std::optional<std::string> name = std::nullopt)
+{
+    return MailboxEntries::CreateEntry(mailbox, name, &VelkoCore::SeedRandom::Default(), rewards,
+        engine::TimeSpan::FromDays(7));
+}
+
+TEST_F(MailboxRecords, EveryStoredKindReadsBackAsAFreshObjectOfItsKind)
+{
+    auto gold = std::make_shared<Gold>();
+    gold->Value = 25;
+    auto xp = std::make_shared<XpDrop>();
+    xp->Amount = 12;
+    auto points = std::make_shared<UtilityPointDrop>();
+    points->Amount = 3;
+    auto slots = std::make_shared<StorageSlotDrop>();
+    slots->Amount = 4;
+    auto rested = std::make_shared<RestedXpDrop>();
+    rested->Amount = 9;
+    auto hero = std::make_shared<HeroXpDrop>();
+    hero->Amount = 6;
+    auto multi = std::make_shared<MultiRandomItemDrop>();
+    auto item = std::make_shared<ItemData>();
+    item->ItemId = 77;
+    item->ItemLevel = 13;
+    const std::vector<std::shared_ptr<IDropable>> rewards{gold, xp, points, slots, rested, hero, multi, item,
+        std::make_shared<RandomItemDrop>(), std::make_shared<InventorySlotDrop>(), std::make_shared<XpBoostDrop>(),
+        std::make_shared<SkinDrop>(), std::make_shared<PetDrop>(), std::make_shared<BlueprintDrop>(),
+        std::make_shared<ArtifactDrop>(), std::make_shared<SubscriptionCardDrop>(),
+        std::make_shared<RandomBlueprintDrop>(), std::make_shared<ConditionalDropable>()};
+    const MailBoxEntry entry = EntryOf(mailbox, rewards);
+    ASSERT_EQ(entry.Content.size(), rewards.size());
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        const MailBoxContent::ContentData first = entry.Content[i].GetContentData();
+        const MailBoxContent::ContentData second = entry.Content[i].GetContentData();
+        ASSERT_TRUE(first.Drop) << "content " << i << " of kind " << static_cast<int>(entry.Content[i].Type);
+        const IDropable& readBack = *first.Drop;
+        const IDropable& stored = *rewards[i];
+        EXPECT_STREQ(typeid(readBack).name(), typeid(stored).name()) << i;
+        EXPECT_NE(first.Drop.get(), second.Drop.get()) << "each reading gives a new object";
+        EXPECT_NE(first.Drop.get(), rewards[i].get());
+    }
+    EXPECT_EQ(dynamic_cast<Currency&>(*entry.Content[0].GetContentData().Drop).GetValue(), 25);
+    EXPECT_EQ(dynamic_cast<XpDrop&>(*entry.Content[1].GetContentData().Drop).Amount, 12);
+    EXPECT_EQ(dynamic_cast<UtilityPointDrop&>(*entry.Content[2].GetContentData().Drop).Amount, 3);
+    EXPECT_EQ(dynamic_cast<ItemData&>(*entry.Content[7].GetContentData().Drop).ItemLevel, 13);
+
+    // Nothing for the kinds without a form, the removed ones, values
+    // outside the table and data that does not read as its kind.
+    engine::LogCapture log;
+    for (const MailBoxContent& content : {MailBoxContent{Kind::None, std::nullopt}, MailBoxContent{Kind::RemovedShopItem, "{}"},
+             MailBoxContent{Kind::Removed1, "{}"}, MailBoxContent{Kind::Remove2, "{}"},
+             MailBoxContent{static_cast<Kind>(99), "{}"}, MailBoxContent{Kind::XpDrop, "not json"},
+             MailBoxContent{Kind::Blueprint, "12x"}, MailBoxContent{Kind::Artifact, ""},
+             MailBoxContent{Kind::ShopItemProductData, "%%%"}}) {
+        EXPECT_TRUE(content.GetContentData().Empty()) << static_cast<int>(content.Type);
+    }
+}
+
+TEST_F(MailboxRecords, BlueprintsArtifactsAndProductsReadBackThroughTheDesignData)
+{
+    auto craft = std::make_shared<CraftManagerData>();
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->InternalBlueprintId = 12;
+    blueprint->ItemId = 1;
+    craft->HelmetBlueprints.push_back(blueprint);
+    manager->InternalUpdate(craft);
+    auto prefab = std::make_shared<ItemPrefabData>();
+    prefab->Id = 1;
+    prefab->Name = "Visor";
+    prefab->ItemType = ItemTypes::Helmet;
+    Item().Items[ItemTypes::Helmet].push_back(prefab);
+    Item().CachedItemDict.clear();
+    auto dimensions = std::make_shared<DimensionManagerData>();
+    auto artifact = std::make_shared<Artifact>();
+    artifact->ArtifactId = 5;
+    artifact->ArtifactName = "Shard";
+    dimensions->StageArtifacts[VelkoDimensionStageId{1}].Artifacts.push_back(artifact);
+    manager->InternalUpdate(dimensions);
+
+    const MailBoxEntry entry = EntryOf(mailbox, {blueprint});
+    EXPECT_EQ(entry.Content[0].GetContentData().Drop, blueprint) << "the design data's own blueprint";
+    EXPECT_EQ(entry.GetContentName(), "Blueprint: Visor");
+    const MailBoxEntry stone = EntryOf(mailbox, {artifact});
+    EXPECT_EQ(stone.Content[0].GetContentData().Drop, artifact);
+    EXPECT_EQ(stone.GetContentName(), "Artifact: " + artifact->GetArtifactName(true, false));
+    EXPECT_TRUE((MailBoxContent{Kind::Blueprint, "99"}).GetContentData().Empty()) << "no such blueprint";
+
+    ShopProductData product;
+    product.ProductName = "Chest";
+    product.Rewards = {std::make_shared<XpDrop>()};
+    const MailBoxEntry whole = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxContent::ContentData read = whole.Content[0].GetContentData();
+    ASSERT_TRUE(read.Product);
+    EXPECT_EQ(read.Product->ProductName, "Chest");
+    ASSERT_EQ(read.Product->Rewards.size(), 1u);
+    EXPECT_EQ(whole.GetContentName(), "Chest");
+}
+
+TEST_F(MailboxRecords, EntriesAreNamedByTheirContents)
+{
+    auto xp = std::make_shared<XpDrop>();
+    xp->Amount = 40;
+    auto rested = std::make_shared<RestedXpDrop>();
+    rested->Amount = 8;
+    auto hero = std::make_shared<HeroXpDrop>();
+    hero->Amount = 3;
+    auto storage = std::make_shared<StorageSlotDrop>();
+    storage->Amount = 2;
+    auto inventory = std::make_shared<InventorySlotDrop>();
+    inventory->Amount = 5;
+    auto points = std::make_shared<UtilityPointDrop>();
+    points->Amount = 4;
+    auto gold = std::make_shared<Gold>();
+    gold->Value = 30;
+    auto multi = std::make_shared<MultiRandomItemDrop>();
+    auto failing = std::make_shared<ConditionalDropable>();
+    failing->ConditionValue = 1000;  // current stage level 1000 or more: never
+    failing->DropObjectReference = xp;
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<IDropable>> rewards;
+        std::optional<std::string> title;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "Loot", "Unhandled mailbox entry..."},
+        {"a failing conditional only", {failing}, std::nullopt, "Unhandled mailbox entry..."},
+        {"two rewards", {xp, gold}, std::nullopt, "2 Items"},
+        {"random item, untitled", {std::make_shared<RandomItemDrop>()}, std::nullopt, "Random Item"},
+        {"random item, titled", {std::make_shared<RandomItemDrop>()}, "Boss loot", "Boss loot"},
+        {"random items", {multi}, std::nullopt, engine::StringFormat("{0} Random Items", multi->DropCount())},
+        {"experience", {xp}, std::nullopt, "40 experience points"},
+        {"experience, titled", {xp}, "Gift", "Gift"},
+        {"rested", {rested}, std::nullopt, "8 rested experience points"},
+        {"hero tokens", {hero}, std::nullopt, "3 Hero Tokens"},
+        {"storage", {storage}, std::nullopt, "2 storage slots"},
+        {"inventory", {inventory}, std::nullopt, "5 inventory slots"},
+        {"utility points", {points}, std::nullopt, "4 Utility points"},
+        {"currency, title ignored", {gold}, "Gift", "x30 " + gold->Name()},
+        {"random blueprint", {std::make_shared<RandomBlueprintDrop>()}, std::nullopt, "Random Blueprint Drop"},
+        {"any other kind", {std::make_shared<ChatColorDrop>()}, std::nullopt, "Unhandled mailbox entry..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EntryOf(mailbox, c.rewards, c.title).GetContentName(), c.shown) << c.name;
+    }
+}
+
+TEST_F(MailboxRecords, TheVendorRoadNamesItsEntryByItsContents)
+{
+    auto prefab = std::make_shared<ItemPrefabData>();
+    prefab->Id = 3;
+    prefab->Name = "Boots of Dust";
+    prefab->ItemType = ItemTypes::Body;
+    Item().Items[ItemTypes::Body].push_back(prefab);
+    Item().CachedItemDict.clear();
+    auto item = std::make_shared<ItemData>();
+    item->ItemId = 3;
+    ShopProductData product;
+    product.ProductGuid = "vs_3";
+    product.Rewards = {item};
+    const MailBoxEntry one = MailboxEntries::CreateEntry(mailbox, product, week);
+    EXPECT_EQ(one.EntryName, std::optional<std::string>("Vendor: " + item->GetItemName()));
+    product.Rewards.push_back(std::make_shared<XpDrop>());
+    const MailBoxEntry two = MailboxEntries::CreateEntry(mailbox, product, week);
+    EXPECT_EQ(two.EntryName, std::optional<std::string>("Vendor: 2 Items"));
 }
 
 }  // namespace

@@ -20,6 +20,21 @@ using engine::ui::TextLabel;
 
 namespace {
 
+// The byte length of the first `characters` characters of UTF-8 `text`
+// (the whole text when it has no more): the cut ends before the lead byte
+// of the first character past the limit, so no sequence is split.
+std::size_t CharacterPrefixBytes(const std::string& text, std::size_t characters)
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0u) != 0x80u && count++ == characters) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 std::deque<ModalPopupMenu::PopupQueueData>& Queue()
 {
     static auto* queue = new std::deque<ModalPopupMenu::PopupQueueData>();
@@ -257,8 +272,8 @@ void ModalPopupMenu::SetElement(TextLabel* element, const std::optional<std::str
         TakeFirstFont(element, parsed.second);
         shown = std::move(parsed.first);
     }
-    if (cut && static_cast<int>(shown.size()) > MaxTextLength && MaxTextLength >= 0) {
-        shown.resize(static_cast<std::size_t>(MaxTextLength));
+    if (cut && MaxTextLength >= 0) {
+        shown.resize(CharacterPrefixBytes(shown, static_cast<std::size_t>(MaxTextLength)));
     }
     element->SetText(shown);
     element->gameObject()->SetActive(!shown.empty());

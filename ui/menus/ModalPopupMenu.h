@@ -74,7 +74,8 @@ public:
         bool IsSame(const PopupQueueData& other) const;
     };
 
-    // Template values.
+    // Template values. Descriptions shown through the Show calls are cut to
+    // this many characters (code points; a UTF-8 sequence is never split).
     int MaxTextLength = 2500;
     bool HideOnResponseClicked = true;
 

@@ -88,6 +88,8 @@ public:
     engine::AssetReferenceSpritePtr RandomPetDropSpriteAssetReference;
     engine::AssetReferenceSpritePtr RandomSkinDropSpriteAssetReference;
     engine::AssetReferenceSpritePtr SkinDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr UtilityPointDropSpriteAssetReference;
+    engine::AssetReferenceSpritePtr UnstableEnergyRefreshSpriteAssetReference;
     // Icons, icon tints and name colours per currency kind (the kind's
     // class); empty until set.
     std::map<std::type_index, engine::AssetReferenceSpritePtr> CurrencySpriteAssetReference;

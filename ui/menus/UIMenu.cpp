@@ -47,6 +47,11 @@ void UIMenu::Rescale()
 {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
+    // A zero height (a minimised window, a device that has not reported its
+    // size yet) gives no width-to-height ratio: keep the last width.
+    if (!(h > 0.0f)) {
+        return;
+    }
     auto* rect = GetComponent<engine::ui::RectTransform>();
     if (rect == nullptr) {
         rect = gameObject()->AddComponent<engine::ui::RectTransform>();

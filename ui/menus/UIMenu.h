@@ -59,7 +59,8 @@ public:
     bool IsOpen() const { return _isOpen; }
     void InternalInit();
     void InternalStart() { AddressablesStart(); }
-    // Root width = 1080 x screen width / screen height, height kept.
+    // Root width = 1080 x screen width / screen height, height kept; a screen
+    // without a positive height keeps the last width.
     void Rescale();
     void ShowSilent();
     void HideSilent();

@@ -11,6 +11,10 @@
 #include "platform/engine/ui/Controls.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "rewards/GameSession.h"
+#include "rewards/RewardClaimSettings.h"
+#include "rewards/RewardMenu.h"
+#include "rewards/RewardServices.h"
 #include "ui/widgets/BoostBonusInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 
@@ -27,17 +31,29 @@ struct FakeServices final : IWidgetServices {
     bool pass = false;
     std::int32_t goldPerLevel = 0;
     std::int32_t StageCompleteGoldPerItemLevel() override { return goldPerLevel; }
-    std::vector<std::shared_ptr<IDropable>> claimed;
-    std::function<void()> onClaimed;
     bool HasPassUnlocked() override { return pass; }
     float GetTotalSquadBonus() override { return squadBonus; }
     std::optional<std::int32_t> SquadEmblem() override { return emblem; }
     float SquadProgressionBonus() override { return progression; }
-    void ClaimOfflineReward(const std::string&, std::vector<std::shared_ptr<IDropable>> drops, std::function<void()> done,
-        std::function<void()>) override
+};
+
+// The reward screen: records each grant it is handed and stays open until
+// the test closes it.
+struct FakeRewardScreen final : IRewardScreen {
+    bool open = false;
+    std::vector<DropList> shown;
+    std::function<void()> onClosed;
+    bool IsOpen() override { return open; }
+    void Present(const RewardClaimSettings&, const DropList& merged, std::function<void()> closed) override
     {
-        claimed = std::move(drops);
-        onClaimed = std::move(done);
+        open = true;
+        shown.push_back(merged);
+        onClosed = std::move(closed);
+    }
+    void Close()
+    {
+        open = false;
+        if (auto closed = std::exchange(onClosed, nullptr)) closed();
     }
 };
 
@@ -63,6 +79,25 @@ protected:
         game->XpRestedAfkExtraRewardSlayerPass = 0.0f;
         LoadData();
         User().Level = 10;
+        game->EnableGameSession = true;
+        GameSession::NewSession();
+    }
+    void TearDown() override
+    {
+        RewardMenu::Logout();
+        GameSession::Active() = GameSession{};
+        WidgetFixture::TearDown();
+    }
+    // The drops and settings the last claim handed to the reward claim road.
+    std::shared_ptr<GameSession::RecordData> LastClaim() const
+    {
+        const auto& records = GameSession::Active().Records;
+        return records.empty() ? nullptr : records.back();
+    }
+    std::vector<std::shared_ptr<IDropable>> Claimed() const
+    {
+        const auto claim = LastClaim();
+        return claim && claim->Drops ? *claim->Drops : std::vector<std::shared_ptr<IDropable>>{};
     }
     // The last claim `minutes` ago.
     void ClaimedAgo(double minutes)
@@ -83,6 +118,8 @@ protected:
     std::shared_ptr<GameManagerData::GameGroup> game;
     FakeServices services;
     VelkoCore::ScopedSeam<IWidgetServices> installed{services};
+    FakeRewardScreen screen;
+    VelkoCore::ScopedSeam<IRewardScreen> screenSeam{screen};
 };
 
 TEST_F(BoostBonusInfoTest, FewerThanOneItemHidesTheChestAndSchedulesTheNotice)
@@ -142,15 +179,43 @@ TEST_F(BoostBonusInfoTest, ClaimGrantsRestedExperienceAndMovesTheClaimTime)
 {
     auto* afk = Make<AfkBoostBonusInfo>();
     ClaimedAgo(250.0);
+    User().RestedExperience = 0;
     afk->ShowExpBonusInfo();
-    ASSERT_EQ(services.claimed.size(), 1u) << "no drop table: only the rested drop";
-    auto* rested = dynamic_cast<RestedXpDrop*>(services.claimed[0].get());
+    const std::vector<std::shared_ptr<IDropable>> claimed = Claimed();
+    ASSERT_EQ(claimed.size(), 1u) << "no drop table: only the rested drop";
+    auto* rested = dynamic_cast<RestedXpDrop*>(claimed[0].get());
     ASSERT_NE(rested, nullptr);
     EXPECT_EQ(rested->Amount, 417) << "ceil(250 / 600 x 1000)";
     EXPECT_NEAR(static_cast<double>(VelkoTime::CurrentServerTime().Ticks() - User().AfkRewardsLastClaimTicks), 0.0, 1.0e8);
-    ASSERT_TRUE(services.onClaimed);
-    services.onClaimed();
+    const RewardClaimSettings& settings = LastClaim()->ClaimSettings;
+    EXPECT_EQ(settings.Title, std::optional<std::string>("AFK Reward"));
+    EXPECT_EQ(settings.ClaimType, RewardClaimSettings::RewardClaimType::Default);
+    EXPECT_TRUE(settings.CanClaimExperienceBoost && settings.HideInventoryButton && settings.ApplyAutoSellTalent);
+    EXPECT_FALSE(settings.BonusReward || settings.IgnoreSort || settings.GameOverReward || settings.BroadcastToChat
+        || settings.AddStageExperience || settings.SkipClaimReward || settings.SendGameEvent);
+    EXPECT_FALSE(settings.GameMode.has_value());
+
+    // The claim road grants it and shows it on the reward screen; closing
+    // the screen runs the claimed callback, which hides the chest.
+    ASSERT_TRUE(StepUntil([&] { return screen.open; }));
+    EXPECT_EQ(User().RestedExperience, 417) << "granted once";
+    EXPECT_TRUE(afk->gameObject()->activeSelf());
+    screen.Close();
     EXPECT_FALSE(afk->gameObject()->activeSelf());
+    EXPECT_EQ(screen.shown.size(), 1u);
+    EXPECT_EQ(User().RestedExperience, 417);
+}
+
+TEST_F(BoostBonusInfoTest, AClaimBeforeTheDataLoadedKeepsTheClaimTime)
+{
+    auto* afk = Make<AfkBoostBonusInfo>();
+    ClaimedAgo(250.0);
+    const std::int64_t before = User().AfkRewardsLastClaimTicks;
+    Save().SetDataLoaded(false);
+    afk->ShowExpBonusInfo();
+    EXPECT_EQ(User().AfkRewardsLastClaimTicks, before) << "nothing was granted, so the reward keeps piling up";
+    EXPECT_TRUE(Claimed().empty());
+    EXPECT_TRUE(afk->gameObject()->activeSelf());
 }
 
 TEST_F(BoostBonusInfoTest, ClaimDrawsItemsAddsGoldAndAppliesTheOfflineRarities)
@@ -166,13 +231,14 @@ TEST_F(BoostBonusInfoTest, ClaimDrawsItemsAddsGoldAndAppliesTheOfflineRarities)
     auto* afk = Make<AfkBoostBonusInfo>();
     ClaimedAgo(130.0);  // 3 items
     afk->ShowExpBonusInfo();
-    ASSERT_EQ(services.claimed.size(), 4u) << "gold first, then the three items";
-    auto* gold = dynamic_cast<Gold*>(services.claimed[0].get());
+    const std::vector<std::shared_ptr<IDropable>> claimed = Claimed();
+    ASSERT_EQ(claimed.size(), 4u) << "gold first, then the three items";
+    auto* gold = dynamic_cast<Gold*>(claimed[0].get());
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(gold->Value, 180) << "ceil(1.5 x (10 x (3 + 1)) x 3)";
     const auto items = GameDataManager::LiveConfigGroup<GameManagerData::ItemGroup>();
-    for (std::size_t i = 1; i < services.claimed.size(); ++i) {
-        auto* drop = dynamic_cast<RandomItemDrop*>(services.claimed[i].get());
+    for (std::size_t i = 1; i < claimed.size(); ++i) {
+        auto* drop = dynamic_cast<RandomItemDrop*>(claimed[i].get());
         ASSERT_NE(drop, nullptr);
         EXPECT_NE(drop, itemDrop.get()) << "a copy, the design data's drop untouched";
         EXPECT_EQ(drop->OverrideRarityDropTableNew, items->AfkRewardItemRarityDropTable);

@@ -187,14 +187,14 @@ TEST_F(GameLockButtonTest, ChildBadgesRollUpWhenOpenAndAnsweredAtOnce)
     EXPECT_TRUE(BadgeShown(lock));
 
     GameNotification::Answer later;
-    GameNotification::SetKindRule(GameNotificationType::SquadInvite,
+    GameNotification::SetKindRule(GameNotificationType::Bounty,
         [&](const GameNotification&, const GameNotification::Answer& answer) { later = answer; });
-    lock->ChildNotifications({{LevelUnlock{}, GameNotification{GameNotificationType::SquadInvite}}});
+    lock->ChildNotifications({{LevelUnlock{}, GameNotification{GameNotificationType::Bounty}}});
     EXPECT_FALSE(BadgeShown(lock)) << "a child that answers later counts as false";
     ASSERT_TRUE(later);
     later(true);
     EXPECT_FALSE(BadgeShown(lock));
-    GameNotification::SetKindRule(GameNotificationType::SquadInvite, nullptr);
+    GameNotification::SetKindRule(GameNotificationType::Bounty, nullptr);
 }
 
 TEST_F(GameLockButtonTest, SlotHostsAnswerFromTheirOwnFlag)
@@ -250,9 +250,9 @@ TEST_F(GameLockButtonTest, ADestroyedButtonIsNeverCalled)
     const std::size_t badges = ui->GameNotificationUpdate.listenerCount();
     const std::size_t actions = DataLoadedActionCount();
     GameNotification::Answer later;
-    GameNotification::SetKindRule(GameNotificationType::SquadInvite,
+    GameNotification::SetKindRule(GameNotificationType::Bounty,
         [&](const GameNotification&, const GameNotification::Answer& answer) { later = answer; });
-    GameLockButton* lock = MakeButton([](GameLockButton& b) { b.GameNotification = {GameNotificationType::SquadInvite}; });
+    GameLockButton* lock = MakeButton([](GameLockButton& b) { b.GameNotification = {GameNotificationType::Bounty}; });
     int refreshes = 0;
     auto counted = lock->UpdateButtonEvent.Subscribe([&](GameLockButton*) { ++refreshes; });
     EXPECT_EQ(DataLoadedActionCount(), actions + 1);
@@ -272,7 +272,7 @@ TEST_F(GameLockButtonTest, ADestroyedButtonIsNeverCalled)
     Popup()->Hide();
     later(true);  // a late badge answer for the gone button
     EXPECT_EQ(refreshes, 0);
-    GameNotification::SetKindRule(GameNotificationType::SquadInvite, nullptr);
+    GameNotification::SetKindRule(GameNotificationType::Bounty, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/GameNotification.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/SubsystemSeams.h"
+#include "playerdata/ArgsRecords.h"
+#include "playerdata/PlayerRuleServices.h"
+#include "platform/serializer/Describe.h"
+#include "social/MailboxRecords.h"
+#include "webapi/Dto/Squad.h"
 
 namespace Valdrenn {
 namespace {
@@ -113,24 +121,123 @@ TEST_F(GameNotificationTest, NewItemsByKindAndItemType)
 TEST_F(GameNotificationTest, KindsOfOtherSubsystemsAnswerThroughTheirRule)
 {
     LoadData();
-    EXPECT_EQ(Ask(K::Mailbox), false) << "no rule installed";
+    EXPECT_EQ(Ask(K::Quest), false) << "no rule installed";
     GameNotification::Answer later;
-    GameNotification::SetKindRule(K::SquadInvite, [&](const GameNotification&, const GameNotification::Answer& answer) { later = answer; });
+    GameNotification::SetKindRule(K::Bounty, [&](const GameNotification&, const GameNotification::Answer& answer) { later = answer; });
     GameNotification::SetKindRule(K::Chat, [](const GameNotification& rule, const GameNotification::Answer& answer) { answer(rule.Data == "global"); });
     EXPECT_EQ(Ask(K::Chat, "global"), true);
     EXPECT_EQ(Ask(K::Chat, "guild"), false);
     int calls = 0;
     bool value = false;
-    GameNotification{K::SquadInvite}.UpdateNotification([&](bool v) { ++calls; value = v; });
+    GameNotification{K::Bounty}.UpdateNotification([&](bool v) { ++calls; value = v; });
     EXPECT_EQ(calls, 0) << "answers after UpdateNotification returned";
     ASSERT_TRUE(later);
     later(true);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(value);
-    GameNotification::SetKindRule(K::SquadInvite, nullptr);
+    GameNotification::SetKindRule(K::Bounty, nullptr);
     GameNotification::SetKindRule(K::Chat, nullptr);
     EXPECT_EQ(Ask(K::Chat, "global"), false);
     GameNotification{K::Chat}.UpdateNotification(nullptr);  // no callback: nothing to call
+}
+
+TEST_F(GameNotificationTest, UnreadMailShowsTheMailboxBadge)
+{
+    LoadData();
+    EXPECT_EQ(Ask(K::Mailbox), false) << "no mailbox table yet";
+    auto table = std::make_shared<MailboxDB>();
+    auto mailbox = std::make_shared<MailboxSaveData>();
+    table->SaveData(mailbox);
+    Save().Mailbox().SetCurrentData(table);
+    EXPECT_EQ(Ask(K::Mailbox), false) << "no mail";
+    struct Case {
+        std::vector<bool> read;
+        bool shows;
+    };
+    for (const Case& c : {Case{{true}, false}, Case{{true, false}, true}, Case{{false}, true}, Case{{true, true}, false}}) {
+        nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+        for (const bool read : c.read) {
+            MailBoxEntry entry;
+            entry.EntryName = "mail";
+            entry.Read = read;
+            entries.push_back(engine::serializer::ToJson(entry));
+        }
+        mailbox->Entries = entries;
+        EXPECT_EQ(Ask(K::Mailbox), c.shows) << entries.dump();
+    }
+}
+
+TEST_F(GameNotificationTest, UnspentUtilityPointsShowUpToTheTreesLimit)
+{
+    LoadData();
+    EXPECT_EQ(Ask(K::Utility), false) << "no talent table yet";
+    auto table = std::make_shared<UserTalentDB>();
+    auto talents = std::make_shared<UserTalentSaveData>();
+    table->SaveData(talents);
+    Save().Talent().SetCurrentData(table);
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->UtilityTree(), nullptr);
+    struct Case {
+        std::int32_t max, spent, limit;
+        bool shows;
+    };
+    const Case cases[] = {
+        {5, 2, 10, true},   // 3 unspent, below the limit
+        {5, 5, 10, false},  // nothing unspent
+        {12, 10, 10, false}, // unspent, but the limit is reached
+        {12, 9, 10, true},
+        {5, 2, 0, false},   // a tree without a limit never shows it
+    };
+    for (const Case& c : cases) {
+        talents->MaxUtilityPoints = c.max;
+        talents->SpentUtils = std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>{{"node", c.spent}};
+        data->UtilityTree()->MaxSpendUtilityPoints = c.limit;
+        EXPECT_EQ(Ask(K::Utility), c.shows) << c.max << " points, " << c.spent << " spent, limit " << c.limit;
+    }
+    data->UtilityTree()->MaxSpendUtilityPoints = 0;
+}
+
+TEST_F(GameNotificationTest, ASquadInvitationAnswersOnceAfterTheCallReturned)
+{
+    using HalvaneWebAPIShared::Dto::UserSquad;
+    LoadData();
+    struct Case {
+        const char* name;
+        bool friendRequest;
+        std::optional<std::size_t> invites;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a friend request", true, std::nullopt, true},
+        {"a squad invitation", false, 1, true},
+        {"an empty invitation list", false, 0, false},
+        {"no squad record", false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto row = std::make_shared<FriendsDB>();
+        row->friend_request = c.friendRequest;
+        Subsystem<IPlayerRuleServices>().SetFriendList(std::vector<std::shared_ptr<FriendsDB>>{row});
+        Save().UserSquadData.reset();
+        if (c.invites) {
+            auto squad = std::make_shared<UserSquad>();
+            squad->invite_list = std::vector<HalvaneWebAPIShared::Dto::Squad>(*c.invites);
+            Save().UserSquadData = squad;
+        } else if (!c.friendRequest) {
+            Save().UserSquadData = std::make_shared<UserSquad>();  // cached, without a list
+        }
+        int calls = 0;
+        bool value = !c.shows;
+        GameNotification{K::SquadInvite}.UpdateNotification([&](bool v) { ++calls, value = v; });
+        EXPECT_EQ(calls, 0) << "answers after UpdateNotification returned";
+        ASSERT_TRUE(StepUntil([&] { return calls > 0; }));
+        for (int frame = 0; frame < 5; ++frame) engine.Step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(value, c.shows);
+    }
+    Subsystem<IPlayerRuleServices>().SetFriendList(std::nullopt);
+    Save().UserSquadData.reset();
 }
 
 TEST(GameNotificationRecord, EqualityAndHashTakeTheKindOnly)

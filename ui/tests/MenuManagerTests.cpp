@@ -154,6 +154,14 @@ TEST_F(MenuManagerTest, TheWidthFollowsTheAspectRatioAndHideRestoresSortingAndRe
         EXPECT_EQ(shop->GetComponent<ui::RectTransform>()->sizeDelta.y, 1080.0f);
         shop->Hide();
     }
+    // A screen without a height keeps the last width instead of dividing by zero.
+    for (const auto& [w, h] : {std::pair{2400, 0}, std::pair{0, 0}}) {
+        engine::Screen::SetSize(w, h);
+        shop->Show();
+        EXPECT_NEAR(shop->GetComponent<ui::RectTransform>()->sizeDelta.x, 1440.0f, 0.01f) << w << "x" << h;
+        shop->Hide();
+    }
+    engine::Screen::SetSize(1920, 1080);
 
     shop->FixRenderScale = true;
     for (const auto& [before, whileOpen] : {std::pair{0.75f, 1.0f}, std::pair{1.2f, 1.2f}}) {

@@ -97,6 +97,37 @@ TEST_F(ModalPopupMenuTest, LongDescriptionsAreCutButSetDescriptionIsNot)
     EXPECT_EQ(Popup()->Description().size(), 3000u);
 }
 
+TEST_F(ModalPopupMenuTest, TheCutCountsCharactersAndNeverSplitsASequence)
+{
+    // "é" is 2 bytes, "€" 3, "𝄞" 4: each one character.
+    struct Case {
+        std::string unit;
+        std::size_t units;
+        std::string shown;
+    };
+    auto repeat = [](const std::string& unit, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i)
+            text += unit;
+        return text;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", 3000, repeat("\xC3\xA9", 2500)},
+        {"\xE2\x82\xAC", 2600, repeat("\xE2\x82\xAC", 2500)},
+        {"\xF0\x9D\x84\x9E", 2501, repeat("\xF0\x9D\x84\x9E", 2500)},
+        {"\xC3\xA9", 2000, repeat("\xC3\xA9", 2000)},  // 4,000 bytes but 2,000 characters: kept whole
+        {"\xC3\xA9", 2500, repeat("\xC3\xA9", 2500)},
+    };
+    for (const Case& c : cases) {
+        ModalPopupMenu::ShowOkModal("Long", repeat(c.unit, c.units), "Ok");
+        EXPECT_EQ(Popup()->Description(), c.shown) << c.unit.size() << "-byte characters x " << c.units;
+        Popup()->PressConfirm();
+    }
+    // Mixed widths: the 2,500th character is a 3-byte one, cut after it.
+    ModalPopupMenu::ShowOkModal("Mixed", std::string(2499, 'a') + "\xE2\x82\xAC" + "b", "Ok");
+    EXPECT_EQ(Popup()->Description(), std::string(2499, 'a') + "\xE2\x82\xAC");
+}
+
 TEST_F(ModalPopupMenuTest, TheDescriptionUpdaterGetsTheRawTextAndStopsWhenThePopupHides)
 {
     std::string received;

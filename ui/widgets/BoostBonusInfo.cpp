@@ -19,6 +19,8 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "rewards/RewardClaimSettings.h"
+#include "rewards/RewardMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/widgets/WidgetSeams.h"
 
@@ -133,6 +135,13 @@ void AfkBoostBonusInfo::ShowExpBonusInfo()
         gameObject()->SetActive(false);
         return;
     }
+    // The claim road refuses a grant while the player's data is not loaded;
+    // the claim time then stays, so the reward is not lost.
+    if (!save.DataLoaded()) {
+        VelkoCore::Logger::Core().LogWarning(
+            "The offline reward was not claimed: the player's data is not loaded. Claim it after sign-in.");
+        return;
+    }
     const std::int32_t rested = CalculateRestedExperience(elapsed);
     user->AfkRewardsLastClaimTicks = now.Ticks();
     save.StoreUserRecord();
@@ -173,7 +182,17 @@ void AfkBoostBonusInfo::ShowExpBonusInfo()
     auto hide = [self] {
         if (self) self->SetActive(false);
     };
-    Services().ClaimOfflineReward("AFK Reward", std::move(drops), hide, hide);
+    RewardMenu::TryClaimReward(ClaimSettings(), drops, hide, hide);
+}
+
+RewardClaimSettings AfkBoostBonusInfo::ClaimSettings()
+{
+    RewardClaimSettings settings = RewardClaimSettings::Global();
+    settings.Title = "AFK Reward";
+    settings.CanClaimExperienceBoost = true;
+    settings.HideInventoryButton = true;
+    settings.ApplyAutoSellTalent = true;
+    return settings;
 }
 
 // ------------------------------------------------------------------- XP ---

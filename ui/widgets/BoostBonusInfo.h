@@ -29,6 +29,9 @@ class Button;
 
 namespace Valdrenn {
 
+struct RewardClaimSettings;
+
+
 class BoostBonusInfo : public engine::Component {
 public:
     engine::Ref<engine::ui::TextLabel> BoostValueText;
@@ -65,6 +68,10 @@ public:
     // Rested experience earned over `span`, less what would overflow the
     // cap; 0 or less when nothing is earned.
     static std::int32_t CalculateRestedExperience(engine::TimeSpan span);
+    // The settings the offline reward is claimed with: title "AFK Reward",
+    // the default claim, the shared seeded source, experience boosts,
+    // hidden inventory button and the auto-sell talent on, nothing else.
+    static RewardClaimSettings ClaimSettings();
 
 private:
     static engine::TimeSpan Elapsed();

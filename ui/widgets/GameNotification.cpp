@@ -1,8 +1,14 @@
 // The badge rule of gated buttons, and the type tables of GameNotification.h.
 #include "ui/widgets/GameNotification.h"
 
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/GameManager.h"
 #include "framework/VelkoTime.h"
 #include "items/records/ItemPrefabData.h"
+#include "playerdata/ArgsRecords.h"
+#include "social/MailboxRecords.h"
+#include "webapi/Dto/Squad.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
@@ -89,6 +95,53 @@ bool AnyNewItem(const std::string* itemType)
     return std::any_of(items.begin(), items.end(), matches) || std::any_of(stored.begin(), stored.end(), matches);
 }
 
+// Some mail of the mailbox record is unread; false before the table loaded.
+bool UnreadMail()
+{
+    MailboxDB* table = PlayerSaveData::Instance().Mailbox().CurrentData().get();
+    const std::shared_ptr<MailboxSaveData> mailbox = table ? table->GetData(true) : nullptr;
+    if (!mailbox) return false;
+    const std::vector<MailBoxEntry> entries = MailboxEntries::Read(*mailbox);
+    return std::any_of(entries.begin(), entries.end(), [](const MailBoxEntry& e) { return !e.Read; });
+}
+
+// Unspent utility points while the total spent is below the tree's badge
+// limit; false before the talent table or the tree loaded.
+bool UnspentUtility()
+{
+    UserTalentDB* table = PlayerSaveData::Instance().Talent().CurrentData().get();
+    const std::shared_ptr<UserTalentSaveData> talents = table ? table->GetData(true) : nullptr;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<UtilityTreeData> tree = data ? data->UtilityTree() : nullptr;
+    if (!talents || !tree) return false;
+    return talents->UnspentUtilityPoints() > 0 && talents->GetTotalSpendUtilityPoint() < tree->MaxSpendUtilityPoints;
+}
+
+// A pending friend request, else a squad that invites the player. Hosted
+// by the game manager so that it answers after the asking screen closed;
+// calls `answer` exactly once.
+engine::Routine AskSquadInvite(GameNotification::Answer answer)
+{
+    // Answers on a later frame even when both lists are cached.
+    co_yield nullptr;
+    auto hasAny = std::make_shared<bool>(false);
+    engine::Routine friends = PlayerSaveData::Instance().GetFriends(true,
+        [hasAny](std::optional<std::vector<std::shared_ptr<FriendsDB>>> rows) {
+            if (!rows) return;
+            *hasAny = std::any_of(rows->begin(), rows->end(),
+                [](const std::shared_ptr<FriendsDB>& row) { return row && row->friend_request; });
+        });
+    co_yield std::move(friends);
+    if (!*hasAny) {
+        engine::Routine squad = PlayerSaveData::Instance().GetSquad(true,
+            [hasAny](std::shared_ptr<HalvaneWebAPIShared::Dto::UserSquad> record) {
+                *hasAny = record && record->invite_list && !record->invite_list->empty();
+            });
+        co_yield std::move(squad);
+    }
+    answer(*hasAny);
+}
+
 }  // namespace
 
 void GameNotification::SetKindRule(GameNotificationType kind, KindRule rule)
@@ -122,14 +175,14 @@ void GameNotification::UpdateNotification(const Answer& updateNotificationAction
     case GameNotificationType::Shop: answer(ShopFreeProductReady(user)); return;
     case GameNotificationType::Visit: answer(!Data.empty() && !Visited(user, Data)); return;
     case GameNotificationType::ForceShow: answer(true); return;
-    case GameNotificationType::Mailbox:
-    case GameNotificationType::Utility:
+    case GameNotificationType::Mailbox: answer(UnreadMail()); return;
+    case GameNotificationType::Utility: answer(UnspentUtility()); return;
+    case GameNotificationType::SquadInvite: (void)StartOnGameManager(AskSquadInvite(answer)); return;
     case GameNotificationType::Quest:
     case GameNotificationType::BlueprintSummon:
     case GameNotificationType::Base:
     case GameNotificationType::GameEvent:
     case GameNotificationType::Bounty:
-    case GameNotificationType::SquadInvite:
     case GameNotificationType::Chat: {
         const auto rule = KindRules().find(NotificationType);
         if (rule == KindRules().end()) {

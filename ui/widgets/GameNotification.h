@@ -3,13 +3,15 @@
 // channel). UpdateNotification looks at the player's state and answers,
 // through a callback, whether the button's "new" badge shows.
 //
-// The kinds read the player's own records here (user record, inventory).
-// Kinds whose answer lives with another subsystem (mail, utility points,
-// daily quests, the blueprint and base buttons, timed events, contracts,
-// squad invitations, chat) are answered by the rule that subsystem installs
-// with SetKindRule; a kind without one answers false. An installed rule may
-// answer later (the squad invitation kind fetches first) but must answer
-// exactly once.
+// The kinds read the player's records here (user record, inventory, mail,
+// utility points against the utility tree's badge limit); the squad
+// invitation kind asks the friends list, then the squad, on a routine of
+// the game manager and answers once, after UpdateNotification returned.
+// Kinds whose answer lives with a subsystem not built yet (daily quests,
+// the blueprint and base buttons, timed events, contracts, chat) are
+// answered by the rule that subsystem installs with SetKindRule; a kind
+// without one answers false. An installed rule may answer later but must
+// answer exactly once.
 //
 // Equality and the hash take the kind only. Main thread only.
 #pragma once

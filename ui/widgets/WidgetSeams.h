@@ -55,12 +55,6 @@ public:
         static engine::Event<> event;
         return event;
     }
-    // Grants the drops through the reward claim with the offline reward's
-    // settings; exactly one of the callbacks runs when the grant ends. The
-    // default waits for the offline reward's claim: it grants nothing and
-    // takes the refusal (onInventoryFull).
-    virtual void ClaimOfflineReward(const std::string& title, std::vector<std::shared_ptr<IDropable>> drops,
-        std::function<void()> onClaimed, std::function<void()> onInventoryFull);
 };
 
 }  // namespace Valdrenn

@@ -285,9 +285,9 @@ TEST_F(UIControlsTest, JoystickTooltipAndScreenAreData)
     EventSystem::PointerMove({10, 900});
     EXPECT_FALSE(tooltip->isShown()) << "leaving hides it";
 
-    Screen::SetSize(2400, 0);
-    EXPECT_EQ(Screen::height(), 1) << "never 0";
-    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 2400, 1}));
+    Screen::SetSize(2400, -3);
+    EXPECT_EQ(Screen::height(), 0) << "never negative";
+    EXPECT_EQ(Screen::safeArea(), (Rect{0, 0, 2400, 0}));
     Screen::SetOrientation(ScreenOrientation::Portrait);
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
 }

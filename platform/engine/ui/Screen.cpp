@@ -35,8 +35,8 @@ int Screen::width() { return ScreenData().width; }
 int Screen::height() { return ScreenData().height; }
 void Screen::SetSize(int width, int height)
 {
-    ScreenData().width = std::max(width, 1);
-    ScreenData().height = std::max(height, 1);
+    ScreenData().width = std::max(width, 0);
+    ScreenData().height = std::max(height, 0);
 }
 ui::Rect Screen::safeArea()
 {

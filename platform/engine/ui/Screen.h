@@ -1,7 +1,8 @@
 // The device screen and the pointer as settable data.
 //  - Screen: size in pixels, safe area and orientation. Tests and the
-//    client set them; a height of 0 is refused (kept at 1 or more) so that
-//    aspect-ratio rules never divide by zero.
+//    client set them. A minimised window or a device that has not reported
+//    its size yet reads 0, as on a device: rules that divide by the
+//    height check it first.
 //  - Input: whether the primary mouse button is held and how many touches
 //    are on the screen, and the pointer position. The hit test
 //    (EventSystem.h) keeps these current while it simulates presses.
@@ -20,7 +21,7 @@ class Screen {
 public:
     static int width();
     static int height();
-    // Width and height below 1 are raised to 1.
+    // Width and height below 0 are raised to 0.
     static void SetSize(int width, int height);
     // The safe area; the whole screen unless set.
     static ui::Rect safeArea();
