@@ -33,6 +33,8 @@ enum class MenuSprite : std::int32_t {
     RandomSkinDrop,
     SkinDrop,
     EmptyRuneSlot,
+    UtilityPointDrop,
+    UnstableEnergyRefresh,
 };
 
 class IMenuSprites {

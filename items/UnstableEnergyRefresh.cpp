@@ -8,7 +8,7 @@
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/DropKindGrants.h"
 #include "playerdata/PlayerSaveData.h"
-#include "ui/menus/UIManager.h"
+#include "app/MenuSprites.h"
 
 #include <string>
 
@@ -37,7 +37,7 @@ std::int32_t CurrentEnergy()
 
 AssetReference UnstableEnergyRefresh::IconAssetReference()
 {
-    return DropIcon(&UIManager::UnstableEnergyRefreshSpriteAssetReference);
+    return DropIcon(MenuSprite::UnstableEnergyRefresh);
 }
 
 std::int32_t UnstableEnergyRefresh::RefillAmount() const

@@ -7,7 +7,7 @@
 #include "playerdata/DropKindGrants.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
-#include "ui/menus/UIManager.h"
+#include "app/MenuSprites.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ VALDRENN_REGISTER_TYPE(UtilityResetDrop, IDropable);
 
 AssetReference UtilityPointDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::UtilityPointDropSpriteAssetReference);
+    return DropIcon(MenuSprite::UtilityPointDrop);
 }
 
 std::string UtilityPointDrop::Name()
@@ -53,7 +53,7 @@ DropGrantResult UtilityPointDrop::Grant(PlayerSaveData& save) const
 
 AssetReference UtilityResetDrop::IconAssetReference()
 {
-    return DropIcon(&UIManager::UtilityPointDropSpriteAssetReference);
+    return DropIcon(MenuSprite::UtilityPointDrop);
 }
 
 std::string UtilityResetDrop::GetRuntimeTooltipLeft()

@@ -28,6 +28,8 @@ engine::AssetReferenceSpritePtr UIManager::*SpriteField(MenuSprite sprite)
     case MenuSprite::RandomSkinDrop: return &UIManager::RandomSkinDropSpriteAssetReference;
     case MenuSprite::SkinDrop: return &UIManager::SkinDropSpriteAssetReference;
     case MenuSprite::EmptyRuneSlot: return &UIManager::EmptyRuneSlotAssetReference;
+    case MenuSprite::UtilityPointDrop: return &UIManager::UtilityPointDropSpriteAssetReference;
+    case MenuSprite::UnstableEnergyRefresh: return &UIManager::UnstableEnergyRefreshSpriteAssetReference;
     }
     return nullptr;
 }
