@@ -118,23 +118,13 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
 }
 
-TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuiltAndRefusesItsCallback)
+TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
 {
     VelkoCore::testing::ScopedRecording log;
     Subsystem<IRewardServices>().RetryStage();
     Subsystem<IRewardServices>().RetryStage();
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
                   "IRewardServices::RetryStage: the battle flow is not built"),
-        1);
-
-    // A claim that cannot be made runs the refusal, never the success.
-    int claimed = 0;
-    int refused = 0;
-    VelkoCore::Seam<IWidgetServices>::Get().ClaimOfflineReward("AFK Reward", {}, [&] { ++claimed; }, [&] { ++refused; });
-    EXPECT_EQ(claimed, 0);
-    EXPECT_EQ(refused, 1);
-    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
-                  "IWidgetServices::ClaimOfflineReward: the offline reward's claim is not built"),
         1);
 
     // A unit's HUD-effect setting is the local settings' (none installed

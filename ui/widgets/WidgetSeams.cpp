@@ -52,14 +52,6 @@ std::int32_t IWidgetServices::StageCompleteGoldPerItemLevel()
     return level ? level->StageCompleteGoldPerItemLevel : LevelManagerData{}.StageCompleteGoldPerItemLevel;
 }
 
-void IWidgetServices::ClaimOfflineReward(const std::string& title, std::vector<std::shared_ptr<IDropable>> drops,
-    std::function<void()> onClaimed, std::function<void()> onInventoryFull)
-{
-    (void)title, (void)drops, (void)onClaimed;
-    VelkoCore::SeamNotBuilt("IWidgetServices::ClaimOfflineReward", "the offline reward's claim");
-    if (onInventoryFull) {
-        onInventoryFull();
-    }
 }
 
 }  // namespace Valdrenn
