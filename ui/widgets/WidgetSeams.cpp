@@ -52,6 +52,4 @@ std::int32_t IWidgetServices::StageCompleteGoldPerItemLevel()
     return level ? level->StageCompleteGoldPerItemLevel : LevelManagerData{}.StageCompleteGoldPerItemLevel;
 }
 
-}
-
 }  // namespace Valdrenn
