@@ -32,12 +32,14 @@
 #include "app/records/Color.h"
 #include "playerdata/LevelUnlock.h"
 #include "tutorials/Fwd.h"
+#include "platform/system/DateTime.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Valdrenn {
@@ -68,6 +70,19 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // The summon banners: per banner index its rewards with their progress
+    // targets, rotating one entry per period (index -1: the fallback list);
+    // the progress one summon of each chest kind adds; an offset on the
+    // period index; the period length in days; whether progress restarts
+    // with each period; whether completing a reward moves the player's
+    // rotation of that banner one entry on.
+    using BannerReward = VelkoCore::VelkoPair<std::shared_ptr<IDropable>, std::int32_t>;
+    std::map<std::int32_t, std::vector<BannerReward>> SummonBannerDropListByBannerIds;
+    std::map<SummonChestType, std::int32_t> SummonBannerKeyValue;
+    std::int32_t SummonBannerOffset = 0;
+    std::int32_t NextIndexInXDays = 0;
+    bool SummonBannerResetProgressionOnChange = false;
+    bool SummonBannerOffsetIndexOnComplete = false;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -108,6 +123,24 @@ public:
     // exactly `rarity`; none for item id 0.
     std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
 
+    // The current reward of banner `bannerIndex` at server time plus
+    // `extraSeconds`: the period index p counts NextIndexInXDays-day periods
+    // from the reference date; currentWeekIndex = p + SummonBannerOffset.
+    // Of the banner's entries those whose blueprint can no longer be pulled
+    // are skipped; the reward is entry (currentWeekIndex + bannerIndexOffset)
+    // of the rest, taken round (never negative); with none left the same
+    // entry of the unfiltered fallback list -1; none without a list for the
+    // banner or when both come up empty. resetDateTime is the end of period
+    // p (when the index next changes); none when the period length is
+    // below 1 day.
+    void GetCurrentBanner(std::int32_t bannerIndex, std::optional<BannerReward>& reward,
+                          std::optional<engine::DateTime>& resetDateTime, std::int32_t& currentWeekIndex,
+                          std::int32_t bannerIndexOffset = 0, std::int32_t extraSeconds = 0) const;
+    // The same at the server time `now` (extra seconds already added).
+    void GetCurrentBannerAt(engine::DateTime now, std::int32_t bannerIndex, std::optional<BannerReward>& reward,
+                            std::optional<engine::DateTime>& resetDateTime, std::int32_t& currentWeekIndex,
+                            std::int32_t bannerIndexOffset = 0) const;
+
 private:
     mutable BlueprintList _allBlueprints;
     mutable bool _allBlueprintsBuilt = false;
@@ -116,7 +149,8 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
-                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
