@@ -379,6 +379,8 @@ public:
     std::int32_t StartShardCapacity = 0;
     std::int32_t ShardCapacityPerUpgrade = 0;
     std::int32_t CraftLevelPerUpgrade = 0;
+    // Colour of artifact names led by their boss's name.
+    Color ArtifactNameColor = Color::white();
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -427,7 +429,7 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,
                        UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
                        UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
-                       CraftLevelPerUpgrade))
+                       CraftLevelPerUpgrade, ArtifactNameColor))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.
