@@ -250,10 +250,12 @@ public:
     std::int32_t RequiredPassPointsPerReward = 0;
     // One reward per login day of a month, then the fill reward.
     std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
+    // The daily rewards of each subscription card id, day n at n - 1.
+    std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> SubscriptionRewards;
     std::shared_ptr<IDropable> DailyLoginFillReward;
 };
 BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
-                      (RequiredPassPointsPerReward, DailyLoginRewards, DailyLoginFillReward))
+                      (RequiredPassPointsPerReward, DailyLoginRewards, SubscriptionRewards, DailyLoginFillReward))
 
 // The timed game events record.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
