@@ -12,6 +12,7 @@
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "app/records/VelkoLocalizationId.h"
+#include "app/records/VelkoStandardAssetData.h"
 #include "battle/CollectTargetData.h"
 #include "battle/HordeData.h"
 #include "dimensions/DimensionIds.h"
@@ -333,6 +334,10 @@ public:
     // range (x, y) of its emitted particle count.
     std::map<std::string, AssetReference> CurrencyDropParticle;
     std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
+    // Most aggro sounds playing at once in a battle.
+    std::int32_t MaximumAggroSounds = 0;
+    // The hero's level-up visual and its sounds; none: no visual.
+    std::optional<VelkoStandardAssetData> LevelUpAssetData;
     // Radius around the player's hero in which a level-up kills plain enemies.
     float LevelUpKillRange = 0;
 
@@ -344,7 +349,8 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
                        RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
                        ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
-                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, LevelUpKillRange))
+                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, MaximumAggroSounds, LevelUpAssetData,
+                       LevelUpKillRange))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
