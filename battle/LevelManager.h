@@ -66,6 +66,9 @@ public:
     bool InGame = false;
     // Whether a wave loop runs.
     bool WaveLoopRunning = false;
+    // Aggro sounds playing now: raised and lowered only by the units' aggro
+    // sounds (UnitBehavior), never reset.
+    std::int32_t CurrentAggroSounds = 0;
 
     // Stops waves and removes the loaded map with its units and ground drops.
     void UnloadCurrentMap();

@@ -3,6 +3,8 @@
 // joins with the dimension code.
 #pragma once
 
+#include "app/records/Color.h"
+#include "dimensions/DimensionIds.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
@@ -12,13 +14,18 @@ namespace Valdrenn {
 
 struct DimensionBoss {
     std::int32_t Id = 0;
+    // The boss's shown name and the colour it is written in.
+    std::string BossName;
+    Color NameColor = Color::white();
 };
-BOOST_DESCRIBE_STRUCT(DimensionBoss, (), (Id))
+BOOST_DESCRIBE_STRUCT(DimensionBoss, (), (Id, BossName, NameColor))
 
 struct DimensionStage {
     std::int32_t Id = 0;
+    // The boss of the stage; 0 = none.
+    VelkoDimensionBossId BossId;
 };
-BOOST_DESCRIBE_STRUCT(DimensionStage, (), (Id))
+BOOST_DESCRIBE_STRUCT(DimensionStage, (), (Id, BossId))
 
 // A weighted reward set of one difficulty.
 struct DimensionRewardSet {

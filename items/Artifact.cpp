@@ -5,10 +5,14 @@
 #include "abilities/SkillPerkValue.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/ArtifactTalents.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "dimensions/DimensionRecords.h"
 #include "framework/StringExtensions.h"
 #include "items/Currency.h"
 #include "items/IDropableExtensions.h"
 #include "items/ItemData.h"
+#include "items/RaritiesExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +26,22 @@ namespace Valdrenn {
 
 std::string Artifact::GetArtifactName(bool withBossName, bool withoutColorCode) const
 {
-    (void)withBossName;
-    (void)withoutColorCode;
-    return ArtifactName;
+    const auto stage = ArtifactDropLocation.GetData();
+    if (!stage || !withBossName) {
+        return ArtifactName;
+    }
+    const auto boss = stage->BossId.GetData();
+    if (!boss) {
+        return ArtifactName;
+    }
+    if (withoutColorCode) {
+        return boss->BossName + " " + ArtifactName;
+    }
+    const auto dimensions = GameDataManager::RuntimeInstance() ? GameDataManager::RuntimeInstance()->DimensionManager()
+                                                               : nullptr;
+    const Color nameColor = dimensions ? dimensions->ArtifactNameColor : Color::white();
+    return "<color=#" + ColorToHex(boss->NameColor) + ">" + boss->BossName + "</color> <color=#" +
+           ColorToHex(nameColor) + ">" + ArtifactName + "</color>";
 }
 
 std::string Artifact::GetRuntimeDescription(const std::shared_ptr<ItemData>& sourceItem, bool fromRecipe,

@@ -46,8 +46,9 @@ public:
     bool IsDisabled = false;
 
     // The name, with the drop stage's boss in front when the stage names
-    // one and `withBossName`; the dimension stages carry no boss yet, so
-    // this is ArtifactName.
+    // one and `withBossName`: "<boss> <name>" without colour codes, else
+    // the boss in its NameColor and the name in the dimension record's
+    // ArtifactNameColor. ArtifactName alone without stage or boss.
     std::string GetArtifactName(bool withBossName, bool withoutColorCode) const;
     // Whether `item` already carries this artifact as often as the effect
     // allows (MaxPoints + 1 applications).

@@ -1,5 +1,7 @@
 #include "items/GameHelper.h"
 
+#include "abilities/talents/UtilityTalents.h"
+
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
@@ -369,6 +371,14 @@ std::int32_t AdditionalStageItems(std::optional<GameMode> gameMode)
     return count;
 }
 
+// The metal-detector utility talents the player has spent points in: one
+// more item drop per stage each, whatever their value.
+std::int32_t MetalDetectors()
+{
+    const TalentAction reader;  // no build: the player's own spent points
+    return static_cast<std::int32_t>(reader.GetAllUserUtility<MetalDetectorTalentAction>().size());
+}
+
 }  // namespace
 
 std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<std::shared_ptr<IDropable>>* drops,
@@ -393,9 +403,7 @@ std::int32_t GameHelper::GetMaxDropsPerStage()
     if (Subsystem<IUnitBattleContext>().IsDimensionStage()) {
         return 0;
     }
-    // The metal-detector utility talents add one each; that talent kind does
-    // not exist in this build, so the count is 0.
-    const std::int32_t metalDetectors = 0;
+    const std::int32_t metalDetectors = MetalDetectors();
     const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
     const std::int32_t base = data && data->Game ? data->Game->MaxDropsPerStage : 0;
     return CurrencyMath::SaturatingAdd(base, metalDetectors);
@@ -409,8 +417,8 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* st
     }
     if (stage->IncludeItemMonsterDrops) {
         const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
-        // Plus the metal-detector talents (a talent kind this build does not have yet).
         slots = CurrencyMath::SaturatingAdd(slots, data && data->Game ? data->Game->MaxDropsPerStage : 0);
+        slots = CurrencyMath::SaturatingAdd(slots, MetalDetectors());
     }
     for (const auto& drop : stage->Rewards) {
         slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));

@@ -2,7 +2,11 @@
 
 VALDRENN_RECORD_TABLES(Valdrenn::SubscriptionCardData)
 
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoTime.h"
+
+#include <algorithm>
 
 namespace Valdrenn {
 
@@ -33,6 +37,30 @@ bool SubscriptionCardData::IsExpired(std::int32_t dayOffset) const
     const engine::DateTime end =
         engine::DateTime(ClaimTime, engine::DateTimeKind::Utc).Date().AddDays(GetDays() + dayOffset);
     return today.Ticks() >= end.Ticks();
+}
+
+bool SubscriptionCardData::CanClaimAnyReward() const
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const auto quests = manager ? manager->QuestManager() : nullptr;
+    if (!quests) {
+        return false;
+    }
+    const auto rewards = quests->SubscriptionRewards.find(SubscriptionId);
+    if (rewards == quests->SubscriptionRewards.end()) {
+        return false;
+    }
+    const engine::DateTime today = ::VelkoTime::CurrentServerTime().ToUniversalTime().Date();
+    const engine::DateTime claimed = engine::DateTime(ClaimTime, engine::DateTimeKind::Utc).Date();
+    const std::int64_t days = (today.Ticks() - claimed.Ticks()) / engine::TimeSpan::TicksPerDay;
+    const auto count = static_cast<std::int64_t>(rewards->second.size());
+    for (std::int64_t i = 0; i < count && i < days + 1; ++i) {
+        if (std::find(ClaimedRewardDays.begin(), ClaimedRewardDays.end(), static_cast<std::int32_t>(i + 1)) ==
+            ClaimedRewardDays.end()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Valdrenn

@@ -28,6 +28,11 @@ struct SubscriptionCardData {
     // period plus `dayOffset` days; None is always expired, a value outside
     // the enumeration never.
     bool IsExpired(std::int32_t dayOffset) const;
+    // Whether a daily reward is open and unclaimed: day i + 1 of the card's
+    // reward list (QuestManagerData::SubscriptionRewards) is open once the
+    // server date is i whole days past the activation date. False for a
+    // card id without rewards.
+    bool CanClaimAnyReward() const;
 };
 BOOST_DESCRIBE_STRUCT(SubscriptionCardData, (), (SubscriptionId, MonthlyCardType, ProductResetTime, ClaimTime, ClaimedRewardDays))
 inline void DescribeMarks(engine::serializer::Marks<SubscriptionCardData>& m)

@@ -12,6 +12,7 @@
 #include "app/GameData.h"
 #include "app/MultivariateTestingData.h"
 #include "app/records/VelkoLocalizationId.h"
+#include "app/records/VelkoStandardAssetData.h"
 #include "battle/CollectTargetData.h"
 #include "battle/GameMode.h"
 #include "battle/HordeData.h"
@@ -33,12 +34,14 @@
 #include "app/records/Color.h"
 #include "playerdata/LevelUnlock.h"
 #include "tutorials/Fwd.h"
+#include "platform/system/DateTime.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Valdrenn {
@@ -69,6 +72,19 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // The summon banners: per banner index its rewards with their progress
+    // targets, rotating one entry per period (index -1: the fallback list);
+    // the progress one summon of each chest kind adds; an offset on the
+    // period index; the period length in days; whether progress restarts
+    // with each period; whether completing a reward moves the player's
+    // rotation of that banner one entry on.
+    using BannerReward = VelkoCore::VelkoPair<std::shared_ptr<IDropable>, std::int32_t>;
+    std::map<std::int32_t, std::vector<BannerReward>> SummonBannerDropListByBannerIds;
+    std::map<SummonChestType, std::int32_t> SummonBannerKeyValue;
+    std::int32_t SummonBannerOffset = 0;
+    std::int32_t NextIndexInXDays = 0;
+    bool SummonBannerResetProgressionOnChange = false;
+    bool SummonBannerOffsetIndexOnComplete = false;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -109,6 +125,24 @@ public:
     // exactly `rarity`; none for item id 0.
     std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
 
+    // The current reward of banner `bannerIndex` at server time plus
+    // `extraSeconds`: the period index p counts NextIndexInXDays-day periods
+    // from the reference date; currentWeekIndex = p + SummonBannerOffset.
+    // Of the banner's entries those whose blueprint can no longer be pulled
+    // are skipped; the reward is entry (currentWeekIndex + bannerIndexOffset)
+    // of the rest, taken round (never negative); with none left the same
+    // entry of the unfiltered fallback list -1; none without a list for the
+    // banner or when both come up empty. resetDateTime is the end of period
+    // p (when the index next changes); none when the period length is
+    // below 1 day.
+    void GetCurrentBanner(std::int32_t bannerIndex, std::optional<BannerReward>& reward,
+                          std::optional<engine::DateTime>& resetDateTime, std::int32_t& currentWeekIndex,
+                          std::int32_t bannerIndexOffset = 0, std::int32_t extraSeconds = 0) const;
+    // The same at the server time `now` (extra seconds already added).
+    void GetCurrentBannerAt(engine::DateTime now, std::int32_t bannerIndex, std::optional<BannerReward>& reward,
+                            std::optional<engine::DateTime>& resetDateTime, std::int32_t& currentWeekIndex,
+                            std::int32_t bannerIndexOffset = 0) const;
+
 private:
     mutable BlueprintList _allBlueprints;
     mutable bool _allBlueprintsBuilt = false;
@@ -117,7 +151,8 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
-                       ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
@@ -224,10 +259,12 @@ public:
     std::int32_t RequiredPassPointsPerReward = 0;
     // One reward per login day of a month, then the fill reward.
     std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
+    // The daily rewards of each subscription card id, day n at n - 1.
+    std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> SubscriptionRewards;
     std::shared_ptr<IDropable> DailyLoginFillReward;
 };
 BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
-                      (RequiredPassPointsPerReward, DailyLoginRewards, DailyLoginFillReward))
+                      (RequiredPassPointsPerReward, DailyLoginRewards, SubscriptionRewards, DailyLoginFillReward))
 
 // The timed game events record.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
@@ -305,6 +342,10 @@ public:
     // range (x, y) of its emitted particle count.
     std::map<std::string, AssetReference> CurrencyDropParticle;
     std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
+    // Most aggro sounds playing at once in a battle.
+    std::int32_t MaximumAggroSounds = 0;
+    // The hero's level-up visual and its sounds; none: no visual.
+    std::optional<VelkoStandardAssetData> LevelUpAssetData;
     // Radius around the player's hero in which a level-up kills plain enemies.
     float LevelUpKillRange = 0;
     // Gold per item level of a completed stage (the offline reward's gold).
@@ -318,8 +359,8 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
                        RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
                        ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
-                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, LevelUpKillRange,
-                       StageCompleteGoldPerItemLevel))
+                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, MaximumAggroSounds, LevelUpAssetData,
+                       LevelUpKillRange, StageCompleteGoldPerItemLevel))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
@@ -364,6 +405,8 @@ public:
     // artifact: rolled with this chance (0..1).
     std::vector<GameMode> ArtifactOnItemGameModes;
     float ArtifactDungeonRollChance = 0.0f;
+    // Colour of artifact names led by their boss's name.
+    Color ArtifactNameColor = Color::white();
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -413,7 +456,7 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
                        UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
                        CraftLevelPerUpgrade, RefreshUnstableEnergyByUserMaxTotalEnergy, RefreshUnstableEnergyAmount,
-                       ArtifactOnItemGameModes, ArtifactDungeonRollChance))
+                       ArtifactOnItemGameModes, ArtifactDungeonRollChance, ArtifactNameColor))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.

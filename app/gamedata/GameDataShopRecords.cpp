@@ -3,6 +3,11 @@
 // other kinds of that header are).
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameDataGenericImpl.h"
+#include "framework/TimeUtility.h"
+#include "framework/VelkoTime.h"
+#include "items/DropKinds.h"
+
+#include <stdexcept>
 
 namespace Valdrenn {
 
@@ -20,6 +25,66 @@ std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t
         }
     }
     return nullptr;
+}
+
+namespace {
+
+// a mod n in [0, n) for n > 0, also for a negative a (a negative offset or
+// period index must not pick outside the list).
+std::size_t RoundIndex(std::int64_t a, std::size_t n)
+{
+    const auto size = static_cast<std::int64_t>(n);
+    return static_cast<std::size_t>(((a % size) + size) % size);
+}
+
+}  // namespace
+
+void CraftManagerData::GetCurrentBanner(std::int32_t bannerIndex, std::optional<BannerReward>& reward,
+                                        std::optional<engine::DateTime>& resetDateTime,
+                                        std::int32_t& currentWeekIndex, std::int32_t bannerIndexOffset,
+                                        std::int32_t extraSeconds) const
+{
+    GetCurrentBannerAt(::VelkoTime::CurrentServerTime().AddSeconds(extraSeconds), bannerIndex, reward, resetDateTime,
+                       currentWeekIndex, bannerIndexOffset);
+}
+
+void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t bannerIndex,
+                                          std::optional<BannerReward>& reward,
+                                          std::optional<engine::DateTime>& resetDateTime,
+                                          std::int32_t& currentWeekIndex, std::int32_t bannerIndexOffset) const
+{
+    reward.reset();
+    resetDateTime.reset();
+    const int period = VelkoCore::TimeUtility::GetResetDayIndex(NextIndexInXDays, now);
+    currentWeekIndex = period + SummonBannerOffset;
+    if (NextIndexInXDays >= 1) {
+        try {
+            resetDateTime = VelkoCore::TimeUtility::GetDayOfReset(NextIndexInXDays,
+                                                                  VelkoCore::TimeUtility::ReferenceDate(), period);
+        } catch (const std::out_of_range&) {
+            resetDateTime.reset();
+        }
+    }
+    const auto list = SummonBannerDropListByBannerIds.find(bannerIndex);
+    if (list == SummonBannerDropListByBannerIds.end()) {
+        return;
+    }
+    const std::int64_t position = static_cast<std::int64_t>(currentWeekIndex) + bannerIndexOffset;
+    std::vector<const BannerReward*> passing;
+    for (const BannerReward& entry : list->second) {
+        const auto* blueprint = dynamic_cast<const BlueprintDrop*>(entry.Key.get());
+        if (blueprint == nullptr || blueprint->CanPull()) {
+            passing.push_back(&entry);
+        }
+    }
+    if (!passing.empty()) {
+        reward = *passing[RoundIndex(position, passing.size())];
+        return;
+    }
+    const auto fallback = SummonBannerDropListByBannerIds.find(-1);
+    if (fallback != SummonBannerDropListByBannerIds.end() && !fallback->second.empty()) {
+        reward = fallback->second[RoundIndex(position, fallback->second.size())];
+    }
 }
 
 }  // namespace Valdrenn

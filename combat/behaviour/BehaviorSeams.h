@@ -66,16 +66,6 @@ public:
     // What the slots wait for while the subsystem is not built.
     static constexpr const char* WaitsFor = "the battle flow";
     virtual ~IBehaviorBattle() = default;
-    // Aggro sounds playing now and the battle's limit (default 0: none play).
-    virtual std::int32_t CurrentAggroSounds() { return 0; }
-    virtual std::int32_t MaximumAggroSounds() { return 0; }
-    // Plays the audio after `delay` seconds and calls `ended` when it ends;
-    // false when it cannot be played (default).
-    virtual bool PlayAggroSound(const std::string& audioId, float delay, std::function<void()> ended)
-    {
-        (void)audioId, (void)delay, (void)ended;
-        return false;
-    }
     // The battle waits for dead units to be released before the next wave.
     virtual bool WaitForDeadUnits() { return true; }
     virtual void Defeat(bool surrendered, bool forceQuit) { (void)surrendered, (void)forceQuit; }

@@ -4,7 +4,10 @@
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
+#include "battle/LevelManager.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -13,6 +16,7 @@
 #include "combat/units/Unit.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "framework/GameObjectExtensions.h"
+#include "framework/SeedRandom.h"
 #include "framework/Seam.h"
 #include "platform/animation/Animancer.h"
 #include "platform/engine/Debug.h"
@@ -23,6 +27,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/serializer/TypeInfo.h"
+#include "ui/audio/MusicManager.h"
 
 #include <glm/geometric.hpp>
 
@@ -36,6 +41,48 @@ namespace {
 constexpr float kTargetSearchInterval = 0.2f;
 
 bool Dead(const Unit* unit) { return unit == nullptr || !unit->IsAlive(); }
+
+// Lowers the battle's count of playing aggro sounds once, when the last copy
+// of the sound's end callback goes: after the sound has ended, or when the
+// music manager drops it (clip not loaded, every source busy, manager gone),
+// so a dropped sound never keeps its place in the limit.
+struct AggroSoundSlot {
+    AggroSoundSlot() = default;
+    AggroSoundSlot(const AggroSoundSlot&) = delete;
+    AggroSoundSlot& operator=(const AggroSoundSlot&) = delete;
+    ~AggroSoundSlot()
+    {
+        if (LevelManager* levels = LevelManager::Instance()) {
+            levels->CurrentAggroSounds = std::max(0, levels->CurrentAggroSounds - 1);
+        }
+    }
+};
+
+// Plays one sound of the unit kind's aggro table, when the battle's count of
+// playing aggro sounds is below the level record's MaximumAggroSounds.
+void PlayAggroSound(const Unit& unit)
+{
+    const auto& data = unit.UnitData();
+    LevelManager* levels = LevelManager::Instance();
+    MusicManager* music = MusicManager::Instance();
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    const auto levelData = manager != nullptr ? manager->LevelManager() : nullptr;
+    if (!data || !data->AggroSounds || levels == nullptr || music == nullptr || !levelData ||
+        levels->CurrentAggroSounds >= levelData->MaximumAggroSounds) {
+        return;
+    }
+    VelkoCore::SeedRandom& random = VelkoCore::SeedRandom::Default();
+    const AggroSoundEntry entry = data->AggroSounds->GetNormalizedItemAs(random.NextDouble());
+    if (!entry.Key.IsValid(true)) {
+        return;
+    }
+    const float low = std::min(entry.Value.x, entry.Value.y);
+    const float high = std::max(entry.Value.x, entry.Value.y);
+    const float delay = low < high ? random.Next(low, high) : low;
+    ++levels->CurrentAggroSounds;
+    auto slot = std::make_shared<AggroSoundSlot>();
+    music->PlayAudio(entry.Key, delay, [slot]() mutable { slot.reset(); });
+}
 }  // namespace
 
 std::string AbilityTypeName(const UnitAbility& ability)
@@ -344,12 +391,13 @@ void UnitBehavior::Aggro(Unit* attacker, bool aggroAllies, bool forced)
     }
     SetTarget(attacker);
     SetAgentEnabled(Target() != nullptr);
-    // Aggro sounds need the sound table of the unit's design data, which the
-    // audio code brings; the battle's limit is asked through the seam then.
+    Unit* owner = Owner.get();
+    if (owner != nullptr) {
+        PlayAggroSound(*owner);
+    }
     if (!aggroAllies) {
         return;
     }
-    Unit* owner = Owner.get();
     TeamManager* teams = TeamManager::Instance();
     if (owner == nullptr || teams == nullptr) {
         return;
@@ -366,6 +414,7 @@ void UnitBehavior::Aggro(Unit* attacker, bool aggroAllies, bool forced)
         if (Target() != nullptr) {
             behavior->SetAgentEnabled(true);
         }
+        PlayAggroSound(*ally);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "combat/hero/Hero.h"
 
 #include "abilities/UnitAbility.h"
+#include "app/AddressablesManager.h"
 #include "app/GameCamera.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -30,6 +31,7 @@
 #include "platform/physics/Physics.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardMenu.h"
+#include "ui/audio/MusicManager.h"
 #include "ui/settings/GameLocalSettings.h"
 
 #include <fmt/format.h>
@@ -345,6 +347,26 @@ void Hero::VisualizeLevelUp()
     }
     GameDataManager* manager = GameDataManager::RuntimeInstance();
     const std::shared_ptr<LevelManagerData> levels = manager != nullptr ? manager->LevelManager() : nullptr;
+    if (levels && levels->LevelUpAssetData) {
+        const VelkoStandardAssetData& visual = *levels->LevelUpAssetData;
+        AddressablesManager* assets = AddressablesManager::Instance();
+        if (assets != nullptr && visual.Asset.RuntimeKeyIsValid()) {
+            const std::optional<glm::vec3> euler = visual.OverrideObjectEuler;
+            const std::optional<glm::vec3> scale = visual.OverrideObjectScale;
+            assets->InstantiateAssetAsync(AddressableGroupType::ReleaseOnDestroy,
+                                          std::make_shared<engine::AssetReferenceGameObject>(visual.Asset.AssetGUID),
+                                          player->transform(), [euler, scale](engine::GameObject* instance) {
+                                              if (instance == nullptr) return;
+                                              engine::Transform* placed = instance->transform();
+                                              placed->SetLocalPosition(glm::vec3(0.0f));
+                                              if (euler) placed->SetLocalEulerAngles(*euler);
+                                              if (scale) placed->SetLocalScale(*scale);
+                                          });
+        }
+        if (MusicManager* music = MusicManager::Instance()) {
+            music->PlayRandomAudio(&visual.SpawnAudios);
+        }
+    }
     const float range = levels ? levels->LevelUpKillRange : 0.0f;
     if (TeamManager* teams = TeamManager::Instance()) {
         for (Unit* enemy : teams->GetEnemiesWithinRange(player, player->LastTransformPosition, range)) {

@@ -92,4 +92,4 @@ UnitStatsData UnitData::GetStats(std::int32_t level, const ParagonAttributeTable
 
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::UnitData)
+VALDRENN_RECORD_TABLES(Valdrenn::AggroSoundEntry, Valdrenn::UnitData)

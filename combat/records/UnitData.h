@@ -14,10 +14,13 @@
 #include "combat/records/UnitStatsData.h"
 #include "items/ItemData.h"
 #include "items/records/ItemEnums.h"
+#include "framework/DropTable.h"
 #include "platform/serializer/Describe.h"
+#include "ui/audio/VelkoAudioId.h"
 #include "combat/Fwd.h"
 
 #include <boost/describe/enum.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <map>
@@ -52,6 +55,19 @@ public:
 private:
     std::map<std::int32_t, UnitStatsData> _entries;
 };
+
+// One aggro sound of a unit kind: the audio entry (Key) and the range of its
+// start delay in seconds (Value: x to y). Stored as a key and value pair.
+struct AggroSoundEntry {
+    VelkoAudioId Key;
+    glm::vec2 Value{0.0f, 0.0f};
+
+    friend bool operator==(const AggroSoundEntry& a, const AggroSoundEntry& b)
+    {
+        return a.Key.Id == b.Key.Id && a.Value == b.Value;
+    }
+};
+BOOST_DESCRIBE_STRUCT(AggroSoundEntry, (), (Key, Value))
 
 struct UnitData {
     // Built in UnitData.cpp: the record is large and copied by many units.
@@ -93,6 +109,9 @@ struct UnitData {
     std::int32_t AttackDistance = 0;
     std::int32_t InteractionDistance = 3;
     std::int32_t AggroDistance = 0;  // 0: no aggro scan
+    // Sounds a unit of the kind may play when it takes a target, weighted;
+    // none: silent.
+    std::shared_ptr<VelkoCore::DropTable<AggroSoundEntry>> AggroSounds;
     // Prototype behaviour script; each unit runs its own copies.
     std::optional<std::vector<std::shared_ptr<BehaviorState>>> BehaviorStates;
     bool CanEnrage = false;
@@ -117,11 +136,11 @@ BOOST_DESCRIBE_STRUCT(UnitData, (),
                        FriendlyName, ExperiencePerKillCurve, DefaultAbility, Abilities, PassiveAbilities,
                        DefaultEquippedItems, ImmunityTypes, BaseUnitStats, LevelIncreaseUnitStats,
                        LevelStatsMultiplierAnimationCurve, CustomHealthScale, CustomDamageScale, CustomArmorScale,
-                       UnitScore, IsZombie, UnitType, AttackDistance, InteractionDistance, AggroDistance, BehaviorStates,
+                       UnitScore, IsZombie, UnitType, AttackDistance, InteractionDistance, AggroDistance, AggroSounds, BehaviorStates,
                        CanEnrage,
                        EnrageTimer, EnrageInterval, EnrageMultiplier))
 
 }  // namespace Valdrenn
 
 // Type tables built once, in UnitData.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::UnitData)
+VALDRENN_EXTERN_RECORDS(Valdrenn::AggroSoundEntry, Valdrenn::UnitData)

@@ -10,6 +10,8 @@
 #include "items/CurrencyKinds.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/Audio.h"
 #include "platform/media/Cameras.h"
 #include "platform/media/Feedback.h"
@@ -245,6 +247,43 @@ TEST_F(HeroCameraTest, LevelUpKillsOnlyUnitsTypedExactlyEnemyInRange)
     EXPECT_TRUE(distant->IsAlive()) << "beyond the kill range";
     ASSERT_FALSE(engine::ImpulseSource::log().empty()) << "the live camera shakes";
     EXPECT_FLOAT_EQ(engine::ImpulseSource::log().back().duration, 0.4f);
+}
+
+TEST_F(HeroCameraTest, LevelUpShowsItsVisualPlacedOnTheHeroAndPlaysOneOfItsSounds)
+{
+    engine::AssetCatalog::RegisterTemplate("guid-level-up", "Effects/LevelUp", engine::Prefab("LevelUp", [](engine::GameObject& root) {
+        root.transform()->SetLocalPosition({4, 5, 6});
+    }));
+    engine::AssetCatalog::RegisterAsset("guid-fanfare", "Audio/Fanfare", [] { return engine::AudioClip::Make("fanfare", 0.5f); });
+    auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
+    auto entry = std::make_shared<VelkoAudio>();
+    entry->UniqueId = 41;
+    entry->ClipAssetReference.AssetGUID = "guid-fanfare";
+    music->Audios = {entry};
+    music->OnGameDataUpdate(configuration);
+    VelkoStandardAssetData visual;
+    visual.Asset.AssetGUID = "guid-level-up";
+    visual.SpawnAudios = {VelkoAudioId{41}};
+    visual.OverrideObjectScale = glm::vec3(2, 2, 2);
+    levels->LevelUpAssetData = visual;
+    Place(hero, {0, 0, 0});
+    engine::AudioSource::ClearLog();
+    const int children = hero->transform()->childCount();
+
+    hero->VisualizeLevelUp();
+    engine.StepFrames(10);
+    ASSERT_EQ(hero->transform()->childCount(), children + 1) << "the visual hangs on the hero";
+    engine::Transform* shown = hero->transform()->GetChild(children);
+    EXPECT_EQ(shown->localPosition(), glm::vec3(0.0f)) << "placed at the hero";
+    EXPECT_EQ(shown->localScale(), glm::vec3(2.0f));
+    EXPECT_EQ(shown->localEulerAngles(), glm::vec3(0.0f)) << "no rotation given: the template's";
+    const auto& plays = engine::AudioSource::log();
+    EXPECT_EQ(std::count_if(plays.begin(), plays.end(), [](const engine::AudioPlay& p) { return p.clipId == "fanfare"; }), 1);
+
+    levels->LevelUpAssetData.reset();
+    hero->VisualizeLevelUp();
+    engine.StepFrames(10);
+    EXPECT_EQ(hero->transform()->childCount(), children + 1) << "no visual in the design data: nothing shown";
 }
 
 TEST_F(HeroCameraTest, ReloadPlaysTheBodyWeaponsReloadSound)

@@ -4,6 +4,9 @@
 #include "items/tests/GenerationFixture.h"
 
 #include "battle/LevelManager.h"
+#include "playerdata/PlayerTables.h"
+#include "abilities/talents/UtilityTalents.h"
+#include "abilities/AbilitySeams.h"
 #include "combat/CombatSeams.h"
 #include "framework/Seam.h"
 #include "items/DropData.h"
@@ -120,6 +123,48 @@ TEST_F(StageItemLevel, DropCapAndStageSlots)
     stage.IncludeItemMonsterDrops = true;
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 8);
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(nullptr, GameMode::Story), 0);
+}
+
+// The utility tree of the test: the node ids whose talent is a metal
+// detector.
+class MetalDetectorNodes final : public ITalentSources {
+public:
+    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& talentId) override
+    {
+        if (talentId.rfind("metal", 0) == 0) return std::make_shared<MetalDetectorTalentAction>();
+        return std::make_shared<GoldFindTalentAction>();
+    }
+};
+
+TEST_F(StageItemLevel, OwnedMetalDetectorsRaiseTheDropCapAndTheMonsterDropSpace)
+{
+    MetalDetectorNodes nodes;
+    VelkoCore::ScopedSeam<ITalentSources> installed{nodes};
+    auto record = std::make_shared<UserTalentSaveData>();
+    // Two owned detectors (value 0 still counts), one without points, one
+    // talent of another kind.
+    record->SpentUtils = std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>{
+        {"metalA", 1}, {"metalB", 3}, {"metalC", 0}, {"gold", 2}};
+    auto table = std::make_shared<UserTalentDB>();
+    table->SaveData(record);
+    PlayerSaveData::Instance().Talent().SetCurrentData(table);
+    Game().MaxDropsPerStage = 4;
+    EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 6);
+    {
+        DimensionStage dimension;
+        VelkoCore::ScopedSeam<IUnitBattleContext> dimensionInstalled{dimension};
+        EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops, detectors or not";
+    }
+    MapStage stage;
+    stage.Rewards = {Single(std::nullopt)};
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 1)
+        << "without monster drops the detectors take no space";
+    stage.IncludeItemMonsterDrops = true;
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 1 + 4 + 2);
+    const std::vector<std::shared_ptr<IDropable>> drops = {Single(std::nullopt)};
+    EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&drops, GameMode::Story, true), 1 + 4)
+        << "the drop-list form leaves the detectors out";
+    PlayerSaveData::DestroyInstance();
 }
 
 }  // namespace

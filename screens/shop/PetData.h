@@ -8,6 +8,7 @@
 #include "platform/serializer/Describe.h"
 #include "abilities/Fwd.h"
 #include "items/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,10 @@ struct PetData {
     std::int32_t GetPullAmount() const;
     // Copies pulled and not yet converted, 0 without a record.
     std::int32_t GetConvertAmount() const;
+    // The pet's shop offer: id "PET_<PetId>", its name, description and
+    // picture, a default mutated-coin price, particles on, disabled unless
+    // CanBuy, one PetDrop of the pet as its reward.
+    std::shared_ptr<ShopProductData> ToShopProductData() const;
 };
 BOOST_DESCRIBE_STRUCT(PetData, (),
                       (PetId, PetName, Rarity, Description, CanBuy, CanPullNewFromAirDrop, ContentImageAssetReference,

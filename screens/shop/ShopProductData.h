@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/VelkoMTTypes.h"
+#include "app/records/AssetReference.h"
 #include "items/Currency.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
@@ -40,9 +41,13 @@ public:
     std::optional<std::string> ProductGuid;
     std::string ProductName;
     std::string ProductDescription;
+    // Picture of the offer ("Icons" group).
+    AssetReference ContentImageAssetReference;
     // The first and the second price (either may be absent).
     std::shared_ptr<Valdrenn::Currency> Currency;
     std::shared_ptr<Valdrenn::Currency> Currency2;
+    // The tile shows its particle effect.
+    bool ShowParticle = false;
     bool IsDisabled = false;
     std::vector<std::shared_ptr<IDropable>> Rewards;
     bool IsLimitedPurchase = false;
@@ -53,7 +58,8 @@ public:
     std::optional<std::string> StoreProductId;
 };
 BOOST_DESCRIBE_STRUCT(ShopProductData, (VelkoCore::IVelkoMT),
-                      (ProductGuid, ProductName, ProductDescription, Currency, Currency2, IsDisabled, Rewards,
+                      (ProductGuid, ProductName, ProductDescription, ContentImageAssetReference, Currency, Currency2,
+                       ShowParticle, IsDisabled, Rewards,
                        IsLimitedPurchase, LimitCount, CooldownType, PurchaseCooldownInSeconds, StoreProductId))
 
 }  // namespace Valdrenn

@@ -10,6 +10,7 @@
 #include "playerdata/records/UserSkinData.h"
 #include "abilities/Fwd.h"
 #include "items/Fwd.h"
+#include "screens/shop/Fwd.h"
 
 #include <glm/vec3.hpp>
 
@@ -85,6 +86,10 @@ struct SkinData {
     // list: false then); else whether the player's record may still raise
     // the attribute with that many levels. Asked for owned skins only.
     bool CanUpgrade(UnitAttributeType attribute, std::int32_t& maxUpgrades) const;
+    // The skin's shop offer: id ShopProductGuid, its name, description and
+    // picture, a default mutated-coin price, particles on, disabled unless
+    // CanBuy, one SkinDrop of SkinIndex as its reward.
+    std::shared_ptr<ShopProductData> ToShopProductData() const;
 };
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
