@@ -18,6 +18,8 @@
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,8 +163,8 @@ float PlayerSaveData::GetTotalSquadBonus() const
     }
     const GameManagerData::GameGroup& game = LiveGameGroup();
     std::optional<std::int32_t> season;
-    if (const auto& active = PlayerDataHooks::Current().ActivePassSeason) {
-        season = active();
+    if (const std::shared_ptr<PassSeason> active = QuestManager::GetActivePassSeason()) {
+        season = active->Season;
     }
     std::vector<std::string> online;
     if (const auto& players = PlayerRulesHooks::Current().PlayersOnline) {

@@ -11,6 +11,7 @@
 #include "items/Blueprint.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTables.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 
@@ -20,9 +21,7 @@ namespace {
 
 void SendQuest(const char* kind)
 {
-    if (const auto& send = PlayerRulesHooks::Current().SendQuestMessage) {
-        send(kind);
-    }
+    QuestManager::SendQuestMessage(kind, true);
 }
 
 // Puts `after` in the place of the first owned item equal to `before`

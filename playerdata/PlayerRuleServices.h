@@ -1,11 +1,10 @@
-// IPlayerRuleServices: what the player's spending, purchase, pass, story and
-// friends rules reach in subsystems that are not built yet: the quest
-// manager's active pass season, the reward claim of a bought product, the
+// IPlayerRuleServices: what the player's spending, purchase, story and
+// friends rules reach in subsystems that are not built yet: the reward claim of a bought product, the
 // shop and friends screens, the chat channels, game sound, analytics, the
 // story chapters and stage entries, feature unlocks and the repeat-count
 // talents. Reached through Subsystem<IPlayerRuleServices>(); each default
 // answers as the subsystem would while it is absent (nothing shown, nothing
-// granted, no season). The composition root installs the real one; tests
+// granted). The composition root installs the real one; tests
 // install fakes with VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
@@ -24,23 +23,12 @@ namespace Valdrenn {
 class FriendsDB;
 class ShopProductData;
 
-// The active pass season as the pass rules read it.
-struct PassSeasonInfo {
-    std::int32_t Season = 0;
-    std::int32_t FreeRewardCount = 0;
-    std::int32_t GoldenRewardCount = 0;
-};
-
 class IPlayerRuleServices {
 public:
     using Action = std::function<void()>;
     using FriendRows = std::vector<std::shared_ptr<FriendsDB>>;
 
     virtual ~IPlayerRuleServices() = default;
-
-    // QuestManager.GetActivePassSeason: the first enabled season whose dates
-    // hold server now; default none.
-    virtual std::optional<PassSeasonInfo> ActivePassSeason() { return std::nullopt; }
 
     // RewardMenu.TryClaimReward for a bought product (default claim type):
     // `claimed` once its rewards are granted, `inventoryFull` when they went

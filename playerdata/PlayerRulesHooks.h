@@ -1,5 +1,5 @@
 // PlayerRulesHooks: what the player's item, experience, utility and skin
-// rules ask of subsystems built later (the quest manager, the reward screen
+// rules ask of subsystems built later (the reward screen
 // and the level-up presentation, the hub screen, the utility tree screen,
 // the battle hero's boosts). Each is a plain function the composition root
 // (or a test, through the RAII installer) sets; an unset hook leaves its
@@ -24,10 +24,6 @@ class TalentAction;
 struct TalentNode;
 
 struct PlayerRulesHooks {
-    // A quest message by its kind's name ("PowerUpItemQuest",
-    // "ApplyArtifactQuest", "ReperkItemQuest", "ReforgeItemQuest"), sent
-    // with saving allowed.
-    std::function<void(const std::string& questKind)> SendQuestMessage;
     // The automatic-repeat battle screen shows a reward (a battle's or a
     // bonus reward's experience).
     std::function<void(std::shared_ptr<IDropable> drop)> VisualizeReward;

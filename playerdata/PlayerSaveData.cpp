@@ -7,6 +7,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,16 +147,12 @@ void PlayerSaveData::UserDataUpdated(UserDataDB& table)
     for (ICurrencySaveDataHelper* currency : _currencies) {
         currency->ForceChangeEvent(record.get());
     }
-    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
-        update();
-    }
+    QuestManager::UpdateAvailableQuests();
 }
 
 void PlayerSaveData::UserDataSaved()
 {
-    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
-        update();
-    }
+    QuestManager::UpdateAvailableQuests();
 }
 
 // ------------------------------------------------------------- user record

@@ -11,6 +11,8 @@
 #include "platform/serializer/Json.h"
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,11 +74,12 @@ void KeepFirst(Json& list, std::size_t count)
 std::int32_t PlayerSaveData::MaxSeasonTier(const UserDataSaveData* data) const
 {
     (void)data;
-    const std::optional<PassSeasonInfo> season = Subsystem<IPlayerRuleServices>().ActivePassSeason();
+    const std::shared_ptr<PassSeason> season = QuestManager::GetActivePassSeason();
     if (!season) {
         return 0;
     }
-    return std::max(season->GoldenRewardCount - 1, season->FreeRewardCount - 1);
+    return std::max(static_cast<std::int32_t>(season->GoldenPassRewards.size()) - 1,
+        static_cast<std::int32_t>(season->FreePassRewards.size()) - 1);
 }
 
 std::int32_t PlayerSaveData::GetCurrentPassLevel(const UserDataSaveData* data) const
@@ -125,7 +128,7 @@ bool PlayerSaveData::HasPassUnlocked(bool hasPassUnlockedAnyTime, const UserData
     if (hasPassUnlockedAnyTime && record->SlayerPassUnlockedAnyTime) {
         return true;
     }
-    const std::optional<PassSeasonInfo> season = Subsystem<IPlayerRuleServices>().ActivePassSeason();
+    const std::shared_ptr<PassSeason> season = QuestManager::GetActivePassSeason();
     if (!season) {
         return false;
     }
@@ -138,11 +141,18 @@ void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
     if (!record) {
         return;
     }
-    record->SlayerPassSeason = newSeason;
-    record->SlayerPassUnlocked = passUnlocked;
-    record->SlayerPassProgression = 0;
-    record->SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
-    record->SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
+    FillSlayerPassReset(*record, newSeason, passUnlocked);
+    StoreUserRecord();
+    SaveDirtyData();
+}
+
+void PlayerSaveData::FillSlayerPassReset(UserDataSaveData& record, std::int32_t newSeason, bool passUnlocked)
+{
+    record.SlayerPassSeason = newSeason;
+    record.SlayerPassUnlocked = passUnlocked;
+    record.SlayerPassProgression = 0;
+    record.SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
+    record.SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
     Json draw = Json::object();
     draw["SlayerPassSeasonTarget"] = newSeason;
     draw["RandomPets"] = Json::array();
@@ -170,9 +180,7 @@ void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
         }
     }
     KeepFirst(draw["RandomSkins"], 3);
-    record->SlayerPassRandomData = std::move(draw);
-    StoreUserRecord();
-    SaveDirtyData();
+    record.SlayerPassRandomData = std::move(draw);
 }
 
 }  // namespace Valdrenn

@@ -23,6 +23,8 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
 #include "playerdata/DropKindGrants.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -49,6 +51,16 @@ namespace Valdrenn {
 namespace {
 
 using DropList = RewardMenu::DropList;
+
+// Reports a currency gain to the quests (saving on).
+void SendObtainCurrencyQuest(const Currency& currency, ObtainCurrencyQuest::ObtainLocations where, std::int32_t amount)
+{
+    ObtainCurrencyQuest message;
+    message.Target = currency.Clone();
+    message.Locations = where;
+    message.TargetValue = amount;
+    QuestManager::SendQuestMessage(message, true);
+}
 
 PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
 
@@ -492,7 +504,7 @@ void RewardMenu::TryClaimReward(const RewardClaimSettings& settings, const DropL
                 }
                 const std::int32_t amount = currency->GetValue();
                 engine::Debug::Log(engine::StringFormat("ObtainCurrencyQuest: +{0}", amount));
-                services.ObtainCurrencyQuest(*currency, ObtainLocations::QuestDrop, amount);
+                SendObtainCurrencyQuest(*currency, ObtainCurrencyQuest::ObtainLocations::QuestDrop, amount);
             }
         }
     }
@@ -752,7 +764,6 @@ DropList RewardMenu::ProcessRewards(const RewardClaimSettings& settings, const D
             }
         }
     }
-    IRewardServices& services = Subsystem<IRewardServices>();
     std::vector<Rarities> itemRarities;
     for (const std::shared_ptr<IDropable>& drop : output) {
         if (auto* item = As<ItemData>(drop)) {
@@ -760,11 +771,14 @@ DropList RewardMenu::ProcessRewards(const RewardClaimSettings& settings, const D
         }
     }
     if (!itemRarities.empty()) {
-        services.StageObtainItemRarityDropQuest(itemRarities, settings.GameOverReward);
+        StageObtainItemRarityDropQuest message;
+        message.Targets = itemRarities;
+        message.FromMission = settings.GameOverReward;
+        QuestManager::SendQuestMessage(message, true);
     }
     for (const std::shared_ptr<IDropable>& drop : output) {
         if (As<Blueprint>(drop)) {
-            services.SummonBlueprintQuest();
+            QuestManager::SendQuestMessage("SummonBlueprintQuest", true);
         }
     }
     AddStageExperience(settings, output);
@@ -935,7 +949,7 @@ DropList RewardMenu::GetAutoSellRewards(const std::vector<std::shared_ptr<ItemDa
         currency->Value = clamp32(amount);
         currency->CustomTag = "Auto Sell";
         if (addToSaveData) {
-            services.ObtainCurrencyQuest(*currency, ObtainLocations::SellItem, currency->Value);
+            SendObtainCurrencyQuest(*currency, ObtainCurrencyQuest::ObtainLocations::SellItem, currency->Value);
         }
         result.push_back(std::move(currency));
     };

@@ -1,5 +1,5 @@
 // What the reward claim reaches in subsystems that are not built yet: the
-// quest manager, the auto-sell utility talents and the sale values, the
+// auto-sell utility talents and the sale values, the
 // scene's hero, and the screens a grant refreshes (inventory, stage select,
 // hunter shop), plus the reward screen itself. Each is reached through
 // Subsystem<I>(); its own virtual functions are the null default that
@@ -23,23 +23,13 @@ class Currency;
 class ItemData;
 struct RewardClaimSettings;
 
-// The places an ObtainCurrencyQuest message names (flags).
+// The places an ObtainCurrencyQuest message names (flags; the values of
+// ObtainCurrencyQuest::ObtainLocations).
 enum class ObtainLocations : std::int32_t { Shop = 1, QuestDrop = 2, SellItem = 4 };
 
 class IRewardServices {
 public:
     virtual ~IRewardServices() = default;
-
-    // QuestManager.SendQuestMessage with saving requested, one per kind.
-    virtual void ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount)
-    {
-        (void)target, (void)location, (void)amount;
-    }
-    virtual void StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission)
-    {
-        (void)targets, (void)fromMission;
-    }
-    virtual void SummonBlueprintQuest() {}
 
     // Whether the player has spent the utility talents AutoSellGreyTalentAction
     // and AutoSellRareTalentAction; default no.
