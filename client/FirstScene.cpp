@@ -30,6 +30,8 @@
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardScreenPresenter.h"
+#include "progression/quests/GameEventManager.h"
+#include "progression/quests/QuestManager.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -125,6 +127,8 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
             }),
         ManagerTemplate<LevelManager>("LevelManager"),
         ManagerTemplate<TutorialManager>("TutorialManager"),
+        ManagerTemplate<QuestManager>("QuestManager"),
+        ManagerTemplate<GameEventManager>("GameEventManager"),
     };
 }
 

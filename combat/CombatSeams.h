@@ -66,9 +66,6 @@ public:
     {
         (void)particleGuid, (void)position, (void)rotation;
     }
-    // Tells the quests of a kill of `unitGuid` with the weapon kinds
-    // `weaponFlags` (a KillQuest, not saved); default nothing.
-    virtual void SendKillQuest(const std::string& unitGuid, std::int32_t weaponFlags) { (void)unitGuid, (void)weaponFlags; }
     // The local setting EnableHudEffect and its changes until the handle
     // goes; the defaults read the local settings (CombatSeams.cpp).
     virtual bool HudEffectEnabled();

@@ -1,15 +1,14 @@
-// DateTimeRange: a date window, both ends included; recurring every year
-// unless WithYear is set (then only month, day and time of day count, and a
-// window whose end comes before its start in the year runs over the new
-// year). Header-only: the application core's configuration holds it.
+// DateTimeRange: a date window, both ends included; recurring every year on
+// the same calendar days unless WithYear is set. Every operation first takes
+// the stored ends as UTC (a value not marked UTC is device-local time and is
+// converted) and leaves them stored in that UTC form.
+//
+// Main thread only: an operation moves the stored ends during the call.
 #pragma once
 
 #include "framework/VelkoTime.h"
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
-
-#include <cstdint>
-#include <tuple>
 
 namespace Valdrenn {
 
@@ -21,45 +20,38 @@ public:
     void SetTimeStart(const engine::DateTime& value) { _timeStart = value; }
     const engine::DateTime& TimeEnd() const { return _timeEnd; }
     void SetTimeEnd(const engine::DateTime& value) { _timeEnd = value; }
+    // Move the start or the end to `year`, keeping month, day and time of
+    // day (29 February becomes 28 February); a year outside 1..9999 leaves
+    // the date unchanged.
+    void SetStartYear(int year) { _timeStart = MoveToYear(_timeStart, year); }
+    void SetEndYear(int year) { _timeEnd = MoveToYear(_timeEnd, year); }
 
-    // Whether `time` lies in the window, ends included.
-    bool InBetween(const engine::DateTime& time) const
-    {
-        if (WithYear) {
-            return _timeStart.Ticks() <= time.Ticks() && time.Ticks() <= _timeEnd.Ticks();
-        }
-        const auto from = InYear(_timeStart);
-        const auto to = InYear(_timeEnd);
-        const auto at = InYear(time);
-        return from <= to ? from <= at && at <= to : from <= at || at <= to;
-    }
+    // Whether `time` (UTC; a local value is converted) lies in the window,
+    // both ends included. Without WithYear a window whose start day of the
+    // year comes after its end day runs over new year.
+    bool InBetween(const engine::DateTime& time) const;
     bool InBetweenServerTime() const { return InBetween(::VelkoTime::CurrentServerTime()); }
+    // The end of the current or next window seen from the server time, UTC;
+    // ignores WithYear (the end is moved into the current or next year).
+    engine::DateTime GetTimeEnd() const;
+    // The start of the window moved into the server time's year, UTC;
+    // ignores WithYear. For a wrapping window seen before its start day this
+    // lies in the future.
+    engine::DateTime GetStartTime() const;
 
-    // The window's end as UTC; without WithYear moved into the year of the
-    // server time (29 February becomes 28 February in other years).
-    engine::DateTime GetTimeEnd() const
-    {
-        // Design data writes its dates as UTC; only a local time is converted.
-        const engine::DateTime end = _timeEnd.Kind() == engine::DateTimeKind::Local
-            ? _timeEnd.ToUniversalTime()
-            : engine::DateTime::SpecifyKind(_timeEnd, engine::DateTimeKind::Utc);
-        if (WithYear) {
-            return end;
-        }
-        return end.AddYears(::VelkoTime::CurrentServerTime().Year() - end.Year());
-    }
+    static engine::DateTime MoveToYear(const engine::DateTime& time, int year);
 
     friend bool operator==(const DateTimeRange&, const DateTimeRange&) = default;
 
 private:
-    static std::tuple<int, int, std::int64_t> InYear(const engine::DateTime& time)
-    {
-        return {time.Month(), time.Day(), time.TimeOfDay().Ticks()};
-    }
+    // Converts both stored ends to UTC in place and reports whether the
+    // window wraps over new year.
+    bool NormaliseToUtc() const;
 
-    // Both ends start at the device's UTC time of construction.
-    engine::DateTime _timeStart = engine::DateTime::UtcNow();
-    engine::DateTime _timeEnd = _timeStart;
+    // Both ends start at the device's UTC time of construction. Mutable: the
+    // read operations store the ends back in their UTC form.
+    mutable engine::DateTime _timeStart = engine::DateTime::UtcNow();
+    mutable engine::DateTime _timeEnd = _timeStart;
 
     BOOST_DESCRIBE_CLASS(DateTimeRange, (), (WithYear), (), (_timeStart, _timeEnd))
 };

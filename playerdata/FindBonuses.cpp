@@ -4,7 +4,6 @@
 
 #include "abilities/records/AbilityIds.h"
 #include "framework/Seam.h"
-#include "abilities/records/AbilityIds.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerkAction.h"
@@ -23,6 +22,8 @@
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,10 +204,8 @@ float PlayerSaveData::GetTotalSquadBonus() const
     }
     const GameManagerData::GameGroup& game = LiveGameGroup();
     std::optional<std::int32_t> season;
-    if (const auto& active = PlayerDataHooks::Current().ActivePassSeason) {
-        season = active();
-    } else {
-        VelkoCore::SeamNotBuilt("PlayerDataHooks::ActivePassSeason", "the quests and the season pass");
+    if (const std::shared_ptr<PassSeason> active = QuestManager::GetActivePassSeason()) {
+        season = active->Season;
     }
     std::vector<std::string> online;
     if (const auto& players = PlayerRulesHooks::Current().PlayersOnline) {

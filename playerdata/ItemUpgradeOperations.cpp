@@ -12,6 +12,7 @@
 #include "items/Blueprint.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTables.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 
@@ -21,11 +22,7 @@ namespace {
 
 void SendQuest(const char* kind)
 {
-    if (const auto& send = PlayerRulesHooks::Current().SendQuestMessage) {
-        send(kind);
-    } else {
-        VelkoCore::SeamNotBuilt("PlayerRulesHooks::SendQuestMessage", "the quests");
-    }
+    QuestManager::SendQuestMessage(kind, true);
 }
 
 // Puts `after` in the place of the first owned item equal to `before`

@@ -1,12 +1,11 @@
 // PlayerDataHooks: the calls the player tables' load and after-load rules
-// make into subsystems that come later in the build (quests and the season
-// pass, the talent tree, skin and pet conversion, item levels, game events,
-// sign-in's receipt count, the energy maximum). Each is a plain function a
-// test may replace through the RAII installer. Where the game library has
-// the answer, the hook starts out bound to it (conversion, the average item
-// level, the pass reset, the claim); the others wait for their subsystem:
-// unset, their rule is left out and the record stands as it is, and the
-// first miss logs that the subsystem is not built.
+// make into subsystems that come later in the build (the talent tree, skin
+// and pet conversion, item levels, sign-in's receipt count, the energy
+// maximum). Each is a plain function a test may replace through the RAII
+// installer. Where the game library has the answer, the hook starts out
+// bound to it (conversion, the average item level, the claim); the others
+// wait for their subsystem: unset, their rule is left out and the record
+// stands as it is, and the first miss logs that the subsystem is not built.
 //
 // Main thread only, like the rules that call them.
 #pragma once
@@ -38,23 +37,13 @@ void ConvertPetPulls(UserDataSaveData& record, UserPetData& pet);
 // PlayerSaveData::CalculateAverageItemLevel into `record`.
 void CalculateAverageItemLevelOf(UserDataSaveData& record);
 // Starts the pass of `season` afresh in `record` (golden pass not bought).
-void ResetSlayerPassOf(UserDataSaveData& record, std::int32_t season);
 // RewardMenu::TryClaimReward with the silent settings (rewards/RewardMenu.cpp).
 void ClaimSilently(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
     std::function<void()> onInventoryFull);
 
 struct PlayerDataHooks {
-    // The quest manager recomputes the available quests.
-    std::function<void()> UpdateAvailableQuests;
     // The signed-in user's purchase receipt count.
     std::function<std::optional<std::int32_t>()> ReceiptCount;
-    // The active season-pass season number, none without one.
-    std::function<std::optional<std::int32_t>()> ActivePassSeason;
-    // Resets the pass progress for a season (golden pass not bought).
-    std::function<void(UserDataSaveData&, std::int32_t season)> ResetSlayerPass = &ResetSlayerPassOf;
-    // The design count of contract slots and a new empty slot (server now).
-    std::function<std::optional<std::int32_t>()> BountySlots;
-    std::function<TableJson()> EmptyBountySlot;
     // The ability ids the old skill selection (talent names) maps to, in the
     // talent tree's order; an id of 0 for an ability whose unlock condition
     // the record does not meet (when checkUnlock is set).
@@ -67,12 +56,6 @@ struct PlayerDataHooks {
     std::function<void(UserDataSaveData&, UserPetData&)> ConvertPet = &ConvertPetPulls;
     // Recomputes the average item level kept in the user record.
     std::function<void(UserDataSaveData&)> CalculateAverageItemLevel = &CalculateAverageItemLevelOf;
-    // New daily quest entries (the day's draw, the complete-all entry last
-    // when the design has one) and the complete-all entry alone.
-    std::function<TableJson()> GenerateDailyQuests;
-    std::function<std::optional<TableJson>()> CompleteAllQuestEntry;
-    // Refreshes the game-event entries for the active events.
-    std::function<void(UserGameEventSaveData&)> RefreshGameEvents;
     // Whether a mailbox entry has expired at server now.
     std::function<bool(const TableJson& entry)> MailExpired;
     // The player's unstable-energy maximum; unset, the energy rule of the

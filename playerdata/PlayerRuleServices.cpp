@@ -22,12 +22,6 @@ std::int32_t IPlayerRuleServices::RepeatCountTalentAmount()
 }
 
 
-std::optional<PassSeasonInfo> IPlayerRuleServices::ActivePassSeason()
-{
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::ActivePassSeason", "the quests and the season pass");
-    return std::nullopt;
-}
-
 void IPlayerRuleServices::ClaimProductRewards(ShopProductData& product, Action claimed, Action inventoryFull)
 {
     RewardMenu::TryClaimReward(product, RewardMenu::ClaimType::Default, std::move(claimed), std::move(inventoryFull));

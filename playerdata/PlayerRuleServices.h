@@ -1,6 +1,5 @@
-// IPlayerRuleServices: what the player's spending, purchase, pass, story and
-// friends rules reach in subsystems that are not built yet: the quest
-// manager's active pass season, the reward claim of a bought product, the
+// IPlayerRuleServices: what the player's spending, purchase, story and
+// friends rules reach in subsystems that are not built yet: the reward claim of a bought product, the
 // shop and friends screens, the chat channels, game sound, analytics, the
 // story chapters and stage entries, feature unlocks and the repeat-count
 // talents. Reached through Subsystem<IPlayerRuleServices>(). The defaults
@@ -25,12 +24,8 @@
 
 namespace Valdrenn {
 
-// The active pass season as the pass rules read it.
-struct PassSeasonInfo {
-    std::int32_t Season = 0;
-    std::int32_t FreeRewardCount = 0;
-    std::int32_t GoldenRewardCount = 0;
-};
+class FriendsDB;
+class ShopProductData;
 
 class IPlayerRuleServices {
 public:
@@ -42,10 +37,6 @@ public:
     using FriendRows = std::vector<std::shared_ptr<FriendsDB>>;
 
     virtual ~IPlayerRuleServices() = default;
-
-    // QuestManager.GetActivePassSeason: the first enabled season whose dates
-    // hold server now; default none.
-    virtual std::optional<PassSeasonInfo> ActivePassSeason();
 
     // RewardMenu.TryClaimReward for a bought product (default claim type):
     // `claimed` once its rewards are granted, `inventoryFull` when they went

@@ -1,5 +1,5 @@
 // PlayerRulesHooks: what the player's item, experience, utility and skin
-// rules ask of subsystems built later (the quest manager, the reward screen
+// rules ask of subsystems built later (the reward screen
 // and the level-up presentation, the hub screen, the utility tree screen,
 // the battle hero's boosts). Each is a plain function a test may replace
 // through the RAII installer. The utility cost reduction starts out bound
@@ -32,10 +32,6 @@ struct TalentNode;
 float OwnedUtilityCostReduction(const std::string& talentClass);
 
 struct PlayerRulesHooks {
-    // A quest message by its kind's name ("PowerUpItemQuest",
-    // "ApplyArtifactQuest", "ReperkItemQuest", "ReforgeItemQuest"), sent
-    // with saving allowed.
-    std::function<void(const std::string& questKind)> SendQuestMessage;
     // The automatic-repeat battle screen shows a reward (a battle's or a
     // bonus reward's experience).
     std::function<void(std::shared_ptr<IDropable> drop)> VisualizeReward;

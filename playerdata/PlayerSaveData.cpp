@@ -8,6 +8,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "webapi/Dto/Squad.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,20 +151,12 @@ void PlayerSaveData::UserDataUpdated(UserDataDB& table)
     for (ICurrencySaveDataHelper* currency : _currencies) {
         currency->ForceChangeEvent(record.get());
     }
-    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
-        update();
-    } else {
-        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
-    }
+    QuestManager::UpdateAvailableQuests();
 }
 
 void PlayerSaveData::UserDataSaved()
 {
-    if (const auto& update = PlayerDataHooks::Current().UpdateAvailableQuests) {
-        update();
-    } else {
-        VelkoCore::SeamNotBuilt("PlayerDataHooks::UpdateAvailableQuests", "the quests");
-    }
+    QuestManager::UpdateAvailableQuests();
 }
 
 // ------------------------------------------------------------- user record

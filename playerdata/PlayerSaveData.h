@@ -496,6 +496,8 @@ public:
     // mythic skin drawn for the golden track (nothing appended when no
     // design entry can be drawn), then saved at once.
     void ResetSlayerPass(std::int32_t newSeason, bool passUnlocked);
+    // The reset's changes and draws on `record` alone (nothing stored).
+    static void FillSlayerPassReset(UserDataSaveData& record, std::int32_t newSeason, bool passUnlocked);
 
     // ----------------------------- energy and tickets (EnergyRules.cpp) ---
     // Null records mean the player's own; upgradeOffset previews further

@@ -57,17 +57,30 @@ BOOST_DESCRIBE_STRUCT(UserTalentSaveData, (), (PointsLeftToSpend, UtilityPointsL
     OldSpentTalents, SpentUtils))
 void DescribeMarks(engine::serializer::Marks<UserTalentSaveData>& m);
 
+class QuestObject;
+
+// The lists keep their stored JSON: the quest rules (progression/quests/)
+// read one entry at a time as a QuestEntry or GameEventEntryData, so an
+// entry this client cannot read stays exactly as stored.
 struct UserDailyQuestSaveData {
-    std::optional<TableJson> Entries;                    // "ent"
+    std::optional<TableJson> Entries;                    // "ent": QuestEntry list
     std::optional<engine::DateTime> GeneratedAt;         // "gen"
     std::optional<TableJson> DailyLoginFirstDayOfMonth;  // "dlm"
     std::optional<TableJson> DailyLoginTimes;            // "dlt"
+
+    // Advances the daily entries; true when any progress changed. In
+    // progression/quests/QuestManager.cpp.
+    bool UpdateQuest(QuestObject& questObject);
 };
 BOOST_DESCRIBE_STRUCT(UserDailyQuestSaveData, (), (Entries, GeneratedAt, DailyLoginFirstDayOfMonth, DailyLoginTimes))
 void DescribeMarks(engine::serializer::Marks<UserDailyQuestSaveData>& m);
 
 struct UserGameEventSaveData {
-    std::optional<TableJson> GameEventEntries;  // "gee"
+    std::optional<TableJson> GameEventEntries;  // "gee": GameEventEntryData list
+
+    // Applies a message to the running events' entries; true when any entry
+    // changed. In progression/quests/GameEventManager.cpp.
+    bool UpdateGameEvent(QuestObject& questObject);
 };
 BOOST_DESCRIBE_STRUCT(UserGameEventSaveData, (), (GameEventEntries))
 void DescribeMarks(engine::serializer::Marks<UserGameEventSaveData>& m);

@@ -1,7 +1,6 @@
 // Season pass rules: the tier from the pass points, the highest tier of the
 // active season, adding points, the unlock test and the season reset with
 // its draw of the golden track's pet and skins.
-#include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
 
 #include "app/GameDataManager.h"
@@ -12,6 +11,8 @@
 #include "platform/serializer/Json.h"
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,11 +74,12 @@ void KeepFirst(Json& list, std::size_t count)
 std::int32_t PlayerSaveData::MaxSeasonTier(const UserDataSaveData* data) const
 {
     (void)data;
-    const std::optional<PassSeasonInfo> season = Subsystem<IPlayerRuleServices>().ActivePassSeason();
+    const std::shared_ptr<PassSeason> season = QuestManager::GetActivePassSeason();
     if (!season) {
         return 0;
     }
-    return std::max(season->GoldenRewardCount - 1, season->FreeRewardCount - 1);
+    return std::max(static_cast<std::int32_t>(season->GoldenPassRewards.size()) - 1,
+        static_cast<std::int32_t>(season->FreePassRewards.size()) - 1);
 }
 
 std::int32_t PlayerSaveData::GetCurrentPassLevel(const UserDataSaveData* data) const
@@ -126,25 +128,31 @@ bool PlayerSaveData::HasPassUnlocked(bool hasPassUnlockedAnyTime, const UserData
     if (hasPassUnlockedAnyTime && record->SlayerPassUnlockedAnyTime) {
         return true;
     }
-    const std::optional<PassSeasonInfo> season = Subsystem<IPlayerRuleServices>().ActivePassSeason();
+    const std::shared_ptr<PassSeason> season = QuestManager::GetActivePassSeason();
     if (!season) {
         return false;
     }
     return record->SlayerPassUnlocked && record->SlayerPassSeason == season->Season;
 }
 
-namespace {
-
-// The pass of `newSeason` afresh in `record`: progress and collected
-// rewards cleared, the season's random pet and skins drawn.
-void ResetPassRecord(UserDataSaveData& record, std::int32_t newSeason, bool passUnlocked)
+void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
 {
-    UserDataSaveData* const target = &record;
-    target->SlayerPassSeason = newSeason;
-    target->SlayerPassUnlocked = passUnlocked;
-    target->SlayerPassProgression = 0;
-    target->SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
-    target->SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
+    const std::shared_ptr<UserDataSaveData> record = UserRecord();
+    if (!record) {
+        return;
+    }
+    FillSlayerPassReset(*record, newSeason, passUnlocked);
+    StoreUserRecord();
+    SaveDirtyData();
+}
+
+void PlayerSaveData::FillSlayerPassReset(UserDataSaveData& record, std::int32_t newSeason, bool passUnlocked)
+{
+    record.SlayerPassSeason = newSeason;
+    record.SlayerPassUnlocked = passUnlocked;
+    record.SlayerPassProgression = 0;
+    record.SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{};
+    record.SlayerPassCollectedGoldRewards = std::vector<std::int32_t>{};
     Json draw = Json::object();
     draw["SlayerPassSeasonTarget"] = newSeason;
     draw["RandomPets"] = Json::array();
@@ -172,23 +180,7 @@ void ResetPassRecord(UserDataSaveData& record, std::int32_t newSeason, bool pass
         }
     }
     KeepFirst(draw["RandomSkins"], 3);
-    target->SlayerPassRandomData = std::move(draw);
+    record.SlayerPassRandomData = std::move(draw);
 }
-
-}  // namespace
-
-void PlayerSaveData::ResetSlayerPass(std::int32_t newSeason, bool passUnlocked)
-{
-    const std::shared_ptr<UserDataSaveData> record = UserRecord();
-    if (!record) {
-        return;
-    }
-    ResetPassRecord(*record, newSeason, passUnlocked);
-    StoreUserRecord();
-    SaveDirtyData();
-}
-
-void ResetSlayerPassOf(UserDataSaveData& record, std::int32_t season) { ResetPassRecord(record, season, false); }
-
 
 }  // namespace Valdrenn

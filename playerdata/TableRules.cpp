@@ -11,10 +11,14 @@
 #include "playerdata/TableRuleHelpers.h"
 #include "playerdata/UserDataDB.h"
 #include "framework/DateTimeRange.h"
+#include "progression/quests/GameEventManager.h"
+#include "progression/quests/QuestEntries.h"
+#include "progression/quests/QuestManager.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 namespace Valdrenn {
 
@@ -127,29 +131,23 @@ void UserDailyQuestDataDB::ApplyLoadRules(UserDailyQuestSaveData& record)
 void UserDailyQuestDataDB::AllDataLoaded()
 {
     AfterLoad([](UserDailyQuestSaveData& record) {
-        const PlayerDataHooks& hooks = PlayerDataHooks::Current();
-        const engine::DateTime now = ServerNow();
-        const bool newDay = !record.GeneratedAt || record.GeneratedAt->ToUniversalTime().Date() != now.Date();
-        if (!hooks.GenerateDailyQuests) {
-            VelkoCore::SeamNotBuilt("PlayerDataHooks::GenerateDailyQuests", "the quests");
-        }
-        if ((!record.Entries || newDay) && hooks.GenerateDailyQuests) {
-            record.Entries = hooks.GenerateDailyQuests();
-            record.GeneratedAt = now;
-        }
-        if (!hooks.CompleteAllQuestEntry) {
-            VelkoCore::SeamNotBuilt("PlayerDataHooks::CompleteAllQuestEntry", "the quests");
-            return;
+        if (QuestManager::DailySetStale(record)) {
+            record.Entries = QuestManager::GenerateDailyQuests();
+            record.GeneratedAt = ServerNow();
         }
         EnsureArray(record.Entries);
         if (!record.Entries->is_array()) {
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "[QuestEntry] quest_dataV2 \"ent\": {} is not a list; left as stored", record.Entries->dump()));
             return;  // a shape this client does not know: left as it is
         }
-        const bool hasCompleteAll = std::any_of(record.Entries->begin(), record.Entries->end(), [](const TableJson& e) {
-            return e.is_object() && e.value("qi", 0) == -2;
-        });
+        bool hasCompleteAll = false;
+        for (const TableJson& stored : *record.Entries) {
+            const std::optional<QuestEntry> entry = quest_entries::Decode(stored, "quest_dataV2", "ent", true);
+            hasCompleteAll = hasCompleteAll || (entry && entry->QuestIndex == QuestEntry::CompleteAllQuestId);
+        }
         if (!hasCompleteAll) {
-            if (std::optional<TableJson> entry = hooks.CompleteAllQuestEntry()) {
+            if (std::optional<TableJson> entry = QuestManager::CompleteAllQuestEntry()) {
                 record.Entries->push_back(std::move(*entry));
             }
         }
@@ -166,11 +164,22 @@ void UserGameEventDataDB::ApplyLoadRules(UserGameEventSaveData& record)
 void UserGameEventDataDB::AllDataLoaded()
 {
     AfterLoad([](UserGameEventSaveData& record) {
-        if (const auto& refresh = PlayerDataHooks::Current().RefreshGameEvents) {
-            refresh(record);
-        } else {
-            VelkoCore::SeamNotBuilt("PlayerDataHooks::RefreshGameEvents", "the timed game events");
+        if (record.GameEventEntries && record.GameEventEntries->is_array()) {
+            std::set<std::int32_t> seen;
+            for (const TableJson& stored : *record.GameEventEntries) {
+                const std::optional<GameEventEntryData> entry = quest_entries::DecodeEvent(stored, true);
+                if (entry && entry->EventEntry && !seen.insert(entry->EventEntry->QuestIndex).second) {
+                    VelkoCore::Logger::Core().LogError(fmt::format(
+                        "[GameEvent] game_eventV2 \"gee\": event {} has a second entry; skipped and kept as stored",
+                        entry->EventEntry->QuestIndex));
+                }
+            }
+        } else if (record.GameEventEntries) {
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "[GameEvent] game_eventV2 \"gee\": {} is not a list; left as stored", record.GameEventEntries->dump()));
+            return;
         }
+        GameEventManager::GetActiveEvents(&record);
     });
 }
 

@@ -4,7 +4,14 @@
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/LiveGameGroup.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerSaveData.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestEntries.h"
+#include "progression/quests/QuestManager.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +59,11 @@ void PadSlots(std::optional<std::vector<std::int32_t>>& slots)
 
 // Sum clamped to the 32-bit range: stored counts come from outside and may sit
 // at either end of it.
+void ResetPassOf(UserDataSaveData& record, std::int32_t season)
+{
+    PlayerSaveData::FillSlayerPassReset(record, season, false);
+}
+
 std::int32_t ClampToInt32(std::int64_t value)
 {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -272,35 +284,36 @@ void UserDataDB::AllDataLoaded()
     }
     EnsureList(record->SlayerPassCollectedFreeRewards);
     EnsureList(record->SlayerPassCollectedGoldRewards);
-    // Without the active season (the quests and the pass are not built) the
-    // stored pass is kept: its season cannot be told from none.
-    if (!hooks.ActivePassSeason) {
-        VelkoCore::SeamNotBuilt("PlayerDataHooks::ActivePassSeason", "the quests and the season pass");
-    }
-    if (hooks.ResetSlayerPass && hooks.ActivePassSeason) {
-        const std::optional<std::int32_t> season = hooks.ActivePassSeason();
-        if (season && *season != record->SlayerPassSeason) {
-            hooks.ResetSlayerPass(*record, *season);
+    // The pass follows the calendar: a new active season restarts it
+    // (locked), no active season ends a stored one.
+    {
+        const std::shared_ptr<PassSeason> season = QuestManager::GetActivePassSeason();
+        if (season && season->Season != record->SlayerPassSeason) {
+            ResetPassOf(*record, season->Season);
         } else if (!season && record->SlayerPassSeason != 0) {
-            hooks.ResetSlayerPass(*record, 0);
+            ResetPassOf(*record, 0);
         }
     }
-    if (!hooks.BountySlots) {
-        VelkoCore::SeamNotBuilt("PlayerDataHooks::BountySlots", "the contract board");
-    }
-    if (const std::optional<std::int32_t> slots = hooks.BountySlots ? hooks.BountySlots() : std::nullopt) {
+    if (GameDataManager* design = GameDataManager::RuntimeInstance(); design && design->QuestManager()) {
         using Json = engine::serializer::Json;
-        if (!record->BountyDatas || !record->BountyDatas->is_array()) {
+        if (!record->BountyDatas || record->BountyDatas->is_null()) {
             record->BountyDatas = Json::array();
         }
-        Json& list = *record->BountyDatas;
-        const auto wanted = static_cast<std::size_t>(std::max(0, *slots));
-        while (list.size() < wanted) {
-            list.push_back(hooks.EmptyBountySlot ? hooks.EmptyBountySlot()
-                                                 : Json{{"QuestEntryId", -1}, {"RefreshTicks", ServerNowTicks()}});
-        }
-        while (list.size() > wanted) {
-            list.erase(list.size() - 1);
+        if (record->BountyDatas->is_array()) {
+            Json& list = *record->BountyDatas;
+            const auto wanted = static_cast<std::size_t>(std::max(0, design->QuestManager()->BountySlots));
+            while (list.size() < wanted) {
+                list.push_back(engine::serializer::ToJson(BountyData::None()));
+            }
+            while (list.size() > wanted) {
+                list.erase(list.size() - 1);
+            }
+            for (const Json& slot : list) {
+                quest_entries::DecodeSlot(slot, true);
+            }
+        } else {
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "[Bounty] user \"bdata\": {} is not a list; left as stored", record->BountyDatas->dump()));
         }
     }
     if (record->SlayerPassUnlocked) {

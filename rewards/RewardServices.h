@@ -1,5 +1,5 @@
 // What the reward claim reaches in subsystems that are not built yet: the
-// quest manager, the auto-sell utility talents and the sale values, the
+// auto-sell utility talents and the sale values, the
 // scene's hero, and the screens a grant refreshes (inventory, stage select,
 // hunter shop), plus the reward screen itself. Each is reached through
 // Subsystem<I>(). IRewardServices' defaults (RewardServices.cpp) are the

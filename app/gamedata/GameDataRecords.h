@@ -27,6 +27,10 @@
 #include "items/Currency.h"
 #include "items/records/ItemEnums.h"
 #include "progression/RegionData.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestRecords.h"
+#include "progression/quests/StageQuest.h"
+#include "screens/shop/ShopProductData.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 #include "social/LeaderboardTabData.h"
@@ -249,28 +253,86 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), (MaxSpendUtilityPoints))
 
-// The quests and contracts record. Only what the pass and login rules read
-// so far; the quest lists join with the quest screens.
+// The quests and contracts record: the daily quest and contract pools, the
+// login and subscription rewards, the contract slots, the pass seasons and
+// the prices of the quest, contract and pass screens.
 class QuestManagerData : public GameDataGeneric<QuestManagerData> {
 public:
     VALDRENN_SPECIAL_MEMBERS(QuestManagerData);
 
-    // Pass points per pass tier (0 counts as 1).
-    std::int32_t RequiredPassPointsPerReward = 0;
+    using RewardList = std::vector<std::shared_ptr<IDropable>>;
+    using WeightedRewards = std::vector<VelkoCore::VelkoPair<RewardList, float>>;
+
+    std::vector<std::shared_ptr<DailyQuest>> DailyQuests;
+    // Added to every daily set with QuestIndex -2.
+    std::shared_ptr<DailyQuest> CompleteAllMissionQuest;
+    std::int32_t GenerateQuestCount = 3;
+    // The reward of the daily quest at the same position of the daily set.
+    RewardList ClaimRewards;
     // One reward per login day of a month, then the fill reward.
-    std::vector<std::shared_ptr<IDropable>> DailyLoginRewards;
-    // The daily rewards of each subscription card id, day n at n - 1.
-    std::map<std::int32_t, std::vector<std::shared_ptr<IDropable>>> SubscriptionRewards;
+    RewardList DailyLoginRewards;
+    std::map<std::int32_t, RewardList> SubscriptionRewards;
     std::shared_ptr<IDropable> DailyLoginFillReward;
+    std::int32_t BountySlots = 0;
+    std::optional<std::vector<std::int32_t>> BountyPassSlotIndices;
+    std::shared_ptr<ShopProductData> ResetDailyShopProduct;
+    std::shared_ptr<ShopProductData> SpeedUpBountyShopProduct;
+    std::shared_ptr<ShopProductData> SkipPassTier;
+    std::shared_ptr<ShopProductData> SlayerPassShopProduct;
+    // The contract pool (index = contract id) and the intro contracts (id =
+    // BaseIntroBountyIndex + index), offered first and once each.
+    std::vector<std::shared_ptr<BountyQuest>> BountyQuests;
+    std::vector<std::shared_ptr<BountyQuest>> IntroBountyQuests;
+    std::vector<std::shared_ptr<PassSeason>> PassSeasons;
+    // Pass points per pass tier (0 counts as 1).
+    std::int32_t RequiredPassPointsPerReward = 100;
+    // Must exceed the size of BountyQuests.
+    std::int32_t BaseIntroBountyIndex = 1000;
+    std::map<Rarities, WeightedRewards> BountyQuestsRewards;
+    std::map<Rarities, WeightedRewards> BountyQuestsDefaultRewards;
+    std::string ResetProductDescription =
+        "Reset quest? A new daily quest will be generated in place\nof the {RuntimeQuestDescription} quest.";
+    std::map<std::string, std::shared_ptr<StageQuest>> StageQuests;
+    std::map<Rarities, float> BountyRarityDropChance;
+    std::map<Rarities, Color> BountyEntryBackgroundColor;
+    std::map<Rarities, Color> BountyEntryBorderColor;
+    Color BountyEntryDefaultBackgroundColor{0, 0, 0, 0};
+    Color BountyEntryDefaultBorderColor{0, 0, 0, 0};
+    float BountyCooldownInSeconds = 3600.0f;
+    VelkoLocalizationId SlayerPassTitleLocalized;
+    VelkoLocalizationId SlayerPassDescriptionLocalized;
 };
 BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
-                      (RequiredPassPointsPerReward, DailyLoginRewards, SubscriptionRewards, DailyLoginFillReward))
+                      (DailyQuests, CompleteAllMissionQuest, GenerateQuestCount, ClaimRewards, DailyLoginRewards,
+                       SubscriptionRewards, DailyLoginFillReward, BountySlots, BountyPassSlotIndices,
+                       ResetDailyShopProduct, SpeedUpBountyShopProduct, SkipPassTier, SlayerPassShopProduct,
+                       BountyQuests, IntroBountyQuests, PassSeasons, RequiredPassPointsPerReward,
+                       BaseIntroBountyIndex, BountyQuestsRewards, BountyQuestsDefaultRewards, ResetProductDescription,
+                       StageQuests, BountyRarityDropChance, BountyEntryBackgroundColor, BountyEntryBorderColor,
+                       BountyEntryDefaultBackgroundColor, BountyEntryDefaultBorderColor, BountyCooldownInSeconds,
+                       SlayerPassTitleLocalized, SlayerPassDescriptionLocalized))
 
-// The timed game events record.
+// The timed game events record: a weekly and a monthly rotation.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {
 public:
+    using RewardList = std::vector<std::shared_ptr<IDropable>>;
+    std::vector<std::shared_ptr<GameEventData>> WeeklyGameEvents;
+    std::vector<std::shared_ptr<GameEventData>> MonthlyGameEvents;
+    // Retired events kept in the design data; nothing reads them.
+    std::vector<std::shared_ptr<GameEventData>> GameEventsArchive;
+    // The weekly reset falls on weekday (WeeklyEventDayOffset + 2) mod 7.
+    std::int32_t WeeklyEventDayOffset = 0;
+    std::int32_t WeeklyEventOffset = 0;
+    std::int32_t MonthlyEventOffset = 0;
+    RewardList DailyLimitRewardsDefault;
+    RewardList DailyLimitRewardsRotation;
+    std::optional<std::string> NoEventTitle;
+    std::optional<std::string> NoEvenDescription;
 };
-BOOST_DESCRIBE_STRUCT(GameEventManagerData, (GameDataGeneric<GameEventManagerData>), ())
+BOOST_DESCRIBE_STRUCT(GameEventManagerData, (GameDataGeneric<GameEventManagerData>),
+                      (WeeklyGameEvents, MonthlyGameEvents, GameEventsArchive, WeeklyEventDayOffset,
+                       WeeklyEventOffset, MonthlyEventOffset, DailyLimitRewardsDefault, DailyLimitRewardsRotation,
+                       NoEventTitle, NoEvenDescription))
 
 // The arena record.
 class ArenaUIData : public GameDataGeneric<ArenaUIData> {

@@ -210,7 +210,8 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
         names.push_back(prefab.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
-                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager"}));
+                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager",
+                         "QuestManager", "GameEventManager"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its

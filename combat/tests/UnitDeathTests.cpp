@@ -11,6 +11,8 @@
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/navigation/LocalAvoidance.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -46,7 +48,14 @@ public:
     {
         particles.push_back(guid + "@" + std::to_string(position.y));
     }
-    void SendKillQuest(const std::string& guid, std::int32_t weapons) override { kills.emplace_back(guid, weapons); }
+    // The kill messages the quests receive.
+    engine::EventSubscription killMessages = QuestManager::MessageSent().Subscribe([this](const QuestObject& message, bool) {
+        if (const auto* kill = dynamic_cast<const KillQuest*>(&message); kill && kill->TargetUnits) {
+            for (const VelkoUnitId& unit : *kill->TargetUnits) {
+                kills.emplace_back(unit.UnitGuid, static_cast<std::int32_t>(kill->WeaponFlags));
+            }
+        }
+    });
 };
 
 inline constexpr const char* kGhoulGuid = "guid-ghoul";

@@ -22,6 +22,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/Feedback.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
 #include "platform/navigation/LocalAvoidance.h"
 
 #include <cmath>
@@ -306,7 +308,12 @@ void Unit::OnDeath(Unit* killer)
                              own->position() + glm::vec3(0.0f, 1.0f, 0.0f), own->rotation());
     }
     if (killer != nullptr && killer == battle.PlayerHero() && _assetReference) {
-        battle.SendKillQuest(_assetReference->AssetGUID(), static_cast<std::int32_t>(killer->CurrentWeaponType));
+        // The quests count the kill; kills are many, so they are not saved
+        // one by one.
+        KillQuest message;
+        message.TargetUnits = std::vector<VelkoUnitId>{VelkoUnitId(_assetReference->AssetGUID())};
+        message.WeaponFlags = killer->CurrentWeaponType;
+        QuestManager::SendQuestMessage(message, false);
     }
     if (behavior != nullptr) {
         behavior->OnDeath();

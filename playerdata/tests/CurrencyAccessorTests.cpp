@@ -1,7 +1,11 @@
 // The save object's currency accessors over a user table held in memory:
 // exact-kind look-up, bounded arithmetic, dirty marking and the events.
 
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
+#include "progression/quests/QuestKinds.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "framework/VelkoTime.h"
@@ -131,10 +135,18 @@ TEST_F(CurrencyAccessors, WithoutAUserTableReadsAreZeroAndChangesDoNothing)
 
 TEST_F(CurrencyAccessors, UserTableUpdateReannouncesEveryBalanceAndRecomputesQuests)
 {
-    int quests = 0;
-    PlayerDataHooks hooks;
-    hooks.UpdateAvailableQuests = [&quests] { ++quests; };
-    ScopedPlayerDataHooks scoped(std::move(hooks));
+    // An arena daily quest stops being pickable while the arena is locked,
+    // at every update and every save of the user table.
+    engine::ScopedEngine engine;
+    GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+    ASSERT_NE(manager, nullptr);
+    const std::shared_ptr<QuestManagerData> quests = manager->QuestManager();
+    ASSERT_NE(quests, nullptr);
+    auto arena = std::make_shared<DailyQuest>();
+    auto target = std::make_shared<DailyCompleteQuest>();
+    target->QuestObjectId = "Arena";
+    arena->Target = target;
+    quests->DailyQuests = {arena};
     Record().Gold = 12;
     Record().HeroXp = 3;
     std::vector<int> gold, heroXp;
@@ -143,9 +155,10 @@ TEST_F(CurrencyAccessors, UserTableUpdateReannouncesEveryBalanceAndRecomputesQue
     save.UserData().UpdateAction.Invoke(*table);
     EXPECT_EQ(gold, std::vector<int>{12});
     EXPECT_EQ(heroXp, std::vector<int>{3});
-    EXPECT_EQ(quests, 1);
+    EXPECT_FALSE(arena->CanBePicked);
+    arena->CanBePicked = true;
     save.UserData().SaveAction.Invoke();
-    EXPECT_EQ(quests, 2) << "a save of the user table recomputes the quests too";
+    EXPECT_FALSE(arena->CanBePicked) << "a save of the user table recomputes the quests too";
     save.Gold().ValueChangedEvent().RemoveListener(a);
     save.HeroXp().ValueChangedEvent().RemoveListener(b);
 }

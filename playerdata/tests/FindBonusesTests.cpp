@@ -5,6 +5,7 @@
 
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/UserDataDB.h"
+#include "progression/pass/PassSeason.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 #include "abilities/ItemPerk.h"
@@ -27,6 +28,21 @@
 
 namespace Valdrenn::testing {
 namespace {
+
+// A pass season running at every test time, with `free` and `golden` reward
+// slots on its tracks.
+inline std::shared_ptr<PassSeason> RunningSeason(std::int32_t number, std::size_t free = 1, std::size_t golden = 1)
+{
+    auto season = std::make_shared<PassSeason>();
+    season->Season = number;
+    season->TimeRange = std::make_shared<DateTimeRange>();
+    season->TimeRange->WithYear = true;
+    season->TimeRange->SetTimeStart(engine::DateTime(2000, 1, 1, engine::DateTimeKind::Utc));
+    season->TimeRange->SetTimeEnd(engine::DateTime(2100, 1, 1, engine::DateTimeKind::Utc));
+    season->FreePassRewards.resize(free);
+    season->GoldenPassRewards.resize(golden);
+    return season;
+}
 
 std::shared_ptr<StatsUnitTalentAction> StatTalent(StatsBoostTypes kind, float value)
 {
@@ -78,9 +94,8 @@ protected:
         hooks.PlayersOnline = [] { return std::vector<std::string>{"ann", "me"}; };
         hooks.PlayerName = [] { return std::string("me"); };
         rules = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
-        PlayerDataHooks data;
-        data.ActivePassSeason = [this] { return season; };
-        dataHooks = std::make_unique<ScopedPlayerDataHooks>(std::move(data));
+        manager->InternalUpdate(quests);
+        SetActiveSeason(3);
         Game().OfflineBonusPerFreePass = 1.0f;
         Game().OnlineBonusPerFreePass = 5.0f;
         Game().OfflineBonusPerGoldenPass = 7.0f;
@@ -89,7 +104,6 @@ protected:
     }
     void TearDown() override
     {
-        dataHooks.reset();
         rules.reset();
         RecordRulesFixture::TearDown();
     }
@@ -103,9 +117,15 @@ protected:
         return member;
     }
 
-    std::optional<std::int32_t> season = 3;
+    void SetActiveSeason(std::optional<std::int32_t> number)
+    {
+        quests->PassSeasons.clear();
+        if (number) {
+            quests->PassSeasons.push_back(RunningSeason(*number));
+        }
+    }
+    std::shared_ptr<QuestManagerData> quests = std::make_shared<QuestManagerData>();
     std::unique_ptr<ScopedPlayerRulesHooks> rules;
-    std::unique_ptr<ScopedPlayerDataHooks> dataHooks;
 };
 
 TEST_F(FindBonuses, FindsSumItemsDimensionBoostsSkinAndPet)
@@ -158,7 +178,7 @@ TEST_F(FindBonuses, SquadBonusCountsMembersByPassAndPresence)
                 Save().UserSquadData->squad_info->squad_member = c.members;
             }
         }
-        season = c.season;
+        SetActiveSeason(c.season);
         Game().MaxSquadMembers = c.maxMembers;
         EXPECT_FLOAT_EQ(Save().GetTotalSquadBonus(), c.total) << c.name;
         EXPECT_NEAR(Save().GetMagicFind(), 0.5f + c.total / 100.0f, 1e-5f) << c.name << ": magic find adds a hundredth";

@@ -11,6 +11,8 @@
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/UserDataDB.h"
+#include "progression/quests/QuestManager.h"
+#include "progression/quests/QuestObject.h"
 
 #include <deque>
 #include <functional>
@@ -24,9 +26,8 @@ protected:
     void SetUp() override
     {
         RecordRulesFixture::SetUp();
-        PlayerRulesHooks hooks;
-        hooks.SendQuestMessage = [this](const std::string& kind) { quests.push_back(kind); };
-        installed = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
+        subscriptions.push_back(QuestManager::MessageSent().Subscribe(
+            [this](const QuestObject& message, bool) { quests.push_back(message.KindName()); }));
         subscriptions.push_back(Save().ItemPowerUpEvent.Subscribe([this](ItemData&) { events.push_back("powerup"); }));
         subscriptions.push_back(Save().ItemReforgeEvent.Subscribe([this](ItemData&) { events.push_back("reforge"); }));
         Game().MaxUpgradePowerLevel = 5;
@@ -34,14 +35,12 @@ protected:
     void TearDown() override
     {
         subscriptions.clear();
-        installed.reset();
         RecordRulesFixture::TearDown();
     }
 
     std::vector<std::string> quests;
     std::vector<std::string> events;
     std::vector<engine::EventSubscription> subscriptions;
-    std::unique_ptr<ScopedPlayerRulesHooks> installed;
 };
 
 TEST_F(ItemUpgrades, EachUpgradeSendsItsQuestStoresOwnedItemsAndRaisesItsEvent)

@@ -25,7 +25,6 @@
 namespace Valdrenn::testing {
 
 struct FakeRuleServices : IPlayerRuleServices {
-    std::optional<PassSeasonInfo> season;
     std::int32_t chapters = 0;
     std::optional<LevelUnlock> arenaUnlock;
     std::int32_t repeatTalents = 0;
@@ -38,7 +37,6 @@ struct FakeRuleServices : IPlayerRuleServices {
     std::vector<std::string> events;
     std::vector<std::int32_t> squadChannels;
 
-    std::optional<PassSeasonInfo> ActivePassSeason() override { return season; }
     void ClaimProductRewards(ShopProductData&, Action claimed, Action full) override
     {
         ++claims;

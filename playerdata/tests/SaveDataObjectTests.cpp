@@ -60,15 +60,19 @@ TEST_F(SaveDataObject, RegistrationLoadAndSaveOrdersDifferAsStated)
 
     // The after-load hooks run in registration order: user data first,
     // then daily quests, game events and the dimension table last.
+    // The daily set is drawn (its date set) by the daily quests' after-load.
     std::vector<std::string> hooked;
-    PlayerDataHooks hooks;
-    hooks.CalculateAverageItemLevel = [&hooked](UserDataSaveData&) { hooked.push_back("user data"); };
-    hooks.GenerateDailyQuests = [&hooked] {
-        hooked.push_back("daily quests");
-        return Json::array({Json{{"qi", 3}}});
+    const auto dailyDrawn = [this] {
+        const auto table = Save().DailyQuest().CurrentData();
+        return table && table->Cached && table->Cached->GeneratedAt.has_value();
     };
-    hooks.RefreshGameEvents = [&hooked](UserGameEventSaveData&) { hooked.push_back("game events"); };
-    hooks.MaxUnstableEnergy = [&hooked](const UserDataSaveData&, const UserDimensionSaveData&) {
+    PlayerDataHooks hooks;
+    hooks.CalculateAverageItemLevel = [&hooked, dailyDrawn](UserDataSaveData&) {
+        hooked.push_back("user data");
+        if (dailyDrawn()) hooked.push_back("daily quests");
+    };
+    hooks.MaxUnstableEnergy = [&hooked, dailyDrawn](const UserDataSaveData&, const UserDimensionSaveData&) {
+        if (dailyDrawn()) hooked.push_back("daily quests");
         hooked.push_back("dimension");
         return 40;
     };
@@ -76,7 +80,11 @@ TEST_F(SaveDataObject, RegistrationLoadAndSaveOrdersDifferAsStated)
 
     ASSERT_TRUE(Load());
     EXPECT_EQ(RequestPaths("GET"), Paths(Save().LoadOrder())) << "tables load one after another in load order";
-    EXPECT_EQ(hooked, (std::vector<std::string>{"user data", "daily quests", "game events", "dimension"}));
+    EXPECT_EQ(hooked, (std::vector<std::string>{"user data", "daily quests", "dimension"}));
+    const auto events = Save().GameEvent().CurrentData();
+    ASSERT_TRUE(events && events->Cached);
+    EXPECT_TRUE(events->Cached->GameEventEntries && events->Cached->GameEventEntries->is_array())
+        << "the game events' after-load brought the entries in step";
     EXPECT_EQ(Save().UnstableEnergy().GetValue(), 40) << "the first sign-in fills the energy";
 
     // A new account: every table but the arena is dirty and is posted once.

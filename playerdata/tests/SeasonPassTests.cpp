@@ -6,6 +6,7 @@
 
 #include "framework/SeedRandom.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/pass/PassSeason.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,28 @@ protected:
         for (const auto& reference : User().SlayerPassRandomData->at(list)) ids.push_back(reference.at("id").get<std::int32_t>());
         return ids;
     }
+    // Free and golden reward slots of a season.
+    struct Tracks {
+        std::size_t free = 1;
+        std::size_t golden = 1;
+    };
+    // Makes `number` the season running now (none: no season runs).
+    void SetSeason(std::optional<std::int32_t> number) { SetSeason(number, 1, 1); }
+    void SetSeason(std::optional<std::int32_t> number, std::size_t free, std::size_t golden)
+    {
+        quests->PassSeasons.clear();
+        if (number) {
+            auto season = std::make_shared<PassSeason>();
+            season->Season = *number;
+            season->TimeRange = std::make_shared<DateTimeRange>();
+            season->TimeRange->WithYear = true;
+            season->TimeRange->SetTimeStart(engine::DateTime(2000, 1, 1, engine::DateTimeKind::Utc));
+            season->TimeRange->SetTimeEnd(engine::DateTime(2100, 1, 1, engine::DateTimeKind::Utc));
+            season->FreePassRewards.resize(free);
+            season->GoldenPassRewards.resize(golden);
+            quests->PassSeasons.push_back(season);
+        }
+    }
     std::shared_ptr<ShopUIData> shop;
     std::shared_ptr<QuestManagerData> quests;
 };
@@ -61,23 +84,25 @@ TEST_F(SeasonPass, TiersFromPoints)
         const char* what;
         std::int32_t perTier;
         std::int32_t points;
-        std::optional<PassSeasonInfo> season;
+        std::optional<Tracks> season;
         std::int32_t tier;
     };
     const Case cases[] = {
-        {"250 points at 100 a tier", 100, 250, PassSeasonInfo{3, 10, 10}, 2},
-        {"limited by two rewards a track", 100, 250, PassSeasonInfo{3, 2, 2}, 1},
-        {"the longer track sets the limit", 100, 550, PassSeasonInfo{3, 2, 6}, 5},
-        {"0 points a tier counts every point", 0, 7, PassSeasonInfo{3, 20, 20}, 7},
+        {"250 points at 100 a tier", 100, 250, Tracks{10, 10}, 2},
+        {"limited by two rewards a track", 100, 250, Tracks{2, 2}, 1},
+        {"the longer track sets the limit", 100, 550, Tracks{2, 6}, 5},
+        {"0 points a tier counts every point", 0, 7, Tracks{20, 20}, 7},
         {"no active season", 100, 900, std::nullopt, 0},
-        {"negative points", 100, -250, PassSeasonInfo{3, 10, 10}, 0},
-        // 16777217 is not a single-precision number: it reads as 16777216.
-        {"single precision", 1, 16777217, PassSeasonInfo{3, 20000000, 1}, 16777216},
+        {"negative points", 100, -250, Tracks{10, 10}, 0},
+        // 16777217 is not a single-precision number: it reads as 16777216,
+        // so 16777216 points make a whole tier of it.
+        {"single precision", 16777217, 16777216, Tracks{20, 1}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         quests->RequiredPassPointsPerReward = c.perTier;
-        services.season = c.season;
+        const Tracks tracks = c.season.value_or(Tracks{});
+        SetSeason(c.season ? std::optional<std::int32_t>(3) : std::nullopt, tracks.free, tracks.golden);
         User().SlayerPassProgression = c.points;
         EXPECT_EQ(Save().GetCurrentPassLevel(), c.tier);
     }
@@ -88,12 +113,12 @@ TEST_F(SeasonPass, UnlockedOnlyForTheSeasonItWasBoughtIn)
     User().SlayerPassUnlockedAnyTime = true;
     User().SlayerPassUnlocked = true;
     User().SlayerPassSeason = 4;
-    services.season.reset();
+    SetSeason(std::nullopt);
     EXPECT_FALSE(Save().HasPassUnlocked(false));
     EXPECT_TRUE(Save().HasPassUnlocked(true));
-    services.season = PassSeasonInfo{4, 1, 1};
+    SetSeason(4);
     EXPECT_TRUE(Save().HasPassUnlocked(false));
-    services.season = PassSeasonInfo{5, 1, 1};
+    SetSeason(5);
     EXPECT_FALSE(Save().HasPassUnlocked(false)) << "bought last season";
 }
 

@@ -3,6 +3,9 @@
 // the skin level rules.
 
 #include "app/records/AnimationCurve.h"
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoTime.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "playerdata/PlayerDataHooks.h"
@@ -10,11 +13,14 @@
 #include "platform/engine/TestKit.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/UserDataDB.h"
+#include "progression/pass/PassSeason.h"
+#include "progression/quests/QuestKinds.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace Valdrenn {
@@ -107,16 +113,21 @@ TEST(TableRules, DailyQuestsAreDrawnOnANewUtcDayAndKeepTheCompleteAllEntry)
         {"the same day without the complete-all entry: appended", "2026-05-02T00:01:00Z", "2026-05-02T12:00:00Z",
             Json::array({Json{{"qi", 1}}}), false, 2},
     };
+    // A pool of two daily quests, both drawn each day, and the complete-all
+    // quest.
+    GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+    ASSERT_NE(manager, nullptr);
+    const std::shared_ptr<QuestManagerData> quests = manager->QuestManager();
+    for (int i = 0; i < 2; ++i) {
+        auto quest = std::make_shared<DailyQuest>();
+        quest->Target = std::make_shared<PowerUpItemQuest>();
+        quests->DailyQuests.push_back(quest);
+    }
+    quests->CompleteAllMissionQuest = std::make_shared<DailyQuest>();
+    quests->CompleteAllMissionQuest->Target = std::make_shared<CompleteAllDailyQuest>();
+    quests->GenerateQuestCount = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int draws = 0;
-        PlayerDataHooks hooks;
-        hooks.GenerateDailyQuests = [&draws] {
-            ++draws;
-            return Json::array({Json{{"qi", 7}}, Json{{"qi", 8}}, Json{{"qi", -2}}});
-        };
-        hooks.CompleteAllQuestEntry = [] { return std::optional<Json>(Json{{"qi", -2}}); };
-        ScopedPlayerDataHooks scoped(std::move(hooks));
         const engine::DateTime now = engine::DateTime::Parse(c.now).ToUniversalTime();
         auto clock = std::make_shared<engine::ManualDeviceClock>(now);
         engine::DeviceClock::Scope scope{clock};
@@ -126,10 +137,13 @@ TEST(TableRules, DailyQuestsAreDrawnOnANewUtcDayAndKeepTheCompleteAllEntry)
         if (!c.entries.is_null()) stored["ent"] = c.entries;
         std::shared_ptr<UserDailyQuestDataDB> table = Loaded<UserDailyQuestDataDB>(stored);
         table->AllDataLoaded();
-        EXPECT_EQ(draws, c.drawn ? 1 : 0);
         EXPECT_EQ(table->Cached->Entries->size(), c.count) << table->Cached->Entries->dump();
+        EXPECT_EQ(table->Cached->GeneratedAt && table->Cached->GeneratedAt->Ticks() == now.Ticks(), c.drawn);
         if (c.drawn) {
-            EXPECT_EQ(table->Cached->GeneratedAt->Ticks(), now.Ticks());
+            std::set<std::int32_t> drawn;
+            for (const Json& entry : *table->Cached->Entries) drawn.insert(entry.at("qi").get<std::int32_t>());
+            EXPECT_EQ(drawn, (std::set<std::int32_t>{0, 1, -2})) << "both quests and the complete-all entry";
+            EXPECT_EQ(table->Cached->Entries->back().at("qi"), -2) << "the complete-all entry comes last";
         }
         EXPECT_TRUE(table->Cached->DailyLoginTimes);
     }
@@ -143,7 +157,25 @@ TEST(TableRules, UserDataAfterLoadGoesThroughTheHooks)
         Json stored;
         std::function<void(PlayerDataHooks&)> install;
         std::function<void(const UserDataSaveData&)> check;
+        // The quest design data of the case (contract slots, pass seasons).
+        std::function<void(QuestManagerData&)> design = [](QuestManagerData&) {};
     };
+    auto running = [](std::int32_t number) {
+        auto season = std::make_shared<PassSeason>();
+        season->Season = number;
+        season->TimeRange = std::make_shared<DateTimeRange>();
+        season->TimeRange->WithYear = true;
+        season->TimeRange->SetTimeStart(engine::DateTime(2000, 1, 1, engine::DateTimeKind::Utc));
+        season->TimeRange->SetTimeEnd(engine::DateTime(2100, 1, 1, engine::DateTimeKind::Utc));
+        return season;
+    };
+    GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+    ASSERT_NE(manager, nullptr);
+    const std::shared_ptr<QuestManagerData> quests = manager->QuestManager();
+    const engine::DateTime now(2026, 5, 2, 10, 0, 0, engine::DateTimeKind::Utc);
+    auto clock = std::make_shared<engine::ManualDeviceClock>(now);
+    engine::DeviceClock::Scope scope{clock};
+    VelkoTime::CalculateTimeDifference(now);
     const Case cases[] = {
         {"old skill names map to abilities, locked ones to 0", {{"sel_sk", {"fire", "ice"}}},
             [](PlayerDataHooks& h) {
@@ -159,25 +191,28 @@ TEST(TableRules, UserDataAfterLoadGoesThroughTheHooks)
             }},
         {"contract slots above the design count lose slots from the end",
             {{"sel_ac", {1}}, {"bdata", {{{"n", 1}}, {{"n", 2}}, {{"n", 3}}}}},
-            [](PlayerDataHooks& h) { h.BountySlots = [] { return std::optional<std::int32_t>(2); }; },
-            [](const UserDataSaveData& r) { EXPECT_EQ(r.BountyDatas->dump(), R"([{"n":1},{"n":2}])"); }},
+            [](PlayerDataHooks&) {},
+            [](const UserDataSaveData& r) { EXPECT_EQ(r.BountyDatas->dump(), R"([{"n":1},{"n":2}])"); },
+            [](QuestManagerData& q) { q.BountySlots = 2; }},
         {"missing contract slots are created empty", {{"sel_ac", {1}}},
-            [](PlayerDataHooks& h) {
-                h.BountySlots = [] { return std::optional<std::int32_t>(2); };
-                h.EmptyBountySlot = [] { return Json{{"n", 0}}; };
+            [](PlayerDataHooks&) {},
+            [now](const UserDataSaveData& r) {
+                ASSERT_EQ(r.BountyDatas->size(), 2u);
+                for (const Json& slot : *r.BountyDatas) {
+                    EXPECT_EQ(slot.at("be").at("qi"), -1) << "an empty slot";
+                    EXPECT_EQ(slot.at("et").get<std::int64_t>(), now.Ticks()) << "fillable at once";
+                }
             },
-            [](const UserDataSaveData& r) { EXPECT_EQ(r.BountyDatas->dump(), R"([{"n":0},{"n":0}])"); }},
+            [](QuestManagerData& q) { q.BountySlots = 2; }},
         {"a new pass season resets the pass", {{"sel_ac", {1}}, {"sps", 3}},
-            [](PlayerDataHooks& h) {
-                h.ActivePassSeason = [] { return std::optional<std::int32_t>(4); };
-                h.ResetSlayerPass = [](UserDataSaveData& r, std::int32_t season) { r.SlayerPassSeason = season; };
+            [](PlayerDataHooks&) {},
+            [](const UserDataSaveData& r) {
+                EXPECT_EQ(r.SlayerPassSeason, 4);
+                EXPECT_EQ(r.SlayerPassRandomData->at("SlayerPassSeasonTarget"), 4);
             },
-            [](const UserDataSaveData& r) { EXPECT_EQ(r.SlayerPassSeason, 4); }},
+            [running](QuestManagerData& q) { q.PassSeasons = {running(4)}; }},
         {"no active season resets to season 0", {{"sel_ac", {1}}, {"sps", 3}},
-            [](PlayerDataHooks& h) {
-                h.ActivePassSeason = [] { return std::nullopt; };
-                h.ResetSlayerPass = [](UserDataSaveData& r, std::int32_t season) { r.SlayerPassSeason = season; };
-            },
+            [](PlayerDataHooks&) {},
             [](const UserDataSaveData& r) { EXPECT_EQ(r.SlayerPassSeason, 0); }},
         {"skin and pet duplicates are converted", {{"sel_ac", {1}}, {"pur_sk", {0, 7}}},
             [](PlayerDataHooks& h) {
@@ -196,6 +231,9 @@ TEST(TableRules, UserDataAfterLoadGoesThroughTheHooks)
         PlayerDataHooks hooks;
         c.install(hooks);
         ScopedPlayerDataHooks scoped(std::move(hooks));
+        quests->BountySlots = 0;
+        quests->PassSeasons.clear();
+        c.design(*quests);
         std::shared_ptr<UserDataDB> table = Loaded<UserDataDB>(c.stored);
         table->SetDirty(false);
         table->AllDataLoaded();
@@ -223,7 +261,6 @@ TEST(TableRules, DimensionFillsTheEnergyOnceAndTheGameEventsFollowTheActiveEvent
     save.UserData().SetCurrentData(Loaded<UserDataDB>(Json::object()));
     PlayerDataHooks hooks;
     hooks.MaxUnstableEnergy = [](const UserDataSaveData&, const UserDimensionSaveData&) { return 30; };
-    hooks.RefreshGameEvents = [](UserGameEventSaveData& r) { r.GameEventEntries = Json::array({Json{{"qi", 5}}}); };
     ScopedPlayerDataHooks scoped(std::move(hooks));
 
     std::shared_ptr<UserDimensionDB> first = Loaded<UserDimensionDB>(Json::object());
@@ -239,9 +276,22 @@ TEST(TableRules, DimensionFillsTheEnergyOnceAndTheGameEventsFollowTheActiveEvent
     later->AllDataLoaded();
     EXPECT_EQ(save.UnstableEnergy().GetValue(), 20) << "only the first sign-in fills it";
 
-    std::shared_ptr<UserGameEventDataDB> events = Loaded<UserGameEventDataDB>(Json{{"gee", Json::array()}});
+    // One weekly event runs: on 15 January 2026 the weekly period is 263.
+    GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+    ASSERT_NE(manager, nullptr);
+    manager->GameEventManager()->WeeklyGameEvents = {std::make_shared<GameEventData>()};
+    const engine::DateTime now(2026, 1, 15, 12, 0, 0, engine::DateTimeKind::Utc);
+    auto clock = std::make_shared<engine::ManualDeviceClock>(now);
+    engine::DeviceClock::Scope scope{clock};
+    VelkoTime::CalculateTimeDifference(now);
+    std::shared_ptr<UserGameEventDataDB> events
+        = Loaded<UserGameEventDataDB>(Json{{"gee", Json::array({Json{{"ent", {{"qi", 10100}}}}})}});
     events->AllDataLoaded();
-    EXPECT_EQ(events->Cached->GameEventEntries->dump(), R"([{"qi":5}])");
+    const Json& entries = *events->Cached->GameEventEntries;
+    ASSERT_EQ(entries.size(), 1u) << entries.dump() << ": the ended event's entry is dropped";
+    EXPECT_EQ(entries[0].at("ent").at("qi"), 10263);
+    EXPECT_EQ(entries[0].at("cdl"), 0);
+    EXPECT_EQ(entries[0].at("eys"), 2026);
     EXPECT_TRUE(events->GetDirty());
     PlayerSaveData::DestroyInstance();
 }

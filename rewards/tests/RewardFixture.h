@@ -8,6 +8,8 @@
 #include "items/CurrencyKinds.h"
 #include "items/ItemData.h"
 #include "playerdata/tests/RecordRulesFixture.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
 #include "rewards/GameSession.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
@@ -23,6 +25,14 @@ namespace Valdrenn::testing {
 
 class FakeRewardServices : public IRewardServices {
 public:
+    // Records the quest messages the claim sends.
+    FakeRewardServices()
+        : _quests(QuestManager::MessageSent().Subscribe([this](const QuestObject& message, bool) { Record(message); }))
+    {
+    }
+    FakeRewardServices(const FakeRewardServices&) = delete;
+    FakeRewardServices& operator=(const FakeRewardServices&) = delete;
+
     struct CurrencyMessage {
         std::string kind;
         ObtainLocations location;
@@ -39,22 +49,27 @@ public:
     std::int32_t heroXpToGain = 0;
     std::vector<std::int32_t> redrawnTabs;
 
-    void ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount) override
-    {
-        currencyMessages.push_back({target.KindName(), location, amount});
-    }
-    void StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission) override
-    {
-        rarityMessages.push_back(targets);
-        rarityFromMission.push_back(fromMission);
-    }
-    void SummonBlueprintQuest() override { ++blueprintMessages; }
     bool HasAutoSellGreyTalent() override { return grey; }
     bool HasAutoSellRareTalent() override { return rare; }
     std::int32_t ItemSellPrice(const ItemData& item) override { return sellPrice > 0 ? sellPrice : item.ItemLevel; }
     float SellScrap(Rarities, std::int32_t) override { return scrap; }
     void AddHeroXpToGain(std::int32_t amount) override { heroXpToGain += amount; }
     void RedrawInventoryTab(std::int32_t tab) override { redrawnTabs.push_back(tab); }
+
+private:
+    void Record(const QuestObject& message)
+    {
+        if (const auto* obtain = dynamic_cast<const ObtainCurrencyQuest*>(&message)) {
+            currencyMessages.push_back({obtain->Target ? obtain->Target->KindName() : "",
+                static_cast<ObtainLocations>(obtain->Locations), obtain->TargetValue});
+        } else if (const auto* drop = dynamic_cast<const StageObtainItemRarityDropQuest*>(&message)) {
+            rarityMessages.push_back(drop->Targets);
+            rarityFromMission.push_back(drop->FromMission.value_or(false));
+        } else if (dynamic_cast<const SummonBlueprintQuest*>(&message) != nullptr) {
+            ++blueprintMessages;
+        }
+    }
+    engine::EventSubscription _quests;
 };
 
 class FakeRewardScreen : public IRewardScreen {
