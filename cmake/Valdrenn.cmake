@@ -41,6 +41,10 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 #   the game: such tests cost about three times as much as the others;
 # - one longer than VALDRENN_BATCH_ALONE_LINES lines, whose own code is most
 #   of its cost.
+# A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
+# costs mostly the code generated for its tables, which it shares with no
+# other file: a batch holds at most one such unit, and the next one starts a
+# new batch (four of the design data's table units in one batch took 20 s).
 # CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
 # around that file (batched units only). Files that share a batch must not
 # share a file-local name: give it a name of the file's own, or make it one
@@ -73,12 +77,22 @@ function(valdrenn_batch target)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
     get_filename_component(dir ${rel} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)
-    if(NOT DEFINED files_${key})
+    file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
+    if(NOT DEFINED batch_${key})
+      set(batch_${key} 0)
       set(files_${key} 0)
+      set(tabled_${key} 0)
     endif()
-    math(EXPR batch "${files_${key}} / ${VALDRENN_BATCH_SIZE}")
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key}))
+      math(EXPR batch_${key} "${batch_${key}} + 1")
+      set(files_${key} 0)
+      set(tabled_${key} 0)
+    endif()
     math(EXPR files_${key} "${files_${key}} + 1")
-    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
+    if(tables)
+      set(tabled_${key} 1)
+    endif()
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
   endforeach()
   if(grouped)
