@@ -132,7 +132,11 @@ public:
         VALDRENN_ASSERT_MAIN_THREAD("VelkoObjectPoolAsync::Release");
         auto* component = dynamic_cast<engine::Component*>(element);
         VALDRENN_ASSERT(component != nullptr, "a pool takes back only pooled components; this element is none");
-        VALDRENN_ASSERT(!IsIdle(element), "this element is idle in its pool already; it was released twice");
+        const bool idle = IsIdle(element);
+        VALDRENN_ASSERT(!idle, "this element is idle in its pool already; it was released twice");
+        if (idle) {
+            return; // where the check only logs: on the stack once, handed out once
+        }
         if (m_ActionOnRelease) {
             m_ActionOnRelease(element);
         }

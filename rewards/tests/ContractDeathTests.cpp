@@ -13,6 +13,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Scene.h"
+#include "platform/system/Assert.h"
 
 #include <functional>
 #include <memory>
@@ -154,6 +155,20 @@ TEST_F(ContractDeath, TheKeptContractsPass)
     screen->Present(RewardClaimSettings::Global(), {GoldOf(2)}, [&] { ++closed; });
     screen->Hide();
     EXPECT_EQ(closed, 2);
+}
+
+// Where the checks only log (release builds), a second release still puts
+// the element on the idle stack once, so it is handed out once.
+TEST_F(ContractDeath, ASecondReleaseThatOnlyLogsKeepsTheElementIdleOnce)
+{
+    engine::contracts::ModeScope logOnly(engine::contracts::FailureMode::LogAndContinue);
+    auto pool = EmptyPool();
+    PooledMarker* marker = Marker();
+    pool->Release(marker);
+    pool->Release(marker);
+    EXPECT_EQ(pool->PoolSize(), 1);
+    EXPECT_EQ(pool->TryGetAs<PooledMarker>(), marker);
+    EXPECT_EQ(pool->TryGetAs<PooledMarker>(), nullptr) << "handed out once";
 }
 
 }  // namespace
