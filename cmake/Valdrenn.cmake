@@ -43,8 +43,9 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 #   of its cost.
 # A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
 # costs mostly the code generated for its tables, which it shares with no
-# other file: a batch holds at most one such unit, and the next one starts a
-# new batch (four of the design data's table units in one batch took 20 s).
+# other file: a batch holds at most two such units, and the next one starts
+# a new batch (three of the design data's table units in one batch took 20 s;
+# one at most cost a tenth more in all than two).
 # CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
 # around that file (batched units only). Files that share a batch must not
 # share a file-local name: give it a name of the file's own, or make it one
@@ -83,14 +84,14 @@ function(valdrenn_batch target)
       set(files_${key} 0)
       set(tabled_${key} 0)
     endif()
-    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key}))
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} EQUAL 2))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
       set(tabled_${key} 0)
     endif()
     math(EXPR files_${key} "${files_${key}} + 1")
     if(tables)
-      set(tabled_${key} 1)
+      math(EXPR tabled_${key} "${tabled_${key}} + 1")
     endif()
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
