@@ -12,6 +12,7 @@
 #include "app/AddressableAssetHelper.h"
 #include "app/IVelkoPool.h"
 #include "framework/CollectionExtensions.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
 namespace Valdrenn {
@@ -169,6 +170,7 @@ void AddressablesManager::ApplyPoolSetUp(AddressableGroupType group, const engin
 
 bool AddressablesManager::ReleaseAsset(AddressableGroupType group, engine::Object* object)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("AddressablesManager::ReleaseAsset");
     if (object == nullptr) {
         return false;
     }
@@ -209,6 +211,7 @@ void AddressablesManager::RuntimeReleaseAsset(AddressableGroupType group, engine
 
 void AddressablesManager::ReleaseAllInstances(AddressableGroupType group)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("AddressablesManager::ReleaseAllInstances");
     std::vector<Ref<engine::GameObject>> instances;
     for (const auto& ref : _assets[group]) {
         if (ref && !OnKeepAliveList(ref.get())) {

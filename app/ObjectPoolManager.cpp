@@ -1,6 +1,7 @@
 #include "app/ObjectPoolManager.h"
 
 #include "app/AddressablesManager.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 
 namespace Valdrenn {
@@ -52,6 +53,7 @@ ObjectPoolManager::ObjectPoolManager()
 ObjectPoolManager::PoolPtr ObjectPoolManager::GetAssetReferencePool(AddressableGroupType group,
     const engine::AssetReferenceGameObjectPtr& assetReference)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("ObjectPoolManager::GetAssetReferencePool");
     if (!VelkoCore::AddressablesExtensions::IsValidReference(assetReference)) {
         return nullptr;
     }

@@ -10,6 +10,7 @@
 // manager) and returns at once. Main thread only.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "app/DynamicMonoVelkoPool.h"
 #include "app/IVelkoPool.h"
 #include "framework/CoroutineExtensions.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -117,17 +119,28 @@ public:
         co_yield std::move(nested1);
     }
 
-    // Release action, then onto the idle stack. No check that the element
-    // is idle already or came from this pool.
+    // Release action, then onto the idle stack. Callers release only the
+    // elements they hold: releasing one that is no pooled component, or one
+    // idle in this pool already (a second release, which would hand it out
+    // twice), breaks the contract. Whether it came from this pool is not
+    // checked.
     void Release(T* element)
     {
         if (element == nullptr) {
             return;
         }
+        VALDRENN_ASSERT_MAIN_THREAD("VelkoObjectPoolAsync::Release");
+        auto* component = dynamic_cast<engine::Component*>(element);
+        VALDRENN_ASSERT(component != nullptr, "a pool takes back only pooled components; this element is none");
+        const bool idle = IsIdle(element);
+        VALDRENN_ASSERT(!idle, "this element is idle in its pool already; it was released twice");
+        if (idle) {
+            return; // where the check only logs: on the stack once, handed out once
+        }
         if (m_ActionOnRelease) {
             m_ActionOnRelease(element);
         }
-        m_Stack.push_back(Idle{engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(element)), element});
+        m_Stack.push_back(Idle{engine::Ref<engine::Component>(component), element});
     }
 
     // Brings the idle count to `size`: grows by starting the missing
@@ -211,6 +224,14 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // Whether a live idle entry holds the element (a dead entry's address
+    // may belong to a new object by now).
+    bool IsIdle(const T* element) const
+    {
+        return std::any_of(m_Stack.begin(), m_Stack.end(),
+            [element](const Idle& idle) { return idle.element == element && idle.ref; });
     }
 
     int Prune()

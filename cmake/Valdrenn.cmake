@@ -29,44 +29,37 @@ target_precompile_headers(valdrenn_test_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/t
 set(VALDRENN_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-Og>)
 target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 
-# Batched compiles: the units of one folder are compiled a few at a time as
-# one unit, so the headers they share are parsed and instantiated once per
-# batch instead of once per file. Batches never cross a folder, so a new file
-# reshuffles only the batches of its own folder. The files of a folder are
-# packed in name order while the batch's estimated cost stays within
-# VALDRENN_BATCH_BUDGET: the cost of its dearest file plus a share of the
-# others' (what a file costs beyond the headers it shares with the rest, as
-# measured on batched builds of this tree). The costs of files compiled alone
-# come from cmake/unit-costs.txt (tools/unit-costs); a file dearer than the budget
-# compiles alone. VALDRENN_BATCH=OFF compiles every file on its own (to check
-# that each one includes what it uses).
+# Batched compiles (CMake's unity build): the files of one folder compile
+# VALDRENN_BATCH_SIZE at a time, in name order, as one unit, so the headers
+# they share are parsed and instantiated once per batch instead of once per
+# file. Batches never cross a folder, so a new file reshuffles only the
+# batches of its own folder, and touching a file recompiles only its batch.
+# A heavy unit compiles alone, so that no batch passes the budget of one
+# unit (20 s, 1.5 GB):
+# - one that includes a test fixture (a tests/ header named *Fixture.h, or
+#   any header of a testing/ folder), which builds a game world from most of
+#   the game: such tests cost about three times as much as the others;
+# - one longer than VALDRENN_BATCH_ALONE_LINES lines, whose own code is most
+#   of its cost.
+# A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
+# costs mostly the code generated for its tables, which it shares with no
+# other file: a batch holds at most two such units, and the next one starts
+# a new batch (three of the design data's table units in one batch took 20 s;
+# one at most cost a tenth more in all than two).
+# CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
+# around that file (batched units only). Files that share a batch must not
+# share a file-local name: give it a name of the file's own, or make it one
+# shared helper in a header. VALDRENN_BATCH=OFF compiles every file on its
+# own (to check that each one includes what it uses).
 option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
-set(VALDRENN_BATCH_BUDGET 15 CACHE STRING "Estimated CPU seconds of one batched unit")
-set(VALDRENN_BATCH_MAX_FILES 8 CACHE STRING "Files in one batched unit at most")
-# Share of a file's own cost that a batch still pays for it, in percent: the
-# best fit on four measured batched builds of this tree (44 %). Files whose
-# cost is mostly their own code share less: two units that build type tables
-# count in full (valdrenn_batch).
-set(VALDRENN_BATCH_SHARE 45)
-# The cost of a file the table does not list, in tenths of a second.
-set(VALDRENN_BATCH_DEFAULT_COST 50)
-file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/unit-costs.txt cost_lines REGEX "^[0-9]")
-foreach(line ${cost_lines})
-  if(line MATCHES "^([0-9]+)\\.([0-9]) (.+)$")
-    string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_3}" id)
-    math(EXPR tenths "${CMAKE_MATCH_1} * 10 + ${CMAKE_MATCH_2}")
-    set(VALDRENN_COST_${id} ${tenths})
-  endif()
-endforeach()
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/cmake/unit-costs.txt)
+set(VALDRENN_BATCH_SIZE 4)
+set(VALDRENN_BATCH_ALONE_LINES 700)
 
 # valdrenn_batch(<target>)
 function(valdrenn_batch target)
   if(NOT VALDRENN_BATCH)
     return()
   endif()
-  math(EXPR budget "${VALDRENN_BATCH_BUDGET} * 10")
   get_target_property(srcs ${target} SOURCES)
   list(SORT srcs)
   set(grouped 0)
@@ -74,61 +67,38 @@ function(valdrenn_batch target)
     if(NOT src MATCHES "\\.cpp$")
       continue()
     endif()
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
-    string(MAKE_C_IDENTIFIER "${rel}" id)
-    set(cost ${VALDRENN_BATCH_DEFAULT_COST})
-    if(DEFINED VALDRENN_COST_${id})
-      set(cost ${VALDRENN_COST_${id}})
-    endif()
-    if(cost GREATER budget)
+    file(STRINGS ${src} fixture REGEX "^#include \"[^\"]*(/testing/|/tests/[^\"]*Fixture\\.h)" LIMIT_COUNT 1)
+    file(READ ${src} text)
+    string(REGEX MATCHALL "\n" lines "${text}")
+    list(LENGTH lines count)
+    if(fixture OR count GREATER VALDRENN_BATCH_ALONE_LINES)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
     get_filename_component(dir ${rel} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)
+    file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
     if(NOT DEFINED batch_${key})
       set(batch_${key} 0)
       set(files_${key} 0)
+      set(tabled_${key} 0)
     endif()
-    # A unit that builds type tables costs mostly the code generated for
-    # them, which it shares with no other file.
-    file(STRINGS ${src} table_lines REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
-    set(tables 0)
-    if(table_lines)
-      set(tables 1)
-    endif()
-    # The batch with this file: its dearest file plus the share of the rest,
-    # or, once it holds two units that build tables, the sum of its files.
-    set(top ${cost})
-    set(sum ${cost})
-    set(tabled ${tables})
-    if(files_${key} GREATER 0)
-      math(EXPR sum "${sum_${key}} + ${cost}")
-      math(EXPR tabled "${tabled_${key}} + ${tables}")
-      if(top_${key} GREATER top)
-        set(top ${top_${key}})
-      endif()
-    endif()
-    if(tabled GREATER 1)
-      set(estimate ${sum})
-    else()
-      math(EXPR estimate "${top} + (${sum} - ${top}) * ${VALDRENN_BATCH_SHARE} / 100")
-    endif()
-    if(files_${key} GREATER 0 AND (estimate GREATER budget OR NOT files_${key} LESS VALDRENN_BATCH_MAX_FILES))
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} EQUAL 2))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
-      set(top ${cost})
-      set(sum ${cost})
-      set(tabled ${tables})
+      set(tabled_${key} 0)
     endif()
     math(EXPR files_${key} "${files_${key}} + 1")
-    set(top_${key} ${top})
-    set(sum_${key} ${sum})
-    set(tabled_${key} ${tabled})
+    if(tables)
+      math(EXPR tabled_${key} "${tabled_${key}} + 1")
+    endif()
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
   endforeach()
   if(grouped)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+      UNITY_BUILD_UNIQUE_ID VALDRENN_UNIT_ID)
     # g++ takes a batched file for a header and warns of every type that
     # uses the file's own anonymous namespace; in a .cpp file that is sound.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

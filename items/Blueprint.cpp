@@ -24,7 +24,7 @@ namespace Valdrenn {
 
 namespace {
 
-std::shared_ptr<CraftManagerData> Craft()
+std::shared_ptr<CraftManagerData> CraftDesign()
 {
     GameDataManager* manager = GameDataManager::RuntimeInstance();
     return manager ? manager->CraftManager() : nullptr;
@@ -94,7 +94,7 @@ std::int32_t Blueprint::OwnedCopies() const
 glm::ivec2 Blueprint::GetCraftItemLevelRange() const
 {
     const std::int64_t extraCopies = std::max(OwnedCopies() - 1, 0);
-    const std::shared_ptr<CraftManagerData> craft = Craft();
+    const std::shared_ptr<CraftManagerData> craft = CraftDesign();
     const std::int64_t perCopy = craft ? Entry(craft->DupeLevelMultiplier, Rarity).value_or(1) : 1;
     const std::int64_t flat = craft ? Entry(craft->IncreasedItemLevelByRarity, Rarity).value_or(0) : 0;
     const std::int64_t hunter = PlayerSaveData::Instance().GetUserHunterCraftLevel();
@@ -105,7 +105,7 @@ glm::ivec2 Blueprint::GetCraftItemLevelRange() const
 
 std::vector<std::shared_ptr<Currency>> Blueprint::GetCost() const
 {
-    const std::shared_ptr<CraftManagerData> craft = Craft();
+    const std::shared_ptr<CraftManagerData> craft = CraftDesign();
     const std::vector<std::shared_ptr<Currency>>* base = nullptr;
     if (OverrideCosts && !OverrideCosts->empty()) {
         base = &*OverrideCosts;

@@ -8,6 +8,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "items/CurrencyKinds.h"
+#include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
 
@@ -22,12 +23,6 @@ std::shared_ptr<DimensionManagerData> DimensionDesign()
     GameDataManager* manager = GameDataManager::RuntimeInstance();
     std::shared_ptr<DimensionManagerData> data = manager ? manager->DimensionManager() : nullptr;
     return data ? data : std::make_shared<DimensionManagerData>();
-}
-
-std::shared_ptr<GameManagerData::GameGroup> GameSettings()
-{
-    std::shared_ptr<GameManagerData::GameGroup> game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
-    return game ? game : std::make_shared<GameManagerData::GameGroup>();
 }
 
 }  // namespace
@@ -135,21 +130,21 @@ void PlayerSaveData::TryFetchUnstableEnergy(Action preTryClaimAction, Action rew
 void PlayerSaveData::TryFetchArenaTicket(Action preTryClaimAction, Action rewardClaimAction,
     Action inventoryFullAction, Action noClaimAction)
 {
-    const std::shared_ptr<GameManagerData::GameGroup> game = GameSettings();
+    const GameManagerData::GameGroup& game = LiveGameGroup();
     TryFetchCurrency<Valdrenn::ArenaTicket>([](const UserDataSaveData& r) { return r.ArenaTimeLastClaimTicks; },
-        [](UserDataSaveData& r, std::int64_t ticks) { r.ArenaTimeLastClaimTicks = ticks; }, game->MaxArenaTickets,
+        [](UserDataSaveData& r, std::int64_t ticks) { r.ArenaTimeLastClaimTicks = ticks; }, game.MaxArenaTickets,
         std::move(preTryClaimAction), std::move(rewardClaimAction), std::move(inventoryFullAction),
-        std::move(noClaimAction), static_cast<float>(game->ArenaTicketInSeconds));
+        std::move(noClaimAction), static_cast<float>(game.ArenaTicketInSeconds));
 }
 
 void PlayerSaveData::TryFetchEventTicket(Action preTryClaimAction, Action rewardClaimAction,
     Action inventoryFullAction, Action noClaimAction)
 {
-    const std::shared_ptr<GameManagerData::GameGroup> game = GameSettings();
+    const GameManagerData::GameGroup& game = LiveGameGroup();
     TryFetchCurrency<Valdrenn::EventTicket>([](const UserDataSaveData& r) { return r.EventTimeLastClaimTicks; },
-        [](UserDataSaveData& r, std::int64_t ticks) { r.EventTimeLastClaimTicks = ticks; }, game->MaxEventTickets,
+        [](UserDataSaveData& r, std::int64_t ticks) { r.EventTimeLastClaimTicks = ticks; }, game.MaxEventTickets,
         std::move(preTryClaimAction), std::move(rewardClaimAction), std::move(inventoryFullAction),
-        std::move(noClaimAction), static_cast<float>(game->EventTicketInSeconds));
+        std::move(noClaimAction), static_cast<float>(game.EventTicketInSeconds));
 }
 
 }  // namespace Valdrenn

@@ -2,12 +2,12 @@
 // answered from their caches or fetched again from the server.
 #include "playerdata/PlayerSaveData.h"
 
-#include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/ArgsRecords.h"
+#include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/RequestHelperArgs.h"
 #include "webapi/Dto/Squad.h"
@@ -17,12 +17,6 @@
 namespace Valdrenn {
 
 namespace {
-
-std::shared_ptr<GameManagerData::GameGroup> GameSettings()
-{
-    std::shared_ptr<GameManagerData::GameGroup> game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
-    return game ? game : std::make_shared<GameManagerData::GameGroup>();
-}
 
 using FriendRows = std::optional<std::vector<std::shared_ptr<FriendsDB>>>;
 
@@ -74,7 +68,7 @@ engine::Routine PlayerSaveData::GetFriends(bool fromCache,
     if (request && !*done) {
         co_yield request;
     }
-    LastGetFriendsRequestTime = ::VelkoTime::CurrentServerTime().AddSeconds(GameSettings()->FriendListDirtyInSeconds);
+    LastGetFriendsRequestTime = ::VelkoTime::CurrentServerTime().AddSeconds(LiveGameGroup().FriendListDirtyInSeconds);
     // A failed request keeps the list the screen holds.
     if (*result) {
         Subsystem<IPlayerRuleServices>().SetFriendList(*result);
@@ -107,7 +101,7 @@ engine::Routine PlayerSaveData::GetSquad(bool fromCache,
     if (request && !*done) {
         co_yield request;
     }
-    LastGetSquadRequestTime = ::VelkoTime::CurrentServerTime().AddSeconds(GameSettings()->SquadDirtyInSeconds);
+    LastGetSquadRequestTime = ::VelkoTime::CurrentServerTime().AddSeconds(LiveGameGroup().SquadDirtyInSeconds);
     // The later answer wins; an answer of none clears the cache.
     UserSquadData = *result;
     if (UserSquadData && UserSquadData->squad_id) {

@@ -164,7 +164,9 @@ TEST_F(CoreTest, DeathWithAClipIgnoresRaycastsAndReleasesToThePoolLater)
     } noWait;
     VelkoCore::ScopedSeam<IBehaviorBattle> installed(noWait);
     Place(unit, {0, 0, 0});
-    unit->Claim();
+    // Back out of the pool it was released into (a claim there).
+    ASSERT_EQ(pool->TryGetAs<AnimatedUnit>(), unit);
+    ASSERT_TRUE(unit->IsClaimed());
     HitInfo again;
     again.AmountDamage = 1000;
     unit->Damage(again);

@@ -9,6 +9,7 @@
 #include "framework/DateTimeExtensions.h"
 #include "framework/Logger.h"
 #include "framework/TimeUtility.h"
+#include "framework/tests/DateTimeTestSupport.h"
 #include "platform/system/DeviceClock.h"
 
 using engine::DateTime;
@@ -20,11 +21,6 @@ using VelkoCore::TimeUtility;
 
 namespace
 {
-
-DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc);
-}
 
 std::string Text(DateTime t)
 {

@@ -10,6 +10,7 @@
 
 #include "framework/TimeCacheHelper.h"
 #include "framework/VelkoTime.h"
+#include "framework/tests/DateTimeTestSupport.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/Time.h"
@@ -21,11 +22,6 @@ using engine::TimeSpan;
 
 namespace
 {
-
-DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return DateTime(y, mo, d, h, mi, s, DateTimeKind::Utc);
-}
 
 // Exact to the tick (TimeSpan::FromSeconds rounds to milliseconds).
 TimeSpan Seconds(double s)

@@ -44,6 +44,7 @@ std::vector<std::function<void()>>& FixedStepSystems()
 
 void Application::AddFixedStepSystem(std::function<void()> step)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Application::AddFixedStepSystem");
     if (step) {
         FixedStepSystems().push_back(std::move(step));
     }
@@ -56,8 +57,13 @@ void SetMainThread(std::thread::id id) { g_mainThread.store(id); }
 bool Application::IsMainThread()
 {
     const std::thread::id self = std::this_thread::get_id();
-    std::thread::id expected{};
-    if (g_mainThread.compare_exchange_strong(expected, self)) {
+    // The entry points check this on every call: a plain load answers once
+    // the main thread is known.
+    std::thread::id expected = g_mainThread.load(std::memory_order_relaxed);
+    if (expected == self) {
+        return true;
+    }
+    if (expected == std::thread::id{} && g_mainThread.compare_exchange_strong(expected, self)) {
         return true;
     }
     return expected == self;
@@ -111,6 +117,8 @@ void Application::RunFrame()
     if (!world.booted) {
         Boot();
     }
+    // The thread that booted the engine runs its frames (Run included).
+    VALDRENN_ASSERT_MAIN_THREAD("Application::RunFrame");
     if (world.inFrame) {
         Debug::LogError("[Application] RunFrame called from inside a frame; ignored.");
         return;
@@ -217,6 +225,7 @@ void EngineAccess::DestroyEverything()
 
 void Application::Shutdown()
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Application::Shutdown");
     World& world = TheWorld();
     if (world.inFrame) {
         Debug::LogError("[Application] Shutdown called from inside a frame; call Quit and let the loop end instead.");
@@ -249,12 +258,14 @@ bool Application::isFocused() { return TheWorld().focused; }
 
 void Application::SetPaused(bool paused)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Application::SetPaused");
     TheWorld().paused = paused;
     EngineAccess::BroadcastAll([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Application::SetFocused(bool focused)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Application::SetFocused");
     TheWorld().focused = focused;
     EngineAccess::BroadcastAll([focused](Component& c) { c.OnApplicationFocus(focused); });
 }

@@ -25,6 +25,7 @@
 
 #include "platform/engine/Event.h"
 #include "platform/engine/Time.h"
+#include "platform/system/Assert.h"
 
 namespace engine {
 
@@ -102,3 +103,9 @@ public:
 };
 
 } // namespace engine
+
+// The contract check of an entry point that is main thread only: a call
+// from another thread fails it (VALDRENN_ASSERT). `entry` names the entry
+// point in the message.
+#define VALDRENN_ASSERT_MAIN_THREAD(entry) \
+    VALDRENN_ASSERT(::engine::Application::IsMainThread(), entry " is main thread only; called from another thread")

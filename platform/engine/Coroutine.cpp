@@ -1,5 +1,6 @@
 #include "platform/engine/Coroutine.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/Time.h"
@@ -312,6 +313,7 @@ void StopAllRoutines()
 
 Coroutine Routines::Start(Component* host, Routine routine)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Routines::Start");
     if (!routine) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
 
@@ -19,6 +20,7 @@ GameObject::~GameObject()
 
 GameObject* GameObject::Create(std::string name, Transform* parent)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("GameObject::Create");
     return EngineAccess::NewGameObject(std::move(name), parent, false);
 }
 

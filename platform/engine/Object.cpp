@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/GameObject.h"
@@ -66,6 +67,7 @@ void EngineAccess::ReleaseObject(Object& object)
 
 void Object::Destroy(Object* obj, float delaySeconds)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Object::Destroy");
     if (obj == nullptr || obj->_destroyed || obj->_destroyRequested) {
         return;
     }
@@ -87,6 +89,7 @@ void Object::Destroy(Object* obj, float delaySeconds)
 
 void Object::DestroyImmediate(Object* obj)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Object::DestroyImmediate");
     if (obj == nullptr || obj->_destroyed) {
         return;
     }
@@ -197,6 +200,7 @@ GameObject* Object::Instantiate(const GameObject& original, Transform* parent)
 
 GameObject* Object::Instantiate(const GameObject& original, Transform* parent, std::string name)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Object::Instantiate");
     if (original._destroyed) {
         Debug::LogError("[Instantiate] the object to copy is destroyed.");
         return nullptr;
@@ -214,6 +218,7 @@ GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent)
 
 GameObject* Object::Instantiate(const Prefab& prefab, Transform* parent, std::string name)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("Object::Instantiate");
     if (!prefab) {
         Debug::LogError(fmt::format("[Instantiate] the template '{}' has no factory.", prefab.name()));
         return nullptr;

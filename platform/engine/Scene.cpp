@@ -187,6 +187,7 @@ void SceneManager::AddBeforeFirstSceneLoad(Hook hook)
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
 {
+    VALDRENN_ASSERT_MAIN_THREAD("SceneManager::LoadScene");
     if (!HasScene(name)) {
         Debug::LogError(fmt::format("[SceneManager] no scene named '{}' is registered; nothing is loaded.", name));
         return false;

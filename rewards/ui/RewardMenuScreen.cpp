@@ -17,6 +17,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/system/Assert.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
@@ -237,6 +238,9 @@ void RewardMenuScreen::ShowGameStatsButton()
 
 void RewardMenuScreen::Present(const RewardClaimSettings& settings, const DropList& drops, Action onClosed)
 {
+    // The claim queue shows one grant at a time: the next comes once the
+    // last one's callback ran.
+    VALDRENN_ASSERT(!_claimCallback, "Present while the grant on screen still waits for its callback");
     if (IsOpen()) {
         // A grant still on screen is closed first, so its callback runs.
         Hide();
