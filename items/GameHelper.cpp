@@ -7,6 +7,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
@@ -160,7 +161,7 @@ std::int32_t GameHelper::RandomItemLevel(const RewardClaimSettings& settings)
     // except in the squad dimension.
     LevelManager* level = LevelManager::Instance();
     if (settings.GameOverReward && level && level->CurrentMap && level->CurrentMap->CurrentStage &&
-        level->CurrentMap->Mode != GameMode::SquadDimension) {
+        level->CurrentMap->GameMode != GameMode::SquadDimension) {
         return level->CurrentMap->RandomItemLevel(settings.Source());
     }
     const glm::ivec2 range = PlayerSaveData::Instance().GetItemLevelRangeFromProgression();
@@ -245,10 +246,10 @@ GameHelper::CachedRarityTable& GameHelper::CachedDropTable()
 bool GameHelper::MagicFindApplies()
 {
     LevelManager* level = LevelManager::Instance();
-    if (!level || !level->InGame || !level->CurrentMap) {
+    if (!level || !level->IsInGame || !level->CurrentMap) {
         return false;
     }
-    return level->CurrentMap->Mode != GameMode::Arena;
+    return level->CurrentMap->GameMode != GameMode::Arena;
 }
 
 namespace {
@@ -371,7 +372,7 @@ std::int32_t GameHelper::GetMaxDropsPerStage()
     return CurrencyMath::SaturatingAdd(base, metalDetectors);
 }
 
-std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode)
+std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const Stage* stage, GameMode gameMode)
 {
     (void)gameMode;  // the additional-item effects it selects do not exist yet
     std::int32_t slots = 0;
@@ -382,7 +383,7 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* st
         const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
         slots += data && data->Game ? data->Game->MaxDropsPerStage : 0;  // plus the metal detectors (none yet)
     }
-    for (const auto& drop : stage->Rewards) {
+    for (const auto& drop : stage->GetRewards()) {
         slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));
     }
     return slots;

@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
 #include "framework/VelkoTime.h"
@@ -278,8 +279,8 @@ void AddStageExperience(const RewardClaimSettings& settings, DropList& output)
         return;
     }
     LevelManager* level = LevelManager::Instance();
-    const std::shared_ptr<Map> map = level ? level->CurrentMap : nullptr;
-    if (!map || !map->CurrentStage || map->Mode == GameMode::Arena) {
+    const Map* map = level ? level->CurrentMap.get() : nullptr;
+    if (!map || !map->CurrentStage || map->GameMode == GameMode::Arena) {
         return;
     }
     const std::shared_ptr<UserDataSaveData> user = Save().UserRecord();

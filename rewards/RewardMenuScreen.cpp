@@ -95,7 +95,7 @@ bool TutorialRunning()
 bool BattleRunning()
 {
     const LevelManager* level = LevelManager::Instance();
-    return level != nullptr && level->InGame;
+    return level != nullptr && level->IsInGame;
 }
 
 bool AutoBattleRunning()

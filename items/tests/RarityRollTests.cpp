@@ -4,6 +4,7 @@
 #include "items/tests/GenerationFixture.h"
 
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DeviceClock.h"
@@ -109,15 +110,15 @@ TEST_F(RarityRoll, MagicFindAppliesInBattlesOutsideTheArena)
     EXPECT_FALSE(GameHelper::MagicFindApplies()) << "no battle driver";
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     ASSERT_NE(LevelManager::Instance(), nullptr);
-    level->CurrentMap = std::make_shared<Map>();
+    level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
     EXPECT_FALSE(GameHelper::MagicFindApplies()) << "a map without a running battle";
-    level->InGame = true;
+    level->IsInGame = true;
     for (const GameMode mode : {GameMode::Story, GameMode::Event, GameMode::Dimension, GameMode::SquadDimension,
                                 GameMode::Dungeon}) {
-        level->CurrentMap->Mode = mode;
+        level->CurrentMap->GameMode = mode;
         EXPECT_TRUE(GameHelper::MagicFindApplies()) << static_cast<int>(mode);
     }
-    level->CurrentMap->Mode = GameMode::Arena;
+    level->CurrentMap->GameMode = GameMode::Arena;
     EXPECT_FALSE(GameHelper::MagicFindApplies());
 }
 
