@@ -149,9 +149,12 @@ engine::Routine LevelManager::LoadHero(std::function<void(Hero&)> setDataAction,
     }
     engine::GameObject* instance = nullptr;
     engine::Transform* parent = CurrentMap ? CurrentMap->transform() : nullptr;
-    co_yield assets->InstantiateAssetCoroutine(AddressableGroupType::Game, game->HeroAssetAddressable, spawnPosition,
-                                               lookRotation, parent,
-                                               [&instance](engine::GameObject* object) { instance = object; });
+    {
+        engine::Routine nested = assets->InstantiateAssetCoroutine(
+            AddressableGroupType::Game, game->HeroAssetAddressable, spawnPosition, lookRotation, parent,
+            [&instance](engine::GameObject* object) { instance = object; });
+        co_yield std::move(nested);
+    }
     Hero* created = instance != nullptr ? instance->GetComponent<Hero>() : nullptr;
     if (created == nullptr) {
         if (instance != nullptr) {
@@ -197,7 +200,9 @@ engine::Routine LevelManager::LoadHero(std::function<void(Hero&)> setDataAction,
                 const bool same = current && current->AssetGUID() == definition->PetGameObjectAssetReference.AssetGUID;
                 if (!same) {
                     clearSlot();
-                    co_yield CreatePet(HeroTemplateOf(definition->PetGameObjectAssetReference), hero, petSlot);
+                    engine::Routine creating =
+                        CreatePet(HeroTemplateOf(definition->PetGameObjectAssetReference), hero, petSlot);
+                    co_yield std::move(creating);
                 }
             }
         } else if (pet != nullptr) {
@@ -216,7 +221,7 @@ engine::Routine LevelManager::CreatePet(engine::AssetReferenceGameObjectPtr refe
     if (pools == nullptr || !VelkoCore::AddressablesExtensions::IsValidReference(reference)) {
         co_return;
     }
-    co_yield pools->GetAssetReferenceCoroutine<Pet>(AddressableGroupType::Game, reference, [hero, petSlot](Pet* pet) {
+    std::function<void(Pet*)> arrived = [hero, petSlot](Pet* pet) {
         if (pet == nullptr) {
             return;
         }
@@ -230,7 +235,9 @@ engine::Routine LevelManager::CreatePet(engine::AssetReferenceGameObjectPtr refe
         }
         pet->SetOwner(hero.get());
         if (petSlot.SetFunc()) petSlot.SetFunc()(pet);
-    });
+    };
+    engine::Routine nested = pools->GetAssetReferenceCoroutine<Pet>(AddressableGroupType::Game, reference, std::move(arrived));
+    co_yield std::move(nested);
 }
 
 void LevelManager::LoadPlayerHeroData(Hero& hero, GameMode mode)
@@ -371,8 +378,8 @@ engine::Routine LevelManager::SpawnPlayerHero(GameMode mode)
     GetSetT<Pet*> slot([host]() -> Pet* { return host ? host->PlayerPet.get() : nullptr; },
                                   [host](Pet* pet) { if (host) host->PlayerPet = engine::Ref<Pet>(pet); });
     const engine::Ref<Map> map = CurrentMap;
-    co_yield LoadHero([this, mode](Hero& hero) { LoadPlayerHeroData(hero, mode); }, slot, position, rotation,
-                      teams != nullptr ? teams->PlayerTeam() : nullptr, [host, map](Hero& hero) {
+    std::function<void(Hero&)> setData = [this, mode](Hero& hero) { LoadPlayerHeroData(hero, mode); };
+    std::function<void(Hero&)> created = [host, map](Hero& hero) {
                           if (host) host->PlayerHero = engine::Ref<Hero>(&hero);
                           hero.PlayerControlled = true;
                           if (engine::VirtualCamera* first = hero.UnitCameraFirstPerson.get()) {
@@ -393,7 +400,10 @@ engine::Routine LevelManager::SpawnPlayerHero(GameMode mode)
                               }
                           }
                           if (host) host->StartCoroutine(hero.InitializeAnimancerUnit());
-                      });
+                      };
+    engine::Routine loading = LoadHero(std::move(setData), slot, position, rotation,
+                                       teams != nullptr ? teams->PlayerTeam() : nullptr, std::move(created));
+    co_yield std::move(loading);
     // The hero arrives on a later frame; a template that delivers no hero
     // must not hold the load for ever.
     for (int frame = 0; !game->PlayerHero && frame < kHeroWaitFrames; ++frame) {

@@ -79,8 +79,11 @@ engine::Routine LoadObjective(engine::Ref<Wave> wave, std::shared_ptr<CollectTar
         co_return;
     }
     engine::GameObject* object = nullptr;
-    co_yield assets->InstantiateAssetCoroutine(AddressableGroupType::Game, reference, host->transform(),
-                                               [&object](engine::GameObject* o) { object = o; });
+    {
+        engine::Routine nested = assets->InstantiateAssetCoroutine(AddressableGroupType::Game, reference, host->transform(),
+                                                                   [&object](engine::GameObject* o) { object = o; });
+        co_yield std::move(nested);
+    }
     if (object == nullptr) {
         co_return;
     }
@@ -105,6 +108,44 @@ void SetPoolSize(AddressableGroupType group, const engine::AssetReferenceGameObj
     if (auto pool = pools->GetAssetReferencePool(group, reference)) {
         pool->SetSize(std::max(0, size));
     }
+}
+
+// The objective objects of the waves whose collect objective exists.
+void ForEachObjective(const std::vector<engine::Ref<Wave>>& waves,
+                      const std::function<void(CollectTarget&, const std::shared_ptr<CollectTargetData>&)>& action)
+{
+    for (std::size_t i = 0; i < waves.size(); ++i) {
+        Wave* wave = waves[i].get();
+        if (wave == nullptr || !wave->CollectTarget) {
+            continue;
+        }
+        if (const std::shared_ptr<CollectTargetData> data = wave->CollectId.GetData()) {
+            action(*wave->CollectTarget, data);
+        }
+    }
+}
+
+// Step 11: after 0.15 s, widens the active grid by twice `extension` and
+// scans it, waiting for the post-scan notice; nothing without a graph host.
+engine::Routine ScanMapGrid(glm::vec2 extension)
+{
+    co_yield engine::WaitForSeconds(0.15f);
+    engine::AstarPath* astar = engine::AstarPath::active();
+    if (astar == nullptr) {
+        co_return;
+    }
+    auto scanned = std::make_shared<bool>(false);
+    auto once = std::make_shared<engine::EventSubscription>();
+    *once = engine::AstarPath::OnPostScan().Subscribe([scanned](engine::AstarPath*) { *scanned = true; });
+    engine::GridGraph& grid = astar->data();
+    grid.width = static_cast<int>(std::ceil(static_cast<float>(grid.width) + 2.0f * extension.x));
+    grid.depth = static_cast<int>(std::ceil(static_cast<float>(grid.depth) + 2.0f * extension.y));
+    astar->Scan();
+    if (!*scanned) {
+        engine::WaitUntil done([scanned] { return *scanned; });
+        co_yield done;
+    }
+    once->reset();
 }
 
 }  // namespace
@@ -271,8 +312,11 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
     engine::Ref<engine::GameObject> spawnedMap;
     if (!CurrentMap) {
         engine::GameObject* instance = nullptr;
-        co_yield assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy, mapTemplate,
-                                                   [&instance](engine::GameObject* o) { instance = o; });
+        {
+            engine::Routine nested = assets->InstantiateAssetCoroutine(
+                AddressableGroupType::ReleaseOnDestroy, mapTemplate, [&instance](engine::GameObject* o) { instance = o; });
+            co_yield std::move(nested);
+        }
         const engine::Ref<engine::GameObject> mapObject(instance);
         co_yield nullptr;
         Map* map = mapObject ? mapObject->GetComponent<Map>() : nullptr;
@@ -298,9 +342,12 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
             engine::Debug::LogWarning("The map's world visual has no valid template: skipped");
         } else if (LoadValid(world)) {
             engine::GameObject* visual = nullptr;
-            co_yield assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy, world, glm::vec3(0.0f),
-                                                       glm::quat(1, 0, 0, 0), map->transform(),
-                                                       [&visual](engine::GameObject* o) { visual = o; });
+            {
+                engine::Routine nested = assets->InstantiateAssetCoroutine(
+                    AddressableGroupType::ReleaseOnDestroy, world, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), map->transform(),
+                    [&visual](engine::GameObject* o) { visual = o; });
+                co_yield std::move(nested);
+            }
             if (visual != nullptr && CurrentMap) {
                 spawnedMap = engine::Ref<engine::GameObject>(visual);
                 if (engine::Transform* container = CurrentMap->WorldContainerTransform.get()) {
@@ -347,15 +394,16 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
         GameManager* game = GameManager::Instance();
         const engine::Ref<LevelManager> self(this);
         const int count = static_cast<int>(pairs->size());
-        co_yield VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(
-            game != nullptr ? static_cast<engine::Component*>(game) : this, count, count,
-            [pairs, self](int i) { return LoadObjective((*pairs)[static_cast<std::size_t>(i)].first,
-                                                        (*pairs)[static_cast<std::size_t>(i)].second, self); });
-        for (const ObjectivePair& pair : *pairs) {
-            if (pair.first && pair.first->CollectTarget) {
-                pair.first->CollectTarget->Initialize(pair.second);
-            }
-        }
+        std::function<engine::Routine(int)> loader = [pairs, self](int i) {
+            return LoadObjective((*pairs)[static_cast<std::size_t>(i)].first, (*pairs)[static_cast<std::size_t>(i)].second,
+                                 self);
+        };
+        engine::Routine loaders = VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(
+            game != nullptr ? static_cast<engine::Component*>(game) : this, count, count, std::move(loader));
+        co_yield std::move(loaders);
+        ForEachObjective(_waves, [](CollectTarget& target, const std::shared_ptr<CollectTargetData>& data) {
+            target.Initialize(data);
+        });
     }
     if (!CurrentMap) {
         FailLoad(loading.get(), "the map went away while it loaded");
@@ -365,34 +413,19 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
     progress(0.4f, "Scanning Map");
     if (!CurrentMap->SkipScanAStar) {
         VelkoCore::StepTimeLog scope("Scanning Map");
-        co_yield engine::WaitForSeconds(0.15f);
-        if (engine::AstarPath* astar = engine::AstarPath::active()) {
-            auto scanned = std::make_shared<bool>(false);
-            engine::EventSubscription once =
-                engine::AstarPath::OnPostScan().Subscribe([scanned](engine::AstarPath*) { *scanned = true; });
-            // A map without an exporter scans with the default extension.
-            const glm::vec2 extension = CurrentMap && CurrentMap->VelkoMapExporter
-                                            ? CurrentMap->VelkoMapExporter->VisualBoundsExtension
-                                            : glm::vec2(10.0f, 10.0f);
-            engine::GridGraph& grid = astar->data();
-            grid.width = static_cast<int>(std::ceil(static_cast<float>(grid.width) + 2.0f * extension.x));
-            grid.depth = static_cast<int>(std::ceil(static_cast<float>(grid.depth) + 2.0f * extension.y));
-            astar->Scan();
-            engine::WaitUntil done([scanned] { return *scanned; });
-            co_yield done;
-            once = {};
-        }
+        // A map without an exporter scans with the default extension.
+        const glm::vec2 extension = CurrentMap->VelkoMapExporter ? CurrentMap->VelkoMapExporter->VisualBoundsExtension
+                                                                 : glm::vec2(10.0f, 10.0f);
+        co_yield ScanMapGrid(extension);
     }
     if (!CurrentMap) {
         FailLoad(loading.get(), "the map went away while it loaded");
         co_return;
     }
     // 12.
-    for (const ObjectivePair& pair : *pairs) {
-        if (pair.first && pair.first->CollectTarget) {
-            pair.first->CollectTarget->SetCollidersActive(false, false, false);
-        }
-    }
+    ForEachObjective(_waves, [](CollectTarget& target, const std::shared_ptr<CollectTargetData>&) {
+        target.SetCollidersActive(false, false, false);
+    });
     // 13.
     CurrentMap->CurrentStage = newStage;
     CurrentWave = _waves.empty() ? engine::Ref<Wave>() : _waves.front();
@@ -457,9 +490,12 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
     if (CurrentMap && !CurrentMap->CurrentInteractableAlly && LoadValid(CurrentMap->InteractableAllyAssetReference)) {
         VelkoCore::StepTimeLog scope("Creating NPCs");
         engine::GameObject* allyObject = nullptr;
-        co_yield assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy,
-                                                   CurrentMap->InteractableAllyAssetReference, CurrentMap->transform(),
-                                                   [&allyObject](engine::GameObject* o) { allyObject = o; });
+        {
+            engine::Routine nested = assets->InstantiateAssetCoroutine(
+                AddressableGroupType::ReleaseOnDestroy, CurrentMap->InteractableAllyAssetReference, CurrentMap->transform(),
+                [&allyObject](engine::GameObject* o) { allyObject = o; });
+            co_yield std::move(nested);
+        }
         if (allyObject != nullptr && CurrentMap) {
             if (auto* ally = allyObject->GetComponent<InteractableAlly>()) {
                 CurrentMap->CurrentInteractableAlly = engine::Ref<InteractableAlly>(ally);

@@ -16,6 +16,45 @@
 
 namespace Valdrenn {
 
+namespace {
+
+// One placement of a load: instantiated under the root, placed, listed.
+engine::Routine SpawnPlacement(engine::Ref<VelkoMapExporter> self, std::shared_ptr<std::vector<SerializedMapData>> work,
+                               int index)
+{
+    AddressablesManager* assets = AddressablesManager::Instance();
+    if (!self || assets == nullptr) {
+        co_return;
+    }
+    const SerializedMapData placement = (*work)[static_cast<std::size_t>(index)];
+    if (!VelkoCore::AddressablesExtensions::IsValidReference(placement.AssetReference)) {
+        engine::Debug::LogError("Map visual without a valid template skipped");
+        co_return;
+    }
+    // Callbacks and routines are named before the yield: temporaries with
+    // owning captures in a yield expression are not safe with this compiler.
+    std::function<void(engine::GameObject*)> arrived = [self, placement](engine::GameObject* instance) {
+            if (instance == nullptr || !self) {
+                return;
+            }
+            engine::Transform* t = instance->transform();
+            t->SetLocalPosition(placement.Position);
+            t->SetLocalRotation(placement.Rotation);
+            t->SetLocalScale(placement.Scale);
+            instance->SetLayer(placement.Layer);
+            self->InstantiatedPrefabs.push_back(engine::Ref<engine::GameObject>(instance));
+            if (placement.InstanceId != 0) {
+                instance->AddComponent<MapVisualObject>()->InstanceId = placement.InstanceId;
+                self->InstantiatedPrefabDict[placement.InstanceId] = engine::Ref<engine::GameObject>(instance);
+            }
+        };
+    engine::Routine nested = assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy, placement.AssetReference,
+                                                               self->RootTransform.get(), std::move(arrived));
+    co_yield std::move(nested);
+}
+
+}  // namespace
+
 bool SerializedMapData::Intersects(const engine::Bounds& bounds) const
 {
     const glm::vec3 half = glm::abs(Scale) * 0.5f;
@@ -91,38 +130,15 @@ engine::Routine VelkoMapExporter::LoadMapDataAddressables(std::optional<engine::
         co_yield ready;
     }
     const engine::Ref<VelkoMapExporter> self(this);
-    const auto step = [self, work](int index) -> engine::Routine {
-        AddressablesManager* assets = AddressablesManager::Instance();
-        if (!self || assets == nullptr) {
-            co_return;
-        }
-        const SerializedMapData placement = (*work)[static_cast<std::size_t>(index)];
-        if (!VelkoCore::AddressablesExtensions::IsValidReference(placement.AssetReference)) {
-            engine::Debug::LogError("Map visual without a valid template skipped");
-            co_return;
-        }
-        co_yield assets->InstantiateAssetCoroutine(
-            AddressableGroupType::ReleaseOnDestroy, placement.AssetReference, self->RootTransform.get(),
-            [self, placement](engine::GameObject* instance) {
-                if (instance == nullptr || !self) {
-                    return;
-                }
-                engine::Transform* t = instance->transform();
-                t->SetLocalPosition(placement.Position);
-                t->SetLocalRotation(placement.Rotation);
-                t->SetLocalScale(placement.Scale);
-                instance->SetLayer(placement.Layer);
-                self->InstantiatedPrefabs.push_back(engine::Ref<engine::GameObject>(instance));
-                if (placement.InstanceId != 0) {
-                    instance->AddComponent<MapVisualObject>()->InstanceId = placement.InstanceId;
-                    self->InstantiatedPrefabDict[placement.InstanceId] = engine::Ref<engine::GameObject>(instance);
-                }
-            });
-    };
+    // The step is a free routine with its own copies: a routine made by a
+    // lambda would read the lambda's captures after the lambda is gone.
+    std::function<engine::Routine(int)> step = [self, work](int index) { return SpawnPlacement(self, work, index); };
     GameManager* host = GameManager::Instance();
     const int batch = std::max(1, LiveGameGroup().ConcurrentCoroutineSteps);
-    co_yield VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(
-        host != nullptr ? static_cast<engine::Component*>(host) : this, static_cast<int>(work->size()), batch, step);
+    engine::Routine batches = VelkoCore::CoroutineExtensions::StartMultiCoroutineConcurrent(
+        host != nullptr ? static_cast<engine::Component*>(host) : this, static_cast<int>(work->size()), batch,
+        std::move(step));
+    co_yield std::move(batches);
 }
 
 }  // namespace Valdrenn

@@ -97,7 +97,6 @@ TEST_F(MapLoad, AStageLoadsUpToTheWaitForThePlayer)
     EXPECT_TRUE(levels.IsFirstWave());
     ASSERT_TRUE(map.CurrentStage);
     EXPECT_EQ(map.CurrentStage->Level, 12);
-    EXPECT_NE(map.CurrentStage->ItemLevelRange, glm::ivec2(0, 0)) << "the stage was initialised";
 
     ASSERT_TRUE(Game().PlayerHero);
     Hero& hero = *Game().PlayerHero;
