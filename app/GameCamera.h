@@ -3,6 +3,8 @@
 // brain's default blend. Main thread only.
 #pragma once
 
+#include <glm/vec4.hpp>
+
 #include "platform/engine/Component.h"
 
 namespace Valdrenn {
@@ -12,6 +14,9 @@ public:
     bool IsMain = false;
     // Default blend time of the camera's brain, in seconds.
     float BlendTime = 2.0f;
+    // Lens and clear colour, as data.
+    float FieldOfView = 60.0f;
+    glm::vec4 BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
 
     // The first active camera marked main, or null.
     static GameCamera* Main();

@@ -47,6 +47,15 @@ class VelkoPair;
 
 namespace Valdrenn {
 
+class Blueprint;
+class GameData;
+class Hero;
+class Pet;
+class GameManagerData;
+class ItemData;
+struct DimensionData;
+struct GameStatistics;
+
 // The signed-in player as far as the application core needs it: the sign-in
 // flow sets it from its User record.
 struct UserIdentity {
@@ -97,6 +106,15 @@ public:
     // Template of the markers of the hero's path to its move target.
     engine::AssetReferenceGameObjectPtr MoveTargetDirectionParticleAssetReference;
     bool AllowPullDataInEditor = false;
+
+    // --- the heroes and pets of the battle (set by the stage driver) ---
+    engine::Ref<Hero> PlayerHero;
+    engine::Ref<Pet> PlayerPet;
+    engine::Ref<Hero> ArenaEnemyHero;
+    engine::Ref<Pet> ArenaEnemyPet;
+    // Squad mates' heroes and pets by the mate's user id.
+    std::map<std::int32_t, engine::Ref<Hero>> SquadHeroes;
+    std::map<std::int32_t, engine::Ref<Pet>> SquadHeroPets;
 
     // --- run-time state ---
     const ModuleList& GameModules() const { return _gameModules; }

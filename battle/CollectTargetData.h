@@ -1,7 +1,9 @@
-// CollectTargetData: one collect objective of the stage design data. Only
-// its key so far; the objective rules join with the objective code.
+// CollectTargetData: one collect objective of the stage design data: its
+// key and the template of the object placed for it in a wave. The
+// objective rules join with the objective code.
 #pragma once
 
+#include "app/records/AssetReference.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
@@ -11,8 +13,10 @@ namespace Valdrenn {
 struct CollectTargetData {
     // The key a collect reference matches.
     std::int32_t CollectId = 0;
+    // The objective object spawned into its wave when the map loads.
+    AssetReference Prefab;
 };
-BOOST_DESCRIBE_STRUCT(CollectTargetData, (), (CollectId))
+BOOST_DESCRIBE_STRUCT(CollectTargetData, (), (CollectId, Prefab))
 
 }  // namespace Valdrenn
 

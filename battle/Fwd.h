@@ -8,7 +8,6 @@ struct CollectTargetData;
 struct GameStatistics;
 struct HordeData;
 class LevelManager;
-struct MapStage;
 class VelkoCollectId;
 class VelkoHordeId;
 

@@ -1,4 +1,4 @@
 // The type tables of the records in HordeData.h.
 #include "battle/HordeData.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::HordeData)
+VALDRENN_RECORD_TABLES(Valdrenn::HordeSpawnData, Valdrenn::HordeData)

@@ -1,18 +1,26 @@
-// LevelManager: the stage driver. Only what the application core relies on
-// exists so far: whether a map is loaded, the save switch, the items
-// collected in the battle, and the unload and wave clean-up steps of a
-// logout, which GameManager calls. Main thread only.
+// LevelManager: the stage driver. It turns a Stage and a GameMode into a
+// loaded map that waits for the player (LoadMap), places the heroes, and
+// takes the battle down again (UnloadCurrentMap, ResetMapForRetry). One per
+// game, living as long as it runs. Every member is read and written on the
+// main thread only.
 #pragma once
 
 #include "battle/GameMode.h"
 #include "dimensions/DimensionIds.h"
 #include "framework/IRandomizer.h"
+#include "battle/Map.h"
+#include "framework/GetSetT.h"
 #include "framework/MonoSingleton.h"
 #include "items/IDropable.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Ref.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,60 +28,110 @@
 
 namespace Valdrenn {
 
-// What the item rules read of the stage a map runs: its rewards, its own
-// item-level range and whether enemies drop items (the stage record itself
-// lands with the stage flow).
-struct MapStage {
-    std::vector<std::shared_ptr<IDropable>> Rewards;
-    // Inclusive item levels (x = min, y = max) of the stage.
-    glm::ivec2 ItemLevelRange{1, 1};
-    bool IncludeItemMonsterDrops = false;
-    // The stage's level (the player experience of a cleared stage depends
-    // on it).
-    std::int32_t Level = 0;
-    // A simulated stage: kills give experience but no loot.
-    bool Simulation = false;
-    // The dimension stage this stage is, when it is one (a dimension or
-    // dungeon battle); none for every other stage.
-    std::optional<VelkoDimensionStageId> DimensionStageId;
-};
-
-// A loaded battle map (its contents land with the battle flow).
-struct Map {
-    std::string Name;
-    // The game mode of the stage the map runs.
-    Valdrenn::GameMode Mode = Valdrenn::GameMode::Story;
-    // The stage the map runs; none while no stage is set.
-    std::shared_ptr<MapStage> CurrentStage;
-
-    // The item level of a game-over reward of the current stage, both ends
-    // inclusive: drawn in the range of the stage's random item generators
-    // with the highest middle ((x + y) / 2 truncated; the first of equal
-    // middles wins), else in the stage's own range. One Next of
-    // `randomizer`. Precondition: CurrentStage is set.
-    std::int32_t RandomItemLevel(VelkoCore::IRandomizer& randomizer) const;
-};
+class Hero;
+class Pet;
+class Stage;
+class Team;
+class UnitAbility;
+class Wave;
 
 class LevelManager final : public VelkoCore::MonoSingleton<LevelManager> {
 public:
-    // The loaded map, or none.
-    std::shared_ptr<Map> CurrentMap;
-    // False from the start of a map load until the battle ends; true
-    // otherwise (also set true on logout).
-    bool CanSaveGame = true;
-    std::vector<std::shared_ptr<IDropable>> CollectedItems;
-    // Whether a battle runs (from the battle start to its end).
-    bool InGame = false;
-    // Whether a wave loop runs.
-    bool WaveLoopRunning = false;
-    // Aggro sounds playing now: raised and lowered only by the units' aggro
-    // sounds (UnitBehavior), never reset.
-    std::int32_t CurrentAggroSounds = 0;
+    // Frames the load waits for the player's hero before it gives up.
+    static constexpr int kHeroWaitFrames = 600;
+    // The most instances one pool is sized to while preloading; a larger
+    // figure (a tiny fire rate in patched data) is cut to it with a log line.
+    static constexpr int kMaxPreloadPoolSize = 64;
+    // The text of the popup after a load that could not finish.
+    static constexpr const char* kLoadFailedText = "The battle could not be loaded. You are back in the hub.";
 
-    // Stops waves and removes the loaded map with its units and ground drops.
+    // The wave in play; the first wave after loading.
+    engine::Ref<Wave> CurrentWave;
+    // The running wave routine; at most one exists.
+    engine::Coroutine ActiveWaveCoroutine;
+    // The loaded stage map; none when no battle map is loaded.
+    engine::Ref<Map> CurrentMap;
+    std::int32_t CurrentWaveIndex = 0;
+    // Enemy aggro sounds playing (counted by unit behaviours).
+    std::int32_t CurrentAggroSounds = 0;
+    // The wave loop walks the waves back and forth instead of ending.
+    bool InfiniteWaves = true;
+    // Direction of that walk: true = towards higher indices.
+    bool IndexMoveTowards = true;
+    // Drops picked up during the battle (one list for the driver's life).
+    std::vector<std::shared_ptr<IDropable>> CollectedItems;
+    // A battle map is loaded or being loaded.
+    bool IsInGame = false;
+    // The wave loop has been started.
+    bool CombatStarted = false;
+    // Saving the player's tables is allowed; false from a map load until
+    // the battle ends.
+    bool CanSaveGame = true;
+    bool Surrendered = false;
+    bool WaitForDeadUnits = false;
+
+    void Initialize() override;
+
+    // The driver's copy of the loaded map's waves.
+    const std::vector<engine::Ref<Wave>>& Waves() const { return _waves; }
+    // False in arena mode; otherwise whether the current wave is the first.
+    // Requires a loaded map with at least one wave (false otherwise).
+    bool IsFirstWave() const;
+
+    // No automatic-repeat run is active and no map is loaded. No side effect.
+    bool CanLoadMap() const;
+    // Queues the "Error" popup that refuses another battle.
+    void ShowUnableToStartAnotherLevelModal() const;
+
+    // Loads `stage` in `mode` up to the moment the battle screen waits for
+    // the player. Run it to its end on the game manager's object; the
+    // automatic-repeat screen runs it with `fromAutoBattle` after
+    // ResetMapForRetry. A refused load changes nothing; a load that cannot
+    // finish takes back what it built and returns to the hub.
+    engine::Routine LoadMap(std::shared_ptr<Stage> stage, GameMode mode, bool fromAutoBattle);
+    // Takes the battle down completely (keeps CanSaveGame and CollectedItems).
     void UnloadCurrentMap();
+    // Prepares the loaded map for another run of the same stage.
+    void ResetMapForRetry();
     // Cleans every wave and stops a running wave loop.
     void CleanupWave();
+
+    // One hero from the hero template: `setDataAction` writes its build,
+    // `petSlot` reads and writes the place of its pet (empty functions: no
+    // pet handling), `createdHero` receives it once hero and pet are in
+    // place. Nothing happens for an invalid hero template.
+    engine::Routine LoadHero(std::function<void(Hero&)> setDataAction, GetSetT<Pet*> petSlot,
+                             glm::vec3 spawnPosition, glm::quat lookRotation, std::shared_ptr<Team> team,
+                             std::function<void(Hero&)> createdHero);
+    // Writes the player's build into `hero`: the squad loadout in squad
+    // dimensions when one is set, else the current equipment and skills.
+    void LoadPlayerHeroData(Hero& hero, GameMode mode);
+
+    // The pool size preloaded for an ability: 1, or for the default weapon
+    // ability of a weapon with a positive finite use rate, the body item's
+    // fire count (1 without one) + floor(1 / useRate), capped at
+    // kMaxPreloadPoolSize.
+    static int AbilityPoolSize(bool defaultWeaponAbility, float useRate, std::optional<int> fireCount);
+    // The arena step's framing: every hero of every team joins the map's
+    // focus group with the weight and radius of its index (a hero beyond
+    // the lists takes their last values, 1 for an empty list); the first
+    // is followed by the overview camera.
+    void PlaceInFocusGroup();
+
+private:
+    bool AutoActive() const;
+    // Takes back what a load built after it could not finish, hides the
+    // loading screen, tells the player and returns to the hub.
+    void FailLoad(engine::Component* loading, const std::string& reason);
+    engine::Routine SpawnPlayerHero(GameMode mode);
+    engine::Routine SpawnArenaOpponent();
+    engine::Routine SpawnSquadMates();
+    engine::Routine CreatePet(engine::AssetReferenceGameObjectPtr reference, engine::Ref<Hero> hero,
+                              GetSetT<Pet*> petSlot);
+    void SizeHordePools();
+    void PreloadAbility(UnitAbility& ability, int size);
+
+    std::vector<engine::Ref<Wave>> _waves;
 };
 
 }  // namespace Valdrenn

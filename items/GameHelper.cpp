@@ -9,6 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
@@ -165,7 +166,7 @@ std::int32_t GameHelper::RandomItemLevel(const RewardClaimSettings& settings)
     // except in the squad dimension.
     LevelManager* level = LevelManager::Instance();
     if (settings.GameOverReward && level && level->CurrentMap && level->CurrentMap->CurrentStage &&
-        level->CurrentMap->Mode != GameMode::SquadDimension) {
+        level->CurrentMap->GameMode != GameMode::SquadDimension) {
         return level->CurrentMap->RandomItemLevel(settings.Source());
     }
     const glm::ivec2 range = PlayerSaveData::Instance().GetItemLevelRangeFromProgression();
@@ -258,10 +259,10 @@ GameHelper::CachedRarityTable& GameHelper::CachedDropTable()
 bool GameHelper::MagicFindApplies()
 {
     LevelManager* level = LevelManager::Instance();
-    if (!level || !level->InGame || !level->CurrentMap) {
+    if (!level || !level->IsInGame || !level->CurrentMap) {
         return false;
     }
-    return level->CurrentMap->Mode != GameMode::Arena;
+    return level->CurrentMap->GameMode != GameMode::Arena;
 }
 
 namespace {
@@ -409,7 +410,7 @@ std::int32_t GameHelper::GetMaxDropsPerStage()
     return CurrencyMath::SaturatingAdd(base, metalDetectors);
 }
 
-std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode)
+std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const Stage* stage, GameMode gameMode)
 {
     std::int32_t slots = AdditionalStageItems(gameMode);
     if (!stage) {
@@ -420,7 +421,7 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const MapStage* st
         slots = CurrencyMath::SaturatingAdd(slots, data && data->Game ? data->Game->MaxDropsPerStage : 0);
         slots = CurrencyMath::SaturatingAdd(slots, MetalDetectors());
     }
-    for (const auto& drop : stage->Rewards) {
+    for (const auto& drop : stage->GetRewards()) {
         slots = CurrencyMath::SaturatingAdd(slots, SlotsOf(drop.get()));
     }
     return slots;

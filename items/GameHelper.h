@@ -31,6 +31,12 @@
 
 namespace Valdrenn {
 
+class IDropable;
+class DefaultVelkoParticle;
+class ItemData;
+class Stage;
+struct RewardClaimSettings;
+
 class GameHelper {
 public:
     using RarityTable = VelkoCore::DropTable<Rarities>;
@@ -122,7 +128,7 @@ public:
     static std::int32_t SlotsOf(IDropable* drop);
     // Slots a stage's rewards need, plus MaxDropsPerStage when its enemies
     // drop items; 0 without a stage.
-    static std::int32_t GetRequiredInventorySpaceFromRewards(const MapStage* stage, GameMode gameMode);
+    static std::int32_t GetRequiredInventorySpaceFromRewards(const Stage* stage, GameMode gameMode);
     // The cap on enemy item drops in the current stage: 0 on a dimension
     // stage, else MaxDropsPerStage (plus one per metal-detector utility
     // talent the player has spent points in, a kind not built yet).

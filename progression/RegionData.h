@@ -22,6 +22,9 @@ BOOST_DESCRIBE_STRUCT(QuestNodeData, (), (QuestNodeIdentifier))
 struct RegionData {
     // The region's quest nodes (none when the region has no list).
     std::optional<std::vector<std::shared_ptr<QuestNodeData>>> QuestNodeDatas;
+    // The region's key in LevelManagerData::RegionData, given by
+    // LevelManagerData::OnAllDataLoaded after each patch (not stored).
+    std::int32_t RegionId = 0;
 };
 BOOST_DESCRIBE_STRUCT(RegionData, (), (QuestNodeDatas))
 

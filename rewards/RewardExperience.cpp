@@ -3,6 +3,8 @@
 #include "rewards/RewardClaimRoad.h"
 
 #include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "progression/Stage.h"
 #include "items/DropKinds.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -36,8 +38,8 @@ void RewardClaimRoad::AddStageExperience(const RewardClaimSettings& settings, Dr
         return;
     }
     LevelManager* level = LevelManager::Instance();
-    const std::shared_ptr<Map> map = level ? level->CurrentMap : nullptr;
-    if (!map || !map->CurrentStage || map->Mode == GameMode::Arena) {
+    const Map* map = level ? level->CurrentMap.get() : nullptr;
+    if (!map || !map->CurrentStage || map->GameMode == GameMode::Arena) {
         return;
     }
     const std::shared_ptr<UserDataSaveData> user = Save().UserRecord();

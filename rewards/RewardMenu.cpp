@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
 #include "items/ConditionalDropable.h"
@@ -21,11 +22,6 @@
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerDataHooks.h"
-#include "progression/quests/QuestKinds.h"
-#include "progression/quests/QuestManager.h"
-#include "playerdata/DropKindGrants.h"
-#include "playerdata/LiveGameGroup.h"
-#include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "rewards/DropClaim.h"
@@ -177,7 +173,7 @@ void RewardMenu::TryClaimReward(const RewardClaimSettings& settings, const DropL
                 }
                 const std::int32_t amount = currency->GetValue();
                 engine::Debug::Log(engine::StringFormat("ObtainCurrencyQuest: +{0}", amount));
-                SendObtainCurrencyQuest(*currency, ObtainCurrencyQuest::ObtainLocations::QuestDrop, amount);
+                services.ObtainCurrencyQuest(*currency, ObtainLocations::QuestDrop, amount);
             }
         }
     }

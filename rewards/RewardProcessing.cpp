@@ -20,6 +20,8 @@
 #include "items/Artifact.h"
 #include "items/records/ItemPrefabData.h"
 #include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "progression/Stage.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/LiveGameGroup.h"
@@ -325,7 +327,7 @@ std::shared_ptr<Currency> FixedAtItsAmount(const Currency& currency)
 std::optional<VelkoDimensionStageId> DropExpansion::CurrentDimensionStage() const
 {
     LevelManager* level = LevelManager::Instance();
-    const std::shared_ptr<Map> map = level ? level->CurrentMap : nullptr;
+    const Map* map = level ? level->CurrentMap.get() : nullptr;
     if (!map || !map->CurrentStage) {
         return std::nullopt;
     }

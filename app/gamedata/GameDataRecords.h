@@ -31,6 +31,8 @@
 #include "progression/quests/QuestRecords.h"
 #include "progression/quests/StageQuest.h"
 #include "screens/shop/ShopProductData.h"
+#include "progression/StageQuest.h"
+#include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 #include "social/LeaderboardTabData.h"
@@ -363,11 +365,16 @@ public:
 BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>),
                       (HubTutorials, GameTutorials, ArrowFactor, SummonTutorialItems))
 
-// The stages, regions and waves record.
+// The stages, regions and waves record. Members keep their declared order:
+// the design-data serializer writes them in this order.
 class LevelManagerData : public GameDataGeneric<LevelManagerData> {
 public:
     VALDRENN_SPECIAL_MEMBERS(LevelManagerData);
 
+    // Map id -> the map's template (asset group "Maps").
+    std::map<std::int32_t, AssetReference> MapAssetReferences;
+    // The world visual spawned into maps that ask for the city.
+    AssetReference CityVisualAssetReference;
     // Lowest level of an item-level range as a share of the progress.
     float ItemLevelMinRangeProgressionFactor = 0.2f;
     // Distance above the progress of an item-level range, as a share of it.
@@ -376,12 +383,10 @@ public:
     glm::ivec2 ItemLevelMaxRangeProgressionCap{0, 0};
     // Bounds (x, y) of the lower distance.
     glm::ivec2 ItemLevelMinRangeProgressionCap{0, 0};
-    // The collect objectives; collect references match CollectId.
-    std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
-    // The hordes; horde references match HordeId.
-    std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
-    // The regions by region number.
-    std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+    // The older enemy scaling curves by level.
+    std::optional<AnimationCurve> HealthScale;
+    std::optional<AnimationCurve> DamageScale;
+    std::optional<AnimationCurve> ArmorScale;
     // Level scaling of units that are not heroes, by stage level: health and
     // damage factors (times the level) and armour points.
     AnimationCurve HealthScaleNew;
@@ -390,9 +395,23 @@ public:
     // Damage factor by the attacker's average gear level minus the target's;
     // none (or no keys): factor 1.
     std::optional<AnimationCurve> DealDamageLevelDiffCurve;
+    // Boss spawn sets by stage level.
+    std::vector<SpawnInfoSet> BossSpawnInfoSets;
+    // Unit-score budget per level range of generated spawn lists.
+    std::map<std::int32_t, float> SpawnInfoLevelRangeUnitScore;
+    // The coin burst shown for a dropped currency, by kind name, and the
+    // range (x, y) of its emitted particle count.
+    std::map<std::string, AssetReference> CurrencyDropParticle;
+    std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
     // Kill experience factor by the dead unit's level minus the hero's
     // average gear level; none (or no keys): factor 1.
     std::optional<AnimationCurve> ExperienceKillPenaltyCurve;
+    // The collect objectives; collect references match CollectId.
+    std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
+    // The hordes; horde references match HordeId.
+    std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
+    // Gold per item level shown by the idle-bonus info.
+    std::int32_t StageCompleteGoldPerItemLevel = 100;
     // What a killed enemy may drop, rolled once per kill; none: nothing.
     std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<IDropable>>> EnemyDropTableNew;
     // The amount range of a dropped currency by the dead unit's level, keyed
@@ -400,11 +419,20 @@ public:
     // maps have its curve.
     std::map<std::string, AnimationCurve> EnemyCurrencyCurveMin;
     std::map<std::string, AnimationCurve> EnemyCurrencyCurveMax;
-    // The coin burst shown for a dropped currency, by kind name, and the
-    // range (x, y) of its emitted particle count.
-    std::map<std::string, AssetReference> CurrencyDropParticle;
-    std::map<std::string, glm::ivec2> CurrencyDropEmissionMinMaxRange;
-    // Most aggro sounds playing at once in a battle.
+    // Rewards of a completed default world-map node.
+    std::vector<std::shared_ptr<IDropable>> QuestNodeCompleteRewards;
+    // Difficulty names shown by stage lists.
+    std::optional<std::vector<std::string>> StageDifficulties;
+    // Recommended combat power by stage level.
+    std::optional<AnimationCurve> RecommendedGearPowerLevel;
+    // The regions by region number.
+    std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
+    // Seconds of the world map's focus animation, and its easing.
+    float RegionFocusDuration = 0;
+    std::optional<AnimationCurve> RegionFocusAnimationCurve;
+    // Stage levels per difficulty step of a world-map node.
+    std::int32_t LevelsPerDifficulty = 0;
+    // Most enemy aggro sounds at once.
     std::int32_t MaximumAggroSounds = 0;
     // The hero's level-up visual and its sounds; none: no visual.
     std::optional<VelkoStandardAssetData> LevelUpAssetData;
@@ -413,16 +441,20 @@ public:
     // Gold per item level of a completed stage (the offline reward's gold).
     std::int32_t StageCompleteGoldPerItemLevel = 100;
 
-    // Rebuilds the record's run-time caches once the record is loaded (none yet).
-    void OnAllDataLoaded() override {}
+    // Gives every region its key as RegionId (entries without a region are
+    // skipped). Runs after each design-data patch.
+    void OnAllDataLoaded() override;
 };
 BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
-                      (ItemLevelMinRangeProgressionFactor, ItemLevelMaxRangeProgressionFactor,
-                       ItemLevelMaxRangeProgressionCap, ItemLevelMinRangeProgressionCap, CollectTargetData, HordeData,
-                       RegionData, HealthScaleNew, DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve,
-                       ExperienceKillPenaltyCurve, EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax,
-                       CurrencyDropParticle, CurrencyDropEmissionMinMaxRange, MaximumAggroSounds, LevelUpAssetData,
-                       LevelUpKillRange, StageCompleteGoldPerItemLevel))
+                      (MapAssetReferences, CityVisualAssetReference, ItemLevelMinRangeProgressionFactor,
+                       ItemLevelMaxRangeProgressionFactor, ItemLevelMaxRangeProgressionCap,
+                       ItemLevelMinRangeProgressionCap, HealthScale, DamageScale, ArmorScale, HealthScaleNew,
+                       DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve, BossSpawnInfoSets,
+                       SpawnInfoLevelRangeUnitScore, CurrencyDropParticle, CurrencyDropEmissionMinMaxRange,
+                       ExperienceKillPenaltyCurve, CollectTargetData, HordeData, StageCompleteGoldPerItemLevel,
+                       EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax, QuestNodeCompleteRewards,
+                       StageDifficulties, RecommendedGearPowerLevel, RegionData, RegionFocusDuration,
+                       RegionFocusAnimationCurve, LevelsPerDifficulty, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

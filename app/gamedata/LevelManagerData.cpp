@@ -7,6 +7,16 @@ namespace Valdrenn {
 
 VALDRENN_DEFAULT_SPECIAL_MEMBERS(LevelManagerData, LevelManagerData);
 
+void LevelManagerData::OnAllDataLoaded()
+{
+    GameDataGeneric<LevelManagerData>::OnAllDataLoaded();
+    for (auto& [key, region] : RegionData) {
+        if (region) {
+            region->RegionId = key;
+        }
+    }
+}
+
 }  // namespace Valdrenn
 
 VALDRENN_RECORD_TABLES(Valdrenn::LevelManagerData)

@@ -5,6 +5,8 @@
 
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "platform/engine/GameObject.h"
+#include "progression/Stage.h"
 #include "battle/GameStatistics.h"
 #include "devserver/DevServer.h"
 #include "dimensions/DimensionData.h"
@@ -49,9 +51,9 @@ TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     auto* tutorials = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
     SignIn();
-    level->CurrentMap = std::make_shared<Map>();
+    level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
     level->CanSaveGame = false;
-    level->WaveLoopRunning = true;
+    level->IsInGame = true;
     level->CollectedItems.push_back(nullptr);
     tutorials->StartTutorial(std::make_shared<EquipTutorial>());
     ASSERT_NE(tutorials->CurrentTutorial(), nullptr);
@@ -62,7 +64,7 @@ TEST_F(GameManagerTest, LogoutRunsEveryStepInOrderAndShowsTheTitleOneFrameLater)
         if (!Save().DataLoaded() && Save().UserData_() == nullptr) seenAtCloseAll.push_back("SaveData.Reset");
         if (!tutorials->CurrentTutorial()) seenAtCloseAll.push_back("TutorialManager.StopActiveTutorial");
         if (level->CanSaveGame) seenAtCloseAll.push_back("CanSaveGame=true");
-        if (!level->CurrentMap && !level->WaveLoopRunning) seenAtCloseAll.push_back("LevelManager.UnloadCurrentMap");
+        if (!level->CurrentMap && !level->IsInGame) seenAtCloseAll.push_back("LevelManager.UnloadCurrentMap");
         if (level->CollectedItems.empty()) seenAtCloseAll.push_back("LevelManager.CollectedItems.Clear");
     };
     manager->Logout();
@@ -444,7 +446,7 @@ TEST_F(GameManagerTest, ASquadProgressionAnswerOfZeroShowsTheFailureAndFetchesNo
     SignIn();
     DimensionData dimension;
     dimension.Level = 4;
-    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{12.0f}, true);
+    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{.CombatTime = 12.0f}, true);
     ASSERT_TRUE(StepUntil([&] { return !toasts.empty(); }));
     EXPECT_THAT(toasts, ElementsAre("Failed to upgrade squad progression."));
     EXPECT_EQ(squadFetches, 1) << "the squad is not fetched again";
@@ -458,7 +460,7 @@ TEST_F(GameManagerTest, WithoutASquadServiceTheSquadUpdateSaysSo)
     SignIn();
     DimensionData dimension;
     dimension.Level = 4;
-    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{12.0f}, true);
+    manager->SubmitSquadDimensionUpdate(&dimension, GameStatistics{.CombatTime = 12.0f}, true);
     ASSERT_TRUE(StepUntil([&] { return !fake.notifications.empty(); }));
     EXPECT_THAT(fake.notifications, ElementsAre("You are not in a squad..."));
     EXPECT_EQ(Subsystem<ISquadService>().TotalSquadBonus(), 0.0f);

@@ -3,6 +3,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "progression/Stage.h"
 #include "combat/particles/VelkoParticle.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
@@ -68,8 +69,8 @@ UnitLootTest::UnitLootTest()
     }));
 
     levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    levelManager->CurrentMap = std::make_shared<Map>();
-    levelManager->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+    levelManager->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
+    levelManager->CurrentMap->CurrentStage = std::make_shared<Stage>();
 
     hero = MakeUnit("Hero");
     hero->Level = 10;

@@ -5,6 +5,8 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "platform/engine/GameObject.h"
+#include "progression/Stage.h"
 #include "combat/tests/UnitLootFixture.h"
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"

@@ -9,6 +9,7 @@
 #include "items/CraftManager.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
+#include "progression/Stage.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DeviceClock.h"
@@ -114,15 +115,15 @@ TEST_F(RarityRoll, MagicFindAppliesInBattlesOutsideTheArena)
     EXPECT_FALSE(GameHelper::MagicFindApplies()) << "no battle driver";
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     ASSERT_NE(LevelManager::Instance(), nullptr);
-    level->CurrentMap = std::make_shared<Map>();
+    level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
     EXPECT_FALSE(GameHelper::MagicFindApplies()) << "a map without a running battle";
-    level->InGame = true;
+    level->IsInGame = true;
     for (const GameMode mode : {GameMode::Story, GameMode::Event, GameMode::Dimension, GameMode::SquadDimension,
                                 GameMode::Dungeon}) {
-        level->CurrentMap->Mode = mode;
+        level->CurrentMap->GameMode = mode;
         EXPECT_TRUE(GameHelper::MagicFindApplies()) << static_cast<int>(mode);
     }
-    level->CurrentMap->Mode = GameMode::Arena;
+    level->CurrentMap->GameMode = GameMode::Arena;
     EXPECT_FALSE(GameHelper::MagicFindApplies());
 }
 
@@ -163,8 +164,8 @@ TEST_F(RarityRoll, EquippedAdditionalStageItemEffectsNeedSpaceOutsideTheExcluded
     PlayerSaveData::Instance().Inventory().SetCurrentData(table);
 
     const std::vector<std::shared_ptr<IDropable>> drops = {std::make_shared<RandomItemDrop>()};
-    MapStage stage;
-    stage.Rewards = drops;
+    Stage stage;
+    stage.CompleteRewardList = drops;
     struct Case {
         std::optional<GameMode> mode;
         std::int32_t slots;  // one reward slot plus the two effects where they count

@@ -7,6 +7,7 @@
 #include "playerdata/PlayerTables.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/AbilitySeams.h"
+#include "progression/Stage.h"
 #include "combat/CombatSeams.h"
 #include "framework/Seam.h"
 #include "items/DropData.h"
@@ -57,12 +58,12 @@ TEST_F(StageItemLevel, TheMapDrawsInTheRangeWithTheHighestMiddle)
         {"highest middle wins", {Single(glm::ivec2(1, 5)), Multi({20, 30}), Single(glm::ivec2(10, 12))}, {20, 31}},
         {"the first of equal middles wins (truncated)", {Single(glm::ivec2(4, 7)), Single(glm::ivec2(5, 6))}, {4, 8}},
     };
-    Map map;
-    map.CurrentStage = std::make_shared<MapStage>();
+    Map& map = *engine::GameObject::Create("Map")->AddComponent<Map>();
+    map.CurrentStage = std::make_shared<Stage>();
     map.CurrentStage->ItemLevelRange = {7, 9};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        map.CurrentStage->Rewards = c.rewards;
+        map.CurrentStage->CompleteRewardList = c.rewards;
         ScriptedRandom rnd;
         rnd.ints = {c.asked.first};
         EXPECT_EQ(map.RandomItemLevel(rnd), c.asked.first);
@@ -74,9 +75,9 @@ TEST_F(StageItemLevel, TheMapDrawsInTheRangeWithTheHighestMiddle)
 TEST_F(StageItemLevel, GameOverRewardsOfALoadedStageUseTheMapsDraw)
 {
     auto* level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
-    level->CurrentMap = std::make_shared<Map>();
-    level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
-    level->CurrentMap->CurrentStage->Rewards = {Single(glm::ivec2(40, 44))};
+    level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
+    level->CurrentMap->CurrentStage = std::make_shared<Stage>();
+    level->CurrentMap->CurrentStage->CompleteRewardList = {Single(glm::ivec2(40, 44))};
     auto rnd = std::make_shared<ScriptedRandom>();
     RewardClaimSettings settings = RewardClaimSettings::Game();
     settings.Randomizer = rnd;
@@ -89,7 +90,7 @@ TEST_F(StageItemLevel, GameOverRewardsOfALoadedStageUseTheMapsDraw)
     for (const Case c : {Case{GameMode::Story, true, true}, Case{GameMode::Dungeon, true, true},
                          Case{GameMode::SquadDimension, true, false}, Case{GameMode::Story, false, false}}) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.gameOver);
-        level->CurrentMap->Mode = c.mode;
+        level->CurrentMap->GameMode = c.mode;
         settings.GameOverReward = c.gameOver;
         rnd->ranges.clear();
         rnd->ints = {c.mapDraw ? 42 : PlayerSaveData::Instance().GetItemLevelRangeFromProgression().x};
@@ -117,8 +118,8 @@ TEST_F(StageItemLevel, DropCapAndStageSlots)
         EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops";
     }
 
-    MapStage stage;
-    stage.Rewards = {Single(std::nullopt), Multi({1, 2}), std::make_shared<DropData>()};
+    Stage stage;
+    stage.CompleteRewardList = {Single(std::nullopt), Multi({1, 2}), std::make_shared<DropData>()};
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 4);
     stage.IncludeItemMonsterDrops = true;
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 8);
@@ -155,8 +156,8 @@ TEST_F(StageItemLevel, OwnedMetalDetectorsRaiseTheDropCapAndTheMonsterDropSpace)
         VelkoCore::ScopedSeam<IUnitBattleContext> dimensionInstalled{dimension};
         EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops, detectors or not";
     }
-    MapStage stage;
-    stage.Rewards = {Single(std::nullopt)};
+    Stage stage;
+    stage.CompleteRewardList = {Single(std::nullopt)};
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(&stage, GameMode::Story), 1)
         << "without monster drops the detectors take no space";
     stage.IncludeItemMonsterDrops = true;

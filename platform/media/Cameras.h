@@ -81,4 +81,54 @@ public:
     static void ClearLog();
 };
 
+// A smooth path through waypoints (positions in the path's local space). A
+// path position counts waypoints: 0 at the first, n - 1 at the last.
+class SmoothPath final : public CopyableComponent<SmoothPath> {
+public:
+    std::vector<glm::vec3> waypoints;
+    int waypointCount() const { return static_cast<int>(waypoints.size()); }
+};
+
+// The body of a virtual camera that rides a path: the camera's place is the
+// path's point at `pathPosition` (not evaluated here; only the position is
+// kept). Sits on the virtual camera's object.
+class TrackedDolly final : public CopyableComponent<TrackedDolly> {
+public:
+    Ref<SmoothPath> path;
+    float pathPosition = 0.0f;
+};
+
+// The follow body of a virtual camera: it keeps `followOffset` from the
+// camera's follow target.
+class CameraFollow final : public CopyableComponent<CameraFollow> {
+public:
+    glm::vec3 followOffset{0.0f};
+};
+
+// The noise of a virtual camera: a shake's strength is its amplitude gain.
+class NoisePerlin final : public CopyableComponent<NoisePerlin> {
+public:
+    float amplitudeGain = 0.0f;
+    float frequencyGain = 1.0f;
+};
+
+// A weighted group of transforms that a camera frames.
+class CameraTargetGroup final : public CopyableComponent<CameraTargetGroup> {
+public:
+    struct Target {
+        Ref<Transform> target;
+        float weight = 1.0f;
+        float radius = 1.0f;
+    };
+    std::vector<Target> targets;
+    // Adds the member, or updates its weight and radius when it is listed.
+    void AddMember(Transform* member, float weight, float radius);
+};
+
+// Scene-wide render state that the game sets (fog), as data.
+struct RenderSettings {
+    static bool& fog();
+    static glm::vec4& fogColor();
+};
+
 } // namespace engine

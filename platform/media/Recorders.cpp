@@ -202,4 +202,28 @@ const IKGoal* IKSolver::Goal(const std::string& goal) const
     return it == _goals.end() ? nullptr : &it->second;
 }
 
+void CameraTargetGroup::AddMember(Transform* member, float weight, float radius)
+{
+    for (Target& entry : targets) {
+        if (entry.target.get() == member) {
+            entry.weight = weight;
+            entry.radius = radius;
+            return;
+        }
+    }
+    targets.push_back(Target{Ref<Transform>(member), weight, radius});
+}
+
+bool& RenderSettings::fog()
+{
+    static bool value = false;
+    return value;
+}
+
+glm::vec4& RenderSettings::fogColor()
+{
+    static glm::vec4 value{0.5f, 0.5f, 0.5f, 1.0f};
+    return value;
+}
+
 } // namespace engine

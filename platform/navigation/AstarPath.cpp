@@ -17,6 +17,18 @@ std::vector<Ref<AstarPath>>& Instances()
 }
 } // namespace
 
+void AstarPath::Scan()
+{
+    _graph.Scan();
+    OnPostScan().Invoke(this);
+}
+
+Event<AstarPath*>& AstarPath::OnPostScan()
+{
+    static Event<AstarPath*> event;
+    return event;
+}
+
 AstarPath* AstarPath::active()
 {
     auto& list = Instances();

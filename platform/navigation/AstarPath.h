@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/navigation/GridGraph.h"
 
 namespace engine {
@@ -24,7 +25,10 @@ public:
 
     GridGraph& data() { return _graph; }
     GridGraph& gridGraph() { return _graph; }
-    void Scan() { _graph.Scan(); }
+    // Scans the grid at once, then raises OnPostScan.
+    void Scan();
+    // Raised after every scan of any graph host, on the main thread.
+    static Event<AstarPath*>& OnPostScan();
 
     // Queues a search; the returned path reads IsDone() once it ran.
     std::shared_ptr<Path> StartPath(const glm::vec3& start, const glm::vec3& end, OnPathDelegate callback = {});

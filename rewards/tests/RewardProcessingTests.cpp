@@ -5,6 +5,8 @@
 
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "progression/Stage.h"
 #include "framework/VelkoTime.h"
 #include "items/Artifact.h"
 #include "items/DropKinds.h"
@@ -59,8 +61,8 @@ TEST_F(RewardProcessing, StageExperienceIsAddedAfterBattlesOutsideTheArena)
 {
     engine::GameObject* holder = engine::GameObject::Create("LevelManager");
     LevelManager* level = holder->AddComponent<LevelManager>();
-    level->CurrentMap = std::make_shared<Map>();
-    level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+    level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
+    level->CurrentMap->CurrentStage = std::make_shared<Stage>();
     level->CurrentMap->CurrentStage->Level = 40;
     user->CurrentStageLevel = 50;
     Game().MaxLevel = 10;
@@ -74,7 +76,7 @@ TEST_F(RewardProcessing, StageExperienceIsAddedAfterBattlesOutsideTheArena)
     };
     for (const Case& c : {Case{GameMode::Story, 1, true}, Case{GameMode::Dungeon, 1, true},
              Case{GameMode::Arena, 1, false}, Case{GameMode::Story, 10, false}}) {
-        level->CurrentMap->Mode = c.mode;
+        level->CurrentMap->GameMode = c.mode;
         user->Level = c.userLevel;
         Game().MaxParagonLevel = c.userLevel == 10 ? 0 : 5;
         const RewardMenu::DropList out = RewardMenu::ProcessRewards(settings, {}, false);
@@ -109,8 +111,8 @@ protected:
         Game().MaxItemLevel = 100;
         holder = engine::GameObject::Create("LevelManager");
         level = holder->AddComponent<LevelManager>();
-        level->CurrentMap = std::make_shared<Map>();
-        level->CurrentMap->CurrentStage = std::make_shared<MapStage>();
+        level->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
+        level->CurrentMap->CurrentStage = std::make_shared<Stage>();
         dimensions = std::make_shared<DimensionManagerData>();
         helmetArtifact = std::make_shared<Artifact>();
         helmetArtifact->ArtifactId = 5;

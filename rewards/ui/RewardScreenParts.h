@@ -47,7 +47,7 @@ inline bool TutorialRunning()
 inline bool BattleRunning()
 {
     const LevelManager* level = LevelManager::Instance();
-    return level != nullptr && level->InGame;
+    return level != nullptr && level->IsInGame;
 }
 
 inline bool AutoBattleRunning()

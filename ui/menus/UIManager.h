@@ -69,6 +69,8 @@ public:
     engine::Prefab RequestLoadingOverlayPrefab;
     std::vector<engine::AssetReferenceGameObjectPtr> UIMenuAssetReferences;
     engine::Prefab LockedPrefab;
+    // Template of a unit's status-effect icon panel (pooled per battle).
+    engine::AssetReferenceGameObjectPtr StatusEffectPanelAssetReference;
     // Item icons by item name (GetItemSprite).
     std::map<std::string, engine::AssetReferenceSpritePtr> ItemSpriteAssetReference;
     bool IsCinematicModeActive = false;

@@ -1,0 +1,53 @@
+#include "battle/BattleScreens.h"
+
+#include "platform/engine/Debug.h"
+
+namespace Valdrenn {
+
+namespace {
+
+void NotBuilt(bool& logged, const char* what)
+{
+    if (!logged) {
+        logged = true;
+        engine::Debug::Log(std::string(what) + " is not built yet: its steps of the battle flow are skipped");
+    }
+}
+
+bool battleScreenLogged = false;
+bool repeatScreenLogged = false;
+bool hubLogged = false;
+
+}  // namespace
+
+void IBattleScreens::HeroCreated(Hero& hero)
+{
+    (void)hero;
+    NotBuilt(battleScreenLogged, "The battle screen");
+}
+
+void IBattleScreens::Show() { NotBuilt(battleScreenLogged, "The battle screen"); }
+
+engine::Routine IBattleScreens::WaitForStart()
+{
+    NotBuilt(battleScreenLogged, "The battle screen");
+    co_return;
+}
+
+void IBattleScreens::GameOver() { NotBuilt(battleScreenLogged, "The battle screen"); }
+
+void IBattleScreens::StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode)
+{
+    (void)stage, (void)mode;
+    NotBuilt(repeatScreenLogged, "The automatic-repeat screen");
+}
+
+bool IBattleScreens::AutoBattleActive()
+{
+    NotBuilt(repeatScreenLogged, "The automatic-repeat screen");
+    return false;
+}
+
+void IBattleScreens::ReturnToHub() { NotBuilt(hubLogged, "The return to the hub"); }
+
+}  // namespace Valdrenn

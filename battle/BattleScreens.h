@@ -1,0 +1,45 @@
+// IBattleScreens: what the stage driver asks of the battle screen (GameMenu)
+// and of the automatic-repeat screen (GPSMenu), installed by client/ once
+// those screens exist. Until then the default answers "absent": no
+// automatic repeat, no start of the battle, nothing shown; it logs once per
+// process and per screen that the screen is not built. Tests install a
+// recording double with VelkoCore::ScopedSeam. Main thread only.
+#pragma once
+
+#include "battle/GameMode.h"
+#include "platform/engine/Coroutine.h"
+
+#include <memory>
+
+namespace Valdrenn {
+
+class Hero;
+class Stage;
+
+class IBattleScreens {
+public:
+    virtual ~IBattleScreens() = default;
+
+    // ---- the battle screen (GameMenu) ----
+    // The player's hero of the loading battle exists.
+    virtual void HeroCreated(Hero& hero);
+    // Shows the battle screen, which starts its own wait for the player.
+    virtual void Show();
+    // The start-of-battle wait, run inside the load during automatic repeat;
+    // the default ends at once without starting the battle.
+    virtual engine::Routine WaitForStart();
+    // A running wave loop was stopped (the battle is taken down).
+    virtual void GameOver();
+
+    // ---- the automatic-repeat screen (GPSMenu) ----
+    // A battle of `stage` in `mode` starts loading.
+    virtual void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode);
+    // The automatic-repeat run is active; default false.
+    virtual bool AutoBattleActive();
+
+    // ---- the hub ----
+    // Back to the hub after a load that failed (the hub screen shows itself).
+    virtual void ReturnToHub();
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,26 @@
+// CollectTarget: the object of a wave's collect objective, spawned into the
+// wave when the map loads. What the load needs so far: it learns its
+// objective and switches its colliders. Main thread only.
+#pragma once
+
+#include "platform/engine/Component.h"
+
+#include <memory>
+
+namespace Valdrenn {
+
+struct CollectTargetData;
+
+class CollectTarget final : public engine::Component {
+public:
+    std::shared_ptr<CollectTargetData> Data;
+
+    void Initialize(std::shared_ptr<CollectTargetData> data) { Data = std::move(data); }
+    // Switches the object's solid colliders on or off (`active`), its
+    // trigger colliders as well with `includeTriggers`, and those of its
+    // children as well with `includeChildren`. The map load switches the
+    // solid ones off with (false, false, false).
+    void SetCollidersActive(bool active, bool includeTriggers, bool includeChildren);
+};
+
+}  // namespace Valdrenn

@@ -1,0 +1,30 @@
+#include "battle/Wave.h"
+
+#include "combat/behaviour/Team.h"
+#include "combat/units/Unit.h"
+#include "platform/engine/GameObject.h"
+
+namespace Valdrenn {
+
+void Wave::Cleanup() {}
+
+engine::Routine Wave::GenerateWave(std::int32_t waveType)
+{
+    (void)waveType;
+    co_return;
+}
+
+void Wave::SetUnit(Wave* wave, Unit& unit, std::shared_ptr<Team> team)
+{
+    (void)wave;
+    unit.SetTeam(std::move(team));
+    unit.Init();
+    unit.LateInit();
+}
+
+std::string Wave::ToString() const
+{
+    return "Wave " + gameObject()->name() + " (" + std::to_string(WaveType) + ")";
+}
+
+}  // namespace Valdrenn

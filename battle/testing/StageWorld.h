@@ -1,0 +1,109 @@
+// The battle flow's test world: an engine on the fixed clock with the
+// design-data manager, the managers of the first scene (assets, pools,
+// teams, music, screens with their templates, the game manager and the
+// stage driver), the headless battle's unit kinds and pistol, a hero
+// template, and a small map template built in code and registered in the
+// asset catalog: ground on the "Walkable" layer, two obstacles, a grid that
+// the load scans, a hero spawn point, a scenery exporter with a few
+// placements (ids 3 and 7), a handful of waves and, when asked, an intro
+// dolly camera. Stage() gives a stage of design data that points at it.
+// Load() runs LoadMap on the game manager and steps frames until it ends;
+// a load that would wait for ever fails after a frame budget. One world at
+// a time per process; main thread only.
+#pragma once
+
+#include "battle/BattleScreens.h"
+#include "battle/GameMode.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/TestKit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+class GameDataManager;
+class LevelManager;
+class Stage;
+}  // namespace Valdrenn
+
+namespace Valdrenn::testing {
+
+inline constexpr const char* kStageMapGuid = "guid-stage-map";
+inline constexpr const char* kStagePropGuid = "guid-stage-prop";
+inline constexpr const char* kStagePetGuid = "guid-stage-pet";
+inline constexpr const char* kStageObjectiveGuid = "guid-stage-objective";
+inline constexpr const char* kStatusPanelGuid = "guid-stage-status-panel";
+inline constexpr std::int32_t kStageMapId = 7;
+inline constexpr std::int32_t kStageCollectId = 41;
+inline constexpr std::int32_t kStagePetId = 5;
+
+// The battle screens as a test sees them: every call in order; the start
+// wait ends at once.
+class RecordingBattleScreens : public IBattleScreens {
+public:
+    std::vector<std::string> calls;
+    bool autoBattle = false;
+    void HeroCreated(Hero& hero) override;
+    void Show() override { calls.emplace_back("GameMenu.Show"); }
+    engine::Routine WaitForStart() override;
+    void GameOver() override { calls.emplace_back("GameMenu.GameOver"); }
+    void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
+    bool AutoBattleActive() override { return autoBattle; }
+    void ReturnToHub() override { calls.emplace_back("Hub"); }
+};
+
+class StageWorld {
+public:
+    struct Options {
+        int waves = 3;
+        // The map carries an intro dolly camera over three waypoints.
+        bool introDolly = false;
+        // The scenery exporter sits on the map root.
+        bool exporter = true;
+        // The second wave holds the collect objective kStageCollectId.
+        bool objective = true;
+        // When not 0: the last wave is a horde wave of this horde id.
+        std::int32_t hordeId = 0;
+        double step = 1.0 / 30.0;
+    };
+
+    explicit StageWorld(Options options);
+    StageWorld() : StageWorld(Options{}) {}
+    ~StageWorld();
+    StageWorld(const StageWorld&) = delete;
+    StageWorld& operator=(const StageWorld&) = delete;
+
+    // A stage of level 12 on the test map.
+    std::shared_ptr<Stage> MakeStage() const;
+    // Runs LoadMap to its end on the game manager's object; false when it
+    // had not ended after `frameBudget` frames.
+    bool Load(std::shared_ptr<Stage> stage, GameMode mode, bool fromAutoBattle = false, int frameBudget = 1500);
+    // The frames the last Load took.
+    int LoadFrames() const { return _loadFrames; }
+
+    LevelManager& Levels() const { return *_levels; }
+    GameDataManager& Data() const { return *_data; }
+    RecordingBattleScreens& Screens() { return _screens; }
+    engine::ScopedEngine& Engine() { return _engine; }
+    engine::LogCapture& Log() { return *_log; }
+    void Step(int frames = 1) { _engine.StepFrames(frames, _options.step); }
+
+private:
+    struct Impl;
+    Options _options;
+    engine::ScopedEngine _engine;
+    std::unique_ptr<engine::LogCapture> _log;
+    std::unique_ptr<Impl> _impl;
+    GameDataManager* _data = nullptr;
+    LevelManager* _levels = nullptr;
+    RecordingBattleScreens _screens;
+    int _loadFrames = 0;
+};
+
+// The map template of `options` (also used to register it again).
+engine::Prefab StageMapTemplate(const StageWorld::Options& options);
+
+}  // namespace Valdrenn::testing
