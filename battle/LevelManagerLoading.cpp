@@ -36,7 +36,7 @@
 #include "platform/navigation/AstarPath.h"
 #include "playerdata/LiveGameGroup.h"
 #include "progression/Stage.h"
-#include "progression/StageQuest.h"
+#include "progression/quests/StageQuest.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/audio/VelkoAudioId.h"
 #include "ui/menus/LoadingMenu.h"

@@ -3,7 +3,7 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "items/GameHelper.h"
-#include "progression/StageQuest.h"
+#include "progression/quests/StageQuest.h"
 
 #include <algorithm>
 

@@ -31,7 +31,6 @@
 #include "progression/quests/QuestRecords.h"
 #include "progression/quests/StageQuest.h"
 #include "screens/shop/ShopProductData.h"
-#include "progression/StageQuest.h"
 #include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
