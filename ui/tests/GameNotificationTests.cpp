@@ -167,6 +167,40 @@ TEST_F(GameNotificationTest, UnreadMailShowsTheMailboxBadge)
     }
 }
 
+TEST_F(GameNotificationTest, ACompletedUnclaimedDailyQuestShowsTheQuestBadge)
+{
+    LoadData();
+    EXPECT_EQ(Ask(K::Quest), false) << "no daily quest table yet";
+    auto quest = std::make_shared<DailyQuest>();
+    auto target = std::make_shared<KillQuest>();
+    target->TargetValue = 3;
+    quest->Target = target;
+    QuestManager()->DailyQuests = {quest};
+    auto table = std::make_shared<UserDailyQuestDataDB>();
+    auto record = std::make_shared<UserDailyQuestSaveData>();
+    table->SaveData(record);
+    Save().DailyQuest().SetCurrentData(table);
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json entries;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"no entries", nlohmann::ordered_json::array(), false},
+        {"in progress", nlohmann::ordered_json::parse(R"([{"qi":0,"pr":2,"cl":false}])"), false},
+        {"completed", nlohmann::ordered_json::parse(R"([{"qi":0,"pr":3,"cl":false}])"), true},
+        {"completed and claimed", nlohmann::ordered_json::parse(R"([{"qi":0,"pr":5,"cl":true}])"), false},
+        {"an unknown quest", nlohmann::ordered_json::parse(R"([{"qi":7,"pr":9,"cl":false}])"), false},
+        {"an entry that does not decode beside a completed one",
+            nlohmann::ordered_json::parse(R"([{"qi":"x"},{"qi":0,"pr":3,"cl":false}])"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record->Entries = c.entries;
+        EXPECT_EQ(Ask(K::Quest), c.shows);
+    }
+}
+
 TEST_F(GameNotificationTest, UnspentUtilityPointsShowUpToTheTreesLimit)
 {
     LoadData();

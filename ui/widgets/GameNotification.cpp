@@ -8,6 +8,8 @@
 #include "items/records/ItemPrefabData.h"
 #include "playerdata/ArgsRecords.h"
 #include "social/MailboxRecords.h"
+#include "progression/quests/QuestEntries.h"
+#include "progression/quests/QuestKinds.h"
 #include "webapi/Dto/Squad.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
@@ -105,6 +107,20 @@ bool UnreadMail()
     return std::any_of(entries.begin(), entries.end(), [](const MailBoxEntry& e) { return !e.Read; });
 }
 
+// Some daily quest entry is completed and not claimed; false before the
+// daily quest table loaded. Entries that do not decode count as not done.
+bool ClaimableDailyQuest()
+{
+    UserDailyQuestDataDB* table = PlayerSaveData::Instance().DailyQuest().CurrentData().get();
+    const std::shared_ptr<UserDailyQuestSaveData> record = table ? table->GetData(true) : nullptr;
+    if (!record || !record->Entries || !record->Entries->is_array()) return false;
+    for (const TableJson& stored : *record->Entries) {
+        const std::optional<QuestEntry> entry = quest_entries::Decode(stored, "quest_dataV2", "ent", false);
+        if (entry && !entry->Claimed && entry->DailyQuestCompleted()) return true;
+    }
+    return false;
+}
+
 // Unspent utility points while the total spent is below the tree's badge
 // limit; false before the talent table or the tree loaded.
 bool UnspentUtility()
@@ -178,7 +194,7 @@ void GameNotification::UpdateNotification(const Answer& updateNotificationAction
     case GameNotificationType::Mailbox: answer(UnreadMail()); return;
     case GameNotificationType::Utility: answer(UnspentUtility()); return;
     case GameNotificationType::SquadInvite: (void)StartOnGameManager(AskSquadInvite(answer)); return;
-    case GameNotificationType::Quest:
+    case GameNotificationType::Quest: answer(ClaimableDailyQuest()); return;
     case GameNotificationType::BlueprintSummon:
     case GameNotificationType::Base:
     case GameNotificationType::GameEvent:
