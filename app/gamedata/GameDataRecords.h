@@ -437,8 +437,6 @@ public:
     std::optional<VelkoStandardAssetData> LevelUpAssetData;
     // Radius around the player's hero in which a level-up kills plain enemies.
     float LevelUpKillRange = 0;
-    // Gold per item level of a completed stage (the offline reward's gold).
-    std::int32_t StageCompleteGoldPerItemLevel = 100;
 
     // Gives every region its key as RegionId (entries without a region are
     // skipped). Runs after each design-data patch.
