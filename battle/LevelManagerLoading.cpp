@@ -365,7 +365,7 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
     }
     // 8.
     const std::shared_ptr<StageQuest> objective = newStage->GetQuestObject();
-    engine::Debug::Log("Quest map id: " + (objective ? objective->QuestId : std::string()));
+    engine::Debug::Log("Quest map id: " + (objective ? objective->QuestId() : std::string()));
     co_yield nullptr;
     // 9.
     progress(0.3f, "Loading Partial Map");
