@@ -4,14 +4,13 @@
 // fills in the rest). Main thread only.
 #pragma once
 
+#include "online/LoginType.h"
 #include "ui/menus/UIMenu.h"
 
 #include <functional>
 #include <optional>
 
 namespace Valdrenn {
-
-enum class LoginType { Editor = 0, Guest = 1, Google = 2, GameCenter = 3, Apple = 4, Facebook = 5 };
 
 class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
