@@ -16,7 +16,9 @@ class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
     // Logouts seen (the title screen keeps per-player state to reset).
     int LogoutCount = 0;
-    void OnLogout() override { ++LogoutCount; }
+    // Deletes the login markers, so the next start signs in with nothing
+    // automatically.
+    void OnLogout() override;
 
     // The provider of the last sign-in from the device's login markers, in
     // this priority: "Login" or "LoginGameCenter" (GameCenter; Google on
