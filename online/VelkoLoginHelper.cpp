@@ -148,6 +148,21 @@ engine::Routine VelkoLoginHelper::PostLoginPlatform(LoginType loginType, std::op
         *out = *answer;
 }
 
+namespace {
+
+VelkoCore::RESTPost<VelkoLoginHelper::User> MakeNamePost(const std::string& name, std::function<void(std::optional<VelkoLoginHelper::User>)> done)
+{
+    return VelkoCore::RESTPost<VelkoLoginHelper::User>("v2/user/name", {{std::string("displayName"), name}}, std::move(done));
+}
+
+} // namespace
+
+engine::Routine VelkoLoginHelper::SubmitUsername(std::string name, std::function<void(std::optional<User>)> done)
+{
+    auto post = MakeNamePost(name, std::move(done));
+    co_yield post;
+}
+
 void VelkoLoginHelper::ClearCache()
 {
     for (const char* key : {"Login", "LoginGuest", "LoginApple", "LoginGameCenter", "LoginFacebook"})

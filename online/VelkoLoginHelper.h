@@ -57,6 +57,11 @@ public:
     // A sign-in is between its start and its answer.
     static bool SignInRunning() { return _running; }
 
+    // Posts the name ("v2/user/name", form "displayName") and hands the
+    // answer (none on failure) to `done`. The prompt that asks for it is
+    // UsernamePrompt (online/ui/).
+    static engine::Routine SubmitUsername(std::string name, std::function<void(std::optional<User>)> done);
+
     // Deletes the five login markers.
     static void ClearCache();
 
