@@ -3,18 +3,17 @@
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "client/FirstScene.h"
 #include "devserver/DevServer.h"
-#include "devserver/routes/Routes.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
+#include "online/VelkoLoginHelper.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
-#include "platform/serializer/JsonParse.h"
+#include "platform/services/DeviceFacts.h"
+#include "webapi/Dto/User.h"
 #include "ui/menus/ModalPopupMenu.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -24,128 +23,38 @@
 namespace Valdrenn {
 
 namespace {
-constexpr std::int64_t kDevUserId = 1;
-
-engine::Routine Ended()
+void TakeTicket(const std::optional<HalvaneWebAPIShared::Dto::User>& user, std::optional<SignInTicket>& out)
 {
-    co_return;
+    if (user)
+        out = SignInTicket{user->session.value_or(std::string()), user->Token.value_or(std::string()), user->id,
+            user->role.value_or(std::string())};
 }
 
-engine::Routine IssueDirectly(devserver::DevServer& server, const std::shared_ptr<std::optional<SignInTicket>>& out)
+using UserAnswer = std::shared_ptr<std::optional<HalvaneWebAPIShared::Dto::User>>;
+
+// Built outside the routine's body (g++ 12 and temporaries in coroutines).
+engine::Routine PostGuest(const UserAnswer& user)
 {
-    const devserver::SessionTicket ticket = server.IssueSession(kDevUserId);
-    *out = SignInTicket{ticket.Session, ticket.Token, static_cast<std::int32_t>(kDevUserId), "user"};
-    return Ended();
+    return VelkoLoginHelper::PostLoginPlatform(LoginType::Guest, std::nullopt, std::nullopt,
+        engine::services::DeviceFacts::DeviceUniqueIdentifier(), {},
+        [] { VelkoCore::Logger::Login().Log("Guest rejected"); }, user);
 }
 
-// An in-process dev server hands out the session itself; the sign-in
-// request will do this against a real server.
-SignInRoutine DevServerSignIn(devserver::DevServer& server)
+UserAnswer NewAnswer() { return std::make_shared<std::optional<HalvaneWebAPIShared::Dto::User>>(); }
+
+engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
 {
-    return [&server](std::shared_ptr<std::optional<SignInTicket>> out) { return IssueDirectly(server, std::move(out)); };
+    const UserAnswer user = NewAnswer();
+    engine::Routine post = PostGuest(user);
+    co_yield std::move(post);
+    TakeTicket(*user, *out);
 }
 
-std::shared_ptr<engine::net::HttpRequest> RequestDevSession(const std::string& baseUrl)
+// Every road signs in as the title screen's guest flow does: the device's
+// guest account through "login_platform".
+SignInRoutine LoginPlatformSignIn()
 {
-    engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::PostForm(
-        baseUrl + "/" + std::string(devserver::routes::kDevSessionPath), {{"user_id", std::to_string(kDevUserId)}});
-    info.Options.Retries = 0;
-    return engine::net::HttpClient::Shared().Send(std::move(info));
-}
-
-engine::WaitUntil Answered(std::shared_ptr<engine::net::HttpRequest> request)
-{
-    return engine::WaitUntil([request] { return request->IsDone(); });
-}
-
-// How the development-session question ended, for the summary.
-enum class DevSessionOutcome { NotAsked, Unreachable, Refused, Malformed, Issued };
-
-// The ticket of the dev-session answer; none (logged) when the server
-// could not be reached, refused or answered something else. The
-// credentials are never logged.
-std::optional<SignInTicket> DevSessionOf(const engine::net::HttpRequest& request, DevSessionOutcome& outcome)
-{
-    if (request.ResponseCode() == 0) {
-        // No HTTP answer at all: refused connection, time-out, name lookup.
-        outcome = DevSessionOutcome::Unreachable;
-        VelkoCore::Logger::Game().LogWarning(fmt::format(
-            "[Startup] The server could not be reached for a development session ({}); going on without a player.",
-            request.Error()));
-        return std::nullopt;
-    }
-    if (request.Result() != engine::net::HttpResult::Success || request.ResponseCode() != 200) {
-        outcome = DevSessionOutcome::Refused;
-        VelkoCore::Logger::Game().LogWarning(fmt::format(
-            "[Startup] The server offers no development session (HTTP {}); start valdrenn-devserver with "
-            "--dev-sessions to sign in. Going on without a player.",
-            request.ResponseCode()));
-        return std::nullopt;
-    }
-    nlohmann::json body;  // stays null when malformed or nested past the serializer's limit
-    try {
-        body = engine::serializer::ParseJsonText<nlohmann::json>(request.Body());
-    } catch (const engine::serializer::SerializerError&) {
-    }
-    if (!body.is_object() || !body.contains("ssid") || !body["ssid"].is_string() || !body.contains("token")
-        || !body["token"].is_string() || !body.contains("user_id") || !body["user_id"].is_number_integer()
-        || body["user_id"].get<std::int64_t>() <= 0 || body["user_id"].get<std::int64_t>() > INT32_MAX) {
-        outcome = DevSessionOutcome::Malformed;
-        VelkoCore::Logger::Game().LogWarning("[Startup] The development session answer is malformed; going on without a player.");
-        return std::nullopt;
-    }
-    outcome = DevSessionOutcome::Issued;
-    return SignInTicket{body["ssid"].get<std::string>(), body["token"].get<std::string>(),
-        body["user_id"].get<std::int32_t>(), body.value("role", std::string("user"))};
-}
-
-// Kept out of the routine's body (g++ 12 and temporaries in coroutines).
-void ReadDevSession(const engine::net::HttpRequest& request, std::optional<SignInTicket>& out, DevSessionOutcome& outcome)
-{
-    out = DevSessionOf(request, outcome);
-}
-
-engine::Routine AskDevSession(std::string baseUrl, std::shared_ptr<std::optional<SignInTicket>> out,
-    std::shared_ptr<DevSessionOutcome> outcome)
-{
-    const std::shared_ptr<engine::net::HttpRequest> request = RequestDevSession(baseUrl);
-    auto answered = Answered(request);
-    co_yield answered;
-    ReadDevSession(*request, *out, *outcome);
-}
-
-// A stand-alone local server's development session path, when it serves
-// one. Only a loopback server is asked: a remote game server never gets a
-// request for a session it did not issue.
-SignInRoutine DevSessionSignIn(std::string baseUrl, std::shared_ptr<DevSessionOutcome> outcome)
-{
-    return [baseUrl = std::move(baseUrl), outcome = std::move(outcome)](std::shared_ptr<std::optional<SignInTicket>> out) {
-        return AskDevSession(baseUrl, std::move(out), outcome);
-    };
-}
-
-// The summary's road for a loopback --server run.
-std::string DevSessionRoad(const StartupReport& report, DevSessionOutcome outcome)
-{
-    if (report.signedIn)
-        return "--server, development session of the server";
-    switch (outcome) {
-    case DevSessionOutcome::Refused:
-        return "--server, not signed in (the server offers no development session)";
-    case DevSessionOutcome::Malformed:
-        return "--server, not signed in (the development session answer was malformed)";
-    case DevSessionOutcome::NotAsked:
-        // The road stopped before sign-in; without the server's clock the
-        // server never answered.
-        if (!report.serverTimeFetched)
-            return "--server, not signed in (the server could not be reached)";
-        return "--server, not signed in (start-up stopped before sign-in)";
-    case DevSessionOutcome::Issued:
-        return "--server, not signed in (the issued session was not accepted)";
-    case DevSessionOutcome::Unreachable:
-        break;
-    }
-    return "--server, not signed in (the server could not be reached)";
+    return [](std::shared_ptr<std::optional<SignInTicket>> out) { return GuestSignIn(std::move(out)); };
 }
 
 // The server-log counts are read as the quit path starts, before the game
@@ -243,18 +152,8 @@ ClientResult RunClient(const ClientOptions& options)
 
     StartupOptions startup;
     startup.AfterLoad = options.afterLoad;
-    bool askedDevSession = false;
-    const auto devSession = std::make_shared<DevSessionOutcome>(DevSessionOutcome::NotAsked);
-    if (server != nullptr) {
-        startup.SignIn = DevServerSignIn(*server);
-        result.road = embedded ? "embedded dev server, session issued directly"
-                               : "in-process dev server, session issued directly";
-    } else if (IsLoopbackHost(address.BaseUrl)) {
-        startup.SignIn = DevSessionSignIn(address.Protocol + address.BaseUrl, devSession);
-        askedDevSession = true;
-    } else {
-        result.road = "--server, not signed in (development sessions are asked only of a loopback server)";
-    }
+    startup.SignIn = LoginPlatformSignIn();
+    const std::string roadServer = server == nullptr ? "--server" : embedded ? "embedded dev server" : "in-process dev server";
 
     RegisterFirstScene(address);
     engine::ApplicationOptions run;
@@ -281,9 +180,10 @@ ClientResult RunClient(const ClientOptions& options)
     // The session dies with the run.
     settings.SetSession({});
     settings.SetToken({});
-    if (askedDevSession) {
-        result.road = DevSessionRoad(result.report, *devSession);
-    }
+    // Without the server's clock the server never answered.
+    const char* notSignedIn = result.report.serverTimeFetched ? ", not signed in"
+                                                               : ", not signed in (the server could not be reached)";
+    result.road = roadServer + (result.report.signedIn ? ", guest sign-in" : notSignedIn);
     result.ok = result.report.finished && result.report.failure.empty();
     return result;
 }

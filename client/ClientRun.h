@@ -24,12 +24,10 @@ struct ClientOptions {
     double timeoutSeconds = 60.0;
     // Folder of the device key-value store; empty: the engine's default.
     std::string userDir;
-    // An external game server's base URL. A loopback server is asked for a
-    // development session (valdrenn-devserver --dev-sessions); without one
-    // the road stops after the patch.
+    // An external game server's base URL. Every road signs in as the
+    // device's guest through "login_platform".
     std::string serverUrl;
-    // A dev server of the caller's (tests): the client uses it and signs in
-    // through it.
+    // A dev server of the caller's (tests): the client uses it.
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
@@ -54,8 +52,7 @@ struct ClientResult {
 };
 
 // True for a host with optional port, as a URL carries it, on this machine:
-// "localhost" and its subdomains, 127.0.0.0/8 and [::1]. Only such a server
-// is asked for a development session.
+// "localhost" and its subdomains, 127.0.0.0/8 and [::1].
 bool IsLoopbackHost(std::string_view host);
 
 // Main thread; one run at a time.

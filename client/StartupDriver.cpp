@@ -188,6 +188,7 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     engine::Routine signIn = SignIn(options, ticket);
     co_yield std::move(signIn);
     report.signedIn = ApplySignIn(*ticket);
+    report.userId = report.signedIn ? (*ticket)->UserId : 0;
     if (!report.signedIn) {
         VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
         Finish(report);

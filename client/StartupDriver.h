@@ -25,9 +25,9 @@ struct SignInTicket {
     std::string Role;
 };
 
-// Stands in for the sign-in request until it exists: a routine that writes
-// the ticket into `out` (left none when sign-in is refused) and ends. The
-// road runs it to its end before it reads `out`.
+// The sign-in step: a routine that writes the ticket into `out` (left none
+// when sign-in is refused) and ends. The road runs it to its end before it
+// reads `out`.
 using SignInRoutine = std::function<engine::Routine(std::shared_ptr<std::optional<SignInTicket>> out)>;
 
 struct StartupOptions {
@@ -57,6 +57,8 @@ struct StartupReport {
     int kindsFromServer = 0;
     int kindsFromCache = 0;
     bool signedIn = false;
+    // The signed-in account (0 when not signed in).
+    std::int32_t userId = 0;
     bool playerDataLoaded = false;
     // Player tables holding a loaded record after sign-in, of how many.
     int playerTablesLoaded = 0;

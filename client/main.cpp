@@ -4,9 +4,8 @@
 // managers), runs the start-up road against a game server and quits through
 // the game manager's quit path when it is done. Without --server an embedded
 // dev server is started on a free loopback port, its data in a temporary
-// folder unless --data-dir is given. With --server pointing at a stand-alone
-// valdrenn-devserver on this machine started with --dev-sessions, the client
-// signs in through its development session path.
+// folder unless --data-dir is given. On every road the client signs in as
+// the device's guest through the server's "login_platform".
 //
 // With --frames N the client runs at most N fixed-step frames (1/60 s each,
 // no waiting); otherwise frames run in real time. --timeout bounds a run in
@@ -32,8 +31,7 @@ int main(int argc, char** argv)
         ->check(CLI::PositiveNumber);
     app.add_option("--user-dir", options.userDir, "Folder of the device key-value store (default: $XDG_DATA_HOME/valdrenn)");
     app.add_option("--server", options.serverUrl,
-                   "Game server base URL (default: an embedded dev server); a server on this machine is asked for a "
-                   "development session (valdrenn-devserver --dev-sessions)");
+                   "Game server base URL (default: an embedded dev server)");
     app.add_option("--data-dir", options.dataDir, "Data folder of the embedded dev server (default: a temporary folder)");
     CLI11_PARSE(app, argc, argv);
 

@@ -1,44 +1,10 @@
 #include "framework/HashUtil.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include "platform/system/TextHash.h"
 
 namespace VelkoCore {
 
-std::u16string HashUtil::ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        auto cont = [&](std::size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
-        auto at = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(s[i + k]) & 0x3F); };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-            cp = (b0 & 0x1Fu) << 6 | at(1);
-            len = 2;
-        } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-            const std::uint32_t v = (b0 & 0x0Fu) << 12 | at(1) << 6 | at(2);
-            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) cp = v, len = 3;
-        } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            const std::uint32_t v = (b0 & 0x07u) << 18 | at(1) << 12 | at(2) << 6 | at(3);
-            if (v >= 0x10000 && v <= 0x10FFFF) cp = v, len = 4;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    return out;
-}
+std::u16string HashUtil::ToUtf16(std::string_view s) { return engine::Utf8ToUtf16(s); }
 
 std::uint32_t HashUtil::GetHash32(std::u16string_view text) {
     std::uint32_t h = 2166136261u;
@@ -55,29 +21,8 @@ std::uint32_t HashUtil::GetHash32(std::string_view text) {
     return h;
 }
 
-std::string HashUtil::CreateMD5(std::string_view text) {
-    std::string ascii;
-    for (char16_t u : ToUtf16(text)) ascii += u < 0x80 ? static_cast<char>(u) : '?';
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(ascii.data(), ascii.size(), digest, &size, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("CreateMD5: the MD5 digest failed");
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
+std::string HashUtil::CreateMD5(std::string_view text) { return engine::AsciiMd5Hex(text); }
 
-std::string HashUtil::ROT13(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if ((c >= 'a' && c <= 'm') || (c >= 'A' && c <= 'M')) c = static_cast<char>(c + 13);
-        else if ((c >= 'n' && c <= 'z') || (c >= 'N' && c <= 'Z')) c = static_cast<char>(c - 13);
-    }
-    return out;
-}
+std::string HashUtil::ROT13(std::string_view text) { return engine::Rot13(text); }
 
 }  // namespace VelkoCore

@@ -1,8 +1,10 @@
 // The client and the stand-alone dev server as two processes: the client's
 // start-up road against `--server URL` patches its design data from the
-// server, signs in through the development session and loads the player's
-// table; the table outlives a restart of the server on the same data folder.
+// server, signs in as the device's guest through "login_platform" and loads
+// the player's tables; the account and its table outlive a restart of the
+// server on the same data folder.
 #include "client/ClientRun.h"
+#include "devserver/Database.h"
 #include "devserver/routes/Routes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/ServerProcess.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace Valdrenn::testing {
@@ -62,17 +66,33 @@ protected:
         return request;
     }
 
-    // Saves the player's user-data table through a development session, as
-    // the client's save does.
+    // The device id the client keeps in its user folder.
+    std::string DeviceId() const
+    {
+        std::ifstream in(userDir.path() / "device-id");
+        std::string id;
+        std::getline(in, id);
+        return id;
+    }
+
+    // Signs in as the client's device does: its guest account.
+    nlohmann::json GuestSignIn(const ServerProcess& server, const std::string& udid)
+    {
+        const auto answer = Send(HttpRequestInfo::PostForm(
+            server.BaseUrl() + "/login_platform", {{"udid", udid}, {"login_type", "Guest"}, {"version", "10"}}));
+        EXPECT_EQ(answer->ResponseCode(), 200) << answer->Body();
+        return nlohmann::json::parse(answer->Body(), nullptr, false);
+    }
+
+    // Saves the player's user-data table through the device's guest sign-in,
+    // as the client's save does.
     void SaveTable(const ServerProcess& server, const std::string& data, int version)
     {
-        const auto session = Send(HttpRequestInfo::PostForm(
-            server.BaseUrl() + "/" + std::string(devserver::routes::kDevSessionPath), {{"user_id", "1"}}));
-        ASSERT_EQ(session->ResponseCode(), 200) << session->Body();
-        const auto ticket = nlohmann::json::parse(session->Body());
+        const nlohmann::json ticket = GuestSignIn(server, DeviceId());
+        ASSERT_TRUE(ticket.is_object());
         auto save = HttpRequestInfo::PostForm(server.BaseUrl() + "/v2/user/dataV2",
             {{"data", data}, {"hash", devserver::routes::TableDigest(data)}, {"version", std::to_string(version)},
-                {"ssid", ticket["ssid"].get<std::string>()}});
+                {"ssid", ticket["session"].get<std::string>()}});
         save.Headers.emplace_back("Authorization", "Bearer " + ticket["token"].get<std::string>());
         const auto saved = Send(std::move(save));
         ASSERT_EQ(saved->ResponseCode(), 200) << saved->Body();
@@ -86,14 +106,14 @@ protected:
 TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesARestart)
 {
     {
-        ServerProcess server(VALDRENN_DEVSERVER_EXE, ServerArguments(true));
+        ServerProcess server(VALDRENN_DEVSERVER_EXE, ServerArguments(false));
         ASSERT_TRUE(server.Started()) << server.StartLine();
         const ClientResult result = Run(server);
         EXPECT_TRUE(result.ok) << result.SummaryLine();
         EXPECT_EQ(result.report.kindsFromServer, 15) << "every kind patched from the server";
         EXPECT_TRUE(result.report.signedIn);
         EXPECT_TRUE(result.report.playerDataLoaded);
-        EXPECT_NE(result.SummaryLine().find("--server, development session of the server"), std::string::npos)
+        EXPECT_NE(result.SummaryLine().find("--server, guest sign-in"), std::string::npos)
             << result.SummaryLine();
         EXPECT_NE(result.SummaryLine().find("signed in, 9 of 9 player tables loaded"), std::string::npos) << result.SummaryLine();
 
@@ -101,7 +121,7 @@ TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesA
         EXPECT_EQ(server.Stop(), 0);
     }
 
-    ServerProcess restarted(VALDRENN_DEVSERVER_EXE, ServerArguments(true));
+    ServerProcess restarted(VALDRENN_DEVSERVER_EXE, ServerArguments(false));
     ASSERT_TRUE(restarted.Started()) << restarted.StartLine();
     PlayerSaveData::DestroyInstance();
     const ClientResult again = Run(restarted);
@@ -115,7 +135,7 @@ TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesA
     EXPECT_EQ(table->GetData(true)->Gold, 25);
 }
 
-TEST_F(TwoProcessTest, WithoutDevSessionsTheRoadStopsAfterThePatchAndSaysSo)
+TEST_F(TwoProcessTest, AGuestSignsInAndTheSameDeviceFindsTheSameAccountWithNoSecretLeftInTheClear)
 {
     ServerProcess server(VALDRENN_DEVSERVER_EXE, ServerArguments(false));
     ASSERT_TRUE(server.Started()) << server.StartLine();
@@ -123,10 +143,41 @@ TEST_F(TwoProcessTest, WithoutDevSessionsTheRoadStopsAfterThePatchAndSaysSo)
     const ClientResult result = Run(server);
     EXPECT_TRUE(result.ok) << result.SummaryLine();
     EXPECT_EQ(result.report.kindsFromServer, 15);
-    EXPECT_FALSE(result.report.signedIn);
-    EXPECT_NE(result.SummaryLine().find("not signed in (the server offers no development session)"), std::string::npos)
-        << result.SummaryLine();
-    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "start valdrenn-devserver with --dev-sessions"));
+    ASSERT_TRUE(result.report.signedIn) << "no development session is needed" << result.SummaryLine();
+    EXPECT_NE(result.SummaryLine().find("--server, guest sign-in"), std::string::npos) << result.SummaryLine();
+    EXPECT_NE(result.SummaryLine().find("signed in, 9 of 9 player tables loaded"), std::string::npos) << result.SummaryLine();
+
+    // Signing in again from the same device gives the client's account.
+    const std::string udid = DeviceId();
+    ASSERT_EQ(udid.size(), 32u) << "the device id kept in the user folder";
+    const nlohmann::json again = GuestSignIn(server, udid);
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["id"].get<int>(), result.report.userId);
+    EXPECT_EQ(again["guest_id"], udid);
+    EXPECT_TRUE(again["name"].is_null()) << "the account has no name yet";
+    EXPECT_NE(GuestSignIn(server, udid + "x")["id"].get<int>(), result.report.userId) << "another device, another account";
+    const std::string token = again["token"], session = again["session"];
+    EXPECT_EQ(server.Stop(), 0);
+
+    // Neither the database nor its log holds the session or token in the clear.
+    for (const char* file : {"devserver.sqlite", "devserver.sqlite-wal"}) {
+        std::ifstream in(dataDir.path() / file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes.find(token), std::string::npos) << file;
+        EXPECT_EQ(bytes.find(session), std::string::npos) << file;
+    }
+    {
+        devserver::Database db(dataDir.path() / "devserver.sqlite");
+        EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM sessions").front()[0]), 3) << "hashes of three sign-ins";
+    }
+
+    // The client left no pending-change journal on the device.
+    engine::KeyValueStore store(userDir.path());
+    ASSERT_TRUE(store.isOpen());
+    EXPECT_FALSE(store.HasKey("RCL2_" + std::to_string(result.report.userId)));
+    EXPECT_TRUE(store.HasKey("LoginGuest")) << "the guest marker";
+    for (const engine::LogMessage& line : capture.messages())
+        EXPECT_EQ(line.message.find("Bearer"), std::string::npos) << line.message;
 }
 
 TEST_F(TwoProcessTest, AnUnreachableServerIsNamedAsSuchNotAsAMissingFlag)
@@ -152,7 +203,7 @@ TEST_F(TwoProcessTest, AnUnreachableServerIsNamedAsSuchNotAsAMissingFlag)
     EXPECT_FALSE(capture.Contains(engine::LogType::Warning, "--dev-sessions"));
 }
 
-TEST(DevSessionRoad, OnlyAServerOnThisMachineIsAsked)
+TEST(LoopbackHost, OnlyAHostOnThisMachineCounts)
 {
     struct Case {
         const char* host;

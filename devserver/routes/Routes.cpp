@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/LoginRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
@@ -65,6 +66,7 @@ std::filesystem::path GameDataFolder(const std::filesystem::path& given)
 void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
 {
     RegisterTime(server);
+    RegisterLoginRoutes(server);
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);

@@ -1,8 +1,15 @@
 #include "online/ui/MainMenu.h"
 
+#include "online/VelkoLoginHelper.h"
 #include "platform/engine/PlayerPrefs.h"
 
 namespace Valdrenn {
+
+void MainMenu::OnLogout()
+{
+    ++LogoutCount;
+    VelkoLoginHelper::ClearCache();
+}
 
 std::optional<LoginType> MainMenu::GetLastLoginMethod()
 {

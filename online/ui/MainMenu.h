@@ -4,6 +4,7 @@
 // fills in the rest). Main thread only.
 #pragma once
 
+#include "online/LoginType.h"
 #include "ui/menus/UIMenu.h"
 
 #include <functional>
@@ -11,13 +12,13 @@
 
 namespace Valdrenn {
 
-enum class LoginType { Editor = 0, Guest = 1, Google = 2, GameCenter = 3, Apple = 4, Facebook = 5 };
-
 class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
     // Logouts seen (the title screen keeps per-player state to reset).
     int LogoutCount = 0;
-    void OnLogout() override { ++LogoutCount; }
+    // Deletes the login markers, so the next start signs in with nothing
+    // automatically.
+    void OnLogout() override;
 
     // The provider of the last sign-in from the device's login markers, in
     // this priority: "Login" or "LoginGameCenter" (GameCenter; Google on

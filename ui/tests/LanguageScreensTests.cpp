@@ -351,6 +351,7 @@ TEST_F(LanguageScreensTest, TheResetFlowAsksForTheCodeAndResetsOnTheServer)
     EXPECT_EQ(Field(reset->Form, "user_id"), std::to_string(kPlayerId));
     EXPECT_FALSE(devserver::routes::GetPlayerTable(*server, kPlayerId, "user_data")) << "the server dropped the tables";
 
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("LoginGuest")) << "the logout deleted the login markers";
     ASSERT_TRUE(Popup()->PressConfirm());
     EXPECT_EQ(signIns, std::vector<LoginType>{LoginType::Guest}) << "signed in again with the last provider";
     EXPECT_FALSE(input->IsOpen());

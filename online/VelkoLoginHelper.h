@@ -1,0 +1,72 @@
+// VelkoLoginHelper: carries a provider's credentials to a signed-in player:
+// the login form posted to "login_platform", the answer taken into the
+// client's session (user, clock offset, REST session and token, the grant
+// log, the login marker), the markers themselves and the user-name post.
+// All static; main thread. One sign-in runs at a time: a second start while
+// one runs is ignored and logged. Tokens are never written to the log.
+#pragma once
+
+#include "online/LoginType.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace HalvaneWebAPIShared::Dto {
+struct User;
+}
+
+namespace Valdrenn {
+
+class VelkoLoginHelper {
+public:
+    using User = HalvaneWebAPIShared::Dto::User;
+    using Extras = std::vector<std::pair<std::string, std::string>>;
+    using Form = std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>>;
+
+    // Raised with false when a sign-in starts, with true when it fails.
+    static engine::Event<bool>& UpdateLoginButton();
+
+    // The form of "login_platform", in its field order: udid, version,
+    // platform, login_type, installerName, installerMode, identifier, then
+    // token and displayName when given, then the extras as passed.
+    static Form BuildLoginForm(LoginType loginType, const std::optional<std::string>& displayName,
+        const std::optional<std::string>& idToken, const std::string& udid, const Extras& extraArguments);
+
+    // Posts the form and takes the answer; `out` holds the signed-in record
+    // afterwards, or none when the request failed, the answer was no usable
+    // record, or another sign-in was already running (then nothing is sent).
+    // failCallback runs when the player confirms the request's failure popup.
+    static engine::Routine PostLoginPlatform(LoginType loginType, std::optional<std::string> displayName,
+        std::optional<std::string> idToken, std::string udid, Extras extraArguments, std::function<void()> failCallback,
+        std::shared_ptr<std::optional<User>> out);
+
+    // Takes a login answer into the session. No usable record (none, no
+    // session or token, no server time): raises UpdateLoginButton(true) and
+    // changes nothing. Returns whether the session was taken.
+    static bool OnUserLoginCallback(LoginType loginType, const std::optional<User>& user);
+    // A record the session can be built from: session, token and a server
+    // time are set.
+    static bool IsUsableAnswer(const User& user);
+
+    // A sign-in is between its start and its answer.
+    static bool SignInRunning() { return _running; }
+
+    // Posts the name ("v2/user/name", form "displayName") and hands the
+    // answer (none on failure) to `done`. The prompt that asks for it is
+    // UsernamePrompt (online/ui/).
+    static engine::Routine SubmitUsername(std::string name, std::function<void(std::optional<User>)> done);
+
+    // Deletes the five login markers.
+    static void ClearCache();
+
+private:
+    static inline bool _running = false;
+};
+
+} // namespace Valdrenn
