@@ -366,22 +366,15 @@ public:
             return;
         }
         const RecordInfo& info = type.record();
-        for (const MemberInfo* member : VelkoReflectionExtensions::VelkoGetMemberInfoFromType(info, true, BindingFlags::InstancePublic)) {
-            if (member->kind == engine::serializer::MemberKind::Property) {
-                // Properties are computed on read and have no place to edit;
-                // the scan only looks at stored members.
+        const RecordPlan& plan = PlanOf(info);
+        for (const MemberPlan& step : plan.members) {
+            if (step.mark) {
+                AddMember(*step.mark, step.member, object);
                 continue;
             }
-            if (!member->canRead || !member->canWrite) {
-                continue;
-            }
-            if (std::optional<std::string> mark = VelkoMTAttributes::MemberMark(*info.type, member->name)) {
-                AddMember(*mark, member, object);
-                continue;
-            }
-            LookupMemberValue(member->Address(object), member->type, object, member, depth);
+            LookupMemberValue(step.member->Address(object), step.member->type, object, step.member, depth);
         }
-        if (hasParent) {
+        if (hasParent && plan.hasId) {
             std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, object);
             if (id && !id->empty()) {
                 ScanData direct(nullptr, *id, VelkoMTValue::Ref(_record, object, type), nullptr, true);
@@ -392,6 +385,53 @@ public:
     }
 
 private:
+    // What the walk needs of one record type, worked out on its first visit
+    // in a scan: the stored, editable members with their marks, whether the
+    // type carries its own variable id, and whether it is a pair or a
+    // variable wrapper. The marks and member lists do not change during a scan.
+    struct MemberPlan {
+        const MemberInfo* member = nullptr;
+        std::optional<std::string> mark;
+    };
+    enum class Shape { Plain, Pair, Wrapper };
+    struct RecordPlan {
+        std::vector<MemberPlan> members;
+        bool hasId = false;
+        Shape shape = Shape::Plain;
+        const MemberInfo* key = nullptr;   // pair: Key; wrapper: VariableId
+        const MemberInfo* value = nullptr; // pair: Value
+    };
+
+    const RecordPlan& PlanOf(const RecordInfo& info)
+    {
+        auto [it, inserted] = _plans.try_emplace(&info);
+        if (!inserted) {
+            return it->second;
+        }
+        RecordPlan& plan = it->second;
+        for (const MemberInfo* member : VelkoReflectionExtensions::VelkoGetMemberInfoFromType(info, true, BindingFlags::InstancePublic)) {
+            if (member->kind == engine::serializer::MemberKind::Property) {
+                // Properties are computed on read and have no place to edit;
+                // the scan only looks at stored members.
+                continue;
+            }
+            if (!member->canRead || !member->canWrite) {
+                continue;
+            }
+            plan.members.push_back({member, VelkoMTAttributes::MemberMark(*info.type, member->name)});
+        }
+        plan.hasId = VelkoMTAttributes::IsMTType(*info.type);
+        if (StartsWith(info.name, "VelkoCore::VelkoPair<")) {
+            plan.shape = Shape::Pair;
+            plan.key = info.Find("Key");
+            plan.value = info.Find("Value");
+        } else if (StartsWith(info.name, "VelkoCore::VelkoMTVariableWrapperT<")) {
+            plan.shape = Shape::Wrapper;
+            plan.key = info.Find("VariableId");
+        }
+        return plan;
+    }
+
     void AddMember(const std::string& id, const MemberInfo* member, void* owner)
     {
         ScanData scan(member, id, VelkoMTValue::Ref(_record, member->Address(owner), *member->type), owner, false);
@@ -437,9 +477,10 @@ private:
         }
         case TypeKind::Record: {
             const RecordInfo& info = type->record();
-            if (StartsWith(info.name, "VelkoCore::VelkoPair<")) {
-                const MemberInfo* key = info.Find("Key");
-                const MemberInfo* val = info.Find("Value");
+            const RecordPlan& plan = PlanOf(info);
+            if (plan.shape == Shape::Pair) {
+                const MemberInfo* key = plan.key;
+                const MemberInfo* val = plan.value;
                 if (key != nullptr) {
                     LookupElement(key->Address(value), key->type, depth - 1);
                 }
@@ -448,12 +489,14 @@ private:
                 }
                 return;
             }
-            if (std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, value)) {
-                AddMember(*id, member, owner);
-                return;
+            if (plan.hasId) {
+                if (std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, value)) {
+                    AddMember(*id, member, owner);
+                    return;
+                }
             }
-            if (StartsWith(info.name, "VelkoCore::VelkoMTVariableWrapperT<")) {
-                const MemberInfo* idMember = info.Find("VariableId");
+            if (plan.shape == Shape::Wrapper) {
+                const MemberInfo* idMember = plan.key;
                 const auto* id = idMember != nullptr ? static_cast<const std::string*>(idMember->Address(value)) : nullptr;
                 AddMember(id != nullptr ? *id : std::string(), member, owner);
                 return;
@@ -468,6 +511,7 @@ private:
 
     ScanList& _out;
     std::shared_ptr<const void> _record;
+    std::unordered_map<const RecordInfo*, RecordPlan> _plans;
 };
 
 struct KindOps {
@@ -528,29 +572,41 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
             found.end());
         const std::string recordName = GameDataKindName(typeid(ref));
         engine::Debug::Log(fmt::format("{0}: {1}", recordName, found.size()));
-        std::vector<std::string> order;
-        std::map<std::string, std::vector<const VelkoMTScanData*>> byId;
-        for (const VelkoMTScanData& scan : found) {
-            auto& list = byId[scan.Variable];
-            if (list.empty()) {
-                order.push_back(scan.Variable);
+        // Each id's first scan (in first-seen order) and how many scans carry
+        // it; the ids point into `found`.
+        struct IdGroup {
+            std::size_t first = 0;
+            std::size_t count = 0;
+        };
+        std::vector<IdGroup> groups;
+        groups.reserve(found.size());
+        std::unordered_map<std::string_view, std::size_t> byId;
+        byId.reserve(found.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            auto [at, fresh] = byId.try_emplace(found[i].Variable, groups.size());
+            if (fresh) {
+                groups.push_back({i, 0});
             }
-            list.push_back(&scan);
+            ++groups[at->second].count;
         }
-        for (const std::string& id : order) {
-            const auto& list = byId[id];
-            if (list.size() > 1) {
+        result.reserve(result.size() + groups.size());
+        for (const IdGroup& group : groups) {
+            const std::string& id = found[group.first].Variable;
+            if (group.count > 1) {
                 std::string members;
-                for (const VelkoMTScanData* s : list) {
+                for (std::size_t i = group.first; i < found.size(); ++i) {
+                    if (found[i].Variable != id) {
+                        continue;
+                    }
                     if (!members.empty()) {
                         members += ',';
                     }
-                    members += s->GetMemberInfoName();
+                    members += found[i].GetMemberInfoName();
                 }
-                engine::Debug::LogError(fmt::format("Duplicate (x{0}) found of id: {1} ({2})", list.size(), id, members));
+                engine::Debug::LogError(fmt::format("Duplicate (x{0}) found of id: {1} ({2})", group.count, id, members));
                 continue;
             }
-            const VelkoMTScanData& scan = *list.front();
+            VelkoMTScanData& scan = found[group.first];
             const TypeOps* type = scan.GetVariableType();
             const std::string typeName = type != nullptr ? VelkoMTVariable::FullTypeName(*type) : std::string();
             if (type != nullptr) {
@@ -572,14 +628,27 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
                     variable->EditEvaluatedValue = scan.EditEvaluatedValue;
                 }
             }
-            VelkoMTScanData entry = scan;
+            // `id` is not used after this: the scan moves into the result.
+            VelkoMTScanData entry = std::move(scan);
             entry.Variable = variable->VariableId;
             entry.EditEvaluatedValue = variable->EditEvaluatedValue;
             result.push_back(std::move(entry));
         }
     }
+    // A variable is valid when it has an id and its type name resolves; the
+    // many variables of one type share a name, so each name is resolved once.
+    std::unordered_map<std::string, bool> resolves;
     RegisteredVariables.erase(std::remove_if(RegisteredVariables.begin(), RegisteredVariables.end(),
-                                  [](const VelkoMTVariable& v) { return !v.IsValid(); }),
+                                  [&resolves](const VelkoMTVariable& v) {
+                                      if (v.VariableId.empty()) {
+                                          return true;
+                                      }
+                                      auto [at, fresh] = resolves.try_emplace(v.TypeFullName, false);
+                                      if (fresh) {
+                                          at->second = v.GetVariableType() != nullptr;
+                                      }
+                                      return !at->second;
+                                  }),
         RegisteredVariables.end());
     VelkoReflectionExtensions::VelkoForgetAllCache();
     return result;

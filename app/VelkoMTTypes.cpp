@@ -12,7 +12,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace VelkoCore {
 
@@ -41,6 +44,11 @@ std::optional<std::string> VelkoMTAttributes::MTVariableId(const std::type_info&
         return std::nullopt;
     }
     return it->second(object);
+}
+
+bool VelkoMTAttributes::IsMTType(const std::type_info& type)
+{
+    return Types().contains(std::type_index(type));
 }
 
 std::optional<std::string> VelkoMTAttributes::MemberMark(const std::type_info& owner, const std::string& member)
@@ -204,8 +212,40 @@ const VelkoMTVariable* VelkoMTVariableId::GetData() const
 
 std::int32_t VelkoMTVariableId::GetHashCode() const { return TextHash(VariableId); }
 
+namespace {
+std::string ComputeFullTypeName(const TypeOps& type);
+
+// Type descriptions live for the whole run, so each one's name is worked out once.
+struct NameCache {
+    std::mutex mutex;
+    std::unordered_map<const TypeOps*, std::string> names;
+    std::unordered_set<const TypeOps*> registered;
+};
+NameCache& Names()
+{
+    static NameCache cache;
+    return cache;
+}
+} // namespace
+
 std::string VelkoMTVariable::FullTypeName(const TypeOps& type)
 {
+    NameCache& cache = Names();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.names.find(&type); it != cache.names.end()) {
+            return it->second;
+        }
+    }
+    std::string name = ComputeFullTypeName(type);
+    std::lock_guard lock(cache.mutex);
+    return cache.names.emplace(&type, std::move(name)).first->second;
+}
+
+namespace {
+std::string ComputeFullTypeName(const TypeOps& type)
+{
+    using VelkoCore::VelkoMTVariable;
     const auto templateName = [&](const std::string& arguments) {
         std::string name = engine::serializer::TypeName(type);
         const std::size_t open = name.find('<');
@@ -216,14 +256,14 @@ std::string VelkoMTVariable::FullTypeName(const TypeOps& type)
         return "std::string";
     case TypeKind::Optional:
     case TypeKind::Pointer:
-        return templateName(FullTypeName(type.element()));
+        return templateName(VelkoMTVariable::FullTypeName(type.element()));
     case TypeKind::List:
         if (type.fixedSize) {
             break;
         }
-        return templateName(FullTypeName(type.element()));
+        return templateName(VelkoMTVariable::FullTypeName(type.element()));
     case TypeKind::Map:
-        return templateName(FullTypeName(type.key()) + ", " + FullTypeName(type.element()));
+        return templateName(VelkoMTVariable::FullTypeName(type.key()) + ", " + VelkoMTVariable::FullTypeName(type.element()));
     default:
         break;
     }
@@ -231,6 +271,7 @@ std::string VelkoMTVariable::FullTypeName(const TypeOps& type)
     ReplaceAll(name, "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >", "std::string");
     return name;
 }
+} // namespace
 
 bool VelkoMTNoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
@@ -246,6 +287,14 @@ VelkoMTVariable::TypeMap& VelkoMTVariable::TypeCache()
 
 void VelkoMTVariable::RegisterType(const TypeOps& type)
 {
+    {
+        // A type registered before finds its name taken: nothing to do.
+        NameCache& cache = Names();
+        std::lock_guard lock(cache.mutex);
+        if (!cache.registered.insert(&type).second) {
+            return;
+        }
+    }
     const std::string key = FullTypeName(type);
     if (KnownTypes().emplace(key, &type).second) {
         // A name that failed before may resolve now.

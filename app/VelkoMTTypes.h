@@ -63,6 +63,8 @@ public:
     // The IVelkoMT id of an object of exactly `type`; none when the type is
     // not registered.
     static std::optional<std::string> MTVariableId(const std::type_info& type, const void* object);
+    // Whether objects of exactly `type` carry an IVelkoMT id.
+    static bool IsMTType(const std::type_info& type);
     // The variable id a member carries, or none.
     static std::optional<std::string> MemberMark(const std::type_info& owner, const std::string& member);
 

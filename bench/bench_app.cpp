@@ -68,7 +68,10 @@ struct ScanSetup {
 void BM_MultivariateScan(benchmark::State& state)
 {
     ScanSetup setup(static_cast<int>(state.range(0)));
-    engine::LogCapture quiet;
+    // The scan logs a line per variable. The console is turned off rather
+    // than the lines captured: a capture keeps every line of every iteration,
+    // and its growing store would be timed with the scan.
+    engine::Debug::SetConsoleEnabled(false);
     MultivariateTesting& testing = MultivariateTesting::For(setup.ab);
     for (auto _ : state) {
         testing.RegisteredVariables.clear();

@@ -238,6 +238,30 @@ TEST_F(MultivariateTestingTest, ScanFindsTheWrappedUnit)
     EXPECT_TRUE(ab->RegisteredVariables[0].IsValid());
 }
 
+// Ids shared by two values are refused (logged with both members) while the
+// ids around them register in first-seen order; a second scan keeps them.
+TEST_F(MultivariateTestingTest, ScanRefusesSharedIdsAndKeepsTheOthersInOrder)
+{
+    auto units = config->GetGroup<GameManagerData::UnitGroup>();
+    UnitData other;
+    other.FriendlyName = "Other";
+    units->UnitDataList.push_back({"dup-a", UnitWrapper(other, "unit.shared")});
+    units->UnitDataList.push_back({"ghoul-guid", UnitWrapper(other, "unit.ghoul")});
+    units->UnitDataList.push_back({"dup-b", UnitWrapper(other, "unit.shared")});
+    engine::LogCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        const auto found = ab->ScanVariables();
+        ASSERT_EQ(found.size(), 2u) << "round " << round;
+        EXPECT_EQ(found[0].Variable, "unit.zombie");
+        EXPECT_EQ(found[1].Variable, "unit.ghoul");
+        ASSERT_EQ(ab->RegisteredVariables.size(), 2u);
+        EXPECT_EQ(ab->RegisteredVariables[0].VariableId, "unit.zombie");
+        EXPECT_EQ(ab->RegisteredVariables[1].VariableId, "unit.ghoul");
+        EXPECT_TRUE(ab->RegisteredVariables[1].IsValid());
+    }
+    EXPECT_TRUE(capture.Contains(engine::LogType::Error, "Duplicate (x2) found of id: unit.shared (Value,Value)"));
+}
+
 TEST_F(MultivariateTestingTest, AssignsAppliesAndRevertsAtLogout)
 {
     engine::LogCapture capture;

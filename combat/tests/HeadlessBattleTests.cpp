@@ -16,11 +16,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace Valdrenn::testing {
 namespace {
+
+constexpr int kRecordedFrames = 1397;
+constexpr std::size_t kRecordedHits = 465;
+constexpr std::uint64_t kRecordedDigest = 0xabe8de6892f9f392ull;
 
 HeadlessBattle::Options Small(int seed)
 {
@@ -132,6 +138,45 @@ TEST(HeadlessBattle, ASeededRunReplaysTheSameHitsInTheSameFrames)
         ASSERT_EQ(again.Hits()[i], first[i]) << "hit " << i << " of " << first[i].attacker << " on " << first[i].target
                                             << " in frame " << first[i].frame;
     }
+}
+
+// FNV-1a over every hit: its frame, who struck whom, the exact bits of the
+// amount and whether it was critical.
+std::uint64_t HitDigest(const std::vector<BattleHit>& hits)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i) {
+            hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+        }
+    };
+    for (const BattleHit& hit : hits) {
+        mix(&hit.frame, sizeof hit.frame);
+        mix(hit.attacker.data(), hit.attacker.size() + 1);
+        mix(hit.target.data(), hit.target.size() + 1);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &hit.amount, sizeof bits);
+        mix(&bits, sizeof bits);
+        const unsigned char critical = hit.critical ? 1 : 0;
+        mix(&critical, 1);
+    }
+    return hash;
+}
+
+// The benchmarked battle (3 waves of 30, seed 5) recorded once: a change
+// meant only to make the frame cheaper must play exactly this battle.
+TEST(HeadlessBattle, TheBenchmarkedBattlePlaysTheRecordedHits)
+{
+    HeadlessBattle::Options options;
+    options.waves = 3;
+    options.zombiesPerWave = 30;
+    options.seed = 5;
+    HeadlessBattle battle(options);
+    EXPECT_TRUE(battle.Run());
+    EXPECT_EQ(battle.Frame(), kRecordedFrames);
+    EXPECT_EQ(battle.ZombiesKilled(), 90);
+    EXPECT_EQ(battle.Hits().size(), kRecordedHits);
+    EXPECT_EQ(HitDigest(battle.Hits()), kRecordedDigest) << std::hex << HitDigest(battle.Hits());
 }
 
 // On an engine and design data its caller owns, the same seed plays the
