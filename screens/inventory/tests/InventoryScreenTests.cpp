@@ -152,6 +152,37 @@ TEST_F(InventoryScreen, ItemOfAnUnknownTemplateShowsItsFallbackNameAndNoActions)
     EXPECT_EQ(Uids(Record()->GetInventory()), (std::vector<std::int32_t>{5}));
 }
 
+TEST_F(InventoryScreen, UnknownPerksAndArtifactsAreShownAsAbsent)
+{
+    ItemData item = MakeItem(6, 1);
+    item.ItemPerks.push_back({4242, 0.5f});
+    item.ArtifactLinkId = 9191;
+    Own({item});
+    OpenScreen();
+    Click(Slot(0));
+    EXPECT_EQ(PanelName(), "Template 1");
+    EXPECT_TRUE(panel->PerkRows().empty());
+    EXPECT_FALSE(panel->PerksRoot->activeSelf());
+    EXPECT_FALSE(panel->ArtifactPreviewRoot->activeSelf());
+    EXPECT_TRUE(panel->EquipItemButton->gameObject()->activeSelf()) << "a known template keeps its actions";
+}
+
+TEST_F(InventoryScreen, AStoredSortModeOutsideTheEnumerationKeepsTheListsOrder)
+{
+    const ItemList items{MakeItem(3, 2, 5), MakeItem(1, 1, 50), MakeItem(2, 1, 9)};
+    for (std::int32_t mode : {-1, 6, 42}) {
+        ItemList sorted;
+        EXPECT_FALSE(InventorySaveData::SortItems(static_cast<InventorySortType>(mode), items, sorted));
+        EXPECT_EQ(Uids(sorted), (std::vector<std::int32_t>{3, 1, 2})) << mode;
+    }
+    // The record's sort in a known mode reorders; the grid shows the record's order.
+    ItemList byLevel;
+    EXPECT_TRUE(InventorySaveData::SortItems(InventorySortType::ItemLevel, items, byLevel));
+    Own(byLevel);
+    OpenScreen();
+    EXPECT_EQ(GridUids(), (std::vector<std::int32_t>{1, 2, 3}));
+}
+
 TEST_F(InventoryScreen, ARebuildThatChangesTheSelectedSlotsItemClearsTheSelection)
 {
     Own({MakeItem(1, 1), MakeItem(2, 1)});

@@ -397,10 +397,9 @@ engine::Routine InventoryUI::RebuildAtEndOfFrame(Ref<InventoryUI> self, std::sha
     }
 }
 
-void InventoryUI::RebuildGrid(const InventorySaveData& saveData)
+void InventoryUI::RebuildGrid(InventorySaveData& record)
 {
     ++_rebuilds;
-    InventorySaveData record = saveData;
     const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
     const bool storage = CurrentInventoryTab == InventoryTab::Storage;
     const std::int32_t maxSlots = !game ? 0 : storage ? game->MaxStorageSlots : game->MaxInventorySlots;

@@ -125,7 +125,9 @@ public:
     void UpdateStats() {}
 
 private:
-    void RebuildGrid(const InventorySaveData& saveData);
+    // From the request's own copy of the record (joining its lists sets
+    // the copy's sizes).
+    void RebuildGrid(InventorySaveData& record);
     void AssignUpdateWeapon();
     void WriteInventoryFill(const InventorySaveData& record);
     static engine::Routine RebuildAtEndOfFrame(engine::Ref<InventoryUI> self, std::shared_ptr<InventorySaveData> record);
