@@ -257,6 +257,25 @@ TEST_F(InventoryScreen, LockLocksAtOnceAndAsksBeforeUnlocking)
     EXPECT_TRUE(Record()->GetInventory().front().IsLocked);
 }
 
+TEST_F(InventoryScreen, LevelLabelCarriesTheParagonLevelOnlyFromOne)
+{
+    struct Case {
+        int level, paragon;
+        const char* text;
+    } cases[] = {
+        {5, 0, "<size=30>Lv. 5</size>"},
+        {60, 3, "<size=30>Lv. 60 <color=#09bbe3>+3</color></size>"},
+    };
+    for (const Case& c : cases) {
+        user->Level = c.level;
+        user->ParagonLevel = c.paragon;
+        userTable->SaveData(user);
+        OpenScreen();
+        EXPECT_EQ(screen->CharacterLevelTexts.front()->text(), c.text);
+        screen->Hide();
+    }
+}
+
 TEST_F(InventoryScreen, ClosingSavesAndClearsTheSelection)
 {
     Own({MakeItem(1, 1)});
