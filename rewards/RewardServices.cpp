@@ -121,7 +121,6 @@ bool IRewardServices::ShopScreenOpen()
 }
 
 void IRewardServices::HideShopScreen() { VelkoCore::SeamNotBuilt("IRewardServices::HideShopScreen", "the summon and shop screens"); }
-void IRewardServices::ShowManageInventory() { VelkoCore::SeamNotBuilt("IRewardServices::ShowManageInventory", "the inventory screens"); }
 void IRewardServices::RetryStage() { VelkoCore::SeamNotBuilt("IRewardServices::RetryStage", "the battle flow"); }
 void IRewardServices::ShowGameStats() { VelkoCore::SeamNotBuilt("IRewardServices::ShowGameStats", "the battle flow"); }
 

@@ -72,8 +72,6 @@ public:
     // The shop screen is open, and hides.
     virtual bool ShopScreenOpen();
     virtual void HideShopScreen();
-    // InventoryUI.ShowManageInventory.
-    virtual void ShowManageInventory();
     // GameOverMenu.RetryStage with the loaded map's stage and mode.
     virtual void RetryStage();
     // GameStatsMenu.ShowGameStats.

@@ -1,5 +1,7 @@
 #include "rewards/ui/RewardMenuScreen.h"
 
+#include "screens/inventory/ui/InventoryUI.h"
+
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
@@ -278,7 +280,7 @@ void RewardMenuScreen::InventoryButtonClicked()
         services.HideShopScreen();
     }
     Hide();
-    services.ShowManageInventory();
+    InventoryUI::ShowManageInventory();
     GoToManageInventory = false;
 }
 

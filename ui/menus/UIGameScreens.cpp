@@ -1,11 +1,18 @@
 #include "ui/menus/UIGameScreens.h"
 
 #include "online/ui/MainMenu.h"
+#include "screens/inventory/ui/InventoryUI.h"
 #include "ui/menus/GameNotificationMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
+
+bool UIGameScreens::InventoryOpen()
+{
+    const InventoryUI* screen = InventoryUI::Current();
+    return screen != nullptr && screen->IsOpen();
+}
 
 void UIGameScreens::CloseAll()
 {

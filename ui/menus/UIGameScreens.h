@@ -9,6 +9,8 @@ namespace Valdrenn {
 
 class UIGameScreens final : public IGameScreens {
 public:
+    // The inventory screen exists and is open.
+    bool InventoryOpen() override;
     void CloseAll() override;
     void Logout() override;
     void ShowTitleScreen() override;

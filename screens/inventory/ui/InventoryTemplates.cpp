@@ -1,0 +1,160 @@
+#include "screens/inventory/ui/InventoryTemplates.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UIElements.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/ItemInfoPanel.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIManager.h"
+#include "ui/slots/VelkoItemSlot.h"
+#include "ui/slots/VelkoSkillSlot.h"
+
+#include <boost/describe/enum_to_string.hpp>
+
+namespace Valdrenn {
+
+namespace ui = engine::ui;
+using engine::Ref;
+
+namespace {
+
+engine::GameObject& LayoutNode(engine::GameObject& parent, const char* name) { return TemplateNode(parent, name, {0, 0}, {100, 100}); }
+
+Ref<ui::Graphic> LayoutIcon(engine::GameObject& root)
+{
+    auto* icon = LayoutNode(root, "Icon").AddComponent<ui::Image>();
+    icon->raycastTarget = false;
+    return Ref<ui::Graphic>(icon);
+}
+
+template <class Slot>
+void LayoutSlotParts(engine::GameObject& root, Slot& slot)
+{
+    slot.IconGraphic = LayoutIcon(root);
+    slot.IsLockedItemRoot = Ref<engine::GameObject>(&LayoutNode(root, "Locked"));
+    slot.IsLockedItemRoot->SetActive(false);
+    slot.BorderImage = Ref<ui::Image>(LayoutNode(root, "Border").AddComponent<ui::Image>());
+}
+
+engine::Prefab LayoutStatRow(const char* name, bool sub)
+{
+    return engine::Prefab(name, [sub](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {400, 40};
+        TemplateLabel(root, "AttributeName", {-100, 0}, {200, 40});
+        TemplateLabel(root, "AttributeValueRight", {100, 0}, {200, 40});
+        TemplateLabel(root, "AttributeValueLeft", {0, 0}, {200, 40});
+        LayoutNode(root, "ProgressBar").AddComponent<ui::Image>()->type = ui::ImageType::Filled;
+        if (sub) {
+            root.AddComponent<ItemInfoSubStatEntry>();
+        } else {
+            root.AddComponent<ItemInfoMainStatEntry>();
+        }
+    });
+}
+
+void LayoutItemInfo(engine::GameObject& info)
+{
+    info.AddComponent<ui::CanvasGroup>();
+    engine::GameObject& header = LayoutNode(info, "Header");
+    for (const char* label : {"ItemName", "Rarity", "UpgradeLevel", "PowerLevel"}) TemplateLabel(header, label, {0, 0}, {300, 40});
+    engine::GameObject& buttons = LayoutNode(info, "Buttons");
+    for (const char* button : {"CloseButton", "LockButton", "PreviewEquippedButton", "EquipItemButton",
+             "PowerUpItemButton", "StoreItemButton", "WithdrawItemButton"}) {
+        TemplateButton(buttons, button, {0, 0}, {160, 60});
+    }
+    engine::GameObject& main = LayoutNode(info, "MainStat");
+    engine::GameObject* entry = engine::Object::Instantiate(LayoutStatRow("Entry", false), main.transform());
+    entry->SetName("Entry");
+    LayoutNode(info, "SubStats");
+    LayoutNode(info, "Perks");
+    engine::GameObject& artifact = LayoutNode(info, "Artifact");
+    TemplateLabel(artifact, "Text", {0, 0}, {300, 40});
+    auto* panel = info.AddComponent<ItemInfoPanel>();
+    panel->ItemInfoSubStatEntryPrefab = LayoutStatRow("SubStatEntry", true);
+    panel->ItemInfoPerkEntryPrefab = engine::Prefab("PerkEntry", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {60, 60};
+        LayoutNode(root, "Icon").AddComponent<ui::Image>();
+        root.AddComponent<ItemInfoPerkEntry>();
+    });
+}
+
+}  // namespace
+
+engine::Prefab InventoryItemSlotTemplate()
+{
+    return engine::Prefab("ItemSlot", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {100, 100};
+        auto* slot = root.AddComponent<VelkoItemSlot>();
+        LayoutSlotParts(root, *slot);
+        for (auto [name, marker] : {std::pair{"Unavailable", &slot->IsUnavailableItemRoot},
+                 std::pair{"Equipped", &slot->EquippedSlotRoot}, std::pair{"New", &slot->IsNewItemRoot},
+                 std::pair{"CheckMark", &slot->SelectedCheckMark}}) {
+            *marker = Ref<engine::GameObject>(&LayoutNode(root, name));
+            (*marker)->SetActive(false);
+        }
+    });
+}
+
+engine::Prefab InventoryUITemplate()
+{
+    return engine::Prefab("InventoryUI", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<ui::Canvas>()->sortingOrder = 20;
+        engine::GameObject& equipment = LayoutNode(root, "Equipment");
+        for (ItemTypes type : {ItemTypes::Helmet, ItemTypes::Body, ItemTypes::Stock, ItemTypes::Loader,
+                 ItemTypes::Barrel, ItemTypes::Handle}) {
+            engine::GameObject& node = LayoutNode(equipment, boost::describe::enum_to_string(type, ""));
+            auto* slot = node.AddComponent<VelkoEquipSlot>();
+            slot->equipType = type;
+            LayoutSlotParts(node, *slot);
+        }
+        engine::GameObject& tabs = LayoutNode(root, "Tabs");
+        TemplateButton(tabs, "StorageButton", {0, 0}, {200, 60});
+        TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
+        for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
+                 "OpenStatsInfoButton"}) {
+            TemplateButton(root, button, {0, 0}, {160, 60});
+        }
+        engine::GameObject& sell = LayoutNode(root, "SellGroup");
+        TemplateButton(sell, "SellButton", {0, 0}, {160, 60});
+        TemplateButton(sell, "CancelSellButton", {0, 0}, {160, 60});
+        engine::GameObject& stats = LayoutNode(root, "StatsDetails");
+        TemplateButton(stats, "CloseStatsInfoButton", {0, 0}, {160, 60});
+        TemplateLabel(stats, "PowerLevelChange", {0, 0}, {160, 40});
+        LayoutNode(root, "Expander").SetActive(false);
+        LayoutNode(root, "Grid");
+        TemplateLabel(root, "InventoryText", {0, 0}, {160, 40});
+        TemplateLabel(root, "CharacterName", {0, 0}, {300, 40});
+        TemplateLabel(root, "CharacterLevel", {0, 0}, {300, 40});
+        LayoutItemInfo(LayoutNode(root, "ItemInfo"));
+        engine::GameObject& skills = LayoutNode(root, "Skills");
+        for (const char* row : {"Active", "Passive"}) {
+            engine::GameObject& parent = LayoutNode(skills, row);
+            for (int i = 0; i < 3; ++i) {
+                engine::GameObject& node = LayoutNode(parent, ("Slot" + std::to_string(i)).c_str());
+                node.AddComponent<VelkoSkillSlot>()->IconGraphic = LayoutIcon(node);
+            }
+        }
+        auto* screen = root.AddComponent<InventoryUI>();
+        screen->ItemSlot = InventoryItemSlotTemplate();
+        screen->EquipAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-equip", 0.3f));
+        screen->ItemLockAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-lock", 0.3f));
+    });
+}
+
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates()
+{
+    engine::AssetCatalog::RegisterTemplate("ui-InventoryUI", "UI/InventoryUI", InventoryUITemplate());
+    UIManager::RegisterMenuType(typeid(InventoryUI));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI")};
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,142 @@
+// InventoryUI: the inventory screen. Six equipment slots, a grid of item
+// slots over the inventory or the storage list of the player's inventory
+// record (two tabs), the item information panel of the selected slot, the
+// skill slots and the fill text. Selecting a grid item shows it in the
+// panel, whose actions (equip, store, withdraw, lock) change the record
+// through the player save data; the next save of dirty tables sends it.
+//
+// Grid rebuilds are requested (SortItemSlots) and run at the end of the
+// frame on the game manager's object, so a hide in the same frame does not
+// stop them; a rebuild that puts another item into the selected slot clears
+// the selection, so the panel never offers actions on an item it does not
+// show. The screen finds its widgets under its own object by name
+// (InventoryTemplates.cpp builds the layout). One instance, reached through
+// UIManager::GetMenu or Current(). Main thread only.
+#pragma once
+
+#include "items/ItemData.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "platform/media/Audio.h"
+#include "screens/inventory/Fwd.h"
+#include "ui/menus/UIMenu.h"
+#include "ui/widgets/WidgetSubscriptions.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+struct InventorySaveData;
+class VelkoItemSlot;
+class VelkoEquipSlot;
+class VelkoSkillSlot;
+class VelkoSlotBase;
+
+class InventoryUI final : public engine::CopyableComponent<InventoryUI, UIMenu> {
+public:
+    std::string StorageSlotGuid = "STORAGE_SLOT";
+
+    // Layout (found at set-up).
+    std::vector<engine::Ref<VelkoEquipSlot>> EquipmentSlots;
+    engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
+        ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton;
+    engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
+    engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
+        ItemInfoRectTransform;
+    std::vector<engine::Ref<engine::GameObject>> InventoryExpanders;
+    engine::Ref<engine::Transform> SlotGrid;
+    engine::Prefab ItemSlot;
+    engine::Ref<engine::ui::TextLabel> InventoryText, PowerLevelChangeText;
+    std::vector<engine::Ref<engine::ui::TextLabel>> CharacterNameTexts, CharacterLevelTexts;
+    engine::Ref<Valdrenn::ItemInfoPanel> ItemInfoPanel;
+    engine::Ref<engine::ui::CanvasGroup> ItemInfoPanelCanvasGroup;
+    engine::ui::Color TabSelectedColor = engine::ui::Color::white();
+    engine::ui::Color TabDeselectedColor{0.5f, 0.5f, 0.5f, 1.0f};
+    std::shared_ptr<engine::AudioClip> EquipAudio, ItemLockAudio;
+    std::vector<engine::Ref<VelkoSkillSlot>> ActiveSkillSlots, PassiveSkillSlots;
+
+    // Run-time state.
+    engine::Ref<VelkoSlotBase> LastSelectedSlot;
+    engine::Ref<VelkoEquipSlot> SelectedEquipSlot;
+    bool IsLoading = false;
+    bool SellMode = false;
+    bool InventoryWithStats = false;
+    InventoryTab CurrentInventoryTab = InventoryTab::Inventory;
+
+    // Raised when the worn gear changed (menu hero models rebuild their
+    // weapon), and after every grid rebuild.
+    engine::Event<> UpdateWeaponEvent;
+    engine::Event<> OnItemsSorted;
+
+    // The set-up screen instance; null before set-up.
+    static InventoryUI* Current();
+
+    bool ReportAnalytics() const override { return true; }
+    void AddressablesAwake() override;
+    void Show() override;
+    void Hide() override;
+
+    const std::vector<engine::Ref<VelkoItemSlot>>& ItemSlots() const { return _itemSlots; }
+
+    // Entry points of other screens.
+    void LoadInventory(InventorySaveData& saveData);
+    void RefreshView();
+    void UpdateCurrentTab();
+    void UpdateVisuals();
+    // Closes every other screen and opens this one (the road of screens that
+    // find the inventory full).
+    static void ShowManageInventory();
+    // The list of the current tab.
+    std::vector<ItemData> CurrentInventoryItems(InventorySaveData& saveData) const;
+
+    void ShowInventoryTab();
+    void ShowStorageTab();
+
+    // Grid and selection.
+    void SortItemSlots(const InventorySaveData& saveData);
+    void OpenInventory();
+    bool CloseSlotInventory();
+    void OnInventoryItemClicked(VelkoItemSlot* slot);
+    void OnEquipmentItemClicked(VelkoEquipSlot* slot);
+    void ShowSelectedItem(VelkoSlotBase* slot);
+    void HideSelectedItem();
+    // Rebuilds run so far (end-of-frame runs included).
+    int RebuildCount() const { return _rebuilds; }
+
+    // The equipment slot of `type`; null when the layout has none.
+    VelkoEquipSlot* EquipmentSlotFor(ItemTypes type) const;
+
+    // Skill slots: each slot's unlock rule from the design data (a slot past
+    // the list gets the open None rule). Filling them with the chosen skills
+    // waits for the skill screens.
+    void RedrawSlots();
+    // The click of a slot logs it; the skill picker it opens is not built.
+    void OnClickSkill(VelkoSkillSlot* slot, bool activeSkill);
+    void ShowSkills();
+
+    void UpdateStats() {}
+
+private:
+    // From the request's own copy of the record (joining its lists sets
+    // the copy's sizes).
+    void RebuildGrid(InventorySaveData& record);
+    void AssignUpdateWeapon();
+    void WriteInventoryFill(const InventorySaveData& record);
+    static engine::Routine RebuildAtEndOfFrame(engine::Ref<InventoryUI> self, std::shared_ptr<InventorySaveData> record);
+
+    std::vector<engine::Ref<VelkoItemSlot>> _itemSlots;
+    // The one click handler of each grid slot.
+    std::vector<WidgetSubscriptions> _slotClicks;
+    WidgetSubscriptions _subscriptions;
+    int _rebuilds = 0;
+};
+
+}  // namespace Valdrenn
