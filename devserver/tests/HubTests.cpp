@@ -280,6 +280,26 @@ TEST_F(HubTest, BadInputClosesTheConnectionWithAnError)
     after.Expect("GetPlayersOnline");
 }
 
+TEST_F(HubTest, RecordsMayBeMergedInOneFrameOrSplitOverSeveral)
+{
+    HubPeerClient c;
+    c.Connect(BaseUrl(), {{"Authorization", "Bearer " + Token(1, "Ana")}});
+    const std::string history = hub::EncodeMessage(hub::Invocation("ClientGetChatHistory", {hub::JsonString("client-chat")}, "1"));
+    // Handshake, a ping and a request in one frame; then a request cut in three.
+    c.ws.Send(hub::EncodeHandshakeRequest({"json", 1}) + hub::EncodeMessage(hub::Ping()) + history);
+    const auto hello = c.NextRecord();
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hub::ParseHandshakeResponse(*hello), std::nullopt);
+    c.Expect("SynchronizeChatHistory");
+    EXPECT_EQ(c.Completion().invocationId, "1");
+    const std::string second = hub::EncodeMessage(hub::Invocation("ClientGetChatHistory", {hub::JsonString("client-chat")}, "2"));
+    c.ws.Send(second.substr(0, 5));
+    c.ws.Send(second.substr(5, 20));
+    c.ws.Send(second.substr(25));
+    c.Expect("SynchronizeChatHistory");
+    EXPECT_EQ(c.Completion().invocationId, "2");
+}
+
 TEST_F(HubTest, InjectedFaultsRefuseTheHub)
 {
     Server().InjectFault("hub", Fault::Drop().Only(1));
