@@ -123,11 +123,7 @@ struct WSItemData {
     UserRole Role = UserRole::Member;
     ItemPullType PullType = ItemPullType::Receive;
 
-    // The item text is not compared (two announcements of one pull are equal).
-    friend bool operator==(const WSItemData& a, const WSItemData& b)
-    {
-        return a.Role == b.Role && a.PullType == b.PullType;
-    }
+    friend bool operator==(const WSItemData&, const WSItemData&) = default;
     std::int32_t GetHashCode() const
     {
         return HubHashFold(HubHashFold(HubHash(ItemData), static_cast<std::int32_t>(Role)),

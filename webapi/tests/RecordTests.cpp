@@ -295,8 +295,11 @@ TEST(HubRecords, ValueEqualityAndHashes)
 
     const WSItemData a{std::string("abc"), UserRole::Member, ItemPullType::Receive};
     WSItemData b = a;
-    b.ItemData = "xyz";
     EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    b.ItemData = "xyz";
+    EXPECT_TRUE(a != b);
+    b = a;
     b.PullType = ItemPullType::PowerUp;
     EXPECT_TRUE(a != b);
     EXPECT_EQ((WSBlueprint{5, UserRole::Developer}.GetHashCode()), (5 * 397) ^ 1);
