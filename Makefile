@@ -62,7 +62,19 @@ build: configure
 	@start=$$(date +%s); cmake --build $(BUILD_DIR) -j $(JOBS); rc=$$?; \
 	echo "build: $$(( $$(date +%s) - start )) s"; exit $$rc
 
-test: build
+# The reference hub client the devserver tests run under Node: Node and npm
+# from Debian when missing, the package pinned by the lock file, installed
+# again only when the lock file changes.
+HUB_INTEROP := devserver/tests/hub-interop
+
+$(HUB_INTEROP)/node_modules/.installed: $(HUB_INTEROP)/package-lock.json $(HUB_INTEROP)/package.json
+	@if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then \
+	  echo "Installing: nodejs npm"; export DEBIAN_FRONTEND=noninteractive; \
+	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq --no-install-recommends nodejs npm; \
+	fi
+	@cd $(HUB_INTEROP) && npm ci --no-audit --no-fund --loglevel=error && touch node_modules/.installed
+
+test: build $(HUB_INTEROP)/node_modules/.installed
 	@start=$$(date +%s); ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS); rc=$$?; \
 	echo "tests: $$(( $$(date +%s) - start )) s"; exit $$rc
 	@if command -v $(FUZZ_CXX) >/dev/null; then \

@@ -1,6 +1,7 @@
 // One connection: reads HTTP requests with their limits, answers faults and
 // routes, refuses malformed requests.
 #include "devserver/ConnectionIo.h"
+#include "devserver/hub/HubSocket.h"
 
 #include "platform/net/Url.h"
 
@@ -126,6 +127,10 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                     break;
                 }
                 }
+            }
+            if (!answered && request.Path == "hub" && hub::IsUpgrade(raw)) {
+                co_await hub::ServeHub(*owner, Hub(*owner), io, stopped, stream, parser.release(), request);
+                co_return;
             }
             if (!answered) {
                 try {

@@ -2,6 +2,7 @@
 #include "devserver/routes/Routes.h"
 
 #include "devserver/Codec.h"
+#include "devserver/hub/HubService.h"
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -259,6 +260,7 @@ Response DevServer::Impl::Handle(Request& request, const RouteEntry& route)
 DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
 {
     Impl& impl = *_impl;
+    impl.owner = this;
     impl.options = std::move(options);
     if (impl.options.DataDir.empty()) {
         impl.dataDir = MakeTempDir();
@@ -369,6 +371,16 @@ SessionTicket DevServer::IssueSession(std::int64_t userId)
 void DevServer::RevokeSession(std::string_view session)
 {
     _impl->db->Execute("DELETE FROM sessions WHERE session_hash = ?1", {Sha256Hex(session)});
+}
+
+std::optional<std::int64_t> DevServer::CheckToken(std::string_view token)
+{
+    if (token.empty())
+        return std::nullopt;
+    const auto rows = _impl->db->Query("SELECT user_id FROM sessions WHERE token_hash = ?1", {Sha256Hex(token)});
+    if (rows.empty())
+        return std::nullopt;
+    return AsInt(rows[0][0]);
 }
 
 std::optional<std::int64_t> DevServer::CheckSession(std::string_view session, std::optional<std::string_view> token)

@@ -170,6 +170,14 @@ public:
     // The user of a live session whose token matches; a token of none skips
     // the token test. None for an unknown session or a wrong token.
     std::optional<std::int64_t> CheckSession(std::string_view session, std::optional<std::string_view> token);
+    // The user of a live session whose bearer token this is; none otherwise.
+    std::optional<std::int64_t> CheckToken(std::string_view token);
+    // Development-only hub messages for tests: a popup text to a user's hub
+    // connections (0: to everyone), and a forced logout of the named player
+    // sent to everyone. HubPeers counts the open hub connections. Any thread.
+    void HubPopup(std::int64_t userId, std::string text);
+    void HubLogout(std::string name);
+    std::size_t HubPeers();
 
     // Faults by routed path ("*" for every path). A later fault for the same
     // path replaces the earlier one.

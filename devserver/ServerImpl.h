@@ -18,6 +18,10 @@
 
 namespace devserver {
 
+namespace hub {
+class HubService;
+}
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
@@ -41,10 +45,13 @@ constexpr std::uint64_t kBodyLimit = 64u * 1024u * 1024u;
 constexpr std::chrono::milliseconds kAcceptRetry{50};
 
 struct DevServer::Impl {
+    DevServer* owner = nullptr;
     DevServerOptions options;
     std::filesystem::path dataDir;
     bool temporaryDir = false;
     std::unique_ptr<Database> db;
+    // The hub's rules, made on first use on the io thread (hub/HubSocket.cpp).
+    std::unique_ptr<hub::HubService> hubService;
 
     // Networking: one io thread runs every connection; the acceptor and the
     // connection set are touched only on it. The set outlives the context,
@@ -80,6 +87,7 @@ struct DevServer::Impl {
     Response Authorise(Request& request, const RouteEntry& route, bool& ok);
     void RunOnIo(std::function<void()> fn);
     void CloseAll();
+    hub::HubService& Hub(DevServer& server);
 };
 
 } // namespace devserver

@@ -14,6 +14,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/LZ4PicklerVelkoSafe.h"
 #include "framework/RESTResult.h"
+#include "platform/net/HubProtocol.h"
 #include "platform/net/Url.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Json.h"
@@ -311,6 +312,17 @@ void ParserSeeds(Seeds& seeds)
     for (const char* text : typed) seeds.Add("text_input", std::string_view(text));
 }
 
+void HubSeeds(Seeds& seeds)
+{
+    namespace hub = engine::net::hub;
+    seeds.Add("hub_protocol", hub::EncodeHandshakeRequest({"json", 1}) + hub::EncodeMessage(hub::Ping()));
+    seeds.Add("hub_protocol", hub::EncodeMessage(hub::Invocation("SendChatMessage",
+        {hub::JsonString("client-chat"), hub::JsonString(R"({"event":"client-chat","chat_data":{"message":"hi"}})")}, "1")));
+    seeds.Add("hub_protocol", hub::EncodeMessage(hub::Completion("1", std::string("[1,2]")))
+        + hub::EncodeMessage(hub::Close(std::string("bye"), true)));
+    seeds.Add("hub_protocol", std::string_view(R"({"type":1,"target":"AddPlayer","arguments":[3,"Ana"]})"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -327,6 +339,7 @@ int main(int argc, char** argv)
     ByteFormSeeds(seeds);
     TableSeeds(seeds);
     ParserSeeds(seeds);
+    HubSeeds(seeds);
     for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "devserver/routes/Routes.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/hub/HubService.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
 #include "devserver/routes/Params.h"
@@ -70,6 +71,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
+    hub::RegisterHubRoutes(server);
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));
     if (options.DevSessions)

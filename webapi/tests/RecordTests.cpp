@@ -213,10 +213,128 @@ TEST(HubRecords, WriteTheirShortNames)
     chat.ChatData = WSChat{std::string("hi"), std::nullopt, UserRole::GoldFounder};
     chat.Sender = "Ana";
     EXPECT_EQ(ToJson(chat).dump(),
-        R"({"event":"message","chat_id":2,"chat_data":{"message":"hi","translated":null,"role":1002},"sender":"Ana","time":null})");
+        R"({"event":"message","chat_id":2,"chat_data":{"message":"hi","translated":null,"role":1002},"bp_data":null,"item_data":null,"sender":"Ana","time":null})");
     const auto back = FromJson<WSChatData>(ToJson(chat));
     ASSERT_TRUE(back.ChatData);
     EXPECT_EQ(*back.ChatData, *chat.ChatData);
+}
+
+
+TEST(HubRecords, GameSyncConstructorsAndData)
+{
+    const WSGameSync kick("squad-kick", std::optional<std::vector<std::int32_t>>());
+    JsonOptions noNulls;
+    noNulls.includeNull = false;
+    EXPECT_EQ(ToJson(kick, noNulls).dump(), R"({"st":"squad-kick","is":false,"ids":[],"un":[]})");
+    const WSGameSync named("x", std::optional<std::vector<std::string>>(std::vector<std::string>{"Ana"}));
+    EXPECT_EQ(named.UserNames, std::vector<std::string>{"Ana"});
+    EXPECT_TRUE(named.UserIds.empty());
+
+    // No data: none, without parsing. Data read with nulls and absent members at their defaults.
+    EXPECT_FALSE(kick.GetDataAs<WSDimensionLeaderboardData>());
+    WSGameSync board = kick;
+    board.Data = R"({"data":[{"id":1,"user_id":7,"lvl":3,"time":12.5,"place":1,"name":"Bo"}],"my_data":null})";
+    const auto read = board.GetDataAs<WSDimensionLeaderboardData>();
+    ASSERT_TRUE(read && read->Data);
+    ASSERT_EQ(read->Data->size(), 1u);
+    EXPECT_EQ((*read->Data)[0].UserId, 7);
+    EXPECT_FLOAT_EQ((*read->Data)[0].CompletionTime, 12.5f);
+    EXPECT_EQ((*read->Data)[0].Rank, 1);
+    EXPECT_FALSE(read->MyData);
+
+    // Data that is not JSON of the record throws to the caller.
+    for (const char* bad : {"{", "[1,2]", R"({"data":"x"})"}) {
+        board.Data = bad;
+        EXPECT_ANY_THROW(board.GetDataAs<WSDimensionLeaderboardData>()) << bad;
+    }
+}
+
+TEST(HubRecords, ShownChatText)
+{
+    struct Case { std::optional<std::string> message, translated, shown; };
+    const Case cases[] = {
+        {"hi", std::nullopt, "hi"}, {"hi", "", "hi"}, {"hi", "hallo", "hallo"}, {std::nullopt, std::nullopt, std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ((WSChat{c.message, c.translated, UserRole::Member}.GetMessage()), c.shown);
+}
+
+TEST(HubRecords, ValueEqualityAndHashes)
+{
+    const DateTime t(2024, 5, 1, 10, 0, 0, DateTimeKind::Utc);
+    WSChatData base;
+    base.Evt = "client-chat";
+    base.ChatId = 4;
+    base.ChatData = WSChat{std::string("hi"), std::nullopt, UserRole::Member};
+    base.Sender = "Ana";
+    base.Time = t;
+
+    // Each change: whether the entries stay equal.
+    struct Case { const char* what; std::function<void(WSChatData&)> change; bool equal; };
+    const Case cases[] = {
+        {"chat id", [](WSChatData& d) { d.ChatId = 9; }, true},
+        {"channel", [](WSChatData& d) { d.Evt = "client-chat-loot"; }, true},
+        {"item", [](WSChatData& d) { d.ItemData = WSItemData{std::string("abc"), UserRole::Member, ItemPullType::PowerUp}; }, true},
+        {"same instant, other kind", [&](WSChatData& d) { d.Time = DateTime::SpecifyKind(t, DateTimeKind::Local); }, true},
+        {"sender", [](WSChatData& d) { d.Sender = "Bo"; }, false},
+        {"sender case", [](WSChatData& d) { d.Sender = "ana"; }, false},
+        {"time", [&](WSChatData& d) { d.Time = DateTime(t.Ticks() + 1); }, false},
+        {"no time", [](WSChatData& d) { d.Time.reset(); }, false},
+        {"text", [](WSChatData& d) { d.ChatData->Message = "ho"; }, false},
+        {"role", [](WSChatData& d) { d.ChatData->Role = UserRole::Developer; }, false},
+        {"no chat", [](WSChatData& d) { d.ChatData.reset(); }, false},
+        {"blueprint", [](WSChatData& d) { d.BlueprintData = WSBlueprint{3, UserRole::Member}; }, false},
+    };
+    for (const auto& c : cases) {
+        WSChatData other = base;
+        c.change(other);
+        EXPECT_EQ(other == base, c.equal) << c.what;
+        EXPECT_EQ(other != base, !c.equal) << c.what;
+        if (c.equal) {
+            EXPECT_EQ(other.GetHashCode(), base.GetHashCode()) << c.what;
+        }
+    }
+
+    const WSItemData a{std::string("abc"), UserRole::Member, ItemPullType::Receive};
+    WSItemData b = a;
+    EXPECT_TRUE(a == b);
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    b.ItemData = "xyz";
+    EXPECT_TRUE(a != b);
+    b = a;
+    b.PullType = ItemPullType::PowerUp;
+    EXPECT_TRUE(a != b);
+    EXPECT_EQ((WSBlueprint{5, UserRole::Developer}.GetHashCode()), (5 * 397) ^ 1);
+
+    WSWorldMapEvent e;
+    e.Id = 2;
+    e.EventId = 7;
+    e.RegionId = 1;
+    e.Data = "[]";
+    WSWorldMapEvent editor = e;
+    editor.EditorEvent = true;
+    EXPECT_TRUE(e == editor);
+    WSWorldMapEvent region = e;
+    region.RegionId = 2;
+    EXPECT_FALSE(e == region);
+    EXPECT_EQ(e.GetHashCode(), region.GetHashCode());
+    EXPECT_EQ(editor.ToString(), "[EDITOR] Id: 2, EventStartTime: , EventId: 7, Data: []");
+}
+
+TEST(HubRecords, JsonNames)
+{
+    WSChatData entry;
+    entry.BlueprintData = WSBlueprint{12, UserRole::Supporter};
+    entry.ItemData = WSItemData{std::string("e30="), UserRole::Member, ItemPullType::PowerUp};
+    const auto json = ToJson(WSChatHistory{entry});
+    EXPECT_EQ(json["data"]["bp_data"].dump(), R"({"bp_id":12,"role":1004})");
+    EXPECT_EQ(json["data"]["item_data"].dump(), R"({"item_data":"e30=","role":0,"pull_type":1})");
+
+    EXPECT_EQ(ToJson(WSAuth{true}).dump(), R"({"result":true})");
+    EXPECT_EQ(ToJson(WSWorldMapEventScoreData{}).dump(),
+        R"({"id":0,"player_progress":0,"node_progress":0,"total_event_progress":0,"reward_claimed":[]})");
+    EXPECT_EQ(ToJson(WSWorldMapEventLeaderboardSubmitEntry{1, 2, true, 3, 4}).dump(),
+        R"({"id":1,"node_index":2,"victory":true,"stage_level":3,"difficulty":4})");
+    EXPECT_EQ(ToJson(WSWorldMapEventNode{1, 2, 3}).dump(), R"({"node_id":1,"node_progress":2,"target_node_progress":3})");
+    EXPECT_EQ(engine::serializer::RecordOf<WSWorldMapEvent>().marks.tableName, "game_worldmap_event");
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The real-time hub's rules, apart from the socket that carries them: who is
+// online, the chat channels with their history (SQLite), game-sync relay,
+// the dimension leaderboard and the item and blueprint pulls. Everything runs
+// on the server's io thread; a peer is one open hub connection.
+//
+// Client to server: "ClientGetChatHistory" (channel), "ClientSendChatMessage"
+// (event, JSON of a chat entry), "ClientSendItemDataPull" (Base64 item,
+// pull type), "ClientSendBlueprintPull" (blueprint id), "ClientSendGameSync"
+// (JSON of a game sync), "ClientSendDimensionLeaderboardUpdate" (JSON of a
+// submit entry). Each is completed once handled; a refused one completes
+// with an error.
+//
+// Server to client: "SendGameSync", "SendChatMessage", "SendItemDataPull",
+// "SendBlueprintPull", "SendRemoveChatId", "SynchronizeChatHistory",
+// "AddPlayer", "RemovePlayer", "LogoutPlayer", "PopupMessage",
+// "GetPlayersOnline".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+class DevServer;
+
+namespace hub {
+
+// Longest chat text and item text accepted, in bytes; longer ones are refused.
+inline constexpr std::size_t kMaxChatTextBytes = 1024;
+inline constexpr std::size_t kMaxItemTextBytes = 16 * 1024;
+// Entries one channel's history returns (the newest ones).
+inline constexpr int kChatHistoryLength = 50;
+
+struct HubPeer {
+    std::int64_t UserId = 0;
+    std::string Name;
+    std::string ConnectionId;
+    // Queues one hub record (separator included) for the peer.
+    std::function<void(std::string record)> Send;
+};
+
+class HubService {
+public:
+    explicit HubService(DevServer& server);
+
+    void Connected(HubPeer& peer);
+    void Disconnected(HubPeer& peer);
+    // Drops a peer without telling the others (the server is stopping).
+    void Forget(HubPeer& peer) { _peers.erase(&peer); }
+    // Handles one message of a peer after its handshake; the error text to
+    // close the connection with when the message is refused.
+    std::optional<std::string> Receive(HubPeer& peer, std::string_view record);
+
+    // Development-only messages: a popup text to one user (0: everyone), a
+    // forced logout of the named player to everyone.
+    void SendPopup(std::int64_t userId, const std::string& text);
+    void SendLogout(const std::string& name);
+    std::size_t PeerCount() const { return _peers.size(); }
+
+private:
+    void Invoke(HubPeer& peer, const std::string& target, std::vector<std::string> argumentsJson);
+    void Broadcast(const std::string& target, const std::vector<std::string>& argumentsJson,
+                   const std::function<bool(const HubPeer&)>& to);
+    std::string StoreChat(const std::string& channel, const std::string& entryJson);
+    std::vector<std::string> History(const std::string& channel);
+    std::optional<std::int64_t> SquadOf(std::int64_t userId);
+    std::optional<std::string> Handle(HubPeer& peer, const std::string& target,
+                                      const std::vector<std::string>& arguments);
+    std::string GameSync(HubPeer& peer, const std::string& syncJson);
+
+    DevServer& _server;
+    std::set<HubPeer*> _peers;
+};
+
+// Registers "POST hub/negotiate". The hub itself ("/hub", a WebSocket
+// upgrade) is served by the connection code.
+void RegisterHubRoutes(DevServer& server);
+
+// The user of a bearer token in an "Authorization" header or an
+// "access_token" query value; none when it names no live session.
+std::optional<std::int64_t> HubUser(DevServer& server, std::optional<std::string> authorization,
+                                    std::optional<std::string> accessToken);
+
+} // namespace hub
+} // namespace devserver
