@@ -6,6 +6,7 @@
 
 #include "app/gamedata/GameManagerData.h"
 #include "rewards/RewardMenu.h"
+#include "rewards/RewardServices.h"
 
 #include <memory>
 #include <optional>
