@@ -6,6 +6,7 @@
 
 #include "app/gamedata/GameManagerData.h"
 #include "rewards/RewardMenu.h"
+#include "rewards/RewardServices.h"
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,11 @@ void AddStageExperience(const RewardClaimSettings& settings, DropList& output);
 std::shared_ptr<VelkoCore::DropTable<Rarities>> RarityTableFor(const RewardClaimSettings& settings);
 // Grants the bonus rewards when they are due.
 void TryBonusRewards();
+// The quest messages of a grant, saving requested: a currency obtained at
+// `location`, the rarities of the items a grant brings, a summoned blueprint.
+void SendObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount);
+void SendStageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission);
+void SendSummonBlueprintQuest();
 
 }  // namespace RewardClaimRoad
 }  // namespace Valdrenn

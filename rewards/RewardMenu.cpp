@@ -173,7 +173,7 @@ void RewardMenu::TryClaimReward(const RewardClaimSettings& settings, const DropL
                 }
                 const std::int32_t amount = currency->GetValue();
                 engine::Debug::Log(engine::StringFormat("ObtainCurrencyQuest: +{0}", amount));
-                services.ObtainCurrencyQuest(*currency, ObtainLocations::QuestDrop, amount);
+                SendObtainCurrencyQuest(*currency, ObtainLocations::QuestDrop, amount);
             }
         }
     }

@@ -4,6 +4,9 @@
 // blueprint reports to the quests and the chat.
 #include "rewards/RewardClaimRoad.h"
 
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
+
 #include "framework/Seam.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -129,7 +132,6 @@ DropList RewardMenu::ProcessRewards(const RewardClaimSettings& settings, const D
             }
         }
     }
-    IRewardServices& services = Subsystem<IRewardServices>();
     std::vector<Rarities> itemRarities;
     for (const std::shared_ptr<IDropable>& drop : output) {
         if (auto* item = dynamic_cast<ItemData*>(drop.get())) {
@@ -137,11 +139,11 @@ DropList RewardMenu::ProcessRewards(const RewardClaimSettings& settings, const D
         }
     }
     if (!itemRarities.empty()) {
-        services.StageObtainItemRarityDropQuest(itemRarities, settings.GameOverReward);
+        SendStageObtainItemRarityDropQuest(itemRarities, settings.GameOverReward);
     }
     for (const std::shared_ptr<IDropable>& drop : output) {
         if (dynamic_cast<Blueprint*>(drop.get())) {
-            services.SummonBlueprintQuest();
+            SendSummonBlueprintQuest();
         }
     }
     AddStageExperience(settings, output);
@@ -280,7 +282,7 @@ DropList RewardMenu::GetAutoSellRewards(const std::vector<std::shared_ptr<ItemDa
         currency->Value = clamp32(amount);
         currency->CustomTag = "Auto Sell";
         if (addToSaveData) {
-            services.ObtainCurrencyQuest(*currency, ObtainLocations::SellItem, currency->Value);
+            SendObtainCurrencyQuest(*currency, ObtainLocations::SellItem, currency->Value);
         }
         result.push_back(std::move(currency));
     };
@@ -412,5 +414,28 @@ void DropClaim::Visualize(const std::shared_ptr<IDropable>& drop) const
         VelkoCore::SeamNotBuilt("PlayerRulesHooks::VisualizeReward", "the battle flow (the automatic battle screen)");
     }
 }
+
+namespace RewardClaimRoad {
+
+void SendObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount)
+{
+    Valdrenn::ObtainCurrencyQuest message;
+    message.Target = target.Clone();
+    message.Locations = static_cast<Valdrenn::ObtainCurrencyQuest::ObtainLocations>(location);
+    message.TargetValue = amount;
+    QuestManager::SendQuestMessage(message, true);
+}
+
+void SendStageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission)
+{
+    Valdrenn::StageObtainItemRarityDropQuest message;
+    message.Targets = targets;
+    message.FromMission = fromMission;
+    QuestManager::SendQuestMessage(message, true);
+}
+
+void SendSummonBlueprintQuest() { QuestManager::SendQuestMessage("SummonBlueprintQuest", true); }
+
+}  // namespace RewardClaimRoad
 
 }  // namespace Valdrenn

@@ -4,8 +4,6 @@
 #include "rewards/RewardServices.h"
 
 #include "items/Currency.h"
-#include "progression/quests/QuestKinds.h"
-#include "progression/quests/QuestManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/records/AnimationCurve.h"
 #include "app/GameDataManager.h"
@@ -41,25 +39,6 @@ float SaleCurve(std::map<Rarities, std::shared_ptr<AnimationCurve>> CraftManager
 }
 
 }  // namespace
-
-void IRewardServices::ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount)
-{
-    Valdrenn::ObtainCurrencyQuest message;
-    message.Target = target.Clone();
-    message.Locations = static_cast<Valdrenn::ObtainCurrencyQuest::ObtainLocations>(location);
-    message.TargetValue = amount;
-    QuestManager::SendQuestMessage(message, true);
-}
-
-void IRewardServices::StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission)
-{
-    Valdrenn::StageObtainItemRarityDropQuest message;
-    message.Targets = targets;
-    message.FromMission = fromMission;
-    QuestManager::SendQuestMessage(message, true);
-}
-
-void IRewardServices::SummonBlueprintQuest() { QuestManager::SendQuestMessage("SummonBlueprintQuest", true); }
 
 bool IRewardServices::HasAutoSellGreyTalent() { return OwnsUtility<AutoSellGreyTalentAction>(); }
 bool IRewardServices::HasAutoSellRareTalent() { return OwnsUtility<AutoSellRareTalentAction>(); }

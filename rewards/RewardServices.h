@@ -30,15 +30,10 @@ enum class ObtainLocations : std::int32_t { Shop = 1, QuestDrop = 2, SellItem = 
 class IRewardServices {
 public:
     // What the slots without an answer in the game library wait for.
-    static constexpr const char* WaitsFor = "the quests; the battle flow; the world map; the inventory screens; "
+    static constexpr const char* WaitsFor = "the battle flow; the world map; the inventory screens; "
                                             "dimensions (hunters); the summon and shop screens; the hero screens";
 
     virtual ~IRewardServices() = default;
-
-    // QuestManager.SendQuestMessage with saving requested, one per kind.
-    virtual void ObtainCurrencyQuest(const Currency& target, ObtainLocations location, std::int32_t amount);
-    virtual void StageObtainItemRarityDropQuest(const std::vector<Rarities>& targets, bool fromMission);
-    virtual void SummonBlueprintQuest();
 
     // Whether the player has spent the utility talents AutoSellGreyTalentAction
     // and AutoSellRareTalentAction (points read afresh).

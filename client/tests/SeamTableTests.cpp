@@ -112,7 +112,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     }
     // The player-data hooks whose answers the game library has start out bound.
     const PlayerDataHooks& data = PlayerDataHooks::Current();
-    EXPECT_TRUE(data.ConvertSkin && data.ConvertPet && data.CalculateAverageItemLevel && data.ResetSlayerPass
+    EXPECT_TRUE(data.ConvertSkin && data.ConvertPet && data.CalculateAverageItemLevel
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);

@@ -1,6 +1,7 @@
 // Aggro sounds: a unit that takes a target plays one sound of its kind's
 // table after the entry's delay, within the battle's limit of sounds at
 // once, and frees its place in the limit when the sound ends or is dropped.
+#include "app/gamedata/GameManagerData.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
 #include "combat/behaviour/EnemyBehaviors.h"

@@ -159,7 +159,9 @@ TEST_F(RequestChangelogTest, UnreadableJournalIsKeptAsideAndTheServerCopyLoads)
     RequestChangelog entry = Entry("UserDataDB", 1, engine::DateTime(2026, 1, 1));
     EXPECT_TRUE(RequestChangelog::Save(entry));
     EXPECT_GT(entry.Sequence, 0);
-    EXPECT_LT(entry.Sequence, 100) << "numbers go on from the plausible ones";
+    // The counter is process-wide (earlier tests of this program used some
+    // numbers); what matters is that it did not go on from the dropped ones.
+    EXPECT_LT(entry.Sequence, 1'000'000) << "numbers go on from the plausible ones";
 }
 
 TEST_F(RequestChangelogTest, NumbersAndVersionsStayInTheirBounds)

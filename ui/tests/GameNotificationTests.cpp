@@ -9,6 +9,8 @@
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "ui/widgets/GameNotification.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestRecords.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/SubsystemSeams.h"
@@ -175,7 +177,7 @@ TEST_F(GameNotificationTest, ACompletedUnclaimedDailyQuestShowsTheQuestBadge)
     auto target = std::make_shared<KillQuest>();
     target->TargetValue = 3;
     quest->Target = target;
-    QuestManager()->DailyQuests = {quest};
+    GameDataManager::RuntimeInstance()->QuestManager()->DailyQuests = {quest};
     auto table = std::make_shared<UserDailyQuestDataDB>();
     auto record = std::make_shared<UserDailyQuestSaveData>();
     table->SaveData(record);
