@@ -40,7 +40,11 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 #   any header of a testing/ folder), which builds a game world from most of
 #   the game: such tests cost about three times as much as the others;
 # - one longer than VALDRENN_BATCH_ALONE_LINES lines, whose own code is most
-#   of its cost.
+#   of its cost;
+# - one that includes Boost.Beast or Asio, whose operations it instantiates
+#   for its own streams and shares with no other file (the WebSocket client
+#   with the HTTP client, and the hub's socket with its service, took 29 s
+#   and 33 s as batches).
 # A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
 # costs mostly the code generated for its tables, which it shares with no
 # other file: a batch holds at most two such units, and the next one starts
@@ -68,10 +72,11 @@ function(valdrenn_batch target)
       continue()
     endif()
     file(STRINGS ${src} fixture REGEX "^#include \"[^\"]*(/testing/|/tests/[^\"]*Fixture\\.h)" LIMIT_COUNT 1)
+    file(STRINGS ${src} network REGEX "^#include <boost/(beast|asio)" LIMIT_COUNT 1)
     file(READ ${src} text)
     string(REGEX MATCHALL "\n" lines "${text}")
     list(LENGTH lines count)
-    if(fixture OR count GREATER VALDRENN_BATCH_ALONE_LINES)
+    if(fixture OR network OR count GREATER VALDRENN_BATCH_ALONE_LINES)
       set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
