@@ -1,6 +1,7 @@
 // The stage driver's heroes: the one hero loading routine, the player's
 // build, the player hero step of the map load, pets and the focus group.
 #include "battle/LevelManager.h"
+#include "screens/shop/ShopIds.h"
 
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
@@ -60,21 +61,6 @@ std::string WithoutCloneSuffix(std::string name)
         name.erase(at, suffix.size());
     }
     return name;
-}
-
-std::shared_ptr<PetData> FindPet(std::int32_t petId)
-{
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<ShopUIData> shop = data != nullptr ? data->ShopUI() : nullptr;
-    if (!shop) {
-        return nullptr;
-    }
-    for (const std::shared_ptr<PetData>& pet : shop->PetObjects) {
-        if (pet && pet->PetId == petId) {
-            return pet;
-        }
-    }
-    return nullptr;
 }
 
 // ---- the squad loadout as the inventory stores it (a JSON list) ----
@@ -195,7 +181,7 @@ engine::Routine LevelManager::LoadHero(std::function<void(Hero&)> setDataAction,
         const std::optional<std::int32_t> selected =
             created->CharacterData ? created->CharacterData->OverrideSelectedPet : std::nullopt;
         if (selected) {
-            if (const std::shared_ptr<PetData> definition = FindPet(*selected)) {
+            if (const std::shared_ptr<PetData> definition = VelkoPetId(*selected).GetData()) {
                 const auto& current = pet != nullptr ? pet->AssetReferenceGameObject() : nullptr;
                 const bool same = current && current->AssetGUID() == definition->PetGameObjectAssetReference.AssetGUID;
                 if (!same) {
