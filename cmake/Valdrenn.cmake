@@ -122,14 +122,25 @@ function(valdrenn_collect_sources out dir)
   set(${out} ${srcs} PARENT_SCOPE)
 endfunction()
 
+# Our libraries are static, except in the sanitizer build: there each is a
+# shared object, so that the thirty-odd programs share one instrumented copy
+# of the game instead of linking about 800 MB each (30 GB in all, more than
+# a CI run's disk holds), and link in seconds.
+if(VALDRENN_SANITIZE)
+  set(VALDRENN_LIBRARY_TYPE SHARED)
+else()
+  set(VALDRENN_LIBRARY_TYPE STATIC)
+endif()
+
 # valdrenn_library(<name> SOURCES <files...> [PUBLIC_LIBS <libs...>]
 #                  [PRIVATE_LIBS <libs...>] [PUBLIC_INCLUDES <dirs...>]
 #                  [PUBLIC_DEFINES <defs...>])
-# A static library; an interface library while the folder has no sources yet.
+# A library of VALDRENN_LIBRARY_TYPE; an interface library while the folder
+# has no sources yet.
 function(valdrenn_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES;PUBLIC_DEFINES" ${ARGN})
   if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${VALDRENN_LIBRARY_TYPE} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     target_compile_definitions(${name} PUBLIC ${ARG_PUBLIC_DEFINES})

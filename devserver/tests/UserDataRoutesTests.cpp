@@ -41,8 +41,11 @@ protected:
         HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf(kPath), form);
         info.Headers = {{"Authorization", "Bearer " + ticket.Token}};
         info.Options.RetryDelay = 1ms;
+        // A save of the largest content takes seconds to decode and check
+        // in a sanitizer build on a loaded machine: wait as long as below.
+        info.Options.Timeout = 20s;
         auto request = client.Send(std::move(info));
-        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        EXPECT_TRUE(request->WaitFor(25s)) << "no answer";
         EXPECT_EQ(request->Result(), HttpResult::Success) << request->Error();
         return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
     }
