@@ -212,6 +212,17 @@ void TableSeeds(Seeds& seeds)
     }
     seeds.Add("record_json", 0, "{}\0{\"Gold\":1}"s);
 
+    // Stored quest entries: readable ones, the complete-all entry, and ones
+    // this client cannot read (wrong types, a date that does not parse, an
+    // event entry twice).
+    for (std::uint8_t kind : {0, 1, 2}) {
+        seeds.Add("quest_entries", kind, R"([{"qi":0,"pr":3},{"qi":-2},{"qi":"zero","pr":1},{"qi":1,"pr":"many"}])"s);
+        seeds.Add("quest_entries", kind,
+            R"([{"be":{"qi":1000,"pr":2},"rt":0},{"be":{"qi":[1]}},{"ent":{"qi":10263,"pr":4},"cdl":2,"gen":"not a date"}])"s);
+        seeds.Add("quest_entries", kind,
+            R"([{"ent":{"qi":10263,"pr":4},"cdl":2},{"ent":{"qi":10263,"pr":9}},{"ent":{"qi":20061}},7,null])"s);
+    }
+
     const std::string body = engine::net::EncodeQuery(AsQuery(form));
     seeds.Add("url_query", body);
     seeds.Add("url_query", engine::net::AppendQuery("http://127.0.0.1:8080/v2/user/dataV2", {{"ssid", "a+b/c="}, {"k&x", "v w"}}));

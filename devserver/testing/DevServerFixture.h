@@ -19,6 +19,16 @@ protected:
     virtual DevServerOptions Options() const { return {}; }
 
     DevServer& Server() { return *_server; }
+    // Stops the server and starts a new one on the same port over the same
+    // data, as a restarted server process: Options() must name a DataDir.
+    void RestartServer()
+    {
+        DevServerOptions options = Options();
+        ASSERT_FALSE(options.DataDir.empty()) << "a restart keeps only a named data folder";
+        options.Port = _server->Port();
+        _server.reset();
+        _server = std::make_unique<DevServer>(options);
+    }
     // "http://127.0.0.1:<port>"
     std::string BaseUrl() const { return _server->BaseUrl(); }
     // "127.0.0.1:<port>". For a subdomain form use "localhost:<port>":

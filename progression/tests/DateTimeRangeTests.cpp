@@ -5,6 +5,7 @@
 
 #include "framework/VelkoTime.h"
 #include "platform/system/DeviceClock.h"
+#include "progression/tests/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ namespace {
 
 using engine::DateTime;
 using engine::DateTimeKind;
+using testing::ScopedTimeZone;
 
 DateTime Utc(int y, int m, int d, int h = 0, int min = 0) { return DateTime(y, m, d, h, min, 0, DateTimeKind::Utc); }
 
@@ -29,31 +31,6 @@ DateTimeRange Window(bool withYear, DateTime start, DateTime end)
     window.SetTimeEnd(end);
     return window;
 }
-
-// Sets the process time zone for its lifetime.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) {
-            _previous = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (_previous) {
-            setenv("TZ", _previous->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _previous;
-};
 
 // The server clock at a fixed time.
 class ServerClock {
@@ -124,7 +101,7 @@ TEST(DateTimeRange, EndAndStartOfTheCurrentWindowOverNewYear)
 
 TEST(DateTimeRange, LocalValuesAreConvertedUtcValuesNever)
 {
-    for (const char* zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+    for (const char* zone : {testing::kFarEastZone, testing::kFarWestZone}) {
         const ScopedTimeZone tz(zone);
         // UTC ends: the time zone changes nothing.
         const DateTimeRange utc = Window(true, Utc(2026, 3, 1), Utc(2026, 3, 31, 23, 59));

@@ -2,15 +2,20 @@
 // player's tables on the dev server: a new player's daily set, event
 // entries, pass and contract slots, saved and read back; messages advancing
 // daily quests, contracts and events within their limits; the day turn and
-// the rotation turns; and stored entries this client cannot read.
+// the rotation turns, in far time zones too; and stored entries this client
+// cannot read.
 #include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ScopedTimeZone.h"
 
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "framework/EngineLogger.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
 #include "items/PetSkinDrops.h"
+#include "platform/engine/Debug.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
@@ -24,7 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cctype>
+#include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace Valdrenn::testing {
 namespace {
@@ -58,6 +67,15 @@ class QuestService : public PlayerDataFixture {
 protected:
     // Thursday 15 January 2026, 12:00 UTC: weekly period 263, monthly 61.
     static DateTime Start() { return Utc(2026, 1, 15, 12); }
+
+    // A data folder of the test's own, so that the server can be restarted
+    // over it.
+    devserver::DevServerOptions Options() const override
+    {
+        devserver::DevServerOptions options;
+        options.DataDir = dataDir;
+        return options;
+    }
 
     void SetUp() override
     {
@@ -109,6 +127,15 @@ protected:
     {
         clockScope.reset();
         PlayerDataFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    static std::filesystem::path FreshDataDir()
+    {
+        static std::atomic<int> counter{0};
+        return std::filesystem::temp_directory_path()
+            / ("valdrenn-quests-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     }
 
     void SetServerTime(DateTime time)
@@ -132,7 +159,37 @@ protected:
     GameDataManager* manager = nullptr;
     std::shared_ptr<QuestManagerData> quests;
     std::shared_ptr<GameEventManagerData> events;
+    const std::filesystem::path dataDir = FreshDataDir();
 };
+
+// The same service with the process time zone set far from UTC: the day
+// turn, the rotation turns and the windows follow server time in UTC only.
+class QuestServiceInZone : public QuestService, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        zone = std::make_unique<ScopedTimeZone>(GetParam());
+        QuestService::SetUp();
+    }
+    void TearDown() override
+    {
+        QuestService::TearDown();
+        zone.reset();
+    }
+
+    std::unique_ptr<ScopedTimeZone> zone;
+};
+
+std::string ZoneName(const ::testing::TestParamInfo<const char*>& info)
+{
+    std::string name = info.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, QuestServiceInZone, ::testing::Values("UTC", kFarEastZone, kFarWestZone), ZoneName);
 
 TEST_F(QuestService, NewPlayerIsSetUpSavedByDifferenceAndReadBack)
 {
@@ -155,7 +212,9 @@ TEST_F(QuestService, NewPlayerIsSetUpSavedByDifferenceAndReadBack)
     for (const Json& slot : *user->BountyDatas) EXPECT_EQ(slot.at("be").at("qi"), -1);
 
     SaveAndWait();
-    // A second sign-in reads the same records back: nothing is drawn anew.
+    // After a restart of the server over the same data, a second sign-in
+    // reads the same records back: nothing is drawn anew.
+    RestartServer();
     PlayerSaveData::DestroyInstance();
     ASSERT_TRUE(Load());
     EXPECT_EQ(DailyEntries(), daily);
@@ -192,7 +251,7 @@ TEST_F(QuestService, AKillAdvancesDailyQuestsContractsAndEventsWithinTheirLimits
     EXPECT_EQ(EventEntry(10263).at("ent").at("pr"), 12);
 }
 
-TEST_F(QuestService, EventDailyLimitCutsTodaysPointsAndNeverLowersProgress)
+TEST_P(QuestServiceInZone, EventDailyLimitCutsTodaysPointsAndNeverLowersProgress)
 {
     Json& entry = EventEntry(10263);
     entry["ent"]["pr"] = 40;
@@ -230,7 +289,7 @@ TEST_F(QuestService, EventDailyLimitCutsTodaysPointsAndNeverLowersProgress)
     EXPECT_EQ(questIndices(), before);
 }
 
-TEST_F(QuestService, RotationTurnsAndWindows)
+TEST_P(QuestServiceInZone, RotationTurnsAndWindows)
 {
     // Kept as stored in players' records: the weekly index turns just after
     // Friday 00:00 UTC whatever the reset weekday, the monthly one near the
@@ -321,6 +380,40 @@ TEST_F(QuestService, StoredEntriesThatDoNotDecodeAreSkippedAndKeptAsStored)
     EXPECT_EQ(after[after.size() - 2], bad);
     EXPECT_EQ(after[after.size() - 1], odd);
     EXPECT_EQ(after[0].at("pr"), 2) << "readable entries still count";
+}
+
+TEST_F(QuestService, ASecondEntryOfAnEventIsLoggedSkippedAndKeptAsStored)
+{
+    const Json first = {{"ent", {{"qi", 10263}, {"pr", 3}}}, {"cdl", 0}};
+    const Json second = {{"ent", {{"qi", 10263}, {"pr", 7}}}, {"cdl", 0}};
+    const Json monthly = {{"ent", {{"qi", 20061}, {"pr", 0}}}, {"cdl", 0}};
+    const Json stored = {{"gee", Json::array({first, second, monthly})}};
+    devserver::routes::SetPlayerTable(Server(), kUserId, "user_game_event", stored.dump(), 5);
+    PlayerSaveData::DestroyInstance();
+    {
+        // The game's log target, as the running client has it.
+        const auto previous = VelkoCore::Logger::LogTarget();
+        VelkoCore::Logger::SetLogTarget(std::make_shared<VelkoCore::EngineLogger>());
+        engine::LogCapture log;
+        const bool loaded = Load();
+        VelkoCore::Logger::SetLogTarget(previous);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(log.Count(engine::LogType::Error, "game_eventV2 \"gee\": event 10263 has a second entry"), 1);
+    }
+
+    KillQuest kill = ZombieKill();
+    QuestManager::SendQuestMessage(kill, true);
+    const Json entries = EventEntries();
+    ASSERT_EQ(entries.size(), 3u) << entries.dump();
+    EXPECT_EQ(entries[0].at("ent").at("pr"), 5) << "the first entry counts";
+    EXPECT_EQ(entries[1], second) << "the second is kept as stored";
+    EXPECT_EQ(entries[2].at("ent").at("pr"), 2);
+
+    SaveAndWait();
+    PlayerSaveData::DestroyInstance();
+    ASSERT_TRUE(Load());
+    ASSERT_EQ(EventEntries().size(), 3u);
+    EXPECT_EQ(EventEntries()[1], second);
 }
 
 TEST_F(QuestService, PassClaimRuleUnclaimedCountAndPersonalisedGoldenTrack)
