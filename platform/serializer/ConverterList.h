@@ -20,6 +20,11 @@ namespace engine::serializer {
 class ConverterList {
 public:
     static ConverterList& Global();
+    // A list of one's own (the global one starts with the built-in converters).
+    explicit ConverterList(std::vector<std::shared_ptr<const JsonConverter>> converters)
+        : converters_(std::move(converters)) {}
+    ConverterList(const ConverterList&) = delete;
+    ConverterList& operator=(const ConverterList&) = delete;
 
     void Add(std::shared_ptr<const JsonConverter> converter);
     void Clear();

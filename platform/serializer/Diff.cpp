@@ -73,7 +73,7 @@ struct Direct {
     const JsonOptions& o;
 
     bool UsesConverter(const TypeOps& t) const {
-        return o.useConverters && ConverterFor(t) != nullptr;
+        return o.useConverters && ConverterFor(t, o) != nullptr;
     }
 
     // Objects handled entry by entry: plain records (no custom equality,

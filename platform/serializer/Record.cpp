@@ -141,7 +141,10 @@ const char* JsonKindName(const Json& j) {
     return j.type_name();
 }
 
-const JsonConverter* ResolveConverter(const TypeOps& type) {
+const JsonConverter* ResolveConverter(const TypeOps& type, const JsonOptions& options) {
+    if (options.converters && options.converters != &ConverterList::Global()) {
+        return options.converters->Find(type);  // the per-type cache is the global list's
+    }
     const ConverterList& list = ConverterList::Global();
     const std::uint32_t gen = list.Generation();
     if (type.converterGeneration.load(std::memory_order_acquire) == gen)
@@ -310,7 +313,7 @@ void ResetToDefault(void* value, const TypeOps& type) {
 
 }  // namespace
 
-const JsonConverter* ConverterFor(const TypeOps& type) { return ResolveConverter(type); }
+const JsonConverter* ConverterFor(const TypeOps& type, const JsonOptions& options) { return ResolveConverter(type, options); }
 
 // ---------------------------------------------------------------- names ---
 
@@ -656,7 +659,7 @@ void CopyMap(void* dst, const void* src, const TypeOps& type) {
 
 void WriteValue(const void* value, const TypeOps& type, Json& out, WriteContext& ctx) {
     if (ctx.options.useConverters) {
-        if (const JsonConverter* c = ResolveConverter(type); c && c->CanWrite()) {
+        if (const JsonConverter* c = ResolveConverter(type, ctx.options); c && c->CanWrite()) {
             c->WriteJson(out, value, type, ctx);
             return;
         }
@@ -722,7 +725,7 @@ void WritePlain(const void* value, const TypeOps& type, Json& out, WriteContext&
 
 void ReadValue(const Json& in, void* value, const TypeOps& type, ReadContext& ctx) {
     if (ctx.options.useConverters) {
-        if (const JsonConverter* c = ResolveConverter(type); c && c->CanRead()) {
+        if (const JsonConverter* c = ResolveConverter(type, ctx.options); c && c->CanRead()) {
             c->ReadJson(in, value, type, ctx);
             return;
         }

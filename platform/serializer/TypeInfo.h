@@ -256,11 +256,16 @@ struct RecordInfo {
 enum class ReferenceLoopHandling : std::uint8_t { Ignore, Error, Serialize };
 
 // Switches of one JSON write or read.
+class ConverterList;
+
 struct JsonOptions {
     bool includeNull = true;      // write "null" for none / read null as none
     bool includeDefaults = true;  // write members that hold their type's default
     ReferenceLoopHandling loops = ReferenceLoopHandling::Ignore;
-    bool useConverters = true;    // consult the global converter list
+    bool useConverters = true;    // consult the converter list
+    // The list consulted; none: ConverterList::Global(). A library with
+    // settings of its own (the web-API records) passes its own list.
+    const ConverterList* converters = nullptr;
     // Date-times keep all seven fraction digits ("o" form, as the dev server
     // stores them) instead of dropping the fraction's trailing zeros.
     bool fullDateFraction = false;
@@ -302,8 +307,9 @@ public:
 
 // ------------------------------------------------------------ the walkers ---
 
-// The converter of the global list that handles the type, or nullptr (cached per list generation).
-const JsonConverter* ConverterFor(const TypeOps& type);
+// The converter of the options' list (the global one when none) that
+// handles the type, or nullptr (cached per generation for the global list).
+const JsonConverter* ConverterFor(const TypeOps& type, const JsonOptions& options);
 
 void WriteValue(const void* value, const TypeOps& type, Json& out, WriteContext& ctx);
 void ReadValue(const Json& in, void* value, const TypeOps& type, ReadContext& ctx);

@@ -20,6 +20,23 @@ public:
     // December days are never counted as week 1 of the next year; move the
     // date to the Thursday of its week first for ISO numbering.
     static int GetWeekOfYear(DateTime time, CalendarWeekRule rule, DayOfWeek firstDayOfWeek);
+
+    // The ISO 8601 week number (1..53): the week of the Thursday of the
+    // date's Monday-to-Sunday week. 2021-01-03 (a Sunday) is week 53 of 2020.
+    static int IsoWeekOfYear(DateTime date);
+    // 00:00 of the Monday that begins the date's ISO week, same kind.
+    static DateTime IsoWeekMonday(DateTime date);
+    // `from` itself when it falls on `weekday` and is not in the past by the
+    // device clock (UTC now, or 00:00 of today with startOfDay); otherwise
+    // the next date after `from` on `weekday`, at the same time of day.
+    static DateTime NowOrNextWeekday(DateTime from, bool startOfDay, DayOfWeek weekday);
+    // `from` moved to the next date on `weekday` (a week on when it is on
+    // that weekday already), same time of day.
+    static DateTime NextWeekday(DateTime from, DayOfWeek weekday);
+    // First and last day (00:00, kind Unspecified) of the calendar quarter
+    // after the date's quarter. Throws std::out_of_range for dates in the
+    // last quarter of year 9999, whose next quarter does not exist.
+    static void NextQuarter(DateTime date, DateTime& firstDay, DateTime& lastDay);
 };
 
 } // namespace engine
