@@ -177,9 +177,9 @@ GameObject* CopyTree(const GameObject& source, Transform* parent, std::string na
             continue;
         }
         std::unique_ptr<Component> clone = component->Clone();
-        if (!clone) {
+        if (const Component& original = *component; !clone) {
             Debug::LogWarning(fmt::format("[Instantiate] a component of type {} on '{}' has no copy hook and is left out of the copy.",
-                typeid(*component).name(), source.name()));
+                typeid(original).name(), source.name()));
             continue;
         }
         EngineAccess::AttachClone(*copy, std::move(clone));
@@ -257,12 +257,12 @@ Component* MatchingComponent(const Component& component, GameObject& copy)
         if (c.get() == &component) {
             break;
         }
-        if (typeid(*c) == type) {
+        if (const Component& each = *c; typeid(each) == type) {
             ++nth;
         }
     }
     for (const auto& c : copy.components()) {
-        if (typeid(*c) == type && nth-- == 0) {
+        if (const Component& each = *c; typeid(each) == type && nth-- == 0) {
             return c.get();
         }
     }
