@@ -48,6 +48,17 @@ struct AnalyticsRecorder : IPlayerRuleServices {
     }
 };
 
+// The reward screen fake, with the title of every grant it was shown.
+class TitledRewardScreen : public FakeRewardScreen {
+public:
+    std::vector<std::string> titles;
+    void Present(const RewardClaimSettings& settings, const DropList& merged, std::function<void()> closed) override
+    {
+        titles.push_back(settings.Title.value_or(""));
+        FakeRewardScreen::Present(settings, merged, std::move(closed));
+    }
+};
+
 class MailboxScreenFixture : public PlayerDataFixture {
 protected:
     void SetUp() override
@@ -177,7 +188,7 @@ protected:
     GameDataManager* manager = nullptr;
     std::shared_ptr<GameManagerData> data;
     FakeRewardServices services;
-    FakeRewardScreen rewardScreen;
+    TitledRewardScreen rewardScreen;
     FakeScreens screens;
     AnalyticsRecorder analytics;
     VelkoCore::ScopedSeam<IRewardServices> servicesSeam{services};

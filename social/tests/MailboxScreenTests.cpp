@@ -49,6 +49,7 @@ TEST_F(MailboxScreen, AServerMailIsCollectedEndToEnd)
     Collect(Rows().front());
     ASSERT_EQ(rewardScreen.shown.size(), 1u);
     EXPECT_EQ(rewardScreen.shown[0].size(), 2u) << "the gold and the item in one claim";
+    EXPECT_EQ(rewardScreen.titles[0], "Welcome");
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(Mails().empty());
     rewardScreen.Close();
@@ -164,6 +165,7 @@ TEST_F(MailboxScreen, ASingleCollectWithTooLittleRoomTakesTheItemsThatFit)
     Collect(Rows().front());
     ASSERT_EQ(rewardScreen.shown.size(), 1u);
     ASSERT_EQ(rewardScreen.shown[0].size(), 1u) << "one item fits";
+    EXPECT_EQ(rewardScreen.titles[0], "Short");
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 1u);
     ASSERT_EQ(mails[0].Content.size(), 2u) << "the currency and the second item stay";
@@ -238,6 +240,7 @@ TEST_F(MailboxScreen, CollectAllTakesItemsUntilTheInventoryIsFull)
     Popup()->YesAction();
     ASSERT_EQ(rewardScreen.shown.size(), 1u);
     EXPECT_EQ(rewardScreen.shown[0].size(), 5u);
+    EXPECT_EQ(rewardScreen.titles[0], "Mailbox Claim All");
     const auto mails = Mails();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].EntryName, std::optional<std::string>("Roll"));
