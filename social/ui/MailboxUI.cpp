@@ -158,9 +158,10 @@ engine::Routine MailboxUI::RefreshMailBox(Ref<MailboxUI> screen)
     const engine::DateTime now = engine::DeviceClock::UtcNow();
     const bool reload = Elapsed(screen->LastRefreshed, now);
     if (reload) screen->LastRefreshed = now;
-    std::shared_ptr<MailboxDB> table;
-    engine::Routine load = Save().Mailbox().GetData(nullptr, reload, [&table](std::shared_ptr<MailboxDB> t) { table = std::move(t); });
+    auto loaded = std::make_shared<std::shared_ptr<MailboxDB>>();
+    engine::Routine load = Save().Mailbox().GetData(nullptr, reload, [loaded](std::shared_ptr<MailboxDB> t) { *loaded = std::move(t); });
     co_yield std::move(load);
+    const std::shared_ptr<MailboxDB> table = *loaded;
     if (!screen || !table) co_return;
     std::shared_ptr<MailboxSaveData> record = table->GetData(true);
     if (!record) co_return;
@@ -168,21 +169,22 @@ engine::Routine MailboxUI::RefreshMailBox(Ref<MailboxUI> screen)
 
     if (Elapsed(screen->RemoteLastRefreshed, engine::DeviceClock::UtcNow())) {
         screen->RemoteLastRefreshed = engine::DeviceClock::UtcNow();
-        std::vector<RemoteMailBoxEntry> mails;
-        VelkoCore::RESTGet<std::vector<RemoteMailBoxEntry>> get(RemotePath,
+        // The answers are kept outside the routine's frame: a request may
+        // answer after the routine was stopped.
+        using Mails = std::vector<RemoteMailBoxEntry>;
+        auto mails = std::make_shared<Mails>();
+        VelkoCore::RESTGet<Mails> get(RemotePath,
             request_helper_detail::CompressionParams(TableSaveSettings::Current().PreferredCompression),
-            [&mails](std::optional<std::vector<RemoteMailBoxEntry>> answer) { mails = answer.value_or(std::vector<RemoteMailBoxEntry>{}); });
+            [mails](std::optional<Mails> answer) { *mails = answer.value_or(Mails{}); });
         co_yield get;
-        if (!mails.empty()) {
+        if (!mails->empty()) {
             engine::serializer::Json ids = engine::serializer::Json::array();
-            for (const RemoteMailBoxEntry& mail : mails) ids.push_back(mail.Id);
-            std::vector<RemoteMailBoxEntry> claimable;
-            VelkoCore::RESTPost<std::vector<RemoteMailBoxEntry>> post(RemotePath, {{std::string("data"), ids.dump()}},
-                [&claimable](std::optional<std::vector<RemoteMailBoxEntry>> answer) {
-                    claimable = answer.value_or(std::vector<RemoteMailBoxEntry>{});
-                });
+            for (const RemoteMailBoxEntry& mail : *mails) ids.push_back(mail.Id);
+            auto claimable = std::make_shared<Mails>();
+            VelkoCore::RESTPost<Mails> post(RemotePath, {{std::string("data"), ids.dump()}},
+                [claimable](std::optional<Mails> answer) { *claimable = answer.value_or(Mails{}); });
             co_yield post;
-            for (const MailBoxEntry& entry : ClaimableEntries(mails, claimable)) {
+            for (const MailBoxEntry& entry : ClaimableEntries(*mails, *claimable)) {
                 MailboxEntries::Append(*record, entry);
                 needsStoring = true;
             }
@@ -249,12 +251,12 @@ bool MailboxUI::Collecting() const
 
 engine::Routine MailboxUI::CollectAfterPoll(Ref<MailboxUI> screen, Ref<MailboxEntryPanel> panel)
 {
-    bool reachable = false;
-    engine::Routine poll = GameHelper::Poll([&reachable](bool ok) { reachable = ok; });
+    auto reachable = std::make_shared<bool>(false);
+    engine::Routine poll = GameHelper::Poll([reachable](bool ok) { *reachable = ok; });
     co_yield std::move(poll);
     // A failed poll showed its own popup; the row's button stays disabled
     // until the next show.
-    if (!reachable || !screen || !panel) co_return;
+    if (!*reachable || !screen || !panel) co_return;
     screen->Collect(*panel);
 }
 
