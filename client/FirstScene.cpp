@@ -25,6 +25,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/serializer/Describe.h"
 #include "social/MailboxRecords.h"
+#include "social/ui/MailboxUI.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "rewards/RewardMenu.h"
@@ -112,6 +113,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterInventoryMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterMailboxMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();

@@ -22,6 +22,8 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/UserDataDB.h"
+#include "screens/shop/ShopProductData.h"
+#include "social/MailboxRecords.h"
 
 #include <filesystem>
 #include <fstream>
@@ -334,6 +336,23 @@ void HubSeeds(Seeds& seeds)
     seeds.Add("hub_protocol", std::string_view(R"({"type":1,"target":"AddPlayer","arguments":[3,"Ana"]})"));
 }
 
+void MailboxSeeds(Seeds& seeds)
+{
+    Valdrenn::ShopProductData product;
+    product.ProductName = "Chest";
+    const std::string packed
+        = ByteArrayExtensions::ToBase64(engine::serializer::ToBinary(product));
+    const std::string entries[] = {
+        R"({"name":"Gift","re":false,"c":[{"ct":9,"da":"{\"Amount\":40}"},{"ct":4,"da":"{\"ct\":\"Gold\",\"val\":5}"}],)"
+        R"("et":"2030-01-01T00:00:00Z","rt":1,"seed":0})",
+        R"({"c":[{"ct":3,"da":"{\"ItemId\":1,\"ItemLevel\":10}"},{"ct":6,"da":"{\"mda\":\"1,3\"}"},{"ct":5,"da":"{}"}]})",
+        R"({"c":[{"ct":18,"da":")" + packed + R"("},{"ct":11,"da":"12"},{"ct":19,"da":"x"}]})",
+        R"({"c":[{"ct":16,"da":"{\"ct\":0,\"cv\":3}"},{"ct":1,"da":"{}"},{"ct":99,"da":"{}"}]})",
+        R"({"c":[{"ct":18,"da":"%%%"}],"et":12})",
+    };
+    for (const std::string& entry : entries) seeds.Add("mailbox_entry", std::string_view(entry));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -351,6 +370,7 @@ int main(int argc, char** argv)
     TableSeeds(seeds);
     ParserSeeds(seeds);
     HubSeeds(seeds);
+    MailboxSeeds(seeds);
     for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";
     return 0;
 }

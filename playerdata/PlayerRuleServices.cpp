@@ -52,6 +52,13 @@ void IPlayerRuleServices::SubmitAnalyticsEvent(const std::string& name)
     VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitAnalyticsEvent", "online services (analytics)");
 }
 
+void IPlayerRuleServices::SubmitParameterEvent(const std::string& name, const AnalyticsParameters& parameters)
+{
+    (void)name;
+    (void)parameters;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitParameterEvent", "online services (analytics)");
+}
+
 void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
 {
     (void)squadId;

@@ -27,6 +27,8 @@
 #include "platform/serializer/Json.h"
 #include "platform/system/DateTime.h"
 #include "items/Fwd.h"
+#include "screens/shop/Fwd.h"
+#include "social/Fwd.h"
 
 #include <glm/vec2.hpp>
 
@@ -36,6 +38,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace VelkoCore {
+class IRandomizer;
+}
 
 namespace Valdrenn {
 
@@ -85,8 +91,17 @@ struct UserGameEventSaveData {
 BOOST_DESCRIBE_STRUCT(UserGameEventSaveData, (), (GameEventEntries))
 void DescribeMarks(engine::serializer::Marks<UserGameEventSaveData>& m);
 
+// The mailbox: its entries are kept as stored (MailBoxEntry JSON, see
+// social/MailboxRecords.h), so an entry this client cannot read stays as it is.
 struct MailboxSaveData {
     std::optional<TableJson> Entries;  // "entries": the mails, oldest first
+
+    // Both make an entry, append it to Entries (creating the list) and
+    // return it; the caller hands the record to the table's SaveData. In
+    // social/MailboxRecords.cpp, where they are described.
+    MailBoxEntry CreateEntry(const std::optional<std::string>& entryName, VelkoCore::IRandomizer* randomizer,
+        const std::vector<std::shared_ptr<IDropable>>& objs, engine::TimeSpan expiryTime);
+    MailBoxEntry CreateEntry(const ShopProductData& shopProduct, engine::TimeSpan expiryTime);
 };
 BOOST_DESCRIBE_STRUCT(MailboxSaveData, (), (Entries))
 void DescribeMarks(engine::serializer::Marks<MailboxSaveData>& m);

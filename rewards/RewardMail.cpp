@@ -23,7 +23,7 @@ bool AddMail(const std::optional<std::string>& name, VelkoCore::IRandomizer& sou
         engine::Debug::LogError("The mailbox has not loaded, so rewards meant for it cannot be kept there.");
         return false;
     }
-    MailboxEntries::CreateEntry(*record, name, &source, drops, MailExpiry());
+    record->CreateEntry(name, &source, drops, MailExpiry());
     table->SaveData(record);
     return true;
 }

@@ -259,7 +259,7 @@ void RewardMenu::TryClaimReward(const ShopProductData& productData, ClaimType cl
             }
             return;
         }
-        MailboxEntries::CreateEntry(*record, productData, MailExpiry());
+        record->CreateEntry(productData, MailExpiry());
         table->SaveData(record);
         save.SaveDirtyData();
         PopupNotices().ShowOk("Inventory is full.",

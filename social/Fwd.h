@@ -7,6 +7,7 @@ namespace Valdrenn {
 struct LeaderboardTabData;
 struct MailBoxContent;
 struct MailBoxEntry;
+struct RemoteMailBoxEntry;
 struct SquadInfoData;
 
 }  // namespace Valdrenn

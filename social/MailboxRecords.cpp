@@ -36,6 +36,12 @@ void DescribeMarks(engine::serializer::Marks<MailBoxContent>& m)
     m["Data"].JsonProperty("da");
 }
 
+void DescribeMarks(engine::serializer::Marks<RemoteMailBoxEntry>& m)
+{
+    m["Id"].JsonProperty("id");
+    m["Data"].JsonProperty("data");
+}
+
 void DescribeMarks(engine::serializer::Marks<MailBoxEntry>& m)
 {
     m["EntryName"].JsonProperty("name");
@@ -98,14 +104,33 @@ std::optional<std::int32_t> ParseId(const std::string& text)
     return value;
 }
 
-void AppendEntry(MailboxSaveData& mailbox, const MailBoxEntry& entry)
+// Kind 18: the product's binary form, read only as a ShopProductData (a type
+// name in it is looked up under that base alone), within the serializer's
+// depth limit.
+std::shared_ptr<ShopProductData> ReadProduct(const std::string& data)
+{
+    try {
+        const VelkoCore::ByteArrayExtensions::Bytes bytes = VelkoCore::ByteArrayExtensions::FromBase64(data);
+        return engine::serializer::FromBinary<std::shared_ptr<ShopProductData>>(bytes);
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning(std::string("A mailbox product could not be read: ") + error.what());
+        return nullptr;
+    }
+}
+
+// The position of the first stored entry that reads back equal to `entry`.
+std::optional<std::size_t> FindStored(const MailboxSaveData& mailbox, const MailBoxEntry& entry)
 {
     if (!mailbox.Entries || !mailbox.Entries->is_array()) {
-        mailbox.Entries = TableJson::array();
+        return std::nullopt;
     }
-    engine::serializer::JsonOptions options;
-    options.includeNull = false;
-    mailbox.Entries->push_back(engine::serializer::ToJson(entry, options));
+    for (std::size_t i = 0; i < mailbox.Entries->size(); ++i) {
+        const std::optional<MailBoxEntry> stored = MailboxEntries::FromStored((*mailbox.Entries)[i]);
+        if (stored && engine::serializer::ValuesEqual(&*stored, &entry, engine::serializer::TypeOf<MailBoxEntry>())) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -166,6 +191,11 @@ MailBoxContent::ContentData MailBoxContent::GetContentData() const
         return result;
     }
     const std::string& data = *Data;
+    if (data.size() > MailboxEntries::MaxContentDataLength) {
+        engine::Debug::LogWarning(engine::StringFormat("A mailbox content of kind {0} is too long ({1} bytes) and was not read.",
+            static_cast<std::int32_t>(Type), static_cast<std::int64_t>(data.size())));
+        return result;
+    }
     switch (Type) {
     case Kind::ItemData: result.Drop = ReadDrop<ItemData>(data, Type); break;
     case Kind::Currency:
@@ -196,14 +226,7 @@ MailBoxContent::ContentData MailBoxContent::GetContentData() const
             data, Type, [](const ConditionalDropable::SerializedDropableData& v) { return v.ToConditionalDropable(); });
         break;
     case Kind::XpBoostDrop: result.Drop = ReadDrop<XpBoostDrop>(data, Type); break;
-    case Kind::ShopItemProductData:
-        try {
-            const VelkoCore::ByteArrayExtensions::Bytes bytes = VelkoCore::ByteArrayExtensions::FromBase64(data);
-            result.Product = std::make_shared<ShopProductData>(engine::serializer::FromBinary<ShopProductData>(bytes));
-        } catch (const std::exception& error) {
-            engine::Debug::LogWarning(std::string("A mailbox product could not be read: ") + error.what());
-        }
-        break;
+    case Kind::ShopItemProductData: result.Product = ReadProduct(data); break;
     case Kind::Artifact:
         if (const std::optional<std::int32_t> id = ParseId(data)) {
             result.Drop = VelkoArtifactId(*id).GetData();
@@ -322,7 +345,7 @@ bool MailBoxEntry::IsExpired() const
     return ::VelkoTime::CurrentServerTime() >= ExpiryDateTime;
 }
 
-MailBoxEntry MailboxEntries::CreateEntry(MailboxSaveData& mailbox, const std::optional<std::string>& entryName,
+MailBoxEntry MailboxSaveData::CreateEntry(const std::optional<std::string>& entryName,
     VelkoCore::IRandomizer* randomizer, const std::vector<std::shared_ptr<IDropable>>& objs,
     engine::TimeSpan expiryTime)
 {
@@ -373,11 +396,11 @@ MailBoxEntry MailboxEntries::CreateEntry(MailboxSaveData& mailbox, const std::op
         entry.Content.push_back(std::move(content));
     }
     entry.ExpiryDateTime = ::VelkoTime::CurrentServerTime() + expiryTime;
-    AppendEntry(mailbox, entry);
+    MailboxEntries::Append(*this, entry);
     return entry;
 }
 
-MailBoxEntry MailboxEntries::CreateEntry(MailboxSaveData& mailbox, const ShopProductData& shopProduct,
+MailBoxEntry MailboxSaveData::CreateEntry(const ShopProductData& shopProduct,
     engine::TimeSpan expiryTime)
 {
     MailBoxEntry entry;
@@ -395,7 +418,7 @@ MailBoxEntry MailboxEntries::CreateEntry(MailboxSaveData& mailbox, const ShopPro
         entry.Content.push_back(std::move(content));
     }
     entry.ExpiryDateTime = ::VelkoTime::CurrentServerTime() + expiryTime;
-    AppendEntry(mailbox, entry);
+    MailboxEntries::Append(*this, entry);
     return entry;
 }
 
@@ -406,15 +429,84 @@ std::vector<MailBoxEntry> MailboxEntries::Read(const MailboxSaveData& mailbox)
         return entries;
     }
     for (const TableJson& json : *mailbox.Entries) {
-        try {
-            entries.push_back(engine::serializer::FromJson<MailBoxEntry>(json));
-        } catch (const std::exception& error) {
-            engine::Debug::LogWarning(std::string("A mailbox entry could not be read and was skipped: ") + error.what());
+        if (std::optional<MailBoxEntry> entry = FromStored(json)) {
+            entries.push_back(std::move(*entry));
+        } else {
+            engine::Debug::LogWarning("A mailbox entry could not be read and was skipped.");
         }
     }
     return entries;
 }
 
+std::optional<MailBoxEntry> MailboxEntries::FromStored(const engine::serializer::Json& stored)
+{
+    try {
+        MailBoxEntry entry = engine::serializer::FromJson<MailBoxEntry>(stored);
+        if (entry.Content.size() > MaxContents) {
+            return std::nullopt;
+        }
+        return entry;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<MailBoxEntry> MailboxEntries::Parse(const std::string& text)
+{
+    if (text.size() > MaxEntryTextLength) {
+        engine::Debug::LogWarning(engine::StringFormat(
+            "A mail of {0} bytes is too long to read as a mailbox entry.", static_cast<std::int64_t>(text.size())));
+        return std::nullopt;
+    }
+    try {
+        MailBoxEntry entry = VelkoCore::JsonExtensions::DeserializeJson<MailBoxEntry>(text);
+        if (entry.Content.size() > MaxContents) {
+            engine::Debug::LogWarning(engine::StringFormat("A mail with {0} contents is past the limit of {1}.",
+                static_cast<std::int64_t>(entry.Content.size()), static_cast<std::int64_t>(MaxContents)));
+            return std::nullopt;
+        }
+        return entry;
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning(std::string("A mail could not be read as a mailbox entry: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+engine::serializer::Json MailboxEntries::ToStored(const MailBoxEntry& entry)
+{
+    engine::serializer::JsonOptions options;
+    options.includeNull = false;
+    return engine::serializer::ToJson(entry, options);
+}
+
+void MailboxEntries::Append(MailboxSaveData& mailbox, const MailBoxEntry& entry)
+{
+    if (!mailbox.Entries || !mailbox.Entries->is_array()) {
+        mailbox.Entries = TableJson::array();
+    }
+    mailbox.Entries->push_back(ToStored(entry));
+}
+
+bool MailboxEntries::Remove(MailboxSaveData& mailbox, const MailBoxEntry& entry)
+{
+    const std::optional<std::size_t> at = FindStored(mailbox, entry);
+    if (!at) {
+        return false;
+    }
+    mailbox.Entries->erase(mailbox.Entries->begin() + static_cast<std::ptrdiff_t>(*at));
+    return true;
+}
+
+bool MailboxEntries::Replace(MailboxSaveData& mailbox, const MailBoxEntry& before, const MailBoxEntry& after)
+{
+    const std::optional<std::size_t> at = FindStored(mailbox, before);
+    if (!at) {
+        return false;
+    }
+    (*mailbox.Entries)[*at] = ToStored(after);
+    return true;
+}
+
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::MailBoxContent, Valdrenn::MailBoxEntry)
+VALDRENN_RECORD_TABLES(Valdrenn::MailBoxContent, Valdrenn::MailBoxEntry, Valdrenn::RemoteMailBoxEntry)

@@ -6,19 +6,22 @@
 // entry of its own. Every entry made here expires after the time span the
 // caller gives (7 days for every road of this client).
 //
-// CreateEntry appends to the record but does not store it: the caller hands
-// the record back to the table's SaveData. Main thread only.
+// MailboxSaveData::CreateEntry (defined here) appends to the record but does
+// not store it: the caller hands the record back to the table's SaveData.
+// Server mails (RemoteMailBoxEntry) carry one entry's JSON. Main thread only.
 #pragma once
 
 #include "framework/IRandomizer.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/JsonFwd.h"
 #include "platform/system/DateTime.h"
 #include "playerdata/Fwd.h"
 #include "screens/shop/Fwd.h"
 
 #include <boost/describe/enum.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -94,28 +97,45 @@ struct MailBoxEntry {
 BOOST_DESCRIBE_STRUCT(MailBoxEntry, (), (EntryName, EntrySubName, Read, Content, ExpiryDateTime, RandomType, Seed))
 void DescribeMarks(engine::serializer::Marks<MailBoxEntry>& m);
 
+// A mail as the server sends it: its id and the JSON text of one
+// MailBoxEntry.
+struct RemoteMailBoxEntry {
+    std::int32_t Id = 0;
+    std::optional<std::string> Data;
+};
+BOOST_DESCRIBE_STRUCT(RemoteMailBoxEntry, (), (Id, Data))
+void DescribeMarks(engine::serializer::Marks<RemoteMailBoxEntry>& m);
+
+// Reading and editing the stored entries of a mailbox record (kept as JSON,
+// see MailboxSaveData). An entry is found by value: the first stored entry
+// that reads back equal to the one given.
 class MailboxEntries {
 public:
-    // An entry of rewards, appended to the record's entries: each reward is
-    // drawn once from a one-entry table with the settled source (a
-    // SeedRandom or a Mersenne-Twister source is recorded with its seed and
-    // used; any other source, or none, is recorded as Strong and replaced by
-    // StrongRandom::Default() unless it is one), random currency drops are
-    // rolled, currencies cloned (Fixed: range (0, 0); MinMax: value 0), and
-    // null results left out. Random generators are stored unexpanded.
-    static MailBoxEntry CreateEntry(MailboxSaveData& mailbox, const std::optional<std::string>& entryName,
-        VelkoCore::IRandomizer* randomizer, const std::vector<std::shared_ptr<IDropable>>& objs,
-        engine::TimeSpan expiryTime);
-    // An entry holding one product: a vendor product ("vs_" id) stores its
-    // rewards and is titled "Vendor: " and their name; any other product is
-    // stored whole (kind 18) and shows under the product's name.
-    static MailBoxEntry CreateEntry(MailboxSaveData& mailbox, const ShopProductData& shopProduct,
-        engine::TimeSpan expiryTime);
+    // Limits on outside text: an entry's JSON, one content's data, the
+    // contents of one entry. Past them an entry or content reads as nothing.
+    static constexpr std::size_t MaxEntryTextLength = 4u << 20;
+    static constexpr std::size_t MaxContentDataLength = 1u << 20;
+    static constexpr std::size_t MaxContents = 256;
+
     // The entries of the record, read back; unreadable entries are skipped.
     static std::vector<MailBoxEntry> Read(const MailboxSaveData& mailbox);
+    // One entry from its JSON text (a server mail's Data); none, logged,
+    // when the text is too long, malformed, or past the limits above.
+    static std::optional<MailBoxEntry> Parse(const std::string& text);
+    // One stored entry (a JSON value of Entries); none when it does not read.
+    static std::optional<MailBoxEntry> FromStored(const engine::serializer::Json& stored);
+    // The stored form of an entry (nulls left out).
+    static engine::serializer::Json ToStored(const MailBoxEntry& entry);
+
+    static void Append(MailboxSaveData& mailbox, const MailBoxEntry& entry);
+    // Removes the first stored entry equal to `entry`; false when none is.
+    static bool Remove(MailboxSaveData& mailbox, const MailBoxEntry& entry);
+    // Replaces the first stored entry equal to `before` by `after`; false
+    // when none is.
+    static bool Replace(MailboxSaveData& mailbox, const MailBoxEntry& before, const MailBoxEntry& after);
 };
 
 }  // namespace Valdrenn
 
 // Type tables built once, in MailboxRecords.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::MailBoxContent, Valdrenn::MailBoxEntry)
+VALDRENN_EXTERN_RECORDS(Valdrenn::MailBoxContent, Valdrenn::MailBoxEntry, Valdrenn::RemoteMailBoxEntry)

@@ -4,6 +4,7 @@
 #include "devserver/hub/HubService.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
+#include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
@@ -71,6 +72,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
+    RegisterMailboxRoutes(server);
     hub::RegisterHubRoutes(server);
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));

@@ -6,6 +6,7 @@
 //   GET  v2/game/time   the server clock (public)
 //   game-manager paths  routes/GameRoutes.h
 //   player tables       routes/UserDataRoutes.h
+//   server mails        routes/MailboxRoutes.h
 //   design-data patch   routes/PatchRoutes.h (public), from GameDataDir
 //   POST dev/session    only with DevSessions (see below)
 //

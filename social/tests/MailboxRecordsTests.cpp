@@ -1,5 +1,6 @@
 // Mailbox entries made from rewards and from products.
 
+#include "framework/ByteArrayExtensions.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
@@ -15,6 +16,8 @@
 #include "items/PetSkinDrops.h"
 #include "items/UtilityPointDrop.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/BinarySerializer.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/NumberFormat.h"
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerTables.h"
@@ -45,7 +48,7 @@ TEST_F(MailboxRecords, CurrenciesAreStoredUnrolledWithTheirRange)
     ranged->Type = Currency::DropType::MinMax;
     ranged->Value = 4;
     ranged->MinMaxValue = {3, 9};
-    const MailBoxEntry entry = MailboxEntries::CreateEntry(mailbox, "Loot", &VelkoCore::SeedRandom::Default(),
+    const MailBoxEntry entry = mailbox.CreateEntry("Loot", &VelkoCore::SeedRandom::Default(),
         {fixed, nullptr, ranged}, week);
     ASSERT_EQ(entry.Content.size(), 2u) << "null rewards are left out";
     const auto first = nlohmann::ordered_json::parse(*entry.Content[0].Data);
@@ -70,7 +73,7 @@ TEST_F(MailboxRecords, EntriesRecordTheirSourceAndExpire)
         std::int32_t seed;
     };
     for (const Case& c : {Case{&twister, RandomType::MT, 42}, Case{nullptr, RandomType::Strong, 0}}) {
-        const MailBoxEntry entry = MailboxEntries::CreateEntry(mailbox, std::nullopt, c.source, {}, week);
+        const MailBoxEntry entry = mailbox.CreateEntry(std::nullopt, c.source, {}, week);
         EXPECT_EQ(entry.RandomType, c.type);
         EXPECT_EQ(entry.Seed, c.seed);
         EXPECT_TRUE(entry.Content.empty());
@@ -113,14 +116,14 @@ TEST_F(MailboxRecords, ProductsAreStoredWholeUnlessSoldByTheVendor)
     auto xp = std::make_shared<XpDrop>();
     xp->Amount = 5;
     product.Rewards = {xp};
-    const MailBoxEntry whole = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxEntry whole = mailbox.CreateEntry(product, week);
     ASSERT_EQ(whole.Content.size(), 1u);
     EXPECT_EQ(whole.Content[0].Type, Kind::ShopItemProductData);
     EXPECT_EQ(whole.RandomType, RandomType::Strong);
     EXPECT_FALSE(whole.EntryName.has_value());
 
     product.ProductGuid = "vs_12";
-    const MailBoxEntry vendor = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxEntry vendor = mailbox.CreateEntry(product, week);
     ASSERT_EQ(vendor.Content.size(), 1u);
     EXPECT_EQ(vendor.Content[0].Type, Kind::XpDrop);
     EXPECT_EQ(vendor.RandomType, RandomType::None);
@@ -132,7 +135,7 @@ TEST_F(MailboxRecords, ProductsAreStoredWholeUnlessSoldByTheVendor)
 MailBoxEntry EntryOf(MailboxSaveData& mailbox, std::vector<std::shared_ptr<IDropable>> rewards,
     std::optional<std::string> name = std::nullopt)
 {
-    return MailboxEntries::CreateEntry(mailbox, name, &VelkoCore::SeedRandom::Default(), rewards,
+    return mailbox.CreateEntry(name, &VelkoCore::SeedRandom::Default(), rewards,
         engine::TimeSpan::FromDays(7));
 }
 
@@ -220,7 +223,7 @@ TEST_F(MailboxRecords, BlueprintsArtifactsAndProductsReadBackThroughTheDesignDat
     ShopProductData product;
     product.ProductName = "Chest";
     product.Rewards = {std::make_shared<XpDrop>()};
-    const MailBoxEntry whole = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxEntry whole = mailbox.CreateEntry(product, week);
     const MailBoxContent::ContentData read = whole.Content[0].GetContentData();
     ASSERT_TRUE(read.Product);
     EXPECT_EQ(read.Product->ProductName, "Chest");
@@ -290,11 +293,87 @@ TEST_F(MailboxRecords, TheVendorRoadNamesItsEntryByItsContents)
     ShopProductData product;
     product.ProductGuid = "vs_3";
     product.Rewards = {item};
-    const MailBoxEntry one = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxEntry one = mailbox.CreateEntry(product, week);
     EXPECT_EQ(one.EntryName, std::optional<std::string>("Vendor: " + item->GetItemName()));
     product.Rewards.push_back(std::make_shared<XpDrop>());
-    const MailBoxEntry two = MailboxEntries::CreateEntry(mailbox, product, week);
+    const MailBoxEntry two = mailbox.CreateEntry(product, week);
     EXPECT_EQ(two.EntryName, std::optional<std::string>("Vendor: 2 Items"));
+}
+
+TEST_F(MailboxRecords, EveryRecordWritesItsStoredKeys)
+{
+    MailboxSaveData record;
+    auto xp = std::make_shared<XpDrop>();
+    MailBoxEntry entry = record.CreateEntry("Gift", &VelkoCore::SeedRandom::Default(), {xp}, week);
+    entry.EntrySubName = "from the team";
+    auto keys = [](const engine::serializer::Json& json) {
+        std::vector<std::string> out;
+        for (const auto& [key, value] : json.items()) out.push_back(key);
+        return out;
+    };
+    using Keys = std::vector<std::string>;
+    EXPECT_EQ(keys(engine::serializer::ToJson(record)), (Keys{"entries"}));
+    const engine::serializer::Json stored = engine::serializer::ToJson(entry);
+    EXPECT_EQ(keys(stored), (Keys{"name", "subName", "re", "c", "et", "rt", "seed"}));
+    EXPECT_EQ(stored["rt"], 1) << "enumerations are written as integers";
+    EXPECT_EQ(keys(stored["c"][0]), (Keys{"ct", "da"}));
+    EXPECT_EQ(stored["c"][0]["ct"], 9);
+    RemoteMailBoxEntry remote{4, "{}"};
+    EXPECT_EQ(keys(engine::serializer::ToJson(remote)), (Keys{"id", "data"}));
+    // Read back by the same keys, a missing member at its default.
+    const auto back = engine::serializer::FromJson<RemoteMailBoxEntry>(engine::serializer::Json::parse(R"({"id":9})"));
+    EXPECT_EQ(back.Id, 9);
+    EXPECT_FALSE(back.Data.has_value());
+}
+
+TEST_F(MailboxRecords, MailsFromOutsideReadAsNothingWhenMalformed)
+{
+    engine::LogCapture log;
+    const std::string huge(MailboxEntries::MaxEntryTextLength + 1, ' ');
+    std::string manyContents = R"({"c":[)";
+    for (std::size_t i = 0; i <= MailboxEntries::MaxContents; ++i) manyContents += (i ? "," : "") + std::string("{}");
+    manyContents += "]}";
+    const char* deep = "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[";
+    for (const std::string& text : {std::string(), std::string("{"), std::string(R"({"c":[{"ct":"x"}]})"),
+             std::string(R"({"et":12})"), std::string("[1,2]"), std::string(deep), huge, manyContents}) {
+        EXPECT_FALSE(MailboxEntries::Parse(text).has_value()) << text.substr(0, 40);
+    }
+    const std::optional<MailBoxEntry> good
+        = MailboxEntries::Parse(R"({"name":"Hi","c":[{"ct":9,"da":"{\"Amount\":3}"},{"ct":77,"da":"x"}]})");
+    ASSERT_TRUE(good.has_value());
+    EXPECT_EQ(good->Content.size(), 2u);
+    EXPECT_TRUE(good->Content[1].GetContentData().Empty()) << "an unknown kind reads as nothing";
+
+    // Content data past its limit, a product that names another type, and
+    // Base64 that is not.
+    const std::string tooLong(MailboxEntries::MaxContentDataLength + 1, '1');
+    EXPECT_TRUE((MailBoxContent{Kind::Blueprint, tooLong}).GetContentData().Empty());
+    auto item = std::make_shared<ItemData>();
+    const std::vector<std::uint8_t> itemBytes = engine::serializer::ToBinary(std::shared_ptr<IDropable>(item));
+    const MailBoxContent notAProduct{Kind::ShopItemProductData, VelkoCore::ByteArrayExtensions::ToBase64(itemBytes)};
+    EXPECT_FALSE(notAProduct.GetContentData().Product) << "a type name is looked up under the product base only";
+    EXPECT_TRUE((MailBoxContent{Kind::ShopItemProductData, "AAAA!!"}).GetContentData().Empty());
+    EXPECT_TRUE((MailBoxContent{Kind::Artifact, "5.5"}).GetContentData().Empty());
+    EXPECT_TRUE((MailBoxContent{Kind::Blueprint, "99999999999"}).GetContentData().Empty());
+}
+
+TEST_F(MailboxRecords, StoredEntriesAreFoundByValue)
+{
+    MailboxSaveData record;
+    auto xp = std::make_shared<XpDrop>();
+    const MailBoxEntry first = record.CreateEntry("One", nullptr, {xp}, week);
+    const MailBoxEntry second = record.CreateEntry("Two", nullptr, {xp}, week);
+    record.Entries->push_back(engine::serializer::Json::parse(R"({"c":"not a list"})"));
+    MailBoxEntry changed = second;
+    changed.Content.clear();
+    EXPECT_TRUE(MailboxEntries::Replace(record, second, changed));
+    EXPECT_FALSE(MailboxEntries::Replace(record, second, changed)) << "the old form is gone";
+    EXPECT_TRUE(MailboxEntries::Remove(record, first));
+    ASSERT_EQ(record.Entries->size(), 2u) << "the unreadable entry stays as stored";
+    const auto read = MailboxEntries::Read(record);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].EntryName, std::optional<std::string>("Two"));
+    EXPECT_TRUE(read[0].Content.empty());
 }
 
 }  // namespace
