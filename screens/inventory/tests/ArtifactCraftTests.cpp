@@ -381,3 +381,85 @@ TEST_F(CraftScreen, ReopeningAfterAHideStartsOnTheFirstTabWithTheRowsKept)
 
 }  // namespace
 }  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+class CraftCosts : public CraftScreen {
+protected:
+    void SetUp() override
+    {
+        CraftScreen::SetUp();
+        auto scrap = std::make_shared<Scrap>();
+        scrap->Value = 30;
+        craftData->HelmetBlueprints[2]->OverrideCosts = std::vector<std::shared_ptr<Currency>>{scrap};  // id 1
+        user->Scrap = 40;
+        userTable->SaveData(user);
+        OpenScreen();
+    }
+    BlueprintPanelEntry* Row(std::int32_t id) const
+    {
+        for (const auto& row : screen->BlueprintEntries()) {
+            if (row->Blueprint()->InternalBlueprintId == id) return row.get();
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CraftCosts, ACostRowFollowsTheBalanceWhileTheScreenIsOpen)
+{
+    Row(1)->EntryButton->Press();
+    ASSERT_EQ(screen->CostEntries().size(), 1u);
+    const auto text = [&] { return screen->CostEntries()[0]->CostText->text(); };
+    EXPECT_EQ(text(), "<color=#FFFFFFFF>40</color> / <color=#FFFFFFFF>30</color>");
+    Save().Scrap().Consume(15);
+    EXPECT_EQ(text(), "<color=#FF0000FF>25</color> / <color=#FF0000FF>30</color>");
+    Save().Scrap().Add(5);
+    EXPECT_EQ(text(), "<color=#FFFFFFFF>30</color> / <color=#FFFFFFFF>30</color>");
+}
+
+TEST_F(CraftCosts, TheTutorialFindsTheFirstAffordableOwnedRowOfARarity)
+{
+    EXPECT_EQ(screen->GetFirstBlueprintByRarity(Rarities::Mythic, ItemTypes::Helmet), Row(1));
+    EXPECT_EQ(screen->GetFirstBlueprintByRarity(Rarities::Mythic, ItemTypes::Handle), Row(3));
+    EXPECT_EQ(screen->GetFirstBlueprintByRarity(Rarities::Rare, std::nullopt), nullptr);
+    Save().Scrap().Consume(40);
+    EXPECT_EQ(screen->GetFirstBlueprintByRarity(Rarities::Mythic, ItemTypes::Helmet), Row(2)) << "row 1 is short now";
+    EXPECT_EQ(screen->GetPanelEntryFromBlueprint(*craftData->HandleBlueprints[0]), Row(3));
+}
+
+TEST_F(CraftCosts, RefusalsBeforeThePollSpendNothing)
+{
+    // A full inventory leads to the inventory's manage view.
+    inventory->InventorySlotsUnlocked = 0;
+    inventoryTable->SaveData(inventory);
+    Row(1)->EntryButton->Press();
+    screen->CraftClicked();
+    ASSERT_NE(LastPopup(), nullptr);
+    EXPECT_EQ(LastPopup()->Title, std::optional<std::string>("Inventory is full."));
+    EXPECT_TRUE(LastPopup()->OkAction);
+    EXPECT_FALSE(screen->PollRunning());
+    ModalPopupMenu::ClearQueue();
+
+    inventory->InventorySlotsUnlocked = 10;
+    inventoryTable->SaveData(inventory);
+    Save().Scrap().Consume(20);
+    screen->CraftClicked();
+    EXPECT_EQ(LastPopup()->Title, std::optional<std::string>("Insufficient funds"));
+    EXPECT_EQ(LastPopup()->Description, std::optional<std::string>("Not enough resources to craft blueprint."));
+    EXPECT_FALSE(screen->PollRunning());
+    EXPECT_EQ(Save().Scrap().GetValue(), 20);
+}
+
+TEST_F(CraftCosts, ReselectingTheActiveTabRedrawsNothing)
+{
+    const auto before = screen->BlueprintEntries();
+    screen->SetTab(nullptr, CraftMenu::Tabs::Crafting);
+    EXPECT_EQ(screen->BlueprintEntries(), before);
+    screen->SetTab(nullptr, CraftMenu::Tabs::Slayer);
+    screen->SetTab(nullptr, CraftMenu::Tabs::Crafting);
+    EXPECT_EQ(screen->BlueprintEntries(), before) << "the rows survive a tab switch";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
