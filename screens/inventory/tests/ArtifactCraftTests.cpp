@@ -89,6 +89,20 @@ TEST_F(ArtifactTab, FittingArtifactsAreListedOwnedFirstAndTheFirstOwnedIsSelecte
     EXPECT_EQ(screen->SelectedArtifactEntry, nullptr) << "another tab clears the selection";
 }
 
+TEST_F(ArtifactTab, SelectingWithoutASoundScrollsTheRowToTheTopOfTheList)
+{
+    OpenArtifacts();
+    engine::Transform* content = screen->ArtifactEntryContent.get();
+    // Rows as a list layout would place them: 100 apart below the inset.
+    for (std::size_t i = 0; i < screen->ArtifactEntries.size(); ++i) {
+        screen->ArtifactEntries[i]->transform()->SetLocalPosition({0.0f, -10.0f - 100.0f * static_cast<float>(i), 0.0f});
+    }
+    screen->ArtifactRecipeSelect(screen->ArtifactEntries[1].get(), false);
+    EXPECT_FLOAT_EQ(content->localPosition().y, 120.0f);
+    EXPECT_FLOAT_EQ(screen->ArtifactEntries[1]->transform()->position().y - screen->ArtifactScrollView->transform()->position().y, 10.0f)
+        << "the row moved up by its distance from the content and the inset";
+}
+
 TEST_F(ArtifactTab, TheCostGrowsByTheExtraCostPerApplicationAndStopsAtTheMaximum)
 {
     struct Case {

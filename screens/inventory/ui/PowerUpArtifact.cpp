@@ -15,6 +15,7 @@
 #include "items/records/ItemPrefabData.h"
 #include "items/ui/CraftRows.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
@@ -131,9 +132,29 @@ void PowerUpUI::DrawArtifact()
         engine::StringFormat("No {0} Artifacts obtained.\nDefeat dungeons bosses to obtain artifacts!", type));
 }
 
+void PowerUpUI::SnapTo(engine::Transform* target)
+{
+    ui::ScrollRect* list = ArtifactScrollView.get();
+    ui::RectTransform* content = list != nullptr ? list->content.get() : nullptr;
+    if (content == nullptr || target == nullptr) return;
+    engine::Transform* view = list->transform();
+    float top = 0.0f;
+    if (auto* layout = content->gameObject()->GetComponent<ui::VerticalLayoutGroup>()) top = static_cast<float>(layout->padding.top);
+    const glm::vec3 contentAt = view->InverseTransformPoint(content->transform()->position());
+    const glm::vec3 targetAt = view->InverseTransformPoint(target->position() - glm::vec3(0.0f, top, 0.0f));
+    const float offset = contentAt.y - targetAt.y;
+    content->anchoredPosition = {content->anchoredPosition.x, offset};
+    const glm::vec3 local = content->transform()->localPosition();
+    content->transform()->SetLocalPosition({local.x, offset, local.z});
+}
+
 void PowerUpUI::ArtifactRecipeSelect(ArtifactRecipeEntry* recipeEntry, bool playAudio)
 {
-    if (playAudio) ButtonSound();
+    if (playAudio) {
+        ButtonSound();
+    } else if (recipeEntry != nullptr) {
+        SnapTo(recipeEntry->transform());
+    }
     Interactable(ArtifactCraftButton, false);
     ItemInfoPanel* panel = RightSideItemInfoPanel.get();
     if (panel != nullptr) SetShown(panel->ArtifactPreviewRoot, false);

@@ -110,7 +110,11 @@ void PowerUpUI::AddressablesAwake()
         ReperkContentTransform = Ref<engine::Transform>(list->transform()->Find("Content"));
         _reperkScrollviewHome = Ref<engine::Transform>(list->transform()->parent());
     }
+    ArtifactScrollView = Part<ui::ScrollRect>(root, "Groups/Artifact/List");
     ArtifactEntryContent = Ref<engine::Transform>(root->Find("Groups/Artifact/List/Content"));
+    if (ui::ScrollRect* list = ArtifactScrollView.get(); list != nullptr && ArtifactEntryContent) {
+        list->content = Ref<ui::RectTransform>(ArtifactEntryContent->gameObject()->GetComponent<ui::RectTransform>());
+    }
     ArtifactCostEntryContent = Ref<engine::Transform>(root->Find("Groups/Artifact/Costs"));
     ArtifactCraftButton = Part<ui::Button>(root, "Groups/Artifact/ArtifactCraftButton");
     ArtifactCraftButtonText = Part<ui::TextLabel>(root, "Groups/Artifact/ArtifactCraftButton/Text");

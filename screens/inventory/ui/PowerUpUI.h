@@ -123,6 +123,7 @@ public:
     std::shared_ptr<ItemPerkAction> SelectedReperkItemPerkAction;
 
     // Artifact.
+    engine::Ref<engine::ui::ScrollRect> ArtifactScrollView;
     engine::Ref<engine::Transform> ArtifactEntryContent, ArtifactCostEntryContent;
     engine::Prefab ArtifactEntryPrefab, ArtifactCostEntryPrefab;
     engine::Ref<engine::ui::Button> ArtifactCraftButton;
@@ -174,6 +175,9 @@ public:
     std::vector<std::shared_ptr<Currency>> GetArtifactCost() const;
     void UpdateCostEntries();
     void ArtifactCraftClicked();
+    // Scrolls the artifact list so that `target` (a row) sits at its top,
+    // below the list layout's top inset.
+    void SnapTo(engine::Transform* target);
     // Whether an artifact application waits for the server's poll.
     bool ArtifactPollRunning() const { return _artifactPoll.running(); }
 

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UIElements.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "rewards/ui/RewardScreenPresenter.h"
@@ -137,7 +138,9 @@ engine::Prefab PowerUpUITemplate()
         engine::GameObject& candidates = Node(reperk, "Candidates");
         Node(candidates, "Content");
         engine::GameObject& artifact = Node(groups, "Artifact");
-        Node(Node(artifact, "List"), "Content");
+        engine::GameObject& list = Node(artifact, "List");
+        list.AddComponent<ui::ScrollRect>();
+        Node(list, "Content").AddComponent<ui::VerticalLayoutGroup>()->padding.top = 10;
         Node(artifact, "Costs");
         TemplateButton(artifact, "ArtifactCraftButton", {0, 0}, {300, 100});
         TemplateLabel(artifact, "ArtifactsText", {0, 0}, {400, 40});
