@@ -25,6 +25,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/tests/PlayerDataFixture.h"
+#include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/inventory/ui/InventoryUI.h"
@@ -193,14 +194,37 @@ protected:
     CraftMenu* craft = nullptr;
 };
 
+struct CraftEvents : IInventoryServices {
+    void SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
+        const std::vector<std::type_index>& currencyTypes) override
+    {
+        names.push_back(name);
+        if (name == "game_craft_item") {
+            craftParameters = parameters;
+            craftCurrencies = currencyTypes;
+        }
+    }
+    std::vector<std::string> names;
+    AnalyticsParameters craftParameters;
+    std::vector<std::type_index> craftCurrencies;
+};
+
 TEST_F(UpgradesAgainstServer, ACraftFromTheHubPutsTheItemIntoTheInventoryAndTakesTheCostsOnTheServer)
 {
+    CraftEvents events;
+    VelkoCore::ScopedSeam<IInventoryServices> installed(events);
     OpenCraft();
     EXPECT_TRUE(craft->CraftButton->interactable());
     PressCraftAndWait();
     ASSERT_TRUE(StepUntil([&] { return Inventory()->GetInventory().size() == 2; })) << "the claim grants the item";
     EXPECT_TRUE(craft->CraftButton->interactable());
     EXPECT_FALSE(PopupShown("Insufficient funds"));
+    ASSERT_EQ(events.craftParameters.size(), 4u);
+    EXPECT_EQ(events.craftParameters[0].first, "item_id");
+    EXPECT_EQ(std::get<std::int64_t>(events.craftParameters[0].second), 1);
+    EXPECT_EQ(std::get<std::string>(events.craftParameters[1].second), "Rare");
+    EXPECT_EQ(std::get<std::string>(events.craftParameters[3].second), "Helmet");
+    EXPECT_EQ(events.craftCurrencies, (std::vector<std::type_index>{typeid(Scrap), typeid(PowerCore)}));
     Reload();
     const auto items = Inventory()->GetInventory();
     ASSERT_EQ(items.size(), 2u);

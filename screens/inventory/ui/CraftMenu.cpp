@@ -500,7 +500,8 @@ void CraftMenu::Craft(std::shared_ptr<Blueprint> blueprint, std::vector<std::sha
         message.TargetValue = amount;
         QuestManager::SendQuestMessage(message, true);
         balance->Consume(amount);
-        kinds.emplace_back(typeid(*currency));
+        const Currency& kind = *currency;
+        kinds.emplace_back(typeid(kind));
     }
     const glm::ivec2 range = CraftLevelRange(*blueprint);
     VelkoCore::SeedRandom& random = VelkoCore::SeedRandom::Default();
