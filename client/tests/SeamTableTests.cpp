@@ -22,6 +22,7 @@
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardServices.h"
+#include "screens/inventory/InventoryServices.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IBehaviorBattle>("IBehaviorBattle"), false},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
+        {Row<IInventoryServices>("IInventoryServices"), false},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);

@@ -6,6 +6,7 @@
 //    count for the shine sweep.
 //  - UIParticle: a particle effect inside the interface; Play and Stop are
 //    recorded.
+//  - Outline: an outline around a graphic, with its colour and offset.
 // Main thread only.
 #pragma once
 
@@ -22,6 +23,12 @@ public:
     Color color2 = Color::white();
     float rotation = 0.0f;
     float offset = 0.0f;
+};
+
+class Outline final : public CopyableComponent<Outline> {
+public:
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.5f};
+    glm::vec2 effectDistance{1.0f, -1.0f};
 };
 
 class UIGrayscale final : public CopyableComponent<UIGrayscale> {

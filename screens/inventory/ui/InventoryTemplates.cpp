@@ -6,7 +6,10 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/PowerUpUI.h"
+#include "screens/inventory/ui/UpgradeTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
@@ -56,7 +59,9 @@ engine::Prefab LayoutStatRow(const char* name, bool sub)
     });
 }
 
-void LayoutItemInfo(engine::GameObject& info)
+}  // namespace
+
+void BuildItemInfoPanel(engine::GameObject& info)
 {
     info.AddComponent<ui::CanvasGroup>();
     engine::GameObject& header = LayoutNode(info, "Header");
@@ -73,17 +78,18 @@ void LayoutItemInfo(engine::GameObject& info)
     LayoutNode(info, "Perks");
     engine::GameObject& artifact = LayoutNode(info, "Artifact");
     TemplateLabel(artifact, "Text", {0, 0}, {300, 40});
+    LayoutNode(info, "SelectionBorder").SetActive(false);
     auto* panel = info.AddComponent<ItemInfoPanel>();
     panel->ItemInfoSubStatEntryPrefab = LayoutStatRow("SubStatEntry", true);
     panel->ItemInfoPerkEntryPrefab = engine::Prefab("PerkEntry", [](engine::GameObject& root) {
         root.SetLayer(ui::kUILayer);
         root.AddComponent<ui::RectTransform>()->sizeDelta = {60, 60};
         LayoutNode(root, "Icon").AddComponent<ui::Image>();
-        root.AddComponent<ItemInfoPerkEntry>();
+        auto* entry = root.AddComponent<ItemInfoPerkEntry>();
+        entry->Border = Ref<ui::Image>(LayoutNode(root, "Border").AddComponent<ui::Image>());
     });
 }
 
-}  // namespace
 
 engine::Prefab InventoryItemSlotTemplate()
 {
@@ -134,7 +140,7 @@ engine::Prefab InventoryUITemplate()
         TemplateLabel(root, "InventoryText", {0, 0}, {160, 40});
         TemplateLabel(root, "CharacterName", {0, 0}, {300, 40});
         TemplateLabel(root, "CharacterLevel", {0, 0}, {300, 40});
-        LayoutItemInfo(LayoutNode(root, "ItemInfo"));
+        BuildItemInfoPanel(LayoutNode(root, "ItemInfo"));
         engine::GameObject& skills = LayoutNode(root, "Skills");
         for (const char* row : {"Active", "Passive"}) {
             engine::GameObject& parent = LayoutNode(skills, row);
@@ -153,8 +159,14 @@ engine::Prefab InventoryUITemplate()
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates()
 {
     engine::AssetCatalog::RegisterTemplate("ui-InventoryUI", "UI/InventoryUI", InventoryUITemplate());
+    engine::AssetCatalog::RegisterTemplate("ui-PowerUpUI", "UI/PowerUpUI", PowerUpUITemplate());
+    engine::AssetCatalog::RegisterTemplate("ui-CraftMenu", "UI/CraftMenu", CraftMenuTemplate());
     UIManager::RegisterMenuType(typeid(InventoryUI));
-    return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI")};
+    UIManager::RegisterMenuType(typeid(PowerUpUI));
+    UIManager::RegisterMenuType(typeid(CraftMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu")};
 }
 
 }  // namespace Valdrenn

@@ -2,6 +2,7 @@
 // names the screen and the panel find their widgets by.
 #pragma once
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/assets/AssetReference.h"
 
@@ -9,10 +10,13 @@
 
 namespace Valdrenn {
 
+// Puts the item information panel's widgets and component on `info`.
+void BuildItemInfoPanel(engine::GameObject& info);
 engine::Prefab InventoryItemSlotTemplate();
 engine::Prefab InventoryUITemplate();
-// Registers the inventory screen's template in the asset catalog and its
-// type with the menu manager; the references for UIMenuAssetReferences.
+// Registers the templates of the inventory, item upgrade and crafting
+// screens in the asset catalog and their types with the menu manager; the
+// references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates();
 
 }  // namespace Valdrenn

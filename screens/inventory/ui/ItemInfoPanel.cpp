@@ -9,6 +9,9 @@
 #include "playerdata/PlayerTables.h"
 #include "screens/inventory/InventoryGridRules.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/PowerUpUI.h"
+#include "items/Blueprint.h"
+#include "items/GameHelper.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
@@ -179,6 +182,7 @@ void ItemInfoPanel::Awake()
     PerksRoot = PanelObject(root, "Perks");
     ArtifactPreviewRoot = PanelObject(root, "Artifact");
     ArtifactPreviewItemLevelText = PanelPart<ui::TextLabel>(root, "Artifact/Text");
+    SelectionBorder = PanelObject(root, "SelectionBorder");
 
     auto wire = [this](const Ref<ui::Button>& button, void (ItemInfoPanel::*action)()) {
         if (ui::Button* live = button.get()) {
@@ -256,9 +260,18 @@ void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings
     // An item whose template is unknown has no main stat to show.
     const bool mainStat = Settings.ShowMainStat && prefab != nullptr;
     PanelShow(MainStatRoot, mainStat);
+    // The same item that many power-up levels further, for the preview.
+    std::shared_ptr<ItemData> powered;
+    if (Settings.PowerUpItemPreviewOffset != 0 && prefab) {
+        powered = item.Clone();
+        powered->PowerUpItemLevel = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            std::int64_t{item.PowerUpItemLevel} + Settings.PowerUpItemPreviewOffset, 0, 2147483647));
+        powered->UpdateItemData(false, std::nullopt, nullptr);
+    }
     if (mainStat) {
         if (ItemInfoMainStatEntry* entry = MainStatEntry.get()) {
-            entry->SetData(item.GetMainStat(false), nullptr);
+            const MainStat current = item.GetMainStat(false);
+            entry->SetData(current, powered ? &powered->GetMainStat(false) : nullptr);
         }
     }
 
@@ -283,6 +296,15 @@ void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings
             engine::GameObject* row = engine::Object::Instantiate(ItemInfoPerkEntryPrefab, PerksRoot->transform());
             if (auto* entry = row->GetComponent<ItemInfoPerkEntry>()) {
                 entry->SetData(perk);
+                _perkRows.emplace_back(entry);
+            }
+        }
+        // Slots the previewed power-up levels unlock, as placeholders.
+        const std::int32_t unlocked = powered ? powered->PerkAmount() - static_cast<std::int32_t>(item.ItemPerks.size()) : 0;
+        for (std::int32_t i = 0; i < unlocked; ++i) {
+            engine::GameObject* row = engine::Object::Instantiate(ItemInfoPerkEntryPrefab, PerksRoot->transform());
+            if (auto* entry = row->GetComponent<ItemInfoPerkEntry>()) {
+                entry->DrawRandomPerk();
                 _perkRows.emplace_back(entry);
             }
         }
@@ -516,8 +538,62 @@ void ItemInfoPanel::ToggleLock()
 
 void ItemInfoPanel::PowerUpClicked()
 {
-    // The upgrade screen is not built; the button only logs.
-    engine::Debug::Log("Power up: the item upgrade screen is not available yet.");
+    // The upgrade screen changes the slot's own item, so the grid shows the
+    // result; without a slot it works on the panel's copy.
+    std::shared_ptr<ItemData> item = Settings.FromSlot ? SlotItem() : Data;
+    if (!item || !item->GetPrefab()) {
+        return;
+    }
+    PowerUpUI::Open(std::move(item));
+}
+
+void ItemInfoPanel::ShowBlueprint(const Blueprint& blueprint, glm::ivec2 itemLevelRange, BlueprintInfoSettings settings)
+{
+    Cleanup();
+    Settings = ItemInfoSettings::ReadOnly(settings.ShowCloseButton, 0, false);
+    auto probe = std::make_shared<ItemData>();
+    probe->ItemId = blueprint.ItemId;
+    probe->Rarity = blueprint.Rarity;
+    probe->ItemLevel = itemLevelRange.y;
+    Data = probe;
+    const std::shared_ptr<ItemPrefabData> prefab = blueprint.GetItemPrefab();
+    PanelText(RarityText, boost::describe::enum_to_string(blueprint.Rarity, ""));
+    PanelText(ItemNameText, prefab ? prefab->GetItemName() : probe->GetItemName());
+    PanelText(UpgradeLevelText, itemLevelRange.x == itemLevelRange.y
+                                    ? engine::StringFormat("Item Level {0}", itemLevelRange.x)
+                                    : engine::StringFormat("Item Level {0} - {1}", itemLevelRange.x, itemLevelRange.y));
+    const bool mainStat = settings.ShowMainStat && prefab != nullptr;
+    PanelShow(MainStatRoot, mainStat);
+    if (mainStat) {
+        probe->UpdateItemData(false, std::nullopt, nullptr);
+        if (ItemInfoMainStatEntry* entry = MainStatEntry.get()) entry->SetData(probe->GetMainStat(false), nullptr);
+    }
+    PanelShow(SubStatsRoot, settings.ShowSubStat);
+    if (settings.ShowSubStat && SubStatsRoot && ItemInfoSubStatEntryPrefab) {
+        const std::int32_t count = GameHelper::GetStatCount(blueprint.Rarity).value_or(0);
+        for (std::int32_t i = 0; i < count; ++i) {
+            engine::GameObject* row = engine::Object::Instantiate(ItemInfoSubStatEntryPrefab, SubStatsRoot->transform());
+            if (auto* entry = row->GetComponent<ItemInfoSubStatEntry>()) {
+                entry->SetRandomStat();
+                _subStatRows.emplace_back(entry);
+            }
+        }
+    }
+    PanelShow(PerksRoot, false);
+    PanelShow(ArtifactPreviewRoot, false);
+    PanelShow(CloseButton, settings.ShowCloseButton);
+    for (const auto* button : {&StoreItemButton, &WithdrawItemButton}) PanelShow(*button, false);
+    PanelText(PowerLevelText, "?");
+}
+
+void ItemInfoPerkEntry::SetBorderColor(const ui::Color& color)
+{
+    if (ui::Image* border = Border.get()) border->SetColor(color);
+}
+
+void ItemInfoPerkEntry::OnPointerDown(const ui::PointerEventData&)
+{
+    if (OnPointerDownAction) OnPointerDownAction(this);
 }
 
 }  // namespace Valdrenn

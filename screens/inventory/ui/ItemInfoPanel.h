@@ -18,9 +18,12 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/UIElements.h"
 #include "screens/inventory/ui/ItemInfoSettings.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+
+#include <glm/vec2.hpp>
 
 #include <functional>
 #include <memory>
@@ -29,6 +32,7 @@
 
 namespace Valdrenn {
 
+class Blueprint;
 class ItemPerkAction;
 
 // One stat row of the panel: name, value and a roll bar.
@@ -59,12 +63,20 @@ public:
     void SetRandomStat();
 };
 
-class ItemInfoPerkEntry final : public engine::CopyableComponent<ItemInfoPerkEntry> {
+class ItemInfoPerkEntry final : public engine::CopyableComponent<ItemInfoPerkEntry>, public engine::ui::IPointerHandler {
 public:
     // The perk shown; none for a placeholder row.
     std::shared_ptr<ItemPerkAction> Perk;
+    // The row's frame and its own colour (hosts mark a row by recolouring it).
+    engine::Ref<engine::ui::Image> Border;
+    engine::ui::Color BorderColor = engine::ui::Color::white();
+    // Called with the row when it is pressed (one listener: the host's).
+    std::function<void(ItemInfoPerkEntry*)> OnPointerDownAction;
+
     void SetData(std::shared_ptr<ItemPerkAction> perk) { Perk = std::move(perk); }
     void DrawRandomPerk() { Perk = nullptr; }
+    void SetBorderColor(const engine::ui::Color& color);
+    void OnPointerDown(const engine::ui::PointerEventData&) override;
 };
 
 class ItemInfoPanel final : public engine::CopyableComponent<ItemInfoPanel> {
@@ -79,6 +91,8 @@ public:
     engine::Ref<engine::ui::Button> CloseButton, LockButton, PreviewEquippedButton, EquipItemButton,
         PowerUpItemButton, StoreItemButton, WithdrawItemButton;
     engine::Ref<engine::GameObject> MainStatRoot, SubStatsRoot, PerksRoot, ArtifactPreviewRoot;
+    // Shown while a host marks the panel as picked.
+    engine::Ref<engine::GameObject> SelectionBorder;
     engine::Ref<ItemInfoMainStatEntry> MainStatEntry;
     engine::Ref<engine::ui::TextLabel> ArtifactPreviewItemLevelText;
     // Row templates (set by the screen's layout).
@@ -90,7 +104,14 @@ public:
     void Awake() override;
 
     // Redraws the panel for `itemData` (a copy is kept) with `settings`.
+    // A PowerUpItemPreviewOffset other than 0 shows the main stat's change
+    // and placeholder rows for the perk slots that many more power-up levels
+    // unlock.
     void ShowItem(const ItemData& itemData, ItemInfoSettings settings);
+    // The item a blueprint makes: its template's name and main stat at the
+    // highest level of `itemLevelRange`, the range, and one "Random Stat"
+    // row per sub stat of its rarity; no actions.
+    void ShowBlueprint(const Blueprint& blueprint, glm::ivec2 itemLevelRange, BlueprintInfoSettings settings);
     void Cleanup();
     void HookCloseButton(std::function<void()> action) { _closeHook = std::move(action); }
     void TryUpdateSelectedSlot();

@@ -1,0 +1,40 @@
+#include "screens/inventory/InventoryServices.h"
+
+#include "platform/engine/Debug.h"
+
+#include <exception>
+
+namespace Valdrenn {
+
+void IInventoryServices::SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
+    const std::vector<std::type_index>& currencyTypes)
+{
+    (void)name, (void)parameters, (void)currencyTypes;
+    VelkoCore::SeamNotBuilt("IInventoryServices::SubmitAnalyticsEvent", "online services (analytics)");
+}
+
+void IInventoryServices::FocusObjectInShop(std::type_index currencyKind)
+{
+    FocusRequests().push_back(currencyKind);
+    VelkoCore::SeamNotBuilt("IInventoryServices::FocusObjectInShop", "the shop screens");
+}
+
+std::vector<std::type_index>& IInventoryServices::FocusRequests()
+{
+    static std::vector<std::type_index> requests;
+    return requests;
+}
+
+void SubmitInventoryAnalytics(const std::string& name, const AnalyticsParameters& parameters,
+    const std::vector<std::type_index>& currencyTypes)
+{
+    try {
+        VelkoCore::Seam<IInventoryServices>::Get().SubmitAnalyticsEvent(name, parameters, currencyTypes);
+    } catch (const std::exception& error) {
+        engine::Debug::LogWarning("Analytics event '" + name + "' was refused: " + error.what() + "; the action goes on.");
+    } catch (...) {
+        engine::Debug::LogWarning("Analytics event '" + name + "' was refused; the action goes on.");
+    }
+}
+
+}  // namespace Valdrenn

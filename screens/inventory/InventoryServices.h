@@ -1,0 +1,47 @@
+// IInventoryServices: what the upgrade and crafting screens reach in
+// subsystems that are not built yet: the analytics sender of the online
+// services and the shop screen's focus on one currency's offers. Reached
+// through VelkoCore::Seam<IInventoryServices>::Get(). The defaults log once
+// that their subsystem is not built; the shop focus keeps every request
+// (FocusRequests) so that the shop can be opened on it once it exists.
+// Main thread only.
+#pragma once
+
+#include "framework/Seam.h"
+
+#include <cstdint>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace Valdrenn {
+
+// One analytics parameter value: integer, float, boolean or text.
+using AnalyticsValue = std::variant<std::int64_t, double, bool, std::string>;
+// An event's parameters in the order the caller added them.
+using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
+
+class IInventoryServices {
+public:
+    static constexpr const char* WaitsFor = "online services (analytics); the shop screens";
+
+    virtual ~IInventoryServices() = default;
+    // AnalyticsManager.SubmitEvent: the event with its own parameters and
+    // the currency kinds whose balances go with it. Fire and forget.
+    virtual void SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
+        const std::vector<std::type_index>& currencyTypes);
+    // ShopUI.FocusObjectInShop: opens the shop on the offers of the kind.
+    virtual void FocusObjectInShop(std::type_index currencyKind);
+
+    // The shop focus requests the default answered, oldest first.
+    static std::vector<std::type_index>& FocusRequests();
+};
+
+// Submits through the installed service; an event the service refuses
+// (throws) is logged and never stops the caller's action.
+void SubmitInventoryAnalytics(const std::string& name, const AnalyticsParameters& parameters,
+    const std::vector<std::type_index>& currencyTypes);
+
+}  // namespace Valdrenn
