@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -218,7 +219,8 @@ struct WebSocketConnection::Impl : std::enable_shared_from_this<Impl> {
     {
         if (closing) return;
         closing = true;
-        outbox.clear();
+        // The message being written stays until its write completes.
+        outbox.erase(writing ? std::next(outbox.begin()) : outbox.begin(), outbox.end());
         resolver.cancel();
         if (!writing) CloseNow();
     }
