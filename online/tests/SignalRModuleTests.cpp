@@ -387,6 +387,19 @@ TEST_F(HubModuleTest, GameSyncCallbacksRunOnceAndNeverWaitForever)
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
 
+    // Another player's game sync whose data is not JSON: the callback reads none.
+    auto& bo = Peer(2, "Bo");
+    std::optional<bool> readable;
+    const WSGameSync invite("friend-invite", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
+    module->SendGameSync(invite, [&](const WSGameSync& s) {
+        readable = s.GetDataAs<HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardData>().has_value();
+    });
+    const std::string garbled = nlohmann::json{{"st", "friend-invite"}, {"is", false}, {"ids", {1}},
+        {"un", nlohmann::json::array()}, {"data", "{not json"}}.dump();
+    bo.Invoke("ClientSendGameSync", {hub::JsonString(garbled)}, nullptr);
+    ASSERT_TRUE(Step([&] { return readable.has_value(); }));
+    EXPECT_FALSE(*readable);
+
     // Logout drops a callback still waiting, so it never reaches the next account.
     const WSGameSync unanswered("friend-decline", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
     module->SendGameSync(unanswered, [&](const WSGameSync&) { heard.push_back("stale"); });
