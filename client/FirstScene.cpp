@@ -14,6 +14,7 @@
 #include "combat/hero/HeroTemplate.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
+#include "online/SignalRGameHub.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Application.h"
@@ -186,6 +187,10 @@ void RegisterFirstScene(const GameServerAddress& server)
     // rewarded through its level-up queue.
     static RewardScreenPresenter rewardScreen;
     VelkoCore::Seam<IRewardScreen>::Install(&rewardScreen);
+    // The real-time hub: its module joins the game manager's list and the
+    // core's sends reach it.
+    static SignalRGameHub gameHub;
+    VelkoCore::Seam<IGameHub>::Install(&gameHub);
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));

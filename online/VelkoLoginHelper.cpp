@@ -1,5 +1,7 @@
 #include "online/VelkoLoginHelper.h"
 
+#include "online/SignalRVelkoGameModule.h"
+
 #include "app/GameDataPatch.h"
 #include "app/GameManager.h"
 #include "framework/Logger.h"
@@ -124,6 +126,11 @@ bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optio
     engine::PlayerPrefs::SetInt(LoginMarkerKey(loginType), 1);
     engine::PlayerPrefs::Save();
     VelkoCore::Logger::Login().Log(fmt::format("[OnUserLoginCallback] Signed in as user {}", user->id));
+    // The hub connects once the player has a name (the name prompt starts it
+    // otherwise).
+    if (!manager->UserName().empty()) {
+        if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active()) hub->Start();
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "online/SocialScreens.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/media/Audio.h"
@@ -95,7 +96,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},
         {Row<IRewardServices>("IRewardServices"), false},
-        {Row<IGameHub>("IGameHub"), false},
+        {Row<IGameHub>("IGameHub"), true},
+        {Row<ISocialScreens>("ISocialScreens"), false},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},

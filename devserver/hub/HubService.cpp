@@ -161,7 +161,7 @@ std::string HubService::GameSync(HubPeer& peer, const std::string& syncJson)
     if (!sync.SyncType) throw net::HubProtocolError("game sync without a kind");
     if (*sync.SyncType == kLeaderboardGet) {
         ws::WSGameSync answer(*sync.SyncType, std::optional<std::vector<std::int32_t>>());
-        if (const auto wanted = sync.GetDataAs<ws::WSDimensionLeaderboardSubmitEntry>()) {
+        if (const auto wanted = sync.ReadDataAs<ws::WSDimensionLeaderboardSubmitEntry>()) {
             ws::WSDimensionLeaderboardSubmitEntry entry;
             entry.Id = wanted->Id;
             const auto rows = _server.Db().Query("SELECT lvl, rar, time, dd FROM hub_dimension_board WHERE user_id = ?1",

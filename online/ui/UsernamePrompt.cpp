@@ -1,6 +1,7 @@
 #include "online/ui/UsernamePrompt.h"
 
 #include "app/GameManager.h"
+#include "online/SignalRVelkoGameModule.h"
 #include "online/VelkoLoginHelper.h"
 #include "platform/engine/ui/Controls.h"
 #include "ui/menus/InputPopupMenu.h"
@@ -37,6 +38,8 @@ void TakeName(const std::optional<VelkoLoginHelper::User>& answer, const std::sh
     user->name = answer->name;
     if (GameManager* manager = GameManager::Instance())
         manager->SetUserName(*answer->name);
+    if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active())
+        hub->Start();
     if (popup != nullptr)
         popup->Hide();
 }

@@ -1,7 +1,7 @@
-// A WebSocket client over plain TCP (ws:// and http:// addresses): the
-// opening handshake with extra headers, text messages, close. Each call
-// waits at most its time limit; the calls of one client come from one thread
-// at a time.
+// A blocking WebSocket client over plain TCP (ws:// and http:// addresses),
+// for tools and tests: the opening handshake with extra headers, text
+// messages, close. Connect and Read wait at most their time limit; Send
+// queues. The calls of one client come from one thread at a time.
 #pragma once
 #include "platform/net/HttpClient.h"
 
@@ -33,7 +33,8 @@ public:
     // Connects and upgrades; the address's scheme is ws:// or http://, its
     // path and query form the request target. Throws WebSocketError.
     void Connect(std::string_view url, const RequestHeaders& headers, std::chrono::milliseconds timeout);
-    // Sends one text message. Throws WebSocketError.
+    // Queues one text message (a failed write shows as the next Read's
+    // error). Throws WebSocketError when not connected.
     void Send(std::string_view text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // The next message; none once the peer closed (CloseReason then tells
     // why). Throws WebSocketError on a failure or when the time runs out.

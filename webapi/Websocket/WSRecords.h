@@ -56,10 +56,21 @@ struct WSGameSync {
     WSGameSync(std::string syncType, std::optional<std::vector<std::string>> names)
         : SyncType(std::move(syncType)), UserNames(names.value_or(std::vector<std::string>{})) {}
 
-    // None when there is no data; else the data read as T. Data that is not
-    // valid JSON for T throws to the caller.
+    // None when there is no data or when it is not valid JSON for T: a
+    // callback that reads an answer gets none for a bad one, never an error.
     template <class T>
-    std::optional<T> GetDataAs() const
+    std::optional<T> GetDataAs() const noexcept
+    {
+        try {
+            return ReadDataAs<T>();
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    // As GetDataAs, but data that is not valid JSON for T throws the reader's
+    // error (for the server, which refuses such a message).
+    template <class T>
+    std::optional<T> ReadDataAs() const
     {
         if (!Data) return std::nullopt;
         T value{};

@@ -242,10 +242,12 @@ TEST(HubRecords, GameSyncConstructorsAndData)
     EXPECT_EQ((*read->Data)[0].Rank, 1);
     EXPECT_FALSE(read->MyData);
 
-    // Data that is not JSON of the record throws to the caller.
+    // Data that is not JSON of the record: none for a reader, an error for
+    // the server's strict read.
     for (const char* bad : {"{", "[1,2]", R"({"data":"x"})"}) {
         board.Data = bad;
-        EXPECT_ANY_THROW(board.GetDataAs<WSDimensionLeaderboardData>()) << bad;
+        EXPECT_FALSE(board.GetDataAs<WSDimensionLeaderboardData>().has_value()) << bad;
+        EXPECT_ANY_THROW(board.ReadDataAs<WSDimensionLeaderboardData>()) << bad;
     }
 }
 

@@ -1,0 +1,420 @@
+// The hub module against the dev server's hub on loopback, driven by frames
+// on the engine's hand-moved clock: first start and restart, the delay
+// policy, both watchdogs, the closed-event restart, logout during a start, a
+// refusing or stalling server, one start at a time, every incoming method
+// and the game-sync callbacks.
+#include "app/PopupNotices.h"
+#include "app/tests/GameManagerFixture.h"
+#include "devserver/DevServer.h"
+#include "framework/tests/LoggerTestSupport.h"
+#include "online/SignalRVelkoGameModule.h"
+#include "online/SocialScreens.h"
+#include "platform/net/HubConnection.h"
+#include "webapi/Dto/Squad.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Valdrenn::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using HalvaneWebAPIShared::Websocket::WSGameSync;
+namespace hub = engine::net::hub;
+
+struct RecordingSocial final : ISocialScreens {
+    std::vector<std::string> calls;
+    bool chatInput = true;
+    std::string mutedSender;
+    void AddChatEntry(const WSChatData& e) override { calls.push_back("chat " + e.Sender.value_or("")); }
+    void AddItemDataEntry(const WSChatData&) override { calls.push_back("item"); }
+    void AddBlueprintEntry(const WSChatData&) override { calls.push_back("blueprint"); }
+    void RemoveChatEntry(const WSChatData& e) override { calls.push_back("remove " + std::to_string(e.ChatId)); }
+    void ScrollDown() override { calls.push_back("scroll"); }
+    bool IsMuted(const WSChatData& e) override { return e.Sender == mutedSender; }
+    void ClearCanRequestChatHistorySquad() override { calls.push_back("history"); }
+    bool HasChatInput() override { return chatInput; }
+    void SetChatInput(const std::string& placeholder, bool interactable) override
+    {
+        calls.push_back("input " + placeholder + (interactable ? " on" : " off"));
+    }
+    void UpdateFriends(bool fromCache) override { calls.push_back(fromCache ? "friends cached" : "friends"); }
+    engine::Routine RefreshSquadView(bool) override
+    {
+        calls.push_back("squad");
+        co_return;
+    }
+    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+};
+
+struct RecordingPopups final : IPopupNotices {
+    std::vector<std::string> shown;
+    void ShowOk(std::optional<std::string> title, std::optional<std::string> text, std::optional<std::string> ok,
+        Action) override
+    {
+        shown.push_back(title.value_or("-") + "|" + text.value_or("-") + "|" + ok.value_or("-"));
+    }
+};
+
+class HubModuleTest : public GameManagerFixture {
+protected:
+    void SetUp() override
+    {
+        GameManagerFixture::SetUp();
+        log = std::make_unique<VelkoCore::testing::ScopedRecording>();
+        server = std::make_unique<devserver::DevServer>();
+        GameManager::CustomModuleList = [] {
+            GameManager::ModuleList list;
+            list.push_back(std::make_unique<SignalRVelkoGameModule>());
+            return list;
+        };
+        CreateManager();
+        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+        settings.Protocol = "http://";
+        const std::string host = server->Host();
+        settings.BaseUrl = [host] { return host; };
+        settings.SetToken(Token(1, "Ana"));
+        manager->SetUser(UserIdentity{1, ""});
+        manager->SetUserName("Ana");
+        LoadData();
+        module = SignalRVelkoGameModule::Active();
+        ASSERT_NE(module, nullptr);
+    }
+    void TearDown() override
+    {
+        peers.clear();
+        if (module) module->Logout();
+        engine.StepFrames(2);
+        GameManagerFixture::TearDown();
+        server.reset();
+        log.reset();
+    }
+    std::string Token(std::int64_t userId, const std::string& name)
+    {
+        server->Db().Execute("INSERT OR REPLACE INTO player_names(user_id, name) VALUES(?1, ?2)", {userId, name});
+        return server->IssueSession(userId).Token;
+    }
+    // Another player's hub client, polled with every frame.
+    engine::net::HubConnection& Peer(std::int64_t userId, const std::string& name)
+    {
+        engine::net::HubConnectionOptions options;
+        options.Url = server->BaseUrl() + "/hub";
+        const std::string token = Token(userId, name);
+        options.AccessToken = [token] { return token; };
+        peers.push_back(std::make_unique<engine::net::HubConnection>(std::move(options)));
+        auto& peer = *peers.back();
+        bool started = false;
+        peer.Start({}, [&started](std::optional<std::string> error) { started = !error; });
+        EXPECT_TRUE(Step([&] { return started; }));
+        return peer;
+    }
+    // Frames that take no engine time, until `done` holds (false after 20 s
+    // of wall time): the watchdogs see time pass only in Pass.
+    bool Step(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            engine.Step(0.0);
+            for (auto& peer : peers) peer->Poll();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    // Frames covering `seconds` of engine time.
+    void Pass(double seconds)
+    {
+        for (double t = 0; t < seconds; t += 0.1) {
+            engine.Step(0.1);
+            for (auto& peer : peers) peer->Poll();
+        }
+    }
+    bool Connected() { return Step([&] { return module->WebsocketConnected(); }); }
+    int Logged(std::string_view part) const
+    {
+        int n = 0;
+        for (const auto& line : (*log)->Lines()) n += line.text.find(part) != std::string::npos;
+        return n;
+    }
+
+    std::unique_ptr<devserver::DevServer> server;
+    SignalRVelkoGameModule* module = nullptr;
+    std::vector<std::unique_ptr<engine::net::HubConnection>> peers;
+    RecordingSocial social;
+    VelkoCore::ScopedSeam<ISocialScreens> socialInstalled{social};
+    RecordingPopups popups;
+    VelkoCore::ScopedSeam<IPopupNotices> popupsInstalled{popups};
+    std::unique_ptr<VelkoCore::testing::ScopedRecording> log;
+};
+
+TEST_F(HubModuleTest, AFirstStartConnectsAndAsksForTheChatHistories)
+{
+    for (const bool squad : {false, true}) {
+        SCOPED_TRACE(squad);
+        social.calls.clear();
+        (*log)->Clear();
+        if (squad) {
+            Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+            Save().UserSquadData->squad_id = 9;
+        }
+        module->Start();
+        ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 1; }));
+        EXPECT_EQ(Logged("Trying to stop previous Hub connection"), squad ? 1 : 0) << "a first start stops nothing";
+        EXPECT_EQ(Logged("Hub=http://" + server->Host() + "/hub"), 1);
+        EXPECT_EQ(module->PlayersOnline, std::vector<std::string>{"Ana"});
+        // Global and loot answer with a history; the squad channel of a squad
+        // the player is not in is refused by the server, and the sequence goes on.
+        EXPECT_EQ(social.Count("history"), 2);
+        EXPECT_EQ(Logged("[ClientGetChatHistory]"), squad ? 1 : 0);
+        EXPECT_EQ(Logged(VelkoCore::RESTHelper::Settings().Token()), 0) << "the token is never logged";
+    }
+    EXPECT_EQ(module->StartsRun(), 2);
+}
+
+TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
+{
+    module->Start();
+    ASSERT_TRUE(Connected());
+    int added = 0, removed = 0, changed = 0;
+    module->PlayersAddedEvent.AddListener([&](const std::string&) { ++added; });
+    module->PlayersRemoveEvent.AddListener([&] { ++removed; });
+    module->PlayersOnlineChangeEvent.AddListener([&] { ++changed; });
+    Peer(2, "Bo");
+    ASSERT_TRUE(Step([&] { return module->PlayersOnline.size() == 2; }));
+
+    // A restart while connected: the old connection goes, the full list
+    // comes again and replaces the one held (no name twice).
+    module->Start();
+    ASSERT_TRUE(Step([&] { return module->StartsRun() == 2 && module->WebsocketConnected() && changed >= 2; }));
+    ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 2; }));
+    std::vector<std::string> online = module->PlayersOnline;
+    std::sort(online.begin(), online.end());  // in the server's order
+    EXPECT_EQ(online, (std::vector<std::string>{"Ana", "Bo"}));
+    EXPECT_GE(added, 3) << "one for Bo, then one per name of the resent list";
+    EXPECT_FALSE(module->NextRetryDelay(nullptr, 0)) << "a policy of a connection that is gone gives up";
+    EXPECT_EQ(Logged("[NextRetryDelay] Retry null"), 1);
+
+    // A player who leaves is gone from the list.
+    peers.clear();
+    ASSERT_TRUE(Step([&] { return removed == 1; }));
+    EXPECT_EQ(module->PlayersOnline, std::vector<std::string>{"Ana"});
+    // Removing a name not in the list still raises both events.
+    module->RemovePlayer(0, "Nobody");
+    EXPECT_EQ(removed, 2);
+}
+
+TEST_F(HubModuleTest, TheRetryDelaysGrowToTenSecondsAndArmOneWatchdog)
+{
+    module->Start();
+    ASSERT_TRUE(Connected());
+    const auto* current = module->Connection();
+    std::vector<double> delays;
+    for (int retry = 0; retry < 12; ++retry) delays.push_back(module->NextRetryDelay(current, retry).value_or(-1));
+    EXPECT_EQ(delays, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
+    // Connected when the last attempt's time plus 2.5 s is up: nothing restarts.
+    Pass(13.0);
+    EXPECT_EQ(Logged("[FixAndReconnect] Seems that we are connected!"), 1) << "one watchdog for twelve retries";
+    EXPECT_EQ(module->StartsRun(), 1);
+}
+
+TEST_F(HubModuleTest, AStuckReconnectIsRestartedByTheWatchdog)
+{
+    module->Start();
+    ASSERT_TRUE(Connected());
+    // The connection drops and every reconnect attempt stalls in negotiate.
+    server->InjectFault("hub/negotiate", devserver::Fault::Delay(60s));
+    server->SetRefuseConnections(true);
+    ASSERT_TRUE(Step([&] { return social.Count("input Disconnected from chat... off") == 1; }));
+    server->SetRefuseConnections(false);
+    EXPECT_EQ(Logged("[NextRetryDelay] Retry amount: 0"), 1);
+    Pass(4.0);  // the retry due after 1 s hangs; 2.5 s later the watchdog acts
+    EXPECT_EQ(Logged("[FixAndReconnect] The connection scheduler seems stuck"), 1);
+    EXPECT_EQ(module->StartsRun(), 1) << "the restart waits 1 s after its stop";
+    server->ClearFaults();
+    Pass(1.5);
+    EXPECT_EQ(module->StartsRun(), 2);
+    ASSERT_TRUE(Connected());
+}
+
+TEST_F(HubModuleTest, AClosedConnectionRestartsOnlyWhilePlayerDataIsLoaded)
+{
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded);
+        module->Start();
+        ASSERT_TRUE(Connected());
+        const int starts = module->StartsRun();
+        Save().SetDataLoaded(loaded);
+        module->Connection()->Stop();  // raises the closed event
+        EXPECT_EQ(Logged("Closed SignalR: "), loaded ? 1 : 2);
+        Pass(1.5);
+        EXPECT_EQ(module->StartsRun(), starts + (loaded ? 1 : 0));
+        if (loaded) {
+            ASSERT_TRUE(Connected());
+        }
+    }
+}
+
+TEST_F(HubModuleTest, ALogoutDuringAStartEndsItWithoutARestart)
+{
+    module->Start();
+    engine.Step();
+    module->Logout();
+    Pass(8.0);  // past the connect watchdog's 5 s and its 1 s pause
+    EXPECT_EQ(module->Connection(), nullptr);
+    EXPECT_EQ(module->StartsRun(), 1);
+    EXPECT_EQ(Logged("SignalR StartAsync timeout detected"), 0);
+    EXPECT_TRUE(Step([&] { return server->HubPeers() == 0; }));
+}
+
+TEST_F(HubModuleTest, ARefusingOrStallingServerIsRetriedByTheConnectWatchdog)
+{
+    struct Case {
+        const char* name;
+        devserver::Fault fault;
+    } cases[] = {
+        {"refused", devserver::Fault::Envelope(503, "down", 503)},
+        {"stalled", devserver::Fault::Delay(60s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->InjectFault("hub/negotiate", c.fault);
+        const int starts = module->StartsRun();
+        module->Start();
+        Pass(4.5);
+        EXPECT_EQ(module->StartsRun(), starts + 1) << "no restart before the 5 s deadline";
+        Pass(2.0);
+        EXPECT_EQ(module->StartsRun(), starts + 2) << "the watchdog restarts 1 s after its deadline";
+        // Healed: the start under way or the watchdog's next one connects.
+        server->ClearFaults();
+        Pass(7.0);
+        ASSERT_TRUE(Connected());
+        module->Logout();
+        engine.Step();
+    }
+}
+
+TEST_F(HubModuleTest, RestartsThatRaceAreFoldedIntoOneStart)
+{
+    // Sign-in and a second request in the same frame: one start.
+    module->Start();
+    module->Start();
+    EXPECT_EQ(module->StartsFolded(), 1);
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(module->StartsRun(), 1);
+
+    // The closed event queues a restart; a start that runs first replaces
+    // the closed connection, and the queued restart joins it.
+    module->Connection()->Stop();
+    module->Start();
+    Pass(1.5);
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(module->StartsRun(), 2);
+    EXPECT_EQ(module->StartsFolded(), 2);
+    EXPECT_TRUE(Step([&] { return server->HubPeers() == 1; })) << "one connection, no overlapping ones";
+    EXPECT_EQ(module->StartsRun(), 2);
+}
+
+TEST_F(HubModuleTest, EveryIncomingMethodReachesItsHandler)
+{
+    module->Start();
+    ASSERT_TRUE(Connected());
+    auto& bo = Peer(2, "Bo");
+    const auto invoke = [&](const std::string& method, std::vector<std::string> args) {
+        bool done = false;
+        bo.Invoke(method, std::move(args), [&](engine::net::HubInvocationResult) { done = true; });
+        EXPECT_TRUE(Step([&] { return done; })) << method;
+    };
+    const auto chat = nlohmann::json{{"chat_data", {{"message", "hi"}, {"role", 0}}}}.dump();
+    invoke("ClientSendChatMessage", {hub::JsonString("client-chat"), hub::JsonString(chat)});
+    ASSERT_TRUE(Step([&] { return social.Count("chat Bo") == 1; }));
+    invoke("ClientSendBlueprintPull", {"7"});
+    ASSERT_TRUE(Step([&] { return social.Count("blueprint") == 1; }));
+    invoke("ClientSendItemDataPull", {hub::JsonString("eyJ4IjoxfQ=="), "1"});
+    ASSERT_TRUE(Step([&] { return social.Count("item") == 1; }));
+
+    // Game syncs: friends redraw, squad refresh then friends redraw.
+    for (const char* kind : {"friend-invite", "squad-kick"}) {
+        const std::string sync = nlohmann::json{{"st", kind}, {"is", false}, {"ids", {1}}, {"un", nlohmann::json::array()}}.dump();
+        invoke("ClientSendGameSync", {hub::JsonString(sync)});
+    }
+    ASSERT_TRUE(Step([&] { return social.Count("friends") == 2; }));
+    EXPECT_EQ(social.Count("squad"), 1);
+
+    // The history skips a muted sender; each entry added is followed by a scroll.
+    social.calls.clear();
+    social.mutedSender = "Bo";
+    invoke("ClientSendChatMessage", {hub::JsonString("client-chat"), hub::JsonString(chat)});
+    ASSERT_TRUE(Step([&] { return social.Count("chat Bo") == 1; }));
+    module->SendGetChatHistory("client-chat");
+    ASSERT_TRUE(Step([&] { return social.Count("history") == 1; }));
+    EXPECT_EQ(social.Count("chat Bo"), 1) << "only the live message, none from the history";
+
+    // Development messages: a popup, a forced logout of another player (nothing)
+    // and of this one in other letter case.
+    server->HubPopup(1, "Maintenance soon");
+    server->HubPopup(1, "");
+    server->HubLogout("Bo");
+    ASSERT_TRUE(Step([&] { return popups.shown.size() == 1; }));
+    EXPECT_EQ(popups.shown[0], "|Maintenance soon|Ok");
+    server->HubLogout("aNA");
+    ASSERT_TRUE(Step([&] { return popups.shown.size() == 2; }));
+    EXPECT_EQ(popups.shown[1], "Uh oh...|You have been automatically logged out by the server.|Ok");
+    EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "UIManager.Logout"), fake.calls.end());
+    Pass(1.0);
+    EXPECT_FALSE(module->WebsocketConnected()) << "the logout stopped the hub";
+}
+
+TEST_F(HubModuleTest, GameSyncCallbacksRunOnceAndNeverWaitForever)
+{
+    const WSGameSync request("client-command-dimension-leaderboard-get", std::optional<std::vector<std::int32_t>>());
+    // Not connected: the callback hears at once, with its kind and no data.
+    std::vector<std::string> heard;
+    module->SendGameSync(request, [&](const WSGameSync& s) { heard.push_back(s.SyncType.value_or("") + (s.Data ? " data" : " none")); });
+    EXPECT_EQ(heard, std::vector<std::string>{"client-command-dimension-leaderboard-get none"});
+    EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
+
+    // Two requests before an answer: both run on the first answer.
+    module->Start();
+    ASSERT_TRUE(Connected());
+    heard.clear();
+    module->SendGameSync(request, [&](const WSGameSync& s) {
+        heard.push_back("first");
+        // An answer read as the wrong record is none, not an error.
+        EXPECT_FALSE(s.GetDataAs<std::vector<int>>().has_value());
+        EXPECT_TRUE(s.GetDataAs<HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardData>().has_value());
+    });
+    module->SendGameSync(request, [&](const WSGameSync&) { heard.push_back("second"); });
+    ASSERT_TRUE(Step([&] { return heard.size() == 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
+
+    // Another player's game sync whose data is not JSON: the callback reads none.
+    auto& bo = Peer(2, "Bo");
+    std::optional<bool> readable;
+    const WSGameSync invite("friend-invite", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
+    module->SendGameSync(invite, [&](const WSGameSync& s) {
+        readable = s.GetDataAs<HalvaneWebAPIShared::Websocket::WSDimensionLeaderboardData>().has_value();
+    });
+    const std::string garbled = nlohmann::json{{"st", "friend-invite"}, {"is", false}, {"ids", {1}},
+        {"un", nlohmann::json::array()}, {"data", "{not json"}}.dump();
+    bo.Invoke("ClientSendGameSync", {hub::JsonString(garbled)}, nullptr);
+    ASSERT_TRUE(Step([&] { return readable.has_value(); }));
+    EXPECT_FALSE(*readable);
+
+    // Logout drops a callback still waiting, so it never reaches the next account.
+    const WSGameSync unanswered("friend-decline", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{}));
+    module->SendGameSync(unanswered, [&](const WSGameSync&) { heard.push_back("stale"); });
+    EXPECT_EQ(module->WaitingGameSyncCallbacks(), 1u);
+    module->Logout();
+    EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
+    module->GameSyncHandler(unanswered);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
