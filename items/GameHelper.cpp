@@ -9,7 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
