@@ -551,3 +551,13 @@ void GameHelper::DrawDirectionParticle(const glm::vec3& from, const glm::vec3& t
 }
 
 }  // namespace Valdrenn
+
+namespace Valdrenn {
+
+std::map<std::string, std::shared_ptr<EnemyInfoData>>& GameHelper::EnemyInfoDatas()
+{
+    static std::map<std::string, std::shared_ptr<EnemyInfoData>> cache;
+    return cache;
+}
+
+}  // namespace Valdrenn

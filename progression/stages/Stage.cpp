@@ -19,7 +19,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::Stage, Valdrenn::Chapter)
 namespace Valdrenn {
 namespace {
 
-std::shared_ptr<LevelManagerData> Levels()
+std::shared_ptr<LevelManagerData> StageDesign()
 {
     GameDataManager* data = GameDataManager::RuntimeInstance();
     return data != nullptr ? data->LevelManager() : nullptr;
@@ -79,7 +79,7 @@ std::vector<SpawnInfo> Stage::GetSpawnInfo(bool loadDefaultIfEmpty) const
     if (!SpawnInfos.empty() || !loadDefaultIfEmpty) {
         return SpawnInfos;
     }
-    const std::shared_ptr<LevelManagerData> levels = Levels();
+    const std::shared_ptr<LevelManagerData> levels = StageDesign();
     if (!levels) {
         return {};
     }
@@ -182,7 +182,7 @@ std::shared_ptr<BossSpawnInfo> Stage::GetBossSpawnInfo(bool loadDefaultIfEmpty, 
     if (!empty || !loadDefaultIfEmpty) {
         return BossSpawnInfo;
     }
-    const std::shared_ptr<LevelManagerData> levels = Levels();
+    const std::shared_ptr<LevelManagerData> levels = StageDesign();
     if (!levels) {
         return BossSpawnInfo;
     }
