@@ -52,6 +52,14 @@ void IPlayerRuleServices::SubmitAnalyticsEvent(const std::string& name)
     VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitAnalyticsEvent", "online services (analytics)");
 }
 
+void IPlayerRuleServices::SubmitAnalyticsEventWithParameters(const std::string& name,
+                                               const std::vector<std::pair<std::string, std::string>>& parameters)
+{
+    (void)name;
+    (void)parameters;
+    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitAnalyticsEvent", "online services (analytics)");
+}
+
 void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
 {
     (void)squadId;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn {
@@ -56,6 +57,9 @@ public:
 
     // AnalyticsManager.SubmitEvent without parameters of its own.
     virtual void SubmitAnalyticsEvent(const std::string& name);
+    // AnalyticsManager.SubmitEvent with (parameter, value) pairs.
+    virtual void SubmitAnalyticsEventWithParameters(const std::string& name,
+                                                    const std::vector<std::pair<std::string, std::string>>& parameters);
 
     // FriendsMenu.FriendList: none before the first fetch. The default keeps
     // the list here.
