@@ -18,7 +18,7 @@
 #include "items/pickup/ItemDropHolder.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "ui/audio/MusicManager.h"
 #include "app/PopupNotices.h"
 #include "ui/menus/UIManager.h"

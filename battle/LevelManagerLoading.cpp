@@ -35,7 +35,7 @@
 #include "platform/media/Cameras.h"
 #include "platform/navigation/AstarPath.h"
 #include "playerdata/LiveGameGroup.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "progression/quests/StageQuest.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/audio/VelkoAudioId.h"

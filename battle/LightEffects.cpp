@@ -10,7 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/media/Cameras.h"
 #include "platform/media/Renderers.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 
 #include <glm/common.hpp>
 

@@ -15,7 +15,7 @@
 #include "platform/navigation/AstarPath.h"
 #include "platform/physics/Collider.h"
 #include "playerdata/LiveGameGroup.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 
 #include <glm/common.hpp>
 

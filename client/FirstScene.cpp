@@ -43,6 +43,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
+#include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
@@ -119,6 +120,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterMailboxMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.

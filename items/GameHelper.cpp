@@ -9,7 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
@@ -548,6 +548,16 @@ void GameHelper::DrawDirectionParticle(const glm::vec3& from, const glm::vec3& t
             game->StartCoroutine(PlaceDirectionMarker(pool, a, b));
         }
     });
+}
+
+}  // namespace Valdrenn
+
+namespace Valdrenn {
+
+std::map<std::string, std::shared_ptr<EnemyInfoData>>& GameHelper::EnemyInfoDatas()
+{
+    static std::map<std::string, std::shared_ptr<EnemyInfoData>> cache;
+    return cache;
 }
 
 }  // namespace Valdrenn

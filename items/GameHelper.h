@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ namespace Valdrenn {
 class IDropable;
 class DefaultVelkoParticle;
 class ItemData;
+class EnemyInfoData;
 class Stage;
 struct RewardClaimSettings;
 
@@ -109,6 +111,10 @@ public:
     static Rarities RandomRarity(const std::shared_ptr<RarityTable>& source, VelkoCore::IRandomizer& randomizer,
                                  const std::function<float()>& magicFind, bool boostedBattle);
     static CachedRarityTable& CachedDropTable();
+    // The enemy infos of the stage screens, by unit template GUID; shared by
+    // every row and portrait for the whole process. Entries are added once
+    // and never replaced (EnemyInfo.h fills it).
+    static std::map<std::string, std::shared_ptr<EnemyInfoData>>& EnemyInfoDatas();
     // Whether a battle runs whose game mode lets magic find apply.
     static bool MagicFindApplies();
 

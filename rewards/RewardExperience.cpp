@@ -4,7 +4,7 @@
 
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "items/DropKinds.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"

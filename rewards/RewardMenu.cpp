@@ -5,7 +5,7 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
 #include "items/ConditionalDropable.h"

@@ -24,7 +24,7 @@
 #include "items/records/ItemPrefabData.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/LiveGameGroup.h"

@@ -27,6 +27,8 @@
 #include "items/Currency.h"
 #include "items/records/ItemEnums.h"
 #include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+#include "progression/stages/StageSelectData.h"
 #include "progression/pass/PassSeason.h"
 #include "progression/quests/QuestRecords.h"
 #include "progression/quests/StageQuest.h"
@@ -396,6 +398,12 @@ public:
     std::optional<AnimationCurve> DealDamageLevelDiffCurve;
     // Boss spawn sets by stage level.
     std::vector<SpawnInfoSet> BossSpawnInfoSets;
+    // Unit kind -> the level above which it may appear in generated spawns.
+    std::map<VelkoUnitId, std::int32_t> UnitLevelAvailability;
+    // Unit kind -> units added per draw of generated spawns (1 or more).
+    std::map<VelkoUnitId, std::int32_t> UnitGroupAmount;
+    // Unit kind -> (from level, maximum count) caps of generated spawns.
+    std::map<VelkoUnitId, std::vector<VelkoCore::VelkoPair<std::int32_t, std::int32_t>>> UnitMaxAmount;
     // Unit-score budget per level range of generated spawn lists.
     std::map<std::int32_t, float> SpawnInfoLevelRangeUnitScore;
     // The coin burst shown for a dropped currency, by kind name, and the
@@ -409,6 +417,12 @@ public:
     std::vector<std::shared_ptr<Valdrenn::CollectTargetData>> CollectTargetData;
     // The hordes; horde references match HordeId.
     std::vector<std::shared_ptr<Valdrenn::HordeData>> HordeData;
+    // The story chapters, by chapter number from 0.
+    std::vector<Chapter> Chapters;
+    // The stage template of each quest type (world-map Normal nodes).
+    std::vector<VelkoCore::VelkoPair<QuestTypes, std::shared_ptr<Stage>>> QuestTypeStage;
+    // The boss stages of world-map Boss nodes, by level.
+    std::vector<VelkoCore::VelkoPair<std::int32_t, std::shared_ptr<Stage>>> BossStages;
     // Gold per item level shown by the idle-bonus info.
     std::int32_t StageCompleteGoldPerItemLevel = 100;
     // What a killed enemy may drop, rolled once per kill; none: nothing.
@@ -424,6 +438,8 @@ public:
     std::optional<std::vector<std::string>> StageDifficulties;
     // Recommended combat power by stage level.
     std::optional<AnimationCurve> RecommendedGearPowerLevel;
+    // Power ratio threshold -> colour of the power comparison.
+    std::optional<std::map<float, Color>> RecommendedGearPowerColors;
     // The regions by region number.
     std::map<std::int32_t, std::shared_ptr<Valdrenn::RegionData>> RegionData;
     // Seconds of the world map's focus animation, and its easing.
@@ -431,6 +447,8 @@ public:
     std::optional<AnimationCurve> RegionFocusAnimationCurve;
     // Stage levels per difficulty step of a world-map node.
     std::int32_t LevelsPerDifficulty = 0;
+    // The top level of the stage-select tree.
+    std::optional<std::vector<std::shared_ptr<StageSelectData>>> StageSelectDatas;
     // Most enemy aggro sounds at once.
     std::int32_t MaximumAggroSounds = 0;
     // The hero's level-up visual and its sounds; none: no visual.
@@ -447,11 +465,12 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        ItemLevelMaxRangeProgressionFactor, ItemLevelMaxRangeProgressionCap,
                        ItemLevelMinRangeProgressionCap, HealthScale, DamageScale, ArmorScale, HealthScaleNew,
                        DamageScaleNew, ArmorScaleNew, DealDamageLevelDiffCurve, BossSpawnInfoSets,
-                       SpawnInfoLevelRangeUnitScore, CurrencyDropParticle, CurrencyDropEmissionMinMaxRange,
-                       ExperienceKillPenaltyCurve, CollectTargetData, HordeData, StageCompleteGoldPerItemLevel,
+                       UnitLevelAvailability, UnitGroupAmount, UnitMaxAmount, SpawnInfoLevelRangeUnitScore, CurrencyDropParticle, CurrencyDropEmissionMinMaxRange,
+                       ExperienceKillPenaltyCurve, CollectTargetData, HordeData, Chapters, QuestTypeStage, BossStages,
+                       StageCompleteGoldPerItemLevel,
                        EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax, QuestNodeCompleteRewards,
-                       StageDifficulties, RecommendedGearPowerLevel, RegionData, RegionFocusDuration,
-                       RegionFocusAnimationCurve, LevelsPerDifficulty, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange))
+                       StageDifficulties, RecommendedGearPowerLevel, RecommendedGearPowerColors, RegionData, RegionFocusDuration,
+                       RegionFocusAnimationCurve, LevelsPerDifficulty, StageSelectDatas, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange))
 
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {

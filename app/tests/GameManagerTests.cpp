@@ -6,7 +6,7 @@
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "platform/engine/GameObject.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "battle/GameStatistics.h"
 #include "devserver/DevServer.h"
 #include "dimensions/DimensionData.h"

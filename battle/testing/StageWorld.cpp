@@ -41,7 +41,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "screens/shop/PetData.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/menus/MenuTemplates.h"

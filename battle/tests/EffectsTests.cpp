@@ -16,7 +16,7 @@
 #include "platform/media/Cameras.h"
 #include "platform/media/Renderers.h"
 #include "platform/navigation/AstarPath.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 
 #include <gtest/gtest.h>
 

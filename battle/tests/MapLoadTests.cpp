@@ -32,7 +32,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "ui/menus/LoadingMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"

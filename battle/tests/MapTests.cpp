@@ -10,7 +10,7 @@
 #include "battle/Wave.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/ParticleSystem.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/particles/VelkoParticle.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"

@@ -6,7 +6,7 @@
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
 #include "platform/engine/GameObject.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/tests/UnitLootFixture.h"
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"

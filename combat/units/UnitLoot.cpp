@@ -12,7 +12,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/records/UnitData.h"

@@ -9,7 +9,7 @@
 #include "items/CraftManager.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/DeviceClock.h"

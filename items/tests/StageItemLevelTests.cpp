@@ -7,7 +7,7 @@
 #include "playerdata/PlayerTables.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/AbilitySeams.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "combat/CombatSeams.h"
 #include "framework/Seam.h"
 #include "items/DropData.h"

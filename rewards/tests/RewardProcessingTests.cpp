@@ -6,7 +6,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
-#include "progression/Stage.h"
+#include "progression/stages/Stage.h"
 #include "framework/VelkoTime.h"
 #include "items/Artifact.h"
 #include "items/DropKinds.h"
