@@ -41,6 +41,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
@@ -112,6 +113,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterInventoryMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();

@@ -85,6 +85,8 @@ void LayoutItemInfo(engine::GameObject& info)
 
 }  // namespace
 
+void LayoutItemInfoPanel(engine::GameObject& info) { LayoutItemInfo(info); }
+
 engine::Prefab InventoryItemSlotTemplate()
 {
     return engine::Prefab("ItemSlot", [](engine::GameObject& root) {
