@@ -84,6 +84,10 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // Per chest kind: how many objects one chest yields (drawn by weight),
+    // and one guaranteed object per listed rarity, at or above it.
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<std::int32_t>>> SummonChestDropObjectRange;
+    std::map<SummonChestType, std::vector<Rarities>> SummonChestDropGuaranteeRarity;
     // The summon banners: per banner index its rewards with their progress
     // targets, rotating one entry per period (index -1: the fallback list);
     // the progress one summon of each chest kind adds; an offset on the
@@ -97,6 +101,8 @@ public:
     std::int32_t NextIndexInXDays = 0;
     bool SummonBannerResetProgressionOnChange = false;
     bool SummonBannerOffsetIndexOnComplete = false;
+    // Most pulls tried per guaranteed object of a chest.
+    std::int32_t SummonChestMaxIteration = 0;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -163,8 +169,9 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
+                       SummonChestDropObjectRange, SummonChestDropGuaranteeRarity,
                        SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
-                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
