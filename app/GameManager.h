@@ -103,6 +103,8 @@ public:
     // The hero unit template (asset group "Units"): battle heroes and the
     // screens' hero previews are instantiated from it.
     engine::AssetReferenceGameObjectPtr HeroAssetAddressable;
+    // The menu hero template the shop's skin previews wear the offered skin on.
+    engine::AssetReferenceGameObjectPtr PreviewHeroAssetReference;
     // Template of the markers of the hero's path to its move target.
     engine::AssetReferenceGameObjectPtr MoveTargetDirectionParticleAssetReference;
     bool AllowPullDataInEditor = false;

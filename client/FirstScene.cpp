@@ -44,6 +44,7 @@
 #include "ui/menus/UIGameScreens.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
@@ -121,6 +122,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
+                for (auto& reference : RegisterPurchasePopupTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.

@@ -170,7 +170,7 @@ void PlayerSaveData::OnProductPurchaseEvent(ShopProductData& productData)
             late->Invoke(*product);
         },
         [] {});
-    if (productData.StoreProductId) {
+    if (productData.ProductId) {
         services.AddReceipt();
     }
 }

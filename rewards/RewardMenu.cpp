@@ -237,7 +237,7 @@ void RewardMenu::TryClaimReward(const ShopProductData& productData, ClaimType cl
     }
     const std::shared_ptr<InventoryDB> inventoryTable = save.Inventory().CurrentData();
     const std::shared_ptr<InventorySaveData> inventory = inventoryTable ? inventoryTable->GetData(true) : nullptr;
-    const DropList& drops = productData.Rewards;
+    const DropList drops = productData.GetPurchaseRewards();
     std::int64_t required = 0;
     for (const std::shared_ptr<IDropable>& drop : drops) {
         if (drop) {

@@ -36,6 +36,8 @@
 #include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "screens/shop/ShopTabData.h"
+#include "combat/records/UnitAttributeType.h"
 #include "social/LeaderboardTabData.h"
 #include "social/SquadInfoData.h"
 #include "app/records/Color.h"
@@ -44,12 +46,17 @@
 #include "platform/system/DateTime.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace engine::ui {
+class Image;
+}
 
 namespace Valdrenn {
 
@@ -79,6 +86,10 @@ public:
     std::map<SummonChestType, std::map<SummonChestDropType, std::shared_ptr<IDropable>>> ChestDropRandomDrop;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<SummonChestDropType>>> ChestDropTypesWeights;
     std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<Rarities>>> ChestRandomItemRarityDropTable;
+    // Per chest kind: how many objects one chest yields (drawn by weight),
+    // and one guaranteed object per listed rarity, at or above it.
+    std::map<SummonChestType, std::shared_ptr<VelkoCore::DropTable<std::int32_t>>> SummonChestDropObjectRange;
+    std::map<SummonChestType, std::vector<Rarities>> SummonChestDropGuaranteeRarity;
     // The summon banners: per banner index its rewards with their progress
     // targets, rotating one entry per period (index -1: the fallback list);
     // the progress one summon of each chest kind adds; an offset on the
@@ -92,6 +103,8 @@ public:
     std::int32_t NextIndexInXDays = 0;
     bool SummonBannerResetProgressionOnChange = false;
     bool SummonBannerOffsetIndexOnComplete = false;
+    // Most pulls tried per guaranteed object of a chest.
+    std::int32_t SummonChestMaxIteration = 0;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -158,8 +171,9 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                       (DefaultBlueprints, HelmetBlueprints, BodyBlueprints, HandleBlueprints, BarrelBlueprints,
                        LoaderBlueprints, StockBlueprints, MaxBlueprintStackByRarity, BlueprintDropTable,
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
+                       SummonChestDropObjectRange, SummonChestDropGuaranteeRarity,
                        SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
-                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
@@ -170,32 +184,124 @@ class ShopUIData : public GameDataGeneric<ShopUIData> {
 public:
     VALDRENN_SPECIAL_MEMBERS(ShopUIData);
 
-    // Every skin; skin references match SkinIndex.
-    std::vector<std::shared_ptr<SkinData>> SkinObjects;
+    using ProductPtr = std::shared_ptr<ShopProductData>;
+    using ProductList = std::vector<ProductPtr>;
+    using TabList = std::vector<std::shared_ptr<ShopTabData>>;
+
+    // The tab groups (name, pages in display order); the first is the main group.
+    std::vector<ShopTabGroup> TabData;
+    std::map<std::string, AssetReference> TabSprites;
+    // Per group: the currency kind names the shop's currency bar shows.
+    std::map<std::string, std::vector<std::string>> TabCurrencyTypes;
+    // Added to the ISO week number before the rotation slot is chosen.
+    std::int32_t LimitedPackRotationWeekOffset = 0;
+    // One list of real-money packs per week slot.
+    std::vector<ProductList> LimitedPackRotations;
+    // Dated deals: products offered while their window holds the server time.
+    std::vector<LimitedPackDeal> LimitedPackDeals;
+    // False: the rotation is offered only while no deal yields a product.
+    bool AlwaysShowLimitedRotations = false;
+    ProductList VendorDailyShopProducts;
+    // Mutated-coin worth of one unit of a reward kind (its registered type name).
+    std::map<std::string, std::int32_t> ItemMutatedValues;
+    std::vector<VelkoCore::VelkoPair<Rarities, std::int32_t>> PetRarityPrice;
+    std::int32_t PetsPerDay = 0;
+    glm::vec3 PetPreviewPosition{0.0f};
+    glm::vec3 PetPreviewEuler{0.0f};
+    glm::vec3 PetPreviewScale{1.0f};
+    // Copies of one pet a player may pull in all.
+    std::int32_t PetCanPullMaxDupeCount = 0;
     // Every pet, each at the position of its PetId.
     std::vector<std::shared_ptr<PetData>> PetObjects;
-    // Copies of one skin or pet a player may pull in all.
+    std::vector<VelkoCore::VelkoPair<Rarities, std::int32_t>> SkinRarityPrice;
+    std::int32_t SkinsPerDay = 0;
+    glm::vec3 SkinPreviewPosition{0.0f};
+    glm::vec3 SkinPreviewEuler{0.0f};
+    glm::vec3 SkinPreviewScale{1.0f};
     std::int32_t SkinCanPullMaxDupeCount = 0;
-    std::int32_t PetCanPullMaxDupeCount = 0;
-    // Hero tokens one converted duplicate pull of a skin or a pet gives,
-    // by the skin's or pet's rarity; a rarity without an entry gives none.
-    std::map<Rarities, std::int32_t> SkinExperienceConvertByRarity;
+    // Every skin; skin references match SkinIndex.
+    std::vector<std::shared_ptr<SkinData>> SkinObjects;
     // Experience a skin needs for each level (level -> experience); the last
     // key's time is the highest level. None: skins stay at level 0.
     std::shared_ptr<AnimationCurve> SkinExperience;
+    // Hero tokens one converted duplicate pull of a skin or a pet gives,
+    // by the skin's or pet's rarity; a rarity without an entry gives none.
+    std::map<Rarities, std::int32_t> SkinExperienceConvertByRarity;
+    std::map<Rarities, ProductPtr> SkinChangeAttributeShopProduct;
+    std::map<Rarities, std::int32_t> SkinAwakenAttributeKillCount;
+    ProductPtr SkinTryUpgradeShopProduct;
+    ProductPtr ScrapConvertShopProduct;
+    std::shared_ptr<Currency> ScrapConvertGoldCurrency;
+    std::shared_ptr<VelkoCore::DropTable<std::int32_t>> SkinTryUpgradeDropTable;
+    std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<AnimationCurve>>> SkinTryUpgradeFailCurve;
+    std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<AnimationCurve>>> SkinTryUpgradeSuccessCurve;
+    float SkinTryUpgradeCurveDuration = 0.0f;
+    std::vector<std::shared_ptr<SkinData>> BackupSkinObjects;
+    ProductPtr UnlockLoadout;
+    std::int32_t MutatedCoinBaseline = 0;
+    std::int32_t ShopPreviewTextureSize = 512;
+    std::int32_t VendorLowItemsCount = 0;
+    std::int32_t VendorHighItemsCount = 0;
+    float VendorRefreshCooldownAdvertisement = 0.0f;
+    std::shared_ptr<VelkoCore::DropTable<std::shared_ptr<IDropable>>> VendorRandomDropTable;
+    // Per reward kind name: the extra offer's price band in hundreds of gold.
+    std::map<std::string, glm::ivec2> VendorRandomDropGoldCost;
+    std::shared_ptr<Currency> RefreshVendorMutated;
+    std::shared_ptr<Currency> RefreshVendorAdvertisement;
+    // The tab group that sells a currency kind (by its name).
+    std::map<std::string, std::string> CurrencyTabNames;
 
-    // Rebuilds the record's run-time caches once the record is loaded (none yet).
-    void OnAllDataLoaded() override {}
+    // ---- run-time ----
+    // The "Limited" page's designed entries, remembered before limited
+    // offers are appended.
+    ProductList OriginalLimitedTabEntries;
+
+    // The first page named `tabName` (exact), disabled or not; groups and
+    // pages in order.
+    std::shared_ptr<ShopTabData> FindShopTabByName(const std::string& tabName) const;
+    // Remembers the "Limited" page's designed entries (once per record
+    // object) and appends the limited offers valid now; collects the
+    // mutated-coin packs of the "Mutated" page; logs unknown reward kinds
+    // of ItemMutatedValues.
+    void OnAllDataLoaded() override;
+    // The limited offers valid now (dated deals, then the weekly rotation)
+    // not among `currentEntries`; writes their ids and windows.
+    ProductList GetLimitedProducts(const ProductList& currentEntries);
+    // The "Mutated" page's products that grant only mutated coins (computed
+    // on every read while that page exists), else the stored list.
+    ProductList MutatedCoinProductDatas();
+    void SetMutatedCoinProductDatas(ProductList packs) { _mutatedCoinProductDatas = std::move(packs); }
+    // The Game group's colour of an attribute; white without one.
+    static Color GetAttributeColor(UnitAttributeType attribute);
+    // The Game group's symbol of an attribute, shown in `image` through the
+    // sprite loader; without one the image is left as it is.
+    static void SetAttributeSprite(UnitAttributeType attribute, engine::ui::Image& image);
+
+private:
+    std::optional<ProductList> _mutatedCoinProductDatas;
+    bool _limitedEntriesRemembered = false;
 };
 BOOST_DESCRIBE_STRUCT(ShopUIData, (GameDataGeneric<ShopUIData>),
-                      (SkinObjects, PetObjects, SkinCanPullMaxDupeCount, PetCanPullMaxDupeCount,
-                       SkinExperienceConvertByRarity, SkinExperience))
+                      (TabData, TabSprites, TabCurrencyTypes, LimitedPackRotationWeekOffset, LimitedPackRotations,
+                       LimitedPackDeals, AlwaysShowLimitedRotations, VendorDailyShopProducts, ItemMutatedValues,
+                       PetRarityPrice, PetsPerDay, PetPreviewPosition, PetPreviewEuler, PetPreviewScale,
+                       PetCanPullMaxDupeCount, PetObjects, SkinRarityPrice, SkinsPerDay, SkinPreviewPosition,
+                       SkinPreviewEuler, SkinPreviewScale, SkinCanPullMaxDupeCount, SkinObjects, SkinExperience,
+                       SkinExperienceConvertByRarity, SkinChangeAttributeShopProduct, SkinAwakenAttributeKillCount,
+                       SkinTryUpgradeShopProduct, ScrapConvertShopProduct, ScrapConvertGoldCurrency,
+                       SkinTryUpgradeDropTable, SkinTryUpgradeFailCurve, SkinTryUpgradeSuccessCurve,
+                       SkinTryUpgradeCurveDuration, BackupSkinObjects, UnlockLoadout, MutatedCoinBaseline,
+                       ShopPreviewTextureSize, VendorLowItemsCount, VendorHighItemsCount,
+                       VendorRefreshCooldownAdvertisement, VendorRandomDropTable, VendorRandomDropGoldCost,
+                       RefreshVendorMutated, RefreshVendorAdvertisement, CurrencyTabNames))
 
-// The store products record.
+// The store products record: what a purchase of each store product grants.
 class InAppPurchaseManagerData : public GameDataGeneric<InAppPurchaseManagerData> {
 public:
+    // Store product id -> the grantables of one purchase.
+    std::map<std::string, std::vector<std::shared_ptr<IDropable>>> InAppRewards;
 };
-BOOST_DESCRIBE_STRUCT(InAppPurchaseManagerData, (GameDataGeneric<InAppPurchaseManagerData>), ())
+BOOST_DESCRIBE_STRUCT(InAppPurchaseManagerData, (GameDataGeneric<InAppPurchaseManagerData>), (InAppRewards))
 
 // The talents, abilities and runes record.
 class TalentTreeData : public GameDataGeneric<TalentTreeData> {

@@ -7,7 +7,7 @@ namespace engine::services {
 namespace {
 
 struct Product {
-    std::string PriceText;
+    std::shared_ptr<const StoreProduct> Entry;
     StoreOutcome Outcome = StoreOutcome::Purchased;
     double Seconds = 0.0;
 };
@@ -51,18 +51,34 @@ engine::Routine Answer(std::string productId, Product product, StorePurchases::C
 
 void StorePurchases::AddProduct(const std::string& productId, std::string priceText)
 {
-    TheStore().products[productId].PriceText = std::move(priceText);
+    StoreProduct entry;
+    entry.ProductId = productId;
+    entry.PriceText = std::move(priceText);
+    AddProduct(std::move(entry));
+}
+
+void StorePurchases::AddProduct(StoreProduct product)
+{
+    const std::string id = product.ProductId;
+    TheStore().products[id].Entry = std::make_shared<const StoreProduct>(std::move(product));
+}
+
+std::shared_ptr<const StoreProduct> StorePurchases::Find(const std::string& productId)
+{
+    const auto it = TheStore().products.find(productId);
+    return it == TheStore().products.end() ? nullptr : it->second.Entry;
 }
 
 bool StorePurchases::HasProduct(const std::string& productId)
 {
-    return TheStore().products.contains(productId);
+    const auto it = TheStore().products.find(productId);
+    return it != TheStore().products.end() && it->second.Entry != nullptr;
 }
 
 std::string StorePurchases::PriceText(const std::string& productId)
 {
     const auto it = TheStore().products.find(productId);
-    return it == TheStore().products.end() ? std::string() : it->second.PriceText;
+    return it == TheStore().products.end() || !it->second.Entry ? std::string() : it->second.Entry->PriceText;
 }
 
 void StorePurchases::Script(const std::string& productId, StoreOutcome outcome, double seconds)
@@ -76,7 +92,7 @@ bool StorePurchases::Purchase(const std::string& productId, Callback callback)
 {
     State& store = TheStore();
     const auto it = store.products.find(productId);
-    if (it == store.products.end() || store.open.running()) {
+    if (it == store.products.end() || !it->second.Entry || store.open.running()) {
         return false;
     }
     ++store.purchases;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace engine::services {
@@ -21,13 +22,28 @@ struct StoreReceipt {
     StoreOutcome Outcome = StoreOutcome::Failed;
 };
 
+// One product of the store's catalogue as the game displays it. Entries are
+// shared: one catalogue entry is one object, until it is replaced.
+struct StoreProduct {
+    std::string ProductId;
+    std::string PriceText;        // as the store shows it, e.g. "4.99"
+    std::string CurrencySymbol = "$";
+    std::string CurrencyCode = "USD";
+    double Price = 0.0;           // the decimal price
+    bool IsAvailable = true;      // can be bought on this device
+};
+
 class StorePurchases {
 public:
     using Callback = std::function<void(const StoreReceipt&)>;
 
     // Makes a product known to the store (its price text for display).
     static void AddProduct(const std::string& productId, std::string priceText);
+    // Adds or replaces a catalogue entry (a new object).
+    static void AddProduct(StoreProduct product);
     static bool HasProduct(const std::string& productId);
+    // The catalogue entry of a product id; null when the store lists none.
+    static std::shared_ptr<const StoreProduct> Find(const std::string& productId);
     static std::string PriceText(const std::string& productId);
     // The outcome of the next purchases of a product (Purchased at once by
     // default).

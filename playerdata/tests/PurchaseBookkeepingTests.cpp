@@ -133,6 +133,7 @@ TEST_F(PurchaseBookkeeping, NotificationKeysGrantsAndTheLateEvent)
         std::to_string(Start().AddSeconds(60).Ticks()));
 
     ShopProductData anonymous;
+    anonymous.ProductGuid.reset();
     anonymous.CooldownType = PurchaseCooldownType::RefreshDaily;
     anonymous.IsLimitedPurchase = true;
     anonymous.LimitCount = 5;
@@ -143,7 +144,7 @@ TEST_F(PurchaseBookkeeping, NotificationKeysGrantsAndTheLateEvent)
     // A full inventory: the bookkeeping stays, no owned mark, no late event.
     services.inventoryFull = true;
     ShopProductData limited = Product("lim", PurchaseCooldownType::NoCooldown, 0, true, 3);
-    limited.StoreProductId = "store.lim";
+    limited.ProductId = "store.lim";
     Save().InvokePurchaseData(limited);
     EXPECT_EQ(Limited("lim"), 1);
     EXPECT_TRUE(Cooldowns("lim").empty());
@@ -159,10 +160,10 @@ TEST_F(PurchaseBookkeeping, AStorePurchaseIsBookedOnlyWhenTheStoreConfirmsIt)
     StorePurchases::Reset();
     StorePurchases::AddProduct("store.daily", "$0.99");
     ShopProductData product = Product("daily", PurchaseCooldownType::RefreshDailyLimit, 0, true, 1);
-    product.StoreProductId = "store.daily";
+    product.ProductId = "store.daily";
     // The store purchase flow books the product once the store confirms it.
     auto buy = [&] {
-        StorePurchases::Purchase(*product.StoreProductId, [&](const engine::services::StoreReceipt& receipt) {
+        StorePurchases::Purchase(*product.ProductId, [&](const engine::services::StoreReceipt& receipt) {
             if (receipt.Outcome == StoreOutcome::Purchased) Save().InvokePurchaseData(product);
         });
         engine->StepFrames(3, 1.0);

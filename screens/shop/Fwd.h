@@ -6,6 +6,7 @@ namespace Valdrenn {
 
 struct PetData;
 class ShopProductData;
+struct ShopTabData;
 struct SkinData;
 class VelkoPetId;
 class VelkoSkinId;
