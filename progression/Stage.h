@@ -74,6 +74,10 @@ public:
     // not rolled.
     std::vector<std::shared_ptr<IDropable>> GetRewards() const;
 
+protected:
+    // A copy resolves its objective again.
+    void ForgetQuestObject() { _questObject.reset(); }
+
 private:
     std::shared_ptr<StageQuest> _questObject;
 };
