@@ -213,6 +213,29 @@ TEST_F(DimensionTargetingTest, TalentBoostsOfOneIdentifierKeepTheFirst)
     EXPECT_FLOAT_EQ(unit->TalentValueBoosts.at("Fire").StartValue, 0.5f);
 }
 
+TEST_F(DimensionTargetingTest, StatBoostsReachTheStatsOfTheirUnits)
+{
+    auto armor = std::make_shared<StatsBoostDimensionParameter>();
+    armor->Type = StatsBoostTypes::Armor;
+    armor->Target = UnitType::Enemy;
+    armor->BoostValue.MinValue = 5;
+    armor->BoostValue.MaxValue = 9;
+    armor->BoostValue.ValueType = ValueType::MinMax;
+    auto set = Set(armor);
+    DimensionStage stage;
+    stage.MapParameters = {set->Clone()};
+    stage.MapParameters[0]->MainParameter->RollValue = 0.5f;  // a dimension's copy takes the roll
+    Unit* enemy = Member(teams->EnemyTeam(), "g-enemy");
+    Unit* hero = Member(teams->PlayerTeam(), nullptr);
+    const float enemyBefore = enemy->GetUnitStats(false, false, false).Armor;
+    const float heroBefore = hero->GetUnitStats(false, false, false).Armor;
+    stage.ApplyParameterEffect(*enemy);
+    stage.ApplyParameterEffect(*hero);
+    EXPECT_FLOAT_EQ(enemy->GetUnitStats(false, false, false).Armor, enemyBefore + 7);
+    EXPECT_FLOAT_EQ(hero->GetUnitStats(false, false, false).Armor, heroBefore);
+    EXPECT_EQ(armor->RollValue, std::nullopt);  // the design data keeps no roll
+}
+
 TEST_F(DimensionTargetingTest, AnImmunityRefusesItsStatusEffect)
 {
     auto immunity = std::make_shared<EffectImmunityDimensionParameter>();
