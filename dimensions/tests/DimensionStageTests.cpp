@@ -1,5 +1,7 @@
 // Dimension stages and modifier sets: seeds, spawn modifiers, copies, the
 // listing of sets and which units the modifiers reach.
+#include "abilities/UnitAbility.h"
+#include "abilities/talents/AbilityTalentAction.h"
 #include "app/gamedata/UnitGroupRecords.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "dimensions/DimensionStage.h"
@@ -11,6 +13,11 @@
 
 namespace Valdrenn::testing {
 namespace {
+
+class SlowSkill : public UnitAbility {
+public:
+    static constexpr const char* TypeName = "SlowSkill";
+};
 
 using DimensionStageTest = DimensionTest;
 
@@ -234,6 +241,27 @@ TEST_F(DimensionTargetingTest, StatBoostsReachTheStatsOfTheirUnits)
     EXPECT_FLOAT_EQ(enemy->GetUnitStats(false, false, false).Armor, enemyBefore + 7);
     EXPECT_FLOAT_EQ(hero->GetUnitStats(false, false, false).Armor, heroBefore);
     EXPECT_EQ(armor->RollValue, std::nullopt);  // the design data keeps no roll
+}
+
+TEST_F(DimensionTargetingTest, SkillBoostsChangeTheSkillValuesOfTheirUnits)
+{
+    auto faster = std::make_shared<SkillBoostDimensionParameter>();
+    faster->ModifierType = ModifierType::Decrease;
+    faster->BoostType = SkillBoostTypes::Cooldown;
+    faster->BoostValue.MinValue = 0.2f;
+    faster->BoostValue.Type = BoostType::PercentageTotal;
+    auto elsewhere = std::make_shared<SkillBoostDimensionParameter>(*faster);
+    elsewhere->SkillType = "OtherSkill";
+    DimensionStage stage;
+    stage.MapParameters = {Set(faster, {elsewhere})};
+    Unit* unit = Member(teams->PlayerTeam(), nullptr);
+    stage.ApplyParameterEffect(*unit);
+    const auto talent = std::make_shared<AbilityTalentAction<SlowSkill>>();
+    talent->SetOverrideUnit(engine::Ref<Unit>(unit));
+    talent->SetCharacterData(std::make_shared<CharacterData>());
+    talent->SetInternalFromMonster(true);  // the modifiers only, no equipped items
+    EXPECT_FLOAT_EQ(talent->GetSkillPerkValue(10, SkillBoostTypes::Cooldown), 8);
+    EXPECT_FLOAT_EQ(talent->GetSkillPerkValue(10, SkillBoostTypes::Damage), 10);
 }
 
 TEST_F(DimensionTargetingTest, AnImmunityRefusesItsStatusEffect)
