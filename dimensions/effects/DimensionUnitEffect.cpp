@@ -65,7 +65,8 @@ std::shared_ptr<DimensionUnitEffect> DimensionUnitEffect::Clone() const
 
 void DimensionUnitEffect::StageEnterApply(const DimensionEffectDimensionParameter& param)
 {
-    _instance = std::static_pointer_cast<const DimensionEffectDimensionParameter>(param.shared_from_this());
+    // A modifier not owned by a shared pointer leaves the effect without an owner.
+    _instance = std::static_pointer_cast<const DimensionEffectDimensionParameter>(param.weak_from_this().lock());
 }
 
 void DimensionUnitEffect::Setup(Unit& unit)

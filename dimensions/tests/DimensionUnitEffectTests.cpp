@@ -219,6 +219,8 @@ TEST_F(DimensionUnitEffectTest, EffectDescriptionsDropACertainChance)
               "Hits have a " + Green("30.0") + "% chance to slow for " + Green("2") + " s.");
     DimensionEffectDimensionParameter empty;
     EXPECT_EQ(empty.HandleRuntimeDescription("{Effect}"), "{Effect}");
+    owner.StageEnterApply();  // not owned by a shared pointer: no owner, no throw
+    EXPECT_EQ(slow->Instance(), nullptr);
 }
 
 }  // namespace
