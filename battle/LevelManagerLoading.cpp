@@ -36,6 +36,7 @@
 #include "platform/navigation/AstarPath.h"
 #include "playerdata/LiveGameGroup.h"
 #include "progression/stages/Stage.h"
+#include "dimensions/DimensionStage.h"
 #include "progression/quests/StageQuest.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/audio/VelkoAudioId.h"
@@ -435,6 +436,7 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
         FailLoad(loading.get(), "the map has no waves");
         co_return;
     }
+    if (auto* dimension = dynamic_cast<DimensionStage*>(newStage.get())) dimension->StageEnterApply();
     // 14.
     progress(0.55f, "Pooling objects");
     if (UIManager* ui = UIManager::Instance(); ui != nullptr && LoadValid(ui->StatusEffectPanelAssetReference)) {

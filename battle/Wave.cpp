@@ -1,6 +1,9 @@
 #include "battle/Wave.h"
 
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
 #include "combat/behaviour/Team.h"
+#include "dimensions/DimensionStage.h"
 #include "combat/units/Unit.h"
 #include "platform/engine/GameObject.h"
 
@@ -19,6 +22,10 @@ void Wave::SetUnit(Wave* wave, Unit& unit, std::shared_ptr<Team> team)
     (void)wave;
     unit.SetTeam(std::move(team));
     unit.Init();
+    // A dimension's modifiers reach each unit before its late set-up.
+    if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && levels->CurrentMap)
+        if (auto* stage = dynamic_cast<DimensionStage*>(levels->CurrentMap->CurrentStage.get()))
+            stage->ApplyParameterEffect(unit);
     unit.LateInit();
 }
 

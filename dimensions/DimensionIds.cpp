@@ -5,6 +5,7 @@
 #include "app/SubsystemSeams.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionRecords.h"
+#include "dimensions/DimensionStage.h"
 #include "dimensions/MapParameters.h"
 #include "dimensions/UserDimensionSaveData.h"
 

@@ -1,4 +1,7 @@
 // The type tables of the records in DimensionRecords.h.
 #include "dimensions/DimensionRecords.h"
 
-VALDRENN_RECORD_TABLES(Valdrenn::DimensionBoss, Valdrenn::DimensionStage, Valdrenn::DimensionRewardSet, Valdrenn::HunterData)
+#include "battle/BossSpawnInfo.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::DimensionBoss, Valdrenn::DimensionRewardSet, Valdrenn::DimensionDungeon,
+                       Valdrenn::StageClearData, Valdrenn::DimensionShop, Valdrenn::HunterData)

@@ -1,37 +1,87 @@
-// The dimension design records that content references resolve to: bosses,
-// stages, reward sets and hub hunters. Only their keys so far; the rest
-// joins with the dimension code.
+// The dimension design records: bosses, reward sets, dungeon floors, the
+// cleared-floor record and hub hunters. Stages are in DimensionStage.h.
 #pragma once
 
+#include "app/records/AssetReference.h"
 #include "app/records/Color.h"
+#include "combat/records/UnitAttributeType.h"
 #include "dimensions/DimensionIds.h"
+#include "dimensions/DimensionParameter.h"
+#include "framework/VelkoPair.h"
+#include "items/Currency.h"
+#include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Valdrenn {
+
+struct BossSpawnInfo;
 
 struct DimensionBoss {
     std::int32_t Id = 0;
     // The boss's shown name and the colour it is written in.
     std::string BossName;
     Color NameColor = Color::white();
+    // The boss spawns of a dimension on this boss.
+    std::shared_ptr<Valdrenn::BossSpawnInfo> SpawnInfo;
+    // Its icon (icon group).
+    AssetReference IconAssetReference;
 };
-BOOST_DESCRIBE_STRUCT(DimensionBoss, (), (Id, BossName, NameColor))
-
-struct DimensionStage {
-    std::int32_t Id = 0;
-    // The boss of the stage; 0 = none.
-    VelkoDimensionBossId BossId;
-};
-BOOST_DESCRIBE_STRUCT(DimensionStage, (), (Id, BossId))
+BOOST_DESCRIBE_STRUCT(DimensionBoss, (), (Id, BossName, NameColor, SpawnInfo, IconAssetReference))
 
 // A weighted reward set of one difficulty.
 struct DimensionRewardSet {
     std::int32_t Id = 0;
+    std::vector<std::shared_ptr<DimensionParameter>> Rewards;
+    // Weight in the reward-set draw.
+    float Weight = 1;
 };
-BOOST_DESCRIBE_STRUCT(DimensionRewardSet, (), (Id))
+BOOST_DESCRIBE_STRUCT(DimensionRewardSet, (), (Id, Rewards, Weight))
+
+using WeightedDropList = std::vector<VelkoCore::VelkoPair<std::shared_ptr<IDropable>, float>>;
+
+// One dungeon floor.
+struct DimensionDungeon {
+    std::int32_t Level = 0;
+    VelkoDimensionBossId BossId;
+    UnitAttributeType Attribute = UnitAttributeType::None;
+    std::shared_ptr<Currency> EntryCost;
+    WeightedDropList DropTable;
+    WeightedDropList DropTableMulti;
+    WeightedDropList DropTableHidden;
+    WeightedDropList DropTableHiddenSingle;
+    std::vector<std::shared_ptr<IDropable>> FixedRewards;
+    // The floor's modifiers.
+    std::vector<std::shared_ptr<DimensionParameter>> DimensionParameters;
+    bool Disabled = false;
+    AssetReference IconAssetReference;
+};
+BOOST_DESCRIBE_STRUCT(DimensionDungeon, (),
+                      (Level, BossId, Attribute, EntryCost, DropTable, DropTableMulti, DropTableHidden,
+                       DropTableHiddenSingle, FixedRewards, DimensionParameters, Disabled, IconAssetReference))
+
+// A cleared dungeon floor (the user record's list).
+struct StageClearData {
+    // The dungeon's dimension stage id.
+    std::int32_t StageId = 0;
+    std::int32_t FloorLevel = 0;
+
+    StageClearData() = default;
+    StageClearData(std::int32_t stageId, std::int32_t floorLevel) : StageId(stageId), FloorLevel(floorLevel) {}
+};
+BOOST_DESCRIBE_STRUCT(StageClearData, (), (StageId, FloorLevel))
+inline void DescribeMarks(engine::serializer::Marks<StageClearData>& m) {
+    m["StageId"].JsonProperty("s");
+    m["FloorLevel"].JsonProperty("f");
+}
+
+// The dimension shop record (no members).
+struct DimensionShop {};
+BOOST_DESCRIBE_STRUCT(DimensionShop, (), ())
 
 // A hub hunter (vendor of dimension upgrades).
 struct HunterData {
@@ -45,4 +95,5 @@ inline void DescribeMarks(engine::serializer::Marks<HunterData>& m) { m["Name"].
 }  // namespace Valdrenn
 
 // Type tables built once, in DimensionRecords.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionBoss, Valdrenn::DimensionStage, Valdrenn::DimensionRewardSet, Valdrenn::HunterData)
+VALDRENN_EXTERN_RECORDS(Valdrenn::DimensionBoss, Valdrenn::DimensionRewardSet, Valdrenn::DimensionDungeon,
+                        Valdrenn::StageClearData, Valdrenn::DimensionShop, Valdrenn::HunterData)

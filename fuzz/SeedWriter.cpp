@@ -320,6 +320,13 @@ void ParserSeeds(Seeds& seeds)
         "[StatsBoostUtilityAction]+{Value}[/StatsBoostUtilityAction]", "{Value:0.0}{Value:0.0}", "{Damage:"};
     for (const char* text : descriptions) seeds.Add("text_format", 1, std::string_view(text));
 
+    // Selector bits: target (4), huge decimals, rolled, range.
+    const char* dimensionTexts[] = {"{UnitType} {is|are} {IncreaseOrDecrease} {Type} by {BoostValue}",
+        "{BoostValue:F99999999} {boostvalue:F} {BoostValue:x:y}", "{a|b} {c|d|e} {unit$units} {$} {|}",
+        "{Type$0} {BoostValue$0} {Type$99999999999999999999}", "{BleedEffect} {Value", "}{ {{}} {:} {BoostValue:}"};
+    for (const char* text : dimensionTexts)
+        for (std::uint8_t selector : {0, 3, 0x35, 0x62, 0x7f, 0xff}) seeds.Add("dimension_description", selector, std::string_view(text));
+
     const char* typed[] = {"abc", "a1bé€xyz", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\x80",
         "\xE0\x80\xAF", "\xE2\x82", "\x80\xBF", "\xEF\xBF\xBD"};
     for (const char* text : typed) seeds.Add("text_input", std::string_view(text));

@@ -8,6 +8,7 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "dimensions/DimensionRecords.h"
+#include "dimensions/DimensionStage.h"
 #include "framework/StringExtensions.h"
 #include "items/Currency.h"
 #include "items/IDropableExtensions.h"

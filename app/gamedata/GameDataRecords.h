@@ -623,6 +623,14 @@ public:
     float ArtifactDungeonRollChance = 0.0f;
     // Colour of artifact names led by their boss's name.
     Color ArtifactNameColor = Color::white();
+    // Modifier descriptions: the colour of each unit group's name, the
+    // template of each modifier kind (by its registered name), the text of a
+    // kind without one, and the words of a stat boost's sign.
+    std::map<UnitType, Color> UnitTypeColor;
+    std::map<std::string, VelkoLocalizationId> ParameterDescriptionsLocalized;
+    std::string UnknownParameterDescription;
+    VelkoLocalizationId IncreasedLocalization;
+    VelkoLocalizationId DecreasedLocalization;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -672,7 +680,9 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
                        UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
                        CraftLevelPerUpgrade, RefreshUnstableEnergyByUserMaxTotalEnergy, RefreshUnstableEnergyAmount,
-                       ArtifactOnItemGameModes, ArtifactDungeonRollChance, ArtifactNameColor))
+                       ArtifactOnItemGameModes, ArtifactDungeonRollChance, ArtifactNameColor, UnitTypeColor,
+                       ParameterDescriptionsLocalized, UnknownParameterDescription, IncreasedLocalization,
+                       DecreasedLocalization))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.

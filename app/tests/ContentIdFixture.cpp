@@ -2,6 +2,9 @@
 // are constructed here only, not in each content id test unit.
 #include "app/tests/ContentIdFixture.h"
 
+#include "dimensions/DimensionStage.h"
+#include "dimensions/parameters/OnlyAutoPlayDimensionParameter.h"
+
 #include <array>
 #include <string>
 
@@ -58,8 +61,8 @@ void ContentIdTest::SetUp() {
     group->MapParameters = MakeAll(&MapParameters::Id, {0, 5, 6});
     for (const auto& set : *group->MapParameters) {
         set->DropWeight = 2.5f;
-        set->MainParameter = std::make_shared<DimensionParameter>();
-        set->Rewards = {std::make_shared<DimensionParameter>(), nullptr};
+        set->MainParameter = std::make_shared<OnlyAutoPlayDimensionParameter>();
+        set->Rewards = {std::make_shared<OnlyAutoPlayDimensionParameter>(), nullptr};
     }
     dimensions->MapParameterGroups.push_back(group);
     dimensions->StageArtifacts[VelkoDimensionStageId{5}].Artifacts = MakeAll(&Artifact::ArtifactId, {0, 5, 6});

@@ -3,6 +3,7 @@
 
 #include "app/gamedata/GameDataRecords.h"
 #include "dimensions/DimensionRecords.h"
+#include "dimensions/DimensionStage.h"
 #include "items/Artifact.h"
 #include "items/tests/ItemsTestSupport.h"
 

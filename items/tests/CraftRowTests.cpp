@@ -4,6 +4,7 @@
 #include "abilities/talents/ArtifactTalents.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "dimensions/DimensionRecords.h"
+#include "dimensions/DimensionStage.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/ItemData.h"

@@ -128,6 +128,10 @@ public:
     // as 0); not rolled.
     std::vector<std::shared_ptr<IDropable>> GetRewards() const;
 
+protected:
+    // A copy resolves its objective again.
+    void ForgetQuestObject() { _questObject.reset(); }
+
 private:
     std::shared_ptr<StageQuest> _questObject;
 };
