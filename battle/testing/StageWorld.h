@@ -50,6 +50,13 @@ public:
     void Show() override { calls.emplace_back("GameMenu.Show"); }
     engine::Routine WaitForStart() override;
     void GameOver() override { calls.emplace_back("GameMenu.GameOver"); }
+    void StartObjective(const std::string& text) override { calls.push_back("GameMenu.StartObjective(" + text + ")"); }
+    void CompleteObjective() override { calls.emplace_back("GameMenu.CompleteObjective"); }
+    void ShowGameOver() override { calls.emplace_back("GameOverMenu.Show"); }
+    void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
+    void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
+    // The figures the last game-over call was given.
+    std::shared_ptr<GameStatistics> lastStats;
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
     bool AutoBattleActive() override { return autoBattle; }
     void ReturnToHub() override { calls.emplace_back("Hub"); }
@@ -67,6 +74,13 @@ public:
         bool objective = true;
         // When not 0: the last wave is a horde wave of this horde id.
         std::int32_t hordeId = 0;
+        // The kinds of the waves in order (missing ones: Enemies).
+        std::vector<std::int32_t> waveTypes = {};
+        // The stage's spawn entry: this many melee zombies per Enemies
+        // wave (Amount (n, n)); 0: the stage spawns nothing.
+        int zombiesPerWave = 0;
+        // The spawn disc radius of every wave.
+        float waveRadius = 2.0f;
         double step = 1.0 / 30.0;
     };
 
@@ -76,7 +90,7 @@ public:
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;
 
-    // A stage of level 12 on the test map.
+    // A stage of level 12 on the test map (with the zombie entry when asked).
     std::shared_ptr<Stage> MakeStage() const;
     // Runs LoadMap to its end on the game manager's object; false when it
     // had not ended after `frameBudget` frames.
@@ -87,6 +101,11 @@ public:
     LevelManager& Levels() const { return *_levels; }
     GameDataManager& Data() const { return *_data; }
     RecordingBattleScreens& Screens() { return _screens; }
+    const RecordingBattleScreens& ScreensConst() const { return _screens; }
+    RecordingBattleScreens& ScreensMutable() { return _screens; }
+    // Steps until the wave loop has started (the screen's wait ends at
+    // once): LevelManager::StartGame on the driver.
+    void StartBattle();
     engine::ScopedEngine& Engine() { return _engine; }
     engine::LogCapture& Log() { return *_log; }
     void Step(int frames = 1) { _engine.StepFrames(frames, _options.step); }
