@@ -251,7 +251,9 @@ StageWorld::StageWorld(Options options)
     engine::AssetCatalog::Clear();
     ModalPopupMenu::ClearQueue();
     PlayerSaveData::DestroyInstance();
-    _impl->screensInstalled = std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
+    _impl->screensInstalled = options.battleScreen
+                                  ? std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_gameMenuScreens)
+                                  : std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
     _impl->unitContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IUnitBattleContext>>(_impl->context);
     _impl->behaviorContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IBehaviorBattle>>(_impl->context);
     _impl->previousFixedStep = engine::Time::fixedDeltaTime();
@@ -317,6 +319,9 @@ StageWorld::StageWorld(Options options)
     auto* uiRoot = engine::GameObject::Create("UIManager");
     auto* ui = uiRoot->AddComponent<UIManager>();
     ui->UIMenuAssetReferences = RegisterMenuTemplates();
+    if (options.battleScreen) {
+        for (auto& reference : RegisterGameMenuTemplates()) ui->UIMenuAssetReferences.push_back(reference);
+    }
     ui->StatusEffectPanelAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kStatusPanelGuid);
 
     // The player: the pistol in the hand, level 10.

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "battle/BattleScreens.h"
+#include "battle/ui/GameMenuPresenter.h"
 #include "battle/GameMode.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefab.h"
@@ -62,6 +63,24 @@ public:
     void ReturnToHub() override { calls.emplace_back("Hub"); }
 };
 
+// The real battle screen with the recording double behind everything else.
+class RecordingGameMenuScreens : public GameMenuScreens {
+public:
+    explicit RecordingGameMenuScreens(RecordingBattleScreens& recorder) : _recorder(recorder) {}
+    void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override { _recorder.StageStarted(stage, mode); }
+    bool AutoBattleActive() override { return _recorder.AutoBattleActive(); }
+    void ReturnToHub() override { _recorder.ReturnToHub(); }
+    void ShowGameOver() override { _recorder.ShowGameOver(); }
+    void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override { _recorder.GameOverVictory(gameStats); }
+    void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override
+    {
+        _recorder.GameOverDefeat(gameStats, surrendered);
+    }
+
+private:
+    RecordingBattleScreens& _recorder;
+};
+
 class StageWorld {
 public:
     struct Options {
@@ -81,6 +100,9 @@ public:
         int zombiesPerWave = 0;
         // The spawn disc radius of every wave.
         float waveRadius = 2.0f;
+        // The real battle screen (GameMenu) answers the battle-screen calls;
+        // the rest are still recorded.
+        bool battleScreen = false;
         double step = 1.0 / 30.0;
     };
 
@@ -119,6 +141,7 @@ private:
     GameDataManager* _data = nullptr;
     LevelManager* _levels = nullptr;
     RecordingBattleScreens _screens;
+    RecordingGameMenuScreens _gameMenuScreens{_screens};
     int _loadFrames = 0;
 };
 
