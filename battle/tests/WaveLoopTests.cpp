@@ -108,6 +108,7 @@ TEST_F(WaveBattle, AutomaticHeroClearsTheWavesToVictory)
     EXPECT_FLOAT_EQ(sent->parameters["stage_complete_time"].get<float>(), stats.CombatTime);
     EXPECT_FALSE(sent->parameters.contains("stage_surrender_quit"));
     EXPECT_FALSE(sent->parameters.contains("stage_advance"));
+    EXPECT_TRUE(sent->parameters.contains("user_body_item")) << "the pistol is equipped";
     std::string errors;
     for (const engine::LogMessage& message : world.Log().messages()) {
         if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception) {
@@ -209,6 +210,37 @@ TEST_F(WaveBattle, TheFinalWaveKindFollowsTheStoryStageLevel)
         EXPECT_EQ(map.Waves[2]->WaveType, kind);
         EXPECT_TRUE(Called("GameOverMenu.Victory"));
     }
+}
+
+TEST(BattleEndWithoutHero, TheTotalsCountAndTheLevelBoundRecordsStay)
+{
+    GameStatistics stats;
+    stats.EnemyKilled = 4;
+    stats.CombatTime = 30;
+    stats.HighestDamageDealt = 120;
+    UserDataSaveData user;
+    user.StatsHighestDamageDealtNew = 50;
+    stats.AddToUserData(user, std::nullopt, 12);
+    EXPECT_EQ(user.StatsTotalZombieKilled, 4);
+    EXPECT_FLOAT_EQ(user.StatsTotalCombatTime, 30);
+    EXPECT_FLOAT_EQ(user.StatsHighestDamageDealt, 120);
+    EXPECT_EQ(user.StatsHighestDamageDealtNew, 50) << "no hero gear level to compare with";
+}
+
+TEST_F(WaveBattle, AVictoryWithoutAHeroStillRecordsTheBattle)
+{
+    ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
+    User().StatsHighestDamageDealtNew = 50;
+    GameManager::Instance()->PlayerHero = nullptr;
+    Levels().CurrentMap->CurrentStage->IsCompletableOnce = true;
+    Levels().Victory();
+    EXPECT_TRUE(Called("GameOverMenu.Victory"));
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12, &User()), 1);
+    EXPECT_EQ(User().StatsHighestDamageDealtNew, 50);
+    ASSERT_NE(Event("game_stage_victory"), nullptr);
+    EXPECT_EQ(Event("game_stage_victory")->parameters["stage_advance"], true);
+    ASSERT_TRUE(User().CompletedQuests);
+    EXPECT_EQ(std::count(User().CompletedQuests->begin(), User().CompletedQuests->end(), "stage-quest"), 1);
 }
 
 }  // namespace
