@@ -212,6 +212,27 @@ TEST_F(WaveBattle, TheFinalWaveKindFollowsTheStoryStageLevel)
     }
 }
 
+TEST_F(WaveBattle, TheCombatClockAndTheArenaTiers)
+{
+    ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
+    Map& map = *Levels().CurrentMap;
+    world.Step(30);
+    EXPECT_EQ(map.CombatTime, 0.0f) << "the clock waits for the battle";
+    world.Data().GameManager()->Game->ArenaDamageMultiplierPairs = {{0.0f, 1.0f}, {2.0f, 1.5f}};
+    map.GameMode = GameMode::Arena;
+    Levels().CombatStarted = true;
+    world.Step(30);
+    EXPECT_NEAR(map.CombatTime, 1.0f, 0.05f);
+    ASSERT_TRUE(map.CurrentArenaMultiplierTier);
+    EXPECT_EQ(map.CurrentArenaMultiplierTier->Value, 1.0f);
+    world.Step(45);
+    ASSERT_TRUE(map.CurrentArenaMultiplierTier);
+    EXPECT_EQ(map.CurrentArenaMultiplierTier->Value, 1.5f);
+    world.Step(30);
+    EXPECT_EQ(world.Log().Count(engine::LogType::Log, "Arena tier changed: Multiplier=1.5 (2s)"), 1) << "logged once";
+    EXPECT_EQ(world.Log().Count(engine::LogType::Log, "Arena tier changed"), 2);
+}
+
 TEST(BattleEndWithoutHero, TheTotalsCountAndTheLevelBoundRecordsStay)
 {
     GameStatistics stats;
