@@ -17,6 +17,7 @@ void NotBuilt(bool& logged, const char* what)
 bool battleScreenLogged = false;
 bool repeatScreenLogged = false;
 bool hubLogged = false;
+bool gameOverLogged = false;
 
 }  // namespace
 
@@ -35,6 +36,28 @@ engine::Routine IBattleScreens::WaitForStart()
 }
 
 void IBattleScreens::GameOver() { NotBuilt(battleScreenLogged, "The battle screen"); }
+
+void IBattleScreens::StartObjective(const std::string& text)
+{
+    (void)text;
+    NotBuilt(battleScreenLogged, "The battle screen");
+}
+
+void IBattleScreens::CompleteObjective() { NotBuilt(battleScreenLogged, "The battle screen"); }
+
+void IBattleScreens::ShowGameOver() { NotBuilt(gameOverLogged, "The game-over screen"); }
+
+void IBattleScreens::GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats)
+{
+    (void)gameStats;
+    NotBuilt(gameOverLogged, "The game-over screen");
+}
+
+void IBattleScreens::GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered)
+{
+    (void)gameStats, (void)surrendered;
+    NotBuilt(gameOverLogged, "The game-over screen");
+}
 
 void IBattleScreens::StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode)
 {

@@ -3,18 +3,21 @@
 // those screens exist. Until then the default answers "absent": no
 // automatic repeat, no start of the battle, nothing shown; it logs once per
 // process and per screen that the screen is not built. Tests install a
-// recording double with VelkoCore::ScopedSeam. Main thread only.
+// recording double with VelkoCore::ScopedSeam. The game-over screen's calls
+// go here too until that screen exists. Main thread only.
 #pragma once
 
 #include "battle/GameMode.h"
 #include "platform/engine/Coroutine.h"
 
 #include <memory>
+#include <string>
 
 namespace Valdrenn {
 
 class Hero;
 class Stage;
+struct GameStatistics;
 
 class IBattleScreens {
 public:
@@ -30,6 +33,16 @@ public:
     virtual engine::Routine WaitForStart();
     // A running wave loop was stopped (the battle is taken down).
     virtual void GameOver();
+    // The objective line of the wave that runs, and its completion.
+    virtual void StartObjective(const std::string& text);
+    virtual void CompleteObjective();
+
+    // ---- the game-over screen (GameOverMenu) ----
+    // Shows the screen, then starts its victory or defeat routine with the
+    // battle's figures. The default only logs that the screen is not built.
+    virtual void ShowGameOver();
+    virtual void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats);
+    virtual void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered);
 
     // ---- the automatic-repeat screen (GPSMenu) ----
     // A battle of `stage` in `mode` starts loading.

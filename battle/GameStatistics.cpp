@@ -30,7 +30,7 @@ void AddFinite(float& total, float value)
 
 }  // namespace
 
-void GameStatistics::AddToUserData(UserDataSaveData& userData, std::int32_t averagePlayerLevel,
+void GameStatistics::AddToUserData(UserDataSaveData& userData, std::optional<std::int32_t> averagePlayerLevel,
                                    std::int32_t stageLevel) const
 {
     // Integer sums wrap in two's complement rather than overflowing.
@@ -50,7 +50,7 @@ void GameStatistics::AddToUserData(UserDataSaveData& userData, std::int32_t aver
     if (taken && userData.StatsHighestDamageTaken < static_cast<float>(*taken)) {
         userData.StatsHighestDamageTaken = static_cast<float>(*taken);
     }
-    if (std::llabs(static_cast<long long>(averagePlayerLevel) - stageLevel) > 25) {
+    if (!averagePlayerLevel || std::llabs(static_cast<long long>(*averagePlayerLevel) - stageLevel) > 25) {
         return;
     }
     if (dealt && userData.StatsHighestDamageDealtNew < *dealt) {

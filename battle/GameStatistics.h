@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Valdrenn {
@@ -37,9 +38,10 @@ struct GameStatistics {
     // dealt and taken, combat time and shots are summed; the highest-damage
     // records (truncated to whole numbers) rise when beaten, the "New" pair
     // only for battles within 25 levels of `averagePlayerLevel`. A
-    // non-finite figure is left out, never converted. The caller stores the
-    // record.
-    void AddToUserData(UserDataSaveData& userData, std::int32_t averagePlayerLevel, std::int32_t stageLevel) const;
+    // non-finite figure is left out, never converted. Without a level (no
+    // hero) the "New" pair is left alone. The caller stores the record.
+    void AddToUserData(UserDataSaveData& userData, std::optional<std::int32_t> averagePlayerLevel,
+                       std::int32_t stageLevel) const;
 
     // "EnemyKilled: 3, DamageDealt: 12.5, ..." over the first eight fields.
     std::string ToString() const;

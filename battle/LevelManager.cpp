@@ -71,13 +71,15 @@ void LevelManager::CleanupWave()
             wave->Cleanup();
         }
     }
+    ++_waveLoopGeneration;
     if (ActiveWaveCoroutine && ActiveWaveCoroutine.running()) {
-        if (GameManager* game = GameManager::Instance()) {
-            game->StopCoroutine(ActiveWaveCoroutine);
-        }
+        // A routine that stops itself (a victory inside the wave) is taken
+        // down after its current step.
+        engine::Routines::Stop(ActiveWaveCoroutine);
         ActiveWaveCoroutine = {};
         VelkoCore::Seam<IBattleScreens>::Get().GameOver();
     }
+    ActiveWaveCoroutine = {};
 }
 
 void LevelManager::UnloadCurrentMap()

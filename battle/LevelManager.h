@@ -30,6 +30,8 @@ namespace Valdrenn {
 
 class Hero;
 class Pet;
+struct GameStatistics;
+class Unit;
 class Stage;
 class Team;
 class UnitAbility;
@@ -96,6 +98,47 @@ public:
     // Cleans every wave and stops a running wave loop.
     void CleanupWave();
 
+    // ---- the battle (LevelManagerBattle.cpp) ----
+    // Started by the battle screen when its wait ends: the combat clock
+    // from 0, every wave cleaned, a running wave routine stopped, then the
+    // first wave routine.
+    engine::Routine StartGame();
+    // Starts the wave routine of CurrentWave unless one runs (logged).
+    void StartWave();
+    // The between-waves shield refill: up to MaxShield by
+    // Game.ShieldFactorPerWave of it, with the unit's shield particle; not
+    // for a shield above its maximum, nor for a factor that is not finite
+    // or negative.
+    void UpdateShield(Unit& unit);
+    // Ends the battle as won: statistics and counters into the user record,
+    // the analytics event, the game-over screen, and the waves stopped.
+    void Victory();
+    // Ends the battle as lost; `forceQuit` leaves the player team alive.
+    void Defeat(bool surrendered, bool forceQuit);
+    // The player hero's own statistics record with the map's combat time
+    // and kills (a fresh one without a hero); `stopRecord` detaches its
+    // listeners.
+    std::shared_ptr<GameStatistics> GetGameStats(bool stopRecord);
+    // Starts the horde event of the current wave.
+    void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction);
+    // The next wave index of the walk from CurrentWaveIndex (flipping
+    // IndexMoveTowards at an end when the walk is infinite); CurrentWave
+    // becomes the wave there, or none.
+    std::int32_t NextWaveIndex(bool advance);
+    // The two loss checks over the player team's targetable units: early
+    // (before and right after a wave) and late (after the final wave). An
+    // escort stage loses on a targetable player-team unit in the dead list
+    // in both.
+    static bool EarlyLoss(bool escort);
+    static bool LateLoss(bool escort);
+
+    // Counts the wave routines started: a routine tied to one wave ends
+    // when it changes.
+    std::int64_t WavesStarted() const { return _wavesStarted; }
+
+    // The combat clock and, in arena mode, the damage tiers.
+    void Update() override;
+
     // One hero from the hero template: `setDataAction` writes its build,
     // `petSlot` reads and writes the place of its pet (empty functions: no
     // pet handling), `createdHero` receives it once hero and pet are in
@@ -120,6 +163,9 @@ public:
 
 private:
     bool AutoActive() const;
+    engine::Routine WaveRoutine(bool escort);
+    // The user record after a battle, the analytics event and the store.
+    void RecordBattleEnd(bool victory, const std::shared_ptr<GameStatistics>& gameStats, bool surrendered, bool forceQuit);
     // Takes back what a load built after it could not finish, hides the
     // loading screen, tells the player and returns to the hub.
     void FailLoad(engine::Component* loading, const std::string& reason);
@@ -132,6 +178,11 @@ private:
     void PreloadAbility(UnitAbility& ability, int size);
 
     std::vector<engine::Ref<Wave>> _waves;
+    // Counts the stops of the wave loop: a wave routine that sees another
+    // value after a step was stopped by that step (a victory or defeat
+    // inside it) and runs nothing more.
+    std::uint64_t _waveLoopGeneration = 0;
+    std::int64_t _wavesStarted = 0;
 };
 
 }  // namespace Valdrenn

@@ -1,52 +1,147 @@
-// Wave: one wave placed in a battle map, in play order in Map::Waves. What
-// the map load reads and sets so far: its kind, its objective and horde
-// references, the objective object spawned for it, the point where its
-// units gather, and the clean-up and first generation hooks. The wave run
-// itself (spawning, objectives, the close of a wave) joins with the wave
-// code. Main thread only.
+// Wave: one wave placed in a battle map, in play order in Map::Waves. Its
+// kind says what is spawned when it begins, which objective the battle
+// screen shows and what must happen before the battle moves on. The stage
+// driver runs three routines per wave: generation (GenerateWave: the spawn),
+// the run (StartWave: objective and completion) and the close
+// (WaveCompleted: pickups, heal, shield, reload). SetUnit and SpawnUnit are
+// the two placement steps every unit that enters a battle goes through.
+// Waves live as long as their map object. Main thread only.
 #pragma once
 
 #include "battle/BattleIds.h"
+#include "battle/Map.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Valdrenn {
 
 class CollectTarget;
+class Stage;
+struct SpawnInfo;
 class Team;
 class Unit;
 
 class Wave final : public engine::Component {
 public:
-    // The kind of the wave: one of the values in WaveTypes
-    // (combat/weapons/WeaponUnitBehavior.h).
-    std::int32_t WaveType = 2;
+    // The event kinds StartEvent knows.
+    enum class EventTypes : std::int32_t { Horde = 0 };
+
+    // The point the wave is about: a Finish wave's destination, the hero's
+    // walk target when no enemy is around.
+    engine::Ref<engine::Transform> MoveTarget;
+    // Radius of the random spawn disc around the wave's position.
+    float Radius = 0;
+    // Given to the map's interactable ally at an Event or Conversation wave.
+    std::string Conversation;
+    // The tutorial started when the wave runs (empty: none).
+    std::string TutorialName;
     // The wave's objective and horde in LevelManagerData (0: none).
     VelkoCollectId CollectId;
     VelkoHordeId HordeId;
+    // The kind of the wave: one of the values in WaveTypes
+    // (combat/weapons/WeaponUnitBehavior.h); overwritten by the spawn.
+    std::int32_t WaveType = 2;
+    // The event horde: enemies in all, and alive at once.
+    std::int32_t MaxEnemies = 6;
+    std::int32_t ActiveEnemiesAtOnce = 3;
+    std::int32_t SpawnedEnemies = 0;
     // The objective object spawned for this wave while the map loads.
     engine::Ref<Valdrenn::CollectTarget> CollectTarget;
-    // Where the wave's units gather; the arena opponent spawns there.
-    engine::Ref<engine::Transform> MoveTarget;
+    // Run once when the bosses of a Boss wave are all dead; cleared when
+    // the Boss wave ends.
+    std::function<void()> BossKillAction;
+    // The running event horde.
+    engine::Coroutine EventCoroutine;
+    // While false a Trial wave is run again.
+    bool TrialCompleted = false;
 
-    // Stops what the wave started and forgets its units; safe to call when
-    // the wave never ran.
-    void Cleanup();
-    // Prepares the wave before its first run; `waveType` is the kind it is
-    // generated for. Nothing to prepare yet: ends in its first step.
-    engine::Routine GenerateWave(std::int32_t waveType);
-
-    // Puts `unit` into the battle: names it after the wave, moves it to
-    // `team` (none: no team) and initialises it when it is new.
+    // ---- placement ----
+    // Puts `unit` into `team` (none: no team), names it "[Team<id>] Active:
+    // <name>", gives it the stage's attribute type when it has none, and
+    // initialises it the first time it joins any team only.
     static void SetUnit(Wave* wave, Unit& unit, std::shared_ptr<Team> team);
+    // Turns the unit's path agent on and places it: at the override, else
+    // at a random walkable point of the spawn disc kept away from the hero;
+    // facing the player's hero when there is one.
+    void SpawnUnit(Unit& unit, std::optional<glm::vec3> overrideSpawnPosition);
+    // Ground under `pos` on the "Walkable" layer (raised by 0.005); with
+    // `calculateNext` under the nearest walkable grid node instead. True
+    // when found and at least Game.MinimumSpawnDistance from the player's
+    // hero (always, without a hero); `position` is `pos` on a miss.
+    static bool GetSpawnPosition(glm::vec3 pos, bool calculateNext, glm::vec3& position);
+    // `originalSpawnPosition` unchanged without a hero or when farther than
+    // the spawn distance from it; else the first ground point at that
+    // distance around the hero: along the line through the point, then
+    // forward, left, right and back.
+    static glm::vec3 GetBestSpawnPosition(glm::vec3 originalSpawnPosition, std::optional<float> overrideSpawnDistance);
+
+    // ---- generation ----
+    // Waits a frame and spawns the wave once as `waveType` (nothing in
+    // arena mode).
+    engine::Routine GenerateWave(std::int32_t waveType);
+    // The once-only spawn: the first call per battle spawns one pass.
+    engine::Routine Spawn(std::int32_t waveType);
+    // Sets WaveType, spawns `amount` passes of the kind and hands the units
+    // to `spawnedUnitsAction` (may be empty). A kind outside the table is
+    // logged as an error and ends the routine without the callback.
+    engine::Routine Spawn(std::int32_t amount, std::int32_t waveType,
+                          std::function<void(std::vector<Unit*>)> spawnedUnitsAction);
+    // Clears the event horde, the spawned flag and the horde count.
+    void Cleanup();
+
+    // ---- the run and the close ----
+    // The wave is fought: objective, the kind's completion, the final loss
+    // check (which calls LevelManager::Defeat) and the collect gate.
+    engine::Routine StartWave();
+    // After the run: pickups fly to the hero, units hear the wave ended,
+    // the hero heals and the heroes' shields refill (not in arena mode),
+    // and the hero reloads.
+    engine::Routine WaveCompleted();
+    // Starts the event horde (Horde; any other kind does nothing).
+    void StartEvent(EventTypes eventType, std::function<void()> victoryAction, std::function<void()> defeatAction);
+    bool IsTrialCompleted() const { return TrialCompleted; }
+
+    // ---- the run's team rules (over TeamManager's player and enemy teams) ----
+    // Escort: a targetable player-team unit lies dead; otherwise no
+    // targetable unit is alive in the player team.
+    static bool LossRule(bool escort);
+    // No targetable unit is alive in the enemy team.
+    static bool EnemiesDead();
+    // No targetable enemy body is still taken from its pool.
+    static bool BodiesCleared();
+    // The loaded stage's objective is an escort (false without map or stage).
+    static bool EscortStage();
+
+    // ---- map helpers ----
+    // The wave `offset` after `fromWave` in the current map's waves,
+    // clamped to the list; none when `fromWave` is not in it.
+    static Wave* GetWaveByOffset(const Wave* fromWave, int offset);
+    // Every tile path from one tile to another over the map generator's
+    // path directions (depth first, in the order found).
+    static std::vector<std::vector<MapGenerator::Tile*>> GetAllPossiblePaths(MapGenerator::Tile* fromTile,
+                                                                             MapGenerator::Tile* targetTile);
 
     // "Wave <name> (<type>)".
     std::string ToString() const;
+
+private:
+    engine::Routine HordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction);
+    // One spawn entry's draw: its units from the pool, each joined to the
+    // enemy team and placed; appended to `spawned`.
+    engine::Routine SpawnEntry(std::shared_ptr<Stage> keep, SpawnInfo* entry, std::vector<Unit*>* spawned);
+    void SpawnAlly(bool onGround, std::vector<Unit*>& spawned);
+
+    bool _hasAlreadySpawned = false;
 };
 
 }  // namespace Valdrenn

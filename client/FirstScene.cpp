@@ -8,7 +8,10 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
+#include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
+#include "battle/ui/GameMenuPresenter.h"
+#include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "combat/hero/HeroTemplate.h"
@@ -125,6 +128,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterGameMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -144,6 +150,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<TutorialManager>("TutorialManager"),
         ManagerTemplate<QuestManager>("QuestManager"),
         ManagerTemplate<GameEventManager>("GameEventManager"),
+        ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
     };
 }
 
@@ -197,6 +204,13 @@ void RegisterFirstScene(const GameServerAddress& server)
     // core's sends reach it.
     static SignalRGameHub gameHub;
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
+    // The stage driver's battle screen, and its answers to what units ask
+    // of the battle in progress.
+    static GameMenuScreens battleScreens;
+    VelkoCore::Seam<IBattleScreens>::Install(&battleScreens);
+    static DriverBattleContext battleContext;
+    VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
+    VelkoCore::Seam<IBehaviorBattle>::Install(&battleContext);
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));

@@ -10,6 +10,7 @@
 #include "battle/CameraEffects.h"
 #include "battle/CollectTarget.h"
 #include "battle/CollectTargetData.h"
+#include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/VelkoMapExporter.h"
@@ -17,6 +18,7 @@
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
+#include "combat/units/SpawnInfo.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/testing/HeadlessBattleDesign.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
@@ -140,6 +142,18 @@ std::vector<SerializedMapData> Placements()
 
 void RecordingBattleScreens::HeroCreated(Hero& hero) { calls.push_back("GameMenu.HeroCreated(" + hero.gameObject()->name() + ")"); }
 
+void RecordingBattleScreens::GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats)
+{
+    lastStats = gameStats;
+    calls.emplace_back("GameOverMenu.Victory");
+}
+
+void RecordingBattleScreens::GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered)
+{
+    lastStats = gameStats;
+    calls.push_back(std::string("GameOverMenu.Defeat(") + (surrendered ? "surrendered" : "lost") + ")");
+}
+
 engine::Routine RecordingBattleScreens::WaitForStart()
 {
     calls.emplace_back("GameMenu.WaitForStart");
@@ -187,6 +201,10 @@ engine::Prefab StageMapTemplate(const StageWorld::Options& options)
             auto* object = engine::GameObject::Create("Wave" + std::to_string(i), root.transform());
             object->transform()->SetPosition({static_cast<float>(i * 4 - 4), 0, 10});
             auto* wave = object->AddComponent<Wave>();
+            wave->Radius = options.waveRadius;
+            if (static_cast<std::size_t>(i) < options.waveTypes.size()) {
+                wave->WaveType = options.waveTypes[static_cast<std::size_t>(i)];
+            }
             auto* target = engine::GameObject::Create("MoveTarget", object->transform());
             wave->MoveTarget = RefOf(target->transform());
             if (options.objective && i == 1) {
@@ -221,6 +239,9 @@ engine::Prefab StageMapTemplate(const StageWorld::Options& options)
 struct StageWorld::Impl {
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     std::unique_ptr<VelkoCore::ScopedSeam<IBattleScreens>> screensInstalled;
+    DriverBattleContext context;
+    std::unique_ptr<VelkoCore::ScopedSeam<IUnitBattleContext>> unitContextInstalled;
+    std::unique_ptr<VelkoCore::ScopedSeam<IBehaviorBattle>> behaviorContextInstalled;
     float previousFixedStep = 0.02f;
 };
 
@@ -230,7 +251,11 @@ StageWorld::StageWorld(Options options)
     engine::AssetCatalog::Clear();
     ModalPopupMenu::ClearQueue();
     PlayerSaveData::DestroyInstance();
-    _impl->screensInstalled = std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
+    _impl->screensInstalled = options.battleScreen
+                                  ? std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_gameMenuScreens)
+                                  : std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
+    _impl->unitContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IUnitBattleContext>>(_impl->context);
+    _impl->behaviorContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IBehaviorBattle>>(_impl->context);
     _impl->previousFixedStep = engine::Time::fixedDeltaTime();
     engine::Time::SetFixedDeltaTime(static_cast<float>(options.step));
     VelkoCore::SeedRandom::Default().SetSeed(1);
@@ -241,6 +266,10 @@ StageWorld::StageWorld(Options options)
     InstallDesign(*_data, false, HeadlessBattle::Options{});
     std::shared_ptr<LevelManagerData> levels = _data->LevelManager();
     levels->MapAssetReferences[kStageMapId] = AssetReference{kStageMapGuid};
+    // Enemies at the stage's level 12 keep the strength of their design
+    // data (scale x level = 1).
+    levels->HealthScaleNew = AnimationCurve{{{0, 1.0f / 12.0f, 0, 0}}};
+    levels->DamageScaleNew = AnimationCurve{{{0, 1.0f / 12.0f, 0, 0}}};
     auto objective = std::make_shared<CollectTargetData>();
     objective->CollectId = kStageCollectId;
     objective->Prefab.AssetGUID = kStageObjectiveGuid;
@@ -256,6 +285,7 @@ StageWorld::StageWorld(Options options)
     engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", ProjectileTemplate("Bullet"));
     engine::AssetCatalog::RegisterTemplate(kClawGuid, "Projectiles/Claw", ProjectileTemplate("Claw"));
     engine::AssetCatalog::RegisterTemplate(kStageMapGuid, "Maps/StageMap", StageMapTemplate(options));
+    engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", ZombieTemplate());
     engine::AssetCatalog::RegisterTemplate(kStagePropGuid, "Maps/Prop", engine::Prefab("Prop", [](engine::GameObject& root) {
         root.AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
         root.AddComponent<engine::ParticleSystem>();
@@ -289,6 +319,9 @@ StageWorld::StageWorld(Options options)
     auto* uiRoot = engine::GameObject::Create("UIManager");
     auto* ui = uiRoot->AddComponent<UIManager>();
     ui->UIMenuAssetReferences = RegisterMenuTemplates();
+    if (options.battleScreen) {
+        for (auto& reference : RegisterGameMenuTemplates()) ui->UIMenuAssetReferences.push_back(reference);
+    }
     ui->StatusEffectPanelAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kStatusPanelGuid);
 
     // The player: the pistol in the hand, level 10.
@@ -322,6 +355,8 @@ StageWorld::StageWorld(Options options)
 StageWorld::~StageWorld()
 {
     _impl->screensInstalled.reset();
+    _impl->unitContextInstalled.reset();
+    _impl->behaviorContextInstalled.reset();
     engine::Time::SetFixedDeltaTime(_impl->previousFixedStep);
     GameManager::CustomModuleList = nullptr;
     PlayerSaveData::DestroyInstance();
@@ -338,6 +373,12 @@ std::shared_ptr<Stage> StageWorld::MakeStage() const
     stage->Level = 12;
     stage->MapId = kStageMapId;
     stage->QuestId = "stage-quest";
+    if (_options.zombiesPerWave > 0) {
+        SpawnInfo zombies;
+        zombies.UnitAssetReference.AssetGUID = kZombieGuid;
+        zombies.Amount = {_options.zombiesPerWave, _options.zombiesPerWave};
+        stage->SpawnInfos.push_back(zombies);
+    }
     return stage;
 }
 
@@ -351,6 +392,11 @@ bool StageWorld::Load(std::shared_ptr<Stage> stage, GameMode mode, bool fromAuto
         ++_loadFrames;
     }
     return !(load && load.running());
+}
+
+void StageWorld::StartBattle()
+{
+    _levels->StartCoroutine(_levels->StartGame());
 }
 
 }  // namespace Valdrenn::testing

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "battle/BattleScreens.h"
+#include "battle/ui/GameMenuPresenter.h"
 #include "battle/GameMode.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefab.h"
@@ -50,9 +51,34 @@ public:
     void Show() override { calls.emplace_back("GameMenu.Show"); }
     engine::Routine WaitForStart() override;
     void GameOver() override { calls.emplace_back("GameMenu.GameOver"); }
+    void StartObjective(const std::string& text) override { calls.push_back("GameMenu.StartObjective(" + text + ")"); }
+    void CompleteObjective() override { calls.emplace_back("GameMenu.CompleteObjective"); }
+    void ShowGameOver() override { calls.emplace_back("GameOverMenu.Show"); }
+    void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
+    void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
+    // The figures the last game-over call was given.
+    std::shared_ptr<GameStatistics> lastStats;
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
     bool AutoBattleActive() override { return autoBattle; }
     void ReturnToHub() override { calls.emplace_back("Hub"); }
+};
+
+// The real battle screen with the recording double behind everything else.
+class RecordingGameMenuScreens : public GameMenuScreens {
+public:
+    explicit RecordingGameMenuScreens(RecordingBattleScreens& recorder) : _recorder(recorder) {}
+    void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override { _recorder.StageStarted(stage, mode); }
+    bool AutoBattleActive() override { return _recorder.AutoBattleActive(); }
+    void ReturnToHub() override { _recorder.ReturnToHub(); }
+    void ShowGameOver() override { _recorder.ShowGameOver(); }
+    void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override { _recorder.GameOverVictory(gameStats); }
+    void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override
+    {
+        _recorder.GameOverDefeat(gameStats, surrendered);
+    }
+
+private:
+    RecordingBattleScreens& _recorder;
 };
 
 class StageWorld {
@@ -67,6 +93,16 @@ public:
         bool objective = true;
         // When not 0: the last wave is a horde wave of this horde id.
         std::int32_t hordeId = 0;
+        // The kinds of the waves in order (missing ones: Enemies).
+        std::vector<std::int32_t> waveTypes = {};
+        // The stage's spawn entry: this many melee zombies per Enemies
+        // wave (Amount (n, n)); 0: the stage spawns nothing.
+        int zombiesPerWave = 0;
+        // The spawn disc radius of every wave.
+        float waveRadius = 2.0f;
+        // The real battle screen (GameMenu) answers the battle-screen calls;
+        // the rest are still recorded.
+        bool battleScreen = false;
         double step = 1.0 / 30.0;
     };
 
@@ -76,7 +112,7 @@ public:
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;
 
-    // A stage of level 12 on the test map.
+    // A stage of level 12 on the test map (with the zombie entry when asked).
     std::shared_ptr<Stage> MakeStage() const;
     // Runs LoadMap to its end on the game manager's object; false when it
     // had not ended after `frameBudget` frames.
@@ -87,6 +123,11 @@ public:
     LevelManager& Levels() const { return *_levels; }
     GameDataManager& Data() const { return *_data; }
     RecordingBattleScreens& Screens() { return _screens; }
+    const RecordingBattleScreens& ScreensConst() const { return _screens; }
+    RecordingBattleScreens& ScreensMutable() { return _screens; }
+    // Steps until the wave loop has started (the screen's wait ends at
+    // once): LevelManager::StartGame on the driver.
+    void StartBattle();
     engine::ScopedEngine& Engine() { return _engine; }
     engine::LogCapture& Log() { return *_log; }
     void Step(int frames = 1) { _engine.StepFrames(frames, _options.step); }
@@ -100,6 +141,7 @@ private:
     GameDataManager* _data = nullptr;
     LevelManager* _levels = nullptr;
     RecordingBattleScreens _screens;
+    RecordingGameMenuScreens _gameMenuScreens{_screens};
     int _loadFrames = 0;
 };
 

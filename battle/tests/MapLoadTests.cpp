@@ -100,7 +100,8 @@ TEST_F(MapLoad, AStageLoadsUpToTheWaitForThePlayer)
 
     ASSERT_TRUE(Game().PlayerHero);
     Hero& hero = *Game().PlayerHero;
-    EXPECT_EQ(hero.gameObject()->name(), "Hero Team:1");
+    // The wave names a unit joining a team; the load adds the team after the name.
+    EXPECT_EQ(hero.gameObject()->name(), "[Team1] Active: Tester Team:1");
     EXPECT_TRUE(hero.PlayerControlled);
     EXPECT_FALSE(hero.CanDropLoot);
     EXPECT_TRUE(hero.GameStatistics) << "statistics recording started";
@@ -121,7 +122,7 @@ TEST_F(MapLoad, AStageLoadsUpToTheWaitForThePlayer)
     world.Step(3);
     EXPECT_EQ(pool->PoolSize(), 30) << "Game.StatusEffectPanelPoolCount panels";
     EXPECT_THAT(world.Screens().calls,
-                ElementsAre("GPSMenu.StageStarted(12)", "GameMenu.HeroCreated(Hero Team:1)", "GameMenu.Show"));
+                ElementsAre("GPSMenu.StageStarted(12)", "GameMenu.HeroCreated([Team1] Active: Tester Team:1)", "GameMenu.Show"));
     EXPECT_FALSE(Loading()->gameObject()->activeSelf()) << "the loading screen is hidden";
 }
 
@@ -204,7 +205,7 @@ TEST_F(MapLoad, AutomaticRepeatReusesTheMapAndSkipsTheLoadingScreen)
     world.Step();
     EXPECT_FALSE(firstHero) << "the player hero is made anew";
     EXPECT_TRUE(Game().PlayerHero);
-    EXPECT_THAT(world.Screens().calls, ElementsAre("GPSMenu.StageStarted(12)", "GameMenu.HeroCreated(Hero Team:1)",
+    EXPECT_THAT(world.Screens().calls, ElementsAre("GPSMenu.StageStarted(12)", "GameMenu.HeroCreated([Team1] Active: Tester Team:1)",
                                                    "GameMenu.WaitForStart"));
 }
 

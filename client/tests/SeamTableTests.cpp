@@ -6,6 +6,7 @@
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleScreens.h"
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -101,8 +102,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
-        {Row<IUnitBattleContext>("IUnitBattleContext"), false},
-        {Row<IBehaviorBattle>("IBehaviorBattle"), false},
+        {Row<IUnitBattleContext>("IUnitBattleContext"), true},
+        {Row<IBehaviorBattle>("IBehaviorBattle"), true},
+        {Row<IBattleScreens>("IBattleScreens"), true},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},

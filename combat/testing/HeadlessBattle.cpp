@@ -201,21 +201,7 @@ void HeadlessBattle::Build()
 
     engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", ProjectileTemplate("Bullet"));
     engine::AssetCatalog::RegisterTemplate(kClawGuid, "Projectiles/Claw", ProjectileTemplate("Claw"));
-    engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", [](engine::GameObject& root) {
-        root.SetLayer(engine::LayerMask::Unit);
-        auto* capsule = root.AddComponent<engine::CapsuleCollider>();
-        capsule->SetCenter(glm::vec3(0, 1, 0));
-        capsule->SetRadius(0.4f);
-        capsule->SetHeight(2.0f);
-        root.AddComponent<engine::AIPath>();
-        root.AddComponent<engine::AnimancerComponent>();
-        auto* zombie = root.AddComponent<MeleeZombie>();
-        // Shots aim at the chest.
-        auto* chest = engine::GameObject::Create("UpperChest", root.transform());
-        chest->transform()->SetLocalPosition({0, 1.3f, 0});
-        zombie->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
-        root.AddComponent<MeleeEnemyBehavior>();
-    }));
+    engine::AssetCatalog::RegisterTemplate(kZombieGuid, "Enemies/Zombie", ZombieTemplate());
 
     // ---- map: ground, two walls, the grid ----
     auto* ground = engine::GameObject::Create("Ground");

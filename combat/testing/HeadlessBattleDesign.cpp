@@ -19,6 +19,13 @@
 #include "items/CurrencyKinds.h"
 #include "items/IDropable.h"
 #include "items/WeaponBodyItemPrefabData.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/navigation/AIPath.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/GameObject.h"
+#include "platform/animation/Animancer.h"
+#include "combat/units/EnemyUnits.h"
 
 namespace Valdrenn::testing::headless {
 
@@ -130,6 +137,25 @@ void InstallDesign(GameDataManager& manager, bool hosted, const HeadlessBattle::
         levels->EnemyDropTableNew->Add(drop, weight);
     }
     manager.InternalUpdate(levels);
+}
+
+engine::Prefab ZombieTemplate()
+{
+    return engine::Prefab("Zombie", [](engine::GameObject& root) {
+        root.SetLayer(engine::LayerMask::Unit);
+        auto* capsule = root.AddComponent<engine::CapsuleCollider>();
+        capsule->SetCenter(glm::vec3(0, 1, 0));
+        capsule->SetRadius(0.4f);
+        capsule->SetHeight(2.0f);
+        root.AddComponent<engine::AIPath>();
+        root.AddComponent<engine::AnimancerComponent>();
+        auto* zombie = root.AddComponent<MeleeZombie>();
+        // Shots aim at the chest.
+        auto* chest = engine::GameObject::Create("UpperChest", root.transform());
+        chest->transform()->SetLocalPosition({0, 1.3f, 0});
+        zombie->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
+        root.AddComponent<MeleeEnemyBehavior>();
+    });
 }
 
 }  // namespace Valdrenn::testing::headless

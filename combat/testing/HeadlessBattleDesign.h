@@ -4,6 +4,8 @@
 
 #include "combat/testing/HeadlessBattle.h"
 
+#include "platform/engine/Prefab.h"
+
 #include <cstdint>
 
 namespace Valdrenn {
@@ -25,5 +27,8 @@ inline constexpr std::int32_t kPiercePerkId = 9101;
 // fresh one), and installs the battle's own level (the enemy drop table of
 // `options`), talent and craft records.
 void InstallDesign(GameDataManager& manager, bool hosted, const HeadlessBattle::Options& options);
+
+// The melee zombie's template (registered under kZombieGuid by its users).
+engine::Prefab ZombieTemplate();
 
 }  // namespace Valdrenn::testing::headless
