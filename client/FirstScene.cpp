@@ -32,6 +32,8 @@
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/hub/HubTemplates.h"
+#include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -112,6 +114,12 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterInventoryMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterHubTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterLeaderboardsMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
