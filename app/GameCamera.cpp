@@ -34,10 +34,10 @@ void GameCamera::ScreenPointToRay(glm::vec2 screenPoint, glm::vec3& origin, glm:
         return;
     }
     const float tanHalf = std::tan(glm::radians(FieldOfView) * 0.5f);
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float widthOverHeight = static_cast<float>(width) / static_cast<float>(height);
     const float x = 2.0f * screenPoint.x / static_cast<float>(width) - 1.0f;
     const float y = 2.0f * screenPoint.y / static_cast<float>(height) - 1.0f;
-    direction = glm::normalize(forward + turn * glm::vec3(x * tanHalf * aspect, y * tanHalf, 0.0f));
+    direction = glm::normalize(forward + turn * glm::vec3(x * tanHalf * widthOverHeight, y * tanHalf, 0.0f));
 }
 
 }  // namespace Valdrenn

@@ -23,7 +23,7 @@ public:
     // The first active camera marked main, or null.
     static GameCamera* Main();
     // The world ray from the camera through a screen point (pixels, origin
-    // bottom left) of a perspective view of FieldOfView degrees vertically
+    // bottom left) of a pinhole view of FieldOfView degrees vertically
     // over the screen's size (engine::Screen); the camera's forward axis
     // when the screen has no size.
     void ScreenPointToRay(glm::vec2 screenPoint, glm::vec3& origin, glm::vec3& direction) const;

@@ -33,6 +33,8 @@
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/quests/DailyRewardUI.h"
+#include "client/HubBindings.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
@@ -122,6 +124,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterLeaderboardsMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterDailyRewardTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -190,6 +195,8 @@ void RegisterFirstScene(const GameServerAddress& server)
     // rewarded through its level-up queue.
     static RewardScreenPresenter rewardScreen;
     VelkoCore::Seam<IRewardScreen>::Install(&rewardScreen);
+    // The hub's daily login screen and the battle flow's return to the hub.
+    BindHubScreens();
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));

@@ -6,6 +6,8 @@
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleScreens.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -90,6 +92,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ITalentSources>("ITalentSources"), true},
         {Row<IWeaponItemRules>("IWeaponItemRules"), true},
         {Row<IRewardScreen>("IRewardScreen"), true},
+        {Row<IBattleScreens>("IBattleScreens"), true},
         {Row<IBehaviorCasting>("IBehaviorCasting"), false},
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},
@@ -116,6 +119,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
+    // The hub's daily login screen is bound; its other call points wait for their screens.
+    const HubScreenHooks& hub = HubScreenHooks::Current();
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
