@@ -33,6 +33,7 @@
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
 #include "social/ui/LeaderboardsMenu.h"
@@ -125,6 +126,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterChallengesMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
