@@ -18,6 +18,7 @@
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
+#include "progression/tests/TimeZoneScope.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <gtest/gtest.h>
@@ -233,6 +234,7 @@ TEST_F(DailyQuestScreen, AResetShortOfFundsChangesNothing)
 
 TEST_F(DailyQuestScreen, CountdownToMidnightAndTheNewSetAfterIt)
 {
+    ScopedTimeZone zone("Etc/GMT+5");  // the server's midnight is UTC whatever the device's zone
     EXPECT_EQ(ChallengesMenu::CountdownText(Utc(2026, 1, 15, 23, 59, 59)), "00:00:01");
     EXPECT_EQ(ChallengesMenu::CountdownText(Utc(2026, 1, 15, 12)), "12:00:00");
     clock->SetUtcNow(Utc(2026, 1, 15, 23, 59, 59));

@@ -18,12 +18,11 @@
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
+#include "progression/tests/TimeZoneScope.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <set>
 
 namespace Valdrenn::testing {
@@ -53,26 +52,6 @@ public:
     }
     void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void ShowBonusRewards(const DropList&) override {}
-};
-
-// The process time zone for a scope.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) _previous = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (_previous) setenv("TZ", _previous->c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> _previous;
 };
 
 class DailyQuestServer : public PlayerDataFixture {
