@@ -3,6 +3,8 @@
 // brain's default blend. Main thread only.
 #pragma once
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/engine/Component.h"
@@ -20,6 +22,11 @@ public:
 
     // The first active camera marked main, or null.
     static GameCamera* Main();
+    // The world ray from the camera through a screen point (pixels, origin
+    // bottom left) of a pinhole view of FieldOfView degrees vertically
+    // over the screen's size (engine::Screen); the camera's forward axis
+    // when the screen has no size.
+    void ScreenPointToRay(glm::vec2 screenPoint, glm::vec3& origin, glm::vec3& direction) const;
 };
 
 enum class GameCameraType : int { None = 0, MainCamera = 1, GPSCamera = 2, VoidCamera = 3 };

@@ -37,6 +37,11 @@
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/quests/ChallengesMenu.h"
+#include "progression/ui/quests/DailyRewardUI.h"
+#include "client/HubBindings.h"
+#include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -131,6 +136,18 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterGameMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterHubTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterLeaderboardsMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterDailyRewardTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterChallengesMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -204,13 +221,14 @@ void RegisterFirstScene(const GameServerAddress& server)
     // core's sends reach it.
     static SignalRGameHub gameHub;
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
-    // The stage driver's battle screen, and its answers to what units ask
-    // of the battle in progress.
-    static GameMenuScreens battleScreens;
-    VelkoCore::Seam<IBattleScreens>::Install(&battleScreens);
+    // The stage driver's answers to what units ask of the battle in
+    // progress.
     static DriverBattleContext battleContext;
     VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
     VelkoCore::Seam<IBehaviorBattle>::Install(&battleContext);
+    // The hub's daily login screen, and the battle screens (the battle
+    // screen with the battle flow's return to the hub).
+    BindHubScreens();
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
         RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));

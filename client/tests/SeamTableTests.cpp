@@ -7,6 +7,7 @@
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
 #include "battle/BattleScreens.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -93,6 +94,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ITalentSources>("ITalentSources"), true},
         {Row<IWeaponItemRules>("IWeaponItemRules"), true},
         {Row<IRewardScreen>("IRewardScreen"), true},
+        {Row<IBattleScreens>("IBattleScreens"), true},
         {Row<IBehaviorCasting>("IBehaviorCasting"), false},
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},
@@ -104,7 +106,6 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
-        {Row<IBattleScreens>("IBattleScreens"), true},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
@@ -122,6 +123,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
+    // The hub's daily login screen is bound; its other call points wait for their screens.
+    const HubScreenHooks& hub = HubScreenHooks::Current();
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

@@ -3,6 +3,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/hub/HubService.h"
 #include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
 #include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/Params.h"
@@ -73,6 +74,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
     RegisterMailboxRoutes(server);
+    RegisterLeaderboardRoutes(server);
     hub::RegisterHubRoutes(server);
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));

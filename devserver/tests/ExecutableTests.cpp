@@ -160,6 +160,7 @@ TEST_F(DevServerProcessTest, AnswersEveryPathAsTheInProcessServerDoes)
         {engine::net::HttpMethod::Get, "v2/game/patchInfoV2?data=e30="},
         {engine::net::HttpMethod::Get, "v2/game/patchV2?type=ShopUIData"},
         {engine::net::HttpMethod::Get, "v2/mt?test_group_id=1"},
+        {engine::net::HttpMethod::Get, "v2/game/leaderboard_top3"},
         {engine::net::HttpMethod::Post, "api/v1/game/submit_log"},
         {engine::net::HttpMethod::Post, "v2/user/squad/update_progression"},
         {engine::net::HttpMethod::Get, "v2/user/dataV2"},

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/Screen.h"
 
+#include "platform/engine/Time.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -23,6 +25,8 @@ struct InputState {
     std::array<bool, 3> buttons{};
     int touches = 0;
     glm::vec2 position{0.0f};
+    // Frame in which each button's last release is reported; -1: none.
+    std::array<int, 3> releaseFrames{-1, -1, -1};
 };
 InputState& InputData()
 {
@@ -55,8 +59,17 @@ bool Input::GetMouseButton(int button)
 void Input::SetMouseButton(int button, bool held)
 {
     if (button >= 0 && button < 3) {
-        InputData().buttons[static_cast<std::size_t>(button)] = held;
+        InputState& state = InputData();
+        const auto index = static_cast<std::size_t>(button);
+        if (state.buttons[index] && !held) {
+            state.releaseFrames[index] = Time::frameCount() + 1;
+        }
+        state.buttons[index] = held;
     }
+}
+bool Input::GetMouseButtonUp(int button)
+{
+    return button >= 0 && button < 3 && InputData().releaseFrames[static_cast<std::size_t>(button)] == Time::frameCount();
 }
 int Input::touchCount() { return InputData().touches; }
 void Input::SetTouchCount(int count) { InputData().touches = std::max(count, 0); }

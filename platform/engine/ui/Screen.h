@@ -5,7 +5,9 @@
 //    height check it first.
 //  - Input: whether the primary mouse button is held and how many touches
 //    are on the screen, and the pointer position. The hit test
-//    (EventSystem.h) keeps these current while it simulates presses.
+//    (EventSystem.h) keeps these current while it simulates presses. A
+//    release (held, then set free) is reported by GetMouseButtonUp during
+//    the next frame only: releases are fed between frames.
 // Main thread only.
 #pragma once
 
@@ -36,6 +38,8 @@ class Input {
 public:
     static bool GetMouseButton(int button);
     static void SetMouseButton(int button, bool held);
+    // The button was released just before the current frame.
+    static bool GetMouseButtonUp(int button);
     static int touchCount();
     static void SetTouchCount(int count);
     static glm::vec2 mousePosition();

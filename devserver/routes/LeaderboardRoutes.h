@@ -1,0 +1,29 @@
+// The leaderboard paths of the dev server, behind the session and token
+// check:
+//
+//   GET v2/game/leaderboard_top3 -> {"top":[{"type": kind, "ent": [the kind's
+//       three best rows by rating], "me": the caller's row or null}]}, one
+//       object per kind in kind order; a row is {"id","user_id","name",
+//       "names","data","place"}.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace devserver {
+
+class DevServer;
+
+namespace routes {
+
+// Creates the leaderboard table and registers the paths. Called once by the
+// server's constructor.
+void RegisterLeaderboardRoutes(DevServer& server);
+
+// Test set-up: the rating of a user on the leaderboard of `kind` (added or
+// replaced) under the name it shows.
+void SetLeaderboardRow(DevServer& server, const std::string& kind, std::int64_t userId, const std::string& name,
+    double rating);
+
+} // namespace routes
+} // namespace devserver

@@ -1,0 +1,123 @@
+#include "progression/ui/hub/HubTemplates.h"
+
+#include "combat/hero/HeroTemplate.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UIElements.h"
+#include "platform/media/Cameras.h"
+#include "platform/physics/Collider.h"
+#include "progression/ui/hub/LeaderboardMapObject.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIManager.h"
+#include "ui/widgets/SmallControls.h"
+
+namespace Valdrenn {
+
+namespace ui = engine::ui;
+
+namespace {
+
+constexpr const char* kScreenGuid = "ui-QuestSelectMenu";
+constexpr const char* kCityGuid = "maps-HubCity";
+constexpr const char* kCityVisualGuid = "maps-HubCityVisual";
+constexpr const char* kArenaModelGuid = "units-ArenaPreviewHero";
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec3 position = glm::vec3(0.0f))
+{
+    engine::GameObject* child = engine::GameObject::Create(name, parent.transform());
+    child->transform()->SetLocalPosition(position);
+    return *child;
+}
+
+void Camera(engine::GameObject& parent, const char* name, int priority)
+{
+    Child(parent, name).AddComponent<engine::VirtualCamera>()->SetPriority(priority);
+}
+
+} // namespace
+
+engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previewHero)
+{
+    return engine::Prefab("QuestSelectMenu", [previewHero](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<ui::Canvas>()->sortingOrder = 10;
+        float x = -840.0f;
+        for (const char* name : {"ShopButton", "QuestButton", "HomeButton", "MailboxButton", "InventoryButton",
+                 "EventsButton", "CraftButton", "BlueprintButton", "SettingsButton", "ArenaButton", "BountyButton",
+                 "FriendsButton", "GPSButton", "LeaderboardsButton", "SquadButton"}) {
+            TemplateButton(root, name, {x, -480}, {110, 100});
+            x += 120.0f;
+        }
+        TemplateLabel(root, "InventoryText", {800, 480}, {200, 60});
+        engine::GameObject& xp = TemplateNode(root, "HeroExpBar", {0, 480}, {800, 40});
+        auto* bar2 = xp.AddComponent<XPBar>();
+        auto* fill = TemplateNode(xp, "Progress", {0, 0}, {800, 40}).AddComponent<ui::Image>();
+        fill->type = ui::ImageType::Filled;
+        bar2->ProgressBar = engine::Ref<ui::Image>(fill);
+        bar2->XPText = engine::Ref<ui::TextLabel>(&TemplateLabel(xp, "Text", {0, 0}, {800, 40}));
+        TemplateNode(root, "BoostBonuses", {-800, 400}, {300, 100});
+        engine::GameObject& run = TemplateNode(root, "RunInfoPanel", {0, 300}, {400, 80});
+        TemplateLabel(run, "CurrentRepeatCount", {0, 0}, {400, 80});
+        run.SetActive(false);
+        auto* hub = root.AddComponent<QuestSelectMenu>();
+        hub->MainCityMapAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kCityGuid);
+        hub->CityVisualMapAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kCityVisualGuid);
+        hub->ArenaPreviewHeroAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kArenaModelGuid);
+        hub->PreviewHeroAssetReference = previewHero;
+    });
+}
+
+engine::Prefab HubCityTemplate(int playerSpawnPoints)
+{
+    return engine::Prefab("HubCity", [playerSpawnPoints](engine::GameObject& root) {
+        const char* spawns[] = {"PlayerSpawnPoint", "Player2SpawnPoint", "Player3SpawnPoint"};
+        for (int i = 0; i < playerSpawnPoints && i < 3; ++i) {
+            Child(root, spawns[i], {2.0f * static_cast<float>(i), 0.0f, 0.0f});
+        }
+        for (const char* name : {"PlayerPetSpawnPoint", "PetPickerLeftTransform", "PetPickerRightTransform",
+                 "CityTransform", "ArenaPlayerSpawnPoint", "ArenaPlayerView"}) {
+            Child(root, name);
+        }
+        engine::GameObject& view = Child(root, "CityView");
+        Camera(view, "CityViewAppearance", 0);
+        Camera(view, "CityViewPetPicker", 0);
+        Camera(view, "CityViewPetPickerClasspicker", 1);
+        Camera(view, "CityViewCharacterPickerCamera", 1);
+        Camera(view, "OverviewCamera", 0);
+        Camera(view, "CityViewLoadoutPicker", 1);
+        engine::GameObject& board = Child(root, "Leaderboard", {0.0f, 2.0f, 10.0f});
+        Child(board, "Text").AddComponent<ui::MeshText>();
+        board.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 3.0f, 0.5f});
+        auto* top = board.AddComponent<LeaderboardMapObject>();
+        top->RankColors = {ui::Color{1, 0.84f, 0, 1}, ui::Color{0.75f, 0.75f, 0.75f, 1}, ui::Color{0.8f, 0.5f, 0.2f, 1}};
+        top->PlayerNameColors = {ui::Color::white(), ui::Color::white(), ui::Color::white()};
+    });
+}
+
+engine::Prefab HubCityVisualTemplate()
+{
+    return engine::Prefab("HubCityVisual", [](engine::GameObject&) {});
+}
+
+engine::Prefab ArenaPreviewHeroTemplate()
+{
+    return engine::Prefab("ArenaPreviewHero", [](engine::GameObject&) {});
+}
+
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterHubTemplates()
+{
+    engine::AssetCatalog::RegisterTemplate(kCityGuid, "Maps/HubCity", HubCityTemplate());
+    engine::AssetCatalog::RegisterTemplate(kCityVisualGuid, "Maps/HubCityVisual", HubCityVisualTemplate());
+    engine::AssetCatalog::RegisterTemplate(kArenaModelGuid, "Units/ArenaPreviewHero", ArenaPreviewHeroTemplate());
+    const engine::AssetReferenceGameObjectPtr hero = RegisterHeroTemplate();
+    engine::AssetCatalog::RegisterTemplate(kScreenGuid, "UI/QuestSelectMenu", QuestSelectMenuTemplate(hero));
+    UIManager::RegisterMenuType(typeid(QuestSelectMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>(kScreenGuid)};
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,44 @@
+// The server's answer of the top rows of every leaderboard
+// ("v2/game/leaderboard_top3"), with its JSON keys as member names. Every
+// member is optional: a row or a board the server sent without a key reads
+// as absent rather than failing the whole answer.
+#pragma once
+
+#include "platform/serializer/Describe.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Valdrenn {
+
+// One leaderboard row.
+struct LeaderboardEntryData {
+    std::optional<std::int32_t> id;
+    std::optional<std::int32_t> user_id;
+    std::optional<std::string> name;
+    std::optional<std::vector<std::string>> names;
+    std::optional<std::int32_t> place;
+};
+BOOST_DESCRIBE_STRUCT(LeaderboardEntryData, (), (id, user_id, name, names, place))
+
+// One leaderboard: its kind, its top rows in rank order and the caller's row.
+struct LeaderboardResponse {
+    std::optional<std::string> type;
+    std::optional<std::vector<LeaderboardEntryData>> ent;
+    std::optional<LeaderboardEntryData> me;
+};
+BOOST_DESCRIBE_STRUCT(LeaderboardResponse, (), (type, ent, me))
+
+struct LeaderboardResponseTop3 {
+    std::optional<std::vector<LeaderboardResponse>> top;
+};
+BOOST_DESCRIBE_STRUCT(LeaderboardResponseTop3, (), (top))
+
+}  // namespace Valdrenn
+
+// Type tables built once, in LeaderboardResponse.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::LeaderboardEntryData)
+VALDRENN_EXTERN_RECORDS(Valdrenn::LeaderboardResponse)
+VALDRENN_EXTERN_RECORDS(Valdrenn::LeaderboardResponseTop3)
