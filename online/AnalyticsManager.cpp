@@ -153,7 +153,7 @@ void AnalyticsManager::SaveDataOnProductPurchaseEvent(ShopProductData& product)
         parameters["product_guid"] = nullptr;
     }
     AddOrReplace(parameters, "product_name", product.ProductName);
-    AddOrReplace(parameters, "product_iap", product.StoreProductId.has_value());
+    AddOrReplace(parameters, "product_iap", product.ProductId.has_value());
     std::vector<std::type_index> currencyTypes;
     if (const std::shared_ptr<Currency>& currency = product.Currency) {
         const Currency& price = *currency;

@@ -211,7 +211,7 @@ TEST_F(Analytics, PurchasesAreReportedWithTheirPrice)
     auto gold = std::make_shared<Gold>();
     gold->Value = 40;
     product.Currency = gold;
-    product.StoreProductId = "store.crate";
+    product.ProductId = "store.crate";
     PlayerSaveData::Instance().ProductPurchaseEvent.Invoke(product);
     const Parameters& paid = service().events.at(1).parameters;
     EXPECT_EQ(paid["product_guid"], "guid-1");

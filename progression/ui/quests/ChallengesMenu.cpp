@@ -21,6 +21,7 @@
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "screens/shop/ShopProductData.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/UIManager.h"
 
@@ -190,7 +191,7 @@ void ChallengesEntryPanel::Refresh()
     auto yes = [product, paid] {
         PlayerSaveData::Instance().TryConsume(product.get(), 0, paid, [product] { ShopUI::InsufficientFunds(*product, true); });
     };
-    PurchasePopupMenu::ShowPurchaseModal(*product, yes, {});
+    PurchasePopupMenu::ShowPurchaseModal(product, yes, {});
 }
 
 // --------------------------------------------------------------- screen

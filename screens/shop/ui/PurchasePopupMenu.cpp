@@ -1,6 +1,7 @@
 #include "screens/shop/ui/PurchasePopupMenu.h"
 
 #include "app/GameManager.h"
+#include "app/PopupNotices.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/TimespanExtensions.h"
 #include "framework/VelkoTime.h"
@@ -129,7 +130,12 @@ void PurchasePopupMenu::ShowPurchaseModal3(std::shared_ptr<ShopProductData> prod
 {
     PurchasePopupMenu* popup = Current();
     if (popup == nullptr) {
-        engine::Debug::LogError("The purchase popup is not loaded; an offer could not be shown.");
+        // Without the popup's screen the offer is still confirmed, in the
+        // plain yes/no notice (the first purchase choice only).
+        engine::Debug::LogWarning("The purchase popup is not loaded; the offer is confirmed in a plain notice.");
+        if (!product) return;
+        PopupNotices().ShowYesNo(product->ProductName, product->ProductDescription, "Yes", "No",
+            std::move(yes1Action), std::move(noAction));
         return;
     }
     popup->SetProductData(std::move(product), std::move(yes1Action), std::move(yes2Action), std::move(noAction));

@@ -8,11 +8,6 @@
 
 namespace Valdrenn {
 
-void PurchasePopupMenu::ShowPurchaseModal(const ShopProductData& product, std::function<void()> yes, std::function<void()> no)
-{
-    PopupNotices().ShowYesNo(product.ProductName, product.ProductDescription, "Yes", "No", std::move(yes), std::move(no));
-}
-
 std::vector<std::string>& ShopUI::ShopFocusRequests()
 {
     static std::vector<std::string> requests;

@@ -1,6 +1,5 @@
-// The shop's purchase confirmation and insufficient-funds notices, in their
-// least form until the shop screens exist: the confirmation is a yes/no
-// popup of the product, the notices one-button popups. The shop's own
+// The shop's insufficient-funds notices, in their least form until the shop
+// screens exist: one-button popups. The shop's own
 // focus on a currency's offers, asked for by the notices' button, is
 // recorded (ShopFocusRequests) until the shop screen answers it.
 // Main thread only.
@@ -15,13 +14,6 @@ namespace Valdrenn {
 
 class Currency;
 class ShopProductData;
-
-class PurchasePopupMenu {
-public:
-    // Asks to buy `product`: its name as the title, its description as the
-    // text; `yes` or `no` runs with the answer.
-    static void ShowPurchaseModal(const ShopProductData& product, std::function<void()> yes, std::function<void()> no);
-};
 
 class ShopUI {
 public:
