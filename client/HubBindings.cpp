@@ -7,6 +7,9 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "rewards/RewardMenu.h"
+#include "screens/inventory/ui/CraftMenu.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "social/ui/MailboxUI.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
@@ -30,6 +33,17 @@ public:
 void BindHubScreens()
 {
     HubScreenHooks& hooks = HubScreenHooks::Current();
+    hooks.ShowCrafting = [] { CraftMenu::Open(); };
+    hooks.ShowInventory = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
+        }
+    };
+    hooks.ShowMailbox = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (MailboxUI* screen = manager->GetMenu<MailboxUI>()) screen->Show();
+        }
+    };
     hooks.ShowDailyRewards = [](std::int32_t count, std::shared_ptr<IDropable> reward) {
         UIManager* manager = UIManager::Instance();
         DailyRewardUI* screen = manager != nullptr ? manager->GetMenu<DailyRewardUI>() : nullptr;
