@@ -41,6 +41,7 @@
 #include "ui/localization/LocalizationTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
@@ -113,6 +114,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterInventoryMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterHeroMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterMailboxMenuTemplates()) {

@@ -1,0 +1,127 @@
+#include "screens/hero/ui/HeroTemplates.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/UIElements.h"
+#include "screens/hero/ui/SkillSelectPopupMenu.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIManager.h"
+#include "ui/slots/CollectionSlots.h"
+#include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/GameLockButton.h"
+#include "ui/widgets/StyledTooltip.h"
+
+#include <string>
+
+namespace Valdrenn {
+
+namespace eui = engine::ui;
+using engine::Ref;
+
+namespace {
+
+engine::GameObject& Node(engine::GameObject& parent, const char* name, glm::vec2 size = {100, 100})
+{
+    return TemplateNode(parent, name, {0, 0}, size);
+}
+
+engine::GameObject& Marker(engine::GameObject& parent, const char* name)
+{
+    engine::GameObject& node = Node(parent, name);
+    node.SetActive(false);
+    return node;
+}
+
+template <class Slot>
+void SlotParts(engine::GameObject& root, Slot& slot)
+{
+    auto* icon = Node(root, "Icon").AddComponent<eui::Image>();
+    icon->raycastTarget = false;
+    slot.IconGraphic = Ref<eui::Graphic>(icon);
+    slot.LockedRoot = Ref<engine::GameObject>(&Marker(root, "Locked"));
+    slot.UnlockTextRoot = Ref<engine::GameObject>(&Marker(root, "UnlockTextRoot"));
+    slot.UnlockText = Ref<eui::TextLabel>(&TemplateLabel(*slot.UnlockTextRoot, "UnlockText", {0, 0}, {100, 30}));
+    slot.SelectedOutline = Ref<engine::GameObject>(&Marker(root, "SelectedOutline"));
+}
+
+engine::GameObject& SkillSlotNode(engine::GameObject& parent, const char* name)
+{
+    engine::GameObject& node = Node(parent, name);
+    SlotParts(node, *node.AddComponent<VelkoSkillSlot>());
+    return node;
+}
+
+}  // namespace
+
+engine::Prefab SkillPickerEntryTemplate()
+{
+    return engine::Prefab("SkillEntry", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {120, 120};
+        SlotParts(root, *root.AddComponent<VelkoSkillSlot>());
+        Marker(root, "IsNew");
+        root.AddComponent<GameLockButton>();
+    });
+}
+
+engine::Prefab RunePickerEntryTemplate()
+{
+    return engine::Prefab("RuneEntry", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {100, 100};
+        SlotParts(root, *root.AddComponent<VelkoRuneSlot>());
+        Marker(root, "IsNew");
+        root.AddComponent<GameLockButton>();
+    });
+}
+
+engine::Prefab SkillSelectPopupMenuTemplate()
+{
+    return engine::Prefab("SkillSelectPopupMenu", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<eui::Canvas>()->sortingOrder = 30;
+        engine::GameObject& loadout = Node(root, "Loadout");
+        engine::GameObject& active = Node(loadout, "Active");
+        for (int i = 0; i < 4; ++i) {
+            SkillSlotNode(active, ("Slot" + std::to_string(i)).c_str());
+            if (i < 3) TemplateButton(active, ("Switch" + std::to_string(i)).c_str(), {0, 0}, {60, 60});
+        }
+        engine::GameObject& passive = Node(loadout, "Passive");
+        for (int i = 0; i < 4; ++i) SkillSlotNode(passive, ("Slot" + std::to_string(i)).c_str());
+
+        engine::GameObject& picker = Node(root, "Picker");
+        Node(picker, "Skills");
+        engine::GameObject& runes = Node(picker, "Runes");
+        runes.AddComponent<eui::CanvasGroup>();
+        Node(runes, "Content");
+        TemplateLabel(picker, "SkillName", {0, 0}, {400, 60});
+        TemplateLabel(picker, "SkillDescription", {0, 0}, {400, 200});
+        TemplateButton(picker, "SelectButton", {0, 0}, {200, 60});
+        SkillSlotNode(picker, "DisplaySlot");
+        engine::GameObject& info = Node(picker, "AbilityInfo", {300, 10});
+        info.AddComponent<eui::Image>();
+        info.AddComponent<eui::LayoutElement>();
+        for (const char* name : {"_left", "_right"}) TemplateLabel(info, name, {0, 0}, {150, 40});
+        info.AddComponent<VelkoSTController>();
+        info.AddComponent<VelkoSimpleTooltip>();
+        TemplateButton(root, "CloseButton", {0, 0}, {160, 60});
+
+        auto* screen = root.AddComponent<SkillSelectPopupMenu>();
+        screen->SkillSlotsPrefab = SkillPickerEntryTemplate();
+        screen->SkillRuneSlotsPrefab = RunePickerEntryTemplate();
+    });
+}
+
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
+{
+    engine::AssetCatalog::RegisterTemplate("ui-SkillSelectPopupMenu", "UI/SkillSelectPopupMenu", SkillSelectPopupMenuTemplate());
+    UIManager::RegisterMenuType(typeid(SkillSelectPopupMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu")};
+}
+
+}  // namespace Valdrenn
