@@ -6,6 +6,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UIElements.h"
+#include "screens/hero/ui/SkillSelectMenu.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -54,7 +55,42 @@ engine::GameObject& SkillSlotNode(engine::GameObject& parent, const char* name)
     return node;
 }
 
+// "Loadout/Active": four slots with three switch buttons between them;
+// "Loadout/Passive": four slots.
+void LoadoutRow(engine::GameObject& root)
+{
+    engine::GameObject& loadout = Node(root, "Loadout");
+    engine::GameObject& active = Node(loadout, "Active");
+    for (int i = 0; i < 4; ++i) {
+        SkillSlotNode(active, ("Slot" + std::to_string(i)).c_str());
+        if (i < 3) TemplateButton(active, ("Switch" + std::to_string(i)).c_str(), {0, 0}, {60, 60});
+    }
+    engine::GameObject& passive = Node(loadout, "Passive");
+    for (int i = 0; i < 4; ++i) SkillSlotNode(passive, ("Slot" + std::to_string(i)).c_str());
+}
+
+engine::Prefab Screen(const char* name, int order, void (*fill)(engine::GameObject&))
+{
+    return engine::Prefab(name, [order, fill](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<eui::Canvas>()->sortingOrder = order;
+        fill(root);
+    });
+}
+
 }  // namespace
+
+engine::Prefab SkillSelectMenuTemplate()
+{
+    return Screen("SkillSelectMenu", 30, [](engine::GameObject& root) {
+        LoadoutRow(root);
+        TemplateButton(root, "SaveButton", {0, 0}, {160, 60});
+        TemplateButton(root, "CloseButton", {0, 0}, {160, 60});
+        root.AddComponent<SkillSelectMenu>();
+    });
+}
 
 engine::Prefab SkillPickerEntryTemplate()
 {
@@ -85,14 +121,7 @@ engine::Prefab SkillSelectPopupMenuTemplate()
         root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
         root.AddComponent<eui::RectTransform>()->sizeDelta = {1920, 1080};
         root.AddComponent<eui::Canvas>()->sortingOrder = 30;
-        engine::GameObject& loadout = Node(root, "Loadout");
-        engine::GameObject& active = Node(loadout, "Active");
-        for (int i = 0; i < 4; ++i) {
-            SkillSlotNode(active, ("Slot" + std::to_string(i)).c_str());
-            if (i < 3) TemplateButton(active, ("Switch" + std::to_string(i)).c_str(), {0, 0}, {60, 60});
-        }
-        engine::GameObject& passive = Node(loadout, "Passive");
-        for (int i = 0; i < 4; ++i) SkillSlotNode(passive, ("Slot" + std::to_string(i)).c_str());
+        LoadoutRow(root);
 
         engine::GameObject& picker = Node(root, "Picker");
         Node(picker, "Skills");
@@ -121,7 +150,10 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
 {
     engine::AssetCatalog::RegisterTemplate("ui-SkillSelectPopupMenu", "UI/SkillSelectPopupMenu", SkillSelectPopupMenuTemplate());
     UIManager::RegisterMenuType(typeid(SkillSelectPopupMenu));
-    return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu")};
+    engine::AssetCatalog::RegisterTemplate("ui-SkillSelectMenu", "UI/SkillSelectMenu", SkillSelectMenuTemplate());
+    UIManager::RegisterMenuType(typeid(SkillSelectMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu")};
 }
 
 }  // namespace Valdrenn

@@ -17,6 +17,9 @@ engine::Prefab RunePickerEntryTemplate();
 // with the switch buttons "Switch0".."Switch2"), "Loadout/Passive" (four
 // slots), "Picker/..." and "CloseButton".
 engine::Prefab SkillSelectPopupMenuTemplate();
+// The plain loadout screen: the same "Loadout" rows, "SaveButton" and
+// "CloseButton".
+engine::Prefab SkillSelectMenuTemplate();
 // Registers the hero screens' templates in the asset catalog and their
 // types with the menu manager; the references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();

@@ -5,8 +5,10 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/hero/SkillLoadoutRules.h"
+#include "screens/inventory/ui/InventoryUI.h"
 #include "ui/slots/VelkoSkillSlot.h"
 
 namespace Valdrenn {
@@ -40,6 +42,28 @@ void DrawLoadoutSlots(const std::vector<engine::Ref<VelkoSkillSlot>>& activeSlot
     const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
     DrawRow(activeSlots, true, tree.get(), user.get());
     DrawRow(passiveSlots, false, tree.get(), user.get());
+}
+
+void RefreshItemsAfterLoadoutChange(bool redrawInventorySkills)
+{
+    const std::shared_ptr<InventoryDB> db = PlayerSaveData::Instance().Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> record = db ? db->GetData(true) : nullptr;
+    if (!record) return;
+    if (record->EquippedItems) {
+        for (auto& [slot, item] : *record->EquippedItems) {
+            if (item) item->UpdateItemData(true);
+        }
+    }
+    InventorySaveData::ItemList inventory = record->GetInventory();
+    for (ItemData& item : inventory) item.UpdateItemData(true);
+    record->SetInventory(inventory);
+    InventorySaveData::ItemList storage = record->GetStorage();
+    for (ItemData& item : storage) item.UpdateItemData(true);
+    record->SetStorage(storage);
+    if (InventoryUI* screen = InventoryUI::Current(); screen != nullptr && screen->IsOpen()) {
+        if (redrawInventorySkills) screen->RedrawSlots();
+        screen->LoadInventory(*record);
+    }
 }
 
 }  // namespace Valdrenn

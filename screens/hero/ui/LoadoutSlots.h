@@ -15,4 +15,10 @@ class VelkoSkillSlot;
 void DrawLoadoutSlots(const std::vector<engine::Ref<VelkoSkillSlot>>& activeSlots,
     const std::vector<engine::Ref<VelkoSkillSlot>>& passiveSlots);
 
+// After a loadout change: every item's values are computed again (they are
+// derived, so the inventory table does not become dirty) and an open
+// inventory screen reloads its grid, and with `redrawInventorySkills` its
+// skill slots first.
+void RefreshItemsAfterLoadoutChange(bool redrawInventorySkills);
+
 }  // namespace Valdrenn

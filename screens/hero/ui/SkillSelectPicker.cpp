@@ -16,7 +16,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
-#include "screens/inventory/ui/InventoryUI.h"
+#include "screens/hero/ui/LoadoutSlots.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
 #include "ui/slots/VelkoSkillSlot.h"
@@ -406,28 +406,8 @@ void SkillSelectPopupMenu::Clear()
 void SkillSelectPopupMenu::CloseClicked()
 {
     Clear();
+    RefreshItemsAfterLoadoutChange(true);
     PlayerSaveData& save = PlayerSaveData::Instance();
-    // Item values that depend on the chosen skills are computed again; the
-    // values are derived, so the inventory table is not made dirty.
-    if (const std::shared_ptr<InventoryDB> db = save.Inventory().CurrentData()) {
-        if (const std::shared_ptr<InventorySaveData> record = db->GetData(true)) {
-            if (record->EquippedItems) {
-                for (auto& [slot, item] : *record->EquippedItems) {
-                    if (item) item->UpdateItemData(true);
-                }
-            }
-            InventorySaveData::ItemList inventory = record->GetInventory();
-            for (ItemData& item : inventory) item.UpdateItemData(true);
-            record->SetInventory(inventory);
-            InventorySaveData::ItemList storage = record->GetStorage();
-            for (ItemData& item : storage) item.UpdateItemData(true);
-            record->SetStorage(storage);
-            if (InventoryUI* inventoryScreen = InventoryUI::Current(); inventoryScreen != nullptr && inventoryScreen->IsOpen()) {
-                inventoryScreen->RedrawSlots();
-                inventoryScreen->LoadInventory(*record);
-            }
-        }
-    }
     if (save.DataLoaded()) save.SaveDirtyData();
     UIMenu::Hide();
 }
