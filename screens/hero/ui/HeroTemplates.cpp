@@ -6,6 +6,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UIElements.h"
+#include "screens/hero/ui/ParagonMenu.h"
 #include "screens/hero/ui/SkillSelectMenu.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "ui/menus/MenuTemplates.h"
@@ -14,6 +15,8 @@
 #include "ui/slots/VelkoSkillSlot.h"
 #include "ui/widgets/GameLockButton.h"
 #include "ui/widgets/StyledTooltip.h"
+
+#include <boost/describe/enum_to_string.hpp>
 
 #include <string>
 
@@ -80,6 +83,35 @@ engine::Prefab Screen(const char* name, int order, void (*fill)(engine::GameObje
     });
 }
 
+ParagonVisualStat ParagonRow(ParagonStatsTypes type, const char* name, const char* description)
+{
+    const std::string text = boost::describe::enum_to_string(type, "");
+    const bool percentage = text.find("Percentage") != std::string::npos || type == ParagonStatsTypes::MagicFind;
+    return {type, name, description, AssetReference{"paragon-" + text}, percentage ? BoostType::PercentageBase : BoostType::Flat};
+}
+
+std::vector<ParagonVisualCategory> DefaultParagonCategories()
+{
+    using T = ParagonStatsTypes;
+    return {
+        {"Offense", {ParagonRow(T::DamagePercentage, "Damage", "Increases damage by {Value}% per point."),
+                        ParagonRow(T::FireRatePercentage, "Fire Rate", "Increases fire rate by {Value}% per point."),
+                        ParagonRow(T::CriticalChancePercentage, "Critical Chance", "Increases critical chance by {Value}% per point."),
+                        ParagonRow(T::CriticalDamagePercentage, "Critical Damage", "Increases critical damage by {Value}% per point.")}},
+        {"Defense", {ParagonRow(T::Health, "Health", "Increases health by {Value} per point."),
+                        ParagonRow(T::HealthPercentage, "Health %", "Increases health by {Value}% per point."),
+                        ParagonRow(T::HealthRegen, "Health Regen", "Increases health regeneration by {Value} per point."),
+                        ParagonRow(T::Armor, "Armor", "Increases armor by {Value} per point."),
+                        ParagonRow(T::ArmorPercentage, "Armor %", "Increases armor by {Value}% per point."),
+                        ParagonRow(T::Shield, "Shield", "Increases shield by {Value} per point."),
+                        ParagonRow(T::ShieldPercentage, "Shield %", "Increases shield by {Value}% per point.")}},
+        {"Utility", {ParagonRow(T::MaxEnergy, "Energy", "Increases maximum energy by {Value} per point."),
+                        ParagonRow(T::EnergyRegen, "Energy Regen", "Increases energy regeneration by {Value} per point."),
+                        ParagonRow(T::MovementSpeedPercentage, "Movement Speed", "Increases movement speed by {Value}% per point."),
+                        ParagonRow(T::MagicFind, "Magic Find", "Increases magic find by {Value}% per point.")}},
+    };
+}
+
 }  // namespace
 
 engine::Prefab SkillSelectMenuTemplate()
@@ -89,6 +121,46 @@ engine::Prefab SkillSelectMenuTemplate()
         TemplateButton(root, "SaveButton", {0, 0}, {160, 60});
         TemplateButton(root, "CloseButton", {0, 0}, {160, 60});
         root.AddComponent<SkillSelectMenu>();
+    });
+}
+
+engine::Prefab ParagonStatEntryTemplate()
+{
+    return engine::Prefab("StatEntry", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {800, 80};
+        auto* row = root.AddComponent<ParagonStatEntry>();
+        row->AttributeNameText = Ref<eui::TextLabel>(&TemplateLabel(root, "AttributeName", {0, 0}, {300, 40}));
+        row->AttributeValueText = Ref<eui::TextLabel>(&TemplateLabel(root, "AttributeValue", {0, 0}, {150, 40}));
+        row->MinusButton = Ref<eui::Button>(TemplateButton(root, "MinusButton", {0, 0}, {60, 60}).GetComponent<eui::Button>());
+        row->PlusButton = Ref<eui::Button>(TemplateButton(root, "PlusButton", {0, 0}, {60, 60}).GetComponent<eui::Button>());
+        engine::GameObject& slider = Node(root, "Slider", {300, 30});
+        row->Slider = Ref<eui::Slider>(slider.AddComponent<eui::Slider>());
+        row->SliderText = Ref<eui::TextLabel>(&TemplateLabel(root, "SliderText", {0, 0}, {100, 40}));
+        row->IconImage = Ref<eui::Image>(Node(root, "Icon", {60, 60}).AddComponent<eui::Image>());
+    });
+}
+
+engine::Prefab ParagonCategoryEntryTemplate()
+{
+    return engine::Prefab("CategoryEntry", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {800, 60};
+        root.AddComponent<ParagonCategoryEntry>()->CategoryText =
+            Ref<eui::TextLabel>(&TemplateLabel(root, "CategoryText", {0, 0}, {400, 50}));
+    });
+}
+
+engine::Prefab ParagonMenuTemplate()
+{
+    return Screen("ParagonMenu", 30, [](engine::GameObject& root) {
+        Node(root, "Content", {800, 900});
+        TemplateLabel(root, "PointsLeft", {0, 0}, {200, 60});
+        TemplateButton(root, "CloseButton", {0, 0}, {160, 60});
+        auto* menu = root.AddComponent<ParagonMenu>();
+        menu->Categories = DefaultParagonCategories();
+        menu->StatEntryPrefab = ParagonStatEntryTemplate();
+        menu->CategoryEntryPrefab = ParagonCategoryEntryTemplate();
     });
 }
 
@@ -152,8 +224,11 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
     UIManager::RegisterMenuType(typeid(SkillSelectPopupMenu));
     engine::AssetCatalog::RegisterTemplate("ui-SkillSelectMenu", "UI/SkillSelectMenu", SkillSelectMenuTemplate());
     UIManager::RegisterMenuType(typeid(SkillSelectMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-ParagonMenu", "UI/ParagonMenu", ParagonMenuTemplate());
+    UIManager::RegisterMenuType(typeid(ParagonMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ParagonMenu")};
 }
 
 }  // namespace Valdrenn

@@ -20,6 +20,11 @@ engine::Prefab SkillSelectPopupMenuTemplate();
 // The plain loadout screen: the same "Loadout" rows, "SaveButton" and
 // "CloseButton".
 engine::Prefab SkillSelectMenuTemplate();
+// The paragon screen: "Content" (headers and rows), "PointsLeft",
+// "CloseButton"; rows ("StatEntry") hold "AttributeName", "AttributeValue",
+// "MinusButton", "PlusButton", "Slider", "SliderText" and "Icon". The
+// categories are set by whoever shows the screen.
+engine::Prefab ParagonMenuTemplate();
 // Registers the hero screens' templates in the asset catalog and their
 // types with the menu manager; the references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();
