@@ -123,9 +123,9 @@ TEST_F(CharacterLoadoutQueries, SameSetupIgnoresRunesPetSkinAndParagon)
         c.change(build);
         EXPECT_EQ(IsSameAsOriginal(build), c.same) << c.name;
     }
-    talent->SpentUtils.reset();
     CharacterLoadoutData build = Current();
     build.SpentUtils = CharacterLoadoutData::SpentList{};
+    talent->SpentUtils.reset();
     EXPECT_TRUE(IsSameAsOriginal(build)) << "an empty list matches a record without spending";
 }
 
