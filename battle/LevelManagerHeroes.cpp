@@ -25,6 +25,7 @@
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
+#include "playerdata/records/CharacterLoadoutData.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/PetData.h"
@@ -93,7 +94,7 @@ bool LoadoutIsNull(const engine::serializer::Json& loadout)
     if (!loadout.is_object()) {
         return true;
     }
-    for (const char* key : {"SpentUtils", "EquippedItems", "ActiveAbilities", "PassiveAbilities"}) {
+    for (const char* key : {"sput", "ei", "ac", "pa"}) {
         const auto found = loadout.find(key);
         if (found == loadout.end() || found->is_null()) {
             return true;
@@ -243,13 +244,18 @@ void LevelManager::LoadPlayerHeroData(Hero& hero, GameMode mode)
     const std::shared_ptr<UserTalentSaveData> talents = talentTable ? talentTable->GetData(true) : nullptr;
     CharacterData& build = *(hero.CharacterData ? hero.CharacterData : (hero.CharacterData = std::make_shared<CharacterData>()));
 
+    // The chosen build in the short-key form (earlier clients' builds carry
+    // the member names).
+    std::optional<engine::serializer::Json> normalized;
     const engine::serializer::Json* loadout = nullptr;
     if (mode == GameMode::SquadDimension && inventory && inventory->SquadLoadout && inventory->CharacterLoadouts &&
         inventory->CharacterLoadouts->is_array() && *inventory->SquadLoadout >= 0 &&
         static_cast<std::size_t>(*inventory->SquadLoadout) < inventory->CharacterLoadouts->size()) {
         const auto& entry = (*inventory->CharacterLoadouts)[static_cast<std::size_t>(*inventory->SquadLoadout)];
-        if (!LoadoutIsNull(entry)) {
-            loadout = &entry;
+        normalized = entry;
+        CharacterLoadoutData::NormalizeStoredKeys(*normalized);
+        if (!LoadoutIsNull(*normalized)) {
+            loadout = &*normalized;
         }
     }
 
@@ -259,36 +265,36 @@ void LevelManager::LoadPlayerHeroData(Hero& hero, GameMode mode)
     std::shared_ptr<UserPetData> petData;
     build.OverrideEquippedItems.clear();
     if (loadout != nullptr) {
-        const auto equipped = Read<std::map<ItemTypes, std::int32_t>>((*loadout)["EquippedItems"]);
+        const auto equipped = Read<std::map<ItemTypes, std::int32_t>>((*loadout)["ei"]);
         for (const auto& [slot, instanceId] : equipped.value_or(std::map<ItemTypes, std::int32_t>{})) {
             if (std::optional<ItemData> item = inventory->FindItemByInstanceId(instanceId)) {
                 build.OverrideEquippedItems[slot] = std::make_shared<ItemData>(std::move(*item));
             }
         }
         build.OverrideSpentUtilities =
-            Read<std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>>((*loadout)["SpentUtils"])
+            Read<std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>>((*loadout)["sput"])
                 .value_or(std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>>{});
-        build.OverrideSelectedActiveSkills = IntList(*loadout, "ActiveAbilities");
-        build.OverrideSelectedPassiveSkills = IntList(*loadout, "PassiveAbilities");
-        build.OverrideSelectedActiveRunes = IntList(*loadout, "ActiveRunes");
-        build.OverrideSelectedPassiveRunes = IntList(*loadout, "PassiveRunes");
+        build.OverrideSelectedActiveSkills = IntList(*loadout, "ac");
+        build.OverrideSelectedPassiveSkills = IntList(*loadout, "pa");
+        build.OverrideSelectedActiveRunes = IntList(*loadout, "aru");
+        build.OverrideSelectedPassiveRunes = IntList(*loadout, "pru");
         Pad(build.OverrideSelectedActiveSkills);
         Pad(build.OverrideSelectedPassiveSkills);
         Pad(build.OverrideSelectedActiveRunes);
         Pad(build.OverrideSelectedPassiveRunes);
         hero.ParagonAttributes.clear();
-        if (loadout->contains("ParagonAttributes") && (*loadout)["ParagonAttributes"].is_object()) {
-            hero.ParagonAttributes = Read<ParagonAttributeTable>((*loadout)["ParagonAttributes"]).value_or(ParagonAttributeTable{});
+        if (loadout->contains("par_att") && (*loadout)["par_att"].is_object()) {
+            hero.ParagonAttributes = Read<ParagonAttributeTable>((*loadout)["par_att"]).value_or(ParagonAttributeTable{});
         }
-        skin = OptionalInt(*loadout, "SelectedSkin");
-        petId = OptionalInt(*loadout, "SelectedPet");
+        skin = OptionalInt(*loadout, "skin");
+        petId = OptionalInt(*loadout, "pet");
         if (!skin && user) skin = user->SelectedSkin;
         if (!petId && user) petId = user->SelectedPet;
-        if (loadout->contains("SelectedSkinData") && (*loadout)["SelectedSkinData"].is_object()) {
-            if (auto data = Read<UserSkinData>((*loadout)["SelectedSkinData"])) skinData = std::make_shared<UserSkinData>(*data);
+        if (loadout->contains("skin_data") && (*loadout)["skin_data"].is_object()) {
+            if (auto data = Read<UserSkinData>((*loadout)["skin_data"])) skinData = std::make_shared<UserSkinData>(*data);
         }
-        if (loadout->contains("SelectedPetData") && (*loadout)["SelectedPetData"].is_object()) {
-            if (auto data = Read<UserPetData>((*loadout)["SelectedPetData"])) petData = std::make_shared<UserPetData>(*data);
+        if (loadout->contains("pet_data") && (*loadout)["pet_data"].is_object()) {
+            if (auto data = Read<UserPetData>((*loadout)["pet_data"])) petData = std::make_shared<UserPetData>(*data);
         }
     } else {
         if (inventory && inventory->EquippedItems) {

@@ -50,6 +50,7 @@
 #include "ui/localization/LocalizationTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
@@ -124,6 +125,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterInventoryMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterHeroMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterMailboxMenuTemplates()) {

@@ -1,5 +1,6 @@
 // The load and after-load rules of the inventory table.
 #include "playerdata/PlayerTables.h"
+#include "playerdata/records/CharacterLoadoutData.h"
 
 #include "framework/Seam.h"
 #include "framework/Logger.h"
@@ -78,35 +79,39 @@ void InventoryDB::ApplyLoadRules(InventorySaveData& r)
         return;
     }
     while (static_cast<std::int32_t>(r.CharacterLoadouts->size()) < game.StartingLoadouts) {
-        r.CharacterLoadouts->push_back(TableJson{{"LoadoutName", fmt::format("Set {}", r.CharacterLoadouts->size() + 1)},
-            {"OldSpentTalents", TableJson::array()}, {"SpentUtils", TableJson::array()}});
+        CharacterLoadoutData slot;
+        slot.LoadoutName = fmt::format("Set {}", r.CharacterLoadouts->size() + 1);
+        r.CharacterLoadouts->push_back(slot.ToStored());
     }
     const auto& oldSkills = PlayerDataHooks::Current().OldSkillAbilities;
     if (!oldSkills) {
         VelkoCore::SeamNotBuilt("PlayerDataHooks::OldSkillAbilities", "the hero screens (the skill tree)");
     }
     for (TableJson& loadout : *r.CharacterLoadouts) {
-        if (!loadout.is_object() || !loadout.contains("OldSkills") || !loadout["OldSkills"].is_array()) {
+        // Builds of earlier clients carry the member names: stored again
+        // under the short keys, contents kept.
+        CharacterLoadoutData::NormalizeStoredKeys(loadout);
+        if (!loadout.is_object() || !loadout.contains("sk") || !loadout["sk"].is_array()) {
             continue;
         }
-        if (!loadout.contains("ActiveAbilities") || loadout["ActiveAbilities"].is_null()) {
+        if (!loadout.contains("ac") || loadout["ac"].is_null()) {
             std::vector<std::string> names;
-            for (const TableJson& name : loadout["OldSkills"]) {
+            for (const TableJson& name : loadout["sk"]) {
                 if (name.is_string()) {
                     names.push_back(name.get<std::string>());
                 }
             }
             const std::vector<std::int32_t> ids = oldSkills ? oldSkills(names, UserDataSaveData{}, false)
                                                             : std::vector<std::int32_t>{};
-            loadout["ActiveAbilities"] = ids;
+            loadout["ac"] = ids;
         }
-        for (const char* key : {"PassiveAbilities", "ActiveRunes", "PassiveRunes"}) {
+        for (const char* key : {"pa", "aru", "pru"}) {
             if (!loadout.contains(key) || loadout[key].is_null()) {
                 loadout[key] = std::vector<std::int32_t>(4, 0);
             }
         }
-        if (!loadout.contains("ParagonAttributes") || loadout["ParagonAttributes"].is_null()) {
-            loadout["ParagonAttributes"] = TableJson::object();
+        if (!loadout.contains("par_att") || loadout["par_att"].is_null()) {
+            loadout["par_att"] = TableJson::object();
         }
     }
 }

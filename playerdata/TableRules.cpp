@@ -86,8 +86,12 @@ void UserTalentDB::AllDataLoaded()
             inventory && inventory->Cached && inventory->Cached->CharacterLoadouts
             && inventory->Cached->CharacterLoadouts->is_array()) {
             for (const TableJson& loadout : *inventory->Cached->CharacterLoadouts) {
-                if (loadout.is_object() && loadout.contains("SpentUtils")) {
-                    spent = std::max(spent, SpentTotal(loadout["SpentUtils"]));
+                // Builds of earlier clients store the list under its member name.
+                for (const char* key : {"sput", "SpentUtils"}) {
+                    if (loadout.is_object() && loadout.contains(key)) {
+                        spent = std::max(spent, SpentTotal(loadout[key]));
+                        break;
+                    }
                 }
             }
         }

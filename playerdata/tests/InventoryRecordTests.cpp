@@ -253,7 +253,7 @@ TEST_F(InventoryRecord, NewAccountGetsSlotsDefaultEquipmentAndLoadouts)
     EXPECT_NE(helmet, body) << "default equipment ids are unique";
     EXPECT_NE(helmet, 0);
     ASSERT_EQ(r->CharacterLoadouts->size(), 3u);
-    EXPECT_EQ((*r->CharacterLoadouts)[2]["LoadoutName"], "Set 3");
+    EXPECT_EQ((*r->CharacterLoadouts)[2]["ln"], "Set 3");
     for (int g = 0; g < InventorySaveData::StorageGroups; ++g) EXPECT_TRUE(r->StorageGroup(g));
 
     table->AllDataLoaded();

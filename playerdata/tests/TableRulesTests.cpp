@@ -57,6 +57,8 @@ TEST(TableRules, TalentUtilitiesAtLoadAndTheMaximumAfterLoad)
             {{"util", {util("a", 12)}}},
             Json::array({Json{{"SpentUtils", {util("x", 10), util("y", 5)}}}, Json{{"LoadoutName", "Set 2"}}}), {"a"},
             15},
+        {"builds of both stored forms count", {{"util", {util("a", 12)}}},
+            Json::array({Json{{"sput", {util("x", 20)}}}, Json{{"SpentUtils", {util("y", 16)}}}}), {"a"}, 20},
         {"or from the record's own points", {{"util", {util("a", 12)}}},
             Json::array({Json{{"SpentUtils", {util("x", 4)}}}}), {"a"}, 12},
     };

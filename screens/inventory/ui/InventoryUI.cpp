@@ -12,6 +12,8 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "screens/hero/ui/LoadoutSlots.h"
+#include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/inventory/InventoryGridRules.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
 #include "ui/menus/UIManager.h"
@@ -574,6 +576,7 @@ void InventoryUI::RedrawSlots()
     };
     apply(ActiveSkillSlots, game ? &game->ActiveSkillSlotUnlocks : nullptr);
     apply(PassiveSkillSlots, game ? &game->PassiveSkillSlotUnlocks : nullptr);
+    DrawLoadoutSlots(ActiveSkillSlots, PassiveSkillSlots);
 }
 
 void InventoryUI::OnClickSkill(VelkoSkillSlot* slot, bool activeSkill)
@@ -582,7 +585,21 @@ void InventoryUI::OnClickSkill(VelkoSkillSlot* slot, bool activeSkill)
     engine::Debug::Log(engine::StringFormat("Click on skill: {0} (activeSkill={1}, Unlocked={2})",
         slot != nullptr ? slot->gameObject()->name() : std::string("none"), activeSkill ? "True" : "False",
         unlocked ? "True" : "False"));
-    // The skill and rune picker is not built yet: the click opens nothing.
+    if (slot == nullptr || !unlocked) return;
+    // The picker opens with a callback that stores nothing; pressing the
+    // picker's own slot then hands it the callback that stores the pick.
+    const auto& row = activeSkill ? ActiveSkillSlots : PassiveSkillSlots;
+    std::vector<VelkoSkillSlot*> exclude;
+    std::int32_t index = -1;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i].get() == slot) index = static_cast<std::int32_t>(i);
+        else if (row[i] && row[i]->IsAssigned()) exclude.push_back(row[i].get());
+    }
+    SkillSelectPopupMenu::ShowSkillSelect(slot, activeSkill, exclude, [](std::shared_ptr<TalentAction>, bool, VelkoRuneId) {});
+    UIManager* manager = UIManager::Instance();
+    if (SkillSelectPopupMenu* picker = manager != nullptr ? manager->FindInstantiatedMenu<SkillSelectPopupMenu>() : nullptr) {
+        picker->FocusSlot(activeSkill, index);
+    }
 }
 
 void InventoryUI::ShowSkills()

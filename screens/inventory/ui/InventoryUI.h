@@ -115,10 +115,11 @@ public:
     VelkoEquipSlot* EquipmentSlotFor(ItemTypes type) const;
 
     // Skill slots: each slot's unlock rule from the design data (a slot past
-    // the list gets the open None rule). Filling them with the chosen skills
-    // waits for the skill screens.
+    // the list gets the open None rule), then the stored loadout drawn into
+    // them.
     void RedrawSlots();
-    // The click of a slot logs it; the skill picker it opens is not built.
+    // The click of a slot logs it; an open slot opens the skill picker on
+    // that slot (the picker's own row then stores the pick).
     void OnClickSkill(VelkoSkillSlot* slot, bool activeSkill);
     void ShowSkills();
 

@@ -1,0 +1,32 @@
+// The layouts of the hero screens, built in code: the names the screens
+// find their widgets by.
+#pragma once
+
+#include "platform/engine/Prefab.h"
+#include "platform/engine/assets/AssetReference.h"
+
+#include <vector>
+
+namespace Valdrenn {
+
+// One picker entry: a skill slot with a badge lock button.
+engine::Prefab SkillPickerEntryTemplate();
+// One rune entry.
+engine::Prefab RunePickerEntryTemplate();
+// The skill select screen: "Loadout/Active" (four slots "Slot0".."Slot3"
+// with the switch buttons "Switch0".."Switch2"), "Loadout/Passive" (four
+// slots), "Picker/..." and "CloseButton".
+engine::Prefab SkillSelectPopupMenuTemplate();
+// The plain loadout screen: the same "Loadout" rows, "SaveButton" and
+// "CloseButton".
+engine::Prefab SkillSelectMenuTemplate();
+// The paragon screen: "Content" (headers and rows), "PointsLeft",
+// "CloseButton"; rows ("StatEntry") hold "AttributeName", "AttributeValue",
+// "MinusButton", "PlusButton", "Slider", "SliderText" and "Icon". The
+// categories are set by whoever shows the screen.
+engine::Prefab ParagonMenuTemplate();
+// Registers the hero screens' templates in the asset catalog and their
+// types with the menu manager; the references for UIMenuAssetReferences.
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();
+
+}  // namespace Valdrenn
