@@ -14,6 +14,7 @@
 #include "combat/particles/VelkoParticle.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "dimensions/DimensionStage.h"
 #include "framework/Seam.h"
 #include "items/ItemData.h"
 #include "online/AnalyticsManager.h"
@@ -376,6 +377,9 @@ void LevelManager::Victory()
             unit->Kill(false, false, false);
         }
     }
+    if (auto* dimension = CurrentMap ? dynamic_cast<DimensionStage*>(CurrentMap->CurrentStage.get()) : nullptr) {
+        dimension->StageCompleteApply(true);
+    }
     if (const Stage* stage = CurrentMap ? CurrentMap->CurrentStage.get() : nullptr) {
         DailyCompleteQuest daily;
         daily.QuestObjectId = stage->QuestId;
@@ -407,6 +411,9 @@ void LevelManager::Defeat(bool surrendered, bool forceQuit)
         for (Unit* unit : BattleAliveUnits()) {
             unit->StopAbility(false, false);
         }
+    }
+    if (auto* dimension = CurrentMap ? dynamic_cast<DimensionStage*>(CurrentMap->CurrentStage.get()) : nullptr) {
+        dimension->StageCompleteApply(false);
     }
     if (CurrentMap && CurrentMap->CurrentStage) {
         StageQuest played;

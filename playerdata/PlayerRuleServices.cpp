@@ -4,6 +4,7 @@
 
 #include "abilities/talents/UtilityTalents.h"
 #include "framework/Seam.h"
+#include "online/AnalyticsManager.h"
 #include "platform/media/Audio.h"
 #include "rewards/RewardMenu.h"
 #include "screens/shop/ShopProductData.h"
@@ -48,15 +49,14 @@ void IPlayerRuleServices::SetSoundPaused(bool paused) { engine::AudioListener::S
 
 void IPlayerRuleServices::SubmitAnalyticsEvent(const std::string& name)
 {
-    (void)name;
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitAnalyticsEvent", "online services (analytics)");
+    AnalyticsManager::SubmitEvent(name, std::nullopt);
 }
 
 void IPlayerRuleServices::SubmitParameterEvent(const std::string& name, const AnalyticsParameters& parameters)
 {
-    (void)name;
-    (void)parameters;
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SubmitParameterEvent", "online services (analytics)");
+    AnalyticsManager::Parameters map = AnalyticsManager::Parameters::object();
+    for (const auto& [key, value] : parameters) AnalyticsManager::AddOrReplace(map, key, value);
+    AnalyticsManager::SubmitEvent(name, std::move(map));
 }
 
 void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)

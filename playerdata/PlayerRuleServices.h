@@ -55,7 +55,8 @@ public:
     // pauses the engine's audio listener.
     virtual void SetSoundPaused(bool paused);
 
-    // AnalyticsManager.SubmitEvent without parameters of its own.
+    // AnalyticsManager.SubmitEvent without parameters of its own (the
+    // default sends it there, as SubmitParameterEvent's does).
     virtual void SubmitAnalyticsEvent(const std::string& name);
     // AnalyticsManager.SubmitEvent with parameters (name, value), in order.
     using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;

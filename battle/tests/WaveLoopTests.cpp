@@ -14,6 +14,7 @@
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "dimensions/DimensionStage.h"
 #include "platform/services/AnalyticsEvents.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -157,6 +158,49 @@ TEST_F(WaveBattle, ASurrenderIsADefeatCountedBeforeItIsSent)
     EXPECT_EQ(sent->parameters["stage_surrender_quit"], "true_false");
     EXPECT_EQ(sent->parameters["stage_loses"], 1);
     EXPECT_FALSE(TheHero().IsAlive()) << "the player team is killed";
+}
+
+// A modifier that records the stage hooks the battle flow calls.
+class HookRecorder final : public DimensionParameter {
+public:
+    explicit HookRecorder(std::vector<std::string>& calls) : _calls(calls) {}
+    void StageEnterApply() override { _calls.push_back("enter"); }
+    void StageCompleteApply(bool victory) override { _calls.push_back(victory ? "victory" : "defeat"); }
+    void MergeWith(const DimensionParameter&) override {}
+    std::string HandleRuntimeDescription(const std::string& description) const override { return description; }
+
+private:
+    std::vector<std::string>& _calls;
+};
+
+class DimensionBattle : public WaveBattle {
+protected:
+    // Loads the test stage played as a dimension with one recording modifier.
+    void LoadDimension()
+    {
+        auto dimension = std::make_shared<DimensionStage>();
+        static_cast<Stage&>(*dimension) = *world.MakeStage();
+        auto set = std::make_shared<MapParameters>();
+        set->MainParameter = std::make_shared<HookRecorder>(calls);
+        dimension->MapParameters = {set};
+        ASSERT_TRUE(world.Load(dimension, GameMode::Story));
+        EXPECT_EQ(calls, std::vector<std::string>{"enter"}) << "the map is loaded";
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(DimensionBattle, ItsModifiersSeeTheMapLoadAndAVictory)
+{
+    LoadDimension();
+    Levels().Victory();
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter", "victory"}));
+}
+
+TEST_F(DimensionBattle, ItsModifiersSeeTheMapLoadAndADefeat)
+{
+    LoadDimension();
+    Levels().Defeat(false, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter", "defeat"}));
 }
 
 TEST_F(WaveBattle, TheWaveWalk)

@@ -5,9 +5,11 @@
 #include "online/AnalyticsManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
+#include "playerdata/PlayerRuleServices.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopProductData.h"
 #include "ui/menus/UIManager.h"
 #include "ui/menus/UIMenu.h"
@@ -125,6 +127,24 @@ TEST_F(Analytics, ACallersUserLevelIsReplacedWhileTheMapHasRoom)
     AnalyticsManager::SubmitEvent("user_tutorial_start", p);
     EXPECT_EQ(service().events.at(0).parameters["user_level"], 14);
     EXPECT_EQ(Keys(), (std::vector<std::string>{"user_level", "label", "user_id", "user_stagelvl"}));
+}
+
+TEST_F(Analytics, TheRulesAndScreensSeamsSendThroughTheManager)
+{
+    // The defaults of the two seams that carry analytics are the manager itself.
+    IPlayerRuleServices rules;
+    rules.SubmitAnalyticsEvent("claim_reward_daily_quest");
+    rules.SubmitParameterEvent("claim_reward_mailbox", {{"mail", "m-1"}});
+    IInventoryServices inventory;
+    inventory.SubmitAnalyticsEvent("craft_item", {{"rarity", std::string("Epic")}, {"level", std::int64_t{12}}},
+        {typeid(Gold)});
+    ASSERT_EQ(service().events.size(), 3u);
+    EXPECT_EQ(service().events[0].name, "claim_reward_daily_quest");
+    EXPECT_EQ(service().events[0].parameters["user_level"], 14);
+    EXPECT_EQ(service().events[1].parameters["mail"], "m-1");
+    EXPECT_EQ(service().events[2].parameters["rarity"], "Epic");
+    EXPECT_EQ(service().events[2].parameters["level"], 12);
+    EXPECT_EQ(service().events[2].parameters["user_gold"], 250);
 }
 
 TEST_F(Analytics, BeforeTheDataIsLoadedEventsGoOutWithoutUserParameters)

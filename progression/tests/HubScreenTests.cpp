@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -158,19 +160,19 @@ TEST_F(HubScreen, CameraPriorities)
     ASSERT_TRUE(hub->AppearanceCamera && hub->CityViewPetPickerCamera && hub->OverviewCamera);
     struct Step {
         const char* name;
-        void (QuestSelectMenu::*action)();
+        std::function<void(QuestSelectMenu&)> action;
         int appearance, pet, overview;
     } steps[] = {
         {"loaded", nullptr, 0, 0, 101},
-        {"skin select", &QuestSelectMenu::ShowSkinSelect, 150, 0, 101},
-        {"reset", &QuestSelectMenu::ResetCameras, 0, 0, 101},
-        {"pet select", &QuestSelectMenu::ShowPetSelect, 0, 150, 101},
-        {"skin after pet", &QuestSelectMenu::ShowSkinSelect, 150, 0, 101},
-        {"logout", &QuestSelectMenu::OnLogout, 0, 0, 0},
+        {"skin select", [](QuestSelectMenu& m) { m.ShowSkinSelect(); }, 150, 0, 101},
+        {"reset", [](QuestSelectMenu& m) { m.ResetCameras(); }, 0, 0, 101},
+        {"pet select", [](QuestSelectMenu& m) { m.ShowPetSelect(); }, 0, 150, 101},
+        {"skin after pet", [](QuestSelectMenu& m) { m.ShowSkinSelect(); }, 150, 0, 101},
+        {"logout", [](QuestSelectMenu& m) { m.OnLogout(); }, 0, 0, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        if (step.action != nullptr) (hub->*step.action)();
+        if (step.action) step.action(*hub);
         EXPECT_EQ(hub->AppearanceCamera->priority(), step.appearance);
         EXPECT_EQ(hub->CityViewPetPickerCamera->priority(), step.pet);
         EXPECT_EQ(hub->OverviewCamera->priority(), step.overview);

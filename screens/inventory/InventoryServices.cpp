@@ -1,5 +1,6 @@
 #include "screens/inventory/InventoryServices.h"
 
+#include "online/AnalyticsManager.h"
 #include "platform/engine/Debug.h"
 
 #include <exception>
@@ -9,8 +10,11 @@ namespace Valdrenn {
 void IInventoryServices::SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
     const std::vector<std::type_index>& currencyTypes)
 {
-    (void)name, (void)parameters, (void)currencyTypes;
-    VelkoCore::SeamNotBuilt("IInventoryServices::SubmitAnalyticsEvent", "online services (analytics)");
+    AnalyticsManager::Parameters map = AnalyticsManager::Parameters::object();
+    for (const auto& [key, value] : parameters) {
+        std::visit([&map, &key](const auto& v) { map[key] = v; }, value);
+    }
+    AnalyticsManager::SubmitEvent(name, std::move(map), currencyTypes);
 }
 
 void IInventoryServices::FocusObjectInShop(std::type_index currencyKind)

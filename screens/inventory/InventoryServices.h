@@ -25,11 +25,12 @@ using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class IInventoryServices {
 public:
-    static constexpr const char* WaitsFor = "online services (analytics); the shop screens";
+    static constexpr const char* WaitsFor = "the shop screens";
 
     virtual ~IInventoryServices() = default;
-    // AnalyticsManager.SubmitEvent: the event with its own parameters and
-    // the currency kinds whose balances go with it. Fire and forget.
+    // AnalyticsManager.SubmitEvent (the default sends it there): the event
+    // with its own parameters and the currency kinds whose balances go with
+    // it. Fire and forget.
     virtual void SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
         const std::vector<std::type_index>& currencyTypes);
     // ShopUI.FocusObjectInShop: opens the shop on the offers of the kind.
