@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boost->BoostValue.MaxValue = kRolls[(s / 8) % std::size(kRolls)];
     boost->BoostValue.ValueType = (s & 64) != 0 ? ValueType::MinMax : ValueType::Fixed;
     boost->BoostValue.Type = static_cast<BoostType>(s % 3);
-    boost->CustomStringAffix = "x";
+    boost->CustomStringAffix.assign(1, 'x');  // g++ 12 warns falsely of the copy bound when a literal is assigned
     (void)boost->HandleRuntimeDescription(text);
 
     CustomGroupedDimensionParameter group;
