@@ -53,6 +53,7 @@
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
+#include "progression/ui/stages/StageSelectMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
@@ -134,6 +135,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
+                manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }

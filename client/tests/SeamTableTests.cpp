@@ -123,9 +123,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
-    // The hub's daily login screen is bound; its other call points wait for their screens.
+    // The hub's daily login and stage-select screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
-    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen);
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

@@ -1,0 +1,726 @@
+#include "progression/ui/stages/StageSelectMenu.h"
+
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "framework/AddressablesExtensions.h"
+#include "framework/RESTGameHost.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+#include "progression/stages/StageSelectData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "ui/menus/UIManager.h"
+#include "ui/widgets/GameLockButton.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Valdrenn {
+
+namespace ui = engine::ui;
+
+namespace {
+
+template <class T>
+engine::Ref<T> Part(engine::Transform* root, const std::string& path)
+{
+    engine::Transform* at = root->Find(path);
+    return at == nullptr ? engine::Ref<T>() : engine::Ref<T>(at->gameObject()->GetComponent<T>());
+}
+
+engine::Ref<engine::GameObject> ObjectAt(engine::Transform* root, const std::string& path)
+{
+    engine::Transform* at = root->Find(path);
+    return at == nullptr ? engine::Ref<engine::GameObject>() : engine::Ref<engine::GameObject>(at->gameObject());
+}
+
+void SetText(const engine::Ref<ui::TextLabel>& label, std::string text)
+{
+    if (label) label->SetText(std::move(text));
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown)
+{
+    if (object) object->SetActive(shown);
+}
+
+template <class T>
+void SetShown(const engine::Ref<T>& component, bool shown)
+{
+    if (component) component->gameObject()->SetActive(shown);
+}
+
+void ShowSprite(const engine::Ref<ui::Image>& image, const AssetReference& sprite)
+{
+    if (!image) return;
+    if (!sprite.RuntimeKeyIsValid()) {
+        image->SetSprite(nullptr);
+        return;
+    }
+    VelkoCore::AddressablesExtensions::SetSprite(std::make_shared<engine::AssetReferenceSprite>(sprite.AssetGUID),
+                                                image.get());
+}
+
+std::shared_ptr<LevelManagerData> Levels()
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    return data != nullptr ? data->LevelManager() : nullptr;
+}
+
+std::int32_t CurrentStageLevel()
+{
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    return user ? user->CurrentStageLevel : 0;
+}
+
+// The node's stage at `difficulty`: (stage, available).
+std::pair<std::shared_ptr<Stage>, bool> NodeStage(const QuestNodeData& node, const RegionData& region,
+                                                  std::int32_t difficulty)
+{
+    bool available = false;
+    bool isStory = false;
+    std::shared_ptr<Stage> stage = node.GetStage(region, difficulty, available, isStory);
+    return {std::move(stage), available};
+}
+
+void DestroyAll(std::vector<engine::GameObject*> objects)
+{
+    for (engine::GameObject* object : objects) {
+        object->SetActive(false);
+        engine::Object::Destroy(object);
+    }
+}
+
+std::string Trimmed(std::string text)
+{
+    const auto bracket = [](char c) { return c == '[' || c == ']'; };
+    while (!text.empty() && bracket(text.front())) text.erase(text.begin());
+    while (!text.empty() && bracket(text.back())) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// ---- StageGroupEntry ----
+
+void StageGroupEntry::Awake()
+{
+    if (!StageContentImage) StageContentImage = Part<ui::Image>(transform(), "Image");
+    if (!StageText) StageText = Part<ui::TextLabel>(transform(), "Text");
+    if (!LockText) LockText = Part<ui::TextLabel>(transform(), "LockText");
+    if (!Button) Button = Part<ui::Button>(transform(), "Button");
+    if (!GameLockButton) GameLockButton = Part<Valdrenn::GameLockButton>(transform(), "Button");
+    if (!Lock) Lock = ObjectAt(transform(), "Lock");
+    if (!AttributeRed) AttributeRed = ObjectAt(transform(), "Red");
+    if (!AttributeGreen) AttributeGreen = ObjectAt(transform(), "Green");
+    if (!AttributeBlue) AttributeBlue = ObjectAt(transform(), "Blue");
+}
+
+void StageGroupEntry::SetStageSelectData(std::shared_ptr<StageSelectData> data,
+                                         std::function<void(std::shared_ptr<StageSelectData>)> onSelect)
+{
+    Data = StageSelection{data, nullptr};
+    SetText(StageText, data->StageText);
+    ShowSprite(StageContentImage, data->SpriteAsset);
+    if (GameLockButton) {
+        GameLockButton->LevelUnlock = data->LevelUnlock;
+        GameLockButton->GameNotification = data->GameNotification;
+    }
+    for (const auto& badge : {AttributeRed, AttributeGreen, AttributeBlue}) SetShown(badge, false);
+    IsUnlocked = data->LevelUnlock.IsUnlocked();
+    if (Button) {
+        Button->SetInteractable(IsUnlocked);
+        Button->onClick.RemoveAllListeners();
+        if (IsUnlocked) {
+            Button->onClick.AddListener([data, onSelect = std::move(onSelect)] {
+                if (onSelect) onSelect(data);
+            });
+        }
+    }
+    SetShown(Lock, !IsUnlocked);
+    SetText(LockText, "Require " + Trimmed(data->LevelUnlock.ToString()));
+    SetShown(LockText, !IsUnlocked);
+}
+
+void StageGroupEntry::SetRegionData(std::shared_ptr<RegionData> region, std::int32_t difficulty,
+                                    std::function<void(StageGroupEntry*, std::shared_ptr<RegionData>)> onSelect)
+{
+    Data = StageSelection{nullptr, region};
+    SetText(StageText, region->FriendlyName);
+    const std::vector<std::shared_ptr<QuestNodeData>> none;
+    const auto& nodes = region->QuestNodeDatas ? *region->QuestNodeDatas : none;
+    std::int32_t top = 0;
+    bool first = true;
+    for (const auto& node : nodes) {
+        if (!node) continue;
+        top = first ? node->GetNodeLevel(difficulty) : std::max(top, node->GetNodeLevel(difficulty));
+        first = false;
+    }
+    const bool element = region->AttributeStartLevel < top;
+    SetShown(AttributeRed, element && region->AttributeType == UnitAttributeType::Red);
+    SetShown(AttributeGreen, element && region->AttributeType == UnitAttributeType::Green);
+    SetShown(AttributeBlue, element && region->AttributeType == UnitAttributeType::Blue);
+    ShowSprite(StageContentImage, region->RegionSpriteAsset);
+
+    const std::int32_t reached = CurrentStageLevel();
+    IsUnlocked = std::any_of(nodes.begin(), nodes.end(), [&](const std::shared_ptr<QuestNodeData>& node) {
+        if (!node || node->NodeType == NodeTypes::Event || reached < node->GetNodeLevel(difficulty) - 1) return false;
+        const auto [stage, available] = NodeStage(*node, *region, difficulty);
+        return stage != nullptr && available;
+    });
+    if (!IsUnlocked) {
+        // The region right before this one opens it once its top node is within reach.
+        const std::shared_ptr<LevelManagerData> levels = Levels();
+        const auto previous = levels ? levels->RegionData.find(region->RegionId - 1) : decltype(levels->RegionData.end()){};
+        if (levels && previous != levels->RegionData.end() && previous->second && previous->second->QuestNodeDatas) {
+            std::shared_ptr<QuestNodeData> highest;
+            for (const auto& node : *previous->second->QuestNodeDatas) {
+                if (node && (!highest || node->GetNodeLevel(difficulty) > highest->GetNodeLevel(difficulty))) {
+                    highest = node;
+                }
+            }
+            IsUnlocked = highest && reached >= highest->GetNodeLevel(difficulty) - 1;
+        }
+    }
+    if (Button) {
+        Button->SetInteractable(IsUnlocked);
+        Button->onClick.RemoveAllListeners();
+        if (IsUnlocked) {
+            Button->onClick.AddListener(
+                [self = engine::Ref<StageGroupEntry>(this), region, onSelect = std::move(onSelect)] {
+                    if (onSelect) onSelect(self.get(), region);
+                });
+        }
+    }
+    if (StageContentImage) StageContentImage->SetColor(IsUnlocked ? ui::Color::white() : ui::Color::black());
+    SetShown(Lock, !IsUnlocked);
+    if (IsUnlocked && GameLockButton) {
+        // The region's "new" badge clears once the player has opened it at this difficulty.
+        std::string id = engine::StringFormat("reg{0}", region->RegionId);
+        if (difficulty != 0) id += engine::StringFormat("_{0}", difficulty);
+        GameLockButton->GameNotification = GameNotification{GameNotificationType::Visit, std::move(id)};
+        GameLockButton->UpdateButtonState();
+    }
+    SetShown(LockText, false);
+}
+
+// ---- StageListEntry ----
+
+void StageListEntry::Awake()
+{
+    if (!PathLeft) PathLeft = ObjectAt(transform(), "PathLeft");
+    if (!PathRight) PathRight = ObjectAt(transform(), "PathRight");
+    if (!PathTop) PathTop = ObjectAt(transform(), "PathTop");
+    if (!PathBottom) PathBottom = ObjectAt(transform(), "PathBottom");
+    for (int i = 0; i < kSlots; ++i) {
+        const std::string slot = "Node" + std::to_string(i) + "/";
+        if (!StageButtons[i]) StageButtons[i] = Part<ui::Button>(transform(), slot + "Button");
+        if (!StageImages[i]) StageImages[i] = Part<ui::Image>(transform(), slot + "Image");
+        if (!StageIconImages[i]) StageIconImages[i] = Part<ui::Image>(transform(), slot + "Icon");
+        if (!StageTexts[i]) StageTexts[i] = Part<ui::TextLabel>(transform(), slot + "Level");
+        if (!ActiveStageGlows[i]) ActiveStageGlows[i] = ObjectAt(transform(), slot + "Glow");
+        if (!Locks[i]) Locks[i] = ObjectAt(transform(), slot + "Lock");
+        if (!StageAnimators[i]) StageAnimators[i] = ObjectAt(transform(), slot + "Selected");
+    }
+}
+
+void StageListEntry::SetData(std::shared_ptr<Valdrenn::RegionData> region, std::int32_t difficulty,
+                             const std::vector<std::shared_ptr<QuestNodeData>>& nodes, std::int32_t nodeIndex,
+                             std::int32_t maxGroups, Select onSelect)
+{
+    RegionData = std::move(region);
+    RegionDifficulty = difficulty;
+    NodeIndex = nodeIndex;
+    MaxGroups = maxGroups;
+    SelectCallback = std::move(onSelect);
+    NodeDatas = nodes;
+    if (NodeDatas.size() > static_cast<std::size_t>(kSlots)) {
+        engine::Debug::LogWarningFormat("Stage map column {} holds {} nodes of one level; only {} are shown.",
+                                        nodeIndex, NodeDatas.size(), kSlots);
+        NodeDatas.resize(kSlots);
+    }
+    NodeDatas.resize(kSlots);
+    SetShown(PathLeft, nodeIndex < maxGroups && nodeIndex != 0 && RegionData != nullptr);
+    for (const auto& path : {PathRight, PathTop, PathBottom}) SetShown(path, false);
+    for (int slot = 0; slot < kSlots; ++slot) SetNode(slot, NodeDatas[slot], difficulty);
+}
+
+bool StageListEntry::HasNodeIcon(const QuestNodeData& node)
+{
+    switch (node.NodeType) {
+    case NodeTypes::Normal:
+    case NodeTypes::Story:
+    case NodeTypes::Boss:
+        switch (node.QuestType) {
+        case QuestTypes::DangerousTargetChurch:
+        case QuestTypes::DangerousTargetOutskirts:
+        case QuestTypes::Missing:
+        case QuestTypes::GoShopping:
+        case QuestTypes::GatherMedicalSupplies:
+        case QuestTypes::Escort:
+            return true;
+        }
+        engine::Debug::LogErrorFormat("Stage map: argument out of range: QuestType {}; the node shows no icon.",
+                                      static_cast<std::int32_t>(node.QuestType));
+        return false;
+    case NodeTypes::Event:
+        // World-map events are not run in this client: an event node has no running event.
+        return false;
+    }
+    return false;
+}
+
+void StageListEntry::SetNode(int slot, const std::shared_ptr<QuestNodeData>& node, std::int32_t difficulty)
+{
+    if (StageImages[slot]) {
+        SetShown(StageImages[slot], node != nullptr);
+        if (node) {
+            if (slot == 2) SetShown(PathBottom, true);
+            if (slot == 1) SetShown(PathTop, true);
+            if (slot == 0) SetShown(PathRight, NodeIndex < MaxGroups - 1);
+        }
+        if (StageButtons[slot]) {
+            const engine::Ref<ui::Button>& button = StageButtons[slot];
+            button->onClick.RemoveAllListeners();
+            if (node && RegionData) {
+                const auto [stage, available] = NodeStage(*node, *RegionData, difficulty);
+                const bool enterable = available && stage != nullptr;
+                button->SetInteractable(enterable);
+                Interactable = enterable;
+                SetShown(Locks[slot], !available);
+                if (enterable) {
+                    button->onClick.AddListener([self = engine::Ref<StageListEntry>(this), node] {
+                        if (StageListEntry* column = self.get()) column->HandleNodeClick(node);
+                    });
+                }
+            } else {
+                button->SetInteractable(false);
+                SetShown(Locks[slot], false);
+            }
+        }
+    }
+    if (node) {
+        SetText(StageTexts[slot], std::to_string(node->GetNodeLevel(difficulty)));
+        SetShown(StageTexts[slot], true);
+        SetShown(StageIconImages[slot], Interactable && HasNodeIcon(*node));
+    } else {
+        SetShown(StageIconImages[slot], false);
+        SetShown(StageTexts[slot], false);
+    }
+    SetShown(ActiveStageGlows[slot], false);
+}
+
+void StageListEntry::SetGlow(bool glow)
+{
+    Glowing = glow;
+    for (int slot = 0; slot < kSlots; ++slot) SetShown(ActiveStageGlows[slot], glow);
+}
+
+void StageListEntry::SetSelected(const std::shared_ptr<QuestNodeData>& node, bool selected)
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        SetShown(StageAnimators[slot], selected && node != nullptr && NodeDatas[slot] == node);
+    }
+}
+
+void StageListEntry::HandleNodeClick(const std::shared_ptr<QuestNodeData>& node)
+{
+    if (UIManager* menus = UIManager::Instance()) menus->PlayButtonAudio();
+    if (SelectCallback) SelectCallback(RegionData, node);
+}
+
+bool StageListEntry::Holds(const std::shared_ptr<QuestNodeData>& node) const
+{
+    return node != nullptr && std::find(NodeDatas.begin(), NodeDatas.end(), node) != NodeDatas.end();
+}
+
+// ---- StageSelectMenu ----
+
+StageSelectMenu* StageSelectMenu::Current()
+{
+    UIManager* menus = UIManager::Instance();
+    return menus != nullptr ? menus->GetMenu<StageSelectMenu>() : nullptr;
+}
+
+void StageSelectMenu::Open()
+{
+    StageSelectMenu* screen = Current();
+    if (screen == nullptr) {
+        engine::Debug::LogError("The stage-select screen is not loaded; it cannot be opened now.");
+        return;
+    }
+    screen->Show();
+}
+
+std::string StageSelectMenu::DifficultyKey()
+{
+    const std::int32_t id = PlayerSaveData::Instance().UserRecord() ? VelkoCore::RESTGameHost().FetchUserId() : 0;
+    return engine::StringFormat("SSM_DIFF_{0}", id);
+}
+
+void StageSelectMenu::AddressablesAwake()
+{
+    UIMenu::AddressablesAwake();
+    engine::Transform* root = transform();
+    StageSelectRoot = ObjectAt(root, "StageSelectRoot");
+    StageDetailRoot = ObjectAt(root, "StageDetailRoot");
+    StageDetailPopupRoot = ObjectAt(root, "StageDetailPopupRoot");
+    StageGroupTitleText = Part<ui::TextLabel>(root, "StageSelectRoot/Title");
+    StageGroupCloseButton = Part<ui::Button>(root, "StageSelectRoot/CloseButton");
+    StageDifficultyDropdown = Part<ui::Dropdown>(root, "StageSelectRoot/Difficulty");
+    StageListTitleText = Part<ui::TextLabel>(root, "StageDetailRoot/Title");
+    StageListCloseButton = Part<ui::Button>(root, "StageDetailRoot/CloseButton");
+    StageListDetailCloseButton = Part<ui::Button>(root, "StageDetailPopupRoot/CloseButton");
+    if (engine::Transform* at = root->Find("StageSelectRoot/Content")) StageGroupEntryContentTransform = engine::Ref<engine::Transform>(at);
+    if (engine::Transform* at = root->Find("StageDetailRoot/Content")) StageListEntryContentTransform = engine::Ref<engine::Transform>(at);
+
+    const engine::Ref<StageSelectMenu> self(this);
+    if (StageGroupCloseButton) StageGroupCloseButton->onClick.AddListener([self] { if (self) self->CloseStageGroup(); });
+    if (StageListCloseButton) StageListCloseButton->onClick.AddListener([self] { if (self) self->CloseStageList(); });
+    if (StageListDetailCloseButton) {
+        StageListDetailCloseButton->onClick.AddListener([self] { if (self) SetShown(self->StageDetailPopupRoot, false); });
+    }
+    SetShown(StageDetailPopupRoot, false);
+    if (StageDifficultyDropdown) {
+        SetShown(StageDifficultyDropdown, false);
+        StageDifficultyDropdown->options.clear();
+        if (const auto levels = Levels(); levels && levels->StageDifficulties) {
+            for (const std::string& name : *levels->StageDifficulties) StageDifficultyDropdown->options.push_back({name});
+        }
+        StageDifficultyDropdown->onValueChanged.AddListener([self](int index) {
+            if (self) self->StageDifficultyChanged(index);
+        });
+    }
+}
+
+void StageSelectMenu::Show()
+{
+    UIMenu::Show();
+    DrawView();
+}
+
+void StageSelectMenu::Hide()
+{
+    UIMenu::Hide();
+    ClearView();
+    // The automatic-battle screen is not part of this client; the flag only resets.
+    CameFromGPS = false;
+}
+
+void StageSelectMenu::OnLogout()
+{
+    UIMenu::OnLogout();
+    ClearSelection();
+}
+
+int StageSelectMenu::Difficulty() const
+{
+    return StageDifficultyDropdown ? StageDifficultyDropdown->value() : 0;
+}
+
+void StageSelectMenu::ClearView()
+{
+    std::vector<engine::GameObject*> objects;
+    for (const auto& tile : StageGroupEntries) if (tile) objects.push_back(tile->gameObject());
+    for (const auto& column : StageListEntries) if (column) objects.push_back(column->gameObject());
+    StageGroupEntries.clear();
+    StageListEntries.clear();
+    DestroyAll(std::move(objects));
+    SetShown(StageDifficultyDropdown, false);
+}
+
+void StageSelectMenu::ClearSelection()
+{
+    CurrentSelectedData = {};
+    PreviousSelectedData = {};
+    LastSelectedRegion = nullptr;
+    LastSelectedNode = nullptr;
+    CameFromGPS = false;
+}
+
+void StageSelectMenu::ClearStageSelection()
+{
+    LastSelectedRegion = nullptr;
+    LastSelectedNode = nullptr;
+}
+
+void StageSelectMenu::DrawView()
+{
+    ClearView();
+    // Both lists are active while they fill, so that new tiles and columns set themselves up;
+    // the end of the draw shows the ones that hold entries.
+    SetShown(StageSelectRoot, true);
+    SetShown(StageDetailRoot, true);
+    const std::shared_ptr<LevelManagerData> levels = Levels();
+    if (CurrentSelectedData.Empty()) {
+        SetText(StageGroupTitleText, DefaultStageGroupTitle);
+        if (levels && levels->StageSelectDatas) {
+            for (const auto& entry : *levels->StageSelectDatas) DrawStageSelectData(entry);
+        }
+    } else if (CurrentSelectedData.Region) {
+        DrawRegion(CurrentSelectedData.Region);
+    } else {
+        DrawEntry(CurrentSelectedData.Entry);
+        return;  // DrawEntry ends with a redraw or shows its own tiles
+    }
+    SetShown(StageSelectRoot, !StageGroupEntries.empty());
+    SetShown(StageDetailRoot, !StageListEntries.empty());
+}
+
+void StageSelectMenu::DrawRegion(const std::shared_ptr<RegionData>& region)
+{
+    const std::int32_t d = Difficulty();
+    SetText(StageListTitleText, region->FriendlyName);
+    // Non-event nodes grouped by level, groups in order of first appearance.
+    std::vector<std::pair<std::int32_t, std::vector<std::shared_ptr<QuestNodeData>>>> groups;
+    if (region->QuestNodeDatas) {
+        for (const auto& node : *region->QuestNodeDatas) {
+            if (!node || node->NodeType == NodeTypes::Event) continue;
+            const std::int32_t level = node->GetNodeLevel(d);
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == level; });
+            if (group == groups.end()) {
+                groups.emplace_back(level, std::vector<std::shared_ptr<QuestNodeData>>{node});
+            } else {
+                group->second.push_back(node);
+            }
+        }
+    }
+    if (!StageListEntryContentTransform) return;
+    const auto count = static_cast<std::int32_t>(groups.size());
+    const engine::Ref<StageSelectMenu> self(this);
+    const auto addColumn = [&](std::shared_ptr<RegionData> columnRegion,
+                               const std::vector<std::shared_ptr<QuestNodeData>>& nodes, std::int32_t index) {
+        engine::GameObject* go = engine::Object::Instantiate(StageListEntryPrefab, StageListEntryContentTransform.get());
+        auto* column = go != nullptr ? go->GetComponent<StageListEntry>() : nullptr;
+        if (column == nullptr) return;
+        column->SetData(std::move(columnRegion), d, nodes, index, count, [self](auto r, auto n) {
+            if (self) self->OnSelectListEntryDetail(std::move(r), std::move(n));
+        });
+        StageListEntries.emplace_back(column);
+    };
+    for (std::int32_t i = 0; i < count; ++i) addColumn(region, groups[static_cast<std::size_t>(i)].second, i);
+    for (std::int32_t i = 0; i < FillEmptyNodes; ++i) addColumn(nullptr, {}, count);
+
+    StageListEntry* glowing = nullptr;
+    std::int32_t glowLevel = 0;
+    for (const auto& column : StageListEntries) {
+        if (!column || !column->Interactable) continue;
+        std::int32_t top = 0;
+        for (const auto& node : column->NodeDatas) top = std::max(top, node ? node->GetNodeLevel(d) : 0);
+        if (glowing == nullptr || top > glowLevel) {
+            glowing = column.get();
+            glowLevel = top;
+        }
+    }
+    if (glowing != nullptr) glowing->SetGlow(true);
+
+    StageListEntry* remembered = nullptr;
+    for (const auto& column : StageListEntries) {
+        if (column && column->Holds(LastSelectedNode)) {
+            remembered = column.get();
+            break;
+        }
+    }
+    SetShown(StageDetailPopupRoot, region == LastSelectedRegion && remembered != nullptr);
+    StageListEntry* target = remembered != nullptr ? remembered : glowing;
+    if (target != nullptr && target->RegionData && target->NodeDatas[0]) {
+        OnSelectListEntryDetail(target->RegionData, remembered != nullptr ? LastSelectedNode : target->NodeDatas[0]);
+    }
+}
+
+void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
+{
+    SetText(StageGroupTitleText, entry->StageText);
+    switch (entry->StageType) {
+    case StageSelectType::Scenario: {
+        if (!entry->SubData) {
+            BackToRoot();
+            return;
+        }
+        const std::shared_ptr<LevelManagerData> levels = Levels();
+        if (StageDifficultyDropdown) {
+            StageDifficultyDropdown->options.clear();
+            if (levels && levels->StageDifficulties) {
+                for (const std::string& name : *levels->StageDifficulties) {
+                    StageDifficultyDropdown->options.push_back({name});
+                }
+            }
+            SetShown(StageDifficultyDropdown, true);
+            StageDifficultyDropdown->SetValueWithoutNotify(engine::PlayerPrefs::GetInt(DifficultyKey(), 0));
+        }
+        const engine::Ref<StageSelectMenu> self(this);
+        if (entry->SubData->RegionIds && StageGroupEntryContentTransform) {
+            for (const auto& id : *entry->SubData->RegionIds) {
+                const auto found = levels ? levels->RegionData.find(id.RegionId) : decltype(levels->RegionData.end()){};
+                if (!levels || found == levels->RegionData.end() || !found->second) {
+                    engine::Debug::LogWarningFormat("Stage select: region {} does not exist; it is skipped.", id.RegionId);
+                    continue;
+                }
+                engine::GameObject* go =
+                    engine::Object::Instantiate(StageGroupEntryPrefab, StageGroupEntryContentTransform.get());
+                auto* tile = go != nullptr ? go->GetComponent<StageGroupEntry>() : nullptr;
+                if (tile == nullptr) continue;
+                tile->SetRegionData(found->second, Difficulty(), [self](StageGroupEntry* t, auto region) {
+                    if (self) self->OnSelectRegion(t, std::move(region));
+                });
+                StageGroupEntries.emplace_back(tile);
+            }
+        }
+        break;
+    }
+    case StageSelectType::Dimension:
+        if (!entry->SubDatas || entry->SubDatas->empty()) {
+            BackToRoot();
+            return;
+        }
+        ClearView();
+        for (const auto& sub : *entry->SubDatas) DrawStageSelectData(sub);
+        break;
+    case StageSelectType::Arena:
+    case StageSelectType::Dungeon:
+    case StageSelectType::Hunter:
+    case StageSelectType::Compass:
+    case StageSelectType::Trial: {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::Debug::LogWarningFormat("Stage select: the {} screen is not part of this client; back to the list.",
+                                            static_cast<std::int32_t>(entry->StageType));
+        }
+        StepBack();
+        return;
+    }
+    default:
+        BackToRoot();
+        return;
+    }
+    SetShown(StageSelectRoot, !StageGroupEntries.empty());
+    SetShown(StageDetailRoot, !StageListEntries.empty());
+}
+
+void StageSelectMenu::BackToRoot()
+{
+    ClearView();
+    CurrentSelectedData = {};
+    PreviousSelectedData = {};
+    DrawView();
+}
+
+void StageSelectMenu::StepBack()
+{
+    ClearView();
+    CurrentSelectedData = PreviousSelectedData;
+    PreviousSelectedData = {};
+    DrawView();
+}
+
+void StageSelectMenu::DrawStageSelectData(const std::shared_ptr<StageSelectData>& data)
+{
+    if (!data || data->IsDisabled || !StageGroupEntryContentTransform) return;
+    const StageSelectType type = data->StageType;
+    if (CameFromGPS && (type == StageSelectType::Arena || type == StageSelectType::Hunter ||
+                        type == StageSelectType::Compass || type == StageSelectType::Trial)) {
+        return;
+    }
+    engine::GameObject* go = engine::Object::Instantiate(StageGroupEntryPrefab, StageGroupEntryContentTransform.get());
+    auto* tile = go != nullptr ? go->GetComponent<StageGroupEntry>() : nullptr;
+    if (tile == nullptr) return;
+    const engine::Ref<StageSelectMenu> self(this);
+    tile->SetStageSelectData(data, [self](std::shared_ptr<StageSelectData> entry) {
+        if (self) self->OnSelect(std::move(entry));
+    });
+    StageGroupEntries.emplace_back(tile);
+}
+
+void StageSelectMenu::OnSelect(std::shared_ptr<StageSelectData> data)
+{
+    if (UIManager* menus = UIManager::Instance()) menus->PlayButtonAudio();
+    PreviousSelectedData = CurrentSelectedData;
+    CurrentSelectedData = StageSelection{std::move(data), nullptr};
+    DrawView();
+}
+
+void StageSelectMenu::OnSelectRegion(StageGroupEntry* tile, std::shared_ptr<RegionData> region)
+{
+    if (tile != nullptr && tile->GameLockButton) tile->GameLockButton->ForceUpdateVisitClick();
+    if (UIManager* menus = UIManager::Instance()) menus->PlayButtonAudio();
+    PreviousSelectedData = CurrentSelectedData;
+    CurrentSelectedData = StageSelection{nullptr, region};
+    LastSelectedRegion = std::move(region);
+    DrawView();
+}
+
+void StageSelectMenu::StageDifficultyChanged(int index)
+{
+    const bool regions = std::all_of(StageGroupEntries.begin(), StageGroupEntries.end(),
+                                     [](const engine::Ref<StageGroupEntry>& tile) { return tile && tile->Data.Region; });
+    if (regions) {
+        const engine::Ref<StageSelectMenu> self(this);
+        for (const auto& tile : StageGroupEntries) {
+            tile->SetRegionData(tile->Data.Region, index, [self](StageGroupEntry* t, auto region) {
+                if (self) self->OnSelectRegion(t, std::move(region));
+            });
+        }
+    }
+    if (UIManager* menus = UIManager::Instance()) menus->PlayButtonAudio();
+    engine::PlayerPrefs::SetInt(DifficultyKey(), index);
+}
+
+void StageSelectMenu::OnSelectListEntryDetail(std::shared_ptr<RegionData> region, std::shared_ptr<QuestNodeData> node)
+{
+    if (!region || !node) return;
+    const std::int32_t d = Difficulty();
+    const auto [stage, available] = NodeStage(*node, *region, d);
+    if (!stage) {
+        SetShown(StageDetailPopupRoot, false);
+        return;
+    }
+    const bool same = region == LastSelectedRegion && node == LastSelectedNode && d == LastSelectedDifficulty;
+    SetShown(StageDetailPopupRoot, true);
+    if (same) {
+        AutoSelectNode(false);
+        return;
+    }
+    LastSelectedRegion = std::move(region);
+    LastSelectedNode = std::move(node);
+    LastSelectedDifficulty = d;
+    AutoSelectNode(true);
+}
+
+void StageSelectMenu::AutoSelectNode(bool)
+{
+    // Scrolling to the selected column belongs to the layout, which this client's widget tree does not run.
+    for (const auto& column : StageListEntries) {
+        if (column) column->SetSelected(LastSelectedNode, column->Holds(LastSelectedNode));
+    }
+}
+
+void StageSelectMenu::CloseStageGroup()
+{
+    if (!CurrentSelectedData.Empty()) {
+        CurrentSelectedData = {};
+        DrawView();
+        return;
+    }
+    Hide();
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && !hub->IsOpen()) hub->Show();
+    CurrentSelectedData = {};
+    PreviousSelectedData = {};
+}
+
+void StageSelectMenu::CloseStageList()
+{
+    SetShown(StageDetailRoot, false);
+    CurrentSelectedData = PreviousSelectedData;
+    DrawView();
+}
+
+}  // namespace Valdrenn
