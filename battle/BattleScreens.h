@@ -3,8 +3,7 @@
 // those screens exist. Until then the default answers "absent": no
 // automatic repeat, no start of the battle, nothing shown; it logs once per
 // process and per screen that the screen is not built. Tests install a
-// recording double with VelkoCore::ScopedSeam. The game-over screen's calls
-// go here too until that screen exists. Main thread only.
+// recording double with VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
 #include "battle/GameMode.h"

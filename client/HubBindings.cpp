@@ -17,8 +17,8 @@ namespace Valdrenn {
 
 namespace {
 
-// The battle screens: the battle screen's answers, and the battle flow's way
-// back, where the hub shows itself alone.
+// The battle screens: the battle and game-over screens' answers, and the
+// battle flow's way back, where the hub shows itself alone.
 class HubBattleReturn final : public GameMenuScreens {
 public:
     void ReturnToHub() override

@@ -1,6 +1,7 @@
 #include "battle/ui/GameMenuPresenter.h"
 
 #include "battle/ui/GameMenu.h"
+#include "battle/ui/GameOverMenu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -67,6 +68,57 @@ void GameMenuScreens::CompleteObjective()
     }
 }
 
+void GameMenuScreens::ShowGameOver()
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) {
+        screen->Show();
+    } else {
+        IBattleScreens::ShowGameOver();
+    }
+}
+
+void GameMenuScreens::GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats)
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) {
+        screen->Victory(gameStats);
+    } else {
+        IBattleScreens::GameOverVictory(gameStats);
+    }
+}
+
+void GameMenuScreens::GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered)
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) {
+        screen->Defeat(gameStats, surrendered);
+    } else {
+        IBattleScreens::GameOverDefeat(gameStats, surrendered);
+    }
+}
+
+engine::Prefab GameOverMenuTemplate()
+{
+    return engine::Prefab("GameOverMenu", [](engine::GameObject& root) {
+        root.SetLayer(engine::ui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<engine::ui::Canvas>()->sortingOrder = 20;
+        TemplateNode(root, "VictoryPanel", {0, 0}, {1920, 1080});
+        engine::GameObject& defeat = TemplateNode(root, "DefeatPanel", {0, 0}, {1920, 1080});
+        TemplateButton(defeat, "BackButton", {-400, -400});
+        TemplateButton(defeat, "RetryButton", {400, -400});
+        TemplateButton(defeat, "GameStatsButton", {0, -400});
+        engine::GameObject& cost = TemplateNode(defeat, "EntryCost", {400, -300}, {300, 80});
+        TemplateNode(cost, "Image", {-100, 0}, {80, 80}).AddComponent<engine::ui::Image>();
+        TemplateLabel(cost, "Text", {50, 0}, {200, 80});
+        engine::GameObject& methods = TemplateNode(defeat, "Methods", {0, 0}, {1600, 300});
+        TemplateButton(methods, "TryDifferentStage", {-600, 0});
+        TemplateButton(methods, "EquipAndUpgrade", {-200, 0});
+        TemplateButton(methods, "PurchaseItem", {200, 0});
+        TemplateButton(methods, "AdjustSkills", {600, 0});
+        root.AddComponent<GameOverMenu>();
+    });
+}
+
 engine::Prefab GameMenuTemplate()
 {
     return engine::Prefab("GameMenu", [](engine::GameObject& root) {
@@ -95,8 +147,11 @@ engine::Prefab GameMenuTemplate()
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterGameMenuTemplates()
 {
     engine::AssetCatalog::RegisterTemplate("ui-GameMenu", "UI/GameMenu", GameMenuTemplate());
+    engine::AssetCatalog::RegisterTemplate("ui-GameOverMenu", "UI/GameOverMenu", GameOverMenuTemplate());
     UIManager::RegisterMenuType(typeid(GameMenu));
-    return {std::make_shared<engine::AssetReferenceGameObject>("ui-GameMenu")};
+    UIManager::RegisterMenuType(typeid(GameOverMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-GameMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-GameOverMenu")};
 }
 
 }  // namespace Valdrenn

@@ -1,10 +1,10 @@
 // GameMenuScreens: the battle screen behind the stage driver's
 // IBattleScreens seam, installed by the composition root. Its battle-screen
 // calls reach GameMenu through GameMenu::Current(); without the screen they
-// take the seam's defaults (logged once). The automatic-repeat screen, the
-// return to the hub and the game-over screen keep their defaults until
-// those screens exist. The screen's template is registered here too. Main
-// thread only.
+// take the seam's defaults (logged once); the game-over calls reach
+// GameOverMenu the same way. The automatic-repeat screen and the return to
+// the hub keep their defaults until those exist. Both screens' templates are
+// registered here too. Main thread only.
 #pragma once
 
 #include "battle/BattleScreens.h"
@@ -23,12 +23,17 @@ public:
     void GameOver() override;
     void StartObjective(const std::string& text) override;
     void CompleteObjective() override;
+    void ShowGameOver() override;
+    void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
+    void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
 };
 
-// The battle screen's template ("UI/GameMenu", GUID "ui-GameMenu"),
-// registered in the asset catalog; returns the references for
+// The battle screen's template ("UI/GameMenu", GUID "ui-GameMenu") and the
+// game-over screen's ("UI/GameOverMenu", GUID "ui-GameOverMenu"), registered
+// in the asset catalog; returns the references for
 // UIManager::UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterGameMenuTemplates();
 engine::Prefab GameMenuTemplate();
+engine::Prefab GameOverMenuTemplate();
 
 }  // namespace Valdrenn
