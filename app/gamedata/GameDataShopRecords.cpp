@@ -1,6 +1,6 @@
-// The members, type tables and record bodies of the crafting, shop and
-// purchase kinds in GameDataRecords.h (see GameDataRecords.cpp for where the
-// other kinds of that header are).
+// The members, type tables and record bodies of the crafting and purchase
+// kinds in GameDataRecords.h (the shop's design kind is in
+// GameDataShopUIRecords.cpp; see GameDataRecords.cpp for the other kinds).
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameDataGenericImpl.h"
 #include "framework/TimeUtility.h"
@@ -12,7 +12,6 @@
 namespace Valdrenn {
 
 VALDRENN_DEFAULT_SPECIAL_MEMBERS(CraftManagerData, CraftManagerData);
-VALDRENN_DEFAULT_SPECIAL_MEMBERS(ShopUIData, ShopUIData);
 
 std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const
 {
@@ -89,5 +88,5 @@ void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t ban
 
 }  // namespace Valdrenn
 
-VALDRENN_RECORD_TABLES(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData)
-VALDRENN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::ShopUIData, Valdrenn::InAppPurchaseManagerData)
+VALDRENN_RECORD_TABLES(Valdrenn::CraftManagerData, Valdrenn::InAppPurchaseManagerData)
+VALDRENN_GAME_DATA_KINDS(Valdrenn::CraftManagerData, Valdrenn::InAppPurchaseManagerData)
