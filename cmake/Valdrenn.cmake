@@ -45,11 +45,17 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 #   for its own streams and shares with no other file (the WebSocket client
 #   with the HTTP client, and the hub's socket with its service, took 29 s
 #   and 33 s as batches).
+# A batch holds at most one unit longer than VALDRENN_BATCH_HEAVY_LINES (the
+# inventory and crafting screens, 614 and 535 lines, took 12.5 s and 10.7 s
+# alone and 21 s as one batch).
 # A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
 # costs mostly the code generated for its tables, which it shares with no
 # other file: a batch holds at most two such units, and the next one starts
 # a new batch (three of the design data's table units in one batch took 20 s;
-# one at most cost a tenth more in all than two).
+# one at most cost a tenth more in all than two). A unit of VALDRENN_TYPE_TABLES
+# builds the tables of a whole type list and counts as two: it shares its
+# batch with no other table unit (with the stage design record it took 19 s
+# alone and 21 s on a loaded machine, each about 10 s on its own).
 # CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
 # around that file (batched units only). Files that share a batch must not
 # share a file-local name: give it a name of the file's own, or make it one
@@ -58,6 +64,7 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_SIZE 4)
 set(VALDRENN_BATCH_ALONE_LINES 700)
+set(VALDRENN_BATCH_HEAVY_LINES 500)
 
 # valdrenn_batch(<target>)
 function(valdrenn_batch target)
@@ -84,18 +91,32 @@ function(valdrenn_batch target)
     get_filename_component(dir ${rel} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)
     file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
+    file(STRINGS ${src} typeTables REGEX "^VALDRENN_TYPE_TABLES\\(" LIMIT_COUNT 1)
+    if(count GREATER VALDRENN_BATCH_HEAVY_LINES)
+      set(heavy 1)
+    else()
+      set(heavy 0)
+    endif()
     if(NOT DEFINED batch_${key})
       set(batch_${key} 0)
       set(files_${key} 0)
       set(tabled_${key} 0)
+      set(heavy_${key} 0)
     endif()
-    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} EQUAL 2))
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} GREATER_EQUAL 2)
+       OR (typeTables AND tabled_${key} GREATER 0) OR (heavy AND heavy_${key} GREATER 0))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
       set(tabled_${key} 0)
+      set(heavy_${key} 0)
     endif()
     math(EXPR files_${key} "${files_${key}} + 1")
-    if(tables)
+    if(heavy)
+      set(heavy_${key} 1)
+    endif()
+    if(typeTables)
+      math(EXPR tabled_${key} "${tabled_${key}} + 2")
+    elseif(tables)
       math(EXPR tabled_${key} "${tabled_${key}} + 1")
     endif()
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")

@@ -118,10 +118,7 @@ void GameMenu::AddressablesAwake()
     UIMenu::AddressablesAwake();
     namespace ui = engine::ui;
     const auto button = [this](const char* path) { return engine::Ref<ui::Button>(FindWidget<ui::Button>(path)); };
-    const auto object = [this](const char* path) {
-        engine::Transform* at = transform()->Find(path);
-        return engine::Ref<engine::GameObject>(at != nullptr ? at->gameObject() : nullptr);
-    };
+    const auto object = [this](const char* path) { return engine::Ref<engine::GameObject>(FindObjectAt(path)); };
     MainGamePanel = object("MainGamePanel");
     SettingsButton = button("MainGamePanel/SettingsButton");
     AutoButton = button("MainGamePanel/AutoButton");

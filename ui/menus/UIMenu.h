@@ -72,8 +72,14 @@ public:
     template <class T>
     T* FindWidget(std::string_view path) const
     {
+        engine::GameObject* at = FindObjectAt(path);
+        return at == nullptr ? nullptr : at->template GetComponent<T>();
+    }
+    // The object at `path` under this screen (as FindWidget); null on a miss.
+    engine::GameObject* FindObjectAt(std::string_view path) const
+    {
         engine::Transform* at = path.empty() ? transform() : transform()->Find(path);
-        return at == nullptr ? nullptr : at->gameObject()->template GetComponent<T>();
+        return at == nullptr ? nullptr : at->gameObject();
     }
 
 protected:
