@@ -1,14 +1,14 @@
-// The hub over Boost.Beast WebSocket: handshake, then a reader and a writer
-// running side by side on the io thread. The reader refuses bad input with a
-// close message naming the error; the writer sends queued records and a
-// ping whenever the connection was quiet for kPingInterval.
+// The hub's connection: handshake, then a reader and a writer running side
+// by side on the io thread. The reader refuses bad input with a close
+// message naming the error; the writer sends queued records and a ping
+// whenever the connection was quiet for kPingInterval.
 #include "devserver/hub/HubSocket.h"
 
 #include "devserver/hub/HubService.h"
+#include "devserver/hub/HubWebSocket.h"
 #include "platform/net/HubProtocol.h"
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <fmt/format.h>
 
@@ -16,7 +16,6 @@
 
 namespace devserver {
 
-namespace websocket = beast::websocket;
 namespace net = engine::net::hub;
 
 hub::HubService& DevServer::Impl::Hub(DevServer& server)
@@ -60,7 +59,7 @@ struct Outbox {
 
 bool Cancelled(asio::cancellation_state state) { return state.cancelled() != asio::cancellation_type::none; }
 
-asio::awaitable<void> WriteLoop(websocket::stream<beast::tcp_stream&>& ws, Outbox& out)
+asio::awaitable<void> WriteLoop(HubWebSocket& ws, Outbox& out)
 {
     for (;;) {
         if (out.records.empty()) {
@@ -73,15 +72,72 @@ asio::awaitable<void> WriteLoop(websocket::stream<beast::tcp_stream&>& ws, Outbo
         }
         const std::string record = std::move(out.records.front());
         out.records.pop_front();
-        auto [ec, n] = co_await ws.async_write(asio::buffer(record), kAsTuple);
-        (void)n;
-        if (ec) co_return;
+        if (co_await ws.Write(record)) co_return;
     }
 }
 
-} // namespace
+// Reads the handshake, then hands each record to the service; ends on the
+// first error, refusal or close, with out.closeError saying why.
+asio::awaitable<void> ReadLoop(HubWebSocket& ws, Outbox& out, HubService& service, HubPeer& peer, bool& joined)
+{
+    net::HubFrameReader frames;
+    bool handshaken = false;
+    std::string text;
+    for (;;) {
+        const HubRead read = co_await ws.Read(text);
+        if (read.error) {
+            if (read.tooBig) out.closeError = "message over the size limit";
+            co_return;
+        }
+        if (read.binary) {
+            out.closeError = "binary frames are not served";
+            co_return;
+        }
+        try {
+            frames.Append(text);
+            while (auto record = frames.Next()) {
+                if (!handshaken) {
+                    const auto hello = net::ParseHandshakeRequest(*record);
+                    if (hello.protocol != "json" || hello.version != 1) {
+                        out.records.push_back(net::EncodeHandshakeResponse(
+                            fmt::format("The protocol '{}' version {} is not supported.", hello.protocol, hello.version)));
+                        out.closeError = "handshake refused";
+                        co_return;
+                    }
+                    handshaken = true;
+                    out.records.push_back(net::EncodeHandshakeResponse(std::nullopt));
+                    joined = true;
+                    service.Connected(peer);
+                    out.wake.cancel();
+                    continue;
+                }
+                if (auto refusal = service.Receive(peer, *record)) {
+                    out.closeError = *refusal;
+                    co_return;
+                }
+            }
+        } catch (const net::HubProtocolError& e) {
+            out.closeError = e.what();
+            co_return;
+        }
+        if (out.closing) co_return;
+    }
+}
 
-bool IsUpgrade(const http::request<http::string_body>& request) { return websocket::is_upgrade(request); }
+// Sends what was queued before the end (a handshake refusal among it), then
+// the close message saying why, then the close frame.
+asio::awaitable<void> Finish(HubWebSocket& ws, Outbox& out)
+{
+    if (!ws.IsOpen()) co_return;
+    for (const std::string& record : out.records)
+        if (co_await ws.Write(record)) co_return;
+    out.records.clear();
+    const std::string close = net::EncodeMessage(
+        net::Close(out.closeError.empty() ? std::nullopt : std::optional<std::string>(out.closeError), false));
+    if (!co_await ws.Write(close)) co_await ws.Close(!out.closeError.empty());
+}
+
+} // namespace
 
 asio::awaitable<void> ServeHub(DevServer& server, HubService& service, asio::io_context& io, const bool& stopping,
                                beast::tcp_stream& stream, http::request<http::string_body> request,
@@ -100,13 +156,8 @@ asio::awaitable<void> ServeHub(DevServer& server, HubService& service, asio::io_
     }
 
     stream.expires_never();
-    websocket::stream<beast::tcp_stream&> ws(stream);
-    ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws.read_message_max(net::MaxRecordBytes + 1);
-    ws.set_option(websocket::stream_base::decorator(
-        [](websocket::response_type& res) { res.set(http::field::server, "valdrenn-devserver"); }));
-    if (auto [ec] = co_await ws.async_accept(request, kAsTuple); ec) co_return;
-    ws.text(true);
+    HubWebSocket ws(stream, net::MaxRecordBytes + 1);
+    if (co_await ws.Accept(request)) co_return;
 
     Outbox out(io);
     HubPeer peer;
@@ -140,56 +191,8 @@ asio::awaitable<void> ServeHub(DevServer& server, HubService& service, asio::io_
         }
     } leave{stopping, service, peer, joined};
 
-    auto readLoop = [&]() -> asio::awaitable<void> {
-        net::HubFrameReader frames;
-        bool handshaken = false;
-        beast::flat_buffer in;
-        for (;;) {
-            auto [ec, n] = co_await ws.async_read(in, kAsTuple);
-            (void)n;
-            if (ec) {
-                if (ec == websocket::error::message_too_big) out.closeError = "message over the size limit";
-                co_return;
-            }
-            if (!ws.got_text()) {
-                out.closeError = "binary frames are not served";
-                co_return;
-            }
-            const std::string text = beast::buffers_to_string(in.data());
-            in.consume(in.size());
-            try {
-                frames.Append(text);
-                while (auto record = frames.Next()) {
-                    if (!handshaken) {
-                        const auto hello = net::ParseHandshakeRequest(*record);
-                        if (hello.protocol != "json" || hello.version != 1) {
-                            out.records.push_back(net::EncodeHandshakeResponse(
-                                fmt::format("The protocol '{}' version {} is not supported.", hello.protocol, hello.version)));
-                            out.closeError = "handshake refused";
-                            co_return;
-                        }
-                        handshaken = true;
-                        out.records.push_back(net::EncodeHandshakeResponse(std::nullopt));
-                        joined = true;
-                        service.Connected(peer);
-                        out.wake.cancel();
-                        continue;
-                    }
-                    if (auto refusal = service.Receive(peer, *record)) {
-                        out.closeError = *refusal;
-                        co_return;
-                    }
-                }
-            } catch (const net::HubProtocolError& e) {
-                out.closeError = e.what();
-                co_return;
-            }
-            if (out.closing) co_return;
-        }
-    };
-
     using namespace asio::experimental::awaitable_operators;
-    co_await (readLoop() || WriteLoop(ws, out));
+    co_await (ReadLoop(ws, out, service, peer, joined) || WriteLoop(ws, out));
 
     // Leave the presence list first, then say why the connection ends.
     if (joined) {
@@ -198,25 +201,7 @@ asio::awaitable<void> ServeHub(DevServer& server, HubService& service, asio::io_
         else service.Disconnected(peer);
     }
     out.closing = true;
-    if (ws.is_open()) {
-        // What was queued before the end (a handshake refusal among it) goes first.
-        for (const std::string& record : out.records) {
-            auto [qec, qn] = co_await ws.async_write(asio::buffer(record), kAsTuple);
-            (void)qn;
-            if (qec) co_return;
-        }
-        out.records.clear();
-        const std::string close = net::EncodeMessage(net::Close(
-            out.closeError.empty() ? std::nullopt : std::optional<std::string>(out.closeError), false));
-        auto [wec, wn] = co_await ws.async_write(asio::buffer(close), kAsTuple);
-        (void)wn;
-        if (!wec) {
-            auto [cec] = co_await ws.async_close(out.closeError.empty() ? websocket::close_code::normal
-                                                                        : websocket::close_code::policy_error,
-                                                 kAsTuple);
-            (void)cec;
-        }
-    }
+    co_await Finish(ws, out);
 }
 
 } // namespace hub
