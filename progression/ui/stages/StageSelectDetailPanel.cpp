@@ -107,11 +107,6 @@ bool GPSUnlocked()
     return hub == nullptr || hub->IsGPSUnlocked();
 }
 
-bool CameFromGPS()
-{
-    const StageSelectMenu* screen = StageSelectMenu::Current();
-    return screen != nullptr && screen->CameFromGPS;
-}
 
 // The once-only chapter checks of a completable-once stage; false when the
 // stage must not be entered (after the popup or the silent chapter advance).
@@ -143,6 +138,13 @@ bool StageSelectDetailPanel::IsRegionAdvanceLevel(std::int32_t level, std::size_
     const std::int32_t r = level % 100;
     if (r != 0) return r % 15 == 0;
     return level / 100 >= 0 && static_cast<std::size_t>(level / 100) < difficulties;
+}
+
+StageSelectMenu* StageSelectDetailPanel::Screen() const
+{
+    if (auto* owner = GetComponentInParent<StageSelectMenu>(true)) return owner;
+    UIManager* menus = UIManager::Instance();
+    return menus != nullptr ? menus->FindInstantiatedMenu<StageSelectMenu>() : nullptr;
 }
 
 std::string StageSelectDetailPanel::GPSKey()
@@ -258,7 +260,8 @@ void StageSelectDetailPanel::SetData(std::shared_ptr<RegionData> region, std::in
 
     const bool gpsRow = !_isStory && GPSUnlocked();
     PanelSetShown(GPSToggleRoot, gpsRow);
-    const bool fromGPS = CameFromGPS();
+    const StageSelectMenu* screen = Screen();
+    const bool fromGPS = screen != nullptr && screen->CameFromGPS;
     if (GPSToggle) {
         GPSToggle->SetIsOnWithoutNotify(engine::PlayerPrefs::GetInt(GPSKey(), 0) != 0 || fromGPS);
         GPSToggle->SetInteractable(!fromGPS);
@@ -344,14 +347,14 @@ void StageSelectDetailPanel::EnterStage()
         return;
     }
     UpdateCurrency();
-    StageSelectMenu* screen = StageSelectMenu::Current();
+    StageSelectMenu* screen = Screen();
     if (_isStory && screen != nullptr && screen->CameFromGPS) screen->CameFromGPS = false;
 
     const std::int32_t required = GameHelper::GetRequiredInventorySpaceFromRewards(_stage.get(), GameMode::Story);
     if (const std::shared_ptr<InventorySaveData> inventory = PanelInventory();
         inventory && std::int64_t{inventory->InventorySlotsUnlocked} < std::int64_t{required} + inventory->InventorySize) {
-        PopupNotices().ShowOk("Notice", kNoRoomText + std::to_string(required), "Ok", [] {
-            if (StageSelectMenu* menu = StageSelectMenu::Current()) menu->ClearSelection();
+        PopupNotices().ShowOk("Notice", kNoRoomText + std::to_string(required), "Ok", [owner = engine::Ref<StageSelectMenu>(screen)] {
+            if (owner) owner->ClearSelection();
             if (UIManager* menus = UIManager::Instance()) menus->CloseAll();
             InventoryUI::ShowManageInventory();
         });
@@ -373,17 +376,18 @@ void StageSelectDetailPanel::EnterStage()
     if (!PassesOnceOnlyChecks(*stage)) return;
 
     const std::shared_ptr<Currency> cost = stage->EntryCost;
+    const engine::Ref<StageSelectMenu> owner(screen);
     if (!cost) {
-        if (GameManager* game = GameManager::Instance()) game->StartCoroutine(LoadRoutine(stage, mode));
+        if (GameManager* game = GameManager::Instance()) game->StartCoroutine(LoadRoutine(stage, mode, owner));
         return;
     }
-    auto consumed = [stage, mode, cost] {
+    auto consumed = [stage, mode, cost, owner] {
         SpendCurrencyQuest message;
         message.Locations = SpendCurrencyQuest::SpendLocations::Game;
         message.Target = cost;
         message.TargetValue = cost->GetValue();
         QuestManager::SendQuestMessage(message, true);
-        if (LevelManager* driver = LevelManager::Instance()) driver->StartCoroutine(LoadRoutine(stage, mode));
+        if (LevelManager* driver = LevelManager::Instance()) driver->StartCoroutine(LoadRoutine(stage, mode, owner));
     };
     auto insufficient = [cost] {
         const Currency& kind = *cost;
@@ -397,15 +401,16 @@ void StageSelectDetailPanel::EnterStage()
     PlayerSaveData::Instance().TryConsume(cost, consumed, insufficient);
 }
 
-engine::Routine StageSelectDetailPanel::LoadRoutine(std::shared_ptr<Stage> stage, GameMode mode)
+engine::Routine StageSelectDetailPanel::LoadRoutine(std::shared_ptr<Stage> stage, GameMode mode,
+                                                    engine::Ref<StageSelectMenu> screen)
 {
     const std::shared_ptr<UserDataSaveData> user = PanelUser();
     const std::int32_t levelAtStart = user ? user->CurrentStageLevel : 0;
     auto previous = std::move(stage->PreGameOverCallback);
-    stage->PreGameOverCallback = [previous, levelAtStart](Stage& played, bool victory, GameMode playedMode) {
+    stage->PreGameOverCallback = [previous, levelAtStart, screen](Stage& played, bool victory, GameMode playedMode) {
         if (previous) previous(played, victory, playedMode);
-        if (victory && playedMode == GameMode::Story && levelAtStart < played.Level) {
-            if (StageSelectMenu* screen = StageSelectMenu::Current()) screen->ClearStageSelection();
+        if (victory && playedMode == GameMode::Story && levelAtStart < played.Level && screen) {
+            screen->ClearStageSelection();
         }
     };
     GameManager* game = GameManager::Instance();

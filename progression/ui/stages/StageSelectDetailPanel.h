@@ -33,6 +33,7 @@ namespace Valdrenn {
 class EnemyInfoEntryPortrait;
 class RewardPanelEntry;
 class Stage;
+class StageSelectMenu;
 struct QuestNodeData;
 struct RegionData;
 
@@ -81,7 +82,9 @@ public:
 
 private:
     void SetEntryCost();
-    static engine::Routine LoadRoutine(std::shared_ptr<Stage> stage, GameMode mode);
+    // The stage-select screen the panel sits in (or the loaded one).
+    StageSelectMenu* Screen() const;
+    static engine::Routine LoadRoutine(std::shared_ptr<Stage> stage, GameMode mode, engine::Ref<StageSelectMenu> screen);
     void ClearEntries();
 
     std::shared_ptr<Valdrenn::QuestNodeData> _node;
