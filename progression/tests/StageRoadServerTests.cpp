@@ -171,6 +171,7 @@ TEST_F(StageRoad, APickedNodeIsPaidForLoadedInStoryModeAndWonInAutomaticMode)
     ASSERT_TRUE(driver.CurrentMap) << "the map never loaded";
     world->Step(5);
     EXPECT_TRUE(Called("GPSMenu.StageStarted(12)"));
+    EXPECT_EQ(driver.CurrentMap->GameMode, GameMode::Story);
     EXPECT_TRUE(driver.IsInGame);
     ASSERT_TRUE(GameManager::Instance()->PlayerHero);
     EXPECT_TRUE(GameManager::Instance()->PlayerHero->AutoCast()) << "the hero fights in automatic mode";
@@ -199,6 +200,39 @@ TEST_F(StageRoad, APickedNodeIsPaidForLoadedInStoryModeAndWonInAutomaticMode)
     ASSERT_TRUE(LoadFromServer());
     ASSERT_TRUE(Save().UserRecord());
     EXPECT_EQ(Save().UserRecord()->Gold, 35);
+}
+
+// Without an entry price the stage is entered for free, and an event node's
+// stage is played in event mode.
+TEST(StageRoadOffline, AFreeEventNodeLoadsInEventModeWithoutPayment)
+{
+    StageWorld world;
+    auto* screen = engine::Object::Instantiate(StageSelectMenuTemplate())->GetComponent<StageSelectMenu>();
+    screen->InternalInit();
+    screen->Show();
+    screen->StageDetailPopupRoot->SetActive(true);
+    StageSelectDetailPanel* panel = screen->StageDetailPanel.get();
+    auto node = std::make_shared<QuestNodeData>();
+    node->Level = 12;
+    node->NodeType = NodeTypes::Event;
+    auto region = std::make_shared<RegionData>();
+    std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    user->Gold = 40;
+    int spent = 0;
+    const auto token = QuestManager::MessageSent().AddListener([&spent](const QuestObject& message, bool) {
+        spent += dynamic_cast<const SpendCurrencyQuest*>(&message) != nullptr;
+    });
+
+    panel->SetData(region, 0, node, world.MakeStage(), false);
+    EXPECT_FALSE(panel->FightCurrencyRoot->activeSelf()) << "no price list: no cost shown";
+    ASSERT_TRUE(panel->FightButton->Press());
+    LevelManager& driver = world.Levels();
+    for (int i = 0; i < 1500 && !(driver.CurrentMap && driver.CurrentWave); ++i) world.Step();
+    ASSERT_TRUE(driver.CurrentMap);
+    EXPECT_EQ(driver.CurrentMap->GameMode, GameMode::Event);
+    EXPECT_EQ(user->Gold, 40);
+    EXPECT_EQ(spent, 0);
+    QuestManager::MessageSent().RemoveListener(token);
 }
 
 }  // namespace
