@@ -22,6 +22,7 @@
 #include "progression/quests/QuestManager.h"
 #include "progression/quests/StageQuest.h"
 #include "progression/stages/StageSelectData.h"
+#include "progression/ui/stages/JournalButton.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 
@@ -324,6 +325,36 @@ TEST_F(StageDetailPanelTest, ABusyDriverRefusesWithItsMessage)
     ASSERT_TRUE(panel->FightButton->Press());
     EXPECT_EQ(popups.Texts(), "Error: Unable to start another battle.\n");
     EXPECT_EQ(User().Gold, 100);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST(JournalButtonTest, ShowsTheItemLevelsAndTheCompletedOrUnknownMark)
+{
+    engine::ScopedEngine engine;
+    auto* root = engine::GameObject::Create("Journal");
+    for (const char* part : {"ItemLevel", "Unknown", "Completed", "Boss"}) {
+        auto* child = engine::GameObject::Create(part, root->transform());
+        if (std::string(part) == "ItemLevel") child->AddComponent<engine::ui::MeshText>();
+    }
+    auto* button = root->AddComponent<JournalButton>();
+    Stage stage;
+    stage.ItemLevelRange = {12, 17};
+    const struct {
+        bool completed, available, completedShown, unknownShown;
+    } cases[] = {{true, true, true, false}, {true, false, true, false}, {false, true, false, true}, {false, false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.completed) + std::to_string(c.available));
+        button->SetStage(stage, c.completed, c.available);
+        EXPECT_EQ(button->ItemLevelText->text(), "12-17");
+        EXPECT_EQ(button->Completed->activeSelf(), c.completedShown);
+        EXPECT_EQ(button->Unknown->activeSelf(), c.unknownShown);
+        EXPECT_TRUE(button->Boss->activeSelf()) << "left as the layout sets it";
+    }
 }
 
 }  // namespace
