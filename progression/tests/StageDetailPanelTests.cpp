@@ -318,6 +318,22 @@ TEST_F(StageDetailPanelTest, RefusedStartsKeepTheEntryCost)
     QuestManager::MessageSent().RemoveListener(token);
 }
 
+TEST_F(StageDetailPanelTest, TheFullInventoryNoticeSendsThePlayerToClearTheInventory)
+{
+    inventory->InventorySlotsUnlocked = 3;
+    inventory->InventorySize = 4;
+    screen->LastSelectedRegion = region;
+    screen->LastSelectedNode = node;
+    Fill(MakeStage(21));
+    ASSERT_TRUE(panel->FightButton->Press());
+    ASSERT_EQ(popups.shown.size(), 1u);
+    ASSERT_TRUE(popups.shown[0].ok);
+    engine::LogCapture quiet;  // the inventory screen is not loaded here
+    popups.shown[0].ok();
+    EXPECT_EQ(screen->LastSelectedNode, nullptr) << "the selection is forgotten";
+    EXPECT_EQ(User().Gold, 100);
+}
+
 TEST_F(StageDetailPanelTest, ABusyDriverRefusesWithItsMessage)
 {
     driver->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
