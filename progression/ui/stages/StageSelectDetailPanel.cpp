@@ -361,7 +361,7 @@ void StageSelectDetailPanel::EnterStage()
         return;
     }
 
-    if (!_isStory && GPSToggle && GPSToggle->isOn() && GPSToggleRoot && GPSToggleRoot->activeSelf()) {
+    if (!_isStory && GPSToggle && GPSToggle->isOn()) {
         if (!levels->CanLoadMap()) return;
         VelkoCore::SeamNotBuilt("StageSelectDetailPanel::AutomaticRepeat", "the automatic battle screen");
         if (screen != nullptr) {
@@ -378,7 +378,11 @@ void StageSelectDetailPanel::EnterStage()
     const std::shared_ptr<Currency> cost = stage->EntryCost;
     const engine::Ref<StageSelectMenu> owner(screen);
     if (!cost) {
-        if (GameManager* game = GameManager::Instance()) game->StartCoroutine(LoadRoutine(stage, mode, owner));
+        if (GameManager* game = GameManager::Instance()) {
+            game->StartCoroutine(LoadRoutine(stage, mode, owner));
+        } else {
+            engine::Debug::LogError("No game manager: the stage cannot be entered.");
+        }
         return;
     }
     auto consumed = [stage, mode, cost, owner] {
