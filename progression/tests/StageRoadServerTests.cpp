@@ -235,5 +235,28 @@ TEST(StageRoadOffline, AFreeEventNodeLoadsInEventModeWithoutPayment)
     QuestManager::MessageSent().RemoveListener(token);
 }
 
+// Entering a story stage from the stage-select screen opened by the
+// automatic battle leaves that mode.
+TEST(StageRoadOffline, AStoryStageEnteredFromTheAutomaticBattleClearsItsFlag)
+{
+    StageWorld world;
+    auto* screen = engine::Object::Instantiate(StageSelectMenuTemplate())->GetComponent<StageSelectMenu>();
+    screen->InternalInit();
+    screen->Show();
+    screen->CameFromGPS = true;
+    screen->StageDetailPopupRoot->SetActive(true);
+    StageSelectDetailPanel* panel = screen->StageDetailPanel.get();
+    auto node = std::make_shared<QuestNodeData>();
+    node->Level = 12;
+    panel->SetData(std::make_shared<RegionData>(), 0, node, world.MakeStage(), true);
+    EXPECT_FALSE(panel->GPSToggleRoot->activeSelf());
+    ASSERT_TRUE(panel->FightButton->Press());
+    EXPECT_FALSE(screen->CameFromGPS);
+    LevelManager& driver = world.Levels();
+    for (int i = 0; i < 1500 && !(driver.CurrentMap && driver.CurrentWave); ++i) world.Step();
+    ASSERT_TRUE(driver.CurrentMap);
+    EXPECT_EQ(driver.CurrentMap->GameMode, GameMode::Story);
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
