@@ -12,6 +12,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "progression/RegionData.h"
 #include "progression/stages/StageSelectData.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "ui/widgets/GameLockButton.h"
 
@@ -187,6 +188,24 @@ TEST_F(StageSelectScreen, APickedNodeIsRememberedUntilTheStageSelectionIsCleared
     screen->Hide();
     screen->Show();
     EXPECT_EQ(screen->LastSelectedNode->QuestNodeIdentifier, 5);
+}
+
+TEST_F(StageSelectScreen, PickingANodeFillsTheDetailPanelAndPickingItAgainKeepsItsStage)
+{
+    OpenRegion(0);
+    StageSelectDetailPanel* panel = screen->StageDetailPanel.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(screen->StageListEntries[1]->StageButtons[0]->Press());
+    const std::shared_ptr<Stage> shown = panel->_stage;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Level, 8);
+    EXPECT_EQ(panel->QuestNodeData()->QuestNodeIdentifier, 2);
+    EXPECT_EQ(panel->Region(), first);
+    ASSERT_TRUE(screen->StageListEntries[1]->StageButtons[0]->Press());
+    EXPECT_EQ(panel->_stage, shown) << "the same node refreshes only the power";
+    ASSERT_TRUE(screen->StageListEntries[2]->StageButtons[0]->Press());
+    EXPECT_NE(panel->_stage, shown);
+    EXPECT_EQ(panel->_stage->Level, 10);
 }
 
 TEST_F(StageSelectScreen, TheDifficultyIsKeptPerUserAndRaisesNodeLevels)

@@ -1,5 +1,6 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 
+#include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/AddressablesExtensions.h"
@@ -379,6 +380,7 @@ void StageSelectMenu::AddressablesAwake()
     StageListTitleText = Part<ui::TextLabel>(root, "StageDetailRoot/Title");
     StageListCloseButton = Part<ui::Button>(root, "StageDetailRoot/CloseButton");
     StageListDetailCloseButton = Part<ui::Button>(root, "StageDetailPopupRoot/CloseButton");
+    StageDetailPanel = Part<StageSelectDetailPanel>(root, "StageDetailPopupRoot/Panel");
     if (engine::Transform* at = root->Find("StageSelectRoot/Content")) StageGroupEntryContentTransform = engine::Ref<engine::Transform>(at);
     if (engine::Transform* at = root->Find("StageDetailRoot/Content")) StageListEntryContentTransform = engine::Ref<engine::Transform>(at);
 
@@ -678,7 +680,9 @@ void StageSelectMenu::OnSelectListEntryDetail(std::shared_ptr<RegionData> region
 {
     if (!region || !node) return;
     const std::int32_t d = Difficulty();
-    const auto [stage, available] = NodeStage(*node, *region, d);
+    bool available = false;
+    bool isStory = false;
+    std::shared_ptr<Stage> stage = node->GetStage(*region, d, available, isStory);
     if (!stage) {
         SetShown(StageDetailPopupRoot, false);
         return;
@@ -687,8 +691,10 @@ void StageSelectMenu::OnSelectListEntryDetail(std::shared_ptr<RegionData> region
     SetShown(StageDetailPopupRoot, true);
     if (same) {
         AutoSelectNode(false);
+        if (StageDetailPanel) StageDetailPanel->UpdateCombatPower();
         return;
     }
+    if (StageDetailPanel) StageDetailPanel->SetData(region, d, node, std::move(stage), isStory);
     LastSelectedRegion = std::move(region);
     LastSelectedNode = std::move(node);
     LastSelectedDifficulty = d;

@@ -35,6 +35,7 @@ class TextLabel;
 namespace Valdrenn {
 
 class GameLockButton;
+class StageSelectDetailPanel;
 struct QuestNodeData;
 struct RegionData;
 struct StageSelectData;
@@ -119,6 +120,7 @@ public:
     engine::Ref<engine::GameObject> StageSelectRoot;                     // "StageSelectRoot"
     engine::Ref<engine::GameObject> StageDetailRoot;                     // "StageDetailRoot"
     engine::Ref<engine::GameObject> StageDetailPopupRoot;                // "StageDetailPopupRoot"
+    engine::Ref<StageSelectDetailPanel> StageDetailPanel;                // "StageDetailPopupRoot/Panel"
     engine::Ref<engine::ui::Dropdown> StageDifficultyDropdown;          // "StageSelectRoot/Difficulty"
     std::shared_ptr<RegionData> LastSelectedRegion;
     std::shared_ptr<QuestNodeData> LastSelectedNode;

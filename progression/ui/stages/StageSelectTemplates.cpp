@@ -7,7 +7,10 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "progression/ui/stages/EnemyInfoWidgets.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "rewards/ui/RewardScreenPresenter.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/GameLockButton.h"
@@ -69,6 +72,33 @@ engine::Prefab StageListEntryTemplate()
 
 }  // namespace
 
+engine::Prefab StageSelectDetailPanelTemplate()
+{
+    return engine::Prefab("StageSelectDetailPanel", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {760, 820};
+        TemplateLabel(root, "Title", {0, 360}, {600, 60});
+        float x = -60.0f;
+        for (const char* badge : {"Red", "Green", "Blue"}) {
+            TemplateNode(root, badge, {x, 300}, {40, 40}).AddComponent<ui::Image>();
+            x += 60.0f;
+        }
+        TemplateNode(root, "Enemies", {0, 180}, {700, 160});
+        TemplateNode(root, "Rewards", {0, 0}, {700, 160});
+        TemplateLabel(root, "CombatPower", {0, -120}, {400, 50});
+        engine::GameObject& cost = TemplateNode(root, "FightCurrency", {0, -200}, {300, 60});
+        TemplateNode(cost, "Image", {-100, 0}, {60, 60}).AddComponent<ui::Image>();
+        TemplateLabel(cost, "Value", {50, 0}, {180, 60});
+        engine::GameObject& gps = TemplateNode(root, "GPS", {-250, -300}, {200, 80});
+        TemplateNode(gps, "Toggle", {0, 0}, {80, 80}).AddComponent<ui::Toggle>();
+        TemplateButton(root, "FightButton", {100, -300}, {300, 100});
+        TemplateButton(root, "LoadoutsButton", {-250, -380}, {200, 60});
+        auto* panel = root.AddComponent<StageSelectDetailPanel>();
+        panel->StageSelectDetailEnemyPanelPrefab = EnemyInfoEntryPortraitTemplate();
+        panel->RewardPanelEntryPrefab = RewardPanelEntryTemplate();
+    });
+}
+
 engine::Prefab StageSelectMenuTemplate()
 {
     return engine::Prefab("StageSelectMenu", [](engine::GameObject& root) {
@@ -93,6 +123,7 @@ engine::Prefab StageSelectMenuTemplate()
 
         engine::GameObject& popup = TemplateNode(root, "StageDetailPopupRoot", {400, 0}, {800, 900});
         TemplateButton(popup, "CloseButton", {360, 410}, {80, 80});
+        engine::Object::Instantiate(StageSelectDetailPanelTemplate(), popup.transform())->SetName("Panel");
 
         auto* screen = root.AddComponent<StageSelectMenu>();
         screen->StageGroupEntryPrefab = StageGroupEntryTemplate();
