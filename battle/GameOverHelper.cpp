@@ -1,6 +1,11 @@
 #include "battle/GameOverHelper.h"
 
+#include "abilities/ItemEffectAction.h"
 #include "abilities/TalentAction.h"
+#include "abilities/itemeffects/ItemEffectKinds.h"
+#include "app/gamedata/GameManagerData.h"
+#include "items/ItemData.h"
+#include "items/RandomItemDrop.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/PopupNotices.h"
@@ -245,6 +250,30 @@ std::vector<Hint> GameOverHelper::DrawHints(const std::vector<IGameOverScreens::
     return drawn;
 }
 
+std::shared_ptr<IDropable> GameOverHelper::ExtraStageItem(std::int32_t stageLevel, VelkoCore::IRandomizer& random)
+{
+    bool passed = false;
+    for (const auto& [item, effect] : PlayerSaveData::Instance().GetItemEffects<AdditionalItemFromStageItemEffect>()) {
+        if (effect && random.NextDouble() <= effect->GetProcChance(item.ItemEffectRollFactor)) {
+            passed = true;
+            break;
+        }
+    }
+    if (!passed) return nullptr;
+    GameDataManager* data = GameDataManager::Instance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    const std::shared_ptr<GameManagerData> game = data != nullptr ? data->GameManager() : nullptr;
+    if (!levels || !levels->EnemyDropTableNew) return nullptr;
+    for (const auto& entry : levels->EnemyDropTableNew->Items) {
+        auto drop = entry ? std::dynamic_pointer_cast<RandomItemDrop>(entry->Object) : nullptr;
+        if (!drop) continue;
+        const std::shared_ptr<RandomItemDrop::RarityTable> rarities =
+            game && game->Item ? game->Item->GetEnemyRarityDropTableByLevel(stageLevel) : nullptr;
+        return drop->RandomItem(RewardClaimSettings::Game(), rarities);
+    }
+    return nullptr;
+}
+
 engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStats)
 {
     struct State {
@@ -345,6 +374,11 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
         levels->CollectedItems.clear();
     }
     rewards = MergeCurrencies(rewards);
+    if (gameMode == GameMode::Story || gameMode == GameMode::Event || gameMode == GameMode::Dimension) {
+        if (std::shared_ptr<IDropable> extra = ExtraStageItem(stage->Level, VelkoCore::SeedRandom::Default())) {
+            rewards.push_back(std::move(extra));
+        }
+    }
 
     if (gameMode == GameMode::Arena) {
         // The arena's result is not posted yet: back to the arena.

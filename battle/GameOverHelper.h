@@ -56,6 +56,11 @@ public:
     // appearance into Fixed clones, and appended after the other drops;
     // a kind summing to less than 1 is dropped.
     static DropList MergeCurrencies(const DropList& rewards);
+    // One extra item when an equipped item's extra-stage-item effect procs
+    // (the first that passes; at most one): the first random item entry of
+    // the enemy drop table rolled at the stage level's enemy rarities. None
+    // without a proc, an entry or an item.
+    static std::shared_ptr<IDropable> ExtraStageItem(std::int32_t stageLevel, VelkoCore::IRandomizer& random);
     // The story level a won stage raises the player to: its level clamped to
     // 0..maxLevel.
     static std::int32_t StoryLevel(std::int32_t stageLevel, std::int32_t maxLevel);
