@@ -17,6 +17,9 @@
 #include "battle/Map.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "framework/tests/RESTGameHostFake.h"
+#include "playerdata/RequestChangelog.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/RESTHelper.h"
 #include "framework/SeedRandom.h"
@@ -151,6 +154,8 @@ protected:
         StageWorld::Options options;
         options.objective = false;
         options.waveTypes = {WaveTypes::Empty, WaveTypes::Empty, WaveTypes::Empty};
+        restHost.fetchUserId = [] { return 7; };
+        RequestChangelog::CachedChangelogs().clear();
         world = std::make_unique<StageWorld>(options);
         screensInstalled = std::make_unique<VelkoCore::ScopedSeam<IGameOverScreens>>(screens);
         popupsInstalled = std::make_unique<VelkoCore::ScopedSeam<IPopupNotices>>(popups);
@@ -207,6 +212,7 @@ protected:
         return StepUntil([&] { return !routine.running(); });
     }
 
+    VelkoCore::testing::FakeRESTGameHost restHost;
     std::unique_ptr<StageWorld> world;
     RecordingGameOver screens;
     FakePopups popups;
@@ -280,6 +286,23 @@ TEST_F(GameOverRoad, AWonStoryStageAdvancesTheLevelAndClaimsTheRewards)
         EXPECT_TRUE(screens.Called("QuestButton")) << "room in the inventory: the stage map again";
         EXPECT_FALSE(world->Levels().CurrentMap);
     }
+}
+
+TEST_F(GameOverRoad, TheClaimedRewardsAreSavedOnTheServerWithNothingLeftInTheJournal)
+{
+    LoadStage();
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    save.SetAllowSaveData(true);
+    save.SaveDirtyData();
+    ASSERT_TRUE(StepUntil([&] {
+        return !save.SaveRoutineActive() && !save.IsRequestingSaving() && !save.RequestCoroutineStart();
+    }));
+    const auto stored = devserver::routes::GetPlayerTable(Server(), 7, "user_data");
+    ASSERT_TRUE(stored && stored->Data);
+    EXPECT_NE(stored->Data->find("\"Gold\":5"), std::string::npos) << *stored->Data;
+    EXPECT_NE(stored->Data->find("\"CurrentStageLevel\":12"), std::string::npos);
+    EXPECT_TRUE(RequestChangelog::LoadAll().empty()) << "nothing is left to post";
 }
 
 TEST_F(GameOverRoad, APayOnVictoryCostIsTakenBeforeTheRewards)
