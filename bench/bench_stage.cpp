@@ -50,17 +50,19 @@ void BM_StoryStageThreeWavesVictoryAndClaim(benchmark::State& state)
     const std::string host = server.Host();
     settings.BaseUrl = [host] { return host; };
     settings.ServerConfigName.clear();
-    const devserver::SessionTicket ticket = server.IssueSession(7);
-    settings.SetSession(ticket.Session);
-    settings.SetToken(ticket.Token);
     // The signed-in player's id, which the change journal of the saves names.
     VelkoCore::testing::FakeRESTGameHost restHost;
-    restHost.fetchUserId = [] { return 7; };
+    int userId = 6;
+    restHost.fetchUserId = [&userId] { return userId; };
 
     double load = 0, waves[3] = {0, 0, 0}, victory = 0, save = 0, wall = 0, simulated = 0;
     double journal = 0;
     int won = 0;
     for (auto _ : state) {
+        // A new player per stage: each starts from a record the server has not seen.
+        const devserver::SessionTicket ticket = server.IssueSession(++userId);
+        settings.SetSession(ticket.Session);
+        settings.SetToken(ticket.Token);
         StageWorld::Options options;
         options.waves = 3;
         options.objective = false;
@@ -124,10 +126,7 @@ void BM_StoryStageThreeWavesVictoryAndClaim(benchmark::State& state)
             std::this_thread::yield();
         }
         const auto saved = Clock::now();
-        for (const auto& [user, entries] : RequestChangelog::CachedChangelogs()) {
-            (void)user;
-            journal += static_cast<double>(entries.size());
-        }
+        journal += static_cast<double>(RequestChangelog::LoadAll().size());
 
         won += saveData.UserRecord() && saveData.UserRecord()->Gold >= 5 ? 1 : 0;
         load += Seconds(start, loaded);
