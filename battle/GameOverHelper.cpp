@@ -116,14 +116,6 @@ std::string ClaimTitle(const Stage& stage)
     return fmt::format("[{0}] {1}", stage.Level, QuestManager::GetQuestNameFromQuestId(stage.QuestId));
 }
 
-// A won non-practice arena battle without a result to post, and every
-// arena battle after its end: back to the arena's fight tab.
-void ReturnToArena()
-{
-    GameOverHelper::CleanGame(false);
-    GameOverScreens().ShowArena(IGameOverScreens::ArenaTab::Fight);
-}
-
 // The way back after a payment at victory that did not go through: nothing
 // is granted, the player is told and leaves the battle.
 void LeaveUnpaid()
@@ -381,8 +373,17 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
     }
 
     if (gameMode == GameMode::Arena) {
-        // The arena's result is not posted yet: back to the arena.
-        ReturnToArena();
+        screens.FadeOutBattleScreen();
+        if (ArenaPracticeMode()) {
+            EndPracticeFight(true, false);
+        } else if (ArenaFight()) {
+            if (GameManager* game = GameManager::Instance()) {
+                game->StartCoroutine(ArenaPost(true, std::move(rewards), gameStats, ClaimTitle(*stage)));
+            }
+        } else {
+            // Nothing to post: back to the arena instead of staying on the map.
+            ReturnToArena();
+        }
         co_return;
     }
 
@@ -446,7 +447,18 @@ void GameOverHelper::RunDefeat(const std::shared_ptr<GameStatistics>& gameStats,
     const std::shared_ptr<Stage> stage = map != nullptr ? map->CurrentStage : nullptr;
     const GameMode mode = map != nullptr ? map->GameMode : GameMode::Story;
     if (stage) stage->InvokePreGameOverCallback(false, mode);
-    if (mode == GameMode::Arena) screens.FadeOutBattleScreen();
+    if (mode == GameMode::Arena) {
+        screens.FadeOutBattleScreen();
+        if (ArenaPracticeMode()) {
+            EndPracticeFight(false, surrendered);
+            return;
+        }
+        if (ArenaFight()) {
+            if (GameManager* game = GameManager::Instance()) {
+                game->StartCoroutine(ArenaPost(false, {}, gameStats, stage ? ClaimTitle(*stage) : std::string()));
+            }
+        }
+    }
 
     bool skills = false;
     if (GameDataManager* data = GameDataManager::Instance()) {

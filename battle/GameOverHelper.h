@@ -9,12 +9,15 @@
 
 #include "battle/GameMode.h"
 #include "battle/GameOverScreens.h"
+#include "battle/records/ArenaBattleData.h"
 #include "framework/IRandomizer.h"
 #include "items/IDropable.h"
 #include "platform/engine/Coroutine.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace Valdrenn {
@@ -44,6 +47,24 @@ public:
     static void CleanGame(bool showWorldMap);
     // Retries `stage` in `mode`: pays the entry cost and loads it again.
     static void RetryStage(std::shared_ptr<Stage> stage, GameMode mode);
+
+    // ---- the arena ----
+    // The running arena fight (session and both players), set when a fight
+    // starts; none outside one. Cleared once its result was posted.
+    static std::optional<ArenaBattleData>& ArenaFight();
+    // The running fight is a practice fight: nothing is posted or granted.
+    static bool& ArenaPracticeMode();
+    // Posts the running fight's result; on success shows the new ratings
+    // and, after a victory, claims `rewards`; every road ends back at the
+    // arena. An answer for another battle counts as a failed post.
+    static engine::Routine ArenaPost(bool victory, DropList rewards, std::shared_ptr<GameStatistics> gameStats,
+        std::string title);
+    static bool ArenaAnswerMatches(const ArenaBattleData& sent, const ArenaBattleData& answer);
+    // Leaves the battle for the arena's fight tab.
+    static void ReturnToArena();
+    // Leaves a practice fight for the arena's defence tab, with its popup
+    // (none after a surrender).
+    static void EndPracticeFight(bool victory, bool surrendered);
 
     // ---- the reward list (pure steps) ----
     // The gold-find extra of `value` gold: the ceiling of the single-precision

@@ -88,4 +88,13 @@ void IGameOverScreens::ShowArena(ArenaTab tab)
     NotBuilt(arenaLogged, "The arena screens");
 }
 
+void IGameOverScreens::ShowArenaResult(const ArenaBattleData& result, Action closed)
+{
+    (void)result;
+    NotBuilt(arenaLogged, "The arena screens");
+    if (closed) closed();
+}
+
+void IGameOverScreens::ShowGameStats() { NotBuilt(gameOverLogged, "The game-over screens"); }
+
 }  // namespace Valdrenn

@@ -20,6 +20,7 @@
 namespace Valdrenn {
 
 class Currency;
+struct ArenaBattleData;
 struct GameStatistics;
 
 class IGameOverScreens {
@@ -79,6 +80,12 @@ public:
     // ---- the arena ----
     // The arena screen on `tab` over the hub (after CleanGame(false)).
     virtual void ShowArena(ArenaTab tab);
+    // The arena result screen with the new ratings; the game-over screen
+    // hides. `closed` runs when the player closes it (the default runs it
+    // at once).
+    virtual void ShowArenaResult(const ArenaBattleData& result, Action closed);
+    // The statistics screen with the stored record's lines.
+    virtual void ShowGameStats();
 };
 
 // The installed screens (or the default above).

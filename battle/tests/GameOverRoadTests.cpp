@@ -17,7 +17,9 @@
 #include "battle/Map.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "playerdata/PlayerTables.h"
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/RequestChangelog.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -73,7 +75,18 @@ public:
         calls.emplace_back("InsufficientFunds");
         if (ok) ok();
     }
-    void ShowArena(ArenaTab) override { calls.emplace_back("Arena"); }
+    void ShowArena(ArenaTab tab) override
+    {
+        calls.emplace_back(tab == ArenaTab::Defense ? "Arena(Defense)" : tab == ArenaTab::Fight ? "Arena(Fight)" : "Arena");
+    }
+    std::optional<ArenaBattleData> arenaResult;
+    void ShowArenaResult(const ArenaBattleData& result, Action closed) override
+    {
+        calls.emplace_back("ArenaResult");
+        arenaResult = result;
+        if (closed) closed();
+    }
+    void ShowGameStats() override { calls.emplace_back("GameStats"); }
     bool Called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
 };
 
@@ -162,6 +175,8 @@ protected:
     }
     void TearDown() override
     {
+        GameOverHelper::ArenaFight().reset();
+        GameOverHelper::ArenaPracticeMode() = false;
         popupsInstalled.reset();
         screensInstalled.reset();
         world.reset();
@@ -183,6 +198,25 @@ protected:
         EXPECT_TRUE(world->Load(stage, mode));
         return stage;
     }
+    // A loaded map in arena mode with the running fight of the player (7)
+    // against player 12, rated 1000 on both sides.
+    void StartArenaFight(bool onServer = true)
+    {
+        LoadStage();
+        world->Levels().CurrentMap->GameMode = GameMode::Arena;
+        ArenaBattleData fight;
+        fight.BattleSession = "s-1";
+        fight.MyId = 7;
+        fight.OpponentId = 12;
+        GameOverHelper::ArenaFight() = fight;
+        if (onServer) devserver::routes::AddArenaBattle(Server(), "s-1", 7, 12);
+        auto table = std::make_shared<UserArenaDB>();
+        auto record = std::make_shared<UserArenaSaveData>();
+        record->Rating = 1000;
+        table->SaveData(record);
+        PlayerSaveData::Instance().Arena().SetCurrentData(table);
+    }
+    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->GetData(true)->Rating; }
     UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }
     GameManagerData::GameGroup& Game()
     {
@@ -453,6 +487,85 @@ TEST_F(GameOverRoad, ARetryPaysAndLoadsTheStageAgain)
     GameOverHelper::RetryStage(world->Levels().CurrentMap->CurrentStage, GameMode::Story);
     EXPECT_EQ(User().Gold, 50) << "not enough for another try";
     EXPECT_TRUE(screens.Called("InsufficientFunds"));
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST_F(GameOverRoad, AWonArenaFightPostsItsResultShowsTheRatingsAndClaims)
+{
+    StartArenaFight();
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+    ASSERT_TRUE(screens.arenaResult);
+    EXPECT_EQ(screens.arenaResult->MyOldRating, devserver::routes::kArenaStartRating);
+    EXPECT_EQ(screens.arenaResult->MyNewRating, devserver::routes::kArenaStartRating + devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(ClientRating(), screens.arenaResult->MyNewRating);
+    EXPECT_EQ(devserver::routes::ArenaRating(Server(), 12),
+        devserver::routes::kArenaStartRating - devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(User().Gold, 5) << "without gold find, claimed after the result screen";
+    EXPECT_FALSE(world->Levels().CurrentMap);
+    EXPECT_FALSE(GameOverHelper::ArenaFight()) << "posted once";
+}
+
+TEST_F(GameOverRoad, ALostArenaFightPostsItsResultWithoutRewards)
+{
+    StartArenaFight();
+    GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), false);
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+    EXPECT_TRUE(screens.Called("ArenaResult"));
+    EXPECT_EQ(ClientRating(), devserver::routes::kArenaStartRating - devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(std::count(screens.hints.begin(), screens.hints.end(), Hint::TryDifferentStage), 0);
+    EXPECT_TRUE(screens.Called("Retry(hide,defeat)"));
+}
+
+TEST_F(GameOverRoad, ARefusedArenaPostChangesNoRatingAndGrantsNothing)
+{
+    StartArenaFight(false);  // the server knows no such session
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); })) << "back to the arena";
+    EXPECT_FALSE(screens.Called("ArenaResult"));
+    EXPECT_EQ(ClientRating(), 1000);
+    EXPECT_EQ(User().Gold, 0);
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST(GameOverArena, AnAnswerForAnotherBattleDoesNotMatch)
+{
+    ArenaBattleData sent;
+    sent.BattleSession = "s-1";
+    sent.MyId = 7;
+    sent.OpponentId = 12;
+    sent.Victory = true;
+    ArenaBattleData answer = sent;
+    answer.MyNewRating = 1020;
+    EXPECT_TRUE(GameOverHelper::ArenaAnswerMatches(sent, answer));
+    const std::function<void(ArenaBattleData&)> changes[] = {
+        [](ArenaBattleData& a) { a.MyId = 8; }, [](ArenaBattleData& a) { a.OpponentId = 13; },
+        [](ArenaBattleData& a) { a.BattleSession = "s-2"; }, [](ArenaBattleData& a) { a.BattleSession.reset(); },
+        [](ArenaBattleData& a) { a.Victory = false; }};
+    for (const auto& change : changes) {
+        ArenaBattleData other = answer;
+        change(other);
+        EXPECT_FALSE(GameOverHelper::ArenaAnswerMatches(sent, other));
+    }
+}
+
+TEST_F(GameOverRoad, PracticeFightsPostNothingAndReturnToTheDefenceTab)
+{
+    StartArenaFight();
+    GameOverHelper::ArenaPracticeMode() = true;
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_TRUE(screens.Called("Arena(Defense)"));
+    EXPECT_FALSE(screens.Called("ArenaResult"));
+    EXPECT_EQ(popups.Count("You won!"), 1);
+    ASSERT_TRUE(popups.Answer(false));
+    EXPECT_TRUE(screens.Called("GameStats")) << "the popup's statistics answer";
+    EXPECT_EQ(User().Gold, 0) << "a practice fight grants nothing";
+    EXPECT_EQ(devserver::routes::ArenaRating(Server(), 7), devserver::routes::kArenaStartRating);
+
+    StartArenaFight(false);
+    GameOverHelper::ArenaPracticeMode() = true;
+    GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), true);
+    EXPECT_EQ(popups.Count("You lost!"), 0) << "no popup after a surrender";
     EXPECT_FALSE(world->Levels().CurrentMap);
 }
 

@@ -145,6 +145,8 @@ void GameOverScreensPresenter::PressQuestButton()
 
 void GameOverScreensPresenter::ShowManageInventory() { InventoryUI::ShowManageInventory(); }
 
+void GameOverScreensPresenter::ShowGameStats() { ShowGameStatsScreen(); }
+
 engine::Prefab GameStatsMenuTemplate()
 {
     return engine::Prefab("GameStatsMenu", [](engine::GameObject& root) {

@@ -24,6 +24,7 @@ public:
     bool GoToManageInventory() override;
     void PressQuestButton() override;
     void ShowManageInventory() override;
+    void ShowGameStats() override;
 };
 
 // Shows the statistics screen with the stored record's lines.
