@@ -348,6 +348,23 @@ TEST_F(GameOverRoad, APayOnVictoryCostIsTakenBeforeTheRewards)
     EXPECT_TRUE(world->Log().Contains(engine::LogType::Log, "Stage EntryCost deducted"));
 }
 
+TEST_F(GameOverRoad, PayingAFullTicketStockAtVictoryRestartsItsRegeneration)
+{
+    struct Case {
+        std::int32_t held;
+        bool restarted;
+    };
+    for (const Case c : {Case{Game().MaxEventTickets, true}, Case{Game().MaxEventTickets - 1, false}}) {
+        SCOPED_TRACE(c.held);
+        User().EventTicket = c.held;
+        User().EventTimeLastClaimTicks = 0;
+        LoadStage(GameMode::Story, std::make_shared<EventTicket>(1));
+        ASSERT_TRUE(RunToEnd(StartVictory()));
+        EXPECT_EQ(User().EventTicket, c.held - 1);
+        EXPECT_EQ(User().EventTimeLastClaimTicks != 0, c.restarted);
+    }
+}
+
 TEST_F(GameOverRoad, APayOnStartCostIsNotTakenAgain)
 {
     User().Gold = 1000;
