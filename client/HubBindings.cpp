@@ -1,6 +1,7 @@
 #include "client/HubBindings.h"
 
 #include "battle/ui/GameMenuPresenter.h"
+#include "battle/ui/GameOverPresenter.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
 #include "progression/ui/hub/HubScreenHooks.h"
@@ -68,6 +69,8 @@ void BindHubScreens()
     };
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
+    static GameOverScreensPresenter gameOverScreens;
+    VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
 }
 
 } // namespace Valdrenn

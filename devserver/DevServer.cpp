@@ -196,7 +196,21 @@ Response DevServer::Impl::Answer(Request& request)
     bool pathKnown = false;
     {
         std::lock_guard lock(mutex);
-        const auto it = routes.find({request.Method, request.Path});
+        auto it = routes.find({request.Method, request.Path});
+        if (it == routes.end()) {
+            // A path ending in "{id}" serves its prefix followed by a decimal id.
+            for (auto candidate = routes.begin(); candidate != routes.end(); ++candidate) {
+                const std::string& pattern = candidate->first.second;
+                if (candidate->first.first != request.Method || !pattern.ends_with("{id}")) continue;
+                const std::string_view prefix(pattern.data(), pattern.size() - 4);
+                if (!request.Path.starts_with(prefix) || request.Path.size() == prefix.size()) continue;
+                const std::string_view id = std::string_view(request.Path).substr(prefix.size());
+                if (id.size() <= 10 && id.find_first_not_of("0123456789") == std::string_view::npos) {
+                    it = candidate;
+                    break;
+                }
+            }
+        }
         if (it != routes.end()) {
             route = it->second;
         } else {

@@ -157,7 +157,8 @@ public:
     const DevServerOptions& Options() const;
 
     // Adds or replaces the handler of method + path (path without leading
-    // "/"). Handlers run on the server thread, one at a time; an exception
+    // "/"). A path ending in "{id}" also serves that prefix followed by a
+    // decimal id of at most ten digits (the handler reads it from the path). Handlers run on the server thread, one at a time; an exception
     // becomes a 500 envelope. Any thread.
     void Route(std::string method, std::string path, Handler handler, RouteOptions options = {});
 

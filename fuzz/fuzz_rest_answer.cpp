@@ -1,10 +1,12 @@
 // REST answer: the first byte sets the compression headers ("zlib", "lz4")
-// and the result type; the rest is the body as the transport delivers it.
+// and the result type (among them the arena result); the rest is the body
+// as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
 #include "framework/RestResponse.h"
 #include "fuzz/FuzzSupport.h"
 #include "framework/RESTResult.h"
+#include "battle/records/ArenaBattleData.h"
 #include "playerdata/UserDataSaveData.h"
 
 VALDRENN_FUZZ_INIT
@@ -30,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.selector & 2) {
         answer.ResponseHeaders["lz4"] = "1";
     }
-    switch ((input.selector >> 2) % 4) {
+    switch ((input.selector >> 2) % 5) {
     case 0: Read<VelkoCore::RestResponse>(answer); break;
     case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
     case 2: Read<std::string>(answer); break;
-    default: Read<int>(answer); break;
+    case 3: Read<int>(answer); break;
+    default: Read<Valdrenn::ArenaBattleData>(answer); break;
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/ui/GameOverMenu.h"
+#include "battle/ui/GameOverPresenter.h"
 #include "framework/Seam.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "items/CurrencyKinds.h"
@@ -31,6 +32,17 @@ class HubCountingScreens final : public GameMenuScreens {
 public:
     int hub = 0;
     void ReturnToHub() override { ++hub; }
+};
+
+// The real end-of-battle screens with the way back to the hub counted.
+class HubCountingGameOver final : public GameOverScreensPresenter {
+public:
+    int hub = 0;
+    void ShowHub() override
+    {
+        ++hub;
+        GameOverScreensPresenter::ShowHub();
+    }
 };
 
 class GameOverScreen : public ::testing::Test {
@@ -163,27 +175,29 @@ TEST_F(GameOverScreen, TheEntryCostShowsWithItsValue)
 TEST_F(GameOverScreen, BackUnloadsTheBattleAndReturnsToTheHub)
 {
     Load();
-    VelkoCore::ScopedSeam<IBattleScreens> installed(screens);
+    HubCountingGameOver gameOver;
+    VelkoCore::ScopedSeam<IGameOverScreens> installed(gameOver);
     GameOverMenu& screen = *Screen();
     screen.Show();
     screen.Defeat(std::make_shared<GameStatistics>(), false);
     ASSERT_TRUE(screen.BackButton->Press());
     EXPECT_FALSE(screen.IsOpen());
     EXPECT_FALSE(world.Levels().CurrentMap) << "the map is unloaded";
-    EXPECT_EQ(screens.hub, 1);
+    EXPECT_EQ(gameOver.hub, 1);
 }
 
 TEST_F(GameOverScreen, EveryHintButtonLeavesTheBattle)
 {
     Load();
-    VelkoCore::ScopedSeam<IBattleScreens> installed(screens);
+    HubCountingGameOver gameOver;
+    VelkoCore::ScopedSeam<IGameOverScreens> installed(gameOver);
     GameOverMenu& screen = *Screen();
     ASSERT_EQ(screen.MethodsButtons.size(), 4u) << "the four hints by default";
     screen.Show();
     ASSERT_TRUE(screen.MethodsButtons[1].first->Press());
     EXPECT_FALSE(screen.IsOpen());
     EXPECT_FALSE(world.Levels().CurrentMap);
-    EXPECT_EQ(screens.hub, 1);
+    EXPECT_EQ(gameOver.hub, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
+#include "battle/ui/GameOverPresenter.h"
+#include "battle/ui/GameStatsMenu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -148,10 +150,13 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterGameMenuTemplates()
 {
     engine::AssetCatalog::RegisterTemplate("ui-GameMenu", "UI/GameMenu", GameMenuTemplate());
     engine::AssetCatalog::RegisterTemplate("ui-GameOverMenu", "UI/GameOverMenu", GameOverMenuTemplate());
+    engine::AssetCatalog::RegisterTemplate("ui-GameStatsMenu", "UI/GameStatsMenu", GameStatsMenuTemplate());
     UIManager::RegisterMenuType(typeid(GameMenu));
     UIManager::RegisterMenuType(typeid(GameOverMenu));
+    UIManager::RegisterMenuType(typeid(GameStatsMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-GameMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-GameOverMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-GameOverMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-GameStatsMenu")};
 }
 
 }  // namespace Valdrenn

@@ -28,8 +28,9 @@ public:
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
 };
 
-// The battle screen's template ("UI/GameMenu", GUID "ui-GameMenu") and the
-// game-over screen's ("UI/GameOverMenu", GUID "ui-GameOverMenu"), registered
+// The battle screen's template ("UI/GameMenu", GUID "ui-GameMenu"), the
+// game-over screen's ("UI/GameOverMenu", GUID "ui-GameOverMenu") and the
+// statistics screen's ("UI/GameStatsMenu", GUID "ui-GameStatsMenu"), registered
 // in the asset catalog; returns the references for
 // UIManager::UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterGameMenuTemplates();

@@ -3,6 +3,8 @@
 #include "app/GameManager.h"
 #include "app/records/AssetReference.h"
 #include "battle/BattleScreens.h"
+#include "battle/GameOverHelper.h"
+#include "battle/ui/GameOverPresenter.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "framework/AddressablesExtensions.h"
@@ -104,6 +106,8 @@ void GameOverMenu::AddressablesAwake()
     _subscriptions.Clear();
     const engine::Ref<GameOverMenu> self(this);
     if (BackButton) _subscriptions.Add(BackButton->onClick.Subscribe([self] { if (self) self->BackToHub(); }));
+    if (RetryButton) _subscriptions.Add(RetryButton->onClick.Subscribe([] { RetryLoadedStage(); }));
+    if (GameStatsButton) _subscriptions.Add(GameStatsButton->onClick.Subscribe([] { ShowGameStatsScreen(); }));
     if (MethodsButtons.empty()) {
         for (const engine::Ref<ui::Button>& hint :
             {TryDifferentStageButton, EquipAndUpgradeButton, PurchaseItemFromTheShopButton, AdjustYourSkillsButton}) {
@@ -136,17 +140,25 @@ void GameOverMenu::Hide()
 
 void GameOverMenu::Victory(const std::shared_ptr<GameStatistics>& gameStats)
 {
-    (void)gameStats;
     ShowObject(VictoryPanel, true);
     ShowObject(DefeatPanel, false);
     Hide();
+    // On the game manager's object, so that it survives every screen change.
+    if (GameManager* game = GameManager::Instance()) game->StartCoroutine(GameOverHelper::Victory(gameStats));
 }
 
 void GameOverMenu::Defeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered)
 {
-    (void)gameStats, (void)surrendered;
     ShowObject(DefeatPanel, true);
     ShowObject(VictoryPanel, false);
+    if (GameManager* game = GameManager::Instance()) game->StartCoroutine(GameOverHelper::Defeat(gameStats, surrendered));
+}
+
+void GameOverMenu::RetryLoadedStage()
+{
+    const Map* map = GameOverMap();
+    if (map == nullptr || !map->CurrentStage) return;
+    GameOverHelper::RetryStage(map->CurrentStage, map->GameMode);
 }
 
 bool GameOverMenu::InventoryShort(const Stage* stage, GameMode mode)
@@ -242,12 +254,7 @@ void GameOverMenu::UpdateEntryCost()
     }
 }
 
-void GameOverMenu::BackToHub()
-{
-    Hide();
-    if (LevelManager* levels = LevelManager::Instance()) levels->UnloadCurrentMap();
-    VelkoCore::Seam<IBattleScreens>::Get().ReturnToHub();
-}
+void GameOverMenu::BackToHub() { GameOverHelper::CleanGame(true); }
 
 void GameOverMenu::MethodClickedButton(const engine::ui::Button* button)
 {
@@ -256,7 +263,7 @@ void GameOverMenu::MethodClickedButton(const engine::ui::Button* button)
     const bool toInventory =
         button != nullptr && (button == EquipAndUpgradeButton.get() || button == AdjustYourSkillsButton.get());
     const bool toShop = button != nullptr && button == PurchaseItemFromTheShopButton.get();
-    BackToHub();
+    GameOverHelper::CleanGame(false);
     QuestSelectMenu* hub = QuestSelectMenu::Current();
     if (hub == nullptr) return;
     engine::Ref<engine::ui::Button> target;

@@ -5,9 +5,10 @@
 //
 // The screen labels and shows the retry buttons of both end screens (its
 // own and the reward screen's) by the loaded map's mode, and shows the
-// stage's entry cost on both. Back unloads the battle and returns to the
-// hub through the battle screens' presenter; a hint button goes there too,
-// then presses the hub button that leads to its screen. Widgets are found by child
+// stage's entry cost on both. Victory and Defeat start the end-of-battle
+// routines (GameOverHelper); back leaves the battle through
+// GameOverHelper::CleanGame and reopens the mode's screen; a hint button
+// leaves it too, then presses the hub button that leads to its screen. Widgets are found by child
 // name in AddressablesAwake. Main thread only.
 #pragma once
 
@@ -69,18 +70,21 @@ public:
     void Show() override;
     void Hide() override;
 
-    // The battle was won: the victory panel, and the screen hides.
+    // The battle was won: the victory panel, the screen hides, and the
+    // victory routine starts on the game manager's object.
     void Victory(const std::shared_ptr<GameStatistics>& gameStats);
-    // The battle was lost: the defeat panel stays up while a map and the
-    // player data are loaded.
+    // The battle was lost: the defeat panel stays up and the defeat
+    // routine starts on the game manager's object.
     void Defeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered);
     // Labels and shows the retry buttons of this screen and the reward
     // screen; nothing at all while automatic battle runs.
     void UpdateRetryButton(bool show, bool victory);
     // Shows the loaded stage's entry cost on both end screens, or hides it.
     void UpdateEntryCost();
-    // Leaves the battle: unloads the map and returns to the hub.
+    // Leaves the battle and reopens the mode's screen (CleanGame(true)).
     void BackToHub();
+    // The retry button: the loaded map's stage and mode again.
+    static void RetryLoadedStage();
     // A hint button: back to the hub, then the hub button it leads to.
     void MethodClickedButton(const engine::ui::Button* button);
 

@@ -7,6 +7,7 @@
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
 #include "battle/BattleScreens.h"
+#include "battle/GameOverScreens.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
@@ -95,6 +96,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IWeaponItemRules>("IWeaponItemRules"), true},
         {Row<IRewardScreen>("IRewardScreen"), true},
         {Row<IBattleScreens>("IBattleScreens"), true},
+        {Row<IGameOverScreens>("IGameOverScreens"), true},
         {Row<IBehaviorCasting>("IBehaviorCasting"), false},
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},

@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/hub/HubService.h"
+#include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
@@ -74,6 +75,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
     RegisterMailboxRoutes(server);
+    RegisterArenaRoutes(server);
     RegisterLeaderboardRoutes(server);
     hub::RegisterHubRoutes(server);
     // The routes keep the patch state alive; this handle may go.

@@ -1,0 +1,127 @@
+// The retry of a finished battle: refusals per mode, paying the entry cost
+// and loading the same stage again.
+#include "battle/GameOverHelper.h"
+
+#include "app/GameManager.h"
+#include "app/PopupNotices.h"
+#include "app/SubsystemSeams.h"
+#include "battle/LevelManager.h"
+#include "battle/Wave.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
+#include "items/Currency.h"
+#include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
+#include "playerdata/CurrencySaveDataHelper.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
+#include "progression/stages/Stage.h"
+#include "tutorials/TutorialManager.h"
+
+#include <typeinfo>
+
+namespace Valdrenn {
+
+namespace {
+
+bool InventoryShort(const Stage& stage, GameMode mode)
+{
+    const std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> inventory = table ? table->GetData(true) : nullptr;
+    if (!inventory) return false;
+    return inventory->InventorySlotsUnlocked <
+           inventory->InventorySize + GameHelper::GetRequiredInventorySpaceFromRewards(&stage, mode);
+}
+
+// A refusal: the message in an "Error" popup whose button leaves the battle.
+void Refuse(const char* text)
+{
+    PopupNotices().ShowOk(std::string("Error"), std::string(text), std::string("Ok"),
+        [] { GameOverHelper::CleanGame(false); });
+}
+
+engine::Routine LoadLevel(std::shared_ptr<Stage> stage, GameMode mode)
+{
+    GameManager* game = GameManager::Instance();
+    if (game != nullptr) game->SetBlendTime(0.0f);
+    if (LevelManager* levels = LevelManager::Instance()) {
+        engine::Coroutine load = levels->StartCoroutine(levels->LoadMap(std::move(stage), mode, false));
+        co_yield load;
+    }
+    if (game != nullptr) game->SetBlendTime(1.0f);
+}
+
+void Load(const std::shared_ptr<Stage>& stage, GameMode mode)
+{
+    TutorialManager* tutorials = TutorialManager::Instance();
+    if (tutorials != nullptr) tutorials->SuppressTutorials = true;
+    GameOverHelper::CleanGame(false);
+    if (LevelManager* levels = LevelManager::Instance()) levels->StartCoroutine(LoadLevel(stage, mode));
+    if (tutorials != nullptr) tutorials->SuppressTutorials = false;
+}
+
+void CannotPay(const std::shared_ptr<Currency>& cost)
+{
+    GameOverScreens().InsufficientFunds(cost, "enter this area.", [] { GameOverHelper::CleanGame(false); });
+}
+
+void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode)
+{
+    const std::shared_ptr<Currency> cost = stage->EntryCost;
+    if (!cost) {
+        Load(stage, mode);
+        return;
+    }
+    if (stage->ConsumeType == EntryConsumeType::ConsumeOnStart) {
+        PlayerSaveData::Instance().TryConsume(
+            cost,
+            [stage, mode, cost] {
+                SpendCurrencyQuest spent;
+                spent.Locations = SpendCurrencyQuest::SpendLocations::Game;
+                spent.Target = cost;
+                spent.TargetValue = cost->GetValue();
+                QuestManager::SendQuestMessage(spent, true);
+                Load(stage, mode);
+            },
+            [cost] { CannotPay(cost); });
+        return;
+    }
+    // Paid at victory: one unit is enough to enter.
+    const ICurrencySaveDataHelper* held = PlayerSaveData::Instance().GetCurrency(*cost);
+    if (held == nullptr || !held->Has(1)) {
+        CannotPay(cost);
+        return;
+    }
+    Load(stage, mode);
+}
+
+}  // namespace
+
+void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
+{
+    if (!stage || mode == GameMode::Arena) return;
+    if (InventoryShort(*stage, mode)) {
+        CleanGame(false);
+        GameOverScreens().ShowManageInventory();
+        return;
+    }
+    switch (mode) {
+    case GameMode::Dimension: {
+        const LevelManager* levels = LevelManager::Instance();
+        if (levels != nullptr && levels->CurrentWave && levels->CurrentWave->WaveType == WaveTypes::Trial) return;
+        // No dimension is active on this client: the try cannot be taken.
+        Refuse("Invalid dimension.");
+        return;
+    }
+    case GameMode::Event:
+        // The event's fresh state comes over the real-time channel, which
+        // answers no event request: the retry fails at once instead of
+        // waiting for ever.
+        Refuse(kEventFetchFailedText);
+        return;
+    default: PayAndLoad(stage, mode); return;
+    }
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,590 @@
+// The end of a battle on a loaded code-built stage against the real dev
+// server: the victory routine (liveness poll and resend question, entry
+// costs paid at victory, story progress, the claim), the defeat routine's
+// hints and retry, CleanGame per mode, and the retry's refusals. The
+// screens are a recording double of IGameOverScreens; popups are a fake
+// that the tests answer.
+#include "battle/GameOverHelper.h"
+#include "battle/testing/StageWorld.h"
+
+#include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "app/PopupNotices.h"
+#include "app/SubsystemSeams.h"
+#include "app/gamedata/GameManagerData.h"
+#include "battle/GameStatistics.h"
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
+#include "devserver/routes/GameRoutes.h"
+#include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "playerdata/PlayerTables.h"
+#include "framework/tests/RESTGameHostFake.h"
+#include "playerdata/RequestChangelog.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "framework/RESTHelper.h"
+#include "framework/SeedRandom.h"
+#include "framework/Seam.h"
+#include "items/CurrencyKinds.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/stages/Stage.h"
+#include "rewards/RewardServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace Valdrenn::testing {
+namespace {
+
+using Hint = IGameOverScreens::Hint;
+
+class RecordingGameOver final : public IGameOverScreens {
+public:
+    std::vector<std::string> calls;
+    std::vector<Hint> hints;
+    bool manageInventory = false;
+    void SetGameStats(const std::shared_ptr<GameStatistics>&) override { calls.emplace_back("SetGameStats"); }
+    void ShowGameOverStatsButton() override { calls.emplace_back("GameOverStatsButton"); }
+    void ShowRewardStatsButton() override { calls.emplace_back("RewardStatsButton"); }
+    void UpdateRetryButton(bool show, bool victory) override
+    {
+        calls.push_back(std::string("Retry(") + (show ? "show" : "hide") + (victory ? ",victory)" : ",defeat)"));
+    }
+    std::vector<HintButton> HintButtons() override
+    {
+        return {{Hint::TryDifferentStage, 1}, {Hint::EquipAndUpgrade, 1}, {Hint::PurchaseItem, 1}, {Hint::AdjustSkills, 1}};
+    }
+    void ShowHints(const std::vector<Hint>& shown) override { hints = shown; }
+    void FadeOutBattleScreen() override { calls.emplace_back("FadeOut"); }
+    void HideBattleEndScreens() override { calls.emplace_back("HideEndScreens"); }
+    void ShowHub() override { calls.emplace_back("Hub"); }
+    bool GoToManageInventory() override { return manageInventory; }
+    void PressQuestButton() override { calls.emplace_back("QuestButton"); }
+    void ShowDungeonScreen() override { calls.emplace_back("Dungeon"); }
+    void ShowSquadMission() override { calls.emplace_back("SquadMission"); }
+    void ShowManageInventory() override { calls.emplace_back("ManageInventory"); }
+    void StopAutoBattle(bool) override { calls.emplace_back("StopAutoBattle"); }
+    void InsufficientFunds(const std::shared_ptr<Currency>&, const std::string&, Action ok) override
+    {
+        calls.emplace_back("InsufficientFunds");
+        if (ok) ok();
+    }
+    void ShowArena(ArenaTab tab) override
+    {
+        calls.emplace_back(tab == ArenaTab::Defense ? "Arena(Defense)" : tab == ArenaTab::Fight ? "Arena(Fight)" : "Arena");
+    }
+    std::optional<ArenaBattleData> arenaResult;
+    void ShowArenaResult(const ArenaBattleData& result, Action closed) override
+    {
+        calls.emplace_back("ArenaResult");
+        arenaResult = result;
+        if (closed) closed();
+    }
+    void ShowGameStats() override { calls.emplace_back("GameStats"); }
+    bool Called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
+};
+
+class FakePopups final : public IPopupNotices {
+public:
+    struct Popup {
+        std::string title, text;
+        bool question = false;
+        Action ok, yes, no;
+    };
+    std::vector<Popup> popups;
+    void ShowOk(std::optional<std::string> title, std::optional<std::string> description, std::optional<std::string>,
+        Action okAction) override
+    {
+        popups.push_back({title.value_or(""), description.value_or(""), false, std::move(okAction), {}, {}});
+    }
+    void ShowYesNo(std::optional<std::string> title, std::optional<std::string> description, std::optional<std::string>,
+        std::optional<std::string>, Action yesAction, Action noAction) override
+    {
+        popups.push_back({title.value_or(""), description.value_or(""), true, {}, std::move(yesAction), std::move(noAction)});
+    }
+    int Count(const std::string& text) const
+    {
+        return static_cast<int>(std::count_if(popups.begin(), popups.end(), [&](const Popup& p) { return p.text == text; }));
+    }
+    // The last open question, answered.
+    bool Answer(bool yes)
+    {
+        for (auto it = popups.rbegin(); it != popups.rend(); ++it) {
+            if (!it->question || (!it->yes && !it->no)) continue;
+            Action action = yes ? std::move(it->yes) : std::move(it->no);
+            it->yes = {};
+            it->no = {};
+            if (action) action();
+            return true;
+        }
+        return false;
+    }
+};
+
+// The reward screen stays open until the test closes it.
+class HeldRewardScreen final : public IRewardScreen {
+public:
+    std::function<void()> onClosed;
+    int presented = 0;
+    bool IsOpen() override { return static_cast<bool>(onClosed); }
+    void Present(const RewardClaimSettings&, const DropList&, std::function<void()> closed) override
+    {
+        ++presented;
+        onClosed = std::move(closed);
+    }
+    void Close()
+    {
+        std::function<void()> closed = std::move(onClosed);
+        onClosed = {};
+        if (closed) closed();
+    }
+};
+
+class RepeatingScreens final : public IGameScreens {
+public:
+    bool AutoBattleActive() override { return true; }
+};
+
+class GameOverRoad : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+        settings.Protocol = "http://";
+        const std::string host = Host();
+        settings.BaseUrl = [host] { return host; };
+        settings.ServerConfigName.clear();
+        const devserver::SessionTicket ticket = SignIn(7);
+        settings.SetSession(ticket.Session);
+        settings.SetToken(ticket.Token);
+        StageWorld::Options options;
+        options.objective = false;
+        options.waveTypes = {WaveTypes::Empty, WaveTypes::Empty, WaveTypes::Empty};
+        restHost.fetchUserId = [] { return 7; };
+        RequestChangelog::CachedChangelogs().clear();
+        world = std::make_unique<StageWorld>(options);
+        screensInstalled = std::make_unique<VelkoCore::ScopedSeam<IGameOverScreens>>(screens);
+        popupsInstalled = std::make_unique<VelkoCore::ScopedSeam<IPopupNotices>>(popups);
+    }
+    void TearDown() override
+    {
+        GameOverHelper::ArenaFight().reset();
+        GameOverHelper::ArenaPracticeMode() = false;
+        popupsInstalled.reset();
+        screensInstalled.reset();
+        world.reset();
+        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+        settings.SetSession("");
+        settings.SetToken("");
+        settings.Protocol = "https://";
+        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+        DevServerFixture::TearDown();
+    }
+
+    std::shared_ptr<Stage> LoadStage(GameMode mode = GameMode::Story, std::shared_ptr<Currency> cost = nullptr,
+        EntryConsumeType consume = EntryConsumeType::ConsumeOnVictory)
+    {
+        std::shared_ptr<Stage> stage = world->MakeStage();
+        stage->CompleteRewardList = {std::make_shared<Gold>(5)};
+        stage->EntryCost = std::move(cost);
+        stage->ConsumeType = consume;
+        EXPECT_TRUE(world->Load(stage, mode));
+        return stage;
+    }
+    // A loaded map in arena mode with the running fight of the player (7)
+    // against player 12, rated 1000 on both sides.
+    void StartArenaFight(bool onServer = true)
+    {
+        LoadStage();
+        world->Levels().CurrentMap->GameMode = GameMode::Arena;
+        ArenaBattleData fight;
+        fight.BattleSession = "s-1";
+        fight.MyId = 7;
+        fight.OpponentId = 12;
+        GameOverHelper::ArenaFight() = fight;
+        if (onServer) devserver::routes::AddArenaBattle(Server(), "s-1", 7, 12);
+        auto table = std::make_shared<UserArenaDB>();
+        auto record = std::make_shared<UserArenaSaveData>();
+        record->Rating = 1000;
+        table->SaveData(record);
+        PlayerSaveData::Instance().Arena().SetCurrentData(table);
+    }
+    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->GetData(true)->Rating; }
+    UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }
+    GameManagerData::GameGroup& Game()
+    {
+        std::shared_ptr<GameManagerData> data = world->Data().GameManager();
+        if (!data->Game) data->Game = std::make_shared<GameManagerData::GameGroup>();
+        return *data->Game;
+    }
+
+    // Frames (real time passes for the loopback server) until `done`.
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            world->Step();
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    // Starts the victory routine as the game-over screen does.
+    engine::Coroutine StartVictory()
+    {
+        return GameManager::Instance()->StartCoroutine(GameOverHelper::Victory(std::make_shared<GameStatistics>()));
+    }
+    bool RunToEnd(const engine::Coroutine& routine)
+    {
+        return StepUntil([&] { return !routine.running(); });
+    }
+
+    VelkoCore::testing::FakeRESTGameHost restHost;
+    std::unique_ptr<StageWorld> world;
+    RecordingGameOver screens;
+    FakePopups popups;
+    std::unique_ptr<VelkoCore::ScopedSeam<IGameOverScreens>> screensInstalled;
+    std::unique_ptr<VelkoCore::ScopedSeam<IPopupNotices>> popupsInstalled;
+};
+
+TEST_F(GameOverRoad, AnUnreachableServerAsksToResendUntilThePlayerGivesUp)
+{
+    LoadStage();
+    devserver::routes::SetPollAnswer(Server(), "0");
+    const engine::Coroutine victory = StartVictory();
+    ASSERT_TRUE(StepUntil([&] { return popups.Count(GameOverHelper::kResendText) == 1; }));
+    EXPECT_EQ(popups.popups.front().text, "Lost connection to the game server. Please check your connection.");
+    ASSERT_TRUE(popups.Answer(true));
+    ASSERT_TRUE(StepUntil([&] { return popups.Count(GameOverHelper::kResendText) == 2; })) << "asked again";
+    EXPECT_EQ(Server().RequestCount("api/v1/game/poll"), 2);
+    ASSERT_TRUE(popups.Answer(false));
+    ASSERT_TRUE(RunToEnd(victory));
+    EXPECT_EQ(User().Gold, 0) << "nothing is granted";
+    EXPECT_EQ(User().CurrentStageLevel, 0);
+    EXPECT_FALSE(world->Levels().CurrentMap) << "back to the hub";
+    EXPECT_EQ(screens.calls, (std::vector<std::string>{"Hub", "QuestButton"}));
+}
+
+TEST_F(GameOverRoad, AYesAfterTheServerIsBackGrantsTheRewards)
+{
+    LoadStage();
+    devserver::routes::SetPollAnswer(Server(), "0");
+    const engine::Coroutine victory = StartVictory();
+    ASSERT_TRUE(StepUntil([&] { return popups.Count(GameOverHelper::kResendText) == 1; }));
+    devserver::routes::SetPollAnswer(Server(), std::nullopt);
+    ASSERT_TRUE(popups.Answer(true));
+    ASSERT_TRUE(RunToEnd(victory));
+    EXPECT_EQ(User().Gold, 5);
+}
+
+TEST_F(GameOverRoad, AWonStoryStageAdvancesTheLevelAndClaimsTheRewards)
+{
+    struct Case {
+        const char* what;
+        std::int32_t levelBefore;
+        std::int32_t maxLevel;
+        std::int32_t levelAfter;
+        const char* retry;
+    };
+    const Case cases[] = {
+        {"a first clear raises the level and offers no retry", 0, 100, 12, "Retry(hide,victory)"},
+        {"the level is capped at the maximum", 0, 10, 10, "Retry(hide,victory)"},
+        {"a replay leaves the level and offers a retry", 20, 100, 20, "Retry(show,victory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screens.calls.clear();
+        Game().MaxCurrentStageLevel = c.maxLevel;
+        User().CurrentStageLevel = c.levelBefore;
+        User().Gold = 0;
+        LoadStage();
+        HeldRewardScreen rewardScreen;
+        VelkoCore::ScopedSeam<IRewardScreen> held(rewardScreen);
+        const engine::Coroutine victory = StartVictory();
+        ASSERT_TRUE(StepUntil([&] { return rewardScreen.presented == 1 && screens.Called("RewardStatsButton"); }));
+        EXPECT_EQ(User().CurrentStageLevel, c.levelAfter);
+        EXPECT_EQ(User().Gold, 5) << "the completion gold";
+        EXPECT_TRUE(screens.Called("SetGameStats"));
+        EXPECT_TRUE(screens.Called(c.retry)) << "the map is still loaded behind the reward screen";
+        EXPECT_FALSE(screens.Called("Hub"));
+        rewardScreen.Close();
+        ASSERT_TRUE(RunToEnd(victory));
+        EXPECT_TRUE(screens.Called("Hub")) << "the claim returns through CleanGame";
+        EXPECT_TRUE(screens.Called("QuestButton")) << "room in the inventory: the stage map again";
+        EXPECT_FALSE(world->Levels().CurrentMap);
+    }
+}
+
+TEST_F(GameOverRoad, TheClaimedRewardsAreSavedOnTheServerWithNothingLeftInTheJournal)
+{
+    LoadStage();
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    save.SetAllowSaveData(true);
+    save.SaveDirtyData();
+    ASSERT_TRUE(StepUntil([&] {
+        return !save.SaveRoutineActive() && !save.IsRequestingSaving() && !save.RequestCoroutineStart();
+    }));
+    const auto stored = devserver::routes::GetPlayerTable(Server(), 7, "user_data");
+    ASSERT_TRUE(stored && stored->Data);
+    EXPECT_NE(stored->Data->find("\"Gold\":5"), std::string::npos) << *stored->Data;
+    EXPECT_NE(stored->Data->find("\"CurrentStageLevel\":12"), std::string::npos);
+    EXPECT_TRUE(RequestChangelog::LoadAll().empty()) << "nothing is left to post";
+}
+
+TEST_F(GameOverRoad, APayOnVictoryCostIsTakenBeforeTheRewards)
+{
+    User().Gold = 1000;
+    LoadStage(GameMode::Story, std::make_shared<Gold>(100));
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_EQ(User().Gold, 905);
+    EXPECT_TRUE(world->Log().Contains(engine::LogType::Log, "Stage EntryCost deducted"));
+}
+
+TEST_F(GameOverRoad, PayingAFullTicketStockAtVictoryRestartsItsRegeneration)
+{
+    struct Case {
+        std::int32_t held;
+        bool restarted;
+    };
+    for (const Case c : {Case{Game().MaxEventTickets, true}, Case{Game().MaxEventTickets - 1, false}}) {
+        SCOPED_TRACE(c.held);
+        User().EventTicket = c.held;
+        User().EventTimeLastClaimTicks = 0;
+        LoadStage(GameMode::Story, std::make_shared<EventTicket>(1));
+        ASSERT_TRUE(RunToEnd(StartVictory()));
+        EXPECT_EQ(User().EventTicket, c.held - 1);
+        EXPECT_EQ(User().EventTimeLastClaimTicks != 0, c.restarted);
+    }
+}
+
+TEST_F(GameOverRoad, APayOnStartCostIsNotTakenAgain)
+{
+    User().Gold = 1000;
+    LoadStage(GameMode::Story, std::make_shared<Gold>(100), EntryConsumeType::ConsumeOnStart);
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_EQ(User().Gold, 1005);
+}
+
+TEST_F(GameOverRoad, AnUnpayableCostAtVictoryReturnsToTheHubWithNothingGranted)
+{
+    LoadStage(GameMode::Story, std::make_shared<Gold>(1000));
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_TRUE(world->Log().Contains(engine::LogType::Log, GameOverHelper::kInsufficientFundsText));
+    EXPECT_EQ(popups.Count(GameOverHelper::kInsufficientFundsText), 1);
+    EXPECT_EQ(popups.popups.back().title, "Error");
+    EXPECT_EQ(User().Gold, 0);
+    EXPECT_EQ(User().CurrentStageLevel, 0);
+    EXPECT_FALSE(world->Levels().CurrentMap) << "not left on the loaded map";
+    EXPECT_TRUE(screens.Called("Hub"));
+}
+
+TEST_F(GameOverRoad, AKeyPaymentWhosePollFailsCountsAsNotPaid)
+{
+    User().CommonKey = 1;
+    LoadStage(GameMode::Story, std::make_shared<CommonKey>(1));
+    // The victory's own poll has answered when the stage hears the end: the
+    // key payment's poll fails.
+    devserver::DevServer* server = &Server();
+    world->Levels().CurrentMap->CurrentStage->PreGameOverCallback = [server](Stage&, bool, GameMode) { devserver::routes::SetPollAnswer(*server, "0"); };
+    const engine::Coroutine victory = StartVictory();
+    ASSERT_TRUE(RunToEnd(victory)) << "never waits for ever";
+    EXPECT_EQ(User().CommonKey, 1);
+    EXPECT_EQ(User().Gold, 0);
+    EXPECT_EQ(popups.Count(GameOverHelper::kInsufficientFundsText), 1);
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST_F(GameOverRoad, DuringAutomaticBattleTheClaimIsSilentAndLeavesTheScreensAlone)
+{
+    RepeatingScreens repeating;
+    LoadStage();
+    VelkoCore::ScopedSeam<IGameScreens> installed(repeating);
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_EQ(User().Gold, 5);
+    EXPECT_FALSE(screens.Called("Hub"));
+    EXPECT_TRUE(world->Levels().CurrentMap) << "the automatic-repeat listener drives the next battle";
+}
+
+TEST_F(GameOverRoad, ADefeatDrawsTheHintsAndOffersTheRetry)
+{
+    Game().GameOverMaxTips = 2;
+    VelkoCore::SeedRandom::Default().SetSeed(5);
+    LoadStage();
+    GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), false);
+    ASSERT_EQ(screens.hints.size(), 2u);
+    EXPECT_NE(screens.hints[0], screens.hints[1]);
+    EXPECT_EQ(std::count(screens.hints.begin(), screens.hints.end(), Hint::AdjustSkills), 0)
+        << "the player has no active ability to choose";
+    EXPECT_TRUE(screens.Called("Retry(show,defeat)"));
+    EXPECT_TRUE(screens.Called("GameOverStatsButton"));
+    EXPECT_TRUE(world->Levels().CurrentMap) << "the defeat screen stays";
+}
+
+TEST_F(GameOverRoad, CleanGameReopensTheScreenOfEachMode)
+{
+    struct Case {
+        GameMode mode;
+        bool showWorldMap;
+        bool manageInventory;
+        std::vector<std::string> atOnce;
+        std::vector<std::string> aFrameLater;
+    };
+    const Case cases[] = {
+        {GameMode::Story, true, false, {"Hub", "QuestButton"}, {}},
+        {GameMode::Event, true, false, {"Hub", "QuestButton"}, {}},
+        {GameMode::Dimension, true, false, {"Hub", "QuestButton"}, {}},
+        {GameMode::Dungeon, true, false, {"Hub", "QuestButton"}, {"Dungeon"}},
+        {GameMode::SquadDimension, true, false, {"Hub"}, {"SquadMission"}},
+        {GameMode::Arena, true, false, {"Hub"}, {}},
+        {GameMode::Story, false, false, {"Hub"}, {}},
+        {GameMode::Dungeon, true, true, {"Hub"}, {}},
+    };
+    LoadStage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        if (!world->Levels().CurrentMap) LoadStage();
+        world->Levels().CurrentMap->GameMode = c.mode;
+        screens.calls.clear();
+        screens.manageInventory = c.manageInventory;
+        GameOverHelper::CleanGame(c.showWorldMap);
+        EXPECT_FALSE(world->Levels().CurrentMap);
+        EXPECT_EQ(screens.calls, c.atOnce);
+        world->Step(2);
+        std::vector<std::string> all = c.atOnce;
+        all.insert(all.end(), c.aFrameLater.begin(), c.aFrameLater.end());
+        EXPECT_EQ(screens.calls, all);
+    }
+    screens.manageInventory = false;
+
+    RepeatingScreens repeating;
+    VelkoCore::ScopedSeam<IGameScreens> installed(repeating);
+    LoadStage();
+    screens.calls.clear();
+    GameOverHelper::CleanGame(true);
+    EXPECT_FALSE(world->Levels().CurrentMap) << "the map is unloaded during automatic battle too";
+    EXPECT_EQ(screens.calls, std::vector<std::string>{"HideEndScreens"}) << "but the hub is never shown";
+}
+
+TEST_F(GameOverRoad, AnEventRetryFailsAtOnceInsteadOfWaiting)
+{
+    std::shared_ptr<Stage> stage = LoadStage();
+    GameOverHelper::RetryStage(stage, GameMode::Event);
+    ASSERT_EQ(popups.Count(GameOverHelper::kEventFetchFailedText), 1);
+    EXPECT_EQ(popups.popups.back().title, "Error");
+    ASSERT_TRUE(popups.popups.back().ok);
+    popups.popups.back().ok();
+    EXPECT_FALSE(world->Levels().CurrentMap);
+    EXPECT_TRUE(screens.Called("Hub"));
+}
+
+TEST_F(GameOverRoad, ARetryPaysAndLoadsTheStageAgain)
+{
+    User().Gold = 150;
+    std::shared_ptr<Stage> stage =
+        LoadStage(GameMode::Story, std::make_shared<Gold>(100), EntryConsumeType::ConsumeOnStart);
+    const auto shown = [&] {
+        const auto& calls = world->Screens().calls;
+        return std::count(calls.begin(), calls.end(), std::string("GameMenu.Show"));
+    };
+    const auto shownBefore = shown();
+    GameOverHelper::RetryStage(stage, GameMode::Story);
+    EXPECT_EQ(User().Gold, 50);
+    ASSERT_TRUE(StepUntil([&] { return shown() > shownBefore; })) << "the load reaches the battle screen";
+    EXPECT_TRUE(world->Levels().CurrentMap) << "the same stage is loaded again";
+
+    screens.calls.clear();
+    GameOverHelper::RetryStage(world->Levels().CurrentMap->CurrentStage, GameMode::Story);
+    EXPECT_EQ(User().Gold, 50) << "not enough for another try";
+    EXPECT_TRUE(screens.Called("InsufficientFunds"));
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST_F(GameOverRoad, AWonArenaFightPostsItsResultShowsTheRatingsAndClaims)
+{
+    StartArenaFight();
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+    ASSERT_TRUE(screens.arenaResult);
+    EXPECT_EQ(screens.arenaResult->MyOldRating, devserver::routes::kArenaStartRating);
+    EXPECT_EQ(screens.arenaResult->MyNewRating, devserver::routes::kArenaStartRating + devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(ClientRating(), screens.arenaResult->MyNewRating);
+    EXPECT_EQ(devserver::routes::ArenaRating(Server(), 12),
+        devserver::routes::kArenaStartRating - devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(User().Gold, 5) << "without gold find, claimed after the result screen";
+    EXPECT_FALSE(world->Levels().CurrentMap);
+    EXPECT_FALSE(GameOverHelper::ArenaFight()) << "posted once";
+}
+
+TEST_F(GameOverRoad, ALostArenaFightPostsItsResultWithoutRewards)
+{
+    StartArenaFight();
+    GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), false);
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+    EXPECT_TRUE(screens.Called("ArenaResult"));
+    EXPECT_EQ(ClientRating(), devserver::routes::kArenaStartRating - devserver::routes::kArenaRatingStep);
+    EXPECT_EQ(std::count(screens.hints.begin(), screens.hints.end(), Hint::TryDifferentStage), 0);
+    EXPECT_TRUE(screens.Called("Retry(hide,defeat)"));
+}
+
+TEST_F(GameOverRoad, ARefusedArenaPostChangesNoRatingAndGrantsNothing)
+{
+    StartArenaFight(false);  // the server knows no such session
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); })) << "back to the arena";
+    EXPECT_FALSE(screens.Called("ArenaResult"));
+    EXPECT_EQ(ClientRating(), 1000);
+    EXPECT_EQ(User().Gold, 0);
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST(GameOverArena, AnAnswerForAnotherBattleDoesNotMatch)
+{
+    ArenaBattleData sent;
+    sent.BattleSession = "s-1";
+    sent.MyId = 7;
+    sent.OpponentId = 12;
+    sent.Victory = true;
+    ArenaBattleData answer = sent;
+    answer.MyNewRating = 1020;
+    EXPECT_TRUE(GameOverHelper::ArenaAnswerMatches(sent, answer));
+    const std::function<void(ArenaBattleData&)> changes[] = {
+        [](ArenaBattleData& a) { a.MyId = 8; }, [](ArenaBattleData& a) { a.OpponentId = 13; },
+        [](ArenaBattleData& a) { a.BattleSession = "s-2"; }, [](ArenaBattleData& a) { a.BattleSession.reset(); },
+        [](ArenaBattleData& a) { a.Victory = false; }};
+    for (const auto& change : changes) {
+        ArenaBattleData other = answer;
+        change(other);
+        EXPECT_FALSE(GameOverHelper::ArenaAnswerMatches(sent, other));
+    }
+}
+
+TEST_F(GameOverRoad, PracticeFightsPostNothingAndReturnToTheDefenceTab)
+{
+    StartArenaFight();
+    GameOverHelper::ArenaPracticeMode() = true;
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    EXPECT_TRUE(screens.Called("Arena(Defense)"));
+    EXPECT_FALSE(screens.Called("ArenaResult"));
+    EXPECT_EQ(popups.Count("You won!"), 1);
+    ASSERT_TRUE(popups.Answer(false));
+    EXPECT_TRUE(screens.Called("GameStats")) << "the popup's statistics answer";
+    EXPECT_EQ(User().Gold, 0) << "a practice fight grants nothing";
+    EXPECT_EQ(devserver::routes::ArenaRating(Server(), 7), devserver::routes::kArenaStartRating);
+
+    StartArenaFight(false);
+    GameOverHelper::ArenaPracticeMode() = true;
+    GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), true);
+    EXPECT_EQ(popups.Count("You lost!"), 0) << "no popup after a surrender";
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing

@@ -1,0 +1,165 @@
+#include "battle/ui/GameOverPresenter.h"
+
+#include "battle/GameStatistics.h"
+#include "battle/ui/GameMenu.h"
+#include "battle/ui/GameOverMenu.h"
+#include "battle/ui/GameStatsMenu.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "progression/ui/hub/HubScreenHooks.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIManager.h"
+
+#include <algorithm>
+
+namespace Valdrenn {
+
+namespace {
+
+void ShowStatsOrHint(const engine::Ref<engine::ui::Button>& button, bool value)
+{
+    if (button) button->gameObject()->SetActive(value);
+}
+
+}  // namespace
+
+void ShowGameStatsScreen()
+{
+    if (GameStatsMenu* stats = GameStatsMenu::Current()) {
+        stats->Show();
+        stats->ShowGameStats();
+    }
+}
+
+void GameOverScreensPresenter::SetGameStats(const std::shared_ptr<GameStatistics>& gameStats)
+{
+    if (GameStatsMenu* stats = GameStatsMenu::Current()) {
+        stats->GameStats = gameStats ? gameStats : std::make_shared<GameStatistics>();
+    } else {
+        IGameOverScreens::SetGameStats(gameStats);
+    }
+}
+
+void GameOverScreensPresenter::ShowGameOverStatsButton()
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) {
+        ShowStatsOrHint(screen->GameStatsButton, true);
+    } else {
+        IGameOverScreens::ShowGameOverStatsButton();
+    }
+}
+
+void GameOverScreensPresenter::ShowRewardStatsButton()
+{
+    if (RewardMenuScreen* rewards = RewardMenuScreen::Current()) {
+        rewards->ShowGameStatsButton();
+    } else {
+        IGameOverScreens::ShowRewardStatsButton();
+    }
+}
+
+void GameOverScreensPresenter::UpdateRetryButton(bool show, bool victory)
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) {
+        screen->UpdateRetryButton(show, victory);
+    } else {
+        IGameOverScreens::UpdateRetryButton(show, victory);
+    }
+}
+
+std::vector<IGameOverScreens::HintButton> GameOverScreensPresenter::HintButtons()
+{
+    GameOverMenu* screen = GameOverMenu::Current();
+    if (screen == nullptr) return IGameOverScreens::HintButtons();
+    std::vector<HintButton> buttons;
+    for (const auto& [button, weight] : screen->MethodsButtons) {
+        if (!button) continue;
+        if (button == screen->TryDifferentStageButton) buttons.push_back({Hint::TryDifferentStage, weight});
+        else if (button == screen->EquipAndUpgradeButton) buttons.push_back({Hint::EquipAndUpgrade, weight});
+        else if (button == screen->PurchaseItemFromTheShopButton) buttons.push_back({Hint::PurchaseItem, weight});
+        else if (button == screen->AdjustYourSkillsButton) buttons.push_back({Hint::AdjustSkills, weight});
+    }
+    return buttons;
+}
+
+void GameOverScreensPresenter::ShowHints(const std::vector<Hint>& shown)
+{
+    GameOverMenu* screen = GameOverMenu::Current();
+    if (screen == nullptr) {
+        IGameOverScreens::ShowHints(shown);
+        return;
+    }
+    const auto drawn = [&shown](Hint hint) { return std::find(shown.begin(), shown.end(), hint) != shown.end(); };
+    ShowStatsOrHint(screen->TryDifferentStageButton, drawn(Hint::TryDifferentStage));
+    ShowStatsOrHint(screen->EquipAndUpgradeButton, drawn(Hint::EquipAndUpgrade));
+    ShowStatsOrHint(screen->PurchaseItemFromTheShopButton, drawn(Hint::PurchaseItem));
+    ShowStatsOrHint(screen->AdjustYourSkillsButton, drawn(Hint::AdjustSkills));
+}
+
+void GameOverScreensPresenter::FadeOutBattleScreen()
+{
+    if (GameMenu* battle = GameMenu::Current()) battle->Hide();
+}
+
+void GameOverScreensPresenter::HideBattleEndScreens()
+{
+    if (GameOverMenu* screen = GameOverMenu::Current()) screen->Hide();
+    if (RewardMenuScreen* rewards = RewardMenuScreen::Current(); rewards != nullptr && rewards->IsOpen()) {
+        rewards->Hide();
+    }
+    if (GameMenu* battle = GameMenu::Current()) battle->Hide();
+}
+
+void GameOverScreensPresenter::ShowHub()
+{
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr || !manager->MenuLoaded()) {
+        IGameOverScreens::ShowHub();
+        return;
+    }
+    manager->CloseAll();
+    if (QuestSelectMenu* hub = manager->GetMenu<QuestSelectMenu>()) hub->Show();
+    if (const auto& chat = HubScreenHooks::Current().ShowChat) chat();
+}
+
+bool GameOverScreensPresenter::GoToManageInventory()
+{
+    const RewardMenuScreen* rewards = RewardMenuScreen::Current();
+    return rewards != nullptr && rewards->GoToManageInventory;
+}
+
+void GameOverScreensPresenter::PressQuestButton()
+{
+    QuestSelectMenu* hub = QuestSelectMenu::Current();
+    if (hub != nullptr && hub->QuestButton) {
+        hub->QuestButton->Press();
+    } else {
+        IGameOverScreens::PressQuestButton();
+    }
+}
+
+void GameOverScreensPresenter::ShowManageInventory() { InventoryUI::ShowManageInventory(); }
+
+void GameOverScreensPresenter::ShowGameStats() { ShowGameStatsScreen(); }
+
+engine::Prefab GameStatsMenuTemplate()
+{
+    return engine::Prefab("GameStatsMenu", [](engine::GameObject& root) {
+        root.SetLayer(engine::ui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<engine::ui::Canvas>()->sortingOrder = 30;
+        engine::GameObject& panel = TemplateNode(root, "Panel", {0, 0}, {900, 900});
+        TemplateLabel(panel, "Entry", {0, 0}, {800, 60});
+        TemplateNode(panel, "Content", {0, 0}, {800, 700});
+        TemplateButton(panel, "CloseButton", {400, 400}, {100, 100});
+        root.AddComponent<GameStatsMenu>();
+    });
+}
+
+}  // namespace Valdrenn

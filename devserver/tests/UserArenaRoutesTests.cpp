@@ -1,0 +1,109 @@
+// The end of an arena battle: both ratings move by the documented step and
+// the answer carries them; a replayed, unknown or foreign session and a
+// malformed record are refused with the error envelope and change nothing.
+#include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::net::HttpClient;
+using engine::net::HttpRequestInfo;
+using engine::net::QueryParams;
+using nlohmann::ordered_json;
+
+class ArenaRoutesTest : public testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        alice = SignIn(11);
+        bob = SignIn(12);
+        routes::SetArenaRating(Server(), 11, 1200);
+        routes::SetArenaRating(Server(), 12, 10);
+        routes::AddArenaBattle(Server(), "s-1", 11, 12);
+    }
+    static std::string Record(const std::string& session, int my, int opponent, bool victory)
+    {
+        ordered_json data;
+        data["battle_session"] = session;
+        data["my_id"] = my;
+        data["opponent_id"] = opponent;
+        data["victory"] = victory;
+        data["my_new_rating"] = 0;
+        return data.dump();
+    }
+    std::pair<long, ordered_json> End(const SessionTicket& who, const std::string& opponent, const std::string& data)
+    {
+        HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf("v2/user/arena/end/" + opponent),
+            QueryParams{{"ssid", who.Session}, {"battle_data", data}});
+        info.Headers = {{"Authorization", "Bearer " + who.Token}};
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    }
+
+    SessionTicket alice, bob;
+    HttpClient client;
+};
+
+TEST_F(ArenaRoutesTest, AWonBattleMovesBothRatingsOnceAndAnswersThem)
+{
+    const auto [status, answer] = End(alice, "12", Record("s-1", 11, 12, true));
+    ASSERT_EQ(status, 200) << answer.dump();
+    EXPECT_EQ(answer["battle_session"], "s-1");
+    EXPECT_EQ(answer["my_id"], 11);
+    EXPECT_EQ(answer["opponent_id"], 12);
+    EXPECT_EQ(answer["victory"], true);
+    EXPECT_EQ(answer["my_old_rating"], 1200);
+    EXPECT_EQ(answer["my_new_rating"], 1200 + routes::kArenaRatingStep);
+    EXPECT_EQ(answer["opponent_old_rating"], 10);
+    EXPECT_EQ(answer["opponent_new_rating"], 0) << "never below 0";
+    EXPECT_EQ(routes::ArenaRating(Server(), 11), 1220);
+
+    const auto [again, refused] = End(alice, "12", Record("s-1", 11, 12, true));
+    EXPECT_EQ(again, 409) << "a replay is refused";
+    EXPECT_EQ(routes::ArenaRating(Server(), 11), 1220);
+}
+
+TEST_F(ArenaRoutesTest, ForeignUnknownAndMalformedEndsChangeNothing)
+{
+    struct Case {
+        const char* what;
+        bool asBob;
+        std::string opponent;
+        std::string data;
+        long status;
+    };
+    const Case cases[] = {
+        {"unknown session", false, "12", Record("s-9", 11, 12, true), 404},
+        {"another player's session", true, "12", Record("s-1", 12, 12, true), 404},
+        {"another player's id in the record", true, "12", Record("s-1", 11, 12, true), 403},
+        {"the path names another opponent", false, "13", Record("s-1", 11, 13, true), 404},
+        {"record and path disagree", false, "13", Record("s-1", 11, 12, true), 403},
+        {"not JSON", false, "12", "{not json", 400},
+        {"victory missing", false, "12", R"({"battle_session":"s-1","my_id":11,"opponent_id":12})", 400},
+        {"ids out of range", false, "12", R"({"battle_session":"s-1","my_id":-1,"opponent_id":12,"victory":true})", 400},
+    };
+    for (const Case& c : cases) {
+        const auto [status, answer] = End(c.asBob ? bob : alice, c.opponent, c.data);
+        EXPECT_EQ(status, c.status) << c.what << ": " << answer.dump();
+        EXPECT_TRUE(answer.is_object()) << c.what << ": the error envelope";
+    }
+    EXPECT_EQ(routes::ArenaRating(Server(), 11), 1200);
+    EXPECT_EQ(routes::ArenaRating(Server(), 12), 10);
+    const auto [status, answer] = End(alice, "12", Record("s-1", 11, 12, false));
+    EXPECT_EQ(status, 200) << "the session is still open after the refusals";
+    EXPECT_EQ(answer["my_new_rating"], 1180);
+}
+
+}  // namespace
+}  // namespace devserver
