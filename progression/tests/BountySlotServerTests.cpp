@@ -5,11 +5,16 @@
 #include "playerdata/tests/PlayerDataFixture.h"
 
 #include "app/GameDataManager.h"
+#include "app/PopupNotices.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
@@ -17,6 +22,7 @@
 #include "progression/contracts/BountySlots.h"
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/contracts/BountyEntry.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardServices.h"
 
@@ -27,6 +33,7 @@ namespace {
 
 using Json = engine::serializer::Json;
 using engine::DateTime;
+namespace ui = engine::ui;
 
 // A reward screen that never closes: the client dies while it is shown.
 class NeverCloses final : public IRewardScreen {
@@ -171,6 +178,157 @@ TEST_F(BountySlotServer, SlotsNamingNoDefinitionReadAsEmptyAndCanBeAcceptedAgain
     Reload();
     EXPECT_TRUE(BountySlots::Slot(*Record(), 0)->HasBounty());
     EXPECT_TRUE(BountySlots::Slot(*Record(), 1)->HasBounty());
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+namespace ui = engine::ui;
+using engine::DateTime;
+
+// Records the popups and answers yes.
+class PopupRecorder final : public IPopupNotices {
+public:
+    void ShowOk(std::optional<std::string> title, std::optional<std::string> text, std::optional<std::string>,
+        Action ok) override
+    {
+        titles.push_back(title.value_or(""));
+        texts.push_back(text.value_or(""));
+        if (ok) ok();
+    }
+    void ShowYesNo(std::optional<std::string> title, std::optional<std::string>, std::optional<std::string>,
+        std::optional<std::string>, Action yes, Action) override
+    {
+        titles.push_back(title.value_or(""));
+        if (yes) yes();
+    }
+    std::vector<std::string> titles;
+    std::vector<std::string> texts;
+};
+
+class BountyRow : public BountySlotServer {
+protected:
+    void SetUp() override
+    {
+        BountySlotServer::SetUp();
+        object = engine::Object::Instantiate(BountyEntryTemplate());
+        row = object->GetComponent<BountyEntry>();
+        ASSERT_NE(row, nullptr);
+        row->AcceptContract = [this] { ++accepted; };
+        row->CompleteContract = [this] { ++completed; };
+    }
+    void TearDown() override
+    {
+        if (object != nullptr) engine::Object::DestroyImmediate(object);
+        BountySlotServer::TearDown();
+    }
+
+    bool Shown(const char* name) { return row->transform()->Find(name)->gameObject()->activeSelf(); }
+    ui::Button* Button(const char* name) { return row->transform()->Find(name)->gameObject()->GetComponent<ui::Button>(); }
+    std::string Text(const char* name)
+    {
+        return row->transform()->Find(name)->gameObject()->GetComponent<ui::TextLabel>()->text();
+    }
+
+    engine::GameObject* object = nullptr;
+    BountyEntry* row = nullptr;
+    int accepted = 0;
+    int completed = 0;
+    PopupRecorder popups;
+    NeverCloses rewards;
+};
+
+TEST(BountyRowText, CooldownTextDropsWholeDays)
+{
+    const DateTime now(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc);
+    const struct {
+        DateTime refresh;
+        const char* expected;
+    } cases[] = {
+        {now.AddHours(25), "Next Contract \n 01:00:00"},
+        {now.AddSeconds(3599), "Next Contract \n 00:59:59"},
+        {now, "Contract available!"},
+        {now.AddSeconds(-5), "Contract available!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BountyEntry::TimeText(c.refresh.Ticks(), now), c.expected);
+}
+
+TEST_F(BountyRow, AcceptCompleteClaimAndCooldownByPressingTheRow)
+{
+    VelkoCore::ScopedSeam<IPopupNotices> popupScope(popups);
+    VelkoCore::ScopedSeam<IRewardScreen> rewardScope(rewards);
+    row->SetData(*Record(), 0);
+    EXPECT_TRUE(Shown("ContractButton"));
+    EXPECT_EQ(Text("ContractButton/Text"), "Accept");
+    EXPECT_FALSE(Shown("ContractButton/Forward"));
+    EXPECT_FALSE(Shown("ResignButton"));
+    EXPECT_FALSE(Shown("ClaimButton"));
+    EXPECT_EQ(Text("TimeText"), "Contract available!");
+
+    ASSERT_TRUE(Button("ContractButton")->Press());
+    EXPECT_EQ(accepted, 1);
+    EXPECT_FALSE(Button("ContractButton")->interactable()) << "no second draw while one runs";
+    engine->StepFrames(20, 0.1);
+    EXPECT_TRUE(Button("ContractButton")->interactable());
+    ASSERT_TRUE(BountySlots::Slot(*Record(), 0)->HasBounty());
+    EXPECT_FALSE(Shown("ContractButton"));
+    EXPECT_TRUE(Shown("ResignButton"));
+    EXPECT_FALSE(Shown("ClaimButton"));
+    EXPECT_TRUE(Shown("Particles"));
+    EXPECT_EQ(Text("DescriptionPanel/Text"), "Hunt 0/3");
+
+    Kill(3);
+    row->SetData(*Record(), 0);
+    ASSERT_TRUE(Shown("ClaimButton"));
+    ASSERT_TRUE(Button("ClaimButton")->Press());
+    EXPECT_EQ(rewards.shown, 1);
+    EXPECT_TRUE(Shown("ContractButton"));
+    EXPECT_TRUE(Shown("ContractButton/Forward")) << "cooling down";
+    EXPECT_EQ(Text("ContractButton/Text"), "Renew Contract");
+    EXPECT_EQ(Text("TimeText"), "Next Contract \n 00:10:00");
+
+    // The once-a-second refresh counts down with the server clock.
+    ::VelkoTime::CalculateTimeDifference(Start().AddSeconds(61));
+    engine->StepFrames(3, 0.6);
+    const std::int64_t refresh = BountySlots::Slot(*Record(), 0)->RefreshTicks;
+    EXPECT_EQ(Text("TimeText"), BountyEntry::TimeText(refresh, ::VelkoTime::CurrentServerTime()));
+    EXPECT_LT(Text("TimeText"), "Next Contract \n 00:09:00");
+    ::VelkoTime::CalculateTimeDifference(Start().AddSeconds(600));
+    engine->StepFrames(3, 0.6);
+    EXPECT_EQ(Text("TimeText"), "Contract available!");
+    EXPECT_EQ(Text("ContractButton/Text"), "Accept");
+
+    Reload();
+    EXPECT_EQ(Record()->StatsTotalBountyCompleted, 1);
+}
+
+TEST_F(BountyRow, ResignAskedFirstAndPassLockedSlotsOnlyExplain)
+{
+    VelkoCore::ScopedSeam<IPopupNotices> popupScope(popups);
+    quests->BountyPassSlotIndices = std::vector<std::int32_t>{2};
+    row->SetData(*Record(), 2);
+    EXPECT_TRUE(Shown("PassLock"));
+    ASSERT_TRUE(Button("ContractButton")->Press());
+    ASSERT_EQ(popups.titles.size(), 1u);
+    EXPECT_EQ(popups.titles[0], "Uh oh...");
+    EXPECT_EQ(popups.texts[0], "Ziduze vuro is required to unlock this bounty slot.");
+    engine->StepFrames(20, 0.1);
+    EXPECT_FALSE(BountySlots::Slot(*Record(), 2)->HasBounty()) << "nothing drawn";
+
+    ASSERT_TRUE(BountySlots::Draw(1));
+    row->SetData(*Record(), 1);
+    EXPECT_FALSE(Shown("PassLock"));
+    ASSERT_TRUE(Button("ResignButton")->Press());
+    EXPECT_EQ(popups.titles.back(), "Resign Contract");
+    EXPECT_FALSE(BountySlots::Slot(*Record(), 1)->HasBounty());
+    EXPECT_EQ(Record()->StatsTotalBountyResigned, 1);
+    EXPECT_EQ(Text("TimeText"), "Next Contract \n 00:10:00");
+
+    row->SetData(*Record(), 9);
+    EXPECT_FALSE(object->activeSelf()) << "a slot outside the list hides the row";
 }
 
 }  // namespace
