@@ -80,7 +80,19 @@ std::int32_t DrawRewardIndex(Rarities rarity)
 
 std::int32_t BountySlots::Count(const UserDataSaveData& user)
 {
-    return user.BountyDatas && user.BountyDatas->is_array() ? static_cast<std::int32_t>(user.BountyDatas->size()) : 0;
+    if (user.BountyDatas && user.BountyDatas->is_array()) {
+        return static_cast<std::int32_t>(user.BountyDatas->size());
+    }
+    if (user.BountyDatas && !user.BountyDatas->is_null()) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            VelkoCore::Logger::Core().LogError(fmt::format(
+                "[Bounty] user \"bdata\": {} is not a list; no slot is shown and it stays as stored",
+                user.BountyDatas->dump()));
+        }
+    }
+    return 0;
 }
 
 std::optional<BountyData> BountySlots::Slot(const UserDataSaveData& user, std::int32_t index)

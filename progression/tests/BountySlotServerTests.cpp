@@ -178,6 +178,15 @@ TEST_F(BountySlotServer, SlotsNamingNoDefinitionReadAsEmptyAndCanBeAcceptedAgain
     Reload();
     EXPECT_TRUE(BountySlots::Slot(*Record(), 0)->HasBounty());
     EXPECT_TRUE(BountySlots::Slot(*Record(), 1)->HasBounty());
+
+    // A list of the wrong shape: no slots, nothing written over it.
+    const Json odd = {{"slots", 3}};
+    Record()->BountyDatas = odd;
+    EXPECT_EQ(BountySlots::Count(*Record()), 0);
+    EXPECT_EQ(BountySlots::State(*Record(), 0, Start()), BountySlotState::Hidden);
+    EXPECT_FALSE(BountySlots::Draw(0));
+    EXPECT_FALSE(BountySlots::Resign(0));
+    EXPECT_EQ(*Record()->BountyDatas, odd);
 }
 
 }  // namespace
