@@ -10,6 +10,10 @@
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
@@ -17,6 +21,7 @@
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestRecords.h"
+#include "progression/ui/events/GameEventEntryPanel.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardServices.h"
 
@@ -27,6 +32,7 @@ namespace {
 
 using engine::DateTime;
 using Json = engine::serializer::Json;
+namespace ui = engine::ui;
 
 class Grants final : public IRewardScreen {
 public:
@@ -181,6 +187,55 @@ TEST_F(GameEventServer, DailyLimitListAddsTheDaysRotationReward)
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(gold->MinMaxValue.x, 100) << "(45 + 10263) mod 4 = 0";
     EXPECT_TRUE(GameEventClaims::GetDailyLimitReward(nullptr).empty());
+}
+
+TEST_F(GameEventServer, GoalRowsShowTheirStepAndClaimByPressing)
+{
+    VelkoCore::ScopedSeam<IRewardScreen> rewardScope(screen);
+    Stored()["ent"]["pr"] = 180;
+    const QuestEntry entry = *GameEventClaims::Entry(eventId)->EventEntry;
+    const std::shared_ptr<GameEventData> event = GameEventClaims::FindActive(eventId);
+    ASSERT_NE(event, nullptr);
+    struct Row {
+        engine::GameObject* object;
+        GameEventEntryPanel* panel;
+    };
+    std::vector<Row> rows;
+    int redraws = 0;
+    std::int32_t previous = 0;
+    for (const auto& [threshold, rewards] : event->RewardDictionary) {
+        engine::GameObject* object = engine::Object::Instantiate(GameEventEntryPanelTemplate());
+        auto* panel = object->GetComponent<GameEventEntryPanel>();
+        panel->Redraw = [&redraws] { ++redraws; };
+        panel->SetEntry(entry, previous, threshold, rewards);
+        rows.push_back({object, panel});
+        previous = threshold;
+    }
+    const auto shown = [](const Row& row, const char* name) {
+        return row.panel->transform()->Find(name)->gameObject()->activeSelf();
+    };
+    const auto fill = [](const Row& row) {
+        return row.panel->transform()->Find("ProgressBar/Front")->gameObject()->GetComponent<ui::Image>()->fillAmount();
+    };
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(shown(rows[0], "ClaimButton"));
+    EXPECT_TRUE(shown(rows[0], "ClaimButton/Badge"));
+    EXPECT_FALSE(shown(rows[1], "ClaimButton"));
+    EXPECT_FLOAT_EQ(fill(rows[0]), 1.0f);
+    EXPECT_FLOAT_EQ(fill(rows[1]), 80.0f / 150.0f);
+    EXPECT_FLOAT_EQ(fill(rows[2]), 0.0f);
+    EXPECT_EQ(rows[1].panel->transform()->Find("TargetGoal")->gameObject()->GetComponent<ui::TextLabel>()->text(), "250");
+
+    ASSERT_TRUE(rows[0].panel->ClaimButton->Press());
+    engine->StepFrames(3, 0.0);
+    EXPECT_EQ(redraws, 1);
+    rows[0].panel->SetEntry(entry, 0, 100, event->RewardDictionary.at(100));
+    EXPECT_FALSE(shown(rows[0], "ClaimButton"));
+    EXPECT_TRUE(shown(rows[0], "Claimed"));
+    SaveAndWait();
+    Reload();
+    EXPECT_EQ(GameEventClaims::Entry(eventId)->ClaimEntries, std::vector<std::int32_t>{100});
+    for (const Row& row : rows) engine::Object::DestroyImmediate(row.object);
 }
 
 }  // namespace
