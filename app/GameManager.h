@@ -61,6 +61,8 @@ struct GameStatistics;
 struct UserIdentity {
     std::int32_t id = 0;
     std::string role;
+    // The account's creation time (User.created_at).
+    engine::DateTime createdAt = engine::DateTime();
 };
 
 // A stopwatch on the engine's real-time clock (which tests control).

@@ -115,7 +115,7 @@ bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optio
         UpdateLoginButton().Invoke(true);
         return false;
     }
-    manager->SetUser(UserIdentity{user->id, user->role.value_or(std::string())});
+    manager->SetUser(UserIdentity{user->id, user->role.value_or(std::string()), user->created_at});
     manager->SetUserName(user->name.value_or(std::string()));
     VelkoTime::CalculateTimeDifference(user->FetchedServerTime);
     manager->TimeSinceLogin().emplace().Restart();

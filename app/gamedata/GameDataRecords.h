@@ -26,6 +26,7 @@
 #include "items/Blueprint.h"
 #include "items/Currency.h"
 #include "items/records/ItemEnums.h"
+#include "progression/ContractShopProductData.h"
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
 #include "progression/stages/StageSelectData.h"
@@ -410,6 +411,8 @@ public:
     float BountyCooldownInSeconds = 3600.0f;
     VelkoLocalizationId SlayerPassTitleLocalized;
     VelkoLocalizationId SlayerPassDescriptionLocalized;
+    // The contract board's tabs, in display order.
+    std::optional<std::vector<std::shared_ptr<ContractShopTabData>>> ContractShopTabs;
 };
 BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
                       (DailyQuests, CompleteAllMissionQuest, GenerateQuestCount, ClaimRewards, DailyLoginRewards,
@@ -419,7 +422,7 @@ BOOST_DESCRIBE_STRUCT(QuestManagerData, (GameDataGeneric<QuestManagerData>),
                        BaseIntroBountyIndex, BountyQuestsRewards, BountyQuestsDefaultRewards, ResetProductDescription,
                        StageQuests, BountyRarityDropChance, BountyEntryBackgroundColor, BountyEntryBorderColor,
                        BountyEntryDefaultBackgroundColor, BountyEntryDefaultBorderColor, BountyCooldownInSeconds,
-                       SlayerPassTitleLocalized, SlayerPassDescriptionLocalized))
+                       SlayerPassTitleLocalized, SlayerPassDescriptionLocalized, ContractShopTabs))
 
 // The timed game events record: a weekly and a monthly rotation.
 class GameEventManagerData : public GameDataGeneric<GameEventManagerData> {

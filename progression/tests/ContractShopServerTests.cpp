@@ -1,0 +1,160 @@
+// The contract shop over the dev server: a store purchase through the store
+// fake matched to its contract product, its purchase offset moved on and
+// read back from the server, the next rotation element offered; ids no
+// tile sells; tab kinds outside the known ones; the board's key across
+// resets with the device clock far from the server clock, away from UTC.
+#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ScopedTimeZone.h"
+
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "framework/VelkoTime.h"
+#include "items/DropKinds.h"
+#include "platform/services/StorePurchases.h"
+#include "platform/system/DeviceClock.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/contracts/ContractShop.h"
+#include "screens/shop/ShopProductData.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Valdrenn::testing {
+namespace {
+
+using engine::DateTime;
+using engine::services::StoreOutcome;
+using engine::services::StorePurchases;
+using engine::services::StoreReceipt;
+
+class ContractShopServer : public PlayerDataFixture {
+protected:
+    // Tuesday 29 December 2026, 10:00 UTC.
+    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
+
+    void SetUp() override
+    {
+        PlayerDataFixture::SetUp();
+        StorePurchases::Reset();
+        StorePurchases::AddProduct("pack.small", "0.99");
+        StorePurchases::AddProduct("pack.large", "4.99");
+        // The device clock is days away from the server clock.
+        clock = std::make_shared<engine::ManualDeviceClock>(Start().AddDays(-3).AddHours(7));
+        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
+        ::VelkoTime::CalculateTimeDifference(Start());
+        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
+        ASSERT_NE(manager, nullptr);
+        record = std::make_shared<ContractShopProductData>();
+        record->UniqueShopProductId = 21;
+        record->ResetType = ProductResetTimeType::Weekly;
+        record->DontInfiniteLoop = true;
+        record->NextIndexOnPurchase = true;
+        for (const char* id : {"pack.small", "pack.large"}) {
+            auto element = std::make_shared<ShopProductData>();
+            element->ProductName = id;
+            element->ProductId = id;
+            record->ShopProductRotations.push_back(element);
+        }
+        auto products = std::make_shared<ContractShopTabData>();
+        products->TabName = "Shop";
+        products->TabAction = ContractShopTabAction::Products;
+        products->ShopProducts = std::vector<std::shared_ptr<ContractShopProductData>>{record};
+        auto contracts = std::make_shared<ContractShopTabData>();
+        contracts->TabName = "Contracts";
+        manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{contracts, products};
+        ASSERT_TRUE(Load());
+        Save().SetAllowSaveData(true);
+    }
+
+    void TearDown() override
+    {
+        StorePurchases::Reset();
+        clockScope.reset();
+        PlayerDataFixture::TearDown();
+    }
+
+    // The offer's period count is the weeks since 2021; the element on
+    // offer is that count plus the offset, so the first element is reached
+    // by a matching offset.
+    void OfferFirstElement()
+    {
+        const std::int32_t weeks = record->GetResetDayIndex(::VelkoTime::CurrentServerTime(), ContractShopProductData::ReferenceDate());
+        Record()->ShopProductIndexStorage = engine::serializer::Json::array({{{"Key", 21}, {"Value", -weeks}}});
+    }
+
+    void Reload()
+    {
+        WaitForSaves();
+        PlayerSaveData::DestroyInstance();
+        ASSERT_TRUE(Load());
+        Save().SetAllowSaveData(true);
+    }
+
+    std::shared_ptr<engine::ManualDeviceClock> clock;
+    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
+    GameDataManager* manager = nullptr;
+    std::shared_ptr<ContractShopProductData> record;
+    ScopedTimeZone zone{kFarWestZone};
+};
+
+TEST_F(ContractShopServer, StorePurchaseMovesTheRotationOnAndIsReadBack)
+{
+    OfferFirstElement();
+    const std::vector<ContractPurchaseMatch> listed = ContractShop::ListedProducts(*ContractShop::Tabs()[1]);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].Product->ProductName, "pack.small");
+    EXPECT_EQ(listed[0].Product->ProductGuid, "CSP_21_01_05_2027") << "the next Tuesday, month first";
+
+    std::optional<StoreReceipt> receipt;
+    ASSERT_TRUE(StorePurchases::Purchase("pack.small", [&](const StoreReceipt& r) { receipt = r; }));
+    ASSERT_TRUE(StepUntil([&] { return receipt.has_value(); }));
+    ASSERT_EQ(receipt->Outcome, StoreOutcome::Purchased);
+    EXPECT_FALSE(ContractShop::FindStorePurchase("pack.large")) << "not on offer now";
+    EXPECT_FALSE(ContractShop::FindStorePurchase("unknown.id"));
+    const std::optional<ContractPurchaseMatch> match = ContractShop::FindStorePurchase(receipt->ProductId);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->Record, record);
+    ASSERT_TRUE(ContractShop::RecordPurchase(*match));
+
+    SaveAndWait();
+    Reload();
+    const std::int32_t weeks = record->GetResetDayIndex(::VelkoTime::CurrentServerTime(), ContractShopProductData::ReferenceDate());
+    EXPECT_EQ(ContractShopProductData::PurchaseOffset(*Record(), 21), -weeks + 1);
+    const std::vector<ContractPurchaseMatch> next = ContractShop::ListedProducts(*ContractShop::Tabs()[1]);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].Product->ProductName, "pack.large") << "the offset moved the rotation on";
+
+    // The second purchase exhausts the rotation: the tab lists nothing.
+    ASSERT_TRUE(ContractShop::RecordPurchase(ContractPurchaseMatch{record, next[0].Product}));
+    EXPECT_TRUE(ContractShop::ListedProducts(*ContractShop::Tabs()[1]).empty());
+}
+
+TEST_F(ContractShopServer, WeeklyResetOnTuesdayChangesTheKeyOnTheServerClock)
+{
+    OfferFirstElement();
+    const auto key = [&] { return ContractShop::ListedProducts(*ContractShop::Tabs()[1]).at(0).Product->ProductGuid; };
+    ::VelkoTime::CalculateTimeDifference(DateTime(2027, 1, 4, 23, 59, 59, engine::DateTimeKind::Utc));
+    const std::int32_t weeks = record->GetResetDayIndex(::VelkoTime::CurrentServerTime(), ContractShopProductData::ReferenceDate());
+    Record()->ShopProductIndexStorage = engine::serializer::Json::array({{{"Key", 21}, {"Value", -weeks}}});
+    EXPECT_EQ(key(), "CSP_21_01_05_2027");
+    const std::optional<DateTime> reset = record->GetDayOfReset(::VelkoTime::CurrentServerTime(), 0);
+    ASSERT_TRUE(reset);
+    EXPECT_EQ((*reset - ::VelkoTime::CurrentServerTime()).TotalSeconds(), 1.0) << "the countdown nearly at zero";
+    ::VelkoTime::CalculateTimeDifference(DateTime(2027, 1, 5, 0, 0, 1, engine::DateTimeKind::Utc));
+    EXPECT_EQ(ContractShop::ListedProducts(*ContractShop::Tabs()[1]).at(0).Product->ProductGuid, "CSP_21_01_12_2027");
+}
+
+TEST_F(ContractShopServer, TabKindOutsideTheKnownOnesIsAnArgumentError)
+{
+    ContractShopTabData odd;
+    odd.TabName = "Odd";
+    odd.TabAction = static_cast<ContractShopTabAction>(7);
+    EXPECT_THROW(ContractShop::ListedProducts(odd), std::invalid_argument);
+    EXPECT_TRUE(ContractShop::ListedProducts(*ContractShop::Tabs()[0]).empty()) << "a contracts tab lists no products";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
