@@ -174,6 +174,7 @@ protected:
     }
     void PressCraftAndWait()
     {
+        HoldThePoll();
         ASSERT_TRUE(craft->CraftButton->Press());
         EXPECT_TRUE(craft->PollRunning());
         EXPECT_FALSE(craft->CraftButton->interactable()) << "one craft in flight at most";
@@ -188,6 +189,10 @@ protected:
     }
     void FailThePoll() { devserver::routes::SetPollAnswer(Server(), "0"); }
     void SlowThePoll() { Server().InjectFault("api/v1/game/poll", devserver::Fault::Delay(std::chrono::milliseconds(300))); }
+    // Keeps the next poll on its way for a while, so that a press's checks
+    // of the poll in flight never race a loopback answer that lands before
+    // the routine's first wait is read.
+    void HoldThePoll() { Server().InjectFault("api/v1/game/poll", devserver::Fault::Delay(std::chrono::milliseconds(200)).Only(1)); }
 
     GameDataManager* manager = nullptr;
     engine::GameObject* craftObject = nullptr;
@@ -278,6 +283,7 @@ TEST_F(UpgradesAgainstServer, ArtifactsApplyOnlyAfterTheirPollAndNeverDriveABala
     screen->SetTab(nullptr, PowerUpUI::Tabs::Artifact);
     ASSERT_NE(screen->SelectedArtifactEntry, nullptr);
     auto press = [&] {
+        HoldThePoll();
         ASSERT_TRUE(screen->ArtifactCraftButton->Press());
         EXPECT_TRUE(screen->ArtifactPollRunning());
         EXPECT_FALSE(screen->ArtifactCraftButton->interactable());
