@@ -12,6 +12,7 @@
 #include "playerdata/tests/PlayerDataFixture.h"
 #include "rewards/RewardServices.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
+#include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
@@ -131,6 +132,41 @@ TEST_F(SaleAgainstServer, SoldItemsLeaveTheServerInventoryAndTheCurrenciesArrive
     ASSERT_EQ(rest.size(), 1u);
     EXPECT_EQ(rest.front().UniqueInstanceId, 5);
     EXPECT_EQ(Save().Gold().GetValue(), 87);
+}
+
+TEST_F(SaleAgainstServer, SettingsChosenOnTheScreenAreStoredOnTheServer)
+{
+    {
+        auto record = Inventory();
+        record->InventorySlotsUnlocked = 10;
+        record->SetInventory({Item(1, Rarities::Common, 3), Item(2, Rarities::Rare, 9)});
+        Save().Inventory().CurrentData()->SaveData(record);
+        SaveAndWait();
+    }
+    engine::GameObject* settingsObject = engine::Object::Instantiate(InventorySettingsMenuTemplate());
+    settingsObject->SetActive(false);
+    auto* settings = settingsObject->GetComponent<InventorySettingsMenu>();
+    settings->InternalInit();
+    settings->Show();
+    settings->InventoryDropdown->SetValue(static_cast<int>(InventorySortType::ItemLevel));
+    settings->LoadoutItemSellProtection->Press();
+    settings->SellRarityEpicToggle->Press();
+    Press(settingsObject, "CloseButton");
+    EXPECT_FALSE(settings->IsOpen());
+    WaitForSaves();
+
+    const nlohmann::json stored = Stored("user_inventory");
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored.value("inv_st", -1), static_cast<int>(InventorySortType::ItemLevel)) << stored.dump();
+    EXPECT_EQ(stored.value("lsp", false), true);
+    EXPECT_EQ(stored.value("ars", -1), static_cast<int>(Rarities::Epic));
+
+    engine::Object::DestroyImmediate(settingsObject);
+    PlayerSaveData::DestroyInstance();
+    ASSERT_TRUE(Load());
+    const auto record = Inventory();
+    EXPECT_TRUE(record->DisableLoadoutSellProtection);
+    EXPECT_EQ(record->GetInventory().front().UniqueInstanceId, 2) << "stored in the sorted order";
 }
 
 }  // namespace
