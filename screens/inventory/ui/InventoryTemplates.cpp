@@ -128,7 +128,7 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "StorageButton", {0, 0}, {200, 60});
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
-                 "OpenStatsInfoButton", "SettingsButton"}) {
+                 "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         engine::GameObject& sell = LayoutNode(root, "SellGroup");

@@ -150,6 +150,7 @@ void InventoryUI::AddressablesAwake()
     SellButton = InventoryPart<ui::Button>(root, "SellGroup/SellButton");
     CancelSellButton = InventoryPart<ui::Button>(root, "SellGroup/CancelSellButton");
     SettingsButton = InventoryPart<ui::Button>(root, "SettingsButton");
+    OptimizeGearButton = InventoryPart<ui::Button>(root, "OptimizeGearButton");
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -220,6 +221,7 @@ void InventoryUI::AddressablesAwake()
     }
     wire(StorageButton, [](InventoryUI& s) { s.ShowStorageTab(); });
     WireSellMode();
+    wire(OptimizeGearButton, [](InventoryUI& s) { s.OptimizeGearClicked(); });
     wire(SettingsButton, [](InventoryUI&) {
         if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();
     });
@@ -460,7 +462,7 @@ void InventoryUI::RebuildGrid(InventorySaveData& record)
             if (open) {
                 screen->OnInventoryItemClicked(clicked);
             } else {
-                engine::Debug::Log("Slot purchase: the slot purchase is not available yet.");
+                screen->OnRequestPurchaseSlotClicked(clicked);
             }
         }));
         InventoryShow(slot->IsUnavailableItemRoot, !open);

@@ -36,6 +36,7 @@
 namespace Valdrenn {
 
 struct InventorySaveData;
+class ShopProductData;
 class VelkoItemSlot;
 class VelkoEquipSlot;
 class VelkoSkillSlot;
@@ -48,7 +49,8 @@ public:
     // Layout (found at set-up).
     std::vector<engine::Ref<VelkoEquipSlot>> EquipmentSlots;
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
-        ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton;
+        ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
+        OptimizeGearButton;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
     engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
         ItemInfoRectTransform;
@@ -140,6 +142,16 @@ public:
     // onCallback (optional) gets true after a sale and false after "NO".
     void ShowSellItemPopup(const std::vector<VelkoItemSlot*>& slotsToSell, const std::vector<ItemData>& sellItems,
         std::function<void(bool)> onCallback);
+    // Gear optimizer and slot purchase (InventoryOptimizer.cpp). The
+    // optimizer offers to wear the strongest owned item of every slot, then
+    // offers to highlight items that would beat the worn ones once
+    // upgraded. A press on a locked grid slot offers one more slot of the
+    // current tab for the premium currency.
+    void OptimizeGearClicked();
+    void CheckForUpgradableItems(const std::vector<ItemData>& items);
+    void OnRequestPurchaseSlotClicked(VelkoItemSlot* slot);
+    // The product a slot purchase of `tab` shows and pays.
+    std::shared_ptr<ShopProductData> SlotProduct(InventoryTab tab) const;
     // The switch of a rarity; null for Mythic and None.
     engine::ui::Toggle* QualityToggle(Rarities rarity) const;
 
@@ -156,6 +168,8 @@ private:
         const std::function<void(bool)>& onCallback);
     static engine::Routine ShowDelayedModal();
     static engine::Routine SortNextFrame(engine::Ref<InventoryUI> self);
+    static engine::Routine StartShowPopup(engine::Ref<InventoryUI> self, std::vector<ItemData> candidates);
+    void HighlightItems(const std::vector<ItemData>& candidates);
     static engine::Routine RebuildAtEndOfFrame(engine::Ref<InventoryUI> self, std::shared_ptr<InventorySaveData> record);
 
     std::vector<engine::Ref<VelkoItemSlot>> _itemSlots;
