@@ -9,6 +9,7 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "screens/inventory/ui/UpgradeTemplates.h"
@@ -128,7 +129,8 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "StorageButton", {0, 0}, {200, 60});
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
-                 "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton"}) {
+                 "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
+                 "LoadoutsButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
@@ -178,11 +180,14 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates(
     UIManager::RegisterMenuType(typeid(CraftMenu));
     UIManager::RegisterMenuType(typeid(SellPopupMenu));
     UIManager::RegisterMenuType(typeid(InventorySettingsMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-LoadoutsMenu", "UI/LoadoutsMenu", LoadoutsMenuTemplate());
+    UIManager::RegisterMenuType(typeid(LoadoutsMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SellPopupMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu")};
 }
 
 }  // namespace Valdrenn

@@ -17,6 +17,7 @@
 #include "screens/inventory/InventoryGridRules.h"
 #include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/slots/VelkoSkillSlot.h"
@@ -151,6 +152,7 @@ void InventoryUI::AddressablesAwake()
     CancelSellButton = InventoryPart<ui::Button>(root, "SellGroup/CancelSellButton");
     SettingsButton = InventoryPart<ui::Button>(root, "SettingsButton");
     OptimizeGearButton = InventoryPart<ui::Button>(root, "OptimizeGearButton");
+    LoadoutsButton = InventoryPart<ui::Button>(root, "LoadoutsButton");
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -222,6 +224,9 @@ void InventoryUI::AddressablesAwake()
     wire(StorageButton, [](InventoryUI& s) { s.ShowStorageTab(); });
     WireSellMode();
     wire(OptimizeGearButton, [](InventoryUI& s) { s.OptimizeGearClicked(); });
+    wire(LoadoutsButton, [](InventoryUI&) {
+        if (LoadoutsMenu* loadouts = LoadoutsMenu::Current()) loadouts->Show();
+    });
     wire(SettingsButton, [](InventoryUI&) {
         if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();
     });
