@@ -14,6 +14,9 @@
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/widgets/SmallControls.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
 
@@ -31,7 +34,7 @@ public:
     float SellPowerCore(Rarities rarity, std::int32_t) override { return rarity == Rarities::Epic ? 4.0f : 0.0f; }
 };
 
-class SaleAgainstServer : public PlayerDataFixture {
+class InventoryAreaAgainstServer : public PlayerDataFixture {
 protected:
     void SetUp() override
     {
@@ -78,7 +81,7 @@ protected:
     GameDataManager* manager = nullptr;
 };
 
-TEST_F(SaleAgainstServer, SoldItemsLeaveTheServerInventoryAndTheCurrenciesArrive)
+TEST_F(InventoryAreaAgainstServer, SoldItemsLeaveTheServerInventoryAndTheCurrenciesArrive)
 {
     {
         auto record = Inventory();
@@ -134,7 +137,7 @@ TEST_F(SaleAgainstServer, SoldItemsLeaveTheServerInventoryAndTheCurrenciesArrive
     EXPECT_EQ(Save().Gold().GetValue(), 87);
 }
 
-TEST_F(SaleAgainstServer, SettingsChosenOnTheScreenAreStoredOnTheServer)
+TEST_F(InventoryAreaAgainstServer, SettingsChosenOnTheScreenAreStoredOnTheServer)
 {
     {
         auto record = Inventory();
@@ -167,6 +170,68 @@ TEST_F(SaleAgainstServer, SettingsChosenOnTheScreenAreStoredOnTheServer)
     const auto record = Inventory();
     EXPECT_TRUE(record->DisableLoadoutSellProtection);
     EXPECT_EQ(record->GetInventory().front().UniqueInstanceId, 2) << "stored in the sorted order";
+}
+
+TEST_F(InventoryAreaAgainstServer, ALoadoutSavedAndLoadedRestoresGearSkillsAndUtilitiesOnTheServer)
+{
+    {
+        auto record = Inventory();
+        record->InventorySlotsUnlocked = 10;
+        record->EquippedItems.emplace();
+        (*record->EquippedItems)[ItemTypes::Helmet] = Item(1, Rarities::Rare, 10);
+        record->SetInventory({Item(2, Rarities::Epic, 12)});
+        Save().Inventory().CurrentData()->SaveData(record);
+        auto user = Save().UserData().CurrentData()->GetData(true);
+        user->SelectedActiveSkills = std::vector<std::int32_t>{11, 12};
+        Save().UserData().CurrentData()->SaveData(user);
+        auto talent = Save().Talent().CurrentData()->GetData(true);
+        talent->SpentUtils = CharacterLoadoutData::SpentList{{"util-a", 3}};
+        Save().Talent().CurrentData()->SaveData(talent);
+        SaveAndWait();
+    }
+    engine::GameObject* menuObject = engine::Object::Instantiate(LoadoutsMenuTemplate());
+    menuObject->SetActive(false);
+    auto* menu = menuObject->GetComponent<LoadoutsMenu>();
+    menu->InternalInit();
+    menu->Show();
+    ASSERT_TRUE(menu->Tabs().at(0)->Button->Press());
+    Press(menuObject, "Panel/Buttons/SaveLoadoutButton");
+    ASSERT_EQ(ModalPopupMenu::PopupQueueDatas().size(), 1u);
+    const auto save = ModalPopupMenu::PopupQueueDatas().front().YesAction;
+    ModalPopupMenu::ClearQueue();
+    save();
+    WaitForSaves();
+
+    // Other gear, skills and utilities, stored on the server too.
+    {
+        auto record = Inventory();
+        ASSERT_TRUE(record->TryEquipItem(Item(2, Rarities::Epic, 12)));
+        Save().Inventory().CurrentData()->SaveData(record);
+        auto user = Save().UserData().CurrentData()->GetData(true);
+        user->SelectedActiveSkills = std::vector<std::int32_t>{99};
+        Save().UserData().CurrentData()->SaveData(user);
+        auto talent = Save().Talent().CurrentData()->GetData(true);
+        talent->SpentUtils = CharacterLoadoutData::SpentList{};
+        Save().Talent().CurrentData()->SaveData(talent);
+        SaveAndWait();
+    }
+    menu->Show();
+    ASSERT_TRUE(menu->Tabs().at(0)->Button->Press());
+    Press(menuObject, "Panel/Buttons/LoadLoadoutButton");
+    EXPECT_FALSE(menu->IsOpen());
+    WaitForSaves();
+
+    const std::string talentText = Stored("user_talent").dump();
+    EXPECT_NE(talentText.find("util-a"), std::string::npos) << talentText;
+    engine::Object::DestroyImmediate(menuObject);
+    PlayerSaveData::DestroyInstance();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Inventory()->EquippedItems->at(ItemTypes::Helmet)->UniqueInstanceId, 1);
+    const auto user = Save().UserData().CurrentData()->GetData(true);
+    EXPECT_EQ(*user->SelectedActiveSkills, (std::vector<std::int32_t>{11, 12, 0, 0}));
+    const auto stored = CharacterLoadoutData::FromStored((*Inventory()->CharacterLoadouts)[0]);
+    ASSERT_TRUE(stored.EquippedItems.has_value());
+    EXPECT_EQ(stored.EquippedItems->at(ItemTypes::Helmet), 1);
 }
 
 }  // namespace
