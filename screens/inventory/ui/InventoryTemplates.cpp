@@ -10,6 +10,7 @@
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
+#include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "screens/inventory/ui/UpgradeTemplates.h"
@@ -182,12 +183,15 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates(
     UIManager::RegisterMenuType(typeid(InventorySettingsMenu));
     engine::AssetCatalog::RegisterTemplate("ui-LoadoutsMenu", "UI/LoadoutsMenu", LoadoutsMenuTemplate());
     UIManager::RegisterMenuType(typeid(LoadoutsMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-ShowItemPopupMenu", "UI/ShowItemPopupMenu", ShowItemPopupMenuTemplate());
+    UIManager::RegisterMenuType(typeid(ShowItemPopupMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SellPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu")};
 }
 
 }  // namespace Valdrenn

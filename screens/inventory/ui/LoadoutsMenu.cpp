@@ -13,6 +13,7 @@
 #include "screens/inventory/LoadoutRules.h"
 #include "screens/inventory/SellRules.h"
 #include "screens/inventory/ui/ScreenParts.h"
+#include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "screens/shop/ShopProductData.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -107,6 +108,16 @@ void LoadoutsPanel::Wire()
     wire(SaveLoadoutButton, &LoadoutsPanel::SaveLoadoutClicked);
     wire(RenameButton, &LoadoutsPanel::RenameLoadoutClicked);
     wire(PurchaseButton, &LoadoutsPanel::PurchaseLoadoutClicked);
+    for (auto& [type, slot] : EquipmentSlotList) {
+        _subscriptions.Add(slot->OnClick().Subscribe([self](VelkoEquipSlot* clicked) {
+            if (LoadoutsPanel* panel = self.get()) panel->ItemSlotClicked(clicked);
+        }));
+    }
+}
+
+void LoadoutsPanel::ItemSlotClicked(VelkoEquipSlot* slot)
+{
+    if (slot != nullptr && slot->Data) ShowItemPopupMenu::Open(*slot->Data);
 }
 
 void LoadoutsPanel::ClearSlots()

@@ -44,6 +44,8 @@ public:
     void Wire();
     void SetLockedLoadout(int index);
     void SetLoadout(int index, InventorySaveData& inventorySaveData, const CharacterLoadoutData& characterLoadout);
+    // A slot with an item shows it read-only in the item popup.
+    void ItemSlotClicked(VelkoEquipSlot* slot);
     // Redraws the slot drawn now from the current records.
     void Redraw();
 
