@@ -1,5 +1,7 @@
 // The read-only item popup: opened from the loadout panel's equipment slot,
 // closed by each of its three ways, and the blueprint level it shows.
+#include "rewards/ui/RewardPanelEntry.h"
+#include "rewards/ui/RewardScreenPresenter.h"
 #include "screens/inventory/tests/InventoryScreenFixture.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/inventory/ui/ShowItemPopupMenu.h"
@@ -54,6 +56,19 @@ TEST_F(ShowItemPopup, TheLoadoutPanelOpensItForAnEquippedItem)
     popup->Hide();
     menu->Panel->EquipmentSlotList.at(1).second->OnPointerClick(engine::ui::PointerEventData{});
     EXPECT_FALSE(popup->IsOpen()) << "an empty slot opens nothing";
+}
+
+TEST_F(ShowItemPopup, ARevealedRewardItemOpensIt)
+{
+    engine::GameObject* tileObject = engine::Object::Instantiate(RewardPanelEntryTemplate());
+    auto* tile = tileObject->GetComponent<RewardPanelEntry>();
+    tile->SetData(std::make_shared<ItemData>(MakeItem(4, 2, 8)), false);
+    tile->OnPointerClick(engine::ui::PointerEventData{});
+    EXPECT_FALSE(popup->IsOpen()) << "not revealed yet";
+    tile->SetData(std::make_shared<ItemData>(MakeItem(4, 2, 8)), true);
+    tile->OnPointerClick(engine::ui::PointerEventData{});
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(popup->ItemInfoPanel->ItemNameText->text(), "Template 2");
 }
 
 TEST_F(ShowItemPopup, BlueprintLevelFollowsTheChapters)
