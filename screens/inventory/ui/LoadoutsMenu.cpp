@@ -231,7 +231,8 @@ void LoadoutsMenu::AddressablesAwake()
 
 void LoadoutsMenu::Show()
 {
-    if (UIManager* manager = UIManager::Instance()) manager->SaveStates();
+    // Shown again while open: the screens parked at the first show stay parked.
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && !IsOpen()) manager->SaveStates();
     UIMenu::Show();
     RefreshView();
 }
