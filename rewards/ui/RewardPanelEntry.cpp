@@ -1,5 +1,7 @@
 #include "rewards/ui/RewardPanelEntry.h"
 
+#include "screens/inventory/ui/ShowItemPopupMenu.h"
+
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
@@ -463,9 +465,9 @@ void RewardPanelEntry::OnTooltip(bool show)
 
 void RewardPanelEntry::HandleOnClick(RewardPanelEntry* tile)
 {
-    // The read-only item popup is not part of this build; a tap on a
-    // revealed item is where it would open.
-    (void)tile;
+    // A tap on a revealed item shows it read-only.
+    if (tile == nullptr || !tile->IsRevealed) return;
+    if (const auto* item = dynamic_cast<const ItemData*>(tile->Data.get())) ShowItemPopupMenu::Open(*item);
 }
 
 bool RewardPanelEntry::AmountShown() const { return Shown(AmountText); }

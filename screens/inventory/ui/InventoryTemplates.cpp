@@ -5,10 +5,14 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "screens/inventory/ui/PowerUpUI.h"
+#include "screens/inventory/ui/SellPopupMenu.h"
 #include "screens/inventory/ui/UpgradeTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -126,12 +130,19 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "StorageButton", {0, 0}, {200, 60});
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
-                 "OpenStatsInfoButton"}) {
+                 "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
+                 "LoadoutsButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
         TemplateButton(sell, "SellButton", {0, 0}, {160, 60});
         TemplateButton(sell, "CancelSellButton", {0, 0}, {160, 60});
+        for (const char* name : {"CommonQualityToggle", "RareQualityToggle", "EpicQualityToggle", "LegendaryQualityToggle"}) {
+            engine::GameObject& node = TemplateNode(sell, name, {0, 0}, {60, 60});
+            node.AddComponent<ui::Image>();
+            node.AddComponent<ui::Toggle>();
+            node.SetActive(false);
+        }
         engine::GameObject& stats = LayoutNode(root, "StatsDetails");
         TemplateButton(stats, "CloseStatsInfoButton", {0, 0}, {160, 60});
         TemplateLabel(stats, "PowerLevelChange", {0, 0}, {160, 40});
@@ -153,6 +164,7 @@ engine::Prefab InventoryUITemplate()
         screen->ItemSlot = InventoryItemSlotTemplate();
         screen->EquipAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-equip", 0.3f));
         screen->ItemLockAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-lock", 0.3f));
+        screen->SellAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-sell", 0.5f));
     });
 }
 
@@ -161,12 +173,25 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates(
     engine::AssetCatalog::RegisterTemplate("ui-InventoryUI", "UI/InventoryUI", InventoryUITemplate());
     engine::AssetCatalog::RegisterTemplate("ui-PowerUpUI", "UI/PowerUpUI", PowerUpUITemplate());
     engine::AssetCatalog::RegisterTemplate("ui-CraftMenu", "UI/CraftMenu", CraftMenuTemplate());
+    engine::AssetCatalog::RegisterTemplate("ui-SellPopupMenu", "UI/SellPopupMenu", SellPopupMenuTemplate());
+    engine::AssetCatalog::RegisterTemplate(
+        "ui-InventorySettingsMenu", "UI/InventorySettingsMenu", InventorySettingsMenuTemplate());
     UIManager::RegisterMenuType(typeid(InventoryUI));
     UIManager::RegisterMenuType(typeid(PowerUpUI));
     UIManager::RegisterMenuType(typeid(CraftMenu));
+    UIManager::RegisterMenuType(typeid(SellPopupMenu));
+    UIManager::RegisterMenuType(typeid(InventorySettingsMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-LoadoutsMenu", "UI/LoadoutsMenu", LoadoutsMenuTemplate());
+    UIManager::RegisterMenuType(typeid(LoadoutsMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-ShowItemPopupMenu", "UI/ShowItemPopupMenu", ShowItemPopupMenuTemplate());
+    UIManager::RegisterMenuType(typeid(ShowItemPopupMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-SellPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu")};
 }
 
 }  // namespace Valdrenn

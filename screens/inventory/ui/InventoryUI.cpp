@@ -15,7 +15,9 @@
 #include "screens/hero/ui/LoadoutSlots.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/inventory/InventoryGridRules.h"
+#include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/slots/VelkoSkillSlot.h"
@@ -148,6 +150,9 @@ void InventoryUI::AddressablesAwake()
     OpenStatsInfoButton = InventoryPart<ui::Button>(root, "OpenStatsInfoButton");
     SellButton = InventoryPart<ui::Button>(root, "SellGroup/SellButton");
     CancelSellButton = InventoryPart<ui::Button>(root, "SellGroup/CancelSellButton");
+    SettingsButton = InventoryPart<ui::Button>(root, "SettingsButton");
+    OptimizeGearButton = InventoryPart<ui::Button>(root, "OptimizeGearButton");
+    LoadoutsButton = InventoryPart<ui::Button>(root, "LoadoutsButton");
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -217,6 +222,14 @@ void InventoryUI::AddressablesAwake()
         }));
     }
     wire(StorageButton, [](InventoryUI& s) { s.ShowStorageTab(); });
+    WireSellMode();
+    wire(OptimizeGearButton, [](InventoryUI& s) { s.OptimizeGearClicked(); });
+    wire(LoadoutsButton, [](InventoryUI&) {
+        if (LoadoutsMenu* loadouts = LoadoutsMenu::Current()) loadouts->Show();
+    });
+    wire(SettingsButton, [](InventoryUI&) {
+        if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();
+    });
     wire(InventoryButton, [](InventoryUI& s) { s.ShowInventoryTab(); });
     wire(SkillsButton, [](InventoryUI& s) { s.ShowSkills(); });
     if (Valdrenn::ItemInfoPanel* panel = ItemInfoPanel.get()) {
@@ -263,7 +276,7 @@ void InventoryUI::Show()
     for (const auto& label : CharacterLevelTexts) {
         if (ui::TextLabel* live = label.get()) live->SetText(engine::StringFormat("<size=30>Lv. {0}{1}</size>", level, suffix));
     }
-    InventoryShow(CancelSellButton, false);
+    CancelSellClicked();
     InventoryShow(EquippedItemsRectTransform, true);
     InventoryShow(PlayerStatsDetailsRectTransform, false);
     if (std::shared_ptr<InventorySaveData> record = InventoryCached()) {
@@ -276,7 +289,7 @@ void InventoryUI::Show()
 void InventoryUI::Hide()
 {
     UIMenu::Hide();
-    SellMode = false;
+    CancelSellClicked();
     HideSelectedItem();
     PlayerSaveData& save = PlayerSaveData::Instance();
     if (save.DataLoaded()) {
@@ -325,7 +338,7 @@ void InventoryUI::ShowStorageTab()
     CurrentInventoryTab = InventoryTab::Storage;
     if (std::shared_ptr<InventorySaveData> record = InventoryCached()) SortItemSlots(*record);
     InventoryShow(SellGroupTransform, false);
-    SellMode = false;
+    CancelSellClicked();
     HideSelectedItem();
 }
 
@@ -435,10 +448,16 @@ void InventoryUI::RebuildGrid(InventorySaveData& record)
     for (std::size_t i = 0; i < _itemSlots.size(); ++i) {
         VelkoItemSlot* slot = _itemSlots[i].get();
         if (slot == nullptr) continue;
+        const std::shared_ptr<ItemData> before = slot->Data;
         if (i < view.Items.size()) {
             slot->Assign(std::make_shared<ItemData>(*view.Items[i]));
         } else {
             slot->Unassign();
+        }
+        // A sell mark belongs to the item, not to the slot: it goes when
+        // another item (or none) fills the slot.
+        if (slot->IsSelected && slot != selected && !InventorySameItem(before.get(), slot->Data.get())) {
+            slot->SetSelected(false, false, false);
         }
         const bool open = static_cast<std::int32_t>(i) < view.Unlocked;
         _slotClicks[i].Clear();
@@ -448,7 +467,7 @@ void InventoryUI::RebuildGrid(InventorySaveData& record)
             if (open) {
                 screen->OnInventoryItemClicked(clicked);
             } else {
-                engine::Debug::Log("Slot purchase: the slot purchase is not available yet.");
+                screen->OnRequestPurchaseSlotClicked(clicked);
             }
         }));
         InventoryShow(slot->IsUnavailableItemRoot, !open);
@@ -486,7 +505,7 @@ bool InventoryUI::CloseSlotInventory()
     for (const auto& expander : InventoryExpanders) InventoryShow(expander, false);
     InventoryShow(PowerLevelChangeText, false);
     if (UIManager* manager = UIManager::Instance()) manager->UpdateGameNotifications();
-    SellMode = false;
+    CancelSellClicked();
     return true;
 }
 
@@ -496,14 +515,15 @@ void InventoryUI::OnEquipmentItemClicked(VelkoEquipSlot* slot)
     OpenInventory();
     ShowSelectedItem(slot);
     InventoryButtonSound();
-    SellMode = false;
+    CancelSellClicked();
 }
 
 void InventoryUI::OnInventoryItemClicked(VelkoItemSlot* slot)
 {
     InventoryButtonSound();
     if (slot != nullptr && slot->IsAssigned() && SellMode) {
-        return;  // the sell-mode selection is not built yet
+        OnSellSlotClicked(slot);
+        return;
     }
     if (slot != nullptr && slot->IsAssigned() && LastSelectedSlot.get() != slot) {
         ShowSelectedItem(slot);

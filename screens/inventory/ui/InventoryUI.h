@@ -26,6 +26,7 @@
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@
 namespace Valdrenn {
 
 struct InventorySaveData;
+class ShopProductData;
 class VelkoItemSlot;
 class VelkoEquipSlot;
 class VelkoSkillSlot;
@@ -47,7 +49,8 @@ public:
     // Layout (found at set-up).
     std::vector<engine::Ref<VelkoEquipSlot>> EquipmentSlots;
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
-        ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton;
+        ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
+        OptimizeGearButton, LoadoutsButton;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
     engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
         ItemInfoRectTransform;
@@ -60,7 +63,9 @@ public:
     engine::Ref<engine::ui::CanvasGroup> ItemInfoPanelCanvasGroup;
     engine::ui::Color TabSelectedColor = engine::ui::Color::white();
     engine::ui::Color TabDeselectedColor{0.5f, 0.5f, 0.5f, 1.0f};
-    std::shared_ptr<engine::AudioClip> EquipAudio, ItemLockAudio;
+    std::shared_ptr<engine::AudioClip> EquipAudio, ItemLockAudio, SellAudio;
+    // The rarity switches of sell mode (Common, Rare, Epic, Legendary).
+    engine::Ref<engine::ui::Toggle> CommonQualityToggle, RareQualityToggle, EpicQualityToggle, LegendaryQualityToggle;
     std::vector<engine::Ref<VelkoSkillSlot>> ActiveSkillSlots, PassiveSkillSlots;
 
     // Run-time state.
@@ -125,12 +130,46 @@ public:
 
     void UpdateStats() {}
 
+    // Sell mode (InventorySell.cpp). The sell button enters it, and a second
+    // press confirms the marked items through the sell popup; the cancel
+    // button, the storage tab, closing the expanded view, an equipment-slot
+    // press and the screen's closing leave it. Items a saved build holds
+    // are protected unless the inventory record's switch is off.
+    void StartSellClicked();
+    void CancelSellClicked();
+    void OnToggleValueChanged(bool value, Rarities rarity);
+    // Shows the popup of the sale of the slots' items and sells on "YES";
+    // onCallback (optional) gets true after a sale and false after "NO".
+    void ShowSellItemPopup(const std::vector<VelkoItemSlot*>& slotsToSell, const std::vector<ItemData>& sellItems,
+        std::function<void(bool)> onCallback);
+    // Gear optimizer and slot purchase (InventoryOptimizer.cpp). The
+    // optimizer offers to wear the strongest owned item of every slot, then
+    // offers to highlight items that would beat the worn ones once
+    // upgraded. A press on a locked grid slot offers one more slot of the
+    // current tab for the premium currency.
+    void OptimizeGearClicked();
+    void CheckForUpgradableItems(const std::vector<ItemData>& items);
+    void OnRequestPurchaseSlotClicked(VelkoItemSlot* slot);
+    // The product a slot purchase of `tab` shows and pays.
+    std::shared_ptr<ShopProductData> SlotProduct(InventoryTab tab) const;
+    // The switch of a rarity; null for Mythic and None.
+    engine::ui::Toggle* QualityToggle(Rarities rarity) const;
+
 private:
     // From the request's own copy of the record (joining its lists sets
     // the copy's sizes).
     void RebuildGrid(InventorySaveData& record);
     void AssignUpdateWeapon();
     void WriteInventoryFill(const InventorySaveData& record);
+    void WireSellMode();
+    void OnSellSlotClicked(VelkoItemSlot* slot);
+    void ContinueSell(VelkoItemSlot* slot);
+    void Sell(const std::vector<VelkoItemSlot*>& slotsToSell, const std::vector<ItemData>& sellItems,
+        const std::function<void(bool)>& onCallback);
+    static engine::Routine ShowDelayedModal();
+    static engine::Routine SortNextFrame(engine::Ref<InventoryUI> self);
+    static engine::Routine StartShowPopup(engine::Ref<InventoryUI> self, std::vector<ItemData> candidates);
+    void HighlightItems(const std::vector<ItemData>& candidates);
     static engine::Routine RebuildAtEndOfFrame(engine::Ref<InventoryUI> self, std::shared_ptr<InventorySaveData> record);
 
     std::vector<engine::Ref<VelkoItemSlot>> _itemSlots;

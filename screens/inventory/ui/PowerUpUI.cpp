@@ -7,6 +7,7 @@
 #include "app/gamedata/GameManagerData.h"
 #include "framework/GameObjectExtensions.h"
 #include "items/CurrencyKinds.h"
+#include "items/ui/CraftRows.h"
 #include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ui/Effects.h"

@@ -1,0 +1,172 @@
+// The loadouts screen pressed headless: its tabs, the panel of a saved and
+// of a locked slot, and the panel's save, load, repair and buy actions.
+#include "app/gamedata/GameDataRecords.h"
+#include "items/CurrencyKinds.h"
+#include "screens/inventory/tests/InventoryScreenFixture.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "screens/shop/ShopProductData.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
+#include "ui/widgets/SmallControls.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+using Json = engine::serializer::Json;
+
+class LoadoutsScreen : public InventoryScreenFixture {
+protected:
+    void SetUp() override
+    {
+        InventoryScreenFixture::SetUp();
+        menuObject = engine::Object::Instantiate(LoadoutsMenuTemplate());
+        menuObject->SetActive(false);
+        menu = menuObject->GetComponent<LoadoutsMenu>();
+        menu->InternalInit();
+        panel = menu->Panel.get();
+        inventory->InventorySlotsUnlocked = 10;
+        inventoryTable->SaveData(inventory);
+    }
+    void Loadouts(Json list)
+    {
+        Record()->CharacterLoadouts = std::move(list);
+    }
+    static Json Saved(const char* name, std::map<std::string, int> items)
+    {
+        Json ei = Json::object();
+        for (const auto& [slot, id] : items) ei[slot] = id;
+        return Json{{"ln", name}, {"ac", Json::array({5})}, {"pa", Json::array()}, {"sput", Json::array()}, {"ei", ei}};
+    }
+    std::string TabLabel(std::size_t i) const { return menu->Tabs().at(i)->ButtonText->text(); }
+    void PressTab(std::size_t i) { ASSERT_TRUE(menu->Tabs().at(i)->Button->Press()); }
+    void PressPanel(const std::string& path)
+    {
+        engine::Transform* at = menuObject->transform()->Find("Panel/" + path);
+        ASSERT_NE(at, nullptr) << path;
+        EXPECT_TRUE(at->gameObject()->GetComponent<engine::ui::Button>()->Press()) << path;
+    }
+    ModalPopupMenu::PopupQueueData TakeModal()
+    {
+        EXPECT_EQ(ModalPopupMenu::PopupQueueDatas().size(), 1u);
+        if (ModalPopupMenu::PopupQueueDatas().empty()) return {};
+        ModalPopupMenu::PopupQueueData head = ModalPopupMenu::PopupQueueDatas().front();
+        ModalPopupMenu::ClearQueue();
+        return head;
+    }
+
+    engine::GameObject* menuObject = nullptr;
+    LoadoutsMenu* menu = nullptr;
+    LoadoutsPanel* panel = nullptr;
+};
+
+TEST_F(LoadoutsScreen, TabsNameTheSavedSlotsAndTheLockedSlotShowsItsPrice)
+{
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Farm", {{"Helmet", 1}}), Saved("Boss", {{"Helmet", 1}})}));
+    menu->Show();
+    ASSERT_EQ(menu->Tabs().size(), 5u);
+    EXPECT_EQ(TabLabel(0), "Farm");
+    EXPECT_EQ(TabLabel(1), "Boss");
+    EXPECT_EQ(TabLabel(4), "Locked");
+    EXPECT_EQ(menu->SelectedTab(), 1) << "none equals the setup: the last unlocked";
+
+    PressTab(3);
+    EXPECT_EQ(panel->NameText->text(), "Set 4");
+    EXPECT_FALSE(panel->RenameButton->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->UnlockRoot->activeSelf());
+    EXPECT_EQ(panel->CurrencyText->text(), "Unavailable") << "no unlock product";
+    EXPECT_FALSE(panel->PurchaseButton->Press()) << "the buy button is disabled";
+}
+
+TEST_F(LoadoutsScreen, SaveThenLoadRestoresGearSkillsAndUtilities)
+{
+    Own({MakeItem(3, 1)}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Json{{"ln", "Set 1"}}, Json{{"ln", "Set 2"}}}));
+    user->SelectedActiveSkills = std::vector<std::int32_t>{11, 12};
+    talent->SpentUtils = CharacterLoadoutData::SpentList{{"u", 3}};
+    menu->Show();
+    PressTab(0);
+    EXPECT_FALSE(panel->LoadLoadoutButton->interactable()) << "an empty slot cannot be loaded";
+    PressPanel("Buttons/SaveLoadoutButton");
+    const auto save = TakeModal();
+    EXPECT_EQ(save.Title, "Save Loadout");
+    save.YesAction();
+    EXPECT_FALSE(panel->SaveLoadoutButton->interactable()) << "Saved!";
+    const auto stored = CharacterLoadoutData::FromStored((*Record()->CharacterLoadouts)[0]);
+    EXPECT_EQ(stored.EquippedItems->at(ItemTypes::Helmet), 1);
+
+    // Other gear and skills, then the load.
+    Save().Inventory().CurrentData()->GetData(true)->TryEquipItem(MakeItem(3, 1));
+    user->SelectedActiveSkills = std::vector<std::int32_t>{99};
+    talent->SpentUtils = CharacterLoadoutData::SpentList{};
+    menu->Show();
+    PressTab(0);
+    ASSERT_TRUE(panel->LoadLoadoutButton->interactable());
+    PressPanel("Buttons/LoadLoadoutButton");
+    EXPECT_FALSE(menu->IsOpen()) << "a load closes the screen";
+    EXPECT_EQ(Record()->EquippedItems->at(ItemTypes::Helmet)->UniqueInstanceId, 1);
+    const auto userNow = userTable->GetData(true);
+    EXPECT_EQ(*userNow->SelectedActiveSkills, (std::vector<std::int32_t>{11, 12, 0, 0}));
+    EXPECT_EQ(talentTable->GetData(true)->SpentUtils->size(), 1u);
+}
+
+TEST_F(LoadoutsScreen, ASoldItemLeavesTheSlotEmptyAndTheLoadOffersTheRepair)
+{
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Old", {{"Helmet", 50}, {"Body", 2}})}));
+    menu->Show();
+    EXPECT_FALSE(panel->EquipmentSlotList.front().second->Data) << "the sold helmet is not shown";
+    EXPECT_TRUE(panel->LoadLoadoutButton->interactable());
+    PressPanel("Buttons/LoadLoadoutButton");
+    const auto offer = TakeModal();
+    EXPECT_EQ(offer.OkText, "Fix Loadout");
+    EXPECT_TRUE(menu->IsOpen());
+    offer.OkAction();
+    EXPECT_EQ((*Record()->CharacterLoadouts)[0]["ei"]["Helmet"], 1);
+    PressPanel("Buttons/LoadLoadoutButton");
+    EXPECT_TRUE(ModalPopupMenu::PopupQueueDatas().empty());
+    EXPECT_FALSE(menu->IsOpen()) << "loaded";
+}
+
+TEST_F(LoadoutsScreen, BuyingASlotAppendsANamedBuildAndRefusalsSayWhy)
+{
+    Own({}, {}, {MakeItem(1, 1)});
+    Loadouts(Json::array({Saved("A", {{"Helmet", 1}}), Saved("B", {{"Helmet", 1}})}));
+    menu->Show();
+    PressTab(4);
+    // No product in the design data.
+    panel->PurchaseLoadoutClicked();
+    EXPECT_EQ(TakeModal().Description, "Unable to unlock new loadout. Reason: The shop product data is not set!");
+
+    auto shop = std::make_shared<ShopUIData>();
+    shop->UnlockLoadout = std::make_shared<ShopProductData>();
+    shop->UnlockLoadout->ProductName = "Loadout";
+    shop->UnlockLoadout->Currency = std::make_shared<Gold>(5);
+    manager->InternalUpdate(shop);
+    Save().Gold().Add(8);
+    PressTab(4);
+    EXPECT_EQ(panel->CurrencyText->text(), "5");
+    engine::GameObject* popupObject = engine::Object::Instantiate(PurchasePopupTemplate());
+    popupObject->SetActive(false);
+    auto* purchase = popupObject->GetComponent<PurchasePopupMenu>();
+    purchase->InternalInit();
+    PressPanel("Unlock/PurchaseButton");
+    ASSERT_TRUE(purchase->IsOpen());
+    ASSERT_TRUE(purchase->m_ConfirmButton->Press());
+    for (int i = 0; i < 3; ++i) engine.Step();
+    ASSERT_EQ(Record()->CharacterLoadouts->size(), 3u);
+    EXPECT_EQ((*Record()->CharacterLoadouts)[2]["ln"], "Set 5");
+    EXPECT_EQ(Save().Gold().GetValue(), 3);
+    EXPECT_EQ(TabLabel(2), "Set 5");
+
+    Loadouts(Json::array({Saved("1", {}), Saved("2", {}), Saved("3", {}), Saved("4", {}), Saved("5", {}), Saved("6", {})}));
+    menu->RefreshView();
+    EXPECT_EQ(menu->Tabs().size(), 5u) << "a longer list draws only the allowed tabs";
+    panel->PurchaseLoadoutClicked();
+    EXPECT_EQ(TakeModal().Description, "You already have unlocked all loadout slots.");
+    EXPECT_EQ(Record()->CharacterLoadouts->size(), 6u) << "the rest stays stored";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
