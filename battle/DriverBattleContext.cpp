@@ -1,5 +1,7 @@
 #include "battle/DriverBattleContext.h"
 
+#include "battle/BattleHud.h"
+
 #include "app/GameManager.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
@@ -175,5 +177,13 @@ bool DriverBattleContext::IsInGame()
     const LevelManager* levels = ContextLevels();
     return levels != nullptr && levels->IsInGame;
 }
+
+void DriverBattleContext::SetSpellSlotCooldown(const std::string& spellName, float seconds)
+{
+    BattleHud().SetSpellSlotCooldown(spellName, seconds);
+}
+void DriverBattleContext::MarkQueuedAbility(UnitAbility& ability) { BattleHud().MarkQueuedAbility(ability); }
+void DriverBattleContext::UpdateSkillToolTip(const UISpellInfo& info) { BattleHud().UpdateSkillToolTip(info); }
+void DriverBattleContext::StopMoveInputUpdater(bool fromJoystick) { BattleHud().StopMoveInputUpdater(fromJoystick); }
 
 }  // namespace Valdrenn
