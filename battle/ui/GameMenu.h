@@ -218,6 +218,7 @@ private:
     // movement joystick and its zone.
     bool PressOverControl(glm::vec2 position) const;
     void BindInput();
+    void SetHandleHitTest(bool on);
     static engine::Routine JoystickHeldInput(engine::Ref<GameMenu> screen);
     static engine::Routine TapHeldInput(engine::Ref<GameMenu> screen);
     static engine::Routine LerpRoutine(engine::Ref<GameMenu> screen, float lerpDuration,

@@ -372,6 +372,14 @@ engine::Routine GameMenu::TapHeldInput(engine::Ref<GameMenu> screen)
     SetRepathRate(PlayerHero(), ReadMoveValues().ResetRepath);
 }
 
+void GameMenu::SetHandleHitTest(bool on)
+{
+    // The stick's handle; its background always takes presses.
+    if (engine::GameObject* handle = FindObjectAt("MainGamePanel/Joystick/Handle")) {
+        if (auto* image = handle->GetComponent<engine::ui::Image>()) image->raycastTarget = on;
+    }
+}
+
 void GameMenu::GameDataUpdate()
 {
     const MoveValues values = ReadMoveValues();
@@ -385,8 +393,8 @@ void GameMenu::GameDataUpdate()
     const bool joystick = !squad && UseJoystick();
     if (Joystick) Joystick->SetActive(joystick);
     if (JoystickZone) JoystickZone->SetActive(joystick && g.JoystickZoneEnabled);
+    SetHandleHitTest(g.JoystickRaycastCheck);
     if (Joystick) {
-        if (auto* image = Joystick->GetComponent<engine::ui::Image>()) image->raycastTarget = g.JoystickRaycastCheck;
         if (auto* rect = Joystick->GetComponent<engine::ui::RectTransform>()) {
             rect->anchoredPosition = g.JoystickAnchorPosition;
             rect->sizeDelta = g.JoystickSizeDelta;
@@ -407,9 +415,7 @@ void GameMenu::SettingsOnManualMoveModeChangedEvent(ManualMoveMode mode)
     const bool joystick = g.JoystickEnabled && mode == ManualMoveMode::Joystick;
     if (Joystick) Joystick->SetActive(joystick);
     if (JoystickZone) JoystickZone->SetActive(joystick && g.JoystickZoneEnabled);
-    if (Joystick) {
-        if (auto* image = Joystick->GetComponent<engine::ui::Image>()) image->raycastTarget = g.JoystickRaycastCheck;
-    }
+    SetHandleHitTest(g.JoystickRaycastCheck);
     if (g.JoystickResetOnPointerUpFade && MoveJoystickZone) {
         if (g.JoystickResetOnPointerUp) MoveJoystickZone->ReturnToRest();
         MoveJoystickZone->ShowJoystick();

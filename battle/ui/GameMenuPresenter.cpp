@@ -156,6 +156,7 @@ engine::Prefab GameMenuTemplate()
         engine::GameObject& joystick = TemplateNode(panel, "Joystick", {-700, -300}, {300, 300});
         joystick.AddComponent<engine::ui::Image>();
         joystick.AddComponent<engine::ui::Joystick>()->handleRange = 150.0f;
+        TemplateNode(joystick, "Handle", {0, 0}, {120, 120}).AddComponent<engine::ui::Image>()->raycastTarget = false;
         engine::GameObject& zone = TemplateNode(panel, "JoystickZone", {-500, -200}, {900, 600});
         zone.AddComponent<engine::ui::Image>();
         zone.AddComponent<JoystickZone>();

@@ -18,6 +18,8 @@ void JoystickZone::Bind(engine::ui::Joystick* joystick)
 {
     Joystick = engine::Ref<engine::ui::Joystick>(joystick);
     _image = engine::Ref<engine::ui::Image>(gameObject()->GetComponent<engine::ui::Image>());
+    // A disabled zone lets presses through to the joystick itself.
+    if (_image) _image->raycastTarget = IsEnabled;
     if (!Joystick) return;
     engine::GameObject* stick = Joystick->gameObject();
     auto* group = stick->GetComponent<engine::ui::CanvasGroup>();
