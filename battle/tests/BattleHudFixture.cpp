@@ -33,18 +33,20 @@ StageWorld::Options BattleHudTest::Options()
     return options;
 }
 
-BattleHudTest::BattleHudTest() : world(Options())
+BattleHudTest::BattleHudTest(StageWorld::Options options) : world(std::move(options))
 {
     engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
     engine::Time::SetTimeScale(1);
     engine::Screen::Reset();
     engine::ui::EventSystem::Reset();
     // The engine dispatch the skill buttons' deferred clicks go through.
+    previousLogTarget = VelkoCore::Logger::LogTarget();
     if (!VelkoCore::VelkoEngine::IsInitialized()) VelkoCore::VelkoEngineManager::RuntimeInitializeOnLoad();
 }
 
 BattleHudTest::~BattleHudTest()
 {
+    VelkoCore::Logger::SetLogTarget(previousLogTarget);
     engine::ui::EventSystem::Reset();
     GameLocalSettings::Settings().MoveMode = ManualMoveMode::Joystick;
     engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
@@ -85,6 +87,12 @@ void BattleHudTest::TapScreen(glm::vec2 at)
     world.Step();
     engine::ui::EventSystem::PointerUp(at);
     world.Step();
+}
+
+void BattleHudTest::LookAt(const glm::vec3& p)
+{
+    cameraAt = glm::vec3(p.x, cameraAt.y, p.z);
+    camera->transform()->SetPosition(cameraAt);
 }
 
 void BattleHudTest::Tap(const glm::vec3& p) { TapScreen(ScreenOf(p)); }

@@ -7,12 +7,15 @@
 
 #include "battle/testing/StageWorld.h"
 #include "battle/ui/GameMenuHud.h"
+#include "framework/Logger.h"
 #include "framework/Seam.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace engine {
 class Camera;
@@ -27,10 +30,13 @@ class UnitAbility;
 namespace Valdrenn::testing {
 
 class BattleHudTest : public ::testing::Test {
+public:
+    static StageWorld::Options Options();
+
 protected:
     static constexpr float kPixelsPerUnit = 54.0f;
-    static StageWorld::Options Options();
-    BattleHudTest();
+    BattleHudTest() : BattleHudTest(Options()) {}
+    explicit BattleHudTest(StageWorld::Options options);
     ~BattleHudTest() override;
 
     // Loads the stage and steps until the battle has started.
@@ -39,6 +45,8 @@ protected:
     Hero& TheHero();
     // The screen point over a world point (x, z) of the ground.
     glm::vec2 ScreenOf(const glm::vec3& world) const;
+    // Moves the camera over a world point (it stays at its height).
+    void LookAt(const glm::vec3& world);
     // Down and up over a world point, a frame after each.
     void Tap(const glm::vec3& world);
     void TapScreen(glm::vec2 screen);
@@ -49,6 +57,8 @@ protected:
     GameMenuHud hud;
     VelkoCore::ScopedSeam<IHeroBattleScreen> heroScreenInstalled{hud};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{hud};
+    // The log target the engine manager replaces, put back afterwards.
+    std::shared_ptr<VelkoCore::LogTarget> previousLogTarget;
     engine::Camera* camera = nullptr;
     glm::vec3 cameraAt{0.0f};
 };
