@@ -12,6 +12,19 @@ void IBattleHud::SetSpellSlotCooldown(const std::string&, float)
 void IBattleHud::UpdateSkillToolTip(const UISpellInfo&) { VelkoCore::SeamNotBuilt("IBattleHud::UpdateSkillToolTip", WaitsFor); }
 void IBattleHud::StopMoveInputUpdater(bool) { VelkoCore::SeamNotBuilt("IBattleHud::StopMoveInputUpdater", WaitsFor); }
 
+void IBattleHud::SetUpAttributeBar(Unit&) { VelkoCore::SeamNotBuilt("IBattleHud::SetUpAttributeBar", WaitsFor); }
+void IBattleHud::HideAttributeBar(Unit&) { VelkoCore::SeamNotBuilt("IBattleHud::HideAttributeBar", WaitsFor); }
+void IBattleHud::RemoveAttributeBar(Unit&) { VelkoCore::SeamNotBuilt("IBattleHud::RemoveAttributeBar", WaitsFor); }
+void IBattleHud::AddStatusEffectIcon(Unit&, AbilityEffect&) { VelkoCore::SeamNotBuilt("IBattleHud::AddStatusEffectIcon", WaitsFor); }
+void IBattleHud::RemoveStatusEffectIcon(Unit&, AbilityEffect&)
+{
+    VelkoCore::SeamNotBuilt("IBattleHud::RemoveStatusEffectIcon", WaitsFor);
+}
+void IBattleHud::SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool)
+{
+    VelkoCore::SeamNotBuilt("IBattleHud::SetStatusEffectIconVisible", WaitsFor);
+}
+
 IBattleHud& BattleHud() { return VelkoCore::Seam<IBattleHud>::Get(); }
 
 }  // namespace Valdrenn

@@ -23,6 +23,14 @@ public:
     virtual void UpdateSkillToolTip(const UISpellInfo& info);
     // Stops the held movement input (and the hero, with `fromJoystick`).
     virtual void StopMoveInputUpdater(bool fromJoystick);
+    // The unit's bar: made the first time, set up again on every call;
+    // hidden; removed; and its status-effect icons.
+    virtual void SetUpAttributeBar(Unit& unit);
+    virtual void HideAttributeBar(Unit& unit);
+    virtual void RemoveAttributeBar(Unit& unit);
+    virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect);
+    virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect);
+    virtual void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible);
 };
 
 // The installed HUD, or the defaults.

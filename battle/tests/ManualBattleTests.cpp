@@ -7,6 +7,9 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/ui/GameMenu.h"
+#include "battle/ui/UnitAttributeBar.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/UIElements.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
@@ -57,6 +60,11 @@ TEST_F(ManualBattle, TouchesMoveTheHeroTargetAnEnemyAndFireAtIt)
     Unit* enemy = FirstEnemy();
     ASSERT_NE(enemy, nullptr);
     UnitBehavior* behavior = TheHero().Behavior();
+    // The enemy carries its bar, made when it spawned.
+    UnitAttributeBar* bar = enemy->GetComponentInChildren<UnitAttributeBar>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+    EXPECT_EQ(bar->Unit.get(), enemy);
 
     // Walk a little by a tap on the ground.
     const glm::vec3 walkTo = TheHero().transform()->position() + glm::vec3(1, 0, 1);
@@ -91,6 +99,9 @@ TEST_F(ManualBattle, TouchesMoveTheHeroTargetAnEnemyAndFireAtIt)
         hurt = !enemy->IsAlive() || enemy->Health()->Value() < full;
     }
     EXPECT_TRUE(hurt) << "the default attack reached the enemy";
+    if (enemy->IsAlive()) {
+        EXPECT_FLOAT_EQ(bar->HealthProgressBar->fillAmount(), enemy->Health()->Percentage()) << "its bar follows";
+    }
 }
 
 }  // namespace

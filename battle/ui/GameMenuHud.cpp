@@ -5,9 +5,12 @@
 #include "app/gamedata/GameManagerData.h"
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/JoystickZone.h"
+#include "battle/ui/UnitAttributeBar.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Joystick.h"
 #include "platform/engine/ui/UIElements.h"
@@ -167,6 +170,99 @@ void GameMenu::OnDestroy()
         _gameDataBound = false;
     }
     UIMenu::OnDestroy();
+}
+
+}  // namespace Valdrenn
+
+namespace Valdrenn {
+
+namespace {
+
+// The unit's bar, if it has one (under its "AttributeParent" holder).
+UnitAttributeBar* BarOf(Unit& unit)
+{
+    for (engine::Transform* child : unit.transform()->children()) {
+        if (child->gameObject()->name() != "AttributeParent") continue;
+        for (engine::Transform* inner : child->children()) {
+            if (auto* bar = inner->gameObject()->GetComponent<UnitAttributeBar>()) return bar;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UnitAttributeBar* BuildUnitAttributeBar()
+{
+    namespace ui = engine::ui;
+    engine::GameObject* root = engine::GameObject::Create("UnitAttributeBar");
+    root->SetLayer(ui::kUILayer);
+    auto* bar = root->AddComponent<UnitAttributeBar>();
+    const auto node = [](engine::GameObject* parent, const char* name) {
+        engine::GameObject* object = engine::GameObject::Create(name, parent->transform());
+        object->SetLayer(ui::kUILayer);
+        object->AddComponent<ui::RectTransform>();
+        return object;
+    };
+    const auto fill = [&node](engine::GameObject* parent, const char* name) {
+        auto* image = node(parent, name)->AddComponent<ui::Image>();
+        image->raycastTarget = false;
+        return engine::Ref<ui::Image>(image);
+    };
+    engine::GameObject* health = node(root, "HealthBarRoot");
+    bar->HealthBarRootTransform = engine::Ref<engine::GameObject>(health);
+    bar->HealthProgressBar = fill(health, "Health");
+    bar->ShieldProgressBar = fill(health, "Shield");
+    bar->PoisonProgressBar = fill(health, "Poison");
+    bar->BleedProgressBar = fill(health, "Bleed");
+    bar->BurnProgressBar = fill(health, "Burn");
+    bar->HealingOverTimeProgressBar = fill(health, "HealingOverTime");
+    bar->StatusEffectRootTransform = engine::Ref<engine::GameObject>(node(root, "StatusEffectRoot"));
+    bar->UnitNameText = engine::Ref<ui::MeshText>(node(root, "UnitName")->AddComponent<ui::MeshText>());
+    bar->UnitLevelText = engine::Ref<ui::MeshText>(node(root, "UnitLevel")->AddComponent<ui::MeshText>());
+    bar->AttributeRoot = engine::Ref<engine::GameObject>(node(root, "AttributeRoot"));
+    bar->EliteRoot = engine::Ref<engine::GameObject>(node(root, "EliteRoot"));
+    bar->BossRoot = engine::Ref<engine::GameObject>(node(root, "BossRoot"));
+    engine::GameObject* cast = node(root, "CastBar");
+    auto* castBar = cast->AddComponent<UnitAbilityCastBar>();
+    castBar->CastBarRootTransform = engine::Ref<engine::GameObject>(node(cast, "CastBarRoot"));
+    castBar->SkillProgressBar = fill(castBar->CastBarRootTransform.get(), "Progress");
+    castBar->SkillNameText = engine::Ref<ui::MeshText>(node(cast, "SkillName")->AddComponent<ui::MeshText>());
+    castBar->SkillCastTimeText = engine::Ref<ui::MeshText>(node(cast, "SkillCastTime")->AddComponent<ui::MeshText>());
+    bar->CastBar = engine::Ref<UnitAbilityCastBar>(castBar);
+    return bar;
+}
+
+void GameMenuHud::SetUpAttributeBar(Unit& unit)
+{
+    UnitAttributeBar* bar = BarOf(unit);
+    if (bar == nullptr) bar = BuildUnitAttributeBar();
+    bar->Setup(&unit);
+}
+
+void GameMenuHud::HideAttributeBar(Unit& unit)
+{
+    if (UnitAttributeBar* bar = BarOf(unit)) bar->Hide();
+}
+
+void GameMenuHud::RemoveAttributeBar(Unit& unit)
+{
+    if (UnitAttributeBar* bar = BarOf(unit)) engine::Object::Destroy(bar->gameObject());
+}
+
+void GameMenuHud::AddStatusEffectIcon(Unit& unit, AbilityEffect& effect)
+{
+    if (UnitAttributeBar* bar = BarOf(unit)) bar->AddStatusEffect(&effect);
+}
+
+void GameMenuHud::RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect)
+{
+    if (UnitAttributeBar* bar = BarOf(unit)) bar->RemoveStatusEffect(&effect);
+}
+
+void GameMenuHud::SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible)
+{
+    if (UnitAttributeBar* bar = BarOf(unit)) bar->SetVisibility(&effect, visible);
 }
 
 }  // namespace Valdrenn
