@@ -10,6 +10,7 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/ui/GameMenu.h"
+#include "battle/ui/JoystickZone.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
 #include "platform/engine/Debug.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Joystick.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/navigation/AIPath.h"
 
 #include <glm/geometric.hpp>
@@ -234,6 +236,51 @@ TEST_F(BattleMovement, BrokenDesignValuesReadAsZeroWithOneLogLine)
     eui::EventSystem::PointerUp(ScreenOf(target));
     world.Step();
     EXPECT_FALSE(Screen().HeldInputRunning());
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(BattleMovement, TheZoneRecentresTheJoystickAndFadesItOnRelease)
+{
+    auto game = Game();
+    game->JoystickResetOnPointerUpFade = true;
+    game->JoystickAllowRecenter = true;
+    game->JoystickFadeDuration = 0.2f;
+    game->JoystickFadeAlphaTarget = 0.25f;
+    game->JoystickAnchorPositionOffset = {10, 0};
+    Start(true);
+    JoystickZone& zone = *Screen().MoveJoystickZone;
+    EXPECT_FALSE(zone.IsEnabled) << "until the buttons fade in";
+    Screen().FadeIn();
+    world.Step(30);
+    ASSERT_TRUE(zone.IsEnabled);
+    ASSERT_TRUE(Screen().GameButtonsCanvasGroup->interactable);
+
+    const glm::vec2 press = eui::UITest::CenterOf(*Screen().JoystickZone) + glm::vec2(200, 100);
+    eui::EventSystem::PointerDown(press);
+    world.Step();
+    const glm::vec3 at = Screen().Joystick->transform()->position();
+    EXPECT_NEAR(at.x, press.x + 10, 0.01f) << "re-centred under the finger plus the offset";
+    EXPECT_NEAR(at.y, press.y, 0.01f);
+    EXPECT_FLOAT_EQ(zone.JoystickCanvasGroup()->alpha(), 1.0f);
+    EXPECT_TRUE(Screen().JoystickMoving);
+    eui::EventSystem::PointerMove(press + glm::vec2(0, 90));
+    world.Step(2);
+    EXPECT_TRUE(Screen().HeldInputRunning());
+    eui::EventSystem::PointerUp(press + glm::vec2(0, 90));
+    world.Step();
+    EXPECT_FALSE(Screen().HeldInputRunning());
+    world.Step(10);
+    EXPECT_NEAR(zone.JoystickCanvasGroup()->alpha(), 0.25f, 0.01f) << "faded to its idle alpha";
+
+    Screen().FadeOut();
+    EXPECT_FALSE(zone.IsEnabled);
+    EXPECT_FLOAT_EQ(zone.JoystickCanvasGroup()->alpha(), 0.0f);
+    EXPECT_FALSE(Screen().GameButtonsCanvasGroup->blocksRaycasts);
 }
 
 }  // namespace

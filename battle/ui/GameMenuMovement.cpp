@@ -127,6 +127,13 @@ Unit* EnemyNear(const Hero& hero, const glm::vec3& point, float limit)
     return nullptr;
 }
 
+// A size the flat headless layout can take as the rectangle's size; a
+// stretched one (a part below 0 insets the parent) keeps the template's.
+bool PlainSize(glm::vec2 size)
+{
+    return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0.0f && size.y > 0.0f;
+}
+
 bool MovementStage()
 {
     const LevelManager* levels = LevelManager::Instance();
@@ -397,13 +404,13 @@ void GameMenu::GameDataUpdate()
     if (Joystick) {
         if (auto* rect = Joystick->GetComponent<engine::ui::RectTransform>()) {
             rect->anchoredPosition = g.JoystickAnchorPosition;
-            rect->sizeDelta = g.JoystickSizeDelta;
+            if (PlainSize(g.JoystickSizeDelta)) rect->sizeDelta = g.JoystickSizeDelta;
         }
     }
     if (JoystickZone) {
         if (auto* rect = JoystickZone->GetComponent<engine::ui::RectTransform>()) {
             rect->anchoredPosition = g.JoystickZoneAnchorPosition;
-            rect->sizeDelta = g.JoystickZoneSizeDelta;
+            if (PlainSize(g.JoystickZoneSizeDelta)) rect->sizeDelta = g.JoystickZoneSizeDelta;
         }
     }
     if (MoveJoystick && values.Radius > 0.0f) MoveJoystick->handleRange = values.Radius;
