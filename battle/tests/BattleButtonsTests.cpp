@@ -25,6 +25,9 @@ protected:
     void Bind()
     {
         Start();
+        // The hero bound the default-attack button as it loaded.
+        ASSERT_TRUE(Screen().DefaultAttackSpellSlot->IsAssigned());
+        ASSERT_EQ(Screen().DefaultAttackSpellSlot->Unit.get(), static_cast<Unit*>(&TheHero()));
         fire = &AddSkill("Fireball");
         frost = &AddSkill("Frost");
         extra = &AddSkill("Spare");

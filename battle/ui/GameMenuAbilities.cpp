@@ -66,7 +66,8 @@ bool TargetMissing(const UnitBehavior& behavior)
 
 void GameMenu::SetAbilities(UnitAbility* defaultAbility, const std::vector<UnitAbility*>& abilities)
 {
-    Hero* hero = _hero.get();
+    // The hero may bind its buttons before the screen learned of it.
+    Hero* hero = _hero ? _hero.get() : dynamic_cast<Hero*>(defaultAbility != nullptr ? defaultAbility->Owner() : nullptr);
     SetAutoMode(hero != nullptr && hero->AutoCast(), true);
     _slotSubscriptions.Clear();
     for (const engine::Ref<VelkoSkillSlot>& slot : SpellSlots) {
