@@ -10,6 +10,7 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
+#include "battle/ui/GameMenuHud.h"
 #include "battle/ui/GameMenuPresenter.h"
 #include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
@@ -232,6 +233,11 @@ void RegisterFirstScene(const GameServerAddress& server)
     static DriverBattleContext battleContext;
     VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
     VelkoCore::Seam<IBehaviorBattle>::Install(&battleContext);
+    // The battle screen's HUD: its buttons, movement input and the hero's
+    // ability binding.
+    static GameMenuHud battleHud;
+    VelkoCore::Seam<IBattleHud>::Install(&battleHud);
+    VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();

@@ -131,6 +131,7 @@ void GameMenu::AddressablesAwake()
     ObjectiveHolder = object("ObjectiveHolder");
     CollectText = engine::Ref<ui::MeshText>(FindWidget<ui::MeshText>("ObjectiveHolder/CollectText"));
     TrialPanel = object("TrialPanel");
+    FindHudWidgets();
 
     _subscriptions.Clear();
     const engine::Ref<GameMenu> self(this);
@@ -140,6 +141,7 @@ void GameMenu::AddressablesAwake()
         _subscriptions.Add(PerspectiveButton->onClick.Subscribe([self] { if (self) self->TogglePerspective(); }));
     }
     if (SettingsButton) _subscriptions.Add(SettingsButton->onClick.Subscribe([self] { if (self) self->ShowSettings(); }));
+    BindInput();
     SetVisible(MainGamePanel, false);
 }
 
@@ -152,6 +154,8 @@ void GameMenu::HeroCreated(Hero& hero)
     }));
     _hero = engine::Ref<Hero>(&hero);
     _animateText = true;
+    BindHeroCasts(hero);
+    BindHeroDisplays(hero);
     if (UnitBehavior* behavior = hero.Behavior()) {
         const LocalSettingsData& settings = GameLocalSettings::Settings();
         behavior->EnableAutoAim = settings.AutoAim;
@@ -291,6 +295,12 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
     SetInteractable(screen->SurrenderButton, true);
     SetInteractable(screen->SettingsButton, true);
     screen->PlayerCastBlockMovement = false;
+    if (Hero* bound = screen->_hero.get(); bound != nullptr && bound->Behavior() != nullptr) {
+        const engine::Ref<GameMenu> ring(screen.get());
+        screen->_heroSubscriptions.Add(bound->Behavior()->OnTargetChangedEvent.Subscribe([ring](Unit* target) {
+            if (ring) ring->OnTargetChangedEvent(target);
+        }));
+    }
 }
 
 void GameMenu::SetAutoMode(bool value, bool onlyVisual)

@@ -2,8 +2,9 @@
 // player's hero while the map loads, runs the start-of-battle wait (intro
 // camera shots, then LevelManager::StartGame), and carries the automatic
 // mode, camera perspective, settings and surrender buttons and the
-// objective line. The ability buttons, movement input, bars and the button
-// animation are other parts of the screen and do nothing here yet.
+// objective line. The ability buttons (GameMenuAbilities.cpp), the movement
+// input (GameMenuMovement.cpp) and the hero's bars and displays
+// (GameMenuDisplays.cpp) are the other parts of the screen.
 //
 // Widgets are found by child name in AddressablesAwake. The wait runs on the
 // screen manager's object so that it goes on while the screen is hidden; it
@@ -19,23 +20,36 @@
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 namespace engine {
 class Sprite;
 }
 namespace engine::ui {
 class Button;
+class CanvasGroup;
 class Image;
+class Joystick;
 class MeshText;
 }  // namespace engine::ui
 
 namespace Valdrenn {
 
+class AbilityEffect;
 class Hero;
+class JoystickZone;
+class Unit;
+class UnitAbility;
 class VelkoSkillSlot;
+struct UISpellInfo;
+enum class ManualMoveMode : std::int32_t;
 
 class GameMenu final : public engine::CopyableComponent<GameMenu, UIMenu> {
 public:
@@ -57,8 +71,21 @@ public:
     engine::Ref<engine::GameObject> Joystick;                // "MainGamePanel/Joystick"
     engine::Ref<engine::GameObject> JoystickZone;            // "MainGamePanel/JoystickZone"
     engine::Ref<engine::GameObject> TrialPanel;              // "TrialPanel"
-    engine::Ref<VelkoSkillSlot> DefaultAttackSpellSlot;      // none until the ability buttons exist
-    std::vector<engine::Ref<VelkoSkillSlot>> SpellSlots;
+    engine::Ref<VelkoSkillSlot> DefaultAttackSpellSlot;      // "MainGamePanel/DefaultAttackSlot"
+    std::vector<engine::Ref<VelkoSkillSlot>> SpellSlots;     // "MainGamePanel/SpellSlot0".."SpellSlot3"
+    engine::Ref<engine::ui::Joystick> MoveJoystick;          // the Joystick object's control
+    engine::Ref<Valdrenn::JoystickZone> MoveJoystickZone;              // the JoystickZone object's component
+    // The hero's bars and texts ("MainGamePanel/HeroBars/...").
+    engine::Ref<engine::ui::Image> HealthProgressBar;
+    engine::Ref<engine::ui::Image> ShieldProgressBar;
+    engine::Ref<engine::ui::Image> EnergyProgressBar;
+    engine::Ref<engine::ui::Image> PoisonProgressBar;
+    engine::Ref<engine::ui::Image> BleedProgressBar;
+    engine::Ref<engine::ui::Image> BurnProgressBar;
+    engine::Ref<engine::ui::Image> HealingOverTimeProgressBar;
+    engine::Ref<engine::ui::MeshText> HealthShieldText;
+    engine::Ref<engine::ui::MeshText> EnergyText;
+    engine::Ref<engine::ui::CanvasGroup> GameButtonsCanvasGroup;  // on MainGamePanel
 
     // ---- template values ----
     std::shared_ptr<engine::Sprite> StartAutoImage;
@@ -67,12 +94,26 @@ public:
     std::shared_ptr<engine::Sprite> FirstPersonImage;
     // Seconds of one intro camera shot.
     float animateTime = 1.0f;
+    // Colour of the shield part of the health text (red, green, blue, alpha).
+    float ShieldTextColor[4] = {0.3f, 0.7f, 1.0f, 1.0f};
+    float FadeInDuration = 0.5f;
 
     // ---- state ----
     // While true, taps and the joystick do not move the hero.
     bool InputDisabled = false;
     // A skill tapped on its button is being cast.
     bool PlayerCastBlockMovement = false;
+    bool IsHoldingDefaultAttack = false;
+    engine::Ref<VelkoSkillSlot> LastQueuedAbilitySkillSlot;
+    // Movement joystick state.
+    bool JoystickMoving = false;
+    bool JoystickDidUpdate = false;
+    std::optional<bool> DidMoveWithJoystick;
+    // The hero's current over-time effects of each overlay kind.
+    engine::Ref<AbilityEffect> CurrentPoisonEffect;
+    engine::Ref<AbilityEffect> CurrentBleedEffect;
+    engine::Ref<AbilityEffect> CurrentBurnEffect;
+    engine::Ref<AbilityEffect> CurrentHealingOverTimeEffect;
 
     void AddressablesAwake() override;
     void Show() override;
@@ -99,6 +140,57 @@ public:
     // The objective line.
     void StartObjective(const std::string& text);
     void CompleteObjective();
+    void Update() override;
+
+    // ---- ability buttons ----
+    void SetAbilities(UnitAbility* defaultAbility, const std::vector<UnitAbility*>& abilities);
+    void UpdateQueuedAbility(UnitAbility* foundAbility, bool onlySetQueue);
+    void UpdateQueuedAbility(const std::string& abilityName, bool onlySetQueue);
+    void UpdateSkillToolTip(const UISpellInfo& spellInfo);
+    // Shows `seconds` of cooldown on the buttons showing `spellName`.
+    void SetSpellSlotCooldown(const std::string& spellName, float seconds);
+    UnitAbility* FindAbilityByName(VelkoSkillSlot* button) const;
+    void ResetQueuedAbilities();
+    void OnSpellClick(VelkoSkillSlot* button);
+    void DefaultAttack(VelkoSkillSlot* button, bool released);
+    void OnPreCastAbility(UnitAbility* ability);
+    void OnPostCastAbility(UnitAbility* ability);
+    void OnCastAbilityCanceled(UnitAbility* ability);
+    void OnFinishCastAbility(UnitAbility* ability);
+
+    // ---- movement input ----
+    void StopMoveInputUpdater(bool fromJoystick);
+    bool HeldInputRunning() const { return _inputDownCoroutine.running(); }
+    void OnJoystickDown();
+    void OnJoystickOnSet(glm::vec2 value);
+    void OnJoystickUp();
+    // Joystick layout from the design data.
+    void GameDataUpdate();
+    void SettingsOnManualMoveModeChangedEvent(ManualMoveMode mode);
+
+    // ---- displays ----
+    void HealthChanged(float oldValue, float newValue);
+    void ShieldChanged(float oldValue, float newValue);
+    void EnergyChanged(float oldValue, float newValue);
+    void AbilityEffectAdded(AbilityEffect* effect);
+    void AbilityEffectRemoved(AbilityEffect* effect);
+    // The ring under the hero's target ("TargetRing", made under the map).
+    void OnTargetChangedEvent(Unit* target);
+    engine::GameObject* TargetRing() const { return _targetRing.get(); }
+    // Fade-in of the battle buttons.
+    engine::Routine Animate();
+    void FadeIn();
+    void FadeOut();
+    // Animates `progressBar` toward `targetPercentage` over `lerpDuration`
+    // seconds; a request during a running animation retargets it.
+    void ProgressBarLerpTowards(float targetPercentage, float lerpDuration, engine::Ref<engine::ui::Image> progressBar,
+        engine::Ref<engine::ui::MeshText> progressBarText, std::function<void(float)> updateEvent,
+        std::function<void(float)> targetReachedEvent);
+    std::string HealthText() const;
+    // The joystick's (scaled) value as a ground offset (x, z) for a map
+    // camera direction (Map::CameraDirection: Up, Down, Left, Right).
+    static glm::vec2 MoveOffset(glm::vec2 value, std::int32_t cameraRotation);
+    void OnDestroy() override;
 
     // Joystick mode from the design data and the local setting.
     static bool UseJoystick();
@@ -112,12 +204,50 @@ private:
     static engine::Routine WaitForStartRoutine(engine::Ref<GameMenu> screen, engine::Ref<Hero> hero);
     static GameMode CurrentMode();
     void ShowJoystick(bool autoMode);
+    void FindHudWidgets();
+    void BindHeroDisplays(Hero& hero);
+    void BindHeroCasts(Hero& hero);
+    static engine::Routine RequeueDefaultAttack(engine::Ref<GameMenu> screen, engine::Ref<VelkoSkillSlot> button);
+    // Movement input of one frame.
+    void UpdateMovementInput();
+    void JoystickHandling();
+    void TapHandling();
+    void JoystickStep();
+    void TapTarget(const glm::vec3& point, bool autoMode, bool move);
+    // Whether a press at `position` landed on a control other than the
+    // movement joystick and its zone.
+    bool PressOverControl(glm::vec2 position) const;
+    void BindInput();
+    void SetHandleHitTest(bool on);
+    static engine::Routine JoystickHeldInput(engine::Ref<GameMenu> screen);
+    static engine::Routine TapHeldInput(engine::Ref<GameMenu> screen);
+    static engine::Routine LerpRoutine(engine::Ref<GameMenu> screen, float lerpDuration,
+        engine::Ref<engine::ui::Image> bar, engine::Ref<engine::ui::MeshText> text, std::function<void(float)> update);
+    void LayoutHealthOverlays();
 
     engine::Ref<Hero> _hero;
     bool _animateText = false;
     bool _hasActiveObjective = false;
     WidgetSubscriptions _subscriptions;
     WidgetSubscriptions _heroSubscriptions;
+    WidgetSubscriptions _slotSubscriptions;
+    WidgetSubscriptions _inputSubscriptions;
+    bool _pressOverUI = false;
+    glm::vec2 _lastJoystickValue{0.0f};
+    int _moveModeToken = 0;
+    int _autoAimToken = 0;
+    int _autoFireToken = 0;
+    engine::EventToken _gameDataToken{};
+    bool _gameDataBound = false;
+    engine::Coroutine _stopQueueDefaultAttackCoroutine;
+    engine::Coroutine _inputDownCoroutine;
+    engine::Ref<engine::GameObject> _targetRing;
+    // Bar animation state.
+    std::vector<std::function<void(float)>> _targetReachedActions;
+    float _targetPercentage = 0;
+    engine::Coroutine _activeLerpCoroutine;
+    float _durationLeft = 0;
+    float _fromProgressBar = 0;
 };
 
 }  // namespace Valdrenn

@@ -4,18 +4,39 @@
 #include "battle/ui/GameOverMenu.h"
 #include "battle/ui/GameOverPresenter.h"
 #include "battle/ui/GameStatsMenu.h"
+#include "battle/ui/JoystickZone.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Joystick.h"
 #include "platform/engine/ui/UIElements.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
+#include "ui/slots/VelkoSkillSlot.h"
+
+#include <string>
 
 namespace Valdrenn {
 
+namespace {
 
+// A skill button: icon, queued mark, cooldown fill and the aim stick over it.
+void TemplateSkillSlot(engine::GameObject& parent, const char* name, glm::vec2 position, float size)
+{
+    engine::GameObject& node = TemplateNode(parent, name, position, {size, size});
+    node.AddComponent<engine::ui::Image>();
+    TemplateNode(node, "Icon", {0, 0}, {size, size}).AddComponent<engine::ui::Image>()->raycastTarget = false;
+    TemplateNode(node, "Queue", {0, 0}, {size, size});
+    TemplateNode(node, "Cooldown", {0, 0}, {size, size}).AddComponent<engine::ui::Image>()->raycastTarget = false;
+    engine::GameObject& stick = TemplateNode(node, "Joystick", {0, 0}, {size, size});
+    stick.AddComponent<engine::ui::Image>();
+    stick.AddComponent<engine::ui::Joystick>()->handleRange = size;
+    node.AddComponent<VelkoSkillSlot>();
+}
+
+}  // namespace
 
 void GameMenuScreens::HeroCreated(Hero& hero)
 {
@@ -133,8 +154,25 @@ engine::Prefab GameMenuTemplate()
         TemplateButton(panel, "AutoButton", {860, 360}, {100, 100});
         TemplateButton(panel, "PerspectiveButton", {860, 240}, {100, 100});
         TemplateButton(panel, "SurrenderButton", {-860, 480}, {100, 100});
-        TemplateNode(panel, "Joystick", {-700, -300}, {300, 300});
-        TemplateNode(panel, "JoystickZone", {-500, -200}, {900, 600});
+        panel.AddComponent<engine::ui::CanvasGroup>();
+        engine::GameObject& joystick = TemplateNode(panel, "Joystick", {-700, -300}, {300, 300});
+        joystick.AddComponent<engine::ui::Image>();
+        joystick.AddComponent<engine::ui::Joystick>()->handleRange = 150.0f;
+        TemplateNode(joystick, "Handle", {0, 0}, {120, 120}).AddComponent<engine::ui::Image>()->raycastTarget = false;
+        engine::GameObject& zone = TemplateNode(panel, "JoystickZone", {-500, -200}, {900, 600});
+        zone.AddComponent<engine::ui::Image>();
+        zone.AddComponent<JoystickZone>();
+        TemplateSkillSlot(panel, "DefaultAttackSlot", {760, -380}, 200);
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "SpellSlot" + std::to_string(i);
+            TemplateSkillSlot(panel, name.c_str(), {360.0f + 130.0f * static_cast<float>(i), -460}, 110);
+        }
+        engine::GameObject& bars = TemplateNode(panel, "HeroBars", {-600, 460}, {600, 120});
+        for (const char* bar : {"HealthBar", "ShieldBar", "EnergyBar", "PoisonBar", "BleedBar", "BurnBar", "HealingOverTimeBar"}) {
+            TemplateNode(bars, bar, {0, 0}, {600, 40}).AddComponent<engine::ui::Image>()->raycastTarget = false;
+        }
+        TemplateLabel(bars, "HealthShieldText", {0, 0}, {600, 40});
+        TemplateLabel(bars, "EnergyText", {0, -40}, {600, 40});
         engine::GameObject& objective = TemplateNode(root, "ObjectiveHolder", {0, 420}, {800, 80});
         TemplateLabel(objective, "CollectText", {0, 0}, {800, 80});
         TemplateNode(root, "TrialPanel", {0, 300}, {600, 120});

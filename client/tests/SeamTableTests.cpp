@@ -6,6 +6,7 @@
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
 #include "battle/BattleScreens.h"
 #include "battle/GameOverScreens.h"
 #include "progression/ui/hub/HubScreenHooks.h"
@@ -108,7 +109,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
-        {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
+        {Row<IHeroBattleScreen>("IHeroBattleScreen"), true},
+        {Row<IBattleHud>("IBattleHud"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
     };

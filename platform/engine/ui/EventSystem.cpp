@@ -170,8 +170,8 @@ void EventSystem::PointerDown(glm::vec2 position)
     p.hovered = hovered;  // the pointer stays over what it was over
     p.down = true;
     p.position = p.pressPosition = position;
-    Input::SetMouseButton(0, true);
     Input::SetMousePosition(position);
+    Input::SetMouseButton(0, true);
     PointerEventData data{position, {0, 0}, position, false};
     UpdateHover(position, data);
     Component* owner = nullptr;

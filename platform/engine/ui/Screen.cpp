@@ -27,6 +27,8 @@ struct InputState {
     glm::vec2 position{0.0f};
     // Frame in which each button's last release is reported; -1: none.
     std::array<int, 3> releaseFrames{-1, -1, -1};
+    std::array<int, 3> pressFrames{-1, -1, -1};
+    glm::vec2 pressPosition{0.0f};
 };
 InputState& InputData()
 {
@@ -64,6 +66,10 @@ void Input::SetMouseButton(int button, bool held)
         if (state.buttons[index] && !held) {
             state.releaseFrames[index] = Time::frameCount() + 1;
         }
+        if (!state.buttons[index] && held) {
+            state.pressFrames[index] = Time::frameCount() + 1;
+            if (index == 0) state.pressPosition = state.position;
+        }
         state.buttons[index] = held;
     }
 }
@@ -71,9 +77,14 @@ bool Input::GetMouseButtonUp(int button)
 {
     return button >= 0 && button < 3 && InputData().releaseFrames[static_cast<std::size_t>(button)] == Time::frameCount();
 }
+bool Input::GetMouseButtonDown(int button)
+{
+    return button >= 0 && button < 3 && InputData().pressFrames[static_cast<std::size_t>(button)] == Time::frameCount();
+}
 int Input::touchCount() { return InputData().touches; }
 void Input::SetTouchCount(int count) { InputData().touches = std::max(count, 0); }
 glm::vec2 Input::mousePosition() { return InputData().position; }
+glm::vec2 Input::pressPosition() { return InputData().pressPosition; }
 void Input::SetMousePosition(glm::vec2 position) { InputData().position = position; }
 void Input::Reset() { InputData() = InputState{}; }
 

@@ -7,7 +7,8 @@
 //    are on the screen, and the pointer position. The hit test
 //    (EventSystem.h) keeps these current while it simulates presses. A
 //    release (held, then set free) is reported by GetMouseButtonUp during
-//    the next frame only: releases are fed between frames.
+//    the next frame only, a press by GetMouseButtonDown: presses and
+//    releases are fed between frames.
 // Main thread only.
 #pragma once
 
@@ -40,9 +41,13 @@ public:
     static void SetMouseButton(int button, bool held);
     // The button was released just before the current frame.
     static bool GetMouseButtonUp(int button);
+    // The button was pressed just before the current frame.
+    static bool GetMouseButtonDown(int button);
     static int touchCount();
     static void SetTouchCount(int count);
     static glm::vec2 mousePosition();
+    // Where the primary button was last pressed.
+    static glm::vec2 pressPosition();
     static void SetMousePosition(glm::vec2 position);
     static void Reset();
 };

@@ -1,0 +1,39 @@
+// IBattleHud: what the battle's rules ask of the battle HUD (the battle
+// screen's buttons and movement input), installed by client/ over the
+// battle screen. The stage driver's battle context forwards the units' HUD
+// calls here. The defaults do nothing (no screen) and say once that the
+// HUD is not built. Main thread only.
+#pragma once
+
+#include "abilities/Fwd.h"
+#include "combat/Fwd.h"
+
+#include <string>
+
+namespace Valdrenn {
+
+class IBattleHud {
+public:
+    static constexpr const char* WaitsFor = "the battle flow (the battle HUD)";
+    virtual ~IBattleHud() = default;
+    // The button showing the ability gets its queued mark again.
+    virtual void MarkQueuedAbility(UnitAbility& ability);
+    // The button showing the spell shows `seconds` of cooldown.
+    virtual void SetSpellSlotCooldown(const std::string& spellName, float seconds);
+    virtual void UpdateSkillToolTip(const UISpellInfo& info);
+    // Stops the held movement input (and the hero, with `fromJoystick`).
+    virtual void StopMoveInputUpdater(bool fromJoystick);
+    // The unit's bar: made the first time, set up again on every call;
+    // hidden; removed; and its status-effect icons.
+    virtual void SetUpAttributeBar(Unit& unit);
+    virtual void HideAttributeBar(Unit& unit);
+    virtual void RemoveAttributeBar(Unit& unit);
+    virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect);
+    virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect);
+    virtual void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible);
+};
+
+// The installed HUD, or the defaults.
+IBattleHud& BattleHud();
+
+}  // namespace Valdrenn

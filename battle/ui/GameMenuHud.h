@@ -1,0 +1,37 @@
+// GameMenuHud: the battle screen behind the HUD seams — IBattleHud (what
+// the battle's rules ask of the buttons and the movement input) and
+// IHeroBattleScreen (the hero binding its ability buttons) — installed by
+// the composition root. Calls reach GameMenu through GameMenu::Current();
+// without the screen they take the seams' defaults. The unit bars are built
+// in code (UnitAttributeBarTemplate) under each unit. Main thread only.
+#pragma once
+
+#include "battle/BattleHud.h"
+#include "combat/hero/HeroSeams.h"
+
+namespace Valdrenn {
+
+class UnitAttributeBar;
+
+// A unit bar with all its parts, built in code (not yet under a unit).
+UnitAttributeBar* BuildUnitAttributeBar();
+
+class GameMenuHud final : public IBattleHud, public IHeroBattleScreen {
+public:
+    // ---- IBattleHud ----
+    void MarkQueuedAbility(UnitAbility& ability) override;
+    void SetSpellSlotCooldown(const std::string& spellName, float seconds) override;
+    void UpdateSkillToolTip(const UISpellInfo& info) override;
+    void StopMoveInputUpdater(bool fromJoystick) override;
+    void SetUpAttributeBar(Unit& unit) override;
+    void HideAttributeBar(Unit& unit) override;
+    void RemoveAttributeBar(Unit& unit) override;
+    void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
+    void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
+    void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible) override;
+    // ---- IHeroBattleScreen ----
+    void SetAbilities(Unit& hero) override;
+    void SetPerspectiveButtonClickable(bool clickable) override;
+};
+
+}  // namespace Valdrenn
