@@ -73,7 +73,16 @@ bool VelkoAdMobMediation::ShowRewardedAd()
 
 AdvertisingVelkoGameModule::AdvertisingVelkoGameModule() : _adMobMediation(std::make_unique<VelkoAdMobMediation>())
 {
+    AttachHandlers();
+}
+
+void AdvertisingVelkoGameModule::AttachHandlers()
+{
     using engine::services::RewardedAds;
+    // Each subscription slot holds one handler: assigning a new one detaches
+    // the previous, so initialise, consent and enable in any order and any
+    // number of times leave each handler attached once (one ticket per
+    // watched advert).
     // Adverts of the networks used without the mediation, and those of the
     // mediation (the stand-in reports both through its SDK events; the
     // mediation's carry its network number).
@@ -95,6 +104,16 @@ AdvertisingVelkoGameModule::AdvertisingVelkoGameModule() : _adMobMediation(std::
         [this](AdNetwork network, const std::string& placement) { RewardedAdCompletedHandler(network, placement); });
     _mediationSkipped = _adMobMediation->RewardedAdSkipped.Subscribe(
         [this](AdNetwork network, const std::string& placement) { RewardedAdSkippedHandler(network, placement); });
+}
+
+void AdvertisingVelkoGameModule::OnEnable() { AttachHandlers(); }
+
+void AdvertisingVelkoGameModule::OnDisable()
+{
+    _sdkCompleted.reset();
+    _sdkSkipped.reset();
+    _mediationCompleted.reset();
+    _mediationSkipped.reset();
 }
 
 AdvertisingVelkoGameModule::~AdvertisingVelkoGameModule() = default;

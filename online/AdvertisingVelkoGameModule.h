@@ -72,6 +72,11 @@ public:
     // Initialises the advert networks at the next completed data load (or
     // now when loaded).
     void InitializeModule() override;
+    // Module enable attaches the completed and skipped handlers to the SDK's
+    // and the mediation's events (each once, however often it runs); module
+    // disable detaches them.
+    void OnEnable() override;
+    void OnDisable() override;
     // Registers the pending advert, replacing one still pending.
     void SetAdvertisementCallbacks(std::shared_ptr<Currency> cost, std::function<void()> onConsumed,
         std::function<void()> rewardedAdsFailed);
@@ -84,6 +89,8 @@ public:
     void RewardedAdSkippedHandler(AdNetwork network, const std::string& placement);
 
 private:
+    void AttachHandlers();
+
     std::unique_ptr<VelkoAdMobMediation> _adMobMediation;
     engine::EventSubscription _sdkCompleted;
     engine::EventSubscription _sdkSkipped;

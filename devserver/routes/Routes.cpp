@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/hub/HubService.h"
+#include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
@@ -70,6 +71,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
 {
     RegisterTime(server);
     RegisterLoginRoutes(server);
+    RegisterAccountRoutes(server);
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);

@@ -1,0 +1,97 @@
+// The advertising module's handlers: one ticket per watched advert whatever
+// the order of initialise and module enable, nothing after disable, and the
+// pending price paid or dropped with the advert's outcome.
+#include "items/CurrencyKinds.h"
+#include "online/AdNetwork.h"
+#include "online/AdvertisingVelkoGameModule.h"
+#include "playerdata/tests/PlayerRulesFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+using engine::services::AdOutcome;
+using engine::services::RewardedAds;
+
+class AdvertisingModule : public PlayerRulesFixture {
+protected:
+    // One advert of network 3 shown and answered as scripted.
+    void Watch(AdOutcome outcome)
+    {
+        engine::services::RewardedAdClient& client = RewardedAds::AddClient(3);
+        client.SetReady(true);
+        client.ScriptShow(outcome, 1.0);
+        client.ScriptLoad(AdOutcome::NoAnswer);
+        ASSERT_TRUE(client.Show());
+        engine->StepFrames(3, 1.0);
+    }
+    std::int32_t Tickets() { return Save().AdvertisementTicket().GetValue(); }
+};
+
+TEST_F(AdvertisingModule, EachWatchedAdvertGrantsOneTicketWhateverTheOrderOfSetUp)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> steps;
+    };
+    const Case cases[] = {
+        {"constructed only", {}},
+        {"enable after initialise", {"init", "enable"}},
+        {"enable twice, then initialise", {"enable", "enable", "init"}},
+        {"enable, disable, enable", {"enable", "disable", "enable"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        advertising = std::make_unique<AdvertisingVelkoGameModule>();
+        advertising->RegisterGameModule();
+        for (const char* step : c.steps) {
+            if (std::string(step) == "init") advertising->InitializeModule();
+            if (std::string(step) == "enable") advertising->OnEnable();
+            if (std::string(step) == "disable") advertising->OnDisable();
+        }
+        const std::int32_t before = Tickets();
+        Watch(AdOutcome::Complete);
+        EXPECT_EQ(Tickets(), before + 1);
+    }
+    advertising->OnDisable();
+    const std::int32_t before = Tickets();
+    Watch(AdOutcome::Complete);
+    EXPECT_EQ(Tickets(), before) << "a disabled module hears no advert";
+}
+
+TEST_F(AdvertisingModule, ThePendingPriceIsPaidByTheWatchedAdvertOrDroppedWhenSkipped)
+{
+    struct Case {
+        AdOutcome outcome;
+        bool pending;
+        std::int32_t ticketsAfter;
+        int watched, skipped;
+    };
+    const Case cases[] = {
+        {AdOutcome::Complete, true, 0, 1, 0},
+        {AdOutcome::Complete, false, 1, 0, 0},
+        {AdOutcome::Skip, true, 0, 0, 1},
+        {AdOutcome::Skip, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "complete " << (c.outcome == AdOutcome::Complete) << " pending " << c.pending);
+        Save().AdvertisementTicket().Consume(Tickets());
+        advertising->OnEnable();
+        int watched = 0, skipped = 0;
+        if (c.pending) {
+            auto price = std::make_shared<AdvertisementTicket>();
+            price->Value = 1;
+            advertising->SetAdvertisementCallbacks(price, [&] { ++watched; }, [&] { ++skipped; });
+        }
+        Watch(c.outcome);
+        EXPECT_EQ(Tickets(), c.ticketsAfter);
+        EXPECT_EQ(watched, c.watched);
+        EXPECT_EQ(skipped, c.skipped);
+        EXPECT_EQ(advertising->AdvertisementProductCost, nullptr);
+        EXPECT_FALSE(advertising->AdvertisementAdWatchedCallback);
+    }
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
