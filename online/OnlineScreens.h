@@ -9,6 +9,7 @@
 #pragma once
 
 #include "framework/Seam.h"
+#include "platform/engine/Coroutine.h"
 
 namespace Valdrenn {
 
@@ -23,6 +24,10 @@ public:
     // The modal popup or the reward screen is open.
     virtual bool IsModalOrRewardOpen();
 };
+
+// Starts `routine` on the game manager's object (the engine manager), so it
+// outlives screens; a free routine when there is none (tests).
+engine::Coroutine StartOnGameManager(engine::Routine routine);
 
 inline IOnlineScreens& OnlineScreens() { return VelkoCore::Seam<IOnlineScreens>::Get(); }
 

@@ -3,6 +3,7 @@
 #include "framework/RESTGet.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/VelkoEngineManager.h"
+#include "online/OnlineScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -12,18 +13,6 @@
 #include <memory>
 
 namespace Valdrenn {
-
-namespace {
-
-engine::Coroutine StartOnGameManager(engine::Routine routine)
-{
-    if (VelkoCore::VelkoEngineManager* host = VelkoCore::VelkoEngineManager::Instance()) {
-        return host->StartCoroutine(std::move(routine));
-    }
-    return engine::Routines::StartFree(std::move(routine));
-}
-
-}  // namespace
 
 void NewsMenu::AddressablesAwake()
 {
