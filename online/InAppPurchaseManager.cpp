@@ -44,18 +44,15 @@ std::optional<Json> ReadStored(const char* key)
         return std::nullopt;
     }
     const std::string text = engine::PlayerPrefs::GetString(key);
-    try {
-        const std::vector<std::uint8_t> bytes = engine::Base64::Decode(text);
-        return engine::serializer::ParseJsonText<Json>(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& error) {
+    std::string error;
+    std::optional<Json> value = InAppPurchaseManager::DecodeStored(text, &error);
+    if (!value) {
         const std::string side = std::string(key) + ".unreadable";
         engine::PlayerPrefs::SetString(side, text);
         engine::PlayerPrefs::Save();
-        Log().LogError(fmt::format("The stored \"{}\" cannot be read ({}); it was kept under \"{}\".", key,
-                                   error.what(), side));
-        return std::nullopt;
+        Log().LogError(fmt::format("The stored \"{}\" cannot be read ({}); it was kept under \"{}\".", key, error, side));
     }
+    return value;
 }
 
 void WriteStored(const char* key, const Json& value)
@@ -67,19 +64,8 @@ void WriteStored(const char* key, const Json& value)
 
 std::vector<VelkoIAPProduct> ReadQueue()
 {
-    std::vector<VelkoIAPProduct> out;
     const std::optional<Json> stored = ReadStored(InAppPurchaseManager::RestoreIapProducts);
-    if (!stored || !stored->is_array()) {
-        return out;
-    }
-    for (const Json& entry : *stored) {
-        try {
-            out.push_back(engine::serializer::FromJson<VelkoIAPProduct>(entry));
-        } catch (const std::exception& error) {
-            Log().LogError(fmt::format("A stored purchase cannot be read: {}", error.what()));
-        }
-    }
-    return out;
+    return stored ? InAppPurchaseManager::QueueFromJson(*stored) : std::vector<VelkoIAPProduct>{};
 }
 
 std::vector<std::string> ReadClaimed()
@@ -159,6 +145,34 @@ void CountRotation(const std::string& rotationId)
 }
 
 }  // namespace
+
+std::optional<Json> InAppPurchaseManager::DecodeStored(std::string_view text, std::string* error)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = engine::Base64::Decode(text);
+        return engine::serializer::ParseJsonText<Json>(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& failure) {
+        if (error != nullptr) *error = failure.what();
+        return std::nullopt;
+    }
+}
+
+std::vector<VelkoIAPProduct> InAppPurchaseManager::QueueFromJson(const Json& stored)
+{
+    std::vector<VelkoIAPProduct> out;
+    if (!stored.is_array()) {
+        return out;
+    }
+    for (const Json& entry : stored) {
+        try {
+            out.push_back(engine::serializer::FromJson<VelkoIAPProduct>(entry));
+        } catch (const std::exception& error) {
+            Log().LogError(fmt::format("A stored purchase cannot be read: {}", error.what()));
+        }
+    }
+    return out;
+}
 
 InAppPurchaseManager::ContractLookup& InAppPurchaseManager::ContractShopLookup()
 {

@@ -18,8 +18,10 @@
 #pragma once
 
 #include "online/records/InAppPurchaseRecords.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
+#include "platform/serializer/JsonFwd.h"
 #include "screens/shop/Fwd.h"
 
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::services {
@@ -50,6 +53,12 @@ public:
     // Installed by the contract board; none (or no answer) when it has none.
     using ContractLookup = std::function<std::optional<ContractMatch>(const std::string& storeProductId)>;
     static ContractLookup& ContractShopLookup();
+
+    // The stored form's parts: Base64 of JSON text (none, with the reason,
+    // when it is not), and the queued purchases of a stored list (entries
+    // that do not read are logged and skipped).
+    static std::optional<engine::serializer::Json> DecodeStored(std::string_view text, std::string* error = nullptr);
+    static std::vector<VelkoIAPProduct> QueueFromJson(const engine::serializer::Json& stored);
 
     // The instance, created and initialised on first use.
     static InAppPurchaseManager& Instance();
@@ -106,6 +115,14 @@ private:
     engine::Coroutine _queueRoutine;
     std::vector<engine::EventSubscription> _storeHandlers;
     std::optional<engine::EventToken> _designDataToken;
+};
+
+// The manager's place among the start-up managers: creates the instance when
+// it starts (the design data is there by then) and ends it with the run.
+class InAppPurchaseManagerHost final : public engine::CopyableComponent<InAppPurchaseManagerHost> {
+public:
+    void Start() override { (void)InAppPurchaseManager::Instance(); }
+    void OnDestroy() override { InAppPurchaseManager::DestroyInstance(); }
 };
 
 }  // namespace Valdrenn

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "framework/Seam.h"
-#include "platform/engine/Coroutine.h"
 
 namespace Valdrenn {
 
@@ -23,11 +22,10 @@ public:
     virtual void HidePurchaseInputBlocker();
     // The modal popup or the reward screen is open.
     virtual bool IsModalOrRewardOpen();
+    // Every screen template is loaded (UIManager.MenuLoaded); true without
+    // the screens.
+    virtual bool MenusLoaded();
 };
-
-// Starts `routine` on the game manager's object (the engine manager), so it
-// outlives screens; a free routine when there is none (tests).
-engine::Coroutine StartOnGameManager(engine::Routine routine);
 
 inline IOnlineScreens& OnlineScreens() { return VelkoCore::Seam<IOnlineScreens>::Get(); }
 

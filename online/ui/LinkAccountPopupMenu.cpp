@@ -8,7 +8,7 @@
 #include "framework/RESTPost.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/VelkoEngineManager.h"
-#include "online/OnlineScreens.h"
+#include "app/GameManager.h"
 #include "online/VelkoLoginHelper.h"
 #include "online/records/OnlineAnswers.h"
 #include "platform/engine/GameObject.h"

@@ -3,7 +3,7 @@
 #include "framework/RESTGet.h"
 #include "framework/RequestFailHandler.h"
 #include "framework/VelkoEngineManager.h"
-#include "online/OnlineScreens.h"
+#include "app/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
