@@ -95,3 +95,68 @@ TEST_F(AdvertisingModule, ThePendingPriceIsPaidByTheWatchedAdvertOrDroppedWhenSk
 
 }  // namespace
 }  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+class MediationAdverts : public AdvertisingModule {
+protected:
+    void SetUp() override
+    {
+        AdvertisingModule::SetUp();
+        Game().AdMobAdvertisementLimit = 5;
+        Game().AdMobReloadAdvertisementTime = 3.0f;
+        mediation().ScriptLoad(AdOutcome::NoAnswer);
+    }
+    static engine::services::RewardedAdClient& mediation() { return RewardedAds::Mediation(); }
+    VelkoAdMobMediation& wrapper() { return advertising->AdMobMediation(); }
+};
+
+TEST_F(MediationAdverts, AClosedAdvertReachesTheHandlersTwoFramesLater)
+{
+    for (const AdOutcome outcome : {AdOutcome::Complete, AdOutcome::Skip}) {
+        SCOPED_TRACE(outcome == AdOutcome::Complete ? "watched" : "skipped");
+        wrapper().Initialize(true, false, {});
+        int skipped = 0;
+        advertising->SetAdvertisementCallbacks(nullptr, {}, [&] { ++skipped; });
+        mediation().SetReady(true);
+        mediation().ScriptShow(outcome, 0.0);
+        const std::int32_t before = Tickets();
+        ASSERT_TRUE(wrapper().ShowRewardedAd());
+        engine->Step();  // the SDK closes the advert
+        EXPECT_EQ(Tickets(), before);
+        engine->Step();
+        EXPECT_EQ(Tickets(), before) << "not in the frame after either";
+        EXPECT_EQ(skipped, 0);
+        engine->Step();
+        EXPECT_EQ(Tickets(), before + (outcome == AdOutcome::Complete ? 1 : 0));
+        EXPECT_EQ(skipped, outcome == AdOutcome::Skip ? 1 : 0);
+        engine->StepFrames(3);
+        EXPECT_EQ(Tickets(), before + (outcome == AdOutcome::Complete ? 1 : 0)) << "raised once";
+    }
+}
+
+TEST_F(MediationAdverts, FailedLoadsAreRetriedAfterTheDelayAndTheLoopAsksEveryFiveSeconds)
+{
+    mediation().ScriptLoad(AdOutcome::Fail);
+    wrapper().Initialize(true, false, {});
+    EXPECT_TRUE(wrapper().RetryLoopRunning());
+    EXPECT_EQ(mediation().LoadRequests(), 1);
+    engine->Step(1.0);
+    EXPECT_EQ(mediation().LoadRequests(), 1);
+    engine->Step(2.5);  // 3.5 s: the delayed reload
+    EXPECT_EQ(mediation().LoadRequests(), 2);
+    engine->Step(2.0);  // 5.5 s: the retry loop
+    EXPECT_EQ(mediation().LoadRequests(), 3);
+
+    // A second initialise replaces the loop rather than adding one.
+    mediation().ScriptLoad(AdOutcome::NoAnswer);
+    wrapper().Initialize(true, false, {});
+    engine->Step(3.5);  // 9.0 s: the reload due since the loop's failed load at 5.5 s has run
+    const int base = mediation().LoadRequests();
+    engine->Step(5.0);  // 14.0 s: one loop, started at 5.5 s (the old one would add 10 s)
+    EXPECT_EQ(mediation().LoadRequests(), base + 1);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
