@@ -1,9 +1,12 @@
 // The advertising module's handlers: one ticket per watched advert whatever
-// the order of initialise and module enable, nothing after disable, and the
-// pending price paid or dropped with the advert's outcome.
+// the order of initialise and module enable, nothing after disable, the
+// pending price paid or dropped with the advert's outcome; the mediation's
+// two-frame close, delayed reload and retry loop; the daily watch log.
 #include "items/CurrencyKinds.h"
 #include "online/AdNetwork.h"
 #include "online/AdvertisingVelkoGameModule.h"
+#include "playerdata/AdLimitData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerRulesFixture.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +159,33 @@ TEST_F(MediationAdverts, FailedLoadsAreRetriedAfterTheDelayAndTheLoopAsksEveryFi
     const int base = mediation().LoadRequests();
     engine->Step(5.0);  // 14.0 s: one loop, started at 5.5 s (the old one would add 10 s)
     EXPECT_EQ(mediation().LoadRequests(), base + 1);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(AdvertisingModule, TheDailyLimitCountsTodaysReadableWatchesByServerDate)
+{
+    for (int i = 0; i < 2; ++i) AdLimitData::Add(AdNetwork::AdMob);
+    EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 2);
+    // A watch time that does not read counts as an earlier day; today's still count.
+    engine::serializer::Json& list = *User().Adlimits;
+    list.at(0)["Value"]["WatchTimes"].push_back("not a date");
+    list.at(0)["Value"]["WatchTimes"].push_back(12);
+    EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 2);
+    AdLimitData::Add(AdNetwork::AdMob);
+    EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 3);
+    EXPECT_EQ(list.at(0)["Value"]["WatchTimes"].size(), 3u) << "the unreadable ones are dropped";
+
+    // The next server day: nothing counts, and one Add leaves one watch.
+    JumpServerClock(engine::TimeSpan::FromDays(1));
+    EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 0);
+    AdLimitData::Add(AdNetwork::AdMob);
+    EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 1);
+    EXPECT_EQ(list.at(0)["Value"]["WatchTimes"].size(), 1u);
 }
 
 }  // namespace
