@@ -18,7 +18,9 @@
 #include "combat/hero/HeroTemplate.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
+#include "online/InAppPurchaseManager.h"
 #include "online/SignalRGameHub.h"
+#include "online/ui/OnlineScreensPresenter.h"
 #include "framework/VelkoEngine.h"
 #include "framework/VelkoEngineManager.h"
 #include "platform/engine/Application.h"
@@ -143,6 +145,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterGameMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterOnlineScreenTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 for (auto& reference : RegisterHubTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
@@ -175,6 +180,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<QuestManager>("QuestManager"),
         ManagerTemplate<GameEventManager>("GameEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
+        ManagerTemplate<InAppPurchaseManagerHost>("InAppPurchaseManager"),
     };
 }
 
@@ -228,6 +234,8 @@ void RegisterFirstScene(const GameServerAddress& server)
     // core's sends reach it.
     static SignalRGameHub gameHub;
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
+    // The purchase input blocker and the popups the online rules wait for.
+    InstallOnlineScreens();
     // The stage driver's answers to what units ask of the battle in
     // progress.
     static DriverBattleContext battleContext;

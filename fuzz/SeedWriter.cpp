@@ -360,6 +360,15 @@ void MailboxSeeds(Seeds& seeds)
     for (const std::string& entry : entries) seeds.Add("mailbox_entry", std::string_view(entry));
 }
 
+void DeviceStoreSeeds(Seeds& seeds)
+{
+    const std::string queue = R"([{"Name":"Gems","ProductId":"gems.small","TransactionId":"T1"},{"ProductId":"x"}])";
+    seeds.Add("device_store", std::string_view(ByteArrayExtensions::ToBase64(
+        std::span(reinterpret_cast<const std::uint8_t*>(queue.data()), queue.size()))));
+    seeds.Add("device_store", std::string_view(R"({"advertisingConsent":1,"notificationConsent":0,"analyticsConsent":2})"));
+    seeds.Add("device_store", std::string_view("%%not base64%%"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -378,6 +387,7 @@ int main(int argc, char** argv)
     ParserSeeds(seeds);
     HubSeeds(seeds);
     MailboxSeeds(seeds);
+    DeviceStoreSeeds(seeds);
     for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";
     return 0;
 }

@@ -29,13 +29,70 @@ std::string NetworkName(AdNetwork network)
 
 // ------------------------------------------------------------- mediation
 
+VelkoAdMobMediation::VelkoAdMobMediation() = default;
+
+VelkoAdMobMediation::~VelkoAdMobMediation()
+{
+    engine::Routines::Stop(_loopLoadRoutine);
+    engine::Routines::Stop(_reloadRoutine);
+    engine::Routines::Stop(_closeRoutine);
+}
+
 void VelkoAdMobMediation::Initialize(bool hasConsent, bool ageRestricted, AdUnitResolver resolver)
 {
     (void)ageRestricted;
     _hasConsent = hasConsent;
     _resolver = std::move(resolver);
-    engine::services::RewardedAds::Mediation().Initialize();
+    engine::services::RewardedAdClient& client = engine::services::RewardedAds::Mediation();
+    client.Initialize();
     _initialized = true;
+    // A failed load is tried again after the reload delay (real time).
+    _loadFailed = client.LoadFailed.Subscribe([this] {
+        Subsystem<IPlayerRuleServices>().SetSoundPaused(false);
+        engine::Routines::Stop(_reloadRoutine);
+        _reloadRoutine = engine::Routines::StartFree(DelayReloadAd());
+    });
+    LoadRewardedAd();
+    engine::Routines::Stop(_loopLoadRoutine);
+    _loopLoadRoutine = engine::Routines::StartFree(LoopTryLoad());
+}
+
+engine::Routine VelkoAdMobMediation::LoopTryLoad()
+{
+    VelkoCore::Logger::Core().Log("LoopTryLoad started");
+    for (;;) {
+        co_yield engine::WaitForSeconds(5.0f);
+        LoadRewardedAd();
+    }
+}
+
+engine::Routine VelkoAdMobMediation::DelayReloadAd()
+{
+    const auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    const float delay = game ? game->AdMobReloadAdvertisementTime : 0.0f;
+    co_yield engine::WaitForSecondsRealtime(delay);
+    LoadRewardedAd();
+}
+
+void VelkoAdMobMediation::AdClosed(bool rewardEarned)
+{
+    _earnedReward = _earnedReward || rewardEarned;
+    if (!_closeRoutine.running()) {
+        _closeRoutine = engine::Routines::StartFree(OnAdClosedCoroutine());
+    }
+}
+
+engine::Routine VelkoAdMobMediation::OnAdClosedCoroutine()
+{
+    co_yield nullptr;
+    co_yield nullptr;
+    Subsystem<IPlayerRuleServices>().SetSoundPaused(false);
+    const bool earned = std::exchange(_earnedReward, false);
+    if (earned) {
+        RewardedAdCompleted.Invoke(AdNetwork::AdMob, std::string());
+    } else {
+        RewardedAdSkipped.Invoke(AdNetwork::AdMob, std::string());
+    }
     LoadRewardedAd();
 }
 
@@ -73,20 +130,29 @@ bool VelkoAdMobMediation::ShowRewardedAd()
 
 AdvertisingVelkoGameModule::AdvertisingVelkoGameModule() : _adMobMediation(std::make_unique<VelkoAdMobMediation>())
 {
+    AttachHandlers();
+}
+
+void AdvertisingVelkoGameModule::AttachHandlers()
+{
     using engine::services::RewardedAds;
+    // Each subscription slot holds one handler: assigning a new one detaches
+    // the previous, so initialise, consent and enable in any order and any
+    // number of times leave each handler attached once (one ticket per
+    // watched advert).
     // Adverts of the networks used without the mediation, and those of the
     // mediation (the stand-in reports both through its SDK events; the
     // mediation's carry its network number).
     _sdkCompleted = RewardedAds::Completed().Subscribe([this](int network, const std::string& placement) {
         if (network == RewardedAds::MediationNetwork && _adMobMediation->Initialized()) {
-            _adMobMediation->RewardedAdCompleted.Invoke(AdNetwork::AdMob, placement);
+            _adMobMediation->AdClosed(true);
             return;
         }
         RewardedAdCompletedHandler(static_cast<AdNetwork>(network), placement);
     });
     _sdkSkipped = RewardedAds::Skipped().Subscribe([this](int network, const std::string& placement) {
         if (network == RewardedAds::MediationNetwork && _adMobMediation->Initialized()) {
-            _adMobMediation->RewardedAdSkipped.Invoke(AdNetwork::AdMob, placement);
+            _adMobMediation->AdClosed(false);
             return;
         }
         RewardedAdSkippedHandler(static_cast<AdNetwork>(network), placement);
@@ -95,6 +161,16 @@ AdvertisingVelkoGameModule::AdvertisingVelkoGameModule() : _adMobMediation(std::
         [this](AdNetwork network, const std::string& placement) { RewardedAdCompletedHandler(network, placement); });
     _mediationSkipped = _adMobMediation->RewardedAdSkipped.Subscribe(
         [this](AdNetwork network, const std::string& placement) { RewardedAdSkippedHandler(network, placement); });
+}
+
+void AdvertisingVelkoGameModule::OnEnable() { AttachHandlers(); }
+
+void AdvertisingVelkoGameModule::OnDisable()
+{
+    _sdkCompleted.reset();
+    _sdkSkipped.reset();
+    _mediationCompleted.reset();
+    _mediationSkipped.reset();
 }
 
 AdvertisingVelkoGameModule::~AdvertisingVelkoGameModule() = default;

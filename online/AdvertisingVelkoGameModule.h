@@ -3,16 +3,17 @@
 // caller's callbacks (SetAdvertisementCallbacks), receives the SDK's
 // completed and skipped notices (RewardedAdCompletedHandler,
 // RewardedAdSkippedHandler) and owns the mediation (VelkoAdMobMediation).
-// Only the part the spending rules rely on is built: the pending advert,
-// both handlers, the mediation's initialise, load (under its daily limit)
-// and show, and the hand-off to InitializeAllRewardedAdNetworks after the
-// next data load. The mediation's retry loops come with the online
-// services.
+// The mediation initialises, loads (under its daily limit) and shows; a
+// closed advert reaches the handlers two frames after the SDK closed it; a
+// failed load is retried after Game.AdMobReloadAdvertisementTime seconds of
+// real time, and a retry loop asks for an advert every 5 s. The hand-off to
+// InitializeAllRewardedAdNetworks comes after the next data load.
 //
 // Main thread only; SDK notices arrive on it (platform RewardedAds).
 #pragma once
 
 #include "app/VelkoGameModule.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "items/Fwd.h"
 #include "screens/shop/Fwd.h"
@@ -31,6 +32,11 @@ class VelkoAdMobMediation {
 public:
     using AdUnitResolver = std::function<std::string()>;
 
+    VelkoAdMobMediation();
+    ~VelkoAdMobMediation();
+    VelkoAdMobMediation(const VelkoAdMobMediation&) = delete;
+    VelkoAdMobMediation& operator=(const VelkoAdMobMediation&) = delete;
+
     bool Initialized() const { return _initialized; }
     // Initialises the SDK (the stand-in answers at once) and asks for the
     // first advert.
@@ -44,15 +50,31 @@ public:
     // Shows the ready advert; false when none.
     bool ShowRewardedAd();
     bool HasConsent() const { return _hasConsent; }
+    // The SDK closed the shown advert (with or without its reward): two
+    // frames later sound resumes, RewardedAdCompleted or RewardedAdSkipped
+    // is raised and the next advert is requested.
+    void AdClosed(bool rewardEarned);
+    // The retry loop: LoadRewardedAd every 5 s while it runs (started when
+    // the SDK is initialised, replacing a running one).
+    bool RetryLoopRunning() const { return _loopLoadRoutine.running(); }
 
     // Raised with (network AdMob, no placement) when a shown advert ends.
     engine::Event<AdNetwork, const std::string&> RewardedAdCompleted;
     engine::Event<AdNetwork, const std::string&> RewardedAdSkipped;
 
 private:
+    engine::Routine LoopTryLoad();
+    engine::Routine DelayReloadAd();
+    engine::Routine OnAdClosedCoroutine();
+
     AdUnitResolver _resolver;
     bool _hasConsent = false;
+    bool _earnedReward = false;
     bool _initialized = false;
+    engine::Coroutine _loopLoadRoutine;
+    engine::Coroutine _reloadRoutine;
+    engine::Coroutine _closeRoutine;
+    engine::EventSubscription _loadFailed;
 };
 
 class AdvertisingVelkoGameModule final : public VelkoGameModule<AdvertisingVelkoGameModule> {
@@ -72,6 +94,11 @@ public:
     // Initialises the advert networks at the next completed data load (or
     // now when loaded).
     void InitializeModule() override;
+    // Module enable attaches the completed and skipped handlers to the SDK's
+    // and the mediation's events (each once, however often it runs); module
+    // disable detaches them.
+    void OnEnable() override;
+    void OnDisable() override;
     // Registers the pending advert, replacing one still pending.
     void SetAdvertisementCallbacks(std::shared_ptr<Currency> cost, std::function<void()> onConsumed,
         std::function<void()> rewardedAdsFailed);
@@ -84,6 +111,8 @@ public:
     void RewardedAdSkippedHandler(AdNetwork network, const std::string& placement);
 
 private:
+    void AttachHandlers();
+
     std::unique_ptr<VelkoAdMobMediation> _adMobMediation;
     engine::EventSubscription _sdkCompleted;
     engine::EventSubscription _sdkSkipped;

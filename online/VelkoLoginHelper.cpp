@@ -106,6 +106,12 @@ bool VelkoLoginHelper::IsUsableAnswer(const User& user)
         && user.FetchedServerTime != engine::DateTime() && user.id > 0;
 }
 
+std::shared_ptr<VelkoLoginHelper::User>& VelkoLoginHelper::SignedInUser()
+{
+    static std::shared_ptr<User> user;
+    return user;
+}
+
 bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optional<User>& user)
 {
     GameManager* manager = GameManager::Instance();
@@ -116,6 +122,7 @@ bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optio
         return false;
     }
     manager->SetUser(UserIdentity{user->id, user->role.value_or(std::string()), user->created_at});
+    SignedInUser() = std::make_shared<User>(*user);
     manager->SetUserName(user->name.value_or(std::string()));
     VelkoTime::CalculateTimeDifference(user->FetchedServerTime);
     manager->TimeSinceLogin().emplace().Restart();

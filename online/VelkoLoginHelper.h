@@ -54,6 +54,10 @@ public:
     // time are set.
     static bool IsUsableAnswer(const User& user);
 
+    // The signed-in account's record as the last sign-in answered it (the
+    // account-linking popup adds the providers it links); none before.
+    static std::shared_ptr<User>& SignedInUser();
+
     // A sign-in is between its start and its answer.
     static bool SignInRunning() { return _running; }
 

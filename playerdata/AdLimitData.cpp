@@ -47,7 +47,21 @@ AdLimitData Read(const Json& entry)
     try {
         return engine::serializer::FromJson<AdLimitData>(*value);
     } catch (const std::exception&) {
-        return {};  // an unreadable entry counts no watches
+        // Read watch by watch: a time that does not read counts as an earlier
+        // day (not counted today, dropped by the next Add), and the readable
+        // watches of today still count against the limit.
+        AdLimitData data;
+        const auto times = value->find("WatchTimes");
+        if (times == value->end() || !times->is_array()) {
+            return data;
+        }
+        for (const Json& time : *times) {
+            try {
+                data.WatchTimes.push_back(engine::serializer::FromJson<engine::DateTime>(time));
+            } catch (const std::exception&) {
+            }
+        }
+        return data;
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(RESTModuleTest, ConsentNeedsTrackingAndGrant)
     ASSERT_NE(consent, nullptr);
     ValdrennAppConsent given;
     given.advertisingConsent = ConsentStatus::Granted;
-    given.analyticsConsent = ConsentStatus::Denied;
+    given.analyticsConsent = ConsentStatus::Revoked;
     manager->InitializePlugins(given);
     EXPECT_TRUE(consent->HasAdvertisingConsent());
     EXPECT_TRUE(engine::services::AdPrivacy::ConsentGranted);

@@ -19,6 +19,7 @@
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "online/OnlineScreens.h"
 #include "online/SocialScreens.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
@@ -104,6 +105,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IRewardServices>("IRewardServices"), false},
         {Row<IGameHub>("IGameHub"), true},
         {Row<ISocialScreens>("ISocialScreens"), false},
+        {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},

@@ -23,13 +23,16 @@ CREATE TABLE IF NOT EXISTS leaderboard (
 );
 )sql";
 
-// Rows of one kind, best first (ties by user id), with their places.
-constexpr const char* kRankedRows = R"sql(
-SELECT rowid, user_id, name, rating, place FROM (
-    SELECT rowid, user_id, name, rating,
-           ROW_NUMBER() OVER (ORDER BY rating DESC, user_id ASC) AS place
-    FROM leaderboard WHERE kind = ?1)
-)sql";
+// Rows of one kind, best first (ties by user id), with their places; the
+// queries are joined at compile time.
+#define VALDRENN_RANKED_ROWS \
+    "SELECT rowid, user_id, name, rating, place FROM (" \
+    " SELECT rowid, user_id, name, rating," \
+    " ROW_NUMBER() OVER (ORDER BY rating DESC, user_id ASC) AS place" \
+    " FROM leaderboard WHERE kind = ?1)"
+constexpr const char* kTopRows = VALDRENN_RANKED_ROWS " WHERE place <= 3 ORDER BY place";
+constexpr const char* kOwnRow = VALDRENN_RANKED_ROWS " WHERE user_id = ?2";
+#undef VALDRENN_RANKED_ROWS
 
 nlohmann::ordered_json Entry(const Database::Row& row)
 {
@@ -52,11 +55,11 @@ Response Top3(DevServer& server, const Request& request)
         board["type"] = kind;
         board["ent"] = nlohmann::ordered_json::array();
         for (const Database::Row& row :
-            server.Db().Query(std::string(kRankedRows) + " WHERE place <= 3 ORDER BY place", {kind})) {
+            server.Db().Query(kTopRows, {kind})) {
             board["ent"].push_back(Entry(row));
         }
         const std::vector<Database::Row> me =
-            server.Db().Query(std::string(kRankedRows) + " WHERE user_id = ?2", {kind, request.UserId});
+            server.Db().Query(kOwnRow, {kind, request.UserId});
         board["me"] = me.empty() ? nlohmann::ordered_json(nullptr) : Entry(me.front());
         top.push_back(std::move(board));
     }

@@ -2,6 +2,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/hub/HubService.h"
+#include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/LeaderboardRoutes.h"
@@ -71,6 +72,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
 {
     RegisterTime(server);
     RegisterLoginRoutes(server);
+    RegisterAccountRoutes(server);
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);

@@ -24,6 +24,7 @@ void RewardedAdClient::Load()
         return;
     }
     if (_loadOutcome == AdOutcome::Fail) {
+        LoadFailed.Invoke();
         return;
     }
     _loadRoutine = engine::Routines::StartFree(LoadRoutine(_loadOutcome, _loadSeconds));
@@ -67,6 +68,9 @@ engine::Routine RewardedAdClient::LoadRoutine(AdOutcome outcome, double seconds)
         co_yield engine::WaitForNextFrame{};
     }
     _ready = outcome == AdOutcome::Complete;
+    if (!_ready) {
+        LoadFailed.Invoke();
+    }
 }
 
 engine::Routine RewardedAdClient::ShowRoutine(AdOutcome outcome, double seconds, std::string placement)

@@ -62,6 +62,9 @@ public:
     void ScriptShow(AdOutcome outcome, double seconds = 0.0);
     // Makes an advert ready at once (a load that already arrived).
     void SetReady(bool ready) { _ready = ready; }
+    // Raised when a requested load fails (scripted Skip: after its seconds;
+    // Fail: at once).
+    engine::Event<> LoadFailed;
 
 private:
     engine::Routine LoadRoutine(AdOutcome outcome, double seconds);

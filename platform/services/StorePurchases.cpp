@@ -14,6 +14,9 @@ struct Product {
 
 struct State {
     std::map<std::string, Product> products;
+    std::unique_ptr<StoreEvents> events = std::make_unique<StoreEvents>();
+    bool initializeSucceeds = true;
+    bool restoreSucceeds = true;
     engine::Coroutine open;
     int purchases = 0;
     int transactions = 0;
@@ -44,6 +47,15 @@ engine::Routine Answer(std::string productId, Product product, StorePurchases::C
     }
     if (callback) {
         callback(receipt);
+        co_return;
+    }
+    StoreEvents& events = StorePurchases::Events();
+    switch (receipt.Outcome) {
+    case StoreOutcome::Purchased: events.PurchaseCompleted.Invoke(receipt); break;
+    case StoreOutcome::Failed: events.PurchaseFailed.Invoke(receipt.ProductId, "PaymentDeclined"); break;
+    case StoreOutcome::Cancelled: events.PurchaseFailed.Invoke(receipt.ProductId, "UserCancelled"); break;
+    case StoreOutcome::Deferred: events.PurchaseDeferred.Invoke(receipt.ProductId); break;
+    case StoreOutcome::NoAnswer: break;
     }
 }
 
@@ -115,6 +127,59 @@ void StorePurchases::Reset()
     State& store = TheStore();
     engine::Routines::Stop(store.open);
     store = State{};
+}
+
+StoreEvents& StorePurchases::Events()
+{
+    return *TheStore().events;
+}
+
+void StorePurchases::ScriptInitialize(bool succeeds)
+{
+    TheStore().initializeSucceeds = succeeds;
+}
+
+void StorePurchases::Initialize()
+{
+    if (TheStore().initializeSucceeds) {
+        Events().InitializeSucceeded.Invoke();
+    } else {
+        Events().InitializeFailed.Invoke("PurchasingUnavailable");
+    }
+}
+
+std::vector<std::shared_ptr<const StoreProduct>> StorePurchases::Products()
+{
+    std::vector<std::shared_ptr<const StoreProduct>> out;
+    for (const auto& [id, product] : TheStore().products) {
+        if (product.Entry) {
+            out.push_back(product.Entry);
+        }
+    }
+    return out;
+}
+
+void StorePurchases::ScriptRestore(bool succeeds)
+{
+    TheStore().restoreSucceeds = succeeds;
+}
+
+void StorePurchases::Restore()
+{
+    if (TheStore().restoreSucceeds) {
+        Events().RestoreCompleted.Invoke();
+    } else {
+        Events().RestoreFailed.Invoke();
+    }
+}
+
+void StorePurchases::DeliverCompleted(const std::string& productId, const std::string& transactionId)
+{
+    StoreReceipt receipt;
+    receipt.ProductId = productId;
+    receipt.TransactionId = transactionId;
+    receipt.Outcome = StoreOutcome::Purchased;
+    Events().PurchaseCompleted.Invoke(receipt);
 }
 
 } // namespace engine::services

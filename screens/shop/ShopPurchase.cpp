@@ -55,6 +55,7 @@ const char* OutcomeName(StoreOutcome outcome)
     case StoreOutcome::Failed: return "failed";
     case StoreOutcome::Cancelled: return "cancelled";
     case StoreOutcome::NoAnswer: return "unanswered";
+    case StoreOutcome::Deferred: return "deferred";
     }
     return "unknown";
 }

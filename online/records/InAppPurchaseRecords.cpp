@@ -1,0 +1,3 @@
+#include "online/records/InAppPurchaseRecords.h"
+
+VALDRENN_RECORD_TABLES(Valdrenn::VelkoIAPProduct)
