@@ -94,6 +94,8 @@ void SetVisible(const engine::Ref<engine::GameObject>& object, bool value)
 
 }  // namespace
 
+Hero* GameMenu::BoundHero() const { return _hero.get(); }
+
 GameMenu* GameMenu::Current()
 {
     if (UIManager* manager = UIManager::Instance(); manager != nullptr && manager->MenuLoaded()) {

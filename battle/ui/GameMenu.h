@@ -194,7 +194,7 @@ public:
 
     // Joystick mode from the design data and the local setting.
     static bool UseJoystick();
-    Hero* BoundHero() const { return _hero.get(); }
+    Hero* BoundHero() const;
     bool HasActiveObjective() const { return _hasActiveObjective; }
 
     // The screen in the menu manager; none before the screens are loaded.
