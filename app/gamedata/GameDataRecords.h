@@ -36,6 +36,7 @@
 #include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "screens/shop/summon/SummonChestData.h"
 #include "screens/shop/ShopTabData.h"
 #include "combat/records/UnitAttributeType.h"
 #include "social/LeaderboardTabData.h"
@@ -52,6 +53,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine::ui {
@@ -105,6 +108,22 @@ public:
     bool SummonBannerOffsetIndexOnComplete = false;
     // Most pulls tried per guaranteed object of a chest.
     std::int32_t SummonChestMaxIteration = 0;
+    // The chest of each key currency, by the key's registered type name
+    // ("CommonKey", ...): model, scale, extra cost. FindSummonChestData
+    // looks a key kind up.
+    std::map<std::string, SummonChestData> SummonChestDatas;
+    // Keys spent, and chests opened, by one mass summon of a chest kind
+    // (offered only above 1).
+    std::map<SummonChestType, std::int32_t> SummonKeyAmount;
+    // Chest openings (summon chests and the airdrop): the spark model of a
+    // best rarity, its local offset, the offsets of its copies (added to
+    // SparkOffset), the most copies per rarity (no entry: no limit) and the
+    // swirl colour of a rarity.
+    std::map<Rarities, AssetReference> RaritySpark;
+    glm::vec3 SparkOffset{0.0f};
+    std::vector<glm::vec3> ExtraSparkOffsets;
+    std::map<Rarities, std::int32_t> MaxExtraSparksByRarity;
+    std::map<Rarities, Color> ChestCircleParticleColor;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -144,6 +163,8 @@ public:
     // The first blueprint of AllBlueprints() making template `itemId` in
     // exactly `rarity`; none for item id 0.
     std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
+    // The chest record of key currency kind `key`; none without one.
+    const SummonChestData* FindSummonChestData(std::type_index key) const;
 
     // The current reward of banner `bannerIndex` at server time plus
     // `extraSeconds`: the period index p counts NextIndexInXDays-day periods
@@ -173,7 +194,9 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
                        SummonChestDropObjectRange, SummonChestDropGuaranteeRarity,
                        SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
-                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration,
+                       SummonChestDatas, SummonKeyAmount, RaritySpark, SparkOffset, ExtraSparkOffsets,
+                       MaxExtraSparksByRarity, ChestCircleParticleColor, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,

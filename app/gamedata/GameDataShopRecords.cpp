@@ -7,6 +7,8 @@
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"
 
+#include "platform/serializer/TypeRegistry.h"
+
 #include <stdexcept>
 
 namespace Valdrenn {
@@ -21,6 +23,18 @@ std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t
     for (const auto& blueprint : AllBlueprints()) {
         if (blueprint && blueprint->ItemId == itemId && blueprint->Rarity == rarity) {
             return blueprint;
+        }
+    }
+    return nullptr;
+}
+
+const SummonChestData* CraftManagerData::FindSummonChestData(std::type_index key) const
+{
+    const engine::serializer::TypeRegistry& currencies = engine::serializer::RegistryOf<Currency>();
+    for (const auto& [name, chest] : SummonChestDatas) {
+        const engine::serializer::TypeEntry* entry = currencies.FindByName(name);
+        if (entry != nullptr && entry->type != nullptr && std::type_index(*entry->type) == key) {
+            return &chest;
         }
     }
     return nullptr;
