@@ -36,6 +36,7 @@
 #include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "screens/shop/summon/LightFogPreset.h"
 #include "screens/shop/summon/SummonChestData.h"
 #include "screens/shop/ShopTabData.h"
 #include "combat/records/UnitAttributeType.h"
@@ -124,6 +125,11 @@ public:
     std::vector<glm::vec3> ExtraSparkOffsets;
     std::map<Rarities, std::int32_t> MaxExtraSparksByRarity;
     std::map<Rarities, Color> ChestCircleParticleColor;
+    // The summon scene's light and fog: drawn when the screen opens, per
+    // best rarity while a chest opens, and the blend time between them.
+    std::shared_ptr<VelkoCore::DropTable<LightFogPreset>> LightFogPresetDefaultDropTable;
+    std::map<Rarities, std::vector<LightFogPreset>> LightFogPresetsByRarity;
+    float LightFogPresetLerpTime = 0.0f;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -196,7 +202,8 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                        SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
                        SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration,
                        SummonChestDatas, SummonKeyAmount, RaritySpark, SparkOffset, ExtraSparkOffsets,
-                       MaxExtraSparksByRarity, ChestCircleParticleColor, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       MaxExtraSparksByRarity, ChestCircleParticleColor, LightFogPresetDefaultDropTable,
+                       LightFogPresetsByRarity, LightFogPresetLerpTime, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,

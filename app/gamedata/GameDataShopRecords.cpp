@@ -7,7 +7,10 @@
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"
 
+#include "platform/engine/Debug.h"
 #include "platform/serializer/TypeRegistry.h"
+
+#include <fmt/format.h>
 
 #include <stdexcept>
 
@@ -82,6 +85,12 @@ void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t ban
     if (list == SummonBannerDropListByBannerIds.end()) {
         return;
     }
+    if (NextIndexInXDays < 1) {
+        // Without a period there is no rotation: the banner offers nothing.
+        engine::Debug::LogError(fmt::format(
+            "Summon banner {}: a banner period of {} days offers no reward", bannerIndex, NextIndexInXDays));
+        return;
+    }
     const std::int64_t position = static_cast<std::int64_t>(currentWeekIndex) + bannerIndexOffset;
     std::vector<const BannerReward*> passing;
     for (const BannerReward& entry : list->second) {
@@ -92,11 +101,16 @@ void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t ban
     }
     if (!passing.empty()) {
         reward = *passing[RoundIndex(position, passing.size())];
-        return;
-    }
-    const auto fallback = SummonBannerDropListByBannerIds.find(-1);
-    if (fallback != SummonBannerDropListByBannerIds.end() && !fallback->second.empty()) {
+    } else if (const auto fallback = SummonBannerDropListByBannerIds.find(-1);
+               fallback != SummonBannerDropListByBannerIds.end() && !fallback->second.empty()) {
         reward = fallback->second[RoundIndex(position, fallback->second.size())];
+    }
+    if (reward && reward->Value <= 0) {
+        // A target of 0 or less would fill by a division by zero and pay on
+        // every summon: the banner offers nothing.
+        engine::Debug::LogError(fmt::format("Summon banner {}: a reward target of {} offers no reward", bannerIndex,
+                                            reward->Value));
+        reward.reset();
     }
 }
 

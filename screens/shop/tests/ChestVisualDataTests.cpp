@@ -204,8 +204,12 @@ TEST_F(ChestVisualDataTest, ClearEndsTheVisualByKindAndIgnoresAnUnknownKind)
         EXPECT_NO_THROW(swirl->Clear(c.kind));
         engine.Step();
         EXPECT_EQ(static_cast<bool>(object), c.exists);
-        if (object) EXPECT_EQ(object->activeSelf(), c.active);
-        if (particles && c.active) EXPECT_EQ(particles->isPlaying(), c.playing);
+        if (object) {
+            EXPECT_EQ(object->activeSelf(), c.active);
+        }
+        if (particles && c.active) {
+            EXPECT_EQ(particles->isPlaying(), c.playing);
+        }
         EXPECT_EQ(swirl->spawnedObjects.size(), c.listed);
         EXPECT_TRUE(swirl->Triggered());  // clearing does not re-arm
     }
