@@ -37,6 +37,8 @@
 #include "combat/units/SpawnInfo.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
+#include "screens/shop/summon/LightFogPreset.h"
+#include "screens/shop/summon/SummonChestData.h"
 #include "screens/shop/ShopTabData.h"
 #include "combat/records/UnitAttributeType.h"
 #include "social/LeaderboardTabData.h"
@@ -53,6 +55,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine::ui {
@@ -106,6 +110,27 @@ public:
     bool SummonBannerOffsetIndexOnComplete = false;
     // Most pulls tried per guaranteed object of a chest.
     std::int32_t SummonChestMaxIteration = 0;
+    // The chest of each key currency, by the key's registered type name
+    // ("CommonKey", ...): model, scale, extra cost. FindSummonChestData
+    // looks a key kind up.
+    std::map<std::string, SummonChestData> SummonChestDatas;
+    // Keys spent, and chests opened, by one mass summon of a chest kind
+    // (offered only above 1).
+    std::map<SummonChestType, std::int32_t> SummonKeyAmount;
+    // Chest openings (summon chests and the airdrop): the spark model of a
+    // best rarity, its local offset, the offsets of its copies (added to
+    // SparkOffset), the most copies per rarity (no entry: no limit) and the
+    // swirl colour of a rarity.
+    std::map<Rarities, AssetReference> RaritySpark;
+    glm::vec3 SparkOffset{0.0f};
+    std::vector<glm::vec3> ExtraSparkOffsets;
+    std::map<Rarities, std::int32_t> MaxExtraSparksByRarity;
+    std::map<Rarities, Color> ChestCircleParticleColor;
+    // The summon scene's light and fog: drawn when the screen opens, per
+    // best rarity while a chest opens, and the blend time between them.
+    std::shared_ptr<VelkoCore::DropTable<LightFogPreset>> LightFogPresetDefaultDropTable;
+    std::map<Rarities, std::vector<LightFogPreset>> LightFogPresetsByRarity;
+    float LightFogPresetLerpTime = 0.0f;
     // Item-effect tooltip templates by the effect's registered type name:
     // the localized text first, the plain one when that is empty; a type
     // without a localized entry shows UnknownItemEffectDescription.
@@ -145,6 +170,8 @@ public:
     // The first blueprint of AllBlueprints() making template `itemId` in
     // exactly `rarity`; none for item id 0.
     std::shared_ptr<Blueprint> GetBlueprintFromItemId(std::int32_t itemId, Rarities rarity) const;
+    // The chest record of key currency kind `key`; none without one.
+    const SummonChestData* FindSummonChestData(std::type_index key) const;
 
     // The current reward of banner `bannerIndex` at server time plus
     // `extraSeconds`: the period index p counts NextIndexInXDays-day periods
@@ -174,7 +201,10 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                        ChestDropTypes, ChestDropRandomDrop, ChestDropTypesWeights, ChestRandomItemRarityDropTable,
                        SummonChestDropObjectRange, SummonChestDropGuaranteeRarity,
                        SummonBannerDropListByBannerIds, SummonBannerKeyValue, SummonBannerOffset, NextIndexInXDays,
-                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
+                       SummonBannerResetProgressionOnChange, SummonBannerOffsetIndexOnComplete, SummonChestMaxIteration,
+                       SummonChestDatas, SummonKeyAmount, RaritySpark, SparkOffset, ExtraSparkOffsets,
+                       MaxExtraSparksByRarity, ChestCircleParticleColor, LightFogPresetDefaultDropTable,
+                       LightFogPresetsByRarity, LightFogPresetLerpTime, ItemEffectDescription, ItemEffectDescriptionLocalized, UnknownItemEffectDescription,
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,

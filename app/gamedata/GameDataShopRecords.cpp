@@ -7,6 +7,11 @@
 #include "framework/VelkoTime.h"
 #include "items/DropKinds.h"
 
+#include "platform/engine/Debug.h"
+#include "platform/serializer/TypeRegistry.h"
+
+#include <fmt/format.h>
+
 #include <stdexcept>
 
 namespace Valdrenn {
@@ -21,6 +26,18 @@ std::shared_ptr<Blueprint> CraftManagerData::GetBlueprintFromItemId(std::int32_t
     for (const auto& blueprint : AllBlueprints()) {
         if (blueprint && blueprint->ItemId == itemId && blueprint->Rarity == rarity) {
             return blueprint;
+        }
+    }
+    return nullptr;
+}
+
+const SummonChestData* CraftManagerData::FindSummonChestData(std::type_index key) const
+{
+    const engine::serializer::TypeRegistry& currencies = engine::serializer::RegistryOf<Currency>();
+    for (const auto& [name, chest] : SummonChestDatas) {
+        const engine::serializer::TypeEntry* entry = currencies.FindByName(name);
+        if (entry != nullptr && entry->type != nullptr && std::type_index(*entry->type) == key) {
+            return &chest;
         }
     }
     return nullptr;
@@ -68,6 +85,12 @@ void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t ban
     if (list == SummonBannerDropListByBannerIds.end()) {
         return;
     }
+    if (NextIndexInXDays < 1) {
+        // Without a period there is no rotation: the banner offers nothing.
+        engine::Debug::LogError(fmt::format(
+            "Summon banner {}: a banner period of {} days offers no reward", bannerIndex, NextIndexInXDays));
+        return;
+    }
     const std::int64_t position = static_cast<std::int64_t>(currentWeekIndex) + bannerIndexOffset;
     std::vector<const BannerReward*> passing;
     for (const BannerReward& entry : list->second) {
@@ -78,11 +101,16 @@ void CraftManagerData::GetCurrentBannerAt(engine::DateTime now, std::int32_t ban
     }
     if (!passing.empty()) {
         reward = *passing[RoundIndex(position, passing.size())];
-        return;
-    }
-    const auto fallback = SummonBannerDropListByBannerIds.find(-1);
-    if (fallback != SummonBannerDropListByBannerIds.end() && !fallback->second.empty()) {
+    } else if (const auto fallback = SummonBannerDropListByBannerIds.find(-1);
+               fallback != SummonBannerDropListByBannerIds.end() && !fallback->second.empty()) {
         reward = fallback->second[RoundIndex(position, fallback->second.size())];
+    }
+    if (reward && reward->Value <= 0) {
+        // A target of 0 or less would fill by a division by zero and pay on
+        // every summon: the banner offers nothing.
+        engine::Debug::LogError(fmt::format("Summon banner {}: a reward target of {} offers no reward", bannerIndex,
+                                            reward->Value));
+        reward.reset();
     }
 }
 

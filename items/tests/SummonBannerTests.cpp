@@ -6,6 +6,7 @@
 #include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/tests/ItemsTestSupport.h"
+#include "platform/engine/Debug.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 
@@ -122,17 +123,31 @@ TEST_F(SummonBanner, BlueprintsAtTheirStackLimitAreSkippedThenTheFallbackListSer
     EXPECT_EQ(RewardAt(now, 5), 0) << "a banner without a list has no reward, fallback or not";
 }
 
-TEST_F(SummonBanner, APeriodLengthBelowOneDayGivesNoResetTime)
+TEST_F(SummonBanner, APeriodOrTargetOfZeroOrLessGivesNoRewardAndNoResetTime)
 {
-    craft->NextIndexInXDays = 0;
+    engine::LogCapture log;
     craft->SummonBannerDropListByBannerIds[1] = {Xp(10, 1), Xp(20, 1)};
-    std::optional<CraftManagerData::BannerReward> reward;
-    std::optional<DateTime> reset = Utc(2030, 1, 1);
-    std::int32_t week = 0;
-    craft->GetCurrentBannerAt(Utc(2024, 2, 2), 1, reward, reset, week, 0);
-    EXPECT_FALSE(reset.has_value());
-    ASSERT_TRUE(reward.has_value()) << "the refused period counts as -1 and still picks inside the list";
-    EXPECT_EQ(dynamic_cast<XpDrop&>(*reward->Key).Amount, 20);
+    craft->SummonBannerDropListByBannerIds[2] = {Xp(30, 0), Xp(40, -5)};
+    struct Case {
+        const char* what;
+        std::int32_t days;
+        std::int32_t banner;
+    };
+    const Case cases[] = {{"a period of 0 days", 0, 1}, {"a negative period", -3, 1}, {"a target of 0", 7, 2},
+                          {"a negative target", 7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        craft->NextIndexInXDays = c.days;
+        std::optional<CraftManagerData::BannerReward> reward = Xp(1, 1);
+        std::optional<DateTime> reset = Utc(2030, 1, 1);
+        std::int32_t week = 0;
+        craft->GetCurrentBannerAt(Utc(2024, 2, 2), c.banner, reward, reset, week, c.banner == 2 ? 1 : 0);
+        EXPECT_FALSE(reward.has_value());
+        if (c.days < 1) {
+            EXPECT_FALSE(reset.has_value());
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogType::Error, "offers no reward"), 4);
 }
 
 }  // namespace

@@ -129,6 +129,7 @@ public:
 struct RenderSettings {
     static bool& fog();
     static glm::vec4& fogColor();
+    static float& fogDensity();
 };
 
 } // namespace engine

@@ -226,4 +226,10 @@ glm::vec4& RenderSettings::fogColor()
     return value;
 }
 
+float& RenderSettings::fogDensity()
+{
+    static float value = 0.01f;
+    return value;
+}
+
 } // namespace engine
