@@ -11,6 +11,7 @@
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/hero/ui/PointEntryPopupMenu.h"
 #include "screens/hero/ui/UtilityTreeUI.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
@@ -232,7 +233,10 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
     UIManager::RegisterMenuType(typeid(UtilityTreeUI));
     engine::AssetCatalog::RegisterTemplate("ui-UtilityEntryPopupMenu", "UI/UtilityEntryPopupMenu", UtilityEntryPopupMenuTemplate());
     UIManager::RegisterMenuType(typeid(UtilityEntryPopupMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-LevelUpMenu", "UI/LevelUpMenu", LevelUpMenuTemplate());
+    UIManager::RegisterMenuType(typeid(LevelUpMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LevelUpMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityTreeUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityEntryPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu"),

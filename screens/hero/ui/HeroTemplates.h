@@ -34,6 +34,11 @@ engine::Prefab UtilityTreeEntryTemplate();
 // "DescriptionTooltip", "PointSlider", "PointSliderText", "TalentImage",
 // "SelectButton", "CancelButton", "CloseButton".
 engine::Prefab UtilityEntryPopupMenuTemplate();
+// The level-up screen: "LevelText", "StatsRoot/Stats" (stat rows: "Label",
+// "Value", "ValueIncrease", "ProgressBar"), "RewardsRoot/Rewards" (reward
+// rows: "Label", "Description", "RewardPanelEntry"), "BackButton",
+// "ManageSkillButton".
+engine::Prefab LevelUpMenuTemplate();
 // Registers the hero screens' templates in the asset catalog and their
 // types with the menu manager; the references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();
