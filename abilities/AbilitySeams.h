@@ -1,8 +1,7 @@
-// What talents and the stat computation read of subsystems that are not
-// built yet (the talent-point tree and its screen, skins and pets, artifact
-// effects), reached through Subsystem<ITalentSources>() (app/SubsystemSeams.h).
-// The defaults answer "nothing there": no tree nodes, no generated entries,
-// no skin or pet passives, no artifact effects. The owning subsystems
+// What talents and the stat computation read of the player's skins, pets
+// and artifact effects, reached through Subsystem<ITalentSources>()
+// (app/SubsystemSeams.h). The defaults answer "nothing there": no skin or
+// pet passives, no artifact effects. The owning subsystems
 // install their answers from client/; tests install fakes. Main thread only.
 #pragma once
 
@@ -21,21 +20,6 @@ namespace Valdrenn {
 class ITalentSources {
 public:
     virtual ~ITalentSources() = default;
-    // The talent prototype of the utility-tree node with this talent id
-    // (PlayerSaveData.GetUtilityNodeById); none by default.
-    virtual std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& talentId)
-    {
-        (void)talentId;
-        return nullptr;
-    }
-    // The entries the talent-point tree screen generated, every class, in
-    // the screen's order (UtilityTreeUI.CachedGeneratedTalentEntries); none
-    // (the default) while no screen installed them: the utility lookups then
-    // answer from the build's or the player's spent points.
-    virtual std::optional<std::vector<std::shared_ptr<const PointTreeEntry>>> GeneratedTalentEntries()
-    {
-        return std::nullopt;
-    }
     // Fresh passive talents a skin grants (PlayerSaveData.SelectedSkinPassives).
     virtual std::vector<std::shared_ptr<TalentAction>> SkinPassives(std::optional<std::int32_t> skin,
                                                                      const std::shared_ptr<UserSkinData>& data)

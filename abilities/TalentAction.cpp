@@ -18,6 +18,7 @@ VALDRENN_RECORD_TABLES(Valdrenn::ITalentActionId, Valdrenn::TalentAction, Valdre
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
+#include "screens/hero/UtilityTreeRegistry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -388,37 +389,9 @@ std::vector<std::shared_ptr<const PointTreeEntry>> TalentAction::UtilityEntriesO
     if (talentClass.empty()) {
         return entries;
     }
-    const auto ofClass = [talentClass](const TalentAction* talent) {
-        return talent != nullptr && talent->TypeName() == talentClass;
-    };
-    ITalentSources& sources = Subsystem<ITalentSources>();
-    if (auto generated = sources.GeneratedTalentEntries()) {
-        for (auto& entry : *generated) {
-            const TalentNode* node = entry ? entry->TalentNode() : nullptr;
-            if (node != nullptr && ofClass(node->TalentAction.get())) entries.push_back(std::move(entry));
-        }
-        return entries;
-    }
-    // No tree screen: the nodes the build spent points on, or the player's.
-    std::vector<std::string> ids;
-    const auto& build = counter._characterData;
-    if (build && !build->OverrideSpentUtilities.empty()) {
-        for (const auto& pair : build->OverrideSpentUtilities) ids.push_back(pair.Key);
-    } else if (const auto table = PlayerSaveData::Instance().Talent().CurrentData()) {
-        if (const auto record = table->GetData(true); record && record->SpentUtils) {
-            for (const auto& pair : *record->SpentUtils) ids.push_back(pair.Key);
-        }
-    }
-    for (const std::string& id : ids) {
-        std::shared_ptr<TalentAction> prototype = sources.UtilityNodeTalent(id);
-        if (!ofClass(prototype.get())) {
-            continue;
-        }
-        auto node = std::make_shared<TalentNode>();
-        node->TalentId = id;
-        node->TalentAction = std::move(prototype);
-        entries.push_back(std::make_shared<const PointTreeEntry>(std::move(node)));
-    }
+    const UtilityTreeRegistry::EntryList& ofClass = UtilityTreeRegistry::Instance().EntriesOfClass(talentClass);
+    entries.assign(ofClass.begin(), ofClass.end());
+    (void)counter;  // the entries are the tree's; the counter decides which it owns
     return entries;
 }
 

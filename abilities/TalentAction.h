@@ -193,10 +193,8 @@ public:
 
     // ---- the build's utility talents ----
     // The tree entries whose node holds a talent registered exactly as
-    // `talentClass`, in the tree screen's order. The screen's cache answers
-    // when the screen installed it (ITalentSources::GeneratedTalentEntries);
-    // otherwise entries are made from the nodes the build (or, without one,
-    // the player's talent table) spent points on.
+    // `talentClass`, in the tree's order (UtilityTreeRegistry); none before
+    // the tree was first built.
     static std::vector<std::shared_ptr<const PointTreeEntry>> UtilityEntriesOf(const TalentAction& counter,
                                                                                std::string_view talentClass);
     // The first owned (points > 0, counted by this talent) utility talent

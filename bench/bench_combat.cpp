@@ -6,6 +6,8 @@
 // (mitigation, shield, the floating texts recorded, the events), against
 // the same arithmetic on plain floats; and the stat computation of a hero
 // with 20 talents and 6 items, from its caches and after a clear.
+#include "screens/hero/UtilityTreeRegistry.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerkAction.h"
 #include "abilities/talents/StatsUnitTalentAction.h"
@@ -224,16 +226,6 @@ void BM_PlainDamageArithmetic10000(benchmark::State& state)
 }
 BENCHMARK(BM_PlainDamageArithmetic10000)->Unit(benchmark::kMillisecond);
 
-class BenchTalentTree : public ITalentSources {
-public:
-    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
-    {
-        const auto found = nodes.find(id);
-        return found == nodes.end() ? nullptr : found->second;
-    }
-};
-
 // A hero with 20 utility stat talents (three boosts each, one of them a
 // PercentageTotal) and 6 items (two sub stats and a stat-boost perk each),
 // the body item a pistol.
@@ -243,12 +235,13 @@ struct HeroBuild {
         hero->hero = true;
         const StatsBoostTypes kinds[] = {StatsBoostTypes::Damage, StatsBoostTypes::Health, StatsBoostTypes::Armor,
                                          StatsBoostTypes::FireRate, StatsBoostTypes::CriticalChance};
+        UtilityTreeData::TierMap tiers;
         for (int i = 0; i < 20; ++i) {
             auto node = std::make_shared<TalentNode>();
             node->TalentId = "node" + std::to_string(i);
             auto talent = std::make_shared<StatsBoostUtilityAction>();
-            entries.push_back(std::make_shared<PointTreeEntry>(node));
-            talent->SetTalentEntry(entries.back());
+            node->TalentAction = talent;
+            tiers[1].push_back(node);
             for (int k = 0; k < 3; ++k) {
                 TalentValueData value;
                 value.StartValue = 0.05f;
@@ -256,9 +249,10 @@ struct HeroBuild {
                 value.Type = k == 0 ? BoostType::PercentageTotal : BoostType::Flat;
                 talent->StatsBoostDict[kinds[(i + k) % 5]] = value;
             }
-            tree.nodes[node->TalentId] = talent;
             hero->CharacterData->OverrideSpentUtilities.push_back({node->TalentId, 1 + i % 3});
         }
+        utility->TalentDictionary.emplace_back("Main", std::move(tiers));
+        tree.emplace(utility);
         // The body slot holds a weapon, as every hero's does: a body item
         // of no weapon template is a data error the computation logs.
         auto weapon = std::make_shared<WeaponBodyItemPrefabData>();
@@ -292,9 +286,8 @@ struct HeroBuild {
     }
     Battle battle;
     BenchUnit* hero;
-    BenchTalentTree tree;
-    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's
-    VelkoCore::ScopedSeam<ITalentSources> installed{tree};
+    std::shared_ptr<UtilityTreeData> utility = std::make_shared<UtilityTreeData>();
+    std::optional<ScopedUtilityTree> tree;  // the tree's registry over `utility`
 };
 
 // The computation the status effects and casts run: from the caches.

@@ -4,6 +4,7 @@
 // from the talent tree record, and six items carrying stat artifacts, then
 // its stats computed from cleared caches (every stat talent cloned again).
 // The plain comparison is the same hero with an empty build.
+#include "screens/hero/UtilityTreeRegistry.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/talents/ArtifactTalents.h"
 #include "abilities/talents/CompositePassives.h"
@@ -44,16 +45,10 @@ TalentValueData Value(float start, float perPoint, BoostType type)
     return TalentValueData{start, perPoint, 0, type, ""};
 }
 
-// The tree's node talents and the artifact effects of the items.
+// The artifact effects of the items.
 class BenchSources : public ITalentSources {
 public:
-    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
     std::shared_ptr<ArtifactUnitStatsTalentAction> artifact;
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
-    {
-        const auto found = nodes.find(id);
-        return found == nodes.end() ? nullptr : found->second;
-    }
     std::shared_ptr<TalentAction> ArtifactEffect(ItemData& item, Unit& unit,
                                                  const std::shared_ptr<CharacterData>& build) override
     {
@@ -97,6 +92,7 @@ struct TalentHero {
         };
         // 30 stat-table nodes, 3 converters and 7 utility passives: 40 nodes.
         std::vector<std::shared_ptr<TalentAction>> talents;
+        UtilityTreeData::TierMap tiers;
         for (int i = 0; i < 30; ++i) {
             auto talent = std::dynamic_pointer_cast<StatsUnitTalentAction>(makers[i % makers.size()]());
             for (int k = 0; k < 3; ++k) {
@@ -124,11 +120,11 @@ struct TalentHero {
             node->TalentId = "node" + std::to_string(i);
             node->MaxPoints = 5;
             node->TalentAction = talents[i];
-            entries.push_back(std::make_shared<PointTreeEntry>(node));
-            talents[i]->SetTalentEntry(entries.back());
-            sources.nodes[node->TalentId] = talents[i];
+            tiers[1].push_back(node);
             spent.push_back({node->TalentId, 1 + static_cast<std::int32_t>(i % 5)});
         }
+        utility->TalentDictionary.emplace_back("Main", std::move(tiers));
+        utilityTree.emplace(utility);
 
         // Five stat passives and a composite of two more, selected.
         auto tree = std::make_shared<TalentTreeData>();
@@ -182,7 +178,8 @@ struct TalentHero {
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     BenchSources sources;
-    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's
+    std::shared_ptr<UtilityTreeData> utility = std::make_shared<UtilityTreeData>();
+    std::optional<ScopedUtilityTree> utilityTree;  // the tree's registry over `utility`
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
     std::vector<VelkoCore::VelkoPair<std::string, std::int32_t>> spent;
     std::vector<std::int32_t> selected;

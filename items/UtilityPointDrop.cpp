@@ -37,6 +37,13 @@ std::string UtilityPointDrop::GetRuntimeTooltipLeft()
 
 DropGrantResult UtilityPointDrop::Grant(PlayerSaveData& save) const
 {
+    // A grant below one point (mail content, patched data) would take
+    // earned points away: it grants nothing.
+    if (Amount < 1) {
+        engine::Debug::LogError(engine::StringFormat("A utility point grant of {0} points was refused: a grant gives at "
+                                                     "least one point. Fix the reward's \"amt\".", Amount));
+        return DropGrantResult::Refused;
+    }
     const std::shared_ptr<UserTalentDB> table = save.Talent().CurrentData();
     const std::shared_ptr<UserTalentSaveData> record = table ? table->GetData(true) : nullptr;
     if (!record) {
@@ -44,7 +51,7 @@ DropGrantResult UtilityPointDrop::Grant(PlayerSaveData& save) const
                                 "Claim them after sign-in.");
         return DropGrantResult::Refused;
     }
-    // Saturated: a malformed amount never wraps the earned points.
+    // Saturated: a large amount never wraps the earned points.
     const std::int64_t points = std::int64_t{record->MaxUtilityPoints} + Amount;
     record->MaxUtilityPoints = static_cast<std::int32_t>(std::clamp<std::int64_t>(points, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     table->SaveData(record);

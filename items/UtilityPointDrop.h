@@ -29,8 +29,8 @@ public:
     std::string GetRuntimeTooltipLeft() override;
 
     // Adds Amount to the talent record's MaxUtilityPoints and stores the
-    // record; refused (logged, nothing changed) before the talent table
-    // loaded.
+    // record; refused (logged, nothing changed) for an Amount below 1 and
+    // before the talent table loaded.
     DropGrantResult Grant(PlayerSaveData& save) const;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings&) override { return Grant(save); }
 };

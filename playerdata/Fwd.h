@@ -16,5 +16,6 @@ class PlayerSaveData;
 struct UserDataSaveData;
 struct UserPetData;
 struct UserSkinData;
+struct UserTalentSaveData;
 
 }  // namespace Valdrenn

@@ -36,6 +36,12 @@ void ConvertSkinPulls(UserDataSaveData& record, UserSkinData& skin);
 void ConvertPetPulls(UserDataSaveData& record, UserPetData& pet);
 // PlayerSaveData::CalculateAverageItemLevel into `record`.
 void CalculateAverageItemLevelOf(UserDataSaveData& record);
+// The old skill selection's ability ids: the talent tree's active
+// abilities (flattened in list order) whose talent name is listed; with
+// checkUnlock an ability whose group's unlock rule the record does not
+// meet maps to 0. None without the talent tree (screens/hero/SkillLoadoutRules.cpp).
+std::vector<std::int32_t> OldSkillAbilityIds(const std::vector<std::string>& talentNames, const UserDataSaveData& record,
+    bool checkUnlock);
 // Starts the pass of `season` afresh in `record` (golden pass not bought).
 // RewardMenu::TryClaimReward with the silent settings (rewards/RewardMenu.cpp).
 void ClaimSilently(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
@@ -49,7 +55,7 @@ struct PlayerDataHooks {
     // the record does not meet (when checkUnlock is set).
     std::function<std::vector<std::int32_t>(const std::vector<std::string>& talentNames, const UserDataSaveData&,
         bool checkUnlock)>
-        OldSkillAbilities;
+        OldSkillAbilities = &OldSkillAbilityIds;
     // Duplicate pulls of a skin or a pet turned into hero tokens (no toast,
     // no save).
     std::function<void(UserDataSaveData&, UserSkinData&)> ConvertSkin = &ConvertSkinPulls;

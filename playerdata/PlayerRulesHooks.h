@@ -1,6 +1,6 @@
 // PlayerRulesHooks: what the player's item, experience, utility and skin
 // rules ask of subsystems built later (the reward screen
-// and the level-up presentation, the hub screen, the utility tree screen,
+// and the level-up presentation, the hub screen,
 // the battle hero's boosts). Each is a plain function a test may replace
 // through the RAII installer. The utility cost reduction starts out bound
 // to the talents' own answer; the reward screen's level-up routine is
@@ -45,9 +45,6 @@ struct PlayerRulesHooks {
     std::function<void()> RefillUnstableEnergy;
     // The open hub screen refreshes its boost-bonus buttons.
     std::function<void()> UpdateBoostBonuses;
-    // The utility tree screen's node with this talent id; none before the
-    // screen has built its nodes or for an unknown id.
-    std::function<std::shared_ptr<const TalentNode>(const std::string& talentId)> UtilityNode;
     // The battle hero's dimension boosts of a stat kind, summed; unset or
     // without a hero in battle: 0.
     std::function<float(StatsBoostTypes type)> HeroDimensionBoost;

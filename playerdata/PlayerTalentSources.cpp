@@ -11,12 +11,6 @@
 
 namespace Valdrenn {
 
-std::shared_ptr<TalentAction> PlayerTalentSources::UtilityNodeTalent(const std::string& talentId)
-{
-    const std::shared_ptr<const TalentNode> node = PlayerSaveData::Instance().GetUtilityNodeById(talentId);
-    return node ? node->TalentAction : nullptr;
-}
-
 std::vector<std::shared_ptr<TalentAction>> PlayerTalentSources::SkinPassives(std::optional<std::int32_t> skin,
     const std::shared_ptr<UserSkinData>& data)
 {

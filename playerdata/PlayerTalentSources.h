@@ -1,8 +1,6 @@
-// The talent sources the player's data answers: skin and pet passives, the
-// utility tree's node talents and the artifact effects of items. Installed
-// by the composition root as the stat computation's ITalentSources; the
-// tree screen's generated entries keep their default until that screen
-// exists.
+// The talent sources the player's data answers: skin and pet passives and
+// the artifact effects of items. Installed by the composition root as the
+// stat computation's ITalentSources.
 #pragma once
 
 #include "abilities/AbilitySeams.h"
@@ -11,7 +9,6 @@ namespace Valdrenn {
 
 class PlayerTalentSources final : public ITalentSources {
 public:
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& talentId) override;
     std::vector<std::shared_ptr<TalentAction>> SkinPassives(std::optional<std::int32_t> skin,
                                                              const std::shared_ptr<UserSkinData>& data) override;
     std::shared_ptr<TalentAction> PetPassive(std::optional<std::int32_t> pet,

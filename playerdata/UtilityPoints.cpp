@@ -2,12 +2,11 @@
 // record, node lookup and the reset of the whole tree.
 #include "playerdata/PlayerSaveData.h"
 
-#include "framework/Seam.h"
 #include "abilities/TalentAction.h"
 #include "abilities/records/TalentNode.h"
-#include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
+#include "screens/hero/UtilityTreeRegistry.h"
 
 #include <algorithm>
 
@@ -47,12 +46,7 @@ std::int32_t PlayerSaveData::GetUtilityPointSpend(const std::string& talentId) c
 
 std::shared_ptr<const TalentNode> PlayerSaveData::GetUtilityNodeById(const std::string& talentId) const
 {
-    const auto& lookup = PlayerRulesHooks::Current().UtilityNode;
-    if (!lookup) {
-        VelkoCore::SeamNotBuilt("PlayerRulesHooks::UtilityNode", "the hero screens (the talent-point tree)");
-        return nullptr;
-    }
-    return lookup(talentId);
+    return UtilityTreeRegistry::Instance().GetUtilityNodeById(talentId);
 }
 
 void PlayerSaveData::SetUtilityPointSpend(PointTreeEntry& data, std::int32_t points, std::int32_t cost)

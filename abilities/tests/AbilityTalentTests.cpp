@@ -2,6 +2,7 @@
 // of item perks and dimension modifiers, spell values with rune overrides,
 // the standard description, the skill-upgrade talents, and the owned-utility
 // lookups without a tree screen.
+#include "screens/hero/tests/TestUtilityTree.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/PassiveTalentAction.h"
@@ -271,25 +272,22 @@ TEST_F(AbilityTalentTest, UpgradeTalentsDescribeTheirRecordWithThePreview)
     EXPECT_EQ(crit.TypeName(), "PowerShotCrit");
 }
 
-// The tree screen never installed its entries: the lookups read the
-// build's spent points and the node prototypes.
-class NodesOnly : public ITalentSources {
-public:
-    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
-    {
-        const auto found = nodes.find(id);
-        return found != nodes.end() ? found->second : nullptr;
-    }
-};
-
-TEST_F(AbilityTalentTest, OwnedUtilitiesWithoutTheTreeScreen)
+// The owned utilities are the tree registry's entries on which the build
+// spent points; nothing before the tree was built.
+TEST_F(AbilityTalentTest, OwnedUtilitiesReadTheTreeRegistry)
 {
-    NodesOnly tree;
-    VelkoCore::ScopedSeam<ITalentSources> installed{tree};
     auto utility = std::make_shared<StatsBoostUtilityAction>();
-    tree.nodes = {{"owned", utility}, {"zero", std::make_shared<StatsBoostUtilityAction>()},
-                  {"other", std::make_shared<StatsUnitTalentAction>()}};
+    {
+        TalentAction unbuilt;
+        auto build = std::make_shared<CharacterData>();
+        build->OverrideSpentUtilities = {{"owned", 2}};
+        unbuilt.SetCharacterData(build);
+        EXPECT_FALSE(unbuilt.HasUserUtility<StatsBoostUtilityAction>()) << "no tree built yet";
+    }
+    testing::TestUtilityTree tree;
+    tree.Add("other", std::make_shared<StatsUnitTalentAction>());
+    tree.Add("owned", utility);
+    tree.Add("zero", std::make_shared<StatsBoostUtilityAction>());
 
     TalentAction talent;
     auto build = std::make_shared<CharacterData>();

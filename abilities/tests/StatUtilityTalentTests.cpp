@@ -12,6 +12,7 @@
 #include "framework/Seam.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
+#include "screens/hero/tests/TestUtilityTree.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,6 @@ void PutOnNode(const std::shared_ptr<TalentAction>& talent, const std::string& i
     talent->SetTalentEntry(ScreenEntries().back());
 }
 
-class NodeSources : public ITalentSources {
-public:
-    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
-    {
-        const auto found = nodes.find(id);
-        return found != nodes.end() ? found->second : nullptr;
-    }
-};
 
 class TestAttack : public UnitAbility {
 public:
@@ -190,16 +182,16 @@ using UtilityTalentTest = testing::CombatFixture;
 
 TEST_F(UtilityTalentTest, OwnedUtilitiesReadThePointsOfTheSnapshot)
 {
-    NodeSources sources;
-    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
+    testing::TestUtilityTree tree;
     auto gold = std::make_shared<GoldFindTalentAction>();
     gold->GoldFind = Grows(0.1f, 0);
     auto idle = std::make_shared<GoldFindTalentAction>();
     auto metalA = std::make_shared<MetalDetectorTalentAction>();
     auto metalB = std::make_shared<MetalDetectorTalentAction>();
     auto autoSell = std::make_shared<AutoSellGreyTalentAction>();
-    sources.nodes = {{"gold", gold}, {"idle", idle}, {"metalA", metalA}, {"metalB", metalB}, {"sell", autoSell}};
-    for (const auto& [id, talent] : sources.nodes) PutOnNode(talent, id);
+    const std::pair<const char*, std::shared_ptr<TalentAction>> nodes[] = {
+        {"gold", gold}, {"idle", idle}, {"metalA", metalA}, {"metalB", metalB}, {"sell", autoSell}};
+    for (const auto& [id, talent] : nodes) tree.Add(id, talent, 5);
 
     TalentAction reader;
     auto build = std::make_shared<CharacterData>();

@@ -1,6 +1,7 @@
 // The talent base beyond points: tree nodes and their caps, the caches set
 // aside for enemy previews, descriptions with their number formats and
 // colours, the artifact range form, tagged parts and the perk bonus.
+#include "screens/hero/tests/TestUtilityTree.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemPerk.h"
 #include "abilities/TalentAction.h"
@@ -185,20 +186,10 @@ TEST(TalentBase, FixAttributesRangeAndItemForms)
               "{A} " + Green("1.0") + "-" + Green("2.0"));
 }
 
-class FakeTree : public ITalentSources {
-public:
-    std::vector<std::shared_ptr<const PointTreeEntry>> entries;
-    std::optional<std::vector<std::shared_ptr<const PointTreeEntry>>> GeneratedTalentEntries() override
-    {
-        return entries;
-    }
-};
-
 TEST_F(TalentDescriptionTest, TaggedPartsShowOnlyForOwnedUtilities)
 {
-    FakeTree tree;
-    VelkoCore::ScopedSeam<ITalentSources> installed{tree};
-    tree.entries = {Entry("owned", 3, std::make_shared<StatsBoostUtilityAction>())};
+    testing::TestUtilityTree tree;
+    tree.Add("owned", std::make_shared<StatsBoostUtilityAction>(), 3);
     const std::string text = "Base.\n[StatsBoostUtilityAction]Extra[/StatsBoostUtilityAction]\n[NoSuchTalent]X[/NoSuchTalent]";
 
     TalentAction owner;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "abilities/records/AbilityIds.h"
+#include "abilities/records/TalentNode.h"
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
@@ -383,15 +384,20 @@ BOOST_DESCRIBE_STRUCT(TalentTreeData, (GameDataGeneric<TalentTreeData>),
                        ArchivedPassiveAbilities, ReferenceStatsPassives, ReferenceRuneActiveAbilities,
                        ReferenceRunePassiveAbilities, EmptyRuneLocalized, EmptySkillLocalized))
 
-// The utility tree record. Only what the badges read so far; the tree
-// joins with the utility tree screen.
+// The utility tree record: named tabs, each holding tiers (rows) of nodes.
+// Tabs in the map's order, tiers ascending, nodes in list order. Read-only
+// at run time; the tree's registry (screens/hero/UtilityTreeRegistry.h)
+// indexes it at every reload.
 class UtilityTreeData : public GameDataGeneric<UtilityTreeData> {
 public:
+    using TierMap = std::map<std::int32_t, std::vector<std::shared_ptr<TalentNode>>>;
+    // Tab name -> tiers, as pairs so that the tabs keep their order.
+    std::vector<VelkoCore::VelkoPair<std::string, TierMap>> TalentDictionary;
     // Total spent utility points up to which the "utility" badge shows while
     // points are unspent; the tree does not cap spending with it.
     std::int32_t MaxSpendUtilityPoints = 0;
 };
-BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), (MaxSpendUtilityPoints))
+BOOST_DESCRIBE_STRUCT(UtilityTreeData, (GameDataGeneric<UtilityTreeData>), (TalentDictionary, MaxSpendUtilityPoints))
 
 // The quests and contracts record: the daily quest and contract pools, the
 // login and subscription rewards, the contract slots, the pass seasons and

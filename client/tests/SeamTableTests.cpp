@@ -102,7 +102,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IBehaviorCasting>("IBehaviorCasting"), false},
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},
-        {Row<IRewardServices>("IRewardServices"), false},
+        {Row<IRewardServices>("IRewardServices"), true},
         {Row<IGameHub>("IGameHub"), true},
         {Row<ISocialScreens>("ISocialScreens"), false},
         {Row<IOnlineScreens>("IOnlineScreens"), true},

@@ -100,12 +100,7 @@ HeroKitTest::HeroKitTest()
     EquipBody(*hero, WeaponTypes::Pistol);
     configuration->Item->DefaultItemAbility[ItemId{601}] = pistol;
 
-    PlayerRulesHooks hooks;
-    hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
-        const auto found = nodes.find(id);
-        return found != nodes.end() ? found->second : nullptr;
-    };
-    hooksInstalled = std::make_unique<ScopedPlayerRulesHooks>(std::move(hooks));
+    utilityTree = std::make_unique<TestUtilityTree>();
 }
 
 HeroKitTest::~HeroKitTest() = default;
@@ -122,10 +117,7 @@ void HeroKitTest::AddBlueprint(std::int32_t id, std::shared_ptr<ItemEffectAction
 
 void HeroKitTest::AddNode(const std::string& id, std::shared_ptr<TalentAction> talent)
 {
-    auto node = std::make_shared<TalentNode>();
-    node->TalentId = id;
-    node->TalentAction = std::move(talent);
-    nodes[id] = node;
+    utilityTree->Add(id, std::move(talent));
 }
 
 }  // namespace Valdrenn::testing::hero_kit

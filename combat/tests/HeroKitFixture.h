@@ -7,6 +7,7 @@
 #include "abilities/talents/AbilityTalentAction.h"
 #include "abilities/talents/ArtifactTalents.h"
 #include "combat/tests/HeroFixture.h"
+#include "screens/hero/tests/TestUtilityTree.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -119,8 +120,7 @@ protected:
 
     std::shared_ptr<TalentTreeData> tree;
     std::shared_ptr<DefaultAttackPistolTalentAction> pistol;
-    std::map<std::string, std::shared_ptr<const TalentNode>> nodes;
-    std::unique_ptr<ScopedPlayerRulesHooks> hooksInstalled;
+    std::unique_ptr<TestUtilityTree> utilityTree;
     KitSources sources;
     VelkoCore::ScopedSeam<ITalentSources> sourcesInstalled{sources};
     FixedHero* hero = nullptr;

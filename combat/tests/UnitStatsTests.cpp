@@ -1,6 +1,7 @@
 // The stat computation: the order of its steps, the PercentageTotal sums
 // collected once per clear, talents, items and effects, the clip size, and
 // the bonus-block share across a respawn.
+#include "screens/hero/tests/TestUtilityTree.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerkAction.h"
@@ -30,16 +31,6 @@ class StatUnit : public Unit {
 public:
     bool hero = false;
     bool IsHero() const override { return hero; }
-};
-
-class FakeTalentSources : public ITalentSources {
-public:
-    std::map<std::string, std::shared_ptr<TalentAction>> nodes;
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& id) override
-    {
-        const auto found = nodes.find(id);
-        return found == nodes.end() ? nullptr : found->second;
-    }
 };
 
 TalentValueData Value(float start, BoostType type = BoostType::Flat, float perPoint = 0)
@@ -333,17 +324,11 @@ TEST_F(UnitStatsTest, NothingBeforeThePlayerDataIsLoaded)
 // is asked.
 TEST_F(UnitStatsTest, UtilityStatTalentTakesPartWithTheBuildsPoints)
 {
-    FakeTalentSources sources;
-    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
-    auto node = std::make_shared<TalentNode>();
-    node->TalentId = "toughness";
-    node->MaxPoints = 5;
+    TestUtilityTree tree;
     auto utility = std::make_shared<StatsBoostUtilityAction>();
     utility->StatsBoostDict[StatsBoostTypes::Health] = Value(10, BoostType::Flat, 5);
-    const auto entry = std::make_shared<PointTreeEntry>(node);  // the tree screen's, held by the test
-    utility->SetTalentEntry(entry);
-    sources.nodes["toughness"] = utility;
-    sources.nodes["unspent"] = utility;
+    tree.Add("unspent", utility, 5);
+    tree.Add("toughness", utility, 5);
 
     StatUnit* hero = Soldier(true);
     hero->CharacterData->OverrideSpentUtilities = {{"toughness", 3}, {"missing", 2}};
@@ -362,22 +347,15 @@ TEST_F(UnitStatsTest, UtilityStatTalentTakesPartWithTheBuildsPoints)
 // and a talent taken out are all read, and a cached run keeps what it had.
 TEST_F(UnitStatsTest, UtilityClonesFollowThePrototypesAfterEveryClear)
 {
-    FakeTalentSources sources;
-    VelkoCore::ScopedSeam<ITalentSources> installed{sources};
-    std::vector<std::shared_ptr<const PointTreeEntry>> entries;  // the tree screen's, held by the test
-    const auto utility = [&entries](const char* id, float health) {
-        auto node = std::make_shared<TalentNode>();
-        node->TalentId = id;
-        node->MaxPoints = 5;
+    TestUtilityTree tree;
+    const auto utility = [&tree](const char* id, float health) {
         auto talent = std::make_shared<StatsBoostUtilityAction>();
         talent->StatsBoostDict[StatsBoostTypes::Health] = Value(health, BoostType::Flat, 5);
-        entries.push_back(std::make_shared<PointTreeEntry>(node));
-        talent->SetTalentEntry(entries.back());
+        tree.Add(id, talent, 5);
         return talent;
     };
     auto toughness = utility("toughness", 10);
-    sources.nodes["toughness"] = toughness;
-    sources.nodes["vigour"] = utility("vigour", 100);
+    utility("vigour", 100);
     StatUnit* hero = Soldier(true);
     hero->CharacterData->OverrideSpentUtilities = {{"toughness", 1}, {"vigour", 1}};
 
@@ -398,7 +376,10 @@ TEST_F(UnitStatsTest, UtilityClonesFollowThePrototypesAfterEveryClear)
          false, 1000 + 30 + 2 * 5 + 100},
         {"talent taken out", [&] { hero->CharacterData->OverrideSpentUtilities = {{"vigour", 2}}; }, false,
          1000 + 100 + 5},
-        {"another kind in its place", [&] { sources.nodes["vigour"] = std::make_shared<TalentAction>(); }, false, 1000},
+        {"another kind in its place", [&] {
+             tree.Tiers("Main")[1].back()->TalentAction = std::make_shared<TalentAction>();
+             tree.Rebuild();
+         }, false, 1000},
     };
     for (const Step& step : steps) {
         step.change();

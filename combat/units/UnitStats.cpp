@@ -24,6 +24,7 @@
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/PlayerSaveData.h"
+#include "abilities/records/TalentNode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,14 +190,14 @@ void Unit::BuildUtilityEntries()
 {
     _utilityEntries.emplace();
     _passiveStatBoosts.emplace();
-    ITalentSources& sources = Subsystem<ITalentSources>();
     const engine::Ref<Unit> self(this);
     std::vector<std::shared_ptr<TalentAction>> spares = std::move(_spareUtilityClones);
     _spareUtilityClones.clear();
     std::size_t nextSpare = 0;
     _utilityEntries->reserve(CharacterData->OverrideSpentUtilities.size());
     for (const auto& spent : CharacterData->OverrideSpentUtilities) {
-        const std::shared_ptr<TalentAction> prototype = sources.UtilityNodeTalent(spent.Key);
+        const std::shared_ptr<const TalentNode> node = PlayerSaveData::Instance().GetUtilityNodeById(spent.Key);
+        const std::shared_ptr<TalentAction> prototype = node ? node->TalentAction : nullptr;
         if (!prototype || StatsTalentOf(prototype.get()) == nullptr) {
             continue;
         }

@@ -1,6 +1,7 @@
 // The stage's part in item rewards: the map's item-level draw for game-over
 // rewards, the cap on enemy item drops and the slots a stage's rewards need.
 
+#include "screens/hero/tests/TestUtilityTree.h"
 #include "items/tests/GenerationFixture.h"
 
 #include "battle/LevelManager.h"
@@ -126,21 +127,12 @@ TEST_F(StageItemLevel, DropCapAndStageSlots)
     EXPECT_EQ(GameHelper::GetRequiredInventorySpaceFromRewards(nullptr, GameMode::Story), 0);
 }
 
-// The utility tree of the test: the node ids whose talent is a metal
-// detector.
-class MetalDetectorNodes final : public ITalentSources {
-public:
-    std::shared_ptr<TalentAction> UtilityNodeTalent(const std::string& talentId) override
-    {
-        if (talentId.rfind("metal", 0) == 0) return std::make_shared<MetalDetectorTalentAction>();
-        return std::make_shared<GoldFindTalentAction>();
-    }
-};
-
 TEST_F(StageItemLevel, OwnedMetalDetectorsRaiseTheDropCapAndTheMonsterDropSpace)
 {
-    MetalDetectorNodes nodes;
-    VelkoCore::ScopedSeam<ITalentSources> installed{nodes};
+    // The utility tree of the test: three metal detectors and a gold find.
+    TestUtilityTree tree;
+    for (const char* id : {"metalA", "metalB", "metalC"}) tree.Add(id, std::make_shared<MetalDetectorTalentAction>());
+    tree.Add("gold", std::make_shared<GoldFindTalentAction>());
     auto record = std::make_shared<UserTalentSaveData>();
     // Two owned detectors (value 0 still counts), one without points, one
     // talent of another kind.

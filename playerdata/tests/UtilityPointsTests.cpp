@@ -11,8 +11,10 @@
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "playerdata/UserDataDB.h"
+#include "screens/hero/tests/TestUtilityTree.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -60,24 +62,19 @@ protected:
         node->TalentAction = talent;
         nodes[id] = node;
         entries[id] = PointTreeEntry(node);
-        screenEntries.push_back(std::make_shared<PointTreeEntry>(node));
-        talent->SetTalentEntry(screenEntries.back());
     }
-    // Hooks that find the nodes above by id, as the talent tree screen does.
-    PlayerRulesHooks NodeLookup()
+    // The tree's registry over the nodes above, in one tab; the talents then
+    // point at the registry's entries.
+    void BuildTree()
     {
-        PlayerRulesHooks hooks;
-        hooks.UtilityNode = [this](const std::string& id) -> std::shared_ptr<const TalentNode> {
-            auto it = nodes.find(id);
-            return it != nodes.end() ? it->second : nullptr;
-        };
-        return hooks;
+        tree.emplace();
+        for (const auto& [id, node] : nodes) tree->Tiers("Main")[1].push_back(node);
+        tree->Rebuild();
     }
 
     std::map<std::string, std::shared_ptr<TalentNode>> nodes;
     std::map<std::string, PointTreeEntry> entries;
-    // The entries the talents point at, held as the tree screen holds them.
-    std::vector<std::shared_ptr<const PointTreeEntry>> screenEntries;
+    std::optional<TestUtilityTree> tree;
     std::vector<std::pair<std::string, std::int32_t>> spent;
     int resets = 0;
     std::vector<engine::EventSubscription> subscriptions;
@@ -121,7 +118,7 @@ TEST_F(UtilityPoints, SettingPointsStoresOnlyChanges)
 TEST_F(UtilityPoints, NodesAreFoundOnceTheTreeHasBuiltThem)
 {
     EXPECT_EQ(Save().GetUtilityNodeById("gold"), nullptr);
-    ScopedPlayerRulesHooks scoped(NodeLookup());
+    BuildTree();
     EXPECT_EQ(Save().GetUtilityNodeById("gold"), nodes["gold"]);
     EXPECT_EQ(Save().GetUtilityNodeById("none"), nullptr);
 }
@@ -134,7 +131,7 @@ TEST_F(UtilityPoints, OwnedUtilityTalentsRaiseGoldFindAndTheRepeatCount)
     repeat->Amount = TalentValueData{1, 1, 0, BoostType::Flat, ""};
     AddNode("goldfind", gold);
     AddNode("repeat", repeat);
-    ScopedPlayerRulesHooks scoped(NodeLookup());
+    BuildTree();
     PlayerTalentSources sources;
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
     IPlayerRuleServices services;
@@ -177,7 +174,7 @@ TEST_F(UtilityPoints, CostReductionReadsTheFirstOwnedTalentOfTheAskedClass)
     blueprint->CostReduction = TalentValueData{0.1f, 0, 0, BoostType::Flat, ""};
     AddNode("powerup", powerUp);
     AddNode("blueprint", blueprint);
-    ScopedPlayerRulesHooks scoped(NodeLookup());
+    BuildTree();
     PlayerTalentSources sources;
     VelkoCore::ScopedSeam<ITalentSources> installed{sources};
 

@@ -1,8 +1,11 @@
 #include "screens/hero/SkillLoadoutRules.h"
 
+#include "playerdata/PlayerDataHooks.h"
+
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
 #include "abilities/TalentAction.h"
+#include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -119,6 +122,22 @@ StoredPick StorePickedSkill(bool activeSkill, std::int32_t index, const std::sha
     save.StoreUserRecord();
     pick.Stored = true;
     return pick;
+}
+
+std::vector<std::int32_t> OldSkillAbilityIds(const std::vector<std::string>& talentNames, const UserDataSaveData& record,
+    bool checkUnlock)
+{
+    std::vector<std::int32_t> ids;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<TalentTreeData> tree = data != nullptr ? data->TalentTree() : nullptr;
+    if (!tree) return ids;
+    for (const auto& group : tree->ActiveAbilities) {
+        for (const auto& ability : group.Value) {
+            if (!ability || std::find(talentNames.begin(), talentNames.end(), ability->TalentName()) == talentNames.end()) continue;
+            ids.push_back(!checkUnlock || group.Key.IsUnlocked(nullptr, &record) ? ability->AbilityId : 0);
+        }
+    }
+    return ids;
 }
 
 }  // namespace Valdrenn

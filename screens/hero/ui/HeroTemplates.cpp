@@ -9,6 +9,9 @@
 #include "screens/hero/ui/ParagonMenu.h"
 #include "screens/hero/ui/SkillSelectMenu.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
+#include "screens/hero/ui/PointEntryPopupMenu.h"
+#include "screens/hero/ui/UtilityTreeUI.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
@@ -226,7 +229,16 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
     UIManager::RegisterMenuType(typeid(SkillSelectMenu));
     engine::AssetCatalog::RegisterTemplate("ui-ParagonMenu", "UI/ParagonMenu", ParagonMenuTemplate());
     UIManager::RegisterMenuType(typeid(ParagonMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-UtilityTreeUI", "UI/UtilityTreeUI", UtilityTreeUITemplate());
+    UIManager::RegisterMenuType(typeid(UtilityTreeUI));
+    engine::AssetCatalog::RegisterTemplate("ui-UtilityEntryPopupMenu", "UI/UtilityEntryPopupMenu", UtilityEntryPopupMenuTemplate());
+    UIManager::RegisterMenuType(typeid(UtilityEntryPopupMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-LevelUpMenu", "UI/LevelUpMenu", LevelUpMenuTemplate());
+    UIManager::RegisterMenuType(typeid(LevelUpMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LevelUpMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityTreeUI"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityEntryPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-ParagonMenu")};
 }

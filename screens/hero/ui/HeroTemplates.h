@@ -25,6 +25,20 @@ engine::Prefab SkillSelectMenuTemplate();
 // "MinusButton", "PlusButton", "Slider", "SliderText" and "Icon". The
 // categories are set by whoever shows the screen.
 engine::Prefab ParagonMenuTemplate();
+// The talent-point tree: "Content" (tier rows, "Content/FillImage"),
+// "Tabs" (a "Tab <name>" per tab), "TalentTreeText", "CloseButton",
+// "ResetButton"; a node widget is named after its node's id.
+engine::Prefab UtilityTreeUITemplate();
+engine::Prefab UtilityTreeEntryTemplate();
+// The node popup: "TalentNameText", "TalentDescriptionText",
+// "DescriptionTooltip", "PointSlider", "PointSliderText", "TalentImage",
+// "SelectButton", "CancelButton", "CloseButton".
+engine::Prefab UtilityEntryPopupMenuTemplate();
+// The level-up screen: "LevelText", "StatsRoot/Stats" (stat rows: "Label",
+// "Value", "ValueIncrease", "ProgressBar"), "RewardsRoot/Rewards" (reward
+// rows: "Label", "Description", "RewardPanelEntry"), "BackButton",
+// "ManageSkillButton".
+engine::Prefab LevelUpMenuTemplate();
 // Registers the hero screens' templates in the asset catalog and their
 // types with the menu manager; the references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();

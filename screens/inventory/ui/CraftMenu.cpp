@@ -1,5 +1,8 @@
 #include "screens/inventory/ui/CraftMenu.h"
 
+#include "screens/hero/ui/UtilityTreeUI.h"
+#include "ui/menus/UIManager.h"
+
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -226,9 +229,13 @@ void CraftMenu::Hide()
 
 void CraftMenu::CleanupTab(std::optional<Tabs> activeTab)
 {
-    // The utility-point tree and the paragon screen this screen hosts are
-    // not built: their tabs show their empty group and close nothing.
-    (void)activeTab;
+    // The Utility tab hosts the talent-point tree: leaving it closes the
+    // tree (which saves). The paragon screen is not hosted yet.
+    if (activeTab == Tabs::Utility) {
+        UIManager* manager = UIManager::Instance();
+        UtilityTreeUI* tree = manager != nullptr ? manager->GetMenu<UtilityTreeUI>() : nullptr;
+        if (tree != nullptr && tree->IsOpen()) tree->Hide();
+    }
 }
 
 void CraftMenu::SetTab(TabButtonEntry*, Tabs tab)
@@ -243,9 +250,13 @@ void CraftMenu::SetTab(TabButtonEntry*, Tabs tab)
         if (group) SetShown(group, key == tab);
     }
     switch (tab) {
-    case Tabs::Slayer:
     case Tabs::Utility:
-        // Their hosted screens wait for the hero and progression screens.
+        if (UIManager* manager = UIManager::Instance()) {
+            if (UtilityTreeUI* tree = manager->GetMenu<UtilityTreeUI>()) tree->Show();
+        }
+        break;
+    case Tabs::Slayer:
+        // Its hosted paragon screen waits for its binding.
         break;
     case Tabs::Crafting:
         if (_blueprintEntries.empty()) {
