@@ -2,6 +2,7 @@
 
 #include "battle/ui/GameMenuPresenter.h"
 #include "battle/ui/GameOverPresenter.h"
+#include "client/RewardServicesBinding.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
 #include "progression/ui/hub/HubScreenHooks.h"
@@ -9,8 +10,6 @@
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/RewardMenu.h"
-#include "rewards/RewardServices.h"
-#include "screens/hero/ui/LevelUpMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "social/ui/MailboxUI.h"
@@ -29,19 +28,6 @@ public:
         if (UIManager* manager = UIManager::Instance()) {
             manager->ShowOnly<QuestSelectMenu>();
         }
-    }
-};
-
-// The reward claim's level-up routine opens the level-up screen; the
-// other reward services keep their defaults until their screens exist.
-class LevelUpRewardServices final : public IRewardServices {
-public:
-    void ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::int32_t toLevel,
-        const std::vector<std::shared_ptr<IDropable>>& rewards) override
-    {
-        UIManager* manager = UIManager::Instance();
-        LevelUpMenu* screen = manager != nullptr ? manager->GetMenu<LevelUpMenu>() : nullptr;
-        if (screen != nullptr) screen->ShowLevelUpMenu(isParagon, fromLevel, toLevel, rewards);
     }
 };
 
@@ -82,8 +68,7 @@ void BindHubScreens()
         const DailyRewardUI* screen = DailyRewardUI::Current();
         return screen != nullptr && screen->IsOpen();
     };
-    static LevelUpRewardServices rewardServices;
-    VelkoCore::Seam<IRewardServices>::Install(&rewardServices);
+    BindRewardServices();
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
     static GameOverScreensPresenter gameOverScreens;

@@ -6,6 +6,7 @@
 #include "app/PopupNotices.h"
 #include "online/OnlineScreens.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "progression/contracts/ContractShop.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
 #include "platform/services/StorePurchases.h"
@@ -120,7 +121,7 @@ std::shared_ptr<ShopProductData> FindShopProduct(const std::string& storeProduct
 
 // Adds one purchase to the contract product's entry of the user record's
 // "spis" list (created at 0), which picks the rotation's next product.
-void CountRotation(const std::string& rotationId)
+void CountRotation(std::int32_t rotationId)
 {
     PlayerSaveData& save = PlayerSaveData::Instance();
     const std::shared_ptr<UserDataSaveData> record = save.UserRecord();
@@ -132,7 +133,7 @@ void CountRotation(const std::string& rotationId)
     }
     Json& pairs = *record->ShopProductIndexStorage;
     auto entry = std::find_if(pairs.begin(), pairs.end(), [&](const Json& pair) {
-        return pair.is_object() && pair.value("Key", std::string()) == rotationId;
+        return pair.is_object() && pair.value("Key", Json()) == Json(rotationId);
     });
     if (entry == pairs.end()) {
         pairs.push_back(Json{{"Key", rotationId}, {"Value", 0}});
@@ -142,6 +143,21 @@ void CountRotation(const std::string& rotationId)
     const std::int32_t count = value != entry->end() && value->is_number_integer() ? value->get<std::int32_t>() : 0;
     (*entry)["Value"] = count + 1;
     save.StoreUserRecord();
+}
+
+// The contract board's answer: the contract product whose current offer
+// sells the store product, with its id when purchases move its rotation on.
+std::optional<InAppPurchaseManager::ContractMatch> FindContractPurchase(const std::string& storeProductId)
+{
+    const std::optional<ContractPurchaseMatch> found = ContractShop::FindStorePurchase(storeProductId);
+    if (!found || !found->Product) {
+        return std::nullopt;
+    }
+    InAppPurchaseManager::ContractMatch match{found->Product, std::nullopt};
+    if (found->Record && found->Record->NextIndexOnPurchase) {
+        match.RotationId = found->Record->UniqueShopProductId;
+    }
+    return match;
 }
 
 }  // namespace
@@ -423,9 +439,10 @@ engine::Routine InAppPurchaseManager::WaitUntilPlayerDataLoaded()
 engine::Routine InAppPurchaseManager::HandlePurchaseRewards(VelkoIAPProduct descriptor, bool& found)
 {
     std::shared_ptr<ShopProductData> record = FindShopProduct(descriptor.ProductId);
-    std::optional<std::string> rotationId;
-    if (!record && ContractShopLookup()) {
-        if (std::optional<ContractMatch> match = ContractShopLookup()(descriptor.ProductId)) {
+    std::optional<std::int32_t> rotationId;
+    if (!record) {
+        const ContractLookup& lookup = ContractShopLookup();
+        if (std::optional<ContractMatch> match = lookup ? lookup(descriptor.ProductId) : FindContractPurchase(descriptor.ProductId)) {
             if (match->Product && Matches(*match->Product, descriptor.ProductId)) {
                 record = match->Product;
                 rotationId = match->RotationId;

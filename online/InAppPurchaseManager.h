@@ -45,12 +45,14 @@ public:
     static constexpr const char* TxIdProducts = "TX_IAP_PRODUCTS";
 
     // The contract board's answer for a store product id: its current
-    // product, and the rotation id when a purchase moves the rotation on.
+    // product, and the contract product's id (UniqueShopProductId) when a
+    // purchase moves its rotation on.
     struct ContractMatch {
         std::shared_ptr<ShopProductData> Product;
-        std::optional<std::string> RotationId;
+        std::optional<std::int32_t> RotationId;
     };
-    // Installed by the contract board; none (or no answer) when it has none.
+    // Empty (the default): the contract board's own rules answer
+    // (ContractShop::FindStorePurchase); tests install their own.
     using ContractLookup = std::function<std::optional<ContractMatch>(const std::string& storeProductId)>;
     static ContractLookup& ContractShopLookup();
 

@@ -241,11 +241,11 @@ TEST_F(Purchases, RotatingContractProductsAreCountedInTheUserRecord)
     auto contract = Offer("contract-pack");
     contract->ProductId = "ghost";
     struct Case {
-        std::optional<std::string> rotation;
+        std::optional<std::int32_t> rotation;
         const char* buy;
         int expected;  // -1: no spis entry
     };
-    const Case cases[] = {{"rot-1", "ghost", 2}, {std::nullopt, "ghost", -1}, {"rot-1", "gems.small", -1}};
+    const Case cases[] = {{41, "ghost", 2}, {std::nullopt, "ghost", -1}, {41, "gems.small", -1}};
     int transaction = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buy);

@@ -190,6 +190,27 @@ TEST_F(StageSelectScreen, APickedNodeIsRememberedUntilTheStageSelectionIsCleared
     EXPECT_EQ(screen->LastSelectedNode->QuestNodeIdentifier, 5);
 }
 
+TEST_F(StageSelectScreen, GrantedAdvancesForgetTheNodeAndStepBackFromARegionToItsEntry)
+{
+    OpenRegion(0);
+    ASSERT_TRUE(screen->StageListEntries[1]->StageButtons[0]->Press());
+    ASSERT_EQ(screen->LastSelectedNode->QuestNodeIdentifier, 2);
+
+    // A chapter advance: the node goes, the open screen redraws on the newest one.
+    screen->ChapterAdvanced();
+    EXPECT_EQ(screen->LastSelectedNode->QuestNodeIdentifier, 5);
+
+    // A region advance: the region opened from the scenario goes back to it.
+    screen->RegionAdvanced();
+    EXPECT_FALSE(screen->CurrentSelectedData.Region);
+    ASSERT_TRUE(screen->CurrentSelectedData.Entry);
+    EXPECT_EQ(screen->StageGroupTitleText->text(), "Story");
+    EXPECT_TRUE(screen->PreviousSelectedData.Empty());
+    // At an entry it changes nothing.
+    screen->RegionAdvanced();
+    EXPECT_EQ(screen->StageGroupTitleText->text(), "Story");
+}
+
 TEST_F(StageSelectScreen, PickingANodeFillsTheDetailPanelAndPickingItAgainKeepsItsStage)
 {
     OpenRegion(0);

@@ -35,6 +35,7 @@
 #include "rewards/ui/RewardPanelEntry.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/WidgetSeams.h"
@@ -176,7 +177,9 @@ void StageSelectDetailPanel::Awake()
     if (FightButton) FightButton->onClick.AddListener([self] { if (self) self->EnterStage(); });
     if (GPSToggle) GPSToggle->onValueChanged.AddListener([self](bool on) { if (self) self->GPSToggleValueChanged(on); });
     if (LoadoutsButton) {
-        LoadoutsButton->onClick.AddListener([] { VelkoCore::SeamNotBuilt("StageSelectDetailPanel::LoadoutsButton", "the loadouts screen"); });
+        LoadoutsButton->onClick.AddListener([] {
+            if (LoadoutsMenu* loadouts = LoadoutsMenu::Current()) loadouts->Show();
+        });
     }
 }
 

@@ -454,6 +454,21 @@ void StageSelectMenu::ClearStageSelection()
     LastSelectedNode = nullptr;
 }
 
+void StageSelectMenu::ChapterAdvanced()
+{
+    LastSelectedNode = nullptr;
+    if (IsOpen()) DrawView();
+}
+
+void StageSelectMenu::RegionAdvanced()
+{
+    if (CurrentSelectedData.Region && PreviousSelectedData.Entry && !PreviousSelectedData.Region) {
+        CurrentSelectedData = PreviousSelectedData;
+        PreviousSelectedData = {};
+    }
+    if (IsOpen()) DrawView();
+}
+
 void StageSelectMenu::DrawView()
 {
     ClearView();

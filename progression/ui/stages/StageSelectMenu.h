@@ -143,6 +143,11 @@ public:
     void ClearView();
     void ClearSelection();
     void ClearStageSelection();
+    // A granted chapter advance: the remembered node goes; redrawn when open.
+    void ChapterAdvanced();
+    // A granted region advance: a region opened from a top-level entry goes
+    // back to that entry; redrawn when open.
+    void RegionAdvanced();
     void OnSelect(std::shared_ptr<StageSelectData> data);
     void OnSelectRegion(StageGroupEntry* tile, std::shared_ptr<RegionData> region);
     void OnSelectListEntryDetail(std::shared_ptr<RegionData> region, std::shared_ptr<QuestNodeData> node);
