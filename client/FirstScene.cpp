@@ -36,6 +36,7 @@
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "progression/quests/GameEventManager.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/quests/ChallengesMenu.h"
@@ -173,6 +174,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<TutorialManager>("TutorialManager"),
         ManagerTemplate<QuestManager>("QuestManager"),
         ManagerTemplate<GameEventManager>("GameEventManager"),
+        ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
     };
 }

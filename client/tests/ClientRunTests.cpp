@@ -211,7 +211,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager",
-                         "QuestManager", "GameEventManager", "AnalyticsManager"}));
+                         "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its
