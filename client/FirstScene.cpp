@@ -39,6 +39,7 @@
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "progression/quests/GameEventManager.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/quests/ChallengesMenu.h"
@@ -179,6 +180,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<TutorialManager>("TutorialManager"),
         ManagerTemplate<QuestManager>("QuestManager"),
         ManagerTemplate<GameEventManager>("GameEventManager"),
+        ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
         ManagerTemplate<InAppPurchaseManagerHost>("InAppPurchaseManager"),
     };

@@ -225,6 +225,9 @@ void TableSeeds(Seeds& seeds)
             R"([{"ent":{"qi":10263,"pr":4},"cdl":2},{"ent":{"qi":10263,"pr":9}},{"ent":{"qi":20061}},7,null])"s);
     }
 
+    seeds.Add("world_map_event", std::string_view(R"([{"node_id":4,"node_progress":12},{"node_id":5}])"));
+    seeds.Add("world_map_event", std::string_view(R"({"node_id":4})"));
+    seeds.Add("world_map_event", std::string_view(R"([{"node_id":"x"},null,7])"));
     const std::string body = engine::net::EncodeQuery(AsQuery(form));
     seeds.Add("url_query", body);
     seeds.Add("url_query", engine::net::AppendQuery("http://127.0.0.1:8080/v2/user/dataV2", {{"ssid", "a+b/c="}, {"k&x", "v w"}}));

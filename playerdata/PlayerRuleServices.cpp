@@ -3,6 +3,8 @@
 #include "playerdata/PlayerRuleServices.h"
 
 #include "abilities/talents/UtilityTalents.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "online/AnalyticsManager.h"
 #include "platform/media/Audio.h"
@@ -67,14 +69,46 @@ void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
 
 std::int32_t IPlayerRuleServices::StoryChapterCount()
 {
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::StoryChapterCount", "the world map (the level design's chapters)");
-    return 0;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    return levels ? static_cast<std::int32_t>(levels->Chapters.size()) : 0;
 }
+
+namespace {
+
+// Depth first through the entries and their nested lists.
+const StageSelectData* FirstArenaEntry(const std::vector<std::shared_ptr<StageSelectData>>& entries)
+{
+    for (const std::shared_ptr<StageSelectData>& entry : entries) {
+        if (!entry) {
+            continue;
+        }
+        if (entry->StageType == StageSelectType::Arena) {
+            return entry.get();
+        }
+        if (entry->SubData && entry->SubData->StageType == StageSelectType::Arena) {
+            return entry->SubData.get();
+        }
+        if (entry->SubDatas) {
+            if (const StageSelectData* nested = FirstArenaEntry(*entry->SubDatas)) {
+                return nested;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<LevelUnlock> IPlayerRuleServices::ArenaStageUnlock()
 {
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::ArenaStageUnlock", "the world map (the stage select entries)");
-    return std::nullopt;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    if (!levels || !levels->StageSelectDatas) {
+        return std::nullopt;
+    }
+    const StageSelectData* arena = FirstArenaEntry(*levels->StageSelectDatas);
+    return arena != nullptr ? std::optional<LevelUnlock>(arena->LevelUnlock) : std::nullopt;
 }
 
 }  // namespace Valdrenn

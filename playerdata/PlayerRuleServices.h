@@ -32,7 +32,7 @@ class IPlayerRuleServices {
 public:
     // What the slots without an answer in the game library wait for.
     static constexpr const char* WaitsFor
-        = "the quests and the season pass; the shop screens; online services; the social screens; the world map";
+        = "the quests and the season pass; the shop screens; online services; the social screens";
 
     using Action = std::function<void()>;
     using FriendRows = std::vector<std::shared_ptr<FriendsDB>>;
@@ -70,10 +70,10 @@ public:
     virtual void GenerateSquadChannel(std::int32_t squadId);
 
     // The story chapters of the level design (LevelManagerData.Chapters);
-    // default none.
+    // 0 without stage design data.
     virtual std::int32_t StoryChapterCount();
-    // The unlock rule of the first arena stage entry
-    // (LevelManagerData.StageSelectDatas); default none.
+    // The unlock rule of the first arena entry of the stage-select tree
+    // (LevelManagerData.StageSelectDatas, depth first); none without one.
     virtual std::optional<LevelUnlock> ArenaStageUnlock();
     // The summed integer Amount of the player's spent repeat-count utility
     // talents (IncreaseGPSAmountTalentAction), points read afresh; 0 when

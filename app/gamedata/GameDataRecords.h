@@ -31,6 +31,7 @@
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
 #include "progression/stages/StageSelectData.h"
+#include "progression/stages/WorldMapEvent.h"
 #include "progression/pass/PassSeason.h"
 #include "progression/quests/QuestRecords.h"
 #include "progression/quests/StageQuest.h"
@@ -488,11 +489,42 @@ public:
 };
 BOOST_DESCRIBE_STRUCT(ArenaUIData, (GameDataGeneric<ArenaUIData>), ())
 
-// The world-map events record.
+// The world-map events record: the event templates, the event nodes'
+// colours, the selection pulse of world-map nodes and the difficulty rules
+// of event stages.
 class WorldMapEventManagerData : public GameDataGeneric<WorldMapEventManagerData> {
 public:
+    std::vector<std::shared_ptr<WorldMapEventData>> WorldMapEvents;
+    // An event node that is current, already passed, still ahead.
+    Color NodeColor;
+    Color NodeColorCompleted;
+    Color NodeColorQuestionMark;
+    // Pulse scale of a selected world-map node by node type.
+    float SelectedNodeScaleNormal = 1.2f;
+    float SelectedNodeScaleStory = 1.2f;
+    float SelectedNodeScaleEvent = 1.2f;
+    float SelectedNodeScaleBoss = 1.2f;
+    std::map<Difficulties, float> DifficultyGoldMultiplier;
+    std::map<Difficulties, std::int32_t> DifficultyEventPoint;
+    std::map<Difficulties, std::int32_t> DifficultyMinimumRequiredChapter;
+    // The entry cost of every event stage.
+    std::shared_ptr<Currency> EntryCost;
+    // Event tickets (an EventTicket currency) and the chance to find them
+    // after a story victory.
+    VelkoCore::VelkoPair<std::shared_ptr<Currency>, float> EventTicketStoryRewardDropChance;
+    // Seconds of each half of the selection pulse.
+    float NodeScaleDuration = 2.0f;
+
+    // The runtime event of a server record: its template (by EventId) with
+    // the record's id, region, start and node progress; none without a
+    // template. In progression/stages/WorldMapEvent.cpp.
+    std::shared_ptr<WorldMapEventData> GetEventFromData(const WSWorldMapEvent& record) const;
 };
-BOOST_DESCRIBE_STRUCT(WorldMapEventManagerData, (GameDataGeneric<WorldMapEventManagerData>), ())
+BOOST_DESCRIBE_STRUCT(WorldMapEventManagerData, (GameDataGeneric<WorldMapEventManagerData>),
+                      (WorldMapEvents, NodeColor, NodeColorCompleted, NodeColorQuestionMark, SelectedNodeScaleNormal,
+                       SelectedNodeScaleStory, SelectedNodeScaleEvent, SelectedNodeScaleBoss, DifficultyGoldMultiplier,
+                       DifficultyEventPoint, DifficultyMinimumRequiredChapter, EntryCost,
+                       EventTicketStoryRewardDropChance, NodeScaleDuration))
 
 // The tutorials record (reached as GameDataManager::TutorialManager()).
 class TutorialManagerData : public GameDataGeneric<TutorialManagerData> {

@@ -211,7 +211,8 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager",
-                         "QuestManager", "GameEventManager", "AnalyticsManager", "InAppPurchaseManager"}));
+                         "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager",
+                         "InAppPurchaseManager"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its

@@ -83,7 +83,12 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     options.frames = 100000;
     options.userDir = userDir.path().string();
     options.server = &Server();
+    VelkoCore::testing::ScopedRecording log;
     ASSERT_TRUE(RunClient(options).ok);
+    // The chapter count and the arena entry's unlock rule are answered from
+    // the level design, never waiting for another subsystem.
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "IPlayerRuleServices::StoryChapterCount"), 0);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "IPlayerRuleServices::ArenaStageUnlock"), 0);
 
     struct Expected {
         SeamRow row;

@@ -5,6 +5,7 @@
 #include "progression/RegionData.h"
 
 #include "app/GameDataManager.h"
+#include "app/PopupNotices.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
@@ -13,6 +14,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEventManager.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -110,17 +112,46 @@ std::shared_ptr<Stage> BossStage(const QuestNodeData& node, const LevelManagerDa
     return stage;
 }
 
-// Event nodes offer the stage of the world-map event running on them; that
-// service is not built yet, so no event runs anywhere.
-std::shared_ptr<Stage> EventStage(const QuestNodeData& node, const RegionData& region)
+// Event nodes offer the stage of the world-map event running on them, from
+// the chapter the event asks for. Victory or defeat is reported to the event
+// service while the node is still the event's and in progress.
+std::shared_ptr<Stage> EventStage(const QuestNodeData& node, const RegionData& region, std::int32_t currentChapter,
+                                  bool& available)
 {
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        engine::Debug::LogFormat("World-map events are not built yet: event node {} of region {} offers no stage.",
-                                 node.QuestNodeIdentifier, region.RegionId);
+    WorldMapEventManager* events = WorldMapEventManager::Instance();
+    if (events == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    WorldMapEventManager::NodePointer eventNode;
+    const WorldMapEventManager::EventPointer event = events->GetEventOnNode(node, region, eventNode);
+    if (!event || currentChapter < event->MinimumRequiredChapterIndex || !eventNode
+        || !eventNode->Matches(node.QuestNodeIdentifier) || !eventNode->EventStage) {
+        return nullptr;
+    }
+    std::shared_ptr<Stage> stage = eventNode->EventStage->Clone();
+    stage->CompleteReward.clear();
+    stage->CompleteRewardList.clear();
+    stage->ChapterIndex = node.Chapter;
+    const std::int32_t nodeId = node.QuestNodeIdentifier;
+    std::weak_ptr<Stage> offered = stage;
+    Stage::GameOverAction report = [event, eventNode, nodeId, offered](Stage& ended, bool victory, GameMode mode,
+                                                                      const GameStatistics& stats) {
+        (void)mode, (void)stats;
+        engine::Debug::LogFormat("Game Over Callback: {0} (eventId: {1}, nodeId: {2})", victory ? "True" : "False",
+                                 event->EventId, nodeId);
+        if (!eventNode->Matches(nodeId) || !eventNode->IsInProgress(*event)) {
+            PopupNotices().ShowOk("Error", "Event node is invalid. Please try again later.", "Ok");
+            return;
+        }
+        const std::shared_ptr<Stage> copy = offered.lock();
+        const Stage& source = copy ? *copy : ended;
+        if (WorldMapEventManager* service = WorldMapEventManager::Instance()) {
+            service->SubmitScoreUpdate(event, eventNode, victory, source.Level, source.Difficulty);
+        }
+    };
+    stage->GameOverCallbacks.push_back(std::move(report));
+    available = eventNode->IsInProgress(*event);
+    return stage;
 }
 
 }  // namespace
@@ -150,7 +181,7 @@ std::shared_ptr<Stage> QuestNodeData::GetStage(const RegionData& region, std::in
         return nullptr;
     }
     if (NodeType == NodeTypes::Event) {
-        return EventStage(*this, region);
+        return EventStage(*this, region, current, available);
     }
     // A node is offered up to two levels above the highest level reached.
     if (level > highest + 2) {

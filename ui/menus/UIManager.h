@@ -108,6 +108,17 @@ public:
     // Sprites of the empty skill entry and of the empty rune (unset until given).
     engine::AssetReferenceSpritePtr EmptySpellSlotAssetReference;
     engine::AssetReferenceSpritePtr EmptyRuneSlotAssetReference;
+    // World-map node icons: by quest type, story nodes, and event nodes
+    // already passed, current and still ahead (unset until given).
+    engine::AssetReferenceSpritePtr IconSkullAssetReference;
+    engine::AssetReferenceSpritePtr IconQuestionAssetReference;
+    engine::AssetReferenceSpritePtr IconStoreAssetReference;
+    engine::AssetReferenceSpritePtr IconGatherAssetReference;
+    engine::AssetReferenceSpritePtr IconEscortAssetReference;
+    engine::AssetReferenceSpritePtr IconMapAssetReference;
+    engine::AssetReferenceSpritePtr IconEventCompletedAssetReference;
+    engine::AssetReferenceSpritePtr IconEventAssetReference;
+    engine::AssetReferenceSpritePtr IconEventQuestionMarkAssetReference;
 
     // --- events ---
     engine::Event<UIMenu*> MenuShowEvent;
