@@ -142,10 +142,10 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
 {
     VelkoCore::testing::ScopedRecording log;
-    Subsystem<IRewardServices>().RetryStage();
-    Subsystem<IRewardServices>().RetryStage();
+    Subsystem<IRewardServices>().RefreshHunterShop();
+    Subsystem<IRewardServices>().RefreshHunterShop();
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
-                  "IRewardServices::RetryStage: the battle flow is not built"),
+                  "IRewardServices::RefreshHunterShop: dimensions (hunters) is not built"),
         1);
 
     // A unit's HUD-effect setting is the local settings' (none installed
