@@ -4,6 +4,7 @@
 #include "battle/ui/GameOverPresenter.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
+#include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
@@ -40,6 +41,11 @@ void BindHubScreens()
     hooks.ShowInventory = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
+        }
+    };
+    hooks.ShowGameEvents = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (GameEventUI* screen = manager->GetMenu<GameEventUI>()) screen->Show();
         }
     };
     hooks.ShowMailbox = [] {
