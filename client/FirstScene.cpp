@@ -39,6 +39,7 @@
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/pass/PassUI.h"
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
@@ -153,6 +154,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterGameEventMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterPassMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChallengesMenuTemplates()) {
