@@ -37,6 +37,7 @@
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "progression/quests/GameEventManager.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/pass/PassUI.h"
@@ -154,6 +155,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterGameEventMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterBountyMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterPassMenuTemplates()) {
