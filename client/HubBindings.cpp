@@ -65,6 +65,9 @@ void BindHubScreens()
     hooks.ClearContractBoardShownByForce = [] {
         if (BountyMenu* board = BountyMenu::Current()) board->WasForcedShown = false;
     };
+    DailyRewardUI::UpdateContractBoardLocks = [] {
+        if (BountyMenu* board = BountyMenu::Current()) board->UpdateGameLockButtons();
+    };
     hooks.ShowMailbox = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (MailboxUI* screen = manager->GetMenu<MailboxUI>()) screen->Show();

@@ -246,6 +246,13 @@ TEST_F(BountyBoard, WithASeasonThePassTabAndTheSummaryWithItsUnclaimedCounter)
     EXPECT_FLOAT_EQ(board->PassXpFillImage->fillAmount(), 0.5f);
     EXPECT_TRUE(board->AlarmGameObject->activeSelf());
     EXPECT_EQ(board->AlarmText->text(), "1") << "free tier 1 (tier 0 is not counted)";
+    EXPECT_EQ(Tab("Pass").GameLockButton->GameNotification.NotificationType, GameNotificationType::Visit);
+    Tab("Pass").Button->onClick.Invoke();
+    EXPECT_EQ(Tab("Pass").GameLockButton->GameNotification.NotificationType, GameNotificationType::ForceShow)
+        << "visited, with a pass reward to claim";
+    Record()->SlayerPassCollectedFreeRewards = std::vector<std::int32_t>{0, 1};
+    board->UpdateGameLockButtons();
+    EXPECT_EQ(Tab("Pass").GameLockButton->GameNotification.NotificationType, GameNotificationType::None);
 }
 
 } // namespace

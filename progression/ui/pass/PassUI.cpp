@@ -18,6 +18,7 @@
 #include "progression/pass/PassRules.h"
 #include "progression/pass/PassSeason.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "screens/shop/ShopProductData.h"
@@ -86,6 +87,11 @@ std::string Upper(std::string text)
 
 std::string LocalizedText(const VelkoLocalizationId& id) { return id.GetDataDirect().first; }
 
+void UpdateBoardBadges()
+{
+    if (BountyMenu* board = BountyMenu::Current()) board->UpdateGameLockButtons();
+}
+
 // The screens last set up, for a game without a menu manager.
 Ref<PassUI>& LastPassUI()
 {
@@ -143,9 +149,7 @@ void PassUI::AddressablesAwake()
     bind(ReturnButton, [self] {
         if (!self) return;
         self->Hide();
-        if (UIManager* manager = UIManager::Instance()) {
-            if (UIMenu* board = manager->GetMenuByName("BountyMenu")) board->Show();
-        }
+        if (BountyMenu* board = BountyMenu::Current()) board->Show();
     });
     bind(CloseButton, [self] {
         if (!self) return;
@@ -293,6 +297,7 @@ void PassUI::Claim(std::int32_t index, bool golden)
         }
     };
     if (!PassClaims::Claim(golden ? PassTrack::Golden : PassTrack::Free, index, granted)) return;
+    UpdateBoardBadges();
     if (!CanClaimAnyReward()) {
         PlayerSaveData& save = PlayerSaveData::Instance();
         Shown(NextSlayerButton, save.GetCurrentPassLevel() >= save.MaxSeasonTier());
@@ -304,6 +309,7 @@ void PassUI::ClaimAllButtonClicked()
     if (!QuestManager::GetActivePassSeason()) return;
     const Ref<PassUI> self(this);
     const PassClaims::Action rebuild = [self] {
+        UpdateBoardBadges();
         if (self) self->GenerateUI();
     };
     PassClaims::ClaimAll(rebuild);
@@ -344,6 +350,7 @@ void PassUI::SkipTier()
                     self->GenerateUI();
                     self->Refresh();
                 }
+                UpdateBoardBadges();
             },
             [copy] { ShopUI::InsufficientFunds(*copy, true); });
     };
