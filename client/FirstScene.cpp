@@ -41,7 +41,10 @@
 #include "progression/quests/GameEventManager.h"
 #include "progression/stages/WorldMapEventManager.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/ui/contracts/BountyMenu.h"
+#include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/pass/PassUI.h"
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
@@ -156,6 +159,15 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterGameEventMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterBountyMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterPassMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChallengesMenuTemplates()) {

@@ -5,6 +5,8 @@
 #include "client/RewardServicesBinding.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
+#include "progression/ui/contracts/BountyMenu.h"
+#include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
@@ -42,6 +44,30 @@ void BindHubScreens()
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
         }
+    };
+    hooks.ShowGameEvents = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (GameEventUI* screen = manager->GetMenu<GameEventUI>()) screen->Show();
+        }
+    };
+    hooks.ShowContractBoard = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (BountyMenu* board = manager->GetMenu<BountyMenu>()) board->Show();
+        }
+    };
+    hooks.ContractBoardOpen = [] {
+        const BountyMenu* board = BountyMenu::Current();
+        return board != nullptr && board->IsOpen();
+    };
+    hooks.ContractBoardShownByForce = [] {
+        const BountyMenu* board = BountyMenu::Current();
+        return board != nullptr && board->WasForcedShown;
+    };
+    hooks.ClearContractBoardShownByForce = [] {
+        if (BountyMenu* board = BountyMenu::Current()) board->WasForcedShown = false;
+    };
+    DailyRewardUI::UpdateContractBoardLocks = [] {
+        if (BountyMenu* board = BountyMenu::Current()) board->UpdateGameLockButtons();
     };
     hooks.ShowMailbox = [] {
         if (UIManager* manager = UIManager::Instance()) {

@@ -25,6 +25,8 @@
 #include "progression/ui/contracts/BountyEntry.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardServices.h"
+#include "screens/shop/ShopProductData.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +340,41 @@ TEST_F(BountyRow, ResignAskedFirstAndPassLockedSlotsOnlyExplain)
 
     row->SetData(*Record(), 9);
     EXPECT_FALSE(object->activeSelf()) << "a slot outside the list hides the row";
+}
+
+
+TEST_F(BountyRow, APaidSkipOfTheCooldownThroughEitherPriceDrawsAtOnce)
+{
+    VelkoCore::ScopedSeam<IPopupNotices> popupScope(popups);
+    engine::GameObject* popupObject = engine::Object::Instantiate(PurchasePopupTemplate());
+    popupObject->SetActive(false);
+    PurchasePopupMenu* popup = popupObject->GetComponent<PurchasePopupMenu>();
+    popup->InternalInit();
+    auto skip = std::make_shared<ShopProductData>();
+    skip->ProductName = "Skip";
+    skip->Currency = std::make_shared<Gold>(30);
+    skip->Currency2 = std::make_shared<MutatedCoin>(5);
+    quests->SpeedUpBountyShopProduct = skip;
+    ASSERT_TRUE(BountySlots::Draw(0));
+    ASSERT_TRUE(BountySlots::Resign(0));
+    Save().MutatedCoin().Add(5);
+    row->SetData(*Record(), 0);
+    EXPECT_EQ(Text("ContractButton/Text"), "Renew Contract");
+
+    ASSERT_TRUE(Button("ContractButton")->Press());
+    ASSERT_TRUE(popup->IsOpen()) << "the two-price purchase popup";
+    EXPECT_TRUE(popup->m_Confirm2Button->gameObject()->activeSelf());
+    popup->m_ConfirmButton->onClick.Invoke();
+    EXPECT_FALSE(BountySlots::Slot(*Record(), 0)->HasBounty()) << "short of gold: nothing changes";
+
+    ASSERT_TRUE(Button("ContractButton")->Press());
+    popup->m_Confirm2Button->onClick.Invoke();
+    engine->StepFrames(20, 0.1);
+    EXPECT_EQ(Save().MutatedCoin().GetValue(), 0);
+    ASSERT_TRUE(BountySlots::Slot(*Record(), 0)->HasBounty()) << "paid: the skip draws a contract at once";
+    Reload();
+    EXPECT_TRUE(BountySlots::Slot(*Record(), 0)->HasBounty());
+    engine::Object::DestroyImmediate(popupObject);
 }
 
 }  // namespace
