@@ -8,6 +8,7 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
+#include "battle/ui/GPSMenuPresenter.h"
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/ui/GameMenuPresenter.h"
@@ -149,6 +150,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterGPSMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChallengesMenuTemplates()) {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
