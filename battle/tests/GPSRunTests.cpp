@@ -35,6 +35,7 @@
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "rewards/RewardServices.h"
 #include "ui/menus/GameNotificationMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
@@ -434,6 +435,36 @@ TEST_F(GPSRun, RewardsMergeByKindAndTag)
     Screen().SelectMission();
     EXPECT_TRUE(Screen().entries().empty());
     EXPECT_TRUE(Screen().StageSelectPanel->activeSelf());
+}
+
+TEST_F(GPSRun, TheHubShowsTheRewardsOfARunThatEndedByItselfOnce)
+{
+    const HubScreenHooks saved = HubScreenHooks::Current();
+    BindGPSMenuHooks();
+    const HubScreenHooks& hub = HubScreenHooks::Current();
+    Game().GPSMaxRepeatCount = 1;
+    StartRun(RunStage());
+    ASSERT_TRUE(StepUntil([&] { return runScreens.starts > 0 && !Screen().AutoBattleActive; }));
+    Screen().Hide();
+    EXPECT_EQ(Screen().LastVisitRepeatCount, 0) << "hiding forgets the last run";
+
+    // A run that ended by itself: the next arrival at the hub shows it once.
+    StartRun(RunStage());
+    ASSERT_TRUE(StepUntil([&] { return Screen().CurrentRepeatCount == 1; }));
+    EXPECT_FALSE(hub.AutoBattleWantsArrival()) << "not while a run is active";
+    ASSERT_TRUE(StepUntil([&] { return !Screen().AutoBattleActive; }));
+    EXPECT_TRUE(hub.AutoBattleWantsArrival());
+    hub.ShowAutoBattle();
+    EXPECT_TRUE(Screen().IsOpen());
+    EXPECT_FALSE(hub.AutoBattleWantsArrival()) << "a second arrival does not show it again";
+
+    // A run the player stopped is not shown again.
+    Game().GPSMaxRepeatCount = 3;
+    StartRun(RunStage());
+    ASSERT_TRUE(StepUntil([&] { return Levels().CombatStarted; }));
+    Screen().StopAutoBattle(true);
+    EXPECT_FALSE(hub.AutoBattleWantsArrival());
+    HubScreenHooks::Current() = saved;
 }
 
 }  // namespace
