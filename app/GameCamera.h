@@ -19,6 +19,8 @@ public:
     // Lens and clear colour, as data.
     float FieldOfView = 60.0f;
     glm::vec4 BackgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // The part of the screen drawn into: x, y, width, height as fractions.
+    glm::vec4 Viewport{0.0f, 0.0f, 1.0f, 1.0f};
 
     // The first active camera marked main, or null.
     static GameCamera* Main();

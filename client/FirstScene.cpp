@@ -10,6 +10,7 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
+#include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/GameMenuHud.h"
 #include "battle/ui/GameMenuPresenter.h"
 #include "online/AnalyticsManager.h"
@@ -168,6 +169,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterPassMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterGPSMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChallengesMenuTemplates()) {

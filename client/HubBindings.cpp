@@ -1,5 +1,6 @@
 #include "client/HubBindings.h"
 
+#include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/GameMenuPresenter.h"
 #include "battle/ui/GameOverPresenter.h"
 #include "client/RewardServicesBinding.h"
@@ -22,8 +23,9 @@ namespace Valdrenn {
 namespace {
 
 // The battle screens: the battle and game-over screens' answers, and the
-// battle flow's way back, where the hub shows itself alone.
-class HubBattleReturn final : public GameMenuScreens {
+// battle flow's way back, where the hub shows itself alone, and the
+// automatic-repeat screen's run.
+class HubBattleReturn final : public GPSMenuScreens {
 public:
     void ReturnToHub() override
     {
@@ -97,8 +99,9 @@ void BindHubScreens()
     BindRewardServices();
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
-    static GameOverScreensPresenter gameOverScreens;
+    static GPSGameOverScreens gameOverScreens;
     VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
+    BindGPSMenuHooks();
 }
 
 } // namespace Valdrenn

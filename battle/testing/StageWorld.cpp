@@ -15,6 +15,7 @@
 #include "battle/Map.h"
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
+#include "battle/ui/GPSMenuPresenter.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
@@ -321,6 +322,9 @@ StageWorld::StageWorld(Options options)
     ui->UIMenuAssetReferences = RegisterMenuTemplates();
     if (options.battleScreen) {
         for (auto& reference : RegisterGameMenuTemplates()) ui->UIMenuAssetReferences.push_back(reference);
+    }
+    if (options.repeatScreen) {
+        for (auto& reference : RegisterGPSMenuTemplates()) ui->UIMenuAssetReferences.push_back(reference);
     }
     ui->StatusEffectPanelAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kStatusPanelGuid);
 

@@ -103,6 +103,8 @@ public:
         // The real battle screen (GameMenu) answers the battle-screen calls;
         // the rest are still recorded.
         bool battleScreen = false;
+        // The automatic-repeat screen (GPSMenu) is among the loaded screens.
+        bool repeatScreen = false;
         double step = 1.0 / 30.0;
     };
 

@@ -115,7 +115,8 @@ TEST_F(MapLoad, AStageLoadsUpToTheWaitForThePlayer)
     ASSERT_TRUE(map.Waves[1]->CollectTarget) << "the objective joined its wave";
     EXPECT_EQ(map.Waves[1]->CollectTarget->transform()->parent(), map.Waves[1]->transform());
     EXPECT_FALSE(map.Waves[1]->CollectTarget->GetComponent<engine::BoxCollider>()->enabled());
-    EXPECT_TRUE(map.Waves[1]->CollectTarget->GetComponent<engine::SphereCollider>()->enabled());
+    EXPECT_FALSE(map.Waves[1]->CollectTarget->GetComponent<engine::SphereCollider>()->enabled())
+        << "its trigger stays off until its wave starts";
 
     auto pool = ObjectPoolManager::Instance()->GetAssetReferencePool(AddressableGroupType::ReleaseOnDestroy,
                                                                       UIManager::Instance()->StatusEffectPanelAssetReference);

@@ -9,6 +9,7 @@
 #include "app/gamedata/GameManagerData.h"
 #include "battle/BossSpawnInfo.h"
 #include "battle/CollectTarget.h"
+#include "battle/CollectTargetData.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
@@ -319,12 +320,16 @@ TEST_F(Waves, CompletionOfFinishArenaAndCollectWaves)
     Wave& collect = WaveAt(2);
     collect.WaveType = WaveTypes::Empty;
     auto* target = engine::GameObject::Create("Target", collect.transform())->AddComponent<CollectTarget>();
+    auto objective = std::make_shared<CollectTargetData>();
+    objective->Amount = 1;
+    objective->InteractionTimeTarget = 5;
+    target->Initialize(objective);
     collect.CollectTarget = engine::Ref<CollectTarget>(target);
     const engine::Coroutine gated = world.Levels().StartCoroutine(collect.StartWave());
     world.Step(10);
     EXPECT_TRUE(gated.running());
     EXPECT_EQ(target->WavesStarted, 1);
-    target->InteractionPercentage = 1.0f;
+    target->collectedAmount = 1;
     world.Step(2);
     EXPECT_FALSE(gated.running());
 }

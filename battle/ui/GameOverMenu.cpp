@@ -7,6 +7,7 @@
 #include "battle/ui/GameOverPresenter.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
+#include "combat/hero/Hero.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/Seam.h"
 #include "items/Currency.h"

@@ -134,9 +134,12 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
-    // The hub's daily login and stage-select screens are bound; its other call points wait for their screens.
+    // The automatic-repeat screen shows the rewards of its runs.
+    EXPECT_TRUE(rules.VisualizeReward);
+    // The hub's daily login, stage-select and automatic-repeat screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
     EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
+    EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

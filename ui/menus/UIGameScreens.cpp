@@ -1,5 +1,6 @@
 #include "ui/menus/UIGameScreens.h"
 
+#include "battle/ui/GPSMenu.h"
 #include "online/ui/MainMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "ui/menus/GameNotificationMenu.h"
@@ -42,6 +43,20 @@ void UIGameScreens::ShowTitleScreen()
 void UIGameScreens::ShowNotification(const std::string& text, float seconds)
 {
     GameNotificationMenu::ShowNotification(text, seconds);
+}
+
+bool UIGameScreens::AutoBattleActive() { return GPSMenu::RunActive(); }
+
+bool UIGameScreens::AutoBattleScreenOpen()
+{
+    const GPSMenu* screen = GPSMenu::Current();
+    return screen != nullptr && screen->IsOpen();
+}
+
+GameCamera* UIGameScreens::AutoBattleRepeatCamera()
+{
+    GPSMenu* screen = GPSMenu::Current();
+    return screen != nullptr ? screen->RepeatCamera.get() : nullptr;
 }
 
 } // namespace Valdrenn

@@ -15,6 +15,10 @@ public:
     void Logout() override;
     void ShowTitleScreen() override;
     void ShowNotification(const std::string& text, float seconds) override;
+    // The automatic-repeat screen's run, whether it is open, and its camera.
+    bool AutoBattleActive() override;
+    bool AutoBattleScreenOpen() override;
+    GameCamera* AutoBattleRepeatCamera() override;
 };
 
 } // namespace Valdrenn

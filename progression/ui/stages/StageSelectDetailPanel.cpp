@@ -1,6 +1,7 @@
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 
 #include "app/GameDataManager.h"
+#include "battle/ui/GPSMenu.h"
 #include "app/GameManager.h"
 #include "app/PopupNotices.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -366,11 +367,12 @@ void StageSelectDetailPanel::EnterStage()
 
     if (!_isStory && GPSToggle && GPSToggle->isOn()) {
         if (!levels->CanLoadMap()) return;
-        VelkoCore::SeamNotBuilt("StageSelectDetailPanel::AutomaticRepeat", "the automatic battle screen");
         if (screen != nullptr) {
             screen->ClearSelection();
             screen->Hide();
         }
+        // The repeat screen opens before the load, so the load starts its run.
+        if (GPSMenu* repeat = GPSMenu::Current()) repeat->Show();
     }
 
     const GameMode mode = _node && _node->NodeType == NodeTypes::Event ? GameMode::Event : GameMode::Story;
