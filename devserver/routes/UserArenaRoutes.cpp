@@ -4,8 +4,10 @@
 #include "devserver/DevServer.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <optional>
 #include <string>
 
@@ -24,7 +26,18 @@ CREATE TABLE IF NOT EXISTS arena_battle (
     opponent_id INTEGER NOT NULL,
     ended INTEGER NOT NULL DEFAULT 0
 );
+CREATE TABLE IF NOT EXISTS battle_arena_result (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    attacker_id INTEGER NOT NULL,
+    defender_id INTEGER NOT NULL,
+    victory INTEGER NOT NULL,
+    attacker_rating_delta INTEGER NOT NULL,
+    defender_rating_delta INTEGER NOT NULL,
+    created_at TEXT NOT NULL
+);
 )sql";
+
+constexpr std::size_t kHistoryRows = 50;
 
 using Json = nlohmann::ordered_json;
 
@@ -92,6 +105,11 @@ Response EndBattle(DevServer& server, const Request& request)
         StoreRating(db, request.UserId, myNew);
         StoreRating(db, opponentId, opponentNew);
         db.Execute("UPDATE arena_battle SET ended = 1 WHERE battle_session = ?1", {session->get<std::string>()});
+        db.Execute("INSERT INTO battle_arena_result (attacker_id, defender_id, victory, attacker_rating_delta, "
+                   "defender_rating_delta, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+            {request.UserId, opponentId, static_cast<std::int64_t>(won ? 1 : 0),
+             static_cast<std::int64_t>(myNew - myOld), static_cast<std::int64_t>(opponentNew - opponentOld),
+             FormatIsoUtc(server.Now())});
         answer["battle_session"] = session->get<std::string>();
         answer["my_id"] = request.UserId;
         answer["opponent_id"] = opponentId;
@@ -105,12 +123,92 @@ Response EndBattle(DevServer& server, const Request& request)
     return Response::Json(answer);
 }
 
+std::int64_t PathId(const Request& request)
+{
+    const auto slash = request.Path.rfind('/');
+    return std::stoll(request.Path.substr(slash + 1));
+}
+
+std::string NewSessionToken()
+{
+    unsigned char raw[16];
+    if (RAND_bytes(raw, sizeof raw) != 1) throw std::runtime_error("the random generator failed; no session issued");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (const unsigned char byte : raw) {
+        token += kHex[byte >> 4];
+        token += kHex[byte & 0xF];
+    }
+    return token;
+}
+
+// A player the arena knows: signed up, or holding an arena row.
+bool KnownPlayer(Database& db, std::int64_t userId)
+{
+    return !db.Query("SELECT 1 FROM \"user\" WHERE id = ?1", {userId}).empty()
+        || !db.Query("SELECT 1 FROM user_arena WHERE user_id = ?1", {userId}).empty();
+}
+
+Response StartBattle(DevServer& server, const Request& request)
+{
+    const std::int64_t opponentId = PathId(request);
+    if (opponentId == request.UserId) return Response::Envelope(403, "A player cannot fight their own defence.");
+    Json answer;
+    std::optional<Response> refusal;
+    server.Db().Transaction([&](Database& db) {
+        if (!KnownPlayer(db, opponentId)) {
+            refusal = Response::Envelope(404, "Unknown arena opponent.");
+            return;
+        }
+        const std::string session = NewSessionToken();
+        db.Execute("INSERT INTO arena_battle (battle_session, my_id, opponent_id) VALUES (?1, ?2, ?3)",
+            {session, request.UserId, opponentId});
+        answer["battle_session"] = session;
+        answer["my_id"] = request.UserId;
+        answer["opponent_id"] = opponentId;
+    });
+    if (refusal) return *refusal;
+    return Response::Json(answer);
+}
+
+// The player's own history rows, newest first; `column` is the side the
+// player was on. Another player's history answers 403.
+Response History(DevServer& server, const Request& request, bool defense)
+{
+    const std::int64_t userId = PathId(request);
+    if (userId != request.UserId) return Response::Envelope(403, "Only the player's own arena history can be read.");
+    const std::string mine = defense ? "defender_id" : "attacker_id";
+    const std::string other = defense ? "attacker_id" : "defender_id";
+    const auto rows = server.Db().Query(
+        "SELECT r.id, r.attacker_id, r.defender_id, r.victory, r.attacker_rating_delta, r.defender_rating_delta, "
+        "r.created_at, n.name FROM battle_arena_result r LEFT JOIN player_names n ON n.user_id = r." + other +
+            " WHERE r." + mine + " = ?1 ORDER BY r.id DESC LIMIT ?2",
+        {userId, static_cast<std::int64_t>(kHistoryRows)});
+    Json list = Json::array();
+    for (const auto& row : rows) {
+        Json entry;
+        entry["id"] = AsInt(row[0]);
+        entry["attacker_id"] = AsInt(row[1]);
+        entry["defender_id"] = AsInt(row[2]);
+        entry["victory"] = AsInt(row[3]) != 0;
+        entry["attacker_rating_delta"] = AsInt(row[4]);
+        entry["defender_rating_delta"] = AsInt(row[5]);
+        entry["created_at"] = AsText(row[6]);
+        entry["name"] = AsText(row[7]);
+        list.push_back(std::move(entry));
+    }
+    return Response::Json(list);
+}
+
 }  // namespace
 
 void RegisterArenaRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kArenaSchema);
     server.Route("POST", kArenaEndPath, [&server](const Request& r) { return EndBattle(server, r); });
+    server.Route("POST", kArenaStartPath, [&server](const Request& r) { return StartBattle(server, r); });
+    server.Route("GET", kArenaDefenseHistoryPath, [&server](const Request& r) { return History(server, r, true); });
+    server.Route("GET", kArenaAttackHistoryPath, [&server](const Request& r) { return History(server, r, false); });
 }
 
 void AddArenaBattle(DevServer& server, const std::string& session, std::int64_t myId, std::int64_t opponentId)

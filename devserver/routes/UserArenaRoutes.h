@@ -13,7 +13,17 @@
 // Refused with the error envelope, changing nothing: a "battle_data" that is
 // not such a JSON object; a session that is unknown, already ended, not
 // started by the signed-in player or against another opponent than the
-// path's and the record's.
+// path's and the record's. Each ended battle adds a history row.
+//
+//   POST v2/user/arena/start/{OpponentId}
+//        -> {"battle_session", "my_id", "opponent_id"}: a new session bound
+//           to the signed-in player and that opponent (403 against oneself,
+//           404 for a player the server does not know)
+//   GET  v2/user/arena/history/defense/{UserId}, .../attack/{UserId}
+//        -> the player's own history rows, newest first, at most 50:
+//           {"id", "attacker_id", "defender_id", "victory",
+//            "attacker_rating_delta", "defender_rating_delta", "created_at",
+//            "name" (the other player's)}; another player's id answers 403
 #pragma once
 
 #include <cstdint>
@@ -26,6 +36,9 @@ class DevServer;
 namespace routes {
 
 inline constexpr const char* kArenaEndPath = "v2/user/arena/end/{id}";
+inline constexpr const char* kArenaStartPath = "v2/user/arena/start/{id}";
+inline constexpr const char* kArenaDefenseHistoryPath = "v2/user/arena/history/defense/{id}";
+inline constexpr const char* kArenaAttackHistoryPath = "v2/user/arena/history/attack/{id}";
 inline constexpr std::int32_t kArenaRatingStep = 20;
 inline constexpr std::int32_t kArenaStartRating = 1000;
 

@@ -1,9 +1,12 @@
 // The end of an arena battle: both ratings move by the documented step and
 // the answer carries them; a replayed, unknown or foreign session and a
 // malformed record are refused with the error envelope and change nothing.
+// A started session is bound to its attacker and opponent; each player reads
+// only their own history.
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -44,6 +47,18 @@ protected:
     {
         HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf("v2/user/arena/end/" + opponent),
             QueryParams{{"ssid", who.Session}, {"battle_data", data}});
+        info.Headers = {{"Authorization", "Bearer " + who.Token}};
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    }
+
+    std::pair<long, ordered_json> Call(const SessionTicket& who, const std::string& method, const std::string& path)
+    {
+        HttpRequestInfo info = method == "GET"
+            ? HttpRequestInfo::Get(UrlOf(path) + "?ssid=" + engine::net::PercentEncode(who.Session))
+            : HttpRequestInfo::PostForm(UrlOf(path), QueryParams{{"ssid", who.Session}});
         info.Headers = {{"Authorization", "Bearer " + who.Token}};
         info.Options.RetryDelay = 1ms;
         auto request = client.Send(std::move(info));
@@ -103,6 +118,58 @@ TEST_F(ArenaRoutesTest, ForeignUnknownAndMalformedEndsChangeNothing)
     const auto [status, answer] = End(alice, "12", Record("s-1", 11, 12, false));
     EXPECT_EQ(status, 200) << "the session is still open after the refusals";
     EXPECT_EQ(answer["my_new_rating"], 1180);
+}
+
+TEST_F(ArenaRoutesTest, AStartedBattleEndsOnceAndWritesBothPlayersHistory)
+{
+    const auto [started, session] = Call(alice, "POST", "v2/user/arena/start/12");
+    ASSERT_EQ(started, 200) << session.dump();
+    ASSERT_TRUE(session["battle_session"].is_string());
+    EXPECT_EQ(session["my_id"], 11);
+    EXPECT_EQ(session["opponent_id"], 12);
+    const std::string token = session["battle_session"].get<std::string>();
+
+    EXPECT_EQ(End(bob, "12", Record(token, 12, 12, true)).first, 404) << "only the player it was issued to";
+    ASSERT_EQ(End(alice, "12", Record(token, 11, 12, true)).first, 200);
+    EXPECT_EQ(End(alice, "12", Record(token, 11, 12, true)).first, 409) << "ended once";
+
+    const auto [attackStatus, attacks] = Call(alice, "GET", "v2/user/arena/history/attack/11");
+    ASSERT_EQ(attackStatus, 200) << attacks.dump();
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(attacks[0]["attacker_id"], 11);
+    EXPECT_EQ(attacks[0]["defender_id"], 12);
+    EXPECT_EQ(attacks[0]["victory"], true);
+    EXPECT_EQ(attacks[0]["attacker_rating_delta"], routes::kArenaRatingStep);
+    EXPECT_EQ(attacks[0]["defender_rating_delta"], -10) << "the defender's rating stops at 0";
+    EXPECT_TRUE(attacks[0]["created_at"].is_string());
+
+    const auto [defenseStatus, defenses] = Call(bob, "GET", "v2/user/arena/history/defense/12");
+    ASSERT_EQ(defenseStatus, 200);
+    ASSERT_EQ(defenses.size(), 1u);
+    EXPECT_EQ(defenses[0]["id"], attacks[0]["id"]);
+    EXPECT_TRUE(Call(bob, "GET", "v2/user/arena/history/attack/12").second.empty());
+}
+
+TEST_F(ArenaRoutesTest, PlayersReachOnlyTheirOwnHistoryAndFightOnlyOthers)
+{
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string path;
+        long status;
+    };
+    const Case cases[] = {
+        {"another player's defence history", "GET", "v2/user/arena/history/defense/12", 403},
+        {"another player's attack history", "GET", "v2/user/arena/history/attack/12", 403},
+        {"a fight against oneself", "POST", "v2/user/arena/start/11", 403},
+        {"an unknown opponent", "POST", "v2/user/arena/start/99", 404},
+    };
+    for (const Case& c : cases) {
+        const auto [status, answer] = Call(alice, c.method, c.path);
+        EXPECT_EQ(status, c.status) << c.what << ": " << answer.dump();
+    }
+    EXPECT_EQ(Server().Db().Query("SELECT 1 FROM arena_battle").size(), 1u) << "no session issued";
+    EXPECT_EQ(Call(alice, "GET", "v2/user/arena/history/defense/11").first, 200);
 }
 
 }  // namespace
