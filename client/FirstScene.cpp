@@ -55,6 +55,7 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
@@ -137,6 +138,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterShopTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterGameMenuTemplates()) {

@@ -11,6 +11,7 @@
 #include "rewards/RewardMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "social/ui/MailboxUI.h"
 #include "ui/menus/UIManager.h"
 
@@ -35,6 +36,7 @@ public:
 void BindHubScreens()
 {
     HubScreenHooks& hooks = HubScreenHooks::Current();
+    hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
     hooks.ShowCrafting = [] { CraftMenu::Open(); };
     hooks.ShowStageSelect = [] { StageSelectMenu::Open(); };
     hooks.ShowInventory = [] {
@@ -69,6 +71,8 @@ void BindHubScreens()
     };
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
+    static ShopScreenPresenter shopScreens;
+    VelkoCore::Seam<IShopScreens>::Install(&shopScreens);
     static GameOverScreensPresenter gameOverScreens;
     VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
 }

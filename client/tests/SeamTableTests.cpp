@@ -27,6 +27,7 @@
 #include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
+#include "screens/shop/ShopScreensPresenter.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), false},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
+        {Row<IShopScreens>("IShopScreens"), true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);
@@ -127,7 +129,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
     // The hub's daily login and stage-select screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
-    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowShopMainTab);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
