@@ -63,6 +63,7 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
 
@@ -145,6 +146,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterShopTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterGameMenuTemplates()) {

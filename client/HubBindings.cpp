@@ -15,6 +15,7 @@
 #include "rewards/RewardMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "social/ui/MailboxUI.h"
 #include "ui/menus/UIManager.h"
 
@@ -40,6 +41,7 @@ public:
 void BindHubScreens()
 {
     HubScreenHooks& hooks = HubScreenHooks::Current();
+    hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
     hooks.ShowCrafting = [] { CraftMenu::Open(); };
     hooks.ShowStageSelect = [] { StageSelectMenu::Open(); };
     hooks.ShowInventory = [] {
@@ -99,6 +101,8 @@ void BindHubScreens()
     BindRewardServices();
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
+    static ShopScreenPresenter shopScreens;
+    VelkoCore::Seam<IShopScreens>::Install(&shopScreens);
     static GPSGameOverScreens gameOverScreens;
     VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
     BindGPSMenuHooks();

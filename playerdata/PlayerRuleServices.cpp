@@ -2,6 +2,7 @@
 // slots that wait for a subsystem not built yet.
 #include "playerdata/PlayerRuleServices.h"
 
+#include "screens/shop/ShopScreensPresenter.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -32,15 +33,10 @@ void IPlayerRuleServices::ClaimProductRewards(ShopProductData& product, Action c
 
 void IPlayerRuleServices::SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end)
 {
-    (void)productGuid, (void)end;
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SetShopEntryCooldown", "the shop screens");
+    ShopScreens().SetShopEntryCooldown(productGuid, end);
 }
 
-void IPlayerRuleServices::SetShopEntryOwned(const std::string& productGuid)
-{
-    (void)productGuid;
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::SetShopEntryOwned", "the shop screens");
-}
+void IPlayerRuleServices::SetShopEntryOwned(const std::string& productGuid) { ShopScreens().SetShopEntryOwned(productGuid); }
 
 void IPlayerRuleServices::AddReceipt()
 {

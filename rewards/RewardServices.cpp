@@ -3,6 +3,7 @@
 // not built yet.
 #include "rewards/RewardServices.h"
 
+#include "screens/shop/ShopScreensPresenter.h"
 #include "items/Currency.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/records/AnimationCurve.h"
@@ -93,13 +94,9 @@ void IRewardServices::FadeBattleHud(bool fadeIn)
     VelkoCore::SeamNotBuilt("IRewardServices::FadeBattleHud", "the battle flow");
 }
 
-bool IRewardServices::ShopScreenOpen()
-{
-    VelkoCore::SeamNotBuilt("IRewardServices::ShopScreenOpen", "the summon and shop screens");
-    return false;
-}
+bool IRewardServices::ShopScreenOpen() { return ShopScreens().ShopScreenOpen(); }
 
-void IRewardServices::HideShopScreen() { VelkoCore::SeamNotBuilt("IRewardServices::HideShopScreen", "the summon and shop screens"); }
+void IRewardServices::HideShopScreen() { ShopScreens().HideShopScreen(); }
 void IRewardServices::RetryStage() { VelkoCore::SeamNotBuilt("IRewardServices::RetryStage", "the battle flow"); }
 void IRewardServices::ShowGameStats() { VelkoCore::SeamNotBuilt("IRewardServices::ShowGameStats", "the battle flow"); }
 

@@ -29,6 +29,7 @@
 #include "playerdata/PlayerRulesHooks.h"
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
+#include "screens/shop/ShopScreensPresenter.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IBattleHud>("IBattleHud"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
+        {Row<IShopScreens>("IShopScreens"), true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);
@@ -138,7 +140,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.VisualizeReward);
     // The hub's daily login, stage-select and automatic-repeat screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
-    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowShopMainTab);
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
 }
 

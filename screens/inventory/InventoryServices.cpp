@@ -1,5 +1,6 @@
 #include "screens/inventory/InventoryServices.h"
 
+#include "screens/shop/ShopScreensPresenter.h"
 #include "online/AnalyticsManager.h"
 #include "platform/engine/Debug.h"
 
@@ -20,7 +21,7 @@ void IInventoryServices::SubmitAnalyticsEvent(const std::string& name, const Ana
 void IInventoryServices::FocusObjectInShop(std::type_index currencyKind)
 {
     FocusRequests().push_back(currencyKind);
-    VelkoCore::SeamNotBuilt("IInventoryServices::FocusObjectInShop", "the shop screens");
+    ShopScreens().FocusObjectInShop(currencyKind);
 }
 
 std::vector<std::type_index>& IInventoryServices::FocusRequests()

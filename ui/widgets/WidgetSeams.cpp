@@ -2,6 +2,7 @@
 // design, and the slots that wait for a subsystem not built yet.
 #include "ui/widgets/WidgetSeams.h"
 
+#include "screens/shop/ShopScreensPresenter.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
@@ -11,17 +12,12 @@ namespace Valdrenn {
 
 void IWidgetServices::ShowPurchaseModalByProductId(const std::string& productId)
 {
-    (void)productId;
-    VelkoCore::SeamNotBuilt("IWidgetServices::ShowPurchaseModalByProductId", "the shop screens");
+    ShopScreens().ShowPurchaseModalByProductId(productId);
 }
 
-void IWidgetServices::AskToOpenShop(std::type_index currencyKind)
-{
-    (void)currencyKind;
-    VelkoCore::SeamNotBuilt("IWidgetServices::AskToOpenShop", "the shop screens");
-}
+void IWidgetServices::AskToOpenShop(std::type_index currencyKind) { ShopScreens().AskToOpenShop(currencyKind); }
 
-void IWidgetServices::ShowScrapConvert() { VelkoCore::SeamNotBuilt("IWidgetServices::ShowScrapConvert", "the shop screens"); }
+void IWidgetServices::ShowScrapConvert() { ShopScreens().ShowScrapConvert(); }
 
 std::int32_t IWidgetServices::GetUserMaxUnstableEnergy() { return PlayerSaveData::Instance().GetUserMaxUnstableEnergy(); }
 
