@@ -13,6 +13,7 @@
 #include "screens/hero/ui/LevelUpMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/shop/summon/ui/SummonUI.h"
 #include "social/ui/MailboxUI.h"
 #include "ui/menus/UIManager.h"
 
@@ -55,6 +56,11 @@ void BindHubScreens()
     hooks.ShowInventory = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
+        }
+    };
+    hooks.ShowSummon = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (SummonUI* screen = manager->GetMenu<SummonUI>()) screen->Show();
         }
     };
     hooks.ShowMailbox = [] {
