@@ -60,6 +60,7 @@
 #include "ui/menus/UIGameScreens.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
+#include "screens/shop/summon/ui/SummonTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
@@ -138,6 +139,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterHeroMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterSummonTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterMailboxMenuTemplates()) {

@@ -16,6 +16,7 @@
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
+#include "screens/shop/summon/ui/SummonUI.h"
 #include "social/ui/MailboxUI.h"
 #include "ui/menus/UIManager.h"
 
@@ -72,6 +73,11 @@ void BindHubScreens()
     };
     DailyRewardUI::UpdateContractBoardLocks = [] {
         if (BountyMenu* board = BountyMenu::Current()) board->UpdateGameLockButtons();
+    };
+    hooks.ShowSummon = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (SummonUI* screen = manager->GetMenu<SummonUI>()) screen->Show();
+        }
     };
     hooks.ShowMailbox = [] {
         if (UIManager* manager = UIManager::Instance()) {

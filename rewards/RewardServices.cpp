@@ -76,12 +76,6 @@ void IRewardServices::ForgetStageSelection() { VelkoCore::SeamNotBuilt("IRewardS
 void IRewardServices::AdvanceRegion() { VelkoCore::SeamNotBuilt("IRewardServices::AdvanceRegion", "the world map"); }
 void IRewardServices::RefreshHunterShop() { VelkoCore::SeamNotBuilt("IRewardServices::RefreshHunterShop", "dimensions (hunters)"); }
 
-bool IRewardServices::SummonScreenOpen()
-{
-    VelkoCore::SeamNotBuilt("IRewardServices::SummonScreenOpen", "the summon and shop screens");
-    return false;
-}
-
 bool IRewardServices::BattleHudOpen()
 {
     VelkoCore::SeamNotBuilt("IRewardServices::BattleHudOpen", "the battle flow");

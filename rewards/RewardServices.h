@@ -58,8 +58,6 @@ public:
     virtual void RefreshHunterShop();
 
     // ---- what the reward screen reaches ----
-    // The summon screen is open; false while there is none.
-    virtual bool SummonScreenOpen();
     // The battle HUD is open, and fades out (false) or back in (true)
     // around the reward screen of a manual battle.
     virtual bool BattleHudOpen();

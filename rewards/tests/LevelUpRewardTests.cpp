@@ -144,14 +144,16 @@ TEST_F(LevelUpRewards, OneRunnerServesLevelUpsQueuedWhileItWaits)
     EXPECT_FALSE(RewardMenuScreen::LevelUpQueueActive());
 }
 
-TEST_F(LevelUpRewards, TheLevelUpScreenWaitsForTheSummonScreen)
+TEST_F(LevelUpRewards, TheLevelUpScreenWaitsForARunningSummon)
 {
-    levelUps.summonOpen = true;
+    bool summonEnds = false;
+    auto summon = [](bool* ends) -> engine::Routine { co_yield engine::WaitUntil([ends] { return *ends; }); };
+    ASSERT_TRUE(SummonFlow::StartSummon(summon(&summonEnds)));
     RewardMenuScreen::StartShowLevelUpReward({}, {3});
     Run(1.0);
     EXPECT_TRUE(levelUps.levelUpScreens.empty());
     EXPECT_TRUE(RewardMenuScreen::HandlingLevelUp());
-    levelUps.summonOpen = false;
+    summonEnds = true;
     ASSERT_TRUE(StepUntil([&] { return !RewardMenuScreen::HandlingLevelUp(); }));
     ASSERT_EQ(levelUps.levelUpScreens.size(), 1u);
     EXPECT_TRUE(levelUps.levelUpScreens[0].isParagon);

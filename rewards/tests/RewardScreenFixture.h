@@ -17,6 +17,7 @@
 #include "rewards/ui/RewardPanelEntry.h"
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "rewards/tests/RewardFixture.h"
+#include "screens/shop/summon/SummonFlow.h"
 #include "ui/audio/MusicManager.h"
 
 #include <algorithm>
@@ -33,12 +34,10 @@ public:
         std::size_t rewards;
     };
     std::vector<Shown> levelUpScreens;
-    bool summonOpen = false;
     void ShowLevelUpMenu(bool isParagon, std::int32_t from, std::int32_t to, const RewardMenu::DropList& rewards) override
     {
         levelUpScreens.push_back({isParagon, from, to, rewards.size()});
     }
-    bool SummonScreenOpen() override { return summonOpen; }
 };
 
 class RewardScreenFixture : public RewardFixture {

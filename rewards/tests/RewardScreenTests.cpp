@@ -196,11 +196,12 @@ TEST_F(RewardScreen, AnItemsPowerBadgeFadesInTwoSecondsAfterItsReveal)
 TEST_F(RewardScreen, SummonModeFollowsTheSummonScreen)
 {
     for (bool summon : {true, false}) {
-        levelUps.summonOpen = summon;
+        SummonFlow::SetScreenOpen(summon);
         screen->Present(RewardClaimSettings::Global(), Items(1), nullptr);
         EXPECT_EQ(screen->SummonModeOn(), summon);
         screen->Hide();
     }
+    SummonFlow::SetScreenOpen(false);
 }
 
 // A stage's recorded result (items, gold and the stage experience of a

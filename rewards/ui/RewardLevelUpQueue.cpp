@@ -38,6 +38,7 @@
 #include <cmath>
 #include <type_traits>
 #include "rewards/ui/RewardScreenParts.h"
+#include "screens/shop/summon/SummonFlow.h"
 
 
 namespace Valdrenn {
@@ -155,7 +156,7 @@ engine::Routine RewardMenuScreen::ShowLevelUpReward(std::vector<std::int32_t> le
             }
         }
         co_yield engine::WaitUntil(
-            [] { return !TutorialRunning() && !BattleRunning() && !Subsystem<IRewardServices>().SummonScreenOpen(); });
+            [] { return !TutorialRunning() && !BattleRunning() && !SummonFlow::IsSummoning(); });
         const std::int32_t fromLevel = (levels.empty() ? 0 : *std::min_element(levels.begin(), levels.end())) - 1;
         const std::int32_t toLevel = levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
         Subsystem<IRewardServices>().ShowLevelUpMenu(!paragonLevels.empty(), fromLevel, toLevel, rewards);

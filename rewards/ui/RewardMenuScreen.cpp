@@ -27,6 +27,7 @@
 #include "playerdata/UserDataSaveData.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
+#include "screens/shop/summon/SummonFlow.h"
 #include "rewards/RewardServices.h"
 #include "battle/LevelManager.h"
 #include "tutorials/TutorialManager.h"
@@ -184,7 +185,7 @@ void RewardMenuScreen::Show()
     SetShown(GameStatsButton, false);
     const bool manualBattle = BattleRunning() && !AutoBattleRunning();
     IRewardServices& services = Subsystem<IRewardServices>();
-    SummonMode(services.SummonScreenOpen() || manualBattle);
+    SummonMode(SummonFlow::ScreenOpen() || manualBattle);
     if (manualBattle && services.BattleHudOpen()) {
         services.FadeBattleHud(false);
     }

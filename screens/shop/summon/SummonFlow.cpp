@@ -1,6 +1,7 @@
 #include "screens/shop/summon/SummonFlow.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "framework/VelkoTime.h"
@@ -45,6 +46,18 @@ const GameManagerData::GameGroup* Game()
     GameDataManager* data = GameDataManager::RuntimeInstance();
     const std::shared_ptr<GameManagerData> game = data ? data->GameManager() : nullptr;
     return game && game->Game ? game->Game.get() : nullptr;
+}
+
+engine::Coroutine& SummonRoutine()
+{
+    static engine::Coroutine routine;
+    return routine;
+}
+
+bool& SummonScreenShown()
+{
+    static bool open = false;
+    return open;
 }
 
 std::int32_t& Slot(UserDataIntList& list, std::size_t index)
@@ -160,5 +173,26 @@ Rarities SummonFlow::BestRarity(const SummonRoll::DropList& drops)
     }
     return best == 0 ? Rarities::Common : static_cast<Rarities>(best);
 }
+
+bool SummonFlow::IsSummoning() { return SummonRoutine().running(); }
+
+bool SummonFlow::StartSummon(engine::Routine routine)
+{
+    if (IsSummoning()) return false;
+    GameManager* manager = GameManager::Instance();
+    SummonRoutine() = manager != nullptr ? manager->StartCoroutine(std::move(routine))
+                                         : engine::Routines::StartFree(std::move(routine));
+    return true;
+}
+
+void SummonFlow::StopSummon()
+{
+    engine::Routines::Stop(SummonRoutine());
+    SummonRoutine() = {};
+}
+
+bool SummonFlow::ScreenOpen() { return SummonScreenShown(); }
+
+void SummonFlow::SetScreenOpen(bool open) { SummonScreenShown() = open; }
 
 }  // namespace Valdrenn

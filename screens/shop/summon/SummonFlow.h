@@ -8,6 +8,7 @@
 #include "framework/VelkoPair.h"
 #include "items/DropKinds.h"
 #include "items/records/ItemEnums.h"
+#include "platform/engine/Coroutine.h"
 #include "screens/shop/summon/SummonRoll.h"
 
 #include <cstdint>
@@ -48,6 +49,21 @@ public:
     // The best rarity of items, blueprints, blueprint, pet and skin drops;
     // Common for an empty list or nothing rated.
     static Rarities BestRarity(const SummonRoll::DropList& drops);
+
+    // ---- the running summon ----
+    // A summon routine runs. The guard is the routine itself: it clears
+    // only when the routine ends or is stopped, whatever the screen does.
+    static bool IsSummoning();
+    // Starts `routine` as the one summon, hosted by the game manager (a
+    // free routine without one) so it outlives the screen. Refused (false,
+    // the routine dropped unstarted) while another summon runs.
+    static bool StartSummon(engine::Routine routine);
+    // Stops the running summon (logout). Payment and grant happen in one
+    // step after the poll, so a stop never leaves a half-paid summon.
+    static void StopSummon();
+    // The summon screen is open (set by the screen on show and hide).
+    static bool ScreenOpen();
+    static void SetScreenOpen(bool open);
 };
 
 }  // namespace Valdrenn

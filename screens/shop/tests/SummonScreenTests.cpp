@@ -1,0 +1,278 @@
+// The summon screen driven like a player against the dev server: key rows,
+// the open buttons, the sequence with and without skip, the reward screen;
+// what the server holds afterwards (keys and cost taken once, every rolled
+// object granted once, banner progress, the free time). The failure roads
+// take nothing; a second press, a reopened screen and a late balance change
+// never pay twice or go below zero; the lid has a backstop; the scene is
+// made once.
+#include "screens/shop/tests/SummonScreenFixture.h"
+
+#include "battle/VelkoMapExporter.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/TestKit.h"
+
+namespace Valdrenn::testing {
+namespace {
+
+const std::type_index Common{typeid(CommonKey)};
+const std::type_index Spiked{typeid(SpikedKey)};
+
+class SummonScreen : public SummonScreenFixture {
+protected:
+    std::int32_t Banner0() const
+    {
+        const auto& list = Record()->SummonBannerCurrentValue;
+        return list && !list->empty() ? (*list)[0] : 0;
+    }
+    std::shared_ptr<UserDataSaveData> Record() const { return PlayerSaveData::Instance().UserData_()->GetData(true); }
+};
+
+TEST_F(SummonScreen, APaidSummonPaysOnceGrantsOnceAndIsStoredOnTheServer)
+{
+    for (bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "watched");
+        const std::int32_t keys = Keys<SpikedKey>().GetValue();
+        const std::int32_t gold = Keys<Gold>().GetValue();
+        screen->Show();
+        PressRow(Spiked);
+        EXPECT_EQ(screen->SummonType(), std::optional<std::type_index>(Spiked));
+        EXPECT_EQ(screen->SummonCost1Text->text(), "100");
+        // Twice in one frame, then again while the poll waits: one summon.
+        Press(screen->OpenButton);
+        Press(screen->OpenButton);
+        EXPECT_TRUE(SummonFlow::IsSummoning());
+        engine->Step(0.0);
+        Press(screen->OpenButton);
+        FinishSummon(skip);
+        EXPECT_FALSE(SummonFlow::IsSummoning());
+        Press(screen->CloseButton);
+        EXPECT_FALSE(screen->IsOpen());
+        Reload();
+        EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys - 1);
+        // 100 gold of cost, two drops of 10 gold granted once.
+        EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100 + 20);
+        Keys<SpikedKey>().Add(1);
+        Save().StoreUserRecord();
+        SaveAndWait();
+    }
+    // Two points per spiked key: 2, then 4 - 3 with one Scrap reward.
+    EXPECT_EQ(Banner0(), 1);
+    EXPECT_EQ(Record()->Scrap, 5);
+}
+
+TEST_F(SummonScreen, TheDailyFreeSummonTakesNoKeyAndSetsTheNextFreeTime)
+{
+    ::VelkoTime::CalculateTimeDifference(Start().AddHours(6));
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    screen->Show();
+    PressRow(Common);
+    EXPECT_TRUE(screen->DailyFreeWatchText->gameObject()->activeSelf());
+    EXPECT_EQ(screen->SummonCost1Text->text(), "Open");
+    EXPECT_FALSE(Shown(screen->MassOpenButton)) << "a multi-open of 1 is no multi-open";
+    Press(screen->OpenButton);
+    FinishSummon();
+    Reload();
+    EXPECT_EQ(Keys<CommonKey>().GetValue(), 0);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold + 20);
+    const engine::DateTime next(Record()->DailyFreeSummonTick, engine::DateTimeKind::Utc);
+    EXPECT_NEAR((next - Start().AddHours(6)).TotalHours(), 24.0, 0.01);
+}
+
+TEST_F(SummonScreen, TheWeeklyAdvertSummonOpensItsChestsAfterTheAdvert)
+{
+    advert->ScriptShow(engine::services::AdOutcome::Complete);
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    screen->Show();
+    PressRow(Common);
+    ASSERT_TRUE(Shown(screen->WeeklyFreeOpenButton));
+    EXPECT_EQ(screen->WeeklySummonAmountText->text(), "x2");
+    Press(screen->WeeklyFreeOpenButton);
+    FinishSummon(true);
+    EXPECT_FALSE(Shown(screen->WeeklyFreeOpenButton)) << "the weekly limit of 1 is reached";
+    Reload();
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold + 40) << "two chests of two drops";
+    EXPECT_EQ(Record()->AdWeeklySummonWatchAmount, 1);
+}
+
+// Every failure road takes and grants nothing, on the device and on the server.
+TEST_F(SummonScreen, FailedSummonsTakeNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> press;
+        const char* popup;
+    };
+    const std::vector<Case> cases = {
+        {"keys short", [this] { Keys<SpikedKey>().Consume(2); },
+         [this] { Press(screen->OpenButton); }, "Insufficient Funds"},
+        {"cost short", [this] { Keys<Gold>().Consume(Keys<Gold>().GetValue() - 50); },
+         [this] { Press(screen->OpenButton); }, "Insufficient Funds"},
+        {"poll refused", [this] { devserver::routes::SetPollAnswer(Server(), "0"); },
+         [this] { Press(screen->OpenButton); }, "Error"},
+        {"roll empty", [this] { craft->ChestDropTypes.clear(); },
+         [this] { Press(screen->OpenButton); }, "Uh oh."},
+        {"advert failed", [this] { advert->ScriptShow(engine::services::AdOutcome::Skip); },
+         [this] {
+             PressRow(Common);
+             Press(screen->DailyFreeOpenButton);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalPopupMenu::ClearQueue();
+        Reload();
+        const std::int32_t keys = Keys<SpikedKey>().GetValue();
+        const std::int32_t gold = Keys<Gold>().GetValue();
+        c.arrange();
+        const std::int32_t keysNow = Keys<SpikedKey>().GetValue();
+        const std::int32_t goldNow = Keys<Gold>().GetValue();
+        screen->Show();
+        PressRow(Spiked);
+        c.press();
+        ASSERT_TRUE(WaitServer([] { return !SummonFlow::IsSummoning(); }));
+        // The roll-failed notice's button ends the summon.
+        for (const auto& popup : ModalPopupMenu::PopupQueueDatas()) {
+            if (popup.OkAction) popup.OkAction();
+        }
+        EXPECT_EQ(Keys<SpikedKey>().GetValue(), keysNow);
+        EXPECT_EQ(Keys<Gold>().GetValue(), goldNow);
+        EXPECT_FALSE(RewardsOpen());
+        if (c.popup != nullptr) {
+            EXPECT_EQ(PopupTitles(), std::vector<std::string>{c.popup});
+        }
+        screen->Hide();
+        // Nothing reached the server.
+        Save().Reset();
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys);
+        EXPECT_EQ(Keys<Gold>().GetValue(), gold);
+        devserver::routes::SetPollAnswer(Server(), std::nullopt);
+        DesignChests();
+    }
+}
+
+// A balance spent while the poll waits is checked again: nothing taken,
+// nothing granted, never below zero.
+TEST_F(SummonScreen, KeysSpentDuringThePollAreCheckedAgain)
+{
+    Keys<SpikedKey>().Consume(1);
+    screen->Show();
+    PressRow(Spiked);
+    Press(screen->OpenButton);
+    ASSERT_TRUE(SummonFlow::IsSummoning());
+    Keys<SpikedKey>().Consume(1);  // spent elsewhere before the answer
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    ASSERT_TRUE(WaitServer([] { return !SummonFlow::IsSummoning(); }));
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), 0);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold);
+    EXPECT_EQ(PopupTitles(), std::vector<std::string>{"Insufficient Funds"});
+    EXPECT_FALSE(RewardsOpen());
+}
+
+// Hiding and reopening the screen during a summon never starts a second
+// one; a logout stops a summon that has not paid.
+TEST_F(SummonScreen, OneSummonAtATime)
+{
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    screen->Show();
+    PressRow(Spiked);
+    Press(screen->OpenButton);
+    ASSERT_TRUE(WaitServer([] { return SkipReady(); }));
+    screen->Hide();
+    EXPECT_TRUE(SummonFlow::IsSummoning()) << "the hide does not end the routine";
+    screen->Show();
+    PressRow(Spiked);
+    Press(screen->OpenButton);
+    Press(screen->CloseButton);
+    EXPECT_TRUE(screen->IsOpen()) << "close waits for the summon";
+    FinishSummon();
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), 1);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100 + 20);
+
+    // Logout during the poll: nothing taken.
+    Press(screen->OpenButton);
+    ASSERT_TRUE(SummonFlow::IsSummoning());
+    screen->OnLogout();
+    EXPECT_FALSE(SummonFlow::IsSummoning());
+    WaitServer([this] { return Server().Requests().size() > 0; });
+    engine->StepFrames(5, 0.0);
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), 1);
+}
+
+TEST_F(SummonScreen, TheMultiOpenNeedsItsKeysAndPaysForEveryChest)
+{
+    screen->Show();
+    PressRow(Spiked);
+    EXPECT_FALSE(Shown(screen->MassOpenButton)) << "2 keys of 3";
+    Keys<SpikedKey>().Add(1);
+    screen->SetSummonType(Spiked);
+    ASSERT_TRUE(Shown(screen->MassOpenButton));
+    EXPECT_EQ(screen->MassOpenButtonText->text(), "x3");
+    EXPECT_EQ(screen->SummonCost10Text->text(), "300");
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    Press(screen->MassOpenButton);
+    FinishSummon(true);
+    Reload();
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), 0);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold - 300 + 60);
+    EXPECT_EQ(Banner0(), 3) << "6 points, one reward of 3";
+}
+
+// A lost lid callback does not lock the screen: the backstop ends the wait
+// and says so.
+TEST_F(SummonScreen, TheLidWaitHasABackstop)
+{
+    engine::LogCapture log;
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->SummonUIVisual); }));
+    PressRow(Spiked);
+    Press(screen->OpenButton);
+    ASSERT_TRUE(WaitServer([] { return SkipReady(); }));
+    screen->SummonUIVisual->LidOpenedCallback = nullptr;
+    ASSERT_TRUE(StepFramesUntil([] { return !SummonFlow::IsSummoning() || RewardsOpen(); }, 60 * 30));
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "the chest lid never reported open"));
+    FinishSummon();
+}
+
+// The catalog's start-up hook fires more than once; the scene is made once
+// and a stray second instance is released.
+TEST_F(SummonScreen, TheSceneIsMadeOnce)
+{
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->VisualTME); }));
+    engine->StepFrames(10);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<SummonUIVisuals>().size(), 1u);
+    engine::GameObject* stray = engine::Object::Instantiate(SummonSceneTemplate());
+    screen->VisualArrived(stray);
+    engine->StepFrames(2);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<SummonUIVisuals>().size(), 1u);
+    screen->Hide();
+    screen->Show();
+    engine->StepFrames(10);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<SummonUIVisuals>().size(), 1u);
+}
+
+TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)
+{
+    auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    kinds->Add(SummonChestDropType::Item, 3.0);
+    kinds->Add(SummonChestDropType::Pet, 1.0);
+    craft->ChestDropTypes[SummonChestType::Spiked] = kinds;
+    craft->SummonChestDropGuaranteeRarity[SummonChestType::Spiked] = {Rarities::Epic, Rarities::Rare, Rarities::Epic};
+    const auto text = SummonUI::RatesText(Spiked);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->first.ends_with(" Rates"));
+    const std::string& body = text->second;
+    EXPECT_TRUE(body.starts_with("Guaranteed 2x ")) << body;
+    EXPECT_NE(body.find(", 1x "), std::string::npos) << body;
+    EXPECT_NE(body.find("\n<color=yellow>Item</color> 75%\n<color=yellow>Pet</color> 25%"), std::string::npos) << body;
+    craft->SummonChestDropGuaranteeRarity.clear();
+    EXPECT_TRUE(SummonUI::RatesText(Spiked)->second.starts_with("\n<color=yellow>Item")) << "an empty head line";
+    craft->ChestDropTypes.erase(SummonChestType::Spiked);
+    EXPECT_FALSE(SummonUI::RatesText(Spiked).has_value());
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
