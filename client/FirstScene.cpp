@@ -55,6 +55,7 @@
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/stages/WorldMapMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
@@ -137,6 +138,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
+                manager->UIMenuAssetReferences.push_back(RegisterWorldMapTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }

@@ -7,6 +7,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
@@ -36,6 +37,7 @@ void BindHubScreens()
     HubScreenHooks& hooks = HubScreenHooks::Current();
     hooks.ShowCrafting = [] { CraftMenu::Open(); };
     hooks.ShowStageSelect = [] { StageSelectMenu::Open(); };
+    hooks.ShowWorldMap = [] { WorldMapMenu::Open(); };
     hooks.ShowInventory = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();

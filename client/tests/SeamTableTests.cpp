@@ -130,7 +130,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
     // The hub's daily login and stage-select screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
-    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowWorldMap);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
