@@ -63,6 +63,7 @@
 #include "screens/shop/summon/ui/SummonTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/stages/WorldMapMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -149,6 +150,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
+                manager->UIMenuAssetReferences.push_back(RegisterWorldMapTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }

@@ -12,6 +12,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
@@ -45,6 +46,7 @@ void BindHubScreens()
     hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
     hooks.ShowCrafting = [] { CraftMenu::Open(); };
     hooks.ShowStageSelect = [] { StageSelectMenu::Open(); };
+    hooks.ShowWorldMap = [] { WorldMapMenu::Open(); };
     hooks.ShowInventory = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();

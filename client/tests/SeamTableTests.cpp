@@ -140,7 +140,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.VisualizeReward);
     // The hub's daily login, stage-select and automatic-repeat screens are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
-    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowShopMainTab);
+    EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowShopMainTab
+        && hub.ShowWorldMap);
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
 }
 

@@ -87,6 +87,8 @@ public:
     // Clamped to 0..1.
     void SetFillAmount(float value);
     ImageType type = ImageType::Simple;
+    // Touches count only where the sprite's alpha is at least this (0: everywhere).
+    float alphaHitTestMinimumThreshold = 0.0f;
 
 private:
     Ref<Sprite> _sprite;

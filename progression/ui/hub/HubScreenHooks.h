@@ -1,7 +1,7 @@
 // HubScreenHooks: the hub's call points into screens and services that
 // other folders build (shop, crafting, summon, inventory, game events,
 // leaderboards, squad, settings, mailbox, stage select, chat, arena,
-// contract board, friends, the automatic-battle screen, the appearance and
+// contract board, the world map, friends, the automatic-battle screen, the appearance and
 // pet screens, the daily reward screen). Each folder binds its own entries
 // from client/ once its screen exists; tests replace them freely. An
 // unbound action is skipped and an unbound query answers "absent" (false,
@@ -38,6 +38,7 @@ struct HubScreenHooks {
     Action ShowSettings;
     Action ShowMailbox;
     Action ShowStageSelect;     // QuestButton
+    Action ShowWorldMap;        // the world map of regions and stage nodes
     Action ShowArena;
     Action ShowContractBoard;
     Action ShowFriends;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "battle/GameMode.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
