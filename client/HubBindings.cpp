@@ -10,7 +10,9 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
+#include "screens/hero/ui/CharacterPickerUI.h"
 #include "screens/hero/ui/LevelUpMenu.h"
+#include "screens/hero/ui/PetPickerUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "social/ui/MailboxUI.h"
@@ -45,6 +47,22 @@ public:
     }
 };
 
+template <class Menu>
+void ShowMenu()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        if (Menu* screen = manager->GetMenu<Menu>()) screen->Show();
+    }
+}
+
+template <class Menu>
+bool MenuOpen()
+{
+    UIManager* manager = UIManager::Instance();
+    const Menu* screen = manager != nullptr ? manager->FindInstantiatedMenu<Menu>() : nullptr;
+    return screen != nullptr && screen->IsOpen();
+}
+
 } // namespace
 
 void BindHubScreens()
@@ -62,6 +80,10 @@ void BindHubScreens()
             if (MailboxUI* screen = manager->GetMenu<MailboxUI>()) screen->Show();
         }
     };
+    hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
+    hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
+    hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
+    hooks.CharacterPickerOpen = [] { return MenuOpen<CharacterPickerUI>(); };
     hooks.ShowDailyRewards = [](std::int32_t count, std::shared_ptr<IDropable> reward) {
         UIManager* manager = UIManager::Instance();
         DailyRewardUI* screen = manager != nullptr ? manager->GetMenu<DailyRewardUI>() : nullptr;

@@ -129,9 +129,12 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && data.ClaimReward);
     const PlayerRulesHooks& rules = PlayerRulesHooks::Current();
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
-    // The hub's daily login and stage-select screens are bound; its other call points wait for their screens.
+    // The hub's daily login, stage-select and first-run pet and hero pickers
+    // are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
     EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect);
+    EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
+    EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
