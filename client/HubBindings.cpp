@@ -14,6 +14,8 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
+#include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/PetPickerUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
@@ -37,6 +39,22 @@ public:
         }
     }
 };
+
+template <class Menu>
+void ShowMenu()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        if (Menu* screen = manager->GetMenu<Menu>()) screen->Show();
+    }
+}
+
+template <class Menu>
+bool MenuOpen()
+{
+    UIManager* manager = UIManager::Instance();
+    const Menu* screen = manager != nullptr ? manager->FindInstantiatedMenu<Menu>() : nullptr;
+    return screen != nullptr && screen->IsOpen();
+}
 
 } // namespace
 
@@ -86,6 +104,10 @@ void BindHubScreens()
             if (MailboxUI* screen = manager->GetMenu<MailboxUI>()) screen->Show();
         }
     };
+    hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
+    hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
+    hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
+    hooks.CharacterPickerOpen = [] { return MenuOpen<CharacterPickerUI>(); };
     hooks.ShowDailyRewards = [](std::int32_t count, std::shared_ptr<IDropable> reward) {
         UIManager* manager = UIManager::Instance();
         DailyRewardUI* screen = manager != nullptr ? manager->GetMenu<DailyRewardUI>() : nullptr;

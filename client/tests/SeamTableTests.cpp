@@ -138,11 +138,14 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(rules.UtilityCostReduction && rules.ShowLevelUpReward);
     // The automatic-repeat screen shows the rewards of its runs.
     EXPECT_TRUE(rules.VisualizeReward);
-    // The hub's daily login, stage-select and automatic-repeat screens are bound; its other call points wait for their screens.
+    // The hub's daily login, stage-select, shop, world map, automatic-repeat and first-run pet
+    // and hero pickers are bound; its other call points wait for their screens.
     const HubScreenHooks& hub = HubScreenHooks::Current();
     EXPECT_TRUE(hub.ShowDailyRewards && hub.DailyRewardsOpen && hub.ShowStageSelect && hub.ShowShopMainTab
         && hub.ShowWorldMap);
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
+    EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
+    EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

@@ -65,6 +65,15 @@ struct HubScreenHooks {
     std::function<void(std::int32_t, std::shared_ptr<IDropable>)> ShowDailyRewards;
     Query DailyRewardsOpen;
 
+    // ---- the first-run pickers ----
+    // Each shows its picker screen; the query answers whether it is open.
+    Action ShowPetPicker;
+    Query PetPickerOpen;
+    Action ShowClassPicker;
+    Query ClassPickerOpen;
+    Action ShowCharacterPicker;
+    Query CharacterPickerOpen;
+
     // ---- the city's models ----
     // The appearance screen takes the hub hero (redrawn).
     std::function<void(Hero&)> AssignAppearanceHero;

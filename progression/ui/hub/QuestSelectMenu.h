@@ -115,6 +115,14 @@ public:
     void ShowPreviewHero(bool show);
     void UpdateSkins();
     void HideSquadMembers();
+    // The first-run pickers: each raises its camera to 1000, hides the hub
+    // and the chat, keeps the city shown, shows its picker and waits frame
+    // by frame while it is open, then lowers the camera to 1. After the
+    // hero pick the appearance screen takes the hub hero again and the user
+    // record's StarterSkinPicked is set and stored.
+    static engine::Routine PickPet(engine::Ref<QuestSelectMenu> self);
+    static engine::Routine PickClass(engine::Ref<QuestSelectMenu> self);
+    static engine::Routine PickCharacter(engine::Ref<QuestSelectMenu> self);
     void ReloadMap();
 
     // Read by tests.

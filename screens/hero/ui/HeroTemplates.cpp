@@ -235,12 +235,15 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
     UIManager::RegisterMenuType(typeid(UtilityEntryPopupMenu));
     engine::AssetCatalog::RegisterTemplate("ui-LevelUpMenu", "UI/LevelUpMenu", LevelUpMenuTemplate());
     UIManager::RegisterMenuType(typeid(LevelUpMenu));
-    return {std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
+    std::vector<engine::AssetReferenceGameObjectPtr> references{
+        std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-LevelUpMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityTreeUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityEntryPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-ParagonMenu")};
+    for (auto& reference : RegisterFirstRunPickerTemplates()) references.push_back(std::move(reference));
+    return references;
 }
 
 }  // namespace Valdrenn

@@ -39,6 +39,16 @@ engine::Prefab UtilityEntryPopupMenuTemplate();
 // rows: "Label", "Description", "RewardPanelEntry"), "BackButton",
 // "ManageSkillButton".
 engine::Prefab LevelUpMenuTemplate();
+// The pet picker: "LeftButton", "RightButton", "SelectButton", "LeftName",
+// "RightName", "TopText", "PassiveSlot", "Tooltip"; offers pets 0 and 1.
+engine::Prefab PetPickerUITemplate();
+// The hero picker: "SelectButton", "CloseButton", "SelectYourHeroText",
+// "HeroDescriptionRoot" ("HeroNameText", "HeroDescriptionText"),
+// "RightSideBackground", "PassiveSlotRoot/PassiveSlot"; offers skins 0-2.
+engine::Prefab CharacterPickerUITemplate();
+// Registers the first-run pickers' templates and screen types (part of
+// RegisterHeroMenuTemplates).
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterFirstRunPickerTemplates();
 // Registers the hero screens' templates in the asset catalog and their
 // types with the menu manager; the references for UIMenuAssetReferences.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates();
