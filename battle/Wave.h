@@ -26,6 +26,7 @@
 namespace Valdrenn {
 
 class CollectTarget;
+struct HordeData;
 class Stage;
 struct SpawnInfo;
 class Team;
@@ -110,6 +111,17 @@ public:
     // Starts the event horde (Horde; any other kind does nothing).
     void StartEvent(EventTypes eventType, std::function<void()> victoryAction, std::function<void()> defeatAction);
     bool IsTrialCompleted() const { return TrialCompleted; }
+
+    // ---- hordes ----
+    // Runs one horde to its end: the spawn loop on the game manager's object
+    // until its goal is met (then every enemy still alive dies with loot and
+    // experience) or no player-team unit is targetable (the enemies stay).
+    // No data completes at once.
+    engine::Routine ExecuteHordeData(std::shared_ptr<HordeData> data);
+    // Spawns groups around MoveTarget until the horde's goal is met, then
+    // calls `hordeCompleteEvent`. At most one step or one spawn request runs
+    // per frame.
+    engine::Routine HordeDataUpdateLoop(std::shared_ptr<HordeData> data, std::function<void()> hordeCompleteEvent);
 
     // ---- the run's team rules (over TeamManager's player and enemy teams) ----
     // Escort: a targetable player-team unit lies dead; otherwise no

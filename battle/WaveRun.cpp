@@ -294,10 +294,11 @@ engine::Routine Wave::StartWave()
         co_yield done;
         break;
     }
-    case WaveTypes::Horde:
-        // The horde run is not built: a horde without data completes at once.
-        engine::Debug::Log(ToString() + ": no horde to run");
+    case WaveTypes::Horde: {
+        engine::Routine horde = ExecuteHordeData(HordeId.GetData());
+        co_yield std::move(horde);
         break;
+    }
     case WaveTypes::Trial:
         // The trial level is not built: the wave counts as completed.
         engine::Debug::LogError(ToString() + ": trial waves are not built; the wave is passed");
