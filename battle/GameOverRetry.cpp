@@ -8,6 +8,8 @@
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "dimensions/ActiveDimension.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
@@ -110,8 +112,16 @@ void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
     case GameMode::Dimension: {
         const LevelManager* levels = LevelManager::Instance();
         if (levels != nullptr && levels->CurrentWave && levels->CurrentWave->WaveType == WaveTypes::Trial) return;
-        // No dimension is active on this client: the try cannot be taken.
-        Refuse("Invalid dimension.");
+        const std::shared_ptr<UserDimensionSaveData> record = CurrentDimensionSave();
+        if (!record || !record->ActiveDimension || record->ActiveDimension->IsEmpty(true)) {
+            Refuse("Invalid dimension.");
+            return;
+        }
+        // One try is taken and stored before the stage loads again.
+        record->ActiveDimension->Durability -= 1;
+        StoreDimensionSave(record);
+        PlayerSaveData::Instance().SaveDirtyData();
+        PayAndLoad(stage, mode);
         return;
     }
     case GameMode::Event:

@@ -7,12 +7,14 @@
 #include "combat/records/UnitAttributeType.h"
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionParameter.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "framework/VelkoPair.h"
 #include "items/Currency.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,8 +89,11 @@ BOOST_DESCRIBE_STRUCT(DimensionShop, (), ())
 struct HunterData {
     // The hunter id text; the key a hunter reference matches.
     std::string Name;
+    // Price of the next step of an upgrade, keyed by its current level (0 =
+    // first step); the highest level is one more than the highest key.
+    std::map<HunterUpgradeType, std::map<std::int32_t, std::shared_ptr<Currency>>> HunterUpgradeCosts;
 };
-BOOST_DESCRIBE_STRUCT(HunterData, (), (Name))
+BOOST_DESCRIBE_STRUCT(HunterData, (), (Name, HunterUpgradeCosts))
 
 inline void DescribeMarks(engine::serializer::Marks<HunterData>& m) { m["Name"].PrimaryKey(); }
 

@@ -1,9 +1,15 @@
 #include "dimensions/DimensionStage.h"
 
+#include "battle/LevelManager.h"
+#include "battle/Wave.h"
 #include "combat/behaviour/TeamManager.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
 #include "combat/records/UnitData.h"
 #include "combat/units/Unit.h"
+#include "dimensions/ActiveDimension.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "dimensions/parameters/SpawnInfoDimensionParameter.h"
+#include "playerdata/PlayerSaveData.h"
 
 #include <cmath>
 #include <limits>
@@ -114,6 +120,15 @@ void DimensionStage::ApplyParameterEffect(Unit& unit)
 void DimensionStage::StageCompleteApply(bool victory)
 {
     for (const auto& parameter : GetAllParameters()) parameter->StageCompleteApply(victory);
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels == nullptr) return;
+    // A trial keeps its own run: the owned dimension is not touched.
+    if (levels->CurrentWave && levels->CurrentWave->WaveType == WaveTypes::Trial) return;
+    if (!victory || !levels->CurrentMap || levels->CurrentMap->GameMode != GameMode::Dimension) return;
+    const std::shared_ptr<UserDimensionSaveData> record = CurrentDimensionSave();
+    if (!record) return;
+    record->ActiveDimension = std::make_shared<DimensionData>(DimensionData::Empty());
+    if (StoreDimensionSave(record)) PlayerSaveData::Instance().SaveDirtyData();
 }
 
 }  // namespace Valdrenn

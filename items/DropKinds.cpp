@@ -390,6 +390,13 @@ bool HunterUpgradeDrop::ApplyUpgrade(UserDimensionSaveData& saveData) const
             static_cast<std::int32_t>(UpgradeType)));
         return false;
     }
+    // A maxed-out upgrade stays at its highest level (loading would cap it
+    // anyway): the step is not applied.
+    if (const std::optional<std::int32_t> max = record->MaxLevel(UpgradeType); max && *level >= *max) {
+        engine::Debug::Log(engine::StringFormat("Hunter upgrade {0} is at its highest level; the upgrade was not applied.",
+            static_cast<std::int32_t>(UpgradeType)));
+        return true;
+    }
     *level = CurrencyMath::SaturatingAdd(*level, 1);
     return true;
 }

@@ -341,6 +341,10 @@ class UserArenaDB final : public PlayerTableDB<UserArenaSaveData> {};
 // sign-in of an account fills the unstable energy once.
 class UserDimensionDB final : public PlayerTableDB<UserDimensionSaveData> {
 public:
+    // Stored content that cannot be read gives a new record (logged with
+    // the text), stored back as the table's content.
+    void Cache() override;
+    std::shared_ptr<UserDimensionSaveData> GetData(bool fromCache) override;
     void AllDataLoaded() override;
     void ApplyLoadRules(UserDimensionSaveData& record) override;
 };

@@ -189,6 +189,44 @@ void UserGameEventDataDB::AllDataLoaded()
 
 // ---------------------------------------------------------------- dimension
 
+namespace {
+
+void LogUnreadableDimensionTable(const std::exception& error, const std::optional<std::string>& data)
+{
+    VelkoCore::Logger::Core().LogError(fmt::format("The dimension table could not be read ({}); a new record replaces it: {}",
+        error.what(), data ? *data : std::string("<no data>")));
+}
+
+}  // namespace
+
+void UserDimensionDB::Cache()
+{
+    try {
+        PlayerTableDB<UserDimensionSaveData>::Cache();
+        return;
+    } catch (const std::exception& error) {
+        LogUnreadableDimensionTable(error, Data);
+    }
+    ObjectSinceLastSave.reset();
+    OriginalSaveDataObject.reset();
+    auto record = std::make_shared<UserDimensionSaveData>();
+    ApplyLoadRules(*record);
+    SaveData(record);
+}
+
+std::shared_ptr<UserDimensionSaveData> UserDimensionDB::GetData(bool fromCache)
+{
+    try {
+        return PlayerTableDB<UserDimensionSaveData>::GetData(fromCache);
+    } catch (const std::exception& error) {
+        LogUnreadableDimensionTable(error, Data);
+    }
+    auto record = std::make_shared<UserDimensionSaveData>();
+    ApplyLoadRules(*record);
+    SaveData(record);
+    return record;
+}
+
 void UserDimensionDB::ApplyLoadRules(UserDimensionSaveData& record)
 {
     record.OnDeserializedMethod();

@@ -22,6 +22,7 @@
 #include "dimensions/MapParameters.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "framework/DropTable.h"
+#include "framework/IRandomizer.h"
 #include "framework/VelkoPair.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
@@ -649,6 +650,18 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        StageDifficulties, RecommendedGearPowerLevel, RecommendedGearPowerColors, RegionData, RegionFocusDuration,
                        RegionFocusAnimationCurve, LevelsPerDifficulty, StageSelectDatas, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange))
 
+// What a generation may override.
+struct DimensionGenerationSettings {
+    // Replaces DimensionRaritiesDropWeight as the base weights.
+    std::map<Rarities, float> OverrideDimensionRaritiesDropWeight;
+    // Replaces GetDimensionLevel() as the base level.
+    std::optional<std::int32_t> OverrideStageLevel;
+    // Skips the rarity roll.
+    std::optional<Rarities> OverrideRarity;
+    // Skips the random level offset.
+    bool DisableRandomLevelRange = false;
+};
+
 // The dimensions and trials record.
 class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
 public:
@@ -702,6 +715,59 @@ public:
     std::string UnknownParameterDescription;
     VelkoLocalizationId IncreasedLocalization;
     VelkoLocalizationId DecreasedLocalization;
+    // Levels: the base range of each rarity's random level offset (x, y),
+    // what one min- and max-radiation upgrade level adds to it, and the
+    // factor on the slot currency's level bonus for reward levels.
+    std::map<Rarities, glm::ivec2> DimensionRaritiesLevel;
+    std::int32_t UnstableEnergyMinRadiationPerUpgrade = 0;
+    std::int32_t UnstableEnergyMaxRadiationPerUpgrade = 0;
+    float DimensionLevelItemMultiplier = 0.0f;
+    float ItemLevelMinRangeProgressionFactor = 0.9f;
+    bool ItemLevelDropsWithUtility = false;
+    // Current energy threshold of the shop's refill product.
+    std::int32_t MaxUnstableEnergy = 500;
+    // The dimension slot, by currency kind (class name): the level bonus per
+    // unit put in and the modifiers of the slot set.
+    std::map<std::string, float> DimensionSlotLevelIncrease;
+    std::map<std::string, std::vector<std::shared_ptr<DimensionParameter>>> DimensionSlotDimensionParameters;
+    // Anti-matter totals of the hunter shop levels, and the upgrade names
+    // (may hold "{CurrentUpgrade}").
+    std::vector<std::int32_t> HunterShopThresholds;
+    std::map<HunterUpgradeType, std::string> HunterUpgradeNames;
+
+    // Generation: per rarity the base weight and the weight per magic-find
+    // upgrade level, the modifier-group picks, the roll range and the tries
+    // of a new dimension; the drop table of its unit attribute.
+    std::map<Rarities, float> DimensionRaritiesDropWeight;
+    std::map<Rarities, float> DimensionRaritiesMagicFind;
+    std::map<Rarities, std::int32_t> DimensionRaritiesParamAmount;
+    std::map<Rarities, glm::vec2> DimensionRollFactorByRarity;
+    std::map<Rarities, std::int32_t> DimensionDurabilityByRarity;
+    std::shared_ptr<VelkoCore::DropTable<UnitAttributeType>> DimensionAttributeDropTable;
+
+    using DimensionGenerationSettings = Valdrenn::DimensionGenerationSettings;
+
+    // Rolls a new dimension; every draw comes from `randomizer` (the shared
+    // strong source when none) in a fixed order, so one seed replays one
+    // record. Reads the player's upgrades and stage level; stores nothing.
+    DimensionData GenerateNewDimension(SummonTypes summonType, const DimensionGenerationSettings& settings,
+                                       VelkoCore::IRandomizer* randomizer = nullptr) const;
+    DimensionData GenerateNewDimension(SummonTypes summonType) const
+    {
+        return GenerateNewDimension(summonType, DimensionGenerationSettings(), nullptr);
+    }
+    // The rarity table of a summon type, with `upgradeOffset` more
+    // magic-find levels than the player has.
+    VelkoCore::DropTable<Rarities> GetDimensionDropTable(SummonTypes summonType, std::int32_t upgradeOffset) const;
+    // The base level of a new dimension: the player's current stage level.
+    std::int32_t GetDimensionLevel() const;
+    // The reward sets of a rarity as a weighted table (built on load).
+    const VelkoCore::DropTable<std::shared_ptr<DimensionRewardSet>>* RewardSetDropTable(Rarities rarity) const;
+
+    // (minimum, exclusive maximum) of a new dimension's random level offset
+    // with the player's radiation upgrades plus the offsets; (0, 0) for a
+    // rarity without an entry. Saturates at the int range.
+    glm::ivec2 GetLevelRange(Rarities rarity, std::int32_t minUpgradeOffset, std::int32_t maxUpgradeOffset) const;
 
     // The list GetAllArtifacts built (empty until then).
     const ArtifactPointerList& AllArtifacts() const { return allArtifacts; }
@@ -735,14 +801,13 @@ public:
         return allArtifacts;
     }
 
-    // Rebuilds the artifact list once the record is loaded.
-    void OnAllDataLoaded() override {
-        allArtifacts.clear();
-        GetAllArtifacts();
-    }
+    // Rebuilds the reward-set tables and the artifact list once the record
+    // is loaded.
+    void OnAllDataLoaded() override;
 
 private:
     mutable ArtifactPointerList allArtifacts;
+    std::map<Rarities, VelkoCore::DropTable<std::shared_ptr<DimensionRewardSet>>> rewardSetDropTables;
 };
 BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
@@ -753,7 +818,13 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        CraftLevelPerUpgrade, RefreshUnstableEnergyByUserMaxTotalEnergy, RefreshUnstableEnergyAmount,
                        ArtifactOnItemGameModes, ArtifactDungeonRollChance, ArtifactNameColor, UnitTypeColor,
                        ParameterDescriptionsLocalized, UnknownParameterDescription, IncreasedLocalization,
-                       DecreasedLocalization))
+                       DecreasedLocalization, DimensionRaritiesLevel, UnstableEnergyMinRadiationPerUpgrade,
+                       UnstableEnergyMaxRadiationPerUpgrade, DimensionLevelItemMultiplier,
+                       ItemLevelMinRangeProgressionFactor, ItemLevelDropsWithUtility, MaxUnstableEnergy,
+                       DimensionSlotLevelIncrease, DimensionSlotDimensionParameters, HunterShopThresholds,
+                       HunterUpgradeNames, DimensionRaritiesDropWeight, DimensionRaritiesMagicFind,
+                       DimensionRaritiesParamAmount, DimensionRollFactorByRarity, DimensionDurabilityByRarity,
+                       DimensionAttributeDropTable))
 
 // The screens record: values the menu manager's screens and widgets read.
 // The leaderboard tabs and the squad tabs join with the social screens.

@@ -1,4 +1,6 @@
 #include "battle/ui/GameOverMenu.h"
+#include "dimensions/ActiveDimension.h"
+#include "dimensions/UserDimensionSaveData.h"
 
 #include "app/GameManager.h"
 #include "app/records/AssetReference.h"
@@ -193,8 +195,13 @@ void GameOverMenu::UpdateRetryButton(bool show, bool victory)
     const Map* map = GameOverMap();
     const GameMode mode = map != nullptr ? map->GameMode : GameMode::Story;
     const Stage* stage = map != nullptr ? map->CurrentStage.get() : nullptr;
-    // No dimension record is active yet: a dimension counts as empty.
-    const std::optional<std::int32_t> durability = std::nullopt;
+    // The active dimension's tries left (none without one: counts as empty).
+    std::optional<std::int32_t> durability;
+    bool activeEmpty = true;
+    if (const std::shared_ptr<UserDimensionSaveData> record = CurrentDimensionSave(); record && record->ActiveDimension) {
+        durability = record->ActiveDimension->Durability;
+        activeEmpty = record->ActiveDimension->IsEmpty(true);
+    }
     if (show) {
         if (engine::ui::TextLabel* rewardLabel = RetryLabelOf(rewardRetry)) {
             const std::string text = RetryLabel(RetryButtonText, RetryButtonInventoryFullText,
@@ -215,7 +222,7 @@ void GameOverMenu::UpdateRetryButton(bool show, bool victory)
         // does not answer yet: both retries stay hidden.
         break;
     case GameMode::Dimension: {
-        const bool dimensionEmpty = !durability || *durability < 1;
+        const bool dimensionEmpty = activeEmpty;
         ShowButton(RetryButton, !victory && show && !rewardOpen && !dimensionEmpty);
         ShowButton(rewardRetry, !victory && show);
         break;

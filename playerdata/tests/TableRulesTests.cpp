@@ -274,7 +274,7 @@ TEST(TableRules, DimensionFillsTheEnergyOnceAndTheGameEventsFollowTheActiveEvent
     EXPECT_TRUE(first->GetDirty());
 
     save.UnstableEnergy().Consume(10);
-    std::shared_ptr<UserDimensionDB> later = Loaded<UserDimensionDB>(Json{{"UnstableEnergyLastClaimTicks", 5}});
+    std::shared_ptr<UserDimensionDB> later = Loaded<UserDimensionDB>(Json{{"lct", 5}});
     later->AllDataLoaded();
     EXPECT_EQ(save.UnstableEnergy().GetValue(), 20) << "only the first sign-in fills it";
 

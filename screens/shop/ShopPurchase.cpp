@@ -79,6 +79,13 @@ void ShopPurchase::Buy(const std::shared_ptr<ShopProductData>& product, std::int
         if (done) done(Result::Ignored);
         return;
     }
+    // A maxed-out upgrade has no further step: paying would buy nothing.
+    if (product->MaxedOut) {
+        VelkoCore::Logger::Core().LogWarning(
+            fmt::format("The offer \"{}\" is maxed out; it is not paid and grants nothing.", NameOf(*product)));
+        if (done) done(Result::Refused);
+        return;
+    }
     Running().insert(product.get());
     auto finish = Finisher(product, std::move(done));
 
