@@ -46,9 +46,12 @@ TEST_F(ShopScreen, PagesAreOrderedByPriorityHighestFirstLaterTiesFirst)
         ui.MainTabName = ui.ActiveTabName = "Main";
         ui.Show();
         // "Skins" is refilled by the day's pick: the test's skin-less record leaves it empty.
+        // "Vendor" with no item counts and no extra-offer table has no tile: empty pages go.
         std::vector<std::string> expected;
         for (const std::string& name : c.order) {
-            if (name != "Skins" || !shop->SkinObjects.empty()) expected.push_back(name);
+            if (name == "Skins" && shop->SkinObjects.empty()) continue;
+            if (name == "Vendor" && !shop->VendorRandomDropTable) continue;
+            expected.push_back(name);
         }
         EXPECT_EQ(PageNames(), expected);
         ui.Hide();
@@ -447,9 +450,9 @@ TEST_F(ShopVendor, TheStockStaysTheSameOnEveryDrawUntilTheVendorResets)
     shop->VendorLowItemsCount = 0;
     shop->VendorHighItemsCount = 0;
     auto table = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
-    table->Add(Coins<Scrap>(5), 1.0);
-    table->Add(Coins<PowerCore>(3), 1.0);
-    table->Add(Coins<ReforgeToken>(2), 1.0);
+    table->Add(std::shared_ptr<IDropable>(Coins<Scrap>(5)), 1.0);
+    table->Add(std::shared_ptr<IDropable>(Coins<PowerCore>(3)), 1.0);
+    table->Add(std::shared_ptr<IDropable>(Coins<ReforgeToken>(2)), 1.0);
     shop->VendorRandomDropTable = table;
     shop->VendorRandomDropGoldCost.clear();
     // Ends stored the wrong way round are read in order.
