@@ -1,6 +1,7 @@
 #include "battle/DriverBattleContext.h"
 
 #include "battle/BattleHud.h"
+#include "battle/CollectTarget.h"
 
 #include "app/GameManager.h"
 #include "battle/LevelManager.h"

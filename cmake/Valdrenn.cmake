@@ -16,6 +16,13 @@ function(valdrenn_use_pch target)
   target_precompile_headers(${target} REUSE_FROM valdrenn_pch)
 endfunction()
 
+# The network libraries' precompiled header adds Boost.Asio and Boost.Beast:
+# a unit that includes them spends about 5 s parsing them, most of a dev
+# server unit's cost besides the operations it instantiates.
+add_library(valdrenn_net_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(valdrenn_net_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt glm::glm Boost::headers)
+target_precompile_headers(valdrenn_net_pch PUBLIC ${PROJECT_SOURCE_DIR}/cmake/pch_net.h)
+
 # The test executables' precompiled header adds GoogleTest and GoogleMock.
 add_library(valdrenn_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(valdrenn_test_pch PUBLIC nlohmann_json::nlohmann_json fmt::fmt glm::glm Boost::headers
@@ -50,12 +57,10 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 # alone and 21 s as one batch).
 # A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
 # costs mostly the code generated for its tables, which it shares with no
-# other file: a batch holds at most two such units, and the next one starts
-# a new batch (three of the design data's table units in one batch took 20 s;
-# one at most cost a tenth more in all than two). A unit of VALDRENN_TYPE_TABLES
-# builds the tables of a whole type list and counts as two: it shares its
-# batch with no other table unit (with the stage design record it took 19 s
-# alone and 21 s on a loaded machine, each about 10 s on its own).
+# other file: a batch holds at most one such unit, and the next one starts a
+# new batch (the design data's table units take 11 to 14 s each alone; two
+# in one batch with two small units took 22 to 24 s on a loaded machine, and
+# one per batch costs about a tenth more in all than two).
 # CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
 # around that file (batched units only). Files that share a batch must not
 # share a file-local name: give it a name of the file's own, or make it one
@@ -91,7 +96,6 @@ function(valdrenn_batch target)
     get_filename_component(dir ${rel} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)
     file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
-    file(STRINGS ${src} typeTables REGEX "^VALDRENN_TYPE_TABLES\\(" LIMIT_COUNT 1)
     if(count GREATER VALDRENN_BATCH_HEAVY_LINES)
       set(heavy 1)
     else()
@@ -103,8 +107,8 @@ function(valdrenn_batch target)
       set(tabled_${key} 0)
       set(heavy_${key} 0)
     endif()
-    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} GREATER_EQUAL 2)
-       OR (typeTables AND tabled_${key} GREATER 0) OR (heavy AND heavy_${key} GREATER 0))
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} GREATER 0)
+       OR (heavy AND heavy_${key} GREATER 0))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
       set(tabled_${key} 0)
@@ -114,10 +118,8 @@ function(valdrenn_batch target)
     if(heavy)
       set(heavy_${key} 1)
     endif()
-    if(typeTables)
-      math(EXPR tabled_${key} "${tabled_${key}} + 2")
-    elseif(tables)
-      math(EXPR tabled_${key} "${tabled_${key}} + 1")
+    if(tables)
+      set(tabled_${key} 1)
     endif()
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
@@ -155,17 +157,22 @@ endif()
 
 # valdrenn_library(<name> SOURCES <files...> [PUBLIC_LIBS <libs...>]
 #                  [PRIVATE_LIBS <libs...>] [PUBLIC_INCLUDES <dirs...>]
-#                  [PUBLIC_DEFINES <defs...>])
+#                  [PUBLIC_DEFINES <defs...>] [PCH <pch target>])
 # A library of VALDRENN_LIBRARY_TYPE; an interface library while the folder
-# has no sources yet.
+# has no sources yet. Its units reuse valdrenn_pch's precompiled header, or
+# the one of the PCH target.
 function(valdrenn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES;PUBLIC_DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS;PUBLIC_INCLUDES;PUBLIC_DEFINES" ${ARGN})
   if(ARG_SOURCES)
     add_library(${name} ${VALDRENN_LIBRARY_TYPE} ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${ARG_PUBLIC_INCLUDES})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     target_compile_definitions(${name} PUBLIC ${ARG_PUBLIC_DEFINES})
-    valdrenn_use_pch(${name})
+    if(ARG_PCH)
+      target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+    else()
+      valdrenn_use_pch(${name})
+    endif()
     valdrenn_batch(${name})
   else()
     add_library(${name} INTERFACE)

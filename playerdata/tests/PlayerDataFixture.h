@@ -91,7 +91,7 @@ protected:
             // Frames without game time: waiting on the loopback server
             // never moves the game's timers (retries, waits), which the
             // tests advance on purpose.
-            engine->Step(0.0);
+            (stepped != nullptr ? *stepped : *engine).Step(0.0);
             std::this_thread::yield();
         }
         return true;
@@ -144,6 +144,8 @@ protected:
     }
 
     std::unique_ptr<engine::ScopedEngine> engine;
+    // The engine StepUntil steps, where a test runs one of its own.
+    engine::ScopedEngine* stepped = nullptr;
     int popups = 0;
     VelkoCore::testing::FakeRESTGameHost restHost;
 };

@@ -5,7 +5,7 @@
 // and a Products tab whose tile is bought with game currency, moves on to
 // the next rotation element and leaves once the rotation is exhausted; the
 // offset read back from the server.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -40,16 +40,6 @@ namespace {
 
 using engine::DateTime;
 
-template <class T>
-T* Open(const engine::Prefab& prefab)
-{
-    engine::GameObject* object = engine::Object::Instantiate(prefab);
-    object->SetActive(false);
-    T* screen = object->GetComponent<T>();
-    screen->InternalInit();
-    return screen;
-}
-
 std::shared_ptr<ContractShopTabData> TabOf(const char* name, ContractShopTabAction action)
 {
     auto tab = std::make_shared<ContractShopTabData>();
@@ -58,21 +48,14 @@ std::shared_ptr<ContractShopTabData> TabOf(const char* name, ContractShopTabActi
     return tab;
 }
 
-class BountyBoard : public PlayerDataFixture {
+class BountyBoard : public ProgressionServerFixture {
 protected:
-    // Tuesday 29 December 2026, 10:00 UTC.
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
+        ProgressionServerFixture::SetUp();
         ShopPurchase::Reset();
         // The device clock is days away from the server clock.
-        clock = std::make_shared<engine::ManualDeviceClock>(Start().AddDays(-3).AddHours(7));
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData(Start().AddDays(-3).AddHours(7)));
         record = std::make_shared<ContractShopProductData>();
         record->UniqueShopProductId = 21;
         record->ResetType = ProductResetTimeType::Weekly;
@@ -91,10 +74,9 @@ protected:
         manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{
             TabOf("Contracts", ContractShopTabAction::Contract), TabOf("Pass", ContractShopTabAction::SeasonPass), shop,
             hidden, TabOf("Monthly", ContractShopTabAction::Monthly)};
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-        purchase = Open<PurchasePopupMenu>(PurchasePopupTemplate());
-        board = Open<BountyMenu>(BountyMenuTemplate());
+        ASSERT_NO_FATAL_FAILURE(SignIn());
+        purchase = OpenHidden<PurchasePopupMenu>(PurchasePopupTemplate());
+        board = OpenHidden<BountyMenu>(BountyMenuTemplate());
     }
 
     void TearDown() override
@@ -102,8 +84,7 @@ protected:
         if (board != nullptr && board->IsOpen()) board->Hide();
         RewardMenu::Logout();
         ShopPurchase::Reset();
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
+        ProgressionServerFixture::TearDown();
     }
 
     void OfferFirstElement()
@@ -127,9 +108,6 @@ protected:
         throw std::runtime_error("no tab " + name);
     }
 
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<ContractShopProductData> record;
     std::shared_ptr<ContractShopTabData> shop;
     std::int32_t weeks = 0;
@@ -170,9 +148,7 @@ TEST_F(BountyBoard, TabsBadgesAndTheLastTabChosenAgain)
 
     // The seen list is stored on the server.
     board->Hide();
-    WaitForSaves();
-    PlayerSaveData::DestroyInstance();
-    ASSERT_TRUE(Load());
+    Reload();
     EXPECT_TRUE(GameLockButton::HasVisitedId("BM_Monthly"));
 }
 
@@ -205,11 +181,8 @@ TEST_F(BountyBoard, ATileBoughtWithGoldMovesOnAndLeavesWhenTheRotationIsExhauste
     EXPECT_EQ(Save().Gold().GetValue(), 80);
 
     board->Hide();
-    WaitForSaves();
-    PlayerSaveData::DestroyInstance();
-    ASSERT_TRUE(Load());
+    Reload();
     EXPECT_EQ(ContractShopProductData::PurchaseOffset(*Record(), 21), -weeks + 2);
-    Save().SetAllowSaveData(true);
     board->Show();
     EXPECT_TRUE(board->ContractShopEntries.empty());
     EXPECT_TRUE(board->NoOffersAvailableText->gameObject()->activeSelf());

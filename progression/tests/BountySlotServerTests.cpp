@@ -2,7 +2,7 @@
 // by kill messages through the quest service and claimed; a client that
 // dies between the grant and the reward screen's close; resigning; slots
 // that name no definition; read back from the server by a fresh load.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/PopupNotices.h"
@@ -52,18 +52,12 @@ public:
     std::string title;
 };
 
-class BountySlotServer : public PlayerDataFixture {
+class BountySlotServer : public ProgressionServerFixture {
 protected:
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        clock = std::make_shared<engine::ManualDeviceClock>(Start());
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ProgressionServerFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData());
         quests = manager->QuestManager();
         quests->BountySlots = 3;
         quests->BountyCooldownInSeconds = 600;
@@ -85,14 +79,7 @@ protected:
             bounty->OverrideRewards = std::vector<std::shared_ptr<IDropable>>{gold};
             quests->BountyQuests.push_back(bounty);
         }
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-    }
-
-    void TearDown() override
-    {
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(SignIn());
     }
 
     void Kill(int times)
@@ -103,18 +90,6 @@ protected:
         for (int i = 0; i < times; ++i) QuestManager::SendQuestMessage(kill, true);
     }
 
-    // Saves, forgets the client's state and signs in again.
-    void Reload()
-    {
-        WaitForSaves();
-        PlayerSaveData::DestroyInstance();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-    }
-
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<QuestManagerData> quests;
 };
 

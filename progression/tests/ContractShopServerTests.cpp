@@ -3,7 +3,7 @@
 // read back from the server, the next rotation element offered; ids no
 // tile sells; tab kinds outside the known ones; the board's key across
 // resets with the device clock far from the server clock, away from UTC.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 #include "progression/tests/ScopedTimeZone.h"
 
 #include "app/GameDataManager.h"
@@ -30,23 +30,16 @@ using engine::services::StoreOutcome;
 using engine::services::StorePurchases;
 using engine::services::StoreReceipt;
 
-class ContractShopServer : public PlayerDataFixture {
+class ContractShopServer : public ProgressionServerFixture {
 protected:
-    // Tuesday 29 December 2026, 10:00 UTC.
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
+        ProgressionServerFixture::SetUp();
         StorePurchases::Reset();
         StorePurchases::AddProduct("pack.small", "0.99");
         StorePurchases::AddProduct("pack.large", "4.99");
         // The device clock is days away from the server clock.
-        clock = std::make_shared<engine::ManualDeviceClock>(Start().AddDays(-3).AddHours(7));
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData(Start().AddDays(-3).AddHours(7)));
         record = std::make_shared<ContractShopProductData>();
         record->UniqueShopProductId = 21;
         record->ResetType = ProductResetTimeType::Weekly;
@@ -65,15 +58,13 @@ protected:
         auto contracts = std::make_shared<ContractShopTabData>();
         contracts->TabName = "Contracts";
         manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{contracts, products};
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        ASSERT_NO_FATAL_FAILURE(SignIn());
     }
 
     void TearDown() override
     {
         StorePurchases::Reset();
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
+        ProgressionServerFixture::TearDown();
     }
 
     // The offer's period count is the weeks since 2021; the element on
@@ -85,17 +76,6 @@ protected:
         Record()->ShopProductIndexStorage = engine::serializer::Json::array({{{"Key", 21}, {"Value", -weeks}}});
     }
 
-    void Reload()
-    {
-        WaitForSaves();
-        PlayerSaveData::DestroyInstance();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-    }
-
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<ContractShopProductData> record;
     ScopedTimeZone zone{kFarWestZone};
 };

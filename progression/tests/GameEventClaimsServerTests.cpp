@@ -2,10 +2,8 @@
 // daily-limit reward claimed once each and read back from the server's game
 // event table; the daily-limit reward list; and the goal bars, equal
 // thresholds included.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
-#include "app/GameDataManager.h"
-#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"
@@ -34,29 +32,6 @@ using engine::DateTime;
 using Json = engine::serializer::Json;
 namespace ui = engine::ui;
 
-class Grants final : public IRewardScreen {
-public:
-    void Present(const RewardClaimSettings& settings, const DropList& merged, std::function<void()> closed) override
-    {
-        titles.push_back(settings.Title.value_or(""));
-        broadcast = settings.BroadcastToChat;
-        drops += static_cast<int>(merged.size());
-        if (closed) closed();
-    }
-    void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ShowBonusRewards(const DropList&) override {}
-    std::vector<std::string> titles;
-    bool broadcast = false;
-    int drops = 0;
-};
-
-std::shared_ptr<Gold> GoldOf(std::int32_t value)
-{
-    auto gold = std::make_shared<Gold>();
-    gold->Value = value;
-    return gold;
-}
-
 TEST(GameEventGoalFill, StepsOfTheBarIncludingEqualThresholds)
 {
     const struct {
@@ -77,64 +52,25 @@ TEST(GameEventGoalFill, StepsOfTheBarIncludingEqualThresholds)
     }
 }
 
-class GameEventServer : public PlayerDataFixture {
+class GameEventServer : public ProgressionServerFixture {
 protected:
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        clock = std::make_shared<engine::ManualDeviceClock>(Start());
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
-        auto event = std::make_shared<GameEventData>();
-        event->EventName = "Harvest";
-        auto target = std::make_shared<KillQuest>();
-        target->TargetUnits = std::vector<VelkoUnitId>{VelkoUnitId("zombie")};
-        target->TargetValue = 1000;
-        event->Target = target;
-        event->DailyLimit = 50;
-        event->RewardDictionary = {{100, {GoldOf(1), GoldOf(2)}}, {250, {GoldOf(3)}}, {500, {GoldOf(4)}}};
-        event->DailyLimitRewards = {GoldOf(9)};
+        ProgressionServerFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData());
         const std::shared_ptr<GameEventManagerData> events = manager->GameEventManager();
-        events->WeeklyGameEvents = {event};
+        events->WeeklyGameEvents = {ZombieKillEvent("Harvest")};
         events->MonthlyGameEvents.clear();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        ASSERT_NO_FATAL_FAILURE(SignIn());
         const auto active = GameEventManager::GetActiveEvents();
         ASSERT_EQ(active.size(), 1u);
         eventId = active[0]->EventId;
     }
 
-    void TearDown() override
-    {
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
-    }
+    Json& Stored() { return StoredGameEvent(eventId); }
 
-    Json& Stored()
-    {
-        for (Json& entry : *Save().GameEvent().CurrentData()->Cached->GameEventEntries) {
-            if (entry.at("ent").at("qi") == eventId) return entry;
-        }
-        throw std::runtime_error("no entry");
-    }
-
-    void Reload()
-    {
-        WaitForSaves();
-        PlayerSaveData::DestroyInstance();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-    }
-
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::int32_t eventId = 0;
-    Grants screen;
+    RecordedGrants screen;
 };
 
 TEST_F(GameEventServer, ThresholdAndDailyLimitRewardAreClaimedOnceAndReadBack)

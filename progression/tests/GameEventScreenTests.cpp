@@ -2,7 +2,7 @@
 // daily-limit slots pressed like a player would, the claims read back from
 // the server, and the end of the selected event crossed with the screen
 // open (the ended text, then the redraw on the event that runs next).
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -39,63 +39,20 @@ using engine::DateTime;
 using Json = engine::serializer::Json;
 namespace ui = engine::ui;
 
-class Grants final : public IRewardScreen {
-public:
-    void Present(const RewardClaimSettings& settings, const DropList& merged, std::function<void()> closed) override
-    {
-        titles.push_back(settings.Title.value_or(""));
-        drops += static_cast<int>(merged.size());
-        if (closed) closed();
-    }
-    void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ShowBonusRewards(const DropList&) override {}
-    std::vector<std::string> titles;
-    int drops = 0;
-};
-
-std::shared_ptr<Gold> GoldOf(std::int32_t value)
-{
-    auto gold = std::make_shared<Gold>();
-    gold->Value = value;
-    return gold;
-}
-
-std::shared_ptr<GameEventData> EventNamed(const char* name)
-{
-    auto event = std::make_shared<GameEventData>();
-    event->EventName = name;
-    event->EventInfoDescription = std::string(name) + " info";
-    auto target = std::make_shared<KillQuest>();
-    target->TargetUnits = std::vector<VelkoUnitId>{VelkoUnitId("zombie")};
-    target->TargetValue = 1000;
-    event->Target = target;
-    event->DailyLimit = 50;
-    event->RewardDictionary = {{100, {GoldOf(1), GoldOf(2)}}, {250, {GoldOf(3)}}, {500, {GoldOf(4)}}};
-    event->DailyLimitRewards = {GoldOf(9)};
-    return event;
-}
-
-class GameEventScreen : public PlayerDataFixture {
+class GameEventScreen : public ProgressionServerFixture {
 protected:
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        clock = std::make_shared<engine::ManualDeviceClock>(Start());
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ProgressionServerFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData());
         const std::shared_ptr<GameEventManagerData> events = manager->GameEventManager();
-        events->WeeklyGameEvents = {EventNamed("Harvest"), EventNamed("Frost")};
-        events->MonthlyGameEvents = {EventNamed("Moonlight")};
+        events->WeeklyGameEvents = {ZombieKillEvent("Harvest"), ZombieKillEvent("Frost")};
+        events->MonthlyGameEvents = {ZombieKillEvent("Moonlight")};
         events->NoEventTitle = "No event";
         // Resets on Fridays, the weekday of the rotation's reference date, so
         // a window's end is where the next weekly event starts.
         events->WeeklyEventDayOffset = 3;
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        ASSERT_NO_FATAL_FAILURE(SignIn());
         const auto active = GameEventManager::GetActiveEvents();
         ASSERT_EQ(active.size(), 2u);
         weekly = active[0];
@@ -103,10 +60,7 @@ protected:
         weeklyName = *weekly->EventName;
         nextWeeklyName = weeklyName == "Harvest" ? "Frost" : "Harvest";
         grantScope = std::make_unique<VelkoCore::ScopedSeam<IRewardScreen>>(grants);
-        engine::GameObject* object = engine::Object::Instantiate(GameEventUITemplate());
-        object->SetActive(false);
-        screen = object->GetComponent<GameEventUI>();
-        screen->InternalInit();
+        screen = OpenHidden<GameEventUI>(GameEventUITemplate());
     }
 
     void TearDown() override
@@ -114,16 +68,7 @@ protected:
         if (screen != nullptr && screen->IsOpen()) screen->Hide();
         RewardMenu::Logout();
         grantScope.reset();
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
-    }
-
-    Json& Stored(std::int32_t eventId)
-    {
-        for (Json& entry : *Save().GameEvent().CurrentData()->Cached->GameEventEntries) {
-            if (entry.at("ent").at("qi") == eventId) return entry;
-        }
-        throw std::runtime_error("no entry");
+        ProgressionServerFixture::TearDown();
     }
 
     void SetServerTime(DateTime now)
@@ -142,20 +87,17 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<GameEventData> weekly, monthly;
     std::string weeklyName, nextWeeklyName;
-    Grants grants;
+    RecordedGrants grants;
     std::unique_ptr<VelkoCore::ScopedSeam<IRewardScreen>> grantScope;
     GameEventUI* screen = nullptr;
 };
 
 TEST_F(GameEventScreen, TabsRowsAndClaimsByPressingReadBackFromTheServer)
 {
-    Stored(weekly->EventId)["ent"]["pr"] = 180;
-    Stored(weekly->EventId)["cdl"] = 50;
+    StoredGameEvent(weekly->EventId)["ent"]["pr"] = 180;
+    StoredGameEvent(weekly->EventId)["cdl"] = 50;
     screen->Show();
     ASSERT_EQ(screen->TabEntries.size(), 2u);
     EXPECT_EQ(Title(), weeklyName) << "the first tab is selected";
@@ -212,9 +154,7 @@ TEST_F(GameEventScreen, TabsRowsAndClaimsByPressingReadBackFromTheServer)
     screen->CloseButton->onClick.Invoke();
     EXPECT_FALSE(screen->IsOpen());
     EXPECT_TRUE(screen->Entries.empty());
-    WaitForSaves();
-    PlayerSaveData::DestroyInstance();
-    ASSERT_TRUE(Load());
+    Reload();
     const std::optional<GameEventEntryData> entry = GameEventClaims::Entry(weekly->EventId);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->ClaimEntries, std::vector<std::int32_t>{100});

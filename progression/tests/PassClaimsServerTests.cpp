@@ -1,10 +1,8 @@
 // The pass claims over the dev server: the golden pass bought with premium
 // currency, claims on both tracks, claim-all, a tier skip and the restart,
 // read back by a fresh load; and the level bar of a season without tiers.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
-#include "app/GameDataManager.h"
-#include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "framework/VelkoTime.h"
@@ -26,78 +24,19 @@ namespace {
 using engine::DateTime;
 using Ints = std::vector<std::int32_t>;
 
-class CountGrants final : public IRewardScreen {
-public:
-    void Present(const RewardClaimSettings& settings, const DropList& merged, std::function<void()> closed) override
-    {
-        titles.push_back(settings.Title.value_or(""));
-        drops += static_cast<int>(merged.size());
-        if (closed) closed();
-    }
-    void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ShowBonusRewards(const DropList&) override {}
-    std::vector<std::string> titles;
-    int drops = 0;
-};
-
-std::shared_ptr<Gold> GoldOf(std::int32_t value)
-{
-    auto gold = std::make_shared<Gold>();
-    gold->Value = value;
-    return gold;
-}
-
-class PassServer : public PlayerDataFixture {
+class PassServer : public ProgressionServerFixture {
 protected:
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        clock = std::make_shared<engine::ManualDeviceClock>(Start());
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ProgressionServerFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData());
         quests = manager->QuestManager();
-        quests->RequiredPassPointsPerReward = 100;
-        auto season = std::make_shared<PassSeason>();
-        season->Season = 4;
-        season->TimeRange = std::make_shared<DateTimeRange>();
-        season->TimeRange->WithYear = true;
-        season->TimeRange->SetTimeStart(DateTime(2026, 12, 1, engine::DateTimeKind::Utc));
-        season->TimeRange->SetTimeEnd(DateTime(2027, 2, 1, engine::DateTimeKind::Utc));
-        // Five tiers (max tier 4); tier 2 of the free track has no reward.
-        season->FreePassRewards = {GoldOf(1), GoldOf(2), nullptr, GoldOf(4), GoldOf(5)};
-        season->GoldenPassRewards = {GoldOf(10), GoldOf(20), GoldOf(30), GoldOf(40), GoldOf(50)};
-        quests->PassSeasons = {season};
-        auto pass = std::make_shared<ShopProductData>();
-        pass->ProductName = "Golden pass";
-        pass->Currency = std::make_shared<MutatedCoin>(50);
-        quests->SlayerPassShopProduct = pass;
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        SetUpFiveTierSeason(*quests);
+        ASSERT_NO_FATAL_FAILURE(SignIn());
     }
 
-    void TearDown() override
-    {
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
-    }
-
-    void Reload()
-    {
-        WaitForSaves();
-        PlayerSaveData::DestroyInstance();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
-    }
-
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<QuestManagerData> quests;
-    CountGrants screen;
+    RecordedGrants screen;
 };
 
 TEST(PassLevelBar, SeasonWithoutTiersReadsFull)

@@ -3,7 +3,7 @@
 // golden claim, the tier skip through the purchase popup's slider, the
 // golden pass bought with premium currency and through the store, and the
 // restart of a finished pass; each read back from the server.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/ProgressionServerFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/PopupNotices.h"
@@ -38,20 +38,6 @@ using engine::DateTime;
 using engine::services::StorePurchases;
 using Ints = std::vector<std::int32_t>;
 
-class Grants final : public IRewardScreen {
-public:
-    void Present(const RewardClaimSettings& settings, const DropList& merged, std::function<void()> closed) override
-    {
-        titles.push_back(settings.Title.value_or(""));
-        drops += static_cast<int>(merged.size());
-        if (closed) closed();
-    }
-    void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
-    void ShowBonusRewards(const DropList&) override {}
-    std::vector<std::string> titles;
-    int drops = 0;
-};
-
 class Popups final : public IPopupNotices {
 public:
     std::vector<std::string> titles, texts;
@@ -71,65 +57,27 @@ public:
     }
 };
 
-std::shared_ptr<Gold> GoldOf(std::int32_t value)
-{
-    auto gold = std::make_shared<Gold>();
-    gold->Value = value;
-    return gold;
-}
-
-template <class T>
-T* Open(const engine::Prefab& prefab)
-{
-    engine::GameObject* object = engine::Object::Instantiate(prefab);
-    object->SetActive(false);
-    T* screen = object->GetComponent<T>();
-    screen->InternalInit();
-    return screen;
-}
-
-class PassScreen : public PlayerDataFixture {
+class PassScreen : public ProgressionServerFixture {
 protected:
-    static DateTime Start() { return DateTime(2026, 12, 29, 10, 0, 0, engine::DateTimeKind::Utc); }
-
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
+        ProgressionServerFixture::SetUp();
         StorePurchases::Reset();
         ShopPurchase::Reset();
-        clock = std::make_shared<engine::ManualDeviceClock>(Start());
-        clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
-        ::VelkoTime::CalculateTimeDifference(Start());
-        manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
-        ASSERT_NE(manager, nullptr);
+        ASSERT_NO_FATAL_FAILURE(SetUpClockAndDesignData());
         quests = manager->QuestManager();
-        quests->RequiredPassPointsPerReward = 100;
-        season = std::make_shared<PassSeason>();
-        season->Season = 4;
-        season->TimeRange = std::make_shared<DateTimeRange>();
-        season->TimeRange->WithYear = true;
-        season->TimeRange->SetTimeStart(DateTime(2026, 12, 1, engine::DateTimeKind::Utc));
-        season->TimeRange->SetTimeEnd(DateTime(2027, 2, 1, engine::DateTimeKind::Utc));
-        // Five tiers (max tier 4); tier 2 of the free track has no reward.
-        season->FreePassRewards = {GoldOf(1), GoldOf(2), nullptr, GoldOf(4), GoldOf(5)};
-        season->GoldenPassRewards = {GoldOf(10), GoldOf(20), GoldOf(30), GoldOf(40), GoldOf(50)};
-        quests->PassSeasons = {season};
-        auto pass = std::make_shared<ShopProductData>();
-        pass->ProductName = "Golden pass";
-        pass->Currency = std::make_shared<MutatedCoin>(50);
-        quests->SlayerPassShopProduct = pass;
+        season = SetUpFiveTierSeason(*quests);
         auto skip = std::make_shared<ShopProductData>();
         skip->ProductName = "Skip";
         skip->ProductDescription = "Skip {TIER}";
         skip->Currency = std::make_shared<MutatedCoin>(10);
         quests->SkipPassTier = skip;
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        ASSERT_NO_FATAL_FAILURE(SignIn());
         grantScope = std::make_unique<VelkoCore::ScopedSeam<IRewardScreen>>(grants);
         popupScope = std::make_unique<VelkoCore::ScopedSeam<IPopupNotices>>(popups);
-        purchase = Open<PurchasePopupMenu>(PurchasePopupTemplate());
-        popup = Open<PassPopupMenu>(PassPopupMenuTemplate());
-        screen = Open<PassUI>(PassUITemplate());
+        purchase = OpenHidden<PurchasePopupMenu>(PurchasePopupTemplate());
+        popup = OpenHidden<PassPopupMenu>(PassPopupMenuTemplate());
+        screen = OpenHidden<PassUI>(PassUITemplate());
     }
 
     void TearDown() override
@@ -139,16 +87,7 @@ protected:
         ShopPurchase::Reset();
         popupScope.reset();
         grantScope.reset();
-        clockScope.reset();
-        PlayerDataFixture::TearDown();
-    }
-
-    void Reload()
-    {
-        WaitForSaves();
-        PlayerSaveData::DestroyInstance();
-        ASSERT_TRUE(Load());
-        Save().SetAllowSaveData(true);
+        ProgressionServerFixture::TearDown();
     }
 
     static bool Shown(const engine::Ref<engine::ui::Button>& button) { return button->gameObject()->activeSelf(); }
@@ -157,12 +96,9 @@ protected:
     RewardPanelEntry& Golden(std::size_t i) { return *screen->GoldenRewardPanelEntries.at(i); }
     void Press(RewardPanelEntry& icon) { icon.OnClick().Invoke(&icon); }
 
-    std::shared_ptr<engine::ManualDeviceClock> clock;
-    std::unique_ptr<engine::DeviceClock::Scope> clockScope;
-    GameDataManager* manager = nullptr;
     std::shared_ptr<QuestManagerData> quests;
     std::shared_ptr<PassSeason> season;
-    Grants grants;
+    RecordedGrants grants;
     Popups popups;
     std::unique_ptr<VelkoCore::ScopedSeam<IRewardScreen>> grantScope;
     std::unique_ptr<VelkoCore::ScopedSeam<IPopupNotices>> popupScope;

@@ -6,7 +6,7 @@
 // hero fights in automatic mode, frame by frame on the fixed clock, until
 // the battle is won. The balance the server stores afterwards is the paid
 // one.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/StageRoadFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
@@ -41,7 +41,7 @@
 namespace Valdrenn::testing {
 namespace {
 
-class StageRoad : public PlayerDataFixture {
+class StageRoad : public StageRoadFixture {
 protected:
     static StageWorld::Options Battle()
     {
@@ -56,10 +56,8 @@ protected:
 
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        engine.reset();  // the stage world runs its own engine
-        world = std::make_unique<StageWorld>(Battle());
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        StageRoadFixture::SetUp();
+        StartWorld(Battle());
         // The pistol the world's player holds, to equip on the loaded player.
         equipped = *PlayerSaveData::Instance().Inventory().CurrentData()->GetData(true)->EquippedItems;
         PlayerSaveData::DestroyInstance();
@@ -68,17 +66,7 @@ protected:
         levels->QuestTypeStage = {{QuestTypes::DangerousTargetChurch, world->MakeStage()}};
         levels->Chapters.push_back(Chapter{world->MakeStage()});
         levels->StageDifficulties = std::vector<std::string>{"Normal"};
-        region = std::make_shared<RegionData>();
-        region->FriendlyName = "Outskirts";
-        region->RegionId = 1;
-        region->QuestNodeDatas.emplace();
-        for (const auto& [id, level] : {std::pair{1, 10}, std::pair{2, 12}}) {
-            auto node = std::make_shared<QuestNodeData>();
-            node->QuestNodeIdentifier = id;
-            node->Level = level;
-            node->QuestType = QuestTypes::DangerousTargetChurch;
-            region->QuestNodeDatas->push_back(node);
-        }
+        region = TwoNodeRegion();
         levels->RegionData = {{1, region}};
         auto regions = std::make_shared<StageSelectData>();
         regions->RegionIds = std::vector<VelkoRegionId>{VelkoRegionId{1}};
@@ -91,44 +79,19 @@ protected:
         world->Data().GameManager()->Game->ScenarioStageCurrencyCosts = std::vector<std::shared_ptr<Currency>>{gold};
     }
 
-    void TearDown() override
-    {
-        world.reset();
-        PlayerDataFixture::TearDown();
-    }
-
-    // Frames without game time until the loopback answers arrived.
-    bool WaitFor(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            world->Engine().Step(0.0);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-    bool LoadFromServer()
-    {
-        std::optional<bool> result;
-        engine::Routines::StartFree(Save().LoadAllData([&result](bool ok) { result = ok; }));
-        EXPECT_TRUE(WaitFor([&] { return result.has_value(); })) << "the load never ended";
-        return result.value_or(false);
-    }
     bool Called(const std::string& call) const
     {
         const auto& calls = world->ScreensConst().calls;
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 
-    std::unique_ptr<StageWorld> world;
     std::map<ItemTypes, std::optional<ItemData>> equipped;
     std::shared_ptr<RegionData> region;
 };
 
 TEST_F(StageRoad, APickedNodeIsPaidForLoadedInStoryModeAndWonInAutomaticMode)
 {
-    ASSERT_TRUE(LoadFromServer());
+    ASSERT_TRUE(Load());
     Save().SetAllowSaveData(true);
     *Save().Inventory().CurrentData()->GetData(true)->EquippedItems = equipped;
     std::shared_ptr<UserDataSaveData> user = Save().UserRecord();
@@ -191,13 +154,7 @@ TEST_F(StageRoad, APickedNodeIsPaidForLoadedInStoryModeAndWonInAutomaticMode)
     QuestManager::MessageSent().RemoveListener(token);
 
     // The paid balance is what the server keeps.
-    Save().SetAllowSaveData(true);
-    Save().SaveDirtyData();
-    ASSERT_TRUE(WaitFor([&] {
-        return !Save().SaveRoutineActive() && !Save().IsRequestingSaving() && !Save().RequestCoroutineStart();
-    }));
-    PlayerSaveData::DestroyInstance();
-    ASSERT_TRUE(LoadFromServer());
+    ASSERT_NO_FATAL_FAILURE(ReloadFromServer());
     ASSERT_TRUE(Save().UserRecord());
     EXPECT_EQ(Save().UserRecord()->Gold, 35);
 }

@@ -4,7 +4,7 @@
 // cost leaves the balance with its spending report, the stage driver loads
 // the map in story mode, and the server keeps the paid balance and the
 // opened region.
-#include "playerdata/tests/PlayerDataFixture.h"
+#include "progression/tests/StageRoadFixture.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -39,17 +39,15 @@
 namespace Valdrenn::testing {
 namespace {
 
-class WorldMapRoad : public PlayerDataFixture {
+class WorldMapRoad : public StageRoadFixture {
 protected:
     void SetUp() override
     {
-        PlayerDataFixture::SetUp();
-        engine.reset();  // the stage world runs its own engine
+        StageRoadFixture::SetUp();
         StageWorld::Options options;
         options.waves = 2;
         options.objective = false;
-        world = std::make_unique<StageWorld>(options);
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        StartWorld(options);
         PlayerSaveData::DestroyInstance();
 
         std::shared_ptr<LevelManagerData> levels = world->Data().LevelManager();
@@ -59,50 +57,14 @@ protected:
         stage->EntryCost = gold;
         levels->QuestTypeStage = {{QuestTypes::DangerousTargetChurch, stage}};
         levels->Chapters.resize(2);
-        auto region = std::make_shared<RegionData>();
-        region->FriendlyName = "Outskirts";
-        region->QuestNodeDatas.emplace();
-        for (const auto& [id, level] : {std::pair{1, 10}, std::pair{2, 12}}) {
-            auto node = std::make_shared<QuestNodeData>();
-            node->QuestNodeIdentifier = id;
-            node->Level = level;
-            node->AnchorPosition = {static_cast<float>(id) * 200.0f, 0.0f};
-            node->QuestType = QuestTypes::DangerousTargetChurch;
-            region->QuestNodeDatas->push_back(node);
-        }
-        levels->RegionData = {{1, region}};
+        levels->RegionData = {{1, TwoNodeRegion()}};
     }
 
-    void TearDown() override
-    {
-        world.reset();
-        PlayerDataFixture::TearDown();
-    }
-
-    bool WaitFor(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            world->Engine().Step(0.0);
-            std::this_thread::yield();
-        }
-        return true;
-    }
-    bool LoadFromServer()
-    {
-        std::optional<bool> result;
-        engine::Routines::StartFree(Save().LoadAllData([&result](bool ok) { result = ok; }));
-        EXPECT_TRUE(WaitFor([&] { return result.has_value(); })) << "the load never ended";
-        return result.value_or(false);
-    }
-
-    std::unique_ptr<StageWorld> world;
 };
 
 TEST_F(WorldMapRoad, TheHighestNodeOfAnOpenedRegionIsPaidForAndLoadedInStoryMode)
 {
-    ASSERT_TRUE(LoadFromServer());
+    ASSERT_TRUE(Load());
     Save().SetAllowSaveData(true);
     std::shared_ptr<UserDataSaveData> user = Save().UserRecord();
     ASSERT_TRUE(user);
@@ -137,13 +99,7 @@ TEST_F(WorldMapRoad, TheHighestNodeOfAnOpenedRegionIsPaidForAndLoadedInStoryMode
     QuestManager::MessageSent().RemoveListener(token);
 
     // The paid balance and the opened region are what the server keeps.
-    Save().SetAllowSaveData(true);
-    Save().SaveDirtyData();
-    ASSERT_TRUE(WaitFor([&] {
-        return !Save().SaveRoutineActive() && !Save().IsRequestingSaving() && !Save().RequestCoroutineStart();
-    }));
-    PlayerSaveData::DestroyInstance();
-    ASSERT_TRUE(LoadFromServer());
+    ASSERT_NO_FATAL_FAILURE(ReloadFromServer());
     ASSERT_TRUE(Save().UserRecord());
     EXPECT_EQ(Save().UserRecord()->Gold, 35);
     ASSERT_TRUE(Save().UserRecord()->RegionUnlockIds);
