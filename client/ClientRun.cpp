@@ -7,6 +7,7 @@
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
 #include "online/VelkoLoginHelper.h"
+#include "online/ui/MainMenu.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/net/Url.h"
 #include "platform/services/DeviceFacts.h"
@@ -23,35 +24,51 @@
 namespace Valdrenn {
 
 namespace {
-void TakeTicket(const std::optional<HalvaneWebAPIShared::Dto::User>& user, std::optional<SignInTicket>& out)
+void TakeTicket(const HalvaneWebAPIShared::Dto::User& user, std::optional<SignInTicket>& out)
 {
-    if (user)
-        out = SignInTicket{user->session.value_or(std::string()), user->Token.value_or(std::string()), user->id,
-            user->role.value_or(std::string())};
+    out = SignInTicket{user.session.value_or(std::string()), user.Token.value_or(std::string()), user.id,
+        user.role.value_or(std::string())};
 }
 
-using UserAnswer = std::shared_ptr<std::optional<HalvaneWebAPIShared::Dto::User>>;
+// How the title screen's sign-in ended.
+struct SignInOutcome {
+    bool handedOver = false;
+    engine::EventSubscription login;
+};
 
-// Built outside the routine's body (g++ 12 and temporaries in coroutines).
-engine::Routine PostGuest(const UserAnswer& user)
+engine::WaitUntil SequenceEnded(std::shared_ptr<SignInOutcome> outcome)
 {
-    return VelkoLoginHelper::PostLoginPlatform(LoginType::Guest, std::nullopt, std::nullopt,
-        engine::services::DeviceFacts::DeviceUniqueIdentifier(), {},
-        [] { VelkoCore::Logger::Login().Log("Guest rejected"); }, user);
+    return engine::WaitUntil([outcome] { return outcome->handedOver || !VelkoLoginHelper::SignInRunning(); });
 }
 
-UserAnswer NewAnswer() { return std::make_shared<std::optional<HalvaneWebAPIShared::Dto::User>>(); }
+void StartGuestSignIn(const std::shared_ptr<SignInOutcome>& outcome)
+{
+    outcome->login = VelkoLoginHelper::OnUserLogin().Subscribe([outcome] { outcome->handedOver = true; });
+    // An automatic sign-in by the stored markers may run already; else the
+    // guest button's flow (the headless client's player signs in as the
+    // device's guest).
+    if (!VelkoLoginHelper::SignInRunning()) MainMenu::TryLoginUsingMethod(LoginType::Guest);
+    // Without the title screen the sequence starts on its own.
+    if (!VelkoLoginHelper::SignInRunning()) {
+        MainMenu::StartOnGameManager(VelkoLoginHelper::ProcessLoginPlatform(LoginType::Guest, std::nullopt, std::nullopt,
+            engine::services::DeviceFacts::DeviceUniqueIdentifier(), {},
+            [] { VelkoCore::Logger::Login().Log("Guest rejected"); }));
+    }
+}
 
 engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
 {
-    const UserAnswer user = NewAnswer();
-    engine::Routine post = PostGuest(user);
-    co_yield std::move(post);
-    TakeTicket(*user, *out);
+    const auto outcome = std::make_shared<SignInOutcome>();
+    StartGuestSignIn(outcome);
+    auto ended = SequenceEnded(outcome);
+    co_yield ended;
+    outcome->login.reset();
+    const auto& user = VelkoLoginHelper::SignedInUser();
+    if (outcome->handedOver && user) TakeTicket(*user, *out);
 }
 
-// Every road signs in as the title screen's guest flow does: the device's
-// guest account through "login_platform".
+// Every road signs in through the title screen's sign-in sequence: the
+// device's guest account through "login_platform".
 SignInRoutine LoginPlatformSignIn()
 {
     return [](std::shared_ptr<std::optional<SignInTicket>> out) { return GuestSignIn(std::move(out)); };

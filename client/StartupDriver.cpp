@@ -103,14 +103,6 @@ bool ApplySignIn(const std::optional<SignInTicket>& ticket)
     return true;
 }
 
-engine::Routine LoadPlayerData(const std::shared_ptr<Flag>& flag)
-{
-    return PlayerSaveData::Instance().LoadAllData([flag](bool loaded) {
-        flag->done = true;
-        flag->failed = !loaded;
-    });
-}
-
 void Fail(StartupReport& report, const std::string& step, const std::string& message)
 {
     if (report.failure.empty()) {
@@ -125,6 +117,36 @@ void Finish(StartupReport& report)
     engine::Application::Quit();
 }
 } // namespace
+
+// The title screen's sign-in sequence (patch, content, login, the player's
+// tables, A/B tests, hand-over) through the given sign-in step, then what
+// it left: the patch summary, the session and the tables.
+engine::Routine SignInRoad(StartupReport& report, const StartupOptions& options)
+{
+    const int abBefore = MultivariateTesting::AppliedCount();
+    const auto ticket = std::make_shared<std::optional<SignInTicket>>();
+    engine::Routine signIn = SignIn(options, ticket);
+    co_yield std::move(signIn);
+    if (const GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        report.kindsFromServer = data->LastPatchSummary().FromServer;
+        report.kindsFromCache = data->LastPatchSummary().FromCache;
+    }
+    report.signedIn = ApplySignIn(*ticket);
+    report.userId = report.signedIn ? (*ticket)->UserId : 0;
+    if (!report.signedIn) {
+        Fail(report, "sign-in", "The sign-in did not reach a loaded player.");
+        co_return;
+    }
+    report.playerDataLoaded = PlayerSaveData::Instance().DataLoaded();
+    for (const RequestHelperBase* helper : PlayerSaveData::Instance().RequestHelpers()) {
+        ++report.playerTables;
+        report.playerTablesLoaded += helper->HasContent() ? 1 : 0;
+    }
+    report.abTestsApplied = MultivariateTesting::AppliedCount() - abBefore;
+    if (!report.playerDataLoaded) {
+        Fail(report, "player data", "The player's data could not be loaded.");
+    }
+}
 
 engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
 {
@@ -166,7 +188,22 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     VelkoCore::Logger::Game().Log(fmt::format(
         "[Startup] Server time {}, offset {:.3f} s", serverTime.ToIsoString(), report.serverOffsetSeconds));
 
-    // "Fetching patch data...": the design-data patch and its loaded event.
+    if (options.SignIn) {
+        engine::Routine signIn = SignInRoad(report, options);
+        co_yield std::move(signIn);
+        if (!report.signedIn || !report.playerDataLoaded) {
+            Finish(report);
+            co_return;
+        }
+        if (options.AfterLoad) {
+            engine::Routine after = options.AfterLoad();
+            co_yield std::move(after);
+        }
+        Finish(report);
+        co_return;
+    }
+
+    // Without a sign-in: the design-data patch and its loaded event.
     if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
         const auto patch = std::make_shared<Flag>();
         StartPatch(*data, patch);
@@ -183,46 +220,7 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
         Fail(report, "design data", "There is no design-data manager.");
     }
 
-    // The session of the signed-in player.
-    const auto ticket = std::make_shared<std::optional<SignInTicket>>();
-    engine::Routine signIn = SignIn(options, ticket);
-    co_yield std::move(signIn);
-    report.signedIn = ApplySignIn(*ticket);
-    report.userId = report.signedIn ? (*ticket)->UserId : 0;
-    if (!report.signedIn) {
-        VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
-        Finish(report);
-        co_return;
-    }
-
-    // The player's tables, then the A/B test groups.
-    const auto tables = std::make_shared<Flag>();
-    engine::Routine load = LoadPlayerData(tables);
-    co_yield std::move(load);
-    report.playerDataLoaded = tables->done && !tables->failed;
-    for (const RequestHelperBase* helper : PlayerSaveData::Instance().RequestHelpers()) {
-        ++report.playerTables;
-        report.playerTablesLoaded += helper->HasContent() ? 1 : 0;
-    }
-    if (!report.playerDataLoaded) {
-        Fail(report, "player data", "The player's data could not be loaded.");
-        Finish(report);
-        co_return;
-    }
-
-    if (MultivariateTesting* ab = MultivariateTesting::Current()) {
-        const int before = MultivariateTesting::AppliedCount();
-        engine::Routine apply = ab->Apply();
-        co_yield std::move(apply);
-        report.abTestsApplied = MultivariateTesting::AppliedCount() - before;
-    }
-
-    // Loading is over: saving is allowed from here on.
-    PlayerSaveData::Instance().SetAllowSaveData(true);
-    if (options.AfterLoad) {
-        engine::Routine after = options.AfterLoad();
-        co_yield std::move(after);
-    }
+    VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
     Finish(report);
 }
 

@@ -22,4 +22,14 @@ bool IOnlineScreens::MenusLoaded()
     return true;
 }
 
+void IOnlineScreens::BeginTitleProgress() { NotBuilt("IOnlineScreens::BeginTitleProgress"); }
+void IOnlineScreens::UpdateLoadingBar(float, const std::string&) { NotBuilt("IOnlineScreens::UpdateLoadingBar"); }
+void IOnlineScreens::EndTitleProgress() { NotBuilt("IOnlineScreens::EndTitleProgress"); }
+engine::Routine IOnlineScreens::FadeOutTitle()
+{
+    NotBuilt("IOnlineScreens::FadeOutTitle");
+    co_return;
+}
+void IOnlineScreens::CloseTitle() { NotBuilt("IOnlineScreens::CloseTitle"); }
+
 }  // namespace Valdrenn

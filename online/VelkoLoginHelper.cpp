@@ -11,6 +11,7 @@
 #include "framework/VelkoEngineManager.h"
 #include "framework/VelkoTime.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/PlayerDataHooks.h"
 #include "platform/services/DeviceFacts.h"
 #include "rewards/GameSession.h"
 #include "webapi/Dto/User.h"
@@ -53,6 +54,15 @@ VelkoCore::RESTPost<VelkoLoginHelper::User> MakeLoginPost(const VelkoLoginHelper
     return VelkoCore::RESTPost<VelkoLoginHelper::User>("login_platform", form,
         [answer](std::optional<VelkoLoginHelper::User> user) { *answer = std::move(user); },
         LoginFailHandler(std::move(failCallback)));
+}
+
+// One sign-in at a time: a second start is ignored and logged.
+bool RefusedWhileRunning(LoginType type)
+{
+    if (!VelkoLoginHelper::SignInRunning()) return false;
+    VelkoCore::Logger::Login().LogWarning(fmt::format(
+        "[ProcessLoginPlatform] A sign-in is already running; the {} sign-in is ignored.", LoginTypeName(type)));
+    return true;
 }
 
 void LogStart(LoginType type)
@@ -112,7 +122,13 @@ std::shared_ptr<VelkoLoginHelper::User>& VelkoLoginHelper::SignedInUser()
     return user;
 }
 
-bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optional<User>& user)
+std::optional<std::int32_t> SignedInReceiptCount()
+{
+    const std::shared_ptr<VelkoLoginHelper::User>& user = VelkoLoginHelper::SignedInUser();
+    return user ? std::optional<std::int32_t>(user->ReceiptCount) : std::nullopt;
+}
+
+bool VelkoLoginHelper::TakeLoginAnswer(LoginType loginType, const std::optional<User>& user)
 {
     GameManager* manager = GameManager::Instance();
     if (!user || !IsUsableAnswer(*user) || manager == nullptr) {
@@ -133,11 +149,6 @@ bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optio
     engine::PlayerPrefs::SetInt(LoginMarkerKey(loginType), 1);
     engine::PlayerPrefs::Save();
     VelkoCore::Logger::Login().Log(fmt::format("[OnUserLoginCallback] Signed in as user {}", user->id));
-    // The hub connects once the player has a name (the name prompt starts it
-    // otherwise).
-    if (!manager->UserName().empty()) {
-        if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active()) hub->Start();
-    }
     return true;
 }
 
@@ -145,11 +156,7 @@ engine::Routine VelkoLoginHelper::PostLoginPlatform(LoginType loginType, std::op
     std::optional<std::string> idToken, std::string udid, Extras extraArguments, std::function<void()> failCallback,
     std::shared_ptr<std::optional<User>> out)
 {
-    if (_running) {
-        VelkoCore::Logger::Login().LogWarning(fmt::format(
-            "[ProcessLoginPlatform] A sign-in is already running; the {} sign-in is ignored.", LoginTypeName(loginType)));
-        co_return;
-    }
+    if (RefusedWhileRunning(loginType)) co_return;
     _running = true;
     RunningGuard guard{_running};
     LogStart(loginType);
@@ -158,8 +165,47 @@ engine::Routine VelkoLoginHelper::PostLoginPlatform(LoginType loginType, std::op
     auto answer = std::make_shared<std::optional<User>>();
     auto post = MakeLoginPost(form, answer, std::move(failCallback));
     co_yield post;
-    if (OnUserLoginCallback(loginType, *answer))
+    if (TakeLoginAnswer(loginType, *answer)) {
         *out = *answer;
+        // The hub connects once the player has a name (the name prompt
+        // starts it otherwise).
+        GameManager* manager = GameManager::Instance();
+        if (manager != nullptr && !manager->UserName().empty()) {
+            if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active()) hub->Start();
+        }
+    }
+}
+
+engine::Routine VelkoLoginHelper::ProcessLoginPlatform(LoginType loginType, std::optional<std::string> displayName,
+    std::optional<std::string> idToken, std::string udid, Extras extraArguments, std::function<void()> failCallback)
+{
+    if (RefusedWhileRunning(loginType)) co_return;
+    _running = true;
+    RunningGuard guard{_running};
+    LogStart(loginType);
+    const auto ready = std::make_shared<bool>(false);
+    engine::Routine prepare = PrepareSignIn(ready);
+    co_yield std::move(prepare);
+    if (!*ready) {
+        UpdateLoginButton().Invoke(true);
+        co_return;
+    }
+    const Form form = BuildLoginForm(loginType, displayName, idToken, udid, extraArguments);
+    auto answer = std::make_shared<std::optional<User>>();
+    auto post = MakeLoginPost(form, answer, std::move(failCallback));
+    co_yield post;
+    _running = false;
+    OnUserLoginCallback(loginType, *answer);
+}
+
+bool VelkoLoginHelper::OnUserLoginCallback(LoginType loginType, const std::optional<User>& user)
+{
+    if (!TakeLoginAnswer(loginType, user)) return false;
+    if (GameManager* manager = GameManager::Instance()) {
+        _loading = true;  // no gap between the answer and the loop
+        manager->StartCoroutine(LoadDataLoop());
+    }
+    return true;
 }
 
 namespace {

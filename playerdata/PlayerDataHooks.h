@@ -47,9 +47,13 @@ std::vector<std::int32_t> OldSkillAbilityIds(const std::vector<std::string>& tal
 void ClaimSilently(std::shared_ptr<IDropable> drop, std::function<void()> onClaimed,
     std::function<void()> onInventoryFull);
 
+// The signed-in user record's purchase receipt count; none before a
+// sign-in (online/VelkoLoginHelper.cpp).
+std::optional<std::int32_t> SignedInReceiptCount();
+
 struct PlayerDataHooks {
     // The signed-in user's purchase receipt count.
-    std::function<std::optional<std::int32_t>()> ReceiptCount;
+    std::function<std::optional<std::int32_t>()> ReceiptCount = &SignedInReceiptCount;
     // The ability ids the old skill selection (talent names) maps to, in the
     // talent tree's order; an id of 0 for an ability whose unlock condition
     // the record does not meet (when checkUnlock is set).

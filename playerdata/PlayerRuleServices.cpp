@@ -8,9 +8,11 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "online/AnalyticsManager.h"
+#include "online/VelkoLoginHelper.h"
 #include "platform/media/Audio.h"
 #include "rewards/RewardMenu.h"
 #include "screens/shop/ShopProductData.h"
+#include "webapi/Dto/User.h"
 
 namespace Valdrenn {
 
@@ -40,7 +42,7 @@ void IPlayerRuleServices::SetShopEntryOwned(const std::string& productGuid) { Sh
 
 void IPlayerRuleServices::AddReceipt()
 {
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::AddReceipt", "online services (sign-in's user record)");
+    if (const std::shared_ptr<VelkoLoginHelper::User>& user = VelkoLoginHelper::SignedInUser()) ++user->ReceiptCount;
 }
 
 void IPlayerRuleServices::SetSoundPaused(bool paused) { engine::AudioListener::SetPause(paused); }

@@ -48,7 +48,8 @@ public:
     // of every tab gets the cooldown end, or its owned mark. Default: none.
     virtual void SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end);
     virtual void SetShopEntryOwned(const std::string& productGuid);
-    // One more real-money purchase on the signed-in user record; default none.
+    // One more real-money purchase on the signed-in user record (none before
+    // a sign-in).
     virtual void AddReceipt();
 
     // Pauses or resumes all game sound (while an advert plays); the default

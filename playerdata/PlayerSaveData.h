@@ -239,8 +239,12 @@ public:
     // journal, loads the tables one after another (reconciling their journal
     // entries), then runs InvokeDataLoaded. When the journal or a table
     // cannot be read the step logs what failed, leaves DataLoaded false and
-    // stops. onDone gets whether the data loaded.
-    engine::Routine LoadAllData(std::function<void(bool)> onDone);
+    // stops. onDone gets whether the data loaded; beforeTable, when given,
+    // hears the index of each table in the load order (user data, mailbox,
+    // daily quests, game events, crafting, talents, inventory, arena,
+    // dimensions) before its load starts.
+    engine::Routine LoadAllData(std::function<void(bool)> onDone,
+        std::function<void(std::size_t table)> beforeTable = {});
 
     // Data loaded: sets DataLoaded, runs every table's after-load hook, then
     // the actions of both queues in list order. The every-load queue is

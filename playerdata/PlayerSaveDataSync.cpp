@@ -114,7 +114,8 @@ engine::Routine PlayerSaveData::RetrySaveRoutine()
 
 // ----------------------------------------------------------------- loading
 
-engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone)
+engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone,
+    std::function<void(std::size_t table)> beforeTable)
 {
     std::vector<RequestChangelog>* journal = nullptr;
     try {
@@ -128,7 +129,11 @@ engine::Routine PlayerSaveData::LoadAllData(std::function<void(bool)> onDone)
         }
         co_return;
     }
-    for (RequestHelperBase* helper : _loadOrder) {
+    for (std::size_t index = 0; index < _loadOrder.size(); ++index) {
+        RequestHelperBase* helper = _loadOrder[index];
+        if (beforeTable) {
+            beforeTable(index);
+        }
         bool loaded = false;
         engine::Routine load = LoadTable(helper, journal, &loaded);
         co_yield std::move(load);

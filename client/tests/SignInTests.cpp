@@ -1,22 +1,32 @@
 // The client's sign-in through "login_platform" against the in-process dev
 // server: the guest account of the device, one sign-in at a time, no token in
-// the log, the login form per provider and the answers that count as none.
+// the log, the login form per provider, the answers that count as none, and
+// the title screen's sign-in sequence.
 #include "client/ClientRun.h"
 #include "devserver/routes/LoginRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/VelkoEngineManager.h"
 #include "online/VelkoLoginHelper.h"
+#include "online/ui/MainMenu.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
+#include "platform/engine/ui/Controls.h"
 #include "platform/services/DeviceFacts.h"
 #include "playerdata/PlayerSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "ui/menus/UIManager.h"
 #include "webapi/Dto/User.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace Valdrenn::testing {
 namespace {
@@ -41,12 +51,13 @@ protected:
         DevServerFixture::TearDown();
     }
 
-    ClientResult Run()
+    ClientResult Run(std::function<engine::Routine()> afterLoad = {})
     {
         ClientOptions options;
         options.frames = 100000;
         options.userDir = userDir.path().string();
         options.server = &Server();
+        options.afterLoad = std::move(afterLoad);
         return RunClient(options);
     }
 
@@ -105,8 +116,12 @@ TEST_F(SignInTest, TheClientSignsInAsTheDevicesGuestOnceAndNeverLogsItsSecrets)
 TEST_F(SignInTest, ARefusedSignInLeavesTheClientWithoutASession)
 {
     Server().InjectFault("login_platform", devserver::Fault::Envelope(401, "Invalid login"));
+    engine::LogCapture capture;
     const ClientResult result = Run();
     EXPECT_FALSE(result.report.signedIn);
+    EXPECT_GE(result.report.popupsShown + result.report.popupsWaiting, 1) << "the request's failure popup";
+    EXPECT_FALSE(capture.Contains(engine::LogType::Log, "Guest rejected"))
+        << "the provider's fail action waits for the popup's Ok, which nobody pressed";
     EXPECT_NE(result.SummaryLine().find("in-process dev server, not signed in"), std::string::npos) << result.SummaryLine();
     engine::KeyValueStore store(userDir.path());
     EXPECT_FALSE(store.HasKey("LoginGuest")) << "no marker without a session";
@@ -175,6 +190,109 @@ TEST(LoginAnswer, AnAnswerWithoutSessionTokenOrServerTimeCountsAsNone)
         c.spoil(user);
         EXPECT_FALSE(VelkoLoginHelper::IsUsableAnswer(user)) << c.name;
     }
+}
+
+// The title screen's sign-in sequence in the running client: its progress
+// in order, the hand-over (title closed, saving allowed, the hub started),
+// the steps that end it early, and the automatic sign-in of a second run.
+
+// The loading screen's progress lines ("[13%] Fetching user account"),
+// as percentage and text, in order.
+std::vector<std::string> Progress(const engine::LogCapture& capture)
+{
+    static const std::regex line(R"(^\[([0-9.]+)%\] (.*)$)");
+    std::vector<std::string> steps;
+    for (const engine::LogMessage& message : capture.messages()) {
+        std::smatch match;
+        if (std::regex_match(message.message, match, line)) {
+            steps.push_back(std::to_string(static_cast<int>(std::stof(match[1]) + 0.5f)) + " " + match[2].str());
+        }
+    }
+    return steps;
+}
+
+struct HandOver {
+    bool titleOpen = true;
+    bool sliderActive = true;
+    bool saveAllowed = false;
+    bool dataLoaded = false;
+    bool hubOpen = false;
+};
+
+engine::Routine Observe(HandOver& seen)
+{
+    // The game starts one frame after the hand-over.
+    co_yield nullptr;
+    co_yield nullptr;
+    UIManager* screens = UIManager::Instance();
+    MainMenu* title = screens != nullptr ? screens->FindInstantiatedMenu<MainMenu>() : nullptr;
+    seen.titleOpen = title != nullptr && title->IsOpen();
+    seen.sliderActive = title != nullptr && title->LoadingSlider && title->LoadingSlider->gameObject()->activeSelf();
+    seen.saveAllowed = PlayerSaveData::Instance().AllowSaveData();
+    seen.dataLoaded = PlayerSaveData::Instance().DataLoaded();
+    QuestSelectMenu* hub = screens != nullptr ? screens->FindInstantiatedMenu<QuestSelectMenu>() : nullptr;
+    seen.hubOpen = hub != nullptr && hub->IsOpen();
+}
+
+TEST_F(SignInTest, TheSequenceReportsEachStepInOrderAndHandsOverToTheHub)
+{
+    engine::LogCapture capture;
+    HandOver seen;
+    int logins = 0;
+    engine::EventSubscription login = VelkoLoginHelper::OnUserLogin().Subscribe([&logins] { ++logins; });
+    const ClientResult result = Run([&seen] { return Observe(seen); });
+    login.reset();
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_EQ(logins, 1);
+
+    std::vector<std::string> steps = Progress(capture);
+    const std::vector<std::string> expected{"0 Connecting to server...", "5 Fetching patch data...",
+        "10 Reading data files...", "13 Fetching user account", "15 Loading Player Data", "20 Loading Player Data",
+        "25 Loading Player Data", "30 Loading Player Data", "35 Loading Player Data", "40 Loading Player Data",
+        "43 Loading Player Data", "46 Loading Player Data", "51 Loading Player Data", "52 Loading Player Data"};
+    ASSERT_GE(steps.size(), expected.size());
+    steps.resize(expected.size());
+    EXPECT_EQ(steps, expected) << "the hub city's own loading follows";
+
+    EXPECT_FALSE(seen.titleOpen) << "the title screen closes at the hand-over";
+    EXPECT_FALSE(seen.sliderActive);
+    EXPECT_TRUE(seen.saveAllowed) << "saving is allowed from the hand-over on";
+    EXPECT_TRUE(seen.dataLoaded);
+    EXPECT_TRUE(seen.hubOpen) << "the game starts on the hub";
+    EXPECT_EQ(Server().RequestCount("login_platform"), 1);
+    EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1) << "one patch, inside the sequence";
+    EXPECT_GE(Server().RequestCount("v2/user/friends"), 1);
+    EXPECT_GE(Server().RequestCount("v2/user/squad"), 1);
+}
+
+TEST_F(SignInTest, AFailedPatchBringsTheButtonsBackWithoutPostingTheLogin)
+{
+    Server().InjectFault("v2/game/patchV2", devserver::Fault::Envelope(500, "Patch store offline"));
+    engine::LogCapture capture;
+    std::vector<bool> buttons;
+    engine::EventSubscription shown = VelkoLoginHelper::UpdateLoginButton().Subscribe([&buttons](bool show) {
+        buttons.push_back(show);
+    });
+    const ClientResult result = Run();
+    shown.reset();
+    EXPECT_FALSE(result.report.signedIn);
+    EXPECT_EQ(result.report.failure, "sign-in");
+    EXPECT_EQ(Server().RequestCount("login_platform"), 0);
+    EXPECT_EQ(buttons, (std::vector<bool>{false, true})) << "hidden at the start, back at the failure";
+    EXPECT_FALSE(capture.Contains(engine::LogType::Log, "Guest rejected")) << "the provider's fail action is not run";
+    EXPECT_FALSE(VelkoLoginHelper::SignInRunning());
+}
+
+TEST_F(SignInTest, ASecondRunSignsInAutomaticallyByTheGuestMarker)
+{
+    ASSERT_TRUE(Run().ok);
+    engine::LogCapture capture;
+    const ClientResult second = Run();
+    EXPECT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(Server().RequestCount("login_platform"), 2) << "one sign-in a run";
+    EXPECT_EQ(capture.Count(engine::LogType::Log, "[ProcessLoginPlatform] Signing in with Guest"), 1);
+    EXPECT_FALSE(capture.Contains(engine::LogType::Warning, "A sign-in is already running"))
+        << "the road waits for the title's automatic sign-in instead of starting a second";
 }
 
 } // namespace

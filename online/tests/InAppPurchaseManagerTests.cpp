@@ -6,11 +6,13 @@
 
 #include "app/PopupNotices.h"
 #include "online/OnlineScreens.h"
+#include "online/VelkoLoginHelper.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/Base64.h"
 #include "rewards/RewardMenu.h"
 #include "screens/shop/ShopTabData.h"
 #include "screens/shop/tests/ShopFixture.h"
+#include "webapi/Dto/User.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,7 @@ protected:
     {
         InAppPurchaseManager::DestroyInstance();
         InAppPurchaseManager::ContractShopLookup() = nullptr;
+        VelkoLoginHelper::SignedInUser().reset();
         granted.reset();
         RewardMenu::Logout();
         ShopFixture::TearDown();
@@ -115,6 +118,8 @@ protected:
 
 TEST_F(Purchases, TwoTitleScreenPurchasesAreHandedOutAfterSignInOneAfterTheOther)
 {
+    VelkoLoginHelper::SignedInUser() = std::make_shared<VelkoLoginHelper::User>();
+    VelkoLoginHelper::SignedInUser()->ReceiptCount = 3;
     Buy("gems.small");
     Buy("gems.large");
     EXPECT_TRUE(screens.blocker) << "the blocker stays until the data is loaded";
@@ -139,6 +144,7 @@ TEST_F(Purchases, TwoTitleScreenPurchasesAreHandedOutAfterSignInOneAfterTheOther
     EXPECT_TRUE(Manager().Queue().empty());
     EXPECT_FALSE(PlayerPrefs::HasKey("IAP_PRODUCTS"));
     EXPECT_FALSE(Manager().QueueRunning());
+    EXPECT_EQ(VelkoLoginHelper::SignedInUser()->ReceiptCount, 5) << "one receipt more per real-money product";
 }
 
 TEST_F(Purchases, ATransactionIsHandedOutOnce)

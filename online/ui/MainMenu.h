@@ -1,23 +1,63 @@
 // MainMenu: the title screen. The menu manager shows it when the screens
-// are loaded and after every logout; sign-in will start from here. So far
-// it is the bare screen with the last sign-in provider (the sign-in flow
-// fills in the rest). Main thread only.
+// are loaded and after every logout. It offers one sign-in button per
+// provider (game services, Facebook, guest; Apple where the platform has
+// Sign in with Apple), signs in automatically with the provider of the
+// login markers, runs each provider's dialogue through the platform's
+// stand-ins and hands the credentials to the sign-in sequence
+// (VelkoLoginHelper::ProcessLoginPlatform), shows its progress on the
+// loading slider and starts the game once the player's data is loaded.
+// Main thread only.
 #pragma once
 
 #include "online/LoginType.h"
+#include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Ref.h"
 #include "ui/menus/UIMenu.h"
+#include "ui/widgets/WidgetSubscriptions.h"
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+class Button;
+class Slider;
+class TextLabel;
+}  // namespace engine::ui
 
 namespace Valdrenn {
 
 class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
+    // Device keys of the remembered provider accounts.
+    static constexpr const char* AppleUserIdKey = "AppleUserId";
+    static constexpr const char* FacebookUserIdKey = "FBID";
+
+    // Sign in automatically on devices, and inside the development editor.
+    bool AutoLoginEnabled = true;
+    bool AutoLoginEditorEnabled = false;
+    // Seconds of the fade-out at the hand-over.
+    float MainMenuFadeOutTime = 2.0f;
+
+    engine::Ref<engine::ui::Button> GoogleLoginButton, GameCenterLoginButton, AppleLoginButton, FacebookLoginButton,
+        GuestLoginButton, SettingsButton;
+    engine::Ref<engine::GameObject> LoginPanelRectTransform, GameUpdatePanelRectTransform;
+    engine::Ref<engine::ui::Slider> LoadingSlider;
+    engine::Ref<engine::ui::TextLabel> LoadingText, LoadingPercentageText;
+
+    // An automatic sign-in was started and the game has not started since.
+    bool AutoLoginInProgress = false;
+    // From the device key "AppleAuthEnabled" (1 by default).
+    bool AppleAuthEnabled = true;
     // Logouts seen (the title screen keeps per-player state to reset).
     int LogoutCount = 0;
-    // Deletes the login markers, so the next start signs in with nothing
-    // automatically.
+
+    void AddressablesAwake() override;
+    void AddressablesStart() override;
+    void Show() override;
+    // Deletes the login markers and shows the buttons again.
     void OnLogout() override;
 
     // The provider of the last sign-in from the device's login markers, in
@@ -25,11 +65,40 @@ public:
     // Android), "LoginApple", "LoginGuest", "LoginFacebook"; none without
     // a marker. Reads only.
     static std::optional<LoginType> GetLastLoginMethod();
-    // Starts a sign-in with the provider through the installed sign-in
-    // flow (nothing for Editor or without a flow).
+    // Starts that provider's flow on the title screen (nothing for Editor).
     static void TryLoginUsingMethod(LoginType loginType);
-    // The sign-in flow of each provider, installed by the sign-in code.
+    // Replaces the title screen's flows (tests of the callers).
     static inline std::function<void(LoginType)> LoginFlow;
+
+    // The provider flows.
+    void LoginGameServices();
+    void LoginGuest();
+    void LoginApple();
+    void LoginFacebook();
+    // Button visibility: game services and Facebook as `active`; Game Center
+    // and Apple hidden; guest only while no provider marker is stored.
+    void ShowLoginButton(bool active);
+    // The sign-in sequence's answers.
+    void OnLoginFail(bool show);
+    void OnUserLogin();
+    // The start of the game after a sign-in: the direct intro tutorial when
+    // it may start (then the hub once it ended), else the hub.
+    void StartGame();
+    // The sign-in's extra loading step: the hub city with the loading screen.
+    engine::Routine OnLoadResource();
+    // The sign-in sequence's loading hook: the slider at `fraction`, the
+    // text, and the percentage without decimals.
+    void LoadingMenuLoadingHook(float fraction, const std::string& text);
+
+    // Starts the routines of the flows on the game manager's object.
+    static void StartOnGameManager(engine::Routine routine);
+
+private:
+    void InitAppleLogin();
+    void StartFacebookSignIn();
+    void SignInFacebookWithPermissions();
+
+    WidgetSubscriptions _subscriptions;
 };
 
-} // namespace Valdrenn
+}  // namespace Valdrenn

@@ -1,6 +1,7 @@
 // OnlineScreensPresenter: the online screens' answer to IOnlineScreens over
 // the menu manager: the purchase input blocker, the modal popup and reward
-// screen's open state, and whether the screens are loaded. Installed from
+// screen's open state, whether the screens are loaded, and the sign-in's
+// progress and hand-over on the title screen. Installed from
 // client/ (InstallOnlineScreens), which also registers the news and
 // account-linking popups' templates. Main thread only.
 #pragma once
@@ -18,6 +19,11 @@ public:
     void HidePurchaseInputBlocker() override;
     bool IsModalOrRewardOpen() override;
     bool MenusLoaded() override;
+    void BeginTitleProgress() override;
+    void UpdateLoadingBar(float fraction, const std::string& text) override;
+    void EndTitleProgress() override;
+    engine::Routine FadeOutTitle() override;
+    void CloseTitle() override;
 };
 
 // Installs the presenter (once per process).

@@ -45,6 +45,9 @@ public:
     bool IsInitialized() const { return _initialized; }
     void Initialize();
     int InitializeCalls() const { return _initializeCalls; }
+    // The SDK key handed over before the initialisation (the mediation's).
+    void SetSdkKey(std::string key) { _sdkKey = std::move(key); }
+    const std::string& SdkKey() const { return _sdkKey; }
     // A rewarded advert is loaded and can be shown.
     bool IsReady() const { return _ready; }
     bool IsLoading() const { return _loadRoutine.running(); }
@@ -72,6 +75,7 @@ private:
 
     int _network;
     bool _initialized = false;
+    std::string _sdkKey;
     bool _ready = false;
     int _initializeCalls = 0;
     int _loadRequests = 0;

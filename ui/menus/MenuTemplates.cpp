@@ -114,7 +114,21 @@ std::vector<Entry> Templates()
     std::vector<Entry> out;
     out.push_back({"MainMenu", engine::Prefab("MainMenu", [](engine::GameObject& root) {
         Root<MainMenu>(root, 0);
+        root.AddComponent<ui::CanvasGroup>();
         ButtonNode(root, "StartButton", {0, -300});
+        engine::GameObject& login = Node(root, "Login", {0, -150}, {1600, 300});
+        ButtonNode(login, "GoogleLoginButton", {-600, 0});
+        ButtonNode(login, "GameCenterLoginButton", {-300, 0});
+        ButtonNode(login, "AppleLoginButton", {0, 0});
+        ButtonNode(login, "FacebookLoginButton", {300, 0});
+        ButtonNode(login, "GuestLoginButton", {600, 0});
+        ButtonNode(root, "SettingsButton", {850, 450}, {100, 100});
+        engine::GameObject& update = Node(root, "GameUpdate", {0, 0}, {1200, 300});
+        Label(update, "GameUpdateText", {0, 0}, {1100, 200});
+        engine::GameObject& progress = Node(root, "LoadingSlider", {0, -450}, {1200, 40});
+        progress.AddComponent<ui::Slider>();
+        Label(progress, "LoadingText", {0, 60}, {1200, 60});
+        Label(progress, "LoadingPercentageText", {650, 0}, {200, 60});
     })});
     out.push_back({"UserReportMenu", engine::Prefab("UserReportMenu", [](engine::GameObject& root) {
         auto& menu = Root<UserReportMenu>(root, 50);
