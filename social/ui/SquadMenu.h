@@ -21,6 +21,7 @@
 #include "social/SquadInfoData.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
+#include "webapi/Dto/Squad.h"
 
 #include <optional>
 #include <utility>
