@@ -20,6 +20,7 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "screens/shop/summon/ui/SummonUI.h"
+#include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
 #include "ui/menus/UIManager.h"
@@ -106,6 +107,7 @@ void BindHubScreens()
         }
     };
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
+    hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };

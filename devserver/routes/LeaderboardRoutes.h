@@ -4,7 +4,12 @@
 //   GET v2/game/leaderboard_top3 -> {"top":[{"type": kind, "ent": [the kind's
 //       three best rows by rating], "me": the caller's row or null}]}, one
 //       object per kind in kind order; a row is {"id","user_id","name",
-//       "names","data","place"}.
+//       "names","data" (the score as text),"place"}.
+//   GET v2/game/leaderboard2 ?type=kind[&squad_id=n] -> {"type","ent": the kind's best 100 rows
+//       in place order, "me": the caller's row with its place or null}; the kind "squad" ranks
+//       squads by their members' highest squad-mission progression (rows without a player:
+//       user_id 0, the members in "names"), its "me" the row of squad_id. 400 for a missing
+//       type or a squad_id that is no non-negative integer.
 #pragma once
 
 #include <cstdint>
