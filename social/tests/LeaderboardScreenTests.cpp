@@ -163,5 +163,33 @@ TEST(LeaderboardEntryText, NamesAndScores)
     }
 }
 
+TEST(SquadStandingsRow, NamesProgressionAndOnlyTheRankColoured)
+{
+    engine::ScopedEngine engine;
+    engine::GameObject* object = engine::Object::Instantiate(LeaderboardEntryTemplate());
+    LeaderboardEntry* source = object->GetComponent<LeaderboardEntry>();
+    auto* row = object->AddComponent<SquadDimensionLeaderboardEntry>();
+    HalvaneWebAPIShared::Dto::Squad squad;
+    squad.squad_names = std::vector<std::string>{"Ann", "<b>Bob</b>"};
+    squad.squad_data.emplace();
+    squad.squad_data->Progression = 7;
+    squad.squad_rank = 2;
+    row->SetEntry(squad, false);
+    EXPECT_EQ(row->LevelText->text(), "7");
+    EXPECT_EQ(row->PlayerNameText->text().rfind("• Ann\n• ", 0), 0u);
+    EXPECT_EQ(row->PlayerNameText->text().find("<b>"), std::string::npos) << "markup is escaped";
+    EXPECT_EQ(row->RankText->text(), "#2");
+    EXPECT_EQ(row->RankText->color(), row->SecondColor);
+    row->SetEntry(squad, true);
+    EXPECT_EQ(row->RankText->color(), row->MyColor);
+    squad.squad_rank = 0;
+    squad.squad_data.reset();
+    row->SetEntry(squad, false);
+    EXPECT_FALSE(row->RankText->gameObject()->activeSelf());
+    EXPECT_EQ(row->LevelText->text(), "0");
+    (void)source;
+    engine::Object::DestroyImmediate(object);
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

@@ -77,6 +77,42 @@ void LeaderboardEntry::SetEntry(const LeaderboardEntryData& entry, bool isMine, 
     }
 }
 
+void SquadDimensionLeaderboardEntry::Awake()
+{
+    Resolve();
+}
+
+void SquadDimensionLeaderboardEntry::Resolve()
+{
+    if (_resolved) return;
+    _resolved = true;
+    engine::Transform* root = transform();
+    if (!PlayerNameText) PlayerNameText = squad_widgets::Part<ui::TextLabel>(root, "PlayerNameText");
+    if (!LevelText) LevelText = squad_widgets::Part<ui::TextLabel>(root, "LevelText");
+    if (!RankText) RankText = squad_widgets::Part<ui::TextLabel>(root, "RankText");
+}
+
+void SquadDimensionLeaderboardEntry::SetEntry(const HalvaneWebAPIShared::Dto::Squad& squad, bool isMine)
+{
+    Resolve();
+    std::string names;
+    for (const std::string& name : squad.squad_names.value_or(std::vector<std::string>{})) {
+        if (!names.empty()) names += "\n";
+        names += "• " + ui::RichText::Escape(name);
+    }
+    if (PlayerNameText) PlayerNameText->SetText(names);
+    if (LevelText) LevelText->SetText(std::to_string(squad.squad_data ? squad.squad_data->Progression : 0));
+    if (RankText) {
+        RankText->gameObject()->SetActive(squad.squad_rank > 0);
+        RankText->SetText("#" + std::to_string(squad.squad_rank));
+        RankText->SetColor(isMine ? MyColor
+                : squad.squad_rank == 1 ? FirstColor
+                : squad.squad_rank == 2 ? SecondColor
+                : squad.squad_rank == 3 ? ThirdColor
+                                        : RestColor);
+    }
+}
+
 engine::Prefab LeaderboardEntryTemplate()
 {
     return engine::Prefab("LeaderboardEntry", [](engine::GameObject& root) {

@@ -11,6 +11,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Color.h"
 #include "social/LeaderboardResponse.h"
+#include "webapi/Dto/Squad.h"
 
 #include <string>
 
@@ -45,6 +46,27 @@ public:
     // The score column: a number read in single precision without
     // decimals, anything else unchanged.
     static std::string ScoreText(const std::string& data);
+
+private:
+    void Resolve();
+    bool _resolved = false;
+};
+
+// A row of squad standings: the squad's member names, its mission
+// progression and its rank; only the rank is coloured.
+class SquadDimensionLeaderboardEntry final : public engine::CopyableComponent<SquadDimensionLeaderboardEntry> {
+public:
+    engine::Ref<engine::ui::TextLabel> PlayerNameText;
+    engine::Ref<engine::ui::TextLabel> LevelText;
+    engine::Ref<engine::ui::TextLabel> RankText;
+    engine::ui::Color FirstColor{1.0f, 0.84f, 0.0f, 1.0f};
+    engine::ui::Color SecondColor{0.75f, 0.75f, 0.75f, 1.0f};
+    engine::ui::Color ThirdColor{0.8f, 0.5f, 0.2f, 1.0f};
+    engine::ui::Color RestColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::ui::Color MyColor{0.27f, 0.96f, 0.97f, 1.0f};
+
+    void Awake() override;
+    void SetEntry(const HalvaneWebAPIShared::Dto::Squad& squad, bool isMine);
 
 private:
     void Resolve();
