@@ -43,10 +43,13 @@ constexpr const char* kOwnRow = VALDRENN_RANKED_ROWS " WHERE user_id = ?2";
 // place: one more than the rows ranked before it, counted in the index.
 constexpr const char* kBoardTop = "SELECT rowid, user_id, name, rating FROM leaderboard WHERE kind = ?1 "
                                   "ORDER BY rating DESC, user_id ASC LIMIT ?2";
+// Two counts, each one range of the index: better ratings, then equal
+// ratings of lower user ids.
 constexpr const char* kOwnPlace =
-    "SELECT a.rowid, a.user_id, a.name, a.rating, 1 + (SELECT COUNT(*) FROM leaderboard b WHERE b.kind = a.kind "
-    "AND (b.rating > a.rating OR (b.rating = a.rating AND b.user_id < a.user_id))) "
-    "FROM leaderboard a WHERE a.kind = ?1 AND a.user_id = ?2";
+    "SELECT a.rowid, a.user_id, a.name, a.rating, 1"
+    " + (SELECT COUNT(*) FROM leaderboard b WHERE b.kind = a.kind AND b.rating > a.rating)"
+    " + (SELECT COUNT(*) FROM leaderboard c WHERE c.kind = a.kind AND c.rating = a.rating AND c.user_id < a.user_id)"
+    " FROM leaderboard a WHERE a.kind = ?1 AND a.user_id = ?2";
 // Squads by their members' highest squad-mission progression.
 constexpr const char* kSquadTop = "SELECT m.squad_id, MAX(p.progression) AS best FROM squad_members m "
                                   "JOIN squad_progression p ON p.user_id = m.user_id "
@@ -110,13 +113,8 @@ Response Standings(DevServer& server, const Request& request)
         }
         return CompressAsAsked(Response::Json(body), request);
     }
-    std::int64_t place = 0;
-    for (Database::Row row : db.Query(kBoardTop, {*type, kTopEntries})) {
-        row.emplace_back(++place);
-        body["ent"].push_back(Entry(row));
-    }
-    const std::vector<Database::Row> mine = db.Query(kOwnPlace, {*type, request.UserId});
-    if (!mine.empty()) body["me"] = Entry(mine.front());
+    for (const Database::Row& row : BoardTop(server, *type, kTopEntries)) body["ent"].push_back(Entry(row));
+    if (const std::optional<Database::Row> mine = BoardPlace(server, *type, request.UserId)) body["me"] = Entry(*mine);
     return CompressAsAsked(Response::Json(body), request);
 }
 
@@ -149,6 +147,21 @@ void RegisterLeaderboardRoutes(DevServer& server)
     server.Db().ExecuteScript(kLeaderboardSchema);
     server.Route("GET", "v2/game/leaderboard_top3", [&server](const Request& r) { return Top3(server, r); });
     server.Route("GET", "v2/game/leaderboard2", [&server](const Request& r) { return Standings(server, r); });
+}
+
+std::vector<Database::Row> BoardTop(DevServer& server, const std::string& kind, std::int64_t count)
+{
+    std::vector<Database::Row> rows = server.Db().Query(kBoardTop, {kind, count});
+    std::int64_t place = 0;
+    for (Database::Row& row : rows) row.emplace_back(++place);
+    return rows;
+}
+
+std::optional<Database::Row> BoardPlace(DevServer& server, const std::string& kind, std::int64_t userId)
+{
+    std::vector<Database::Row> rows = server.Db().Query(kOwnPlace, {kind, userId});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
 }
 
 void SetLeaderboardRow(DevServer& server, const std::string& kind, std::int64_t userId, const std::string& name,

@@ -12,8 +12,12 @@
 //       type or a squad_id that is no non-negative integer.
 #pragma once
 
+#include "devserver/Database.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -24,6 +28,13 @@ namespace routes {
 // Creates the leaderboard table and registers the paths. Called once by the
 // server's constructor.
 void RegisterLeaderboardRoutes(DevServer& server);
+
+// The best `count` rows of one board, best first (ties by user id), each
+// {rowid, user_id, name, rating, place}, read from the board's index.
+std::vector<Database::Row> BoardTop(DevServer& server, const std::string& kind, std::int64_t count);
+// The user's row on one board with its place (one more than the rows ranked
+// before it, counted in the index); none without a row.
+std::optional<Database::Row> BoardPlace(DevServer& server, const std::string& kind, std::int64_t userId);
 
 // Test set-up: the rating of a user on the leaderboard of `kind` (added or
 // replaced) under the name it shows.
