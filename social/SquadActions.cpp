@@ -4,6 +4,7 @@
 #include "app/SubsystemSeams.h"
 #include "app/PopupNotices.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/ui/RichText.h"
 #include "playerdata/ArgsRecords.h"
 #include "playerdata/PlayerSaveData.h"
 
@@ -116,7 +117,7 @@ engine::Routine Invite(std::int32_t friendId, std::string friendName, std::funct
     co_yield std::move(invite);
     engine::Debug::Log(fmt::format("InviteToSquad: {0}", answer));
     if (answer > 0) {
-        Toast(friendName + " has been invited to the squad!");
+        Toast(engine::ui::RichText::Escape(friendName) + " has been invited to the squad!");
     }
     SendNotice("squad-invite", {friendId});
     if (done) done(true);
@@ -129,7 +130,7 @@ engine::Routine Kick(Squad::SquadMember member)
     co_yield std::move(kick);
     engine::Debug::Log(fmt::format("KickFromSquad: {0}", answer));
     if (answer > 0) {
-        Toast(member.PlayerName.value_or(std::string()) + " has been kicked from the squad!");
+        Toast(engine::ui::RichText::Escape(member.PlayerName.value_or(std::string())) + " has been kicked from the squad!");
     }
     SendNotice("squad-kick", {member.UserId});
 }

@@ -8,7 +8,8 @@
 // Every routine here is meant to run on the game manager's object
 // (StartOnGameManager), so it finishes when the row or screen that started
 // it is closed meanwhile. Toasts go through IGameScreens::ShowNotification
-// for 4 seconds; questions through PopupNotices(). An answer is the
+// for 4 seconds (player names in them escaped, so they show as they came);
+// questions through PopupNotices(). An answer is the
 // server's integer, 0 when the request failed or the body is no number
 // (the transport then shows its own error popup). Main thread only.
 #pragma once

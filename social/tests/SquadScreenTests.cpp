@@ -6,6 +6,7 @@
 #include "social/tests/SquadFixture.h"
 
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/RichText.h"
 #include "platform/engine/ui/UIElements.h"
 #include "ui/slots/CollectionSlots.h"
 #include "ui/widgets/SmallControls.h"
@@ -58,12 +59,13 @@ TEST_F(SquadScreen, WithoutASquadTheFirstSlotIsThePlayerAsLeader)
 TEST_F(SquadScreen, InvitingWithoutASquadMakesOneRefetchesThenInvites)
 {
     Server().ClearRequests();
-    Run(SquadActions::Invite(static_cast<std::int32_t>(kBenId), "Ben"));
+    Run(SquadActions::Invite(static_cast<std::int32_t>(kBenId), "<b>Ben</b>"));
     std::vector<std::string> paths;
     for (const devserver::Request& request : Server().Requests()) paths.push_back(request.Path);
     EXPECT_EQ(paths, (std::vector<std::string>{"v2/user/squad", "v2/user/squad/new", "v2/user/squad", "v2/user/squad/invite"}))
         << "the record (nothing cached yet), the new squad, the record again from the server, the invitation";
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"Ben has been invited to the squad!"});
+    EXPECT_EQ(Toasts(), std::vector<std::string>{engine::ui::RichText::Escape("<b>Ben</b>") + " has been invited to the squad!"})
+        << "the name shows as it came";
     ASSERT_EQ(hub.syncs.size(), 1u);
     EXPECT_EQ(hub.syncs[0].SyncType, "squad-invite");
     EXPECT_EQ(hub.syncs[0].UserIds, std::vector<std::int32_t>{8});

@@ -179,7 +179,7 @@ void SquadEntry::AddMember()
     }
     show([](std::int32_t friendId, const std::string& friendName) {
         if (friendId == 0) return;
-        StartOnGameManager(SquadActions::Invite(friendId, ui::RichText::Escape(friendName)));
+        StartOnGameManager(SquadActions::Invite(friendId, friendName));
     });
 }
 
