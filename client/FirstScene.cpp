@@ -50,6 +50,8 @@
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
 #include "social/ui/LeaderboardsMenu.h"
+#include "social/ui/SquadMenu.h"
+#include "social/ui/SquadScreenPresenter.h"
 #include "tutorials/TutorialManager.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
@@ -169,6 +171,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterLeaderboardsMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterSquadMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 for (auto& reference : RegisterDailyRewardTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
@@ -264,6 +269,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
     // The purchase input blocker and the popups the online rules wait for.
     InstallOnlineScreens();
+    // The squad screen redraws on the hub's squad notices.
+    static SquadScreenPresenter squadScreens;
+    VelkoCore::Seam<ISquadScreens>::Install(&squadScreens);
     // The stage driver's answers to what units ask of the battle in
     // progress.
     static DriverBattleContext battleContext;

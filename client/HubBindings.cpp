@@ -20,7 +20,9 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "screens/shop/summon/ui/SummonUI.h"
+#include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
+#include "social/ui/SquadMenu.h"
 #include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
@@ -104,6 +106,8 @@ void BindHubScreens()
             if (MailboxUI* screen = manager->GetMenu<MailboxUI>()) screen->Show();
         }
     };
+    hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
+    hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };

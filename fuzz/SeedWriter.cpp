@@ -151,6 +151,13 @@ void RestSeeds(Seeds& seeds)
                 ByteArrayExtensions::ZLibEncodeBase64(ByteArrayExtensions::AsBytes(ByteArrayExtensions::ToBase64(lz4)), 5));
         }
     }
+    // The squad row, the squad search and a leaderboard's standings.
+    seeds.Add("rest_answer", static_cast<std::uint8_t>(5 << 2),
+        R"({"id":7,"version":1,"squad_id":3,"auto_find":0,"squad_info":{"id":3,"squad_leader":7,)"
+        R"("squad_data":{"pr":2,"emb":0},"squad_member":[{"user_id":7,"player_name":"<b>A</b>"}]},"invite_list":[]})");
+    seeds.Add("rest_answer", static_cast<std::uint8_t>(6 << 2), R"({"user_ids":[8,9]})");
+    seeds.Add("rest_answer", static_cast<std::uint8_t>(7 << 2),
+        R"({"type":"arena","ent":[{"id":1,"user_id":7,"name":"","names":["Ann","Bob"],"data":"12.6","place":1}],"me":null})");
 }
 
 void ByteFormSeeds(Seeds& seeds)

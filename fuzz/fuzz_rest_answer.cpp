@@ -1,5 +1,6 @@
 // REST answer: the first byte sets the compression headers ("zlib", "lz4")
-// and the result type (among them the arena result); the rest is the body
+// and the result type (among them the arena result, the squad row, the
+// squad search and a leaderboard's standings); the rest is the body
 // as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
@@ -7,7 +8,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "framework/RESTResult.h"
 #include "battle/records/ArenaBattleData.h"
+#include "playerdata/ArgsRecords.h"
 #include "playerdata/UserDataSaveData.h"
+#include "social/LeaderboardResponse.h"
 
 VALDRENN_FUZZ_INIT
 
@@ -32,12 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.selector & 2) {
         answer.ResponseHeaders["lz4"] = "1";
     }
-    switch ((input.selector >> 2) % 5) {
+    switch ((input.selector >> 2) % 8) {
     case 0: Read<VelkoCore::RestResponse>(answer); break;
     case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
     case 2: Read<std::string>(answer); break;
     case 3: Read<int>(answer); break;
-    default: Read<Valdrenn::ArenaBattleData>(answer); break;
+    case 4: Read<Valdrenn::ArenaBattleData>(answer); break;
+    case 5: Read<Valdrenn::UserSquadDB>(answer); break;
+    case 6: Read<Valdrenn::SquadFindData>(answer); break;
+    default: Read<Valdrenn::LeaderboardResponse>(answer); break;
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "framework/Logger.h"
 #include "framework/VelkoEngine.h"
 #include "online/SocialScreens.h"
+#include "social/SquadScreens.h"
 #include "platform/net/HubConnection.h"
 #include "platform/net/HubProtocol.h"
 #include "playerdata/PlayerSaveData.h"
@@ -209,7 +210,8 @@ namespace {
 
 engine::Routine SquadRefresh()
 {
-    co_yield SocialScreens().RefreshSquadView(false);
+    engine::Routine refresh = SquadScreens().RefreshView(false);
+    co_yield std::move(refresh);
     SocialScreens().UpdateFriends(false);
 }
 

@@ -26,10 +26,5 @@ bool ISocialScreens::HasChatInput()
 }
 void ISocialScreens::SetChatInput(const std::string&, bool) { NotBuilt("ISocialScreens::SetChatInput"); }
 void ISocialScreens::UpdateFriends(bool) { NotBuilt("ISocialScreens::UpdateFriends"); }
-engine::Routine ISocialScreens::RefreshSquadView(bool)
-{
-    NotBuilt("ISocialScreens::RefreshSquadView");
-    co_return;
-}
 
 }  // namespace Valdrenn

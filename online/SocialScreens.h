@@ -1,6 +1,7 @@
-// ISocialScreens: what the hub's messages do on the chat, friends and squad
-// screens, without knowing those screens. The social screens answer it once
-// they exist (installed from client/); tests install recording doubles with
+// ISocialScreens: what the hub's messages do on the chat and friends screens,
+// without knowing those screens (the squad screen's refresh is
+// social/SquadScreens.h). The social screens answer it once they exist
+// (installed from client/); tests install recording doubles with
 // VelkoCore::ScopedSeam. With nothing installed every call is dropped (reads
 // answer false) and the first call of each slot in a process logs that the
 // social screens are not built. Main thread only.
@@ -33,8 +34,6 @@ public:
     virtual void SetChatInput(const std::string& placeholder, bool interactable);
     // FriendsMenu.UpdateFriends.
     virtual void UpdateFriends(bool fromCache);
-    // SquadMenu.RefreshView, run to its end by the caller.
-    virtual engine::Routine RefreshSquadView(bool fromCache);
 };
 
 inline ISocialScreens& SocialScreens() { return VelkoCore::Seam<ISocialScreens>::Get(); }

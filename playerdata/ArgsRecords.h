@@ -6,7 +6,7 @@
 //
 //   FriendsDB     one friendship row       "v2/user/friends"
 //   UserSquadDB   the player's squad row   "v2/user/squad" and the squad actions
-//   SquadFindData squads found by name     "v2/user/squad/find"
+//   SquadFindData the squad search's answer "v2/user/squad/find"
 //   TranslateDB   a community translation  "v2/user/translate", "v2/translate"
 #pragma once
 
@@ -76,10 +76,12 @@ public:
     BOOST_DESCRIBE_CLASS(VelkoDatabaseObjectEmpty, (Row), (), (), ())
 };
 
+// The answer of the automatic squad search: the players to notify.
 struct SquadFindRow {
-    std::optional<std::vector<HalvaneWebAPIShared::Dto::Squad>> squads;
+    std::optional<std::vector<std::int32_t>> UserIds;  // "user_ids"
 };
-BOOST_DESCRIBE_STRUCT(SquadFindRow, (), (squads))
+BOOST_DESCRIBE_STRUCT(SquadFindRow, (), (UserIds))
+void DescribeMarks(engine::serializer::Marks<SquadFindRow>& m);
 
 class FriendsDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserFriend> {};
 class UserSquadDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserSquad> {};

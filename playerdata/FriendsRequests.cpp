@@ -16,6 +16,11 @@
 
 namespace Valdrenn {
 
+void DescribeMarks(engine::serializer::Marks<SquadFindRow>& m)
+{
+    m["UserIds"].JsonProperty("user_ids");
+}
+
 namespace {
 
 using FriendRows = std::optional<std::vector<std::shared_ptr<FriendsDB>>>;

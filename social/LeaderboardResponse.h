@@ -1,5 +1,6 @@
-// The server's answer of the top rows of every leaderboard
-// ("v2/game/leaderboard_top3"), with its JSON keys as member names. Every
+// The server's answers of the leaderboards: one board's standings
+// ("v2/game/leaderboard2") and the top rows of every board
+// ("v2/game/leaderboard_top3"), with their JSON keys as member names. Every
 // member is optional: a row or a board the server sent without a key reads
 // as absent rather than failing the whole answer.
 #pragma once
@@ -19,9 +20,11 @@ struct LeaderboardEntryData {
     std::optional<std::int32_t> user_id;
     std::optional<std::string> name;
     std::optional<std::vector<std::string>> names;
+    // The score as text (a number, or any text the board shows as it is).
+    std::optional<std::string> data;
     std::optional<std::int32_t> place;
 };
-BOOST_DESCRIBE_STRUCT(LeaderboardEntryData, (), (id, user_id, name, names, place))
+BOOST_DESCRIBE_STRUCT(LeaderboardEntryData, (), (id, user_id, name, names, data, place))
 
 // One leaderboard: its kind, its top rows in rank order and the caller's row.
 struct LeaderboardResponse {

@@ -21,6 +21,7 @@
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/OnlineScreens.h"
 #include "online/SocialScreens.h"
+#include "social/SquadScreens.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/media/Audio.h"
@@ -111,6 +112,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IRewardServices>("IRewardServices"), true},
         {Row<IGameHub>("IGameHub"), true},
         {Row<ISocialScreens>("ISocialScreens"), false},
+        {Row<ISquadScreens>("ISquadScreens"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,11 @@ CREATE TABLE IF NOT EXISTS leaderboard (
     rating REAL NOT NULL,
     PRIMARY KEY (kind, user_id)
 );
+CREATE INDEX IF NOT EXISTS leaderboard_rank ON leaderboard (kind, rating DESC, user_id);
 )sql";
+
+// Rows shown on one board.
+constexpr std::int64_t kTopEntries = 100;
 
 // Rows of one kind, best first (ties by user id), with their places; the
 // queries are joined at compile time.
@@ -34,6 +39,22 @@ constexpr const char* kTopRows = VALDRENN_RANKED_ROWS " WHERE place <= 3 ORDER B
 constexpr const char* kOwnRow = VALDRENN_RANKED_ROWS " WHERE user_id = ?2";
 #undef VALDRENN_RANKED_ROWS
 
+// The best rows of one kind straight from the index, and one row with its
+// place: one more than the rows ranked before it, counted in the index.
+constexpr const char* kBoardTop = "SELECT rowid, user_id, name, rating FROM leaderboard WHERE kind = ?1 "
+                                  "ORDER BY rating DESC, user_id ASC LIMIT ?2";
+// Two counts, each one range of the index: better ratings, then equal
+// ratings of lower user ids.
+constexpr const char* kOwnPlace =
+    "SELECT a.rowid, a.user_id, a.name, a.rating, 1"
+    " + (SELECT COUNT(*) FROM leaderboard b WHERE b.kind = a.kind AND b.rating > a.rating)"
+    " + (SELECT COUNT(*) FROM leaderboard c WHERE c.kind = a.kind AND c.rating = a.rating AND c.user_id < a.user_id)"
+    " FROM leaderboard a WHERE a.kind = ?1 AND a.user_id = ?2";
+// Squads by their members' highest squad-mission progression.
+constexpr const char* kSquadTop = "SELECT m.squad_id, MAX(p.progression) AS best FROM squad_members m "
+                                  "JOIN squad_progression p ON p.user_id = m.user_id "
+                                  "GROUP BY m.squad_id ORDER BY best DESC, m.squad_id ASC LIMIT ?1";
+
 nlohmann::ordered_json Entry(const Database::Row& row)
 {
     nlohmann::ordered_json entry;
@@ -41,9 +62,60 @@ nlohmann::ordered_json Entry(const Database::Row& row)
     entry["user_id"] = std::get<std::int64_t>(row[1]);
     entry["name"] = std::get<std::string>(row[2]);
     entry["names"] = nlohmann::ordered_json::array({std::get<std::string>(row[2])});
-    entry["data"] = std::get<double>(row[3]);
+    // The score travels as text.
+    entry["data"] = nlohmann::ordered_json(std::get<double>(row[3])).dump();
     entry["place"] = std::get<std::int64_t>(row[4]);
     return entry;
+}
+
+// A row of the squad board: no player to show (user id 0), the members'
+// names, the progression as the score.
+nlohmann::ordered_json SquadEntry(DevServer& server, std::int64_t squadId, std::int64_t progression, std::int64_t place)
+{
+    nlohmann::ordered_json entry;
+    entry["id"] = squadId;
+    entry["user_id"] = 0;
+    entry["name"] = "";
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const Database::Row& m :
+         server.Db().Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId}))
+        names.push_back(PlayerNameOf(server, AsInt(m[0])));
+    entry["names"] = std::move(names);
+    entry["data"] = std::to_string(progression);
+    entry["place"] = place;
+    return entry;
+}
+
+// One board for the caller: its best kTopEntries rows and the caller's own
+// row with its place (null without one). "squad" ranks squads, with the
+// caller's squad ("squad_id") as the own row; any other kind ranks the
+// players' ratings of that kind.
+Response Standings(DevServer& server, const Request& request)
+{
+    const std::optional<std::string> type = request.Param("type");
+    if (!type || type->empty() || type->size() > 64)
+        return Response::Envelope(400, "type must name a leaderboard.");
+    const std::optional<std::string> squadParam = request.Param("squad_id");
+    const std::optional<std::int64_t> squadId = squadParam ? ParseInt(*squadParam) : std::optional<std::int64_t>(0);
+    if (!squadId || *squadId < 0)
+        return Response::Envelope(400, "squad_id must be a non-negative integer.");
+    nlohmann::ordered_json body;
+    body["type"] = *type;
+    body["ent"] = nlohmann::ordered_json::array();
+    body["me"] = nullptr;
+    Database& db = server.Db();
+    if (*type == "squad") {
+        std::int64_t place = 0;
+        for (const Database::Row& row : db.Query(kSquadTop, {kTopEntries})) {
+            nlohmann::ordered_json entry = SquadEntry(server, AsInt(row[0]), AsInt(row[1]), ++place);
+            if (*squadId != 0 && AsInt(row[0]) == *squadId) body["me"] = entry;
+            body["ent"].push_back(std::move(entry));
+        }
+        return CompressAsAsked(Response::Json(body), request);
+    }
+    for (const Database::Row& row : BoardTop(server, *type, kTopEntries)) body["ent"].push_back(Entry(row));
+    if (const std::optional<Database::Row> mine = BoardPlace(server, *type, request.UserId)) body["me"] = Entry(*mine);
+    return CompressAsAsked(Response::Json(body), request);
 }
 
 Response Top3(DevServer& server, const Request& request)
@@ -74,6 +146,22 @@ void RegisterLeaderboardRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kLeaderboardSchema);
     server.Route("GET", "v2/game/leaderboard_top3", [&server](const Request& r) { return Top3(server, r); });
+    server.Route("GET", "v2/game/leaderboard2", [&server](const Request& r) { return Standings(server, r); });
+}
+
+std::vector<Database::Row> BoardTop(DevServer& server, const std::string& kind, std::int64_t count)
+{
+    std::vector<Database::Row> rows = server.Db().Query(kBoardTop, {kind, count});
+    std::int64_t place = 0;
+    for (Database::Row& row : rows) row.emplace_back(++place);
+    return rows;
+}
+
+std::optional<Database::Row> BoardPlace(DevServer& server, const std::string& kind, std::int64_t userId)
+{
+    std::vector<Database::Row> rows = server.Db().Query(kOwnPlace, {kind, userId});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
 }
 
 void SetLeaderboardRow(DevServer& server, const std::string& kind, std::int64_t userId, const std::string& name,

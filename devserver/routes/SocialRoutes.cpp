@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/SquadRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "platform/serializer/JsonParse.h"
 
@@ -30,23 +31,6 @@ CREATE TABLE IF NOT EXISTS user_friends (
     updated_at TEXT NOT NULL,
     PRIMARY KEY (user_id, friend_id)
 );
-CREATE TABLE IF NOT EXISTS squads (
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    name TEXT NOT NULL,
-    leader INTEGER NOT NULL,
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS squad_members (
-    user_id INTEGER PRIMARY KEY,
-    squad_id INTEGER NOT NULL,
-    version INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS squad_invites (
-    squad_id INTEGER NOT NULL,
-    user_id INTEGER NOT NULL,
-    PRIMARY KEY (squad_id, user_id)
-);
 CREATE TABLE IF NOT EXISTS user_translate (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     user_id INTEGER NOT NULL,
@@ -65,38 +49,6 @@ CREATE TABLE IF NOT EXISTS user_translate_vote (
 )sql";
 
 using Json = nlohmann::ordered_json;
-using Args = std::map<std::string, std::string>;
-
-// "param" or "cparam" as its key and text pairs; none when present but not
-// an object of texts (absent: empty).
-std::optional<Args> ArgsOf(const Request& request, const char* field)
-{
-    const std::optional<std::string> text = request.Param(field);
-    Args args;
-    if (!text)
-        return args;
-    Json parsed;
-    try {
-        parsed = engine::serializer::ParseJsonText<Json>(*text);
-    } catch (const engine::serializer::SerializerError&) {
-        return std::nullopt;
-    }
-    if (!parsed.is_object())
-        return std::nullopt;
-    for (const auto& [key, value] : parsed.items()) {
-        if (!value.is_string())
-            return std::nullopt;
-        args[key] = value.get<std::string>();
-    }
-    return args;
-}
-
-std::optional<std::int64_t> IntArg(const Args& args, const std::string& key)
-{
-    const auto it = args.find(key);
-    return it == args.end() ? std::nullopt : ParseInt(it->second);
-}
-
 Response BadArgs(const char* what)
 {
     return Response::Envelope(400, what);
@@ -185,180 +137,6 @@ Response DeleteFriend(DevServer& server, const Request& request)
     if (removed == 0)
         return Response::Envelope(404, "No such friend.");
     return Response::Json(1);
-}
-
-// --------------------------------------------------------------- squad ---
-
-std::optional<std::int64_t> SquadOf(Database& db, std::int64_t userId)
-{
-    const auto rows = db.Query("SELECT squad_id FROM squad_members WHERE user_id = ?1", {userId});
-    return rows.empty() ? std::nullopt : std::optional<std::int64_t>(AsInt(rows[0][0]));
-}
-
-Json SquadJson(DevServer& server, std::int64_t squadId)
-{
-    const auto rows = server.Db().Query("SELECT name, leader, created_at, updated_at FROM squads WHERE id = ?1", {squadId});
-    if (rows.empty())
-        return nullptr;
-    Json squad;
-    squad["id"] = squadId;
-    squad["squad_leader"] = AsInt(rows[0][1]);
-    squad["created_at"] = AsText(rows[0][2]);
-    squad["updated_at"] = AsText(rows[0][3]);
-    squad["names"] = Json::array({AsText(rows[0][0])});
-    Json members = Json::array();
-    for (const Database::Row& m :
-         server.Db().Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId})) {
-        Json member;
-        member["user_id"] = AsInt(m[0]);
-        member["player_name"] = NameOf(server, AsInt(m[0]));
-        members.push_back(std::move(member));
-    }
-    squad["squad_member"] = std::move(members);
-    return squad;
-}
-
-Response GetSquad(DevServer& server, const Request& request)
-{
-    Json row;
-    const auto member = server.Db().Query("SELECT squad_id, version FROM squad_members WHERE user_id = ?1", {request.UserId});
-    row["id"] = request.UserId;
-    row["version"] = member.empty() ? 0 : AsInt(member[0][1]);
-    if (!member.empty()) {
-        row["squad_id"] = AsInt(member[0][0]);
-        row["squad_info"] = SquadJson(server, AsInt(member[0][0]));
-    }
-    Json invites = Json::array();
-    for (const Database::Row& i :
-         server.Db().Query("SELECT squad_id FROM squad_invites WHERE user_id = ?1 ORDER BY squad_id", {request.UserId}))
-        invites.push_back(SquadJson(server, AsInt(i[0])));
-    row["invite_list"] = std::move(invites);
-    return CompressAsAsked(Response::Json(row), request);
-}
-
-// Runs one squad action inside a transaction; the action returns its
-// refusal, or none when it took effect.
-using SquadAction = std::function<std::optional<Response>(Database&, const Args&, std::int64_t userId)>;
-
-Response RunSquadAction(DevServer& server, const Request& request, const SquadAction& action, Response success)
-{
-    const std::optional<Args> args = ArgsOf(request, "cparam");
-    if (!args)
-        return BadArgs("cparam must be a JSON object of texts.");
-    std::optional<Response> refusal;
-    server.Db().Transaction([&](Database& db) {
-        refusal = action(db, *args, request.UserId);
-        if (!refusal)
-            db.Execute("UPDATE squad_members SET version = version + 1 WHERE user_id = ?1", {request.UserId});
-    });
-    return refusal ? *refusal : success;
-}
-
-void RegisterSquad(DevServer& server)
-{
-    server.Route("GET", "v2/user/squad", [&server](const Request& r) { return GetSquad(server, r); });
-    server.Route("POST", "v2/user/squad/new", [&server](const Request& request) {
-        std::int64_t id = 0;
-        Response answer = RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
-            const auto name = args.find("name");
-            if (name == args.end() || name->second.empty())
-                return BadArgs("cparam must hold a name.");
-            if (SquadOf(db, user))
-                return Response::Envelope(409, "The player is in a squad already.");
-            const std::string now = Now(server);
-            db.Execute("INSERT INTO squads (name, leader, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)",
-                {name->second, user, now});
-            id = db.LastInsertRowId();
-            db.Execute("INSERT INTO squad_members (user_id, squad_id, version) VALUES (?1, ?2, 0)", {user, id});
-            return std::nullopt;
-        }, Response::Json(0));
-        return answer.Status == 200 ? Response::Json(id) : answer;
-    });
-    auto leaderOnly = [](Database& db, std::int64_t user) -> std::optional<std::int64_t> {
-        const std::optional<std::int64_t> squad = SquadOf(db, user);
-        if (!squad)
-            return std::nullopt;
-        const auto rows = db.Query("SELECT leader FROM squads WHERE id = ?1", {*squad});
-        return !rows.empty() && AsInt(rows[0][0]) == user ? squad : std::nullopt;
-    };
-    server.Route("POST", "v2/user/squad/invite", [&server, leaderOnly](const Request& request) {
-        return RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
-            const std::optional<std::int64_t> squad = leaderOnly(db, user);
-            const std::optional<std::int64_t> friendId = IntArg(args, "friend_id");
-            if (!squad)
-                return Response::Envelope(403, "Only a squad's leader invites.");
-            if (!friendId || *friendId <= 0 || *friendId == user)
-                return BadArgs("cparam must hold the friend_id of another player.");
-            db.Execute("INSERT OR IGNORE INTO squad_invites (squad_id, user_id) VALUES (?1, ?2)", {*squad, *friendId});
-            return std::nullopt;
-        }, Response::Json(1));
-    });
-    server.Route("POST", "v2/user/squad/kick", [&server, leaderOnly](const Request& request) {
-        return RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
-            const std::optional<std::int64_t> squad = leaderOnly(db, user);
-            const std::optional<std::int64_t> kicked = IntArg(args, "user_id");
-            if (!squad)
-                return Response::Envelope(403, "Only a squad's leader kicks.");
-            if (!kicked || *kicked == user)
-                return BadArgs("cparam must hold the user_id of another member.");
-            if (db.Execute("DELETE FROM squad_members WHERE user_id = ?1 AND squad_id = ?2", {*kicked, *squad}) == 0)
-                return Response::Envelope(404, "No such member.");
-            return std::nullopt;
-        }, Response::Json(1));
-    });
-    server.Route("POST", "v2/user/squad/decline_invite", [&server](const Request& request) {
-        return RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
-            const std::optional<std::int64_t> squad = IntArg(args, "squad_id");
-            if (!squad)
-                return BadArgs("cparam must hold squad_id.");
-            if (db.Execute("DELETE FROM squad_invites WHERE squad_id = ?1 AND user_id = ?2", {*squad, user}) == 0)
-                return Response::Envelope(404, "No such invitation.");
-            return std::nullopt;
-        }, Response::Json(1));
-    });
-    server.Route("POST", "v2/user/squad/join", [&server](const Request& request) {
-        return RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
-            const std::optional<std::int64_t> squad = IntArg(args, "squad_id");
-            if (!squad)
-                return BadArgs("cparam must hold squad_id.");
-            if (SquadOf(db, user))
-                return Response::Envelope(409, "The player is in a squad already.");
-            if (db.Execute("DELETE FROM squad_invites WHERE squad_id = ?1 AND user_id = ?2", {*squad, user}) == 0)
-                return Response::Envelope(403, "The player was not invited.");
-            db.Execute("INSERT INTO squad_members (user_id, squad_id, version) VALUES (?1, ?2, 0)", {user, *squad});
-            return std::nullopt;
-        }, Response::Json(1));
-    });
-    server.Route("POST", "v2/user/squad/leave", [&server](const Request& request) {
-        return RunSquadAction(server, request, [&](Database& db, const Args&, std::int64_t user) -> std::optional<Response> {
-            const std::optional<std::int64_t> squad = SquadOf(db, user);
-            if (!squad)
-                return Response::Envelope(404, "The player is in no squad.");
-            db.Execute("DELETE FROM squad_members WHERE user_id = ?1", {user});
-            // The first remaining member leads; an empty squad goes.
-            const auto rest = db.Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {*squad});
-            if (rest.empty())
-                db.Execute("DELETE FROM squads WHERE id = ?1", {*squad});
-            else
-                db.Execute("UPDATE squads SET leader = ?1 WHERE id = ?2 AND leader = ?3", {AsInt(rest[0][0]), *squad, user});
-            return std::nullopt;
-        }, Response::Json(1));
-    });
-    server.Route("GET", "v2/user/squad/find", [&server](const Request& request) {
-        const std::optional<Args> args = ArgsOf(request, "param");
-        const auto find = args ? args->find("find") : Args::const_iterator{};
-        if (!args || find == args->end())
-            return BadArgs("param must hold find.");
-        Json squads = Json::array();
-        // instr() keeps the search text a bound value: no LIKE pattern characters.
-        for (const Database::Row& row :
-             server.Db().Query("SELECT id FROM squads WHERE instr(lower(name), lower(?1)) > 0 ORDER BY id LIMIT 50",
-                 {find->second}))
-            squads.push_back(SquadJson(server, AsInt(row[0])));
-        Json body;
-        body["squads"] = std::move(squads);
-        return CompressAsAsked(Response::Json(body), request);
-    });
 }
 
 // ---------------------------------------------------------- translation ---
@@ -461,7 +239,7 @@ void RegisterSocialRoutes(DevServer& server)
     server.Route("GET", "v2/user/friends", [&server](const Request& r) { return Friends(server, r); });
     server.Route("POST", "v2/user/friends", [&server](const Request& r) { return AddFriend(server, r); });
     server.Route("DELETE", "v2/user/friends", [&server](const Request& r) { return DeleteFriend(server, r); });
-    RegisterSquad(server);
+    RegisterSquadRoutes(server);
     RegisterTranslation(server);
     server.Route("POST", "v2/user/reset_game", [&server](const Request& request) {
         server.Db().Execute("DELETE FROM player_tables WHERE user_id = ?1", {request.UserId});
@@ -474,6 +252,11 @@ void SetPlayerName(DevServer& server, std::int64_t userId, const std::string& na
     server.Db().Execute("INSERT INTO player_names (user_id, name) VALUES (?1, ?2) "
                         "ON CONFLICT(user_id) DO UPDATE SET name = excluded.name",
         {userId, name});
+}
+
+std::string PlayerNameOf(DevServer& server, std::int64_t userId)
+{
+    return NameOf(server, userId);
 }
 
 } // namespace devserver::routes

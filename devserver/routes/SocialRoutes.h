@@ -7,15 +7,7 @@
 //   POST   v2/user/friends                 cparam {"friend_name"} or {"friend_id"}: asks for (or, when
 //                                          the other asked first, accepts) a friendship -> "1"
 //   DELETE v2/user/friends                 param {"friend_id"} -> "1", 404 without such a friend
-//   GET    v2/user/squad                   -> the player's UserSquad row (squad_info with its members,
-//                                          invite_list: squads that invited the player)
-//   POST   v2/user/squad/new               cparam {"name"} -> the new squad's id
-//   POST   v2/user/squad/invite            cparam {"friend_id"} (leader only) -> "1"
-//   POST   v2/user/squad/kick              cparam {"user_id"} (leader only) -> "1"
-//   POST   v2/user/squad/decline_invite    cparam {"squad_id"} -> "1"
-//   POST   v2/user/squad/join              cparam {"squad_id"} (invited only) -> "1"
-//   POST   v2/user/squad/leave             -> "1"
-//   GET    v2/user/squad/find              param {"find"} -> {"squads":[Squad rows whose name holds it]}
+//   (the squad paths: SquadRoutes.h)
 //   GET    v2/user/translate               param {"localization_id","language_id"} -> the player's
 //                                          own UserTranslate row ({} without one)
 //   GET    v2/translate                    param as above -> [UserTranslate rows, with votes, voted
@@ -43,6 +35,9 @@ void RegisterSocialRoutes(DevServer& server);
 
 // Test set-up: the player name the friend paths find a player by.
 void SetPlayerName(DevServer& server, std::int64_t userId, const std::string& name);
+
+// The player's name as the social paths show it ("Player<id>" without one).
+std::string PlayerNameOf(DevServer& server, std::int64_t userId);
 
 } // namespace routes
 } // namespace devserver

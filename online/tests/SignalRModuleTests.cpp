@@ -9,6 +9,7 @@
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/SignalRVelkoGameModule.h"
 #include "online/SocialScreens.h"
+#include "social/SquadScreens.h"
 #include "platform/net/HubConnection.h"
 #include "webapi/Dto/Squad.h"
 
@@ -44,12 +45,18 @@ struct RecordingSocial final : ISocialScreens {
         calls.push_back("input " + placeholder + (interactable ? " on" : " off"));
     }
     void UpdateFriends(bool fromCache) override { calls.push_back(fromCache ? "friends cached" : "friends"); }
-    engine::Routine RefreshSquadView(bool) override
+    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+};
+
+// The squad screen's refresh, recorded among the social screens' calls.
+struct RecordingSquad final : ISquadScreens {
+    explicit RecordingSquad(RecordingSocial& social) : social(social) {}
+    RecordingSocial& social;
+    engine::Routine RefreshView(bool) override
     {
-        calls.push_back("squad");
+        social.calls.push_back("squad");
         co_return;
     }
-    int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };
 
 struct RecordingPopups final : IPopupNotices {
@@ -147,6 +154,8 @@ protected:
     std::vector<std::unique_ptr<engine::net::HubConnection>> peers;
     RecordingSocial social;
     VelkoCore::ScopedSeam<ISocialScreens> socialInstalled{social};
+    RecordingSquad squad{social};
+    VelkoCore::ScopedSeam<ISquadScreens> squadInstalled{squad};
     RecordingPopups popups;
     VelkoCore::ScopedSeam<IPopupNotices> popupsInstalled{popups};
     std::unique_ptr<VelkoCore::testing::ScopedRecording> log;

@@ -144,9 +144,10 @@ TEST_F(FriendsRequests, TheSquadIsFetchedWithItsChatAndItsActionsAreRefusedWhenN
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/invite", std::nullopt, Pairs{{"friend_id", "8"}}), 0) << "no leader";
     RequestHelperArgs<SquadFindData> find("v2/user/squad/find");
     std::shared_ptr<SquadFindData> found;
-    Run(find.RequestGetData(nullptr, Pairs{{"find", "night"}}, true, [&found](auto r) { found = std::move(r); }));
-    ASSERT_TRUE(found && found->squads);
-    EXPECT_TRUE(found->squads->empty()) << "the empty squad went";
+    Run(find.RequestGetData(nullptr, Pairs{{"find", "True"}}, true, [&found](auto r) { found = std::move(r); }));
+    ASSERT_TRUE(found && found->UserIds);
+    EXPECT_TRUE(found->UserIds->empty()) << "nobody else searches: the player waits";
+    EXPECT_EQ(Squad(false)->auto_find, std::optional<std::int32_t>(1));
 
     // An answer of none clears the cache.
     Server().InjectFault(PlayerSaveData::SquadPath, devserver::Fault::Envelope(500, "down"));

@@ -1,27 +1,91 @@
-// LeaderboardsMenu: the leaderboards screen, so far in its least form: the
-// screen shown and hidden by the menu manager, and the reference to the
-// hub city's live leaderboard board, which the board keeps current (one
-// board at a time). The tabs and rows come with the social screens.
-// Main thread only.
+// LeaderboardsMenu: the leaderboard screen. One tab per entry of the design
+// data's LeaderboardKeyDatas; a tab's standings ("v2/game/leaderboard2")
+// are kept per TabId for LeaderboardCacheTime seconds of server time and
+// listed one LeaderboardEntry per row, with the player's own row pinned
+// (MyInfoEntry). Loads run on the game manager's object and end on every
+// road: a failed load leaves no record behind, so the next selection asks
+// again, and the tabs are usable again. Logout drops every tab's standings.
+// The hub city's live board registers itself here (LeaderboardMapObject)
+// so that only one exists. Widgets are found by child name. Main thread
+// only.
 #pragma once
 
+#include "framework/TimeCacheHelper.h"
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
+#include "social/LeaderboardResponse.h"
+#include "social/LeaderboardTabData.h"
 #include "ui/menus/UIMenu.h"
+#include "ui/widgets/WidgetSubscriptions.h"
 
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
+
+namespace engine::ui {
+class Button;
+}  // namespace engine::ui
 
 namespace Valdrenn {
 
+class LeaderboardEntry;
 class LeaderboardMapObject;
+class TabButtonEntry;
 
 class LeaderboardsMenu final : public engine::CopyableComponent<LeaderboardsMenu, UIMenu> {
 public:
+    static constexpr const char* Path = "v2/game/leaderboard2";
+
+    // One tab's standings as cached.
+    struct LeaderboardsCache {
+        LeaderboardResponse Response;
+    };
+
+    // ---- template values ----
+    engine::Prefab TabButtonEntryPrefab;
+    engine::Prefab LeaderboardEntryPrefab;
+
+    // ---- widgets (found by child name) ----
+    engine::Ref<engine::ui::Button> CloseButton;            // "CloseButton"
+    engine::Ref<engine::Transform> TabButtonEntryContent;   // "Tabs"
+    engine::Ref<engine::Transform> LeaderboardEntryContent; // "Entries"
+    engine::Ref<LeaderboardEntry> TopInfoEntry;             // "TopInfoEntry"
+    engine::Ref<LeaderboardEntry> MyInfoEntry;              // "MyInfoEntry"
+
     // The live board of the hub city; none until one was created.
     engine::Ref<Valdrenn::LeaderboardMapObject> LeaderboardMapObject;
 
-    void Show() override { UIMenu::Show(); }
+    // ---- run-time state ----
+    // The selected tab's TabName; none while closed.
+    std::optional<std::string> ActiveTab;
+
+    void AddressablesAwake() override;
+    void Show() override;
+    void Hide() override;
+    void OnLogout() override;
+
+    void ClickCallback(TabButtonEntry* tab, const LeaderboardTabData& data);
+
+    // Read by tests.
+    std::vector<TabButtonEntry*> TabEntries() const;
+    std::vector<LeaderboardEntry*> Rows() const;
+    const TimeCacheHelper<LeaderboardsCache>* Cache(const std::string& tabId) const;
+    bool Loading() const { return _loading > 0; }
+
+private:
+    static engine::Routine Load(engine::Ref<LeaderboardsMenu> screen, LeaderboardTabData data);
+    void ShowStandings(const LeaderboardTabData& data);
+    void ClearRows();
+    void SetTabsInteractable(bool interactable);
+
+    std::vector<engine::Ref<TabButtonEntry>> _tabEntries;
+    std::vector<engine::Ref<LeaderboardEntry>> _rows;
+    std::map<std::string, TimeCacheHelper<LeaderboardsCache>> _caches;
+    WidgetSubscriptions _subscriptions;
+    int _loading = 0;
 };
 
 // The screen's template ("UI/LeaderboardsMenu", GUID "ui-LeaderboardsMenu")

@@ -9,6 +9,7 @@
 #include "framework/SeedRandom.h"
 #include "items/ItemData.h"
 #include "items/RandomItemDrop.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/system/NumberFormat.h"
@@ -32,11 +33,11 @@ namespace {
 
 constexpr const char* kUhOh = "Uh oh...";
 
-PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
+PlayerSaveData& PlayerData() { return PlayerSaveData::Instance(); }
 
 std::shared_ptr<InventorySaveData> Inventory()
 {
-    const std::shared_ptr<InventoryDB> table = Save().Inventory().CurrentData();
+    const std::shared_ptr<InventoryDB> table = PlayerData().Inventory().CurrentData();
     return table ? table->GetData(true) : nullptr;
 }
 
@@ -109,7 +110,7 @@ void MailboxUI::AcceptAll()
 void MailboxUI::TakeItems(const std::vector<MailboxEntryPanel*>& rows, std::int32_t free, const std::string& title,
     Ref<ui::Button> button)
 {
-    const std::shared_ptr<MailboxDB> table = Save().Mailbox().CurrentData();
+    const std::shared_ptr<MailboxDB> table = PlayerData().Mailbox().CurrentData();
     const std::shared_ptr<MailboxSaveData> record = table ? table->GetData(true) : nullptr;
     if (!record) {
         engine::Debug::LogError("The mailbox has not loaded; its items cannot be collected now.");

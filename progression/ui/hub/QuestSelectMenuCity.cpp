@@ -277,7 +277,7 @@ engine::Routine QuestSelectMenu::CreateSquadMates()
         if (HubScreenHooks::Current().RequestSquadMateInfo) {
             HubScreenHooks::Current().RequestSquadMateInfo(static_cast<std::int32_t>(k), others[k]);
         } else {
-            VelkoCore::SeamNotBuilt("HubScreenHooks::RequestSquadMateInfo", "the squad screen");
+            VelkoCore::SeamNotBuilt("HubScreenHooks::RequestSquadMateInfo", "the squad-mate builds");
         }
     }
 }

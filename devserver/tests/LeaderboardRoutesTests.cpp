@@ -1,0 +1,116 @@
+// One board's standings: the best rows in place order with ties by user id,
+// the caller's own row with its place wherever it stands, the squad board
+// from the squads' progression, and malformed parameters refused.
+#include "devserver/routes/LeaderboardRoutes.h"
+#include "devserver/routes/SocialRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::net::HttpClient;
+using engine::net::HttpRequestInfo;
+using engine::net::QueryParams;
+using nlohmann::ordered_json;
+
+class StandingsTest : public testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        me = SignIn(5);
+    }
+    std::pair<long, ordered_json> Board(const std::string& query)
+    {
+        HttpRequestInfo info = HttpRequestInfo::Get(
+            UrlOf("v2/game/leaderboard2") + "?ssid=" + engine::net::PercentEncode(me.Session) + query);
+        info.Headers = {{"Authorization", "Bearer " + me.Token}};
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    }
+    static std::vector<std::int64_t> Users(const ordered_json& board)
+    {
+        std::vector<std::int64_t> ids;
+        for (const auto& e : board["ent"]) ids.push_back(e["user_id"].get<std::int64_t>());
+        return ids;
+    }
+    SessionTicket me;
+    HttpClient client;
+};
+
+TEST_F(StandingsTest, TheBestHundredInPlaceOrderAndTheCallersOwnPlace)
+{
+    // 150 players; the caller ranks 131st, one tie broken by user id.
+    for (int i = 0; i < 150; ++i) routes::SetLeaderboardRow(Server(), "arena", 100 + i, "P" + std::to_string(i), 1000 - i);
+    routes::SetLeaderboardRow(Server(), "arena", 5, "Me", 870);
+    routes::SetLeaderboardRow(Server(), "level", 5, "Me", 3);
+    const auto [status, board] = Board("&type=arena&id=5");
+    ASSERT_EQ(status, 200) << board.dump();
+    EXPECT_EQ(board["type"], "arena");
+    ASSERT_EQ(board["ent"].size(), 100u);
+    EXPECT_EQ(board["ent"][0]["user_id"], 100);
+    EXPECT_EQ(board["ent"][0]["place"], 1);
+    EXPECT_EQ(board["ent"][0]["data"], "1000.0");
+    EXPECT_EQ(board["ent"][99]["place"], 100);
+    ASSERT_TRUE(board["me"].is_object());
+    EXPECT_EQ(board["me"]["user_id"], 5);
+    EXPECT_EQ(board["me"]["place"], 131) << "after the 130 players above 870, before user 230 at 870";
+
+    const auto [levelStatus, level] = Board("&type=level");
+    EXPECT_EQ(Users(level), std::vector<std::int64_t>{5});
+    EXPECT_EQ(level["me"]["place"], 1);
+    const auto [emptyStatus, empty] = Board("&type=dimension");
+    EXPECT_EQ(emptyStatus, 200);
+    EXPECT_TRUE(empty["ent"].empty());
+    EXPECT_TRUE(empty["me"].is_null());
+}
+
+TEST_F(StandingsTest, TheSquadBoardRanksSquadsByProgression)
+{
+    const SessionTicket other = SignIn(6);
+    routes::SetPlayerName(Server(), 5, "Ana");
+    routes::SetPlayerName(Server(), 6, "Ben");
+    auto post = [&](const SessionTicket& who, const std::string& path, const std::string& cparam) {
+        QueryParams form{{"ssid", who.Session}};
+        if (!cparam.empty()) form.push_back({"cparam", cparam});
+        HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf(path), form);
+        info.Headers = {{"Authorization", "Bearer " + who.Token}};
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s));
+        return ordered_json::parse(request->Body(), nullptr, false);
+    };
+    const std::int64_t mine = post(me, "v2/user/squad/new", "").get<std::int64_t>();
+    const std::int64_t theirs = post(other, "v2/user/squad/new", "").get<std::int64_t>();
+    post(me, "v2/user/squad/update_progression", R"({"progression":"2","clear_time":"1"})");
+    post(other, "v2/user/squad/update_progression", R"({"progression":"5","clear_time":"1"})");
+    const auto [status, board] = Board("&type=squad&squad_id=" + std::to_string(mine));
+    ASSERT_EQ(status, 200) << board.dump();
+    ASSERT_EQ(board["ent"].size(), 2u);
+    EXPECT_EQ(board["ent"][0]["id"], theirs);
+    EXPECT_EQ(board["ent"][0]["names"], ordered_json::array({"Ben"}));
+    EXPECT_EQ(board["ent"][0]["data"], "5");
+    EXPECT_EQ(board["ent"][0]["user_id"], 0);
+    EXPECT_EQ(board["me"]["id"], mine);
+    EXPECT_EQ(board["me"]["place"], 2);
+}
+
+TEST_F(StandingsTest, MalformedParametersAreRefused)
+{
+    for (const char* query : {"", "&type=", "&type=arena&squad_id=x", "&type=arena&squad_id=-1"}) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(Board(query).first, 400);
+    }
+}
+
+}  // namespace
+}  // namespace devserver
