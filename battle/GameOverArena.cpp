@@ -14,7 +14,7 @@
 #include "framework/RequestFailHandler.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/PlayerSaveData.h"
-#include "playerdata/PlayerTables.h"
+#include "social/PlayerSnapshots.h"
 #include "progression/quests/QuestManager.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardMenu.h"
@@ -101,9 +101,7 @@ engine::Routine GameOverHelper::ArenaPost(bool victory, DropList rewards, std::s
             }
             state->answer = answer;
             state->succeeded = true;
-            if (auto table = PlayerSaveData::Instance().Arena().CurrentData()) {
-                if (auto record = table->GetData(true)) record->Rating = answer->MyNewRating;
-            }
+            if (auto own = PlayerSaveData::Instance().Arena().CurrentData()) own->Rating = answer->MyNewRating;
         },
         failed);
     co_yield post;

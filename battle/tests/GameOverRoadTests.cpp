@@ -20,6 +20,7 @@
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "playerdata/PlayerTables.h"
+#include "social/PlayerSnapshots.h"
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/RequestChangelog.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -210,13 +211,11 @@ protected:
         fight.OpponentId = 12;
         GameOverHelper::ArenaFight() = fight;
         if (onServer) devserver::routes::AddArenaBattle(Server(), "s-1", 7, 12);
-        auto table = std::make_shared<UserArenaDB>();
-        auto record = std::make_shared<UserArenaSaveData>();
-        record->Rating = 1000;
-        table->SaveData(record);
-        PlayerSaveData::Instance().Arena().SetCurrentData(table);
+        auto own = std::make_shared<UserArenaDB>();
+        own->Rating = 1000;
+        PlayerSaveData::Instance().Arena().SetCurrentData(own);
     }
-    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->GetData(true)->Rating; }
+    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->Rating; }
     UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }
     GameManagerData::GameGroup& Game()
     {
