@@ -1,6 +1,6 @@
 // REST answer: the first byte sets the compression headers ("zlib", "lz4")
-// and the result type (among them the arena result); the rest is the body
-// as the transport delivers it.
+// and the result type (among them the arena result, the arena history and
+// the opponent list); the rest is the body as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
 #include "framework/RestResponse.h"
@@ -8,6 +8,9 @@
 #include "framework/RESTResult.h"
 #include "battle/records/ArenaBattleData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "social/ArenaRecords.h"
+
+#include <vector>
 
 VALDRENN_FUZZ_INIT
 
@@ -32,11 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.selector & 2) {
         answer.ResponseHeaders["lz4"] = "1";
     }
-    switch ((input.selector >> 2) % 5) {
+    switch ((input.selector >> 2) % 7) {
     case 0: Read<VelkoCore::RestResponse>(answer); break;
     case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
     case 2: Read<std::string>(answer); break;
     case 3: Read<int>(answer); break;
+    case 5: Read<std::vector<Valdrenn::ArenaBattleResultDB>>(answer); break;
+    case 6: Read<Valdrenn::UserArenaOpponentsDB>(answer); break;
     default: Read<Valdrenn::ArenaBattleData>(answer); break;
     }
     return 0;
