@@ -49,6 +49,34 @@ public:
     // Empty when the record has no item map at all.
     static PlayerSnapshot::PlainItemMap PrepareOpponentItems(UserArenaDB& data);
 
+    // What a fight start tells the popup: whether its Fight button may be
+    // pressed again, and that the stage has loaded (the popup hides).
+    struct StartHooks {
+        std::function<void(bool)> SetFightInteractable;
+        std::function<void()> Loaded;
+    };
+    // The title, text and button of the popup a ranked fight without a
+    // ticket shows; its button opens the shop on the arena tickets.
+    static constexpr const char* NoTicketTitle = "Insufficient funds";
+    static std::string NoTicketText();
+
+    // Starts a fight against `userId` (none: no row; practice needs none).
+    // A ranked fight needs a ticket (else the popup above and false). The
+    // routine on the game manager: a map that cannot load now gives the
+    // level manager's popup; a ranked fight posts its start and stops on a
+    // failed or empty answer (no ticket spent, the button stays disabled),
+    // then puts the regeneration mark at the start time when the tickets
+    // were at their maximum, spends one ticket and saves; both report
+    // "arena_fight"; the arena stage's first Gold drop is set to ten times
+    // the story stage level; the stage loads in arena mode. A practice
+    // start that stops early clears the practice mark, so the next ranked
+    // fight pays and reports.
+    static bool Fight(std::optional<std::int32_t> userId, StartHooks hooks = {});
+    // The practice fight against `accountId`'s defence build: sets the
+    // practice mark, fetches the build into FullData and, when it came,
+    // starts the fight; a build that does not come clears the mark.
+    static engine::Routine PracticeFight(std::int32_t accountId, StartHooks hooks = {});
+
     // "(<color=#1bb544ff>+15</color>)" for a change of 0 or more,
     // "(<color=#ed1515ff>-15</color>)" below 0.
     static std::string RatingChangeText(std::int32_t change);
