@@ -14,6 +14,8 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "combat/behaviour/TeamManager.h"
+#include "combat/hero/Hero.h"
 #include "battle/testing/StageWorld.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
@@ -229,6 +231,45 @@ TEST_F(ArenaFightStart, PracticeSpendsAndPostsNothingAndAFailedOneLeavesNoMark)
     ASSERT_TRUE(StepUntil([&] { return loaded; }));
     EXPECT_EQ(Tickets(), 0);
     EXPECT_EQ(StartCalls(), 1);
+}
+
+// B saved a defence build; A opens B (the build fetched, the slots filled)
+// and fights: the arena loads with B's hero dressed in that build on the
+// enemy team.
+TEST_F(ArenaFightStart, TheArenaLoadsWithTheOpponentsHeroFromTheSnapshot)
+{
+    devserver::routes::SetPlayerTable(Server(), 12, "user_inventory",
+        std::string(R"({"inv0":[{"uid":3,"item_id":611,"bli":7101,"pu_ilvl":5}],)"
+                    R"("cl":[{"ln":"defence","ei":{"Body":3},"ac":[0,0,0,0],"pa":[301]}],"defal":0})"),
+        1);
+    devserver::routes::SetPlayerTable(Server(), 12, "user_data", std::string(R"({"lvl":33})"), 1);
+    SetTickets(1);
+    std::shared_ptr<UserArenaDB> build;
+    bool fetched = false;
+    GameManager::Instance()->StartCoroutine(ArenaCalls::GetOpponentBuild(12, [&](std::shared_ptr<UserArenaDB> b) {
+        build = std::move(b);
+        fetched = true;
+    }));
+    ASSERT_TRUE(StepUntil([&] { return fetched; }));
+    ASSERT_TRUE(build);
+    ArenaFight::FullData() = build;
+    const auto slots = ArenaFight::PrepareOpponentItems(*build);
+    ASSERT_EQ(slots.size(), 1u);
+    EXPECT_EQ(slots.at(ItemTypes::Body).ItemId, 611);
+
+    bool loaded = false;
+    ASSERT_TRUE(ArenaFight::Fight(12, {{}, [&] { loaded = true; }}));
+    ASSERT_TRUE(StepUntil([&] { return loaded; }));
+    ASSERT_TRUE(InArena());
+    EXPECT_EQ(Tickets(), 0);
+    Hero* opponent = GameManager::Instance()->ArenaEnemyHero.get();
+    ASSERT_NE(opponent, nullptr) << "B's hero is placed";
+    EXPECT_EQ(opponent->Team(), TeamManager::Instance()->EnemyTeam());
+    EXPECT_EQ(opponent->Level, 33);
+    ASSERT_EQ(opponent->CharacterData->OverrideEquippedItems.count(ItemTypes::Body), 1u);
+    EXPECT_EQ(opponent->CharacterData->OverrideEquippedItems.at(ItemTypes::Body)->UniqueInstanceId, 3);
+    EXPECT_EQ(opponent->CharacterData->OverrideSelectedPassiveSkills, (std::vector<std::int32_t>{301}));
+    EXPECT_NE(opponent, GameManager::Instance()->PlayerHero.get());
 }
 
 }  // namespace
