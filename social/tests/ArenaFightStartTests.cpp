@@ -22,6 +22,7 @@
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/RESTHelper.h"
 #include "framework/Seam.h"
+#include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
 #include "framework/tests/RESTGameHostFake.h"
 #include "items/CurrencyKinds.h"
@@ -98,6 +99,8 @@ protected:
         ArenaFight::FullData().reset();
         popupsInstalled.reset();
         world.reset();
+        // The stage world seeds the shared source; later tests get it fresh.
+        VelkoCore::SeedRandom::Default() = VelkoCore::SeedRandom();
         VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
         settings.SetSession("");
         settings.SetToken("");
