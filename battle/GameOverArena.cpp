@@ -1,10 +1,13 @@
 // The arena's end of a battle: practice fights go back to the arena's
 // defence tab without posting; other fights post their result, show the
 // new ratings and, after a victory, claim the battle's rewards; every road
-// ends back on the arena's fight tab.
+// ends back on the arena's fight tab. The claim of a won fight adds the
+// arena points and hero tokens of the new rating.
 #include "battle/GameOverHelper.h"
 
+#include "app/GameDataManager.h"
 #include "app/GameManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/PopupNotices.h"
 #include "battle/LevelManager.h"
 #include "framework/JsonExtensions.h"
@@ -12,9 +15,10 @@
 #include "platform/serializer/TypeInfo.h"
 #include "framework/RESTPost.h"
 #include "framework/RequestFailHandler.h"
+#include "items/DropKinds.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/PlayerSaveData.h"
-#include "playerdata/PlayerTables.h"
+#include "social/PlayerSnapshots.h"
 #include "progression/quests/QuestManager.h"
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardMenu.h"
@@ -53,6 +57,21 @@ void GameOverHelper::EndPracticeFight(bool victory, bool surrendered)
     PopupNotices().ShowYesNo(std::string("Practice Fight"), std::string(victory ? "You won!" : "You lost!"),
         std::string("Continue"), std::string("GameStats"), {}, [] { GameOverScreens().ShowGameStats(); });
 }
+
+namespace {
+
+// The arena points and hero tokens a won fight grants by the new rating,
+// added to the stage's rewards before they are claimed.
+void AddRatingRewards(GameOverHelper::DropList& rewards, std::int32_t newRating)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<ArenaUIData> arena = data ? data->ArenaUI() : nullptr;
+    if (!arena) return;
+    if (std::shared_ptr<Currency> points = arena->GetArenaPoints(newRating)) rewards.push_back(std::move(points));
+    if (std::shared_ptr<HeroXpDrop> tokens = arena->GetHeroPoint(newRating)) rewards.push_back(std::move(tokens));
+}
+
+}  // namespace
 
 bool GameOverHelper::ArenaAnswerMatches(const ArenaBattleData& sent, const ArenaBattleData& answer)
 {
@@ -101,9 +120,7 @@ engine::Routine GameOverHelper::ArenaPost(bool victory, DropList rewards, std::s
             }
             state->answer = answer;
             state->succeeded = true;
-            if (auto table = PlayerSaveData::Instance().Arena().CurrentData()) {
-                if (auto record = table->GetData(true)) record->Rating = answer->MyNewRating;
-            }
+            if (auto own = PlayerSaveData::Instance().Arena().CurrentData()) own->Rating = answer->MyNewRating;
         },
         failed);
     co_yield post;
@@ -115,6 +132,7 @@ engine::Routine GameOverHelper::ArenaPost(bool victory, DropList rewards, std::s
         co_return;
     }
     IGameOverScreens& screens = GameOverScreens();
+    if (victory) AddRatingRewards(rewards, state->answer->MyNewRating);
     IGameOverScreens::Action closed = [victory, rewards, gameStats, title] {
         if (victory) {
             RewardClaimSettings settings;

@@ -518,6 +518,8 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
         for (const engine::Ref<Wave>& wave : _waves) {
             if (wave) wave->WaveType = WaveTypes::Arena;
         }
+        engine::Routine opponent = SpawnArenaOpponent();
+        co_yield std::move(opponent);
         PlaceInFocusGroup();
     } else if (music != nullptr) {
         music->PlaySong("Battle", 0);

@@ -18,6 +18,8 @@
 #include "platform/engine/TestKit.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
+#include "social/PlayerSnapshots.h"
+#include "framework/JsonExtensions.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -87,7 +89,7 @@ double DecodeSeconds(const std::vector<std::pair<std::string, std::string>>& tab
         else if (name == "user_quest_data") decode(UserDailyQuestDataDB{});
         else if (name == "user_game_event") decode(UserGameEventDataDB{});
         else if (name == "user_inventory") decode(InventoryDB{});
-        else if (name == "user_arena") decode(UserArenaDB{});
+        else if (name == "user_arena") benchmark::DoNotOptimize(VelkoCore::JsonExtensions::DeserializeJson<UserArenaDB>(text));
         else if (name == "user_craft") decode(UserCraftDB{});
         else decode(UserDimensionDB{});
     }

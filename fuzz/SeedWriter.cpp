@@ -295,7 +295,9 @@ void ParserSeeds(Seeds& seeds)
     TableContentSeeds<UserDailyQuestDataDB>(seeds, 3, {R"({"ent":[{"qi":1}],"gen":"2026-05-02T10:00:00Z"})"});
     TableContentSeeds<UserGameEventDataDB>(seeds, 4, {R"({"gee":[{"qi":5}]})"});
     TableContentSeeds<InventoryDB>(seeds, 5, {R"({"MaxSlots":40,"isu":10,"StorageSlots":5})"});
-    TableContentSeeds<UserArenaDB>(seeds, 6, {R"({"rating":1200,"battle_session":"s"})"});
+    seeds.Add("player_tables", 6, std::string_view(R"({"rating":1200,"place":3,"items":{"Body":null},"all_items":[{"uid":7}],)"
+                                                   R"("defender_loadout":{"ei":{"Body":7},"ac":[1]},"pattri":{"0":2}})"));
+    seeds.Add("player_tables", 6, std::string_view("{}"));
     TableContentSeeds<UserCraftDB>(seeds, 7, {R"({"crl":[{"Key":3,"Value":2}]})"});
     TableContentSeeds<UserDimensionDB>(seeds, 8, {});
 

@@ -1,7 +1,7 @@
 // REST answer: the first byte sets the compression headers ("zlib", "lz4")
 // and the result type (among them the arena result, the squad row, the
-// squad search and a leaderboard's standings); the rest is the body
-// as the transport delivers it.
+// squad search, a leaderboard's standings, the arena history and the
+// opponent list); the rest is the body as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
 #include "framework/RestResponse.h"
@@ -10,7 +10,10 @@
 #include "battle/records/ArenaBattleData.h"
 #include "playerdata/ArgsRecords.h"
 #include "playerdata/UserDataSaveData.h"
+#include "social/ArenaRecords.h"
 #include "social/LeaderboardResponse.h"
+
+#include <vector>
 
 VALDRENN_FUZZ_INIT
 
@@ -35,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.selector & 2) {
         answer.ResponseHeaders["lz4"] = "1";
     }
-    switch ((input.selector >> 2) % 8) {
+    switch ((input.selector >> 2) % 10) {
     case 0: Read<VelkoCore::RestResponse>(answer); break;
     case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
     case 2: Read<std::string>(answer); break;
@@ -43,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: Read<Valdrenn::ArenaBattleData>(answer); break;
     case 5: Read<Valdrenn::UserSquadDB>(answer); break;
     case 6: Read<Valdrenn::SquadFindData>(answer); break;
-    default: Read<Valdrenn::LeaderboardResponse>(answer); break;
+    case 7: Read<Valdrenn::LeaderboardResponse>(answer); break;
+    case 8: Read<std::vector<Valdrenn::ArenaBattleResultDB>>(answer); break;
+    default: Read<Valdrenn::UserArenaOpponentsDB>(answer); break;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "playerdata/PlayerSaveData.h"
 
+#include "social/PlayerSnapshots.h"
+
 #include "framework/Seam.h"
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"

@@ -11,7 +11,6 @@ template class VelkoDatabaseObject<MailboxSaveData>;
 template class VelkoDatabaseObject<UserDailyQuestSaveData>;
 template class VelkoDatabaseObject<UserGameEventSaveData>;
 template class VelkoDatabaseObject<UserCraftSaveData>;
-template class VelkoDatabaseObject<UserArenaSaveData>;
 template class VelkoDatabaseObject<UserDimensionSaveData>;
 template class VelkoDatabaseObject<InventorySaveData>;
 
@@ -20,7 +19,6 @@ template class PlayerTableDB<MailboxSaveData>;
 template class PlayerTableDB<UserDailyQuestSaveData>;
 template class PlayerTableDB<UserGameEventSaveData>;
 template class PlayerTableDB<UserCraftSaveData>;
-template class PlayerTableDB<UserArenaSaveData>;
 template class PlayerTableDB<UserDimensionSaveData>;
 template class PlayerTableDB<InventorySaveData>;
 

@@ -36,12 +36,6 @@ void DescribeMarks(engine::serializer::Marks<UserCraftSaveData>& m)
     m["CraftBlueprintList"].JsonProperty("crl");
 }
 
-void DescribeMarks(engine::serializer::Marks<UserArenaSaveData>& m)
-{
-    m["Rating"].JsonProperty("rating");
-    m["BattleSession"].JsonProperty("battle_session");
-}
-
 void DescribeMarks(engine::serializer::Marks<InventorySettings>& m)
 {
     m["InventorySlotsUnlocked"].JsonProperty("isu");
@@ -84,5 +78,5 @@ InventorySaveData::Items& InventorySaveData::StorageGroup(int index)
 }  // namespace Valdrenn
 
 VALDRENN_RECORD_TABLES(Valdrenn::UserTalentSaveData, Valdrenn::UserDailyQuestSaveData, Valdrenn::UserGameEventSaveData,
-    Valdrenn::MailboxSaveData, Valdrenn::UserCraftSaveData, Valdrenn::UserArenaSaveData, Valdrenn::InventorySettings,
+    Valdrenn::MailboxSaveData, Valdrenn::UserCraftSaveData, Valdrenn::InventorySettings,
     Valdrenn::InventorySaveData)

@@ -7,9 +7,11 @@
 //   quest_dataV2     UserDailyQuestDataDB   UserDailyQuestSaveData
 //   game_eventV2     UserGameEventDataDB    UserGameEventSaveData
 //   inventoryV2      InventoryDB            InventorySaveData
-//   arena/me         UserArenaDB            UserArenaSaveData (loaded, never saved)
 //   craftV2          UserCraftDB            UserCraftSaveData
 //   dimensionV2      UserDimensionDB        UserDimensionSaveData
+//
+// The arena's "v2/user/arena/me" answers the player's own arena snapshot
+// (UserArenaDB, social/PlayerSnapshots.h), loaded and never saved.
 //
 // The content records hold what the client reads of each table so far;
 // nested records whose rules belong to other parts of the client (quests,
@@ -127,13 +129,6 @@ struct UserCraftSaveData {
 };
 BOOST_DESCRIBE_STRUCT(UserCraftSaveData, (), (CraftBlueprintList))
 void DescribeMarks(engine::serializer::Marks<UserCraftSaveData>& m);
-
-struct UserArenaSaveData {
-    std::int32_t Rating = 0;                   // "rating"
-    std::optional<std::string> BattleSession;  // "battle_session"
-};
-BOOST_DESCRIBE_STRUCT(UserArenaSaveData, (), (Rating, BattleSession))
-void DescribeMarks(engine::serializer::Marks<UserArenaSaveData>& m);
 
 // The inventory in its two parts (the description takes a limited number of
 // members): the settings and the groups the items are split over.
@@ -289,7 +284,6 @@ extern template class VelkoDatabaseObject<MailboxSaveData>;
 extern template class VelkoDatabaseObject<UserDailyQuestSaveData>;
 extern template class VelkoDatabaseObject<UserGameEventSaveData>;
 extern template class VelkoDatabaseObject<UserCraftSaveData>;
-extern template class VelkoDatabaseObject<UserArenaSaveData>;
 extern template class VelkoDatabaseObject<UserDimensionSaveData>;
 extern template class VelkoDatabaseObject<InventorySaveData>;
 extern template class PlayerTableDB<UserTalentSaveData>;
@@ -297,7 +291,6 @@ extern template class PlayerTableDB<MailboxSaveData>;
 extern template class PlayerTableDB<UserDailyQuestSaveData>;
 extern template class PlayerTableDB<UserGameEventSaveData>;
 extern template class PlayerTableDB<UserCraftSaveData>;
-extern template class PlayerTableDB<UserArenaSaveData>;
 extern template class PlayerTableDB<UserDimensionSaveData>;
 extern template class PlayerTableDB<InventorySaveData>;
 
@@ -336,7 +329,6 @@ public:
 
     void ApplyLoadRules(UserCraftSaveData& record) override;
 };
-class UserArenaDB final : public PlayerTableDB<UserArenaSaveData> {};
 // Both hub hunters' records exist and carry their hunter's id; the first
 // sign-in of an account fills the unstable energy once.
 class UserDimensionDB final : public PlayerTableDB<UserDimensionSaveData> {
@@ -374,7 +366,6 @@ BOOST_DESCRIBE_STRUCT(MailboxDB, (VelkoDatabaseObject<MailboxSaveData>), ())
 BOOST_DESCRIBE_STRUCT(UserDailyQuestDataDB, (VelkoDatabaseObject<UserDailyQuestSaveData>), ())
 BOOST_DESCRIBE_STRUCT(UserGameEventDataDB, (VelkoDatabaseObject<UserGameEventSaveData>), ())
 BOOST_DESCRIBE_STRUCT(UserCraftDB, (VelkoDatabaseObject<UserCraftSaveData>), ())
-BOOST_DESCRIBE_STRUCT(UserArenaDB, (VelkoDatabaseObject<UserArenaSaveData>), ())
 BOOST_DESCRIBE_STRUCT(UserDimensionDB, (VelkoDatabaseObject<UserDimensionSaveData>), ())
 BOOST_DESCRIBE_STRUCT(InventoryDB, (VelkoDatabaseObject<InventorySaveData>), ())
 
@@ -382,5 +373,5 @@ BOOST_DESCRIBE_STRUCT(InventoryDB, (VelkoDatabaseObject<InventorySaveData>), ())
 
 // Type tables built once, in PlayerTables.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::UserTalentSaveData, Valdrenn::UserDailyQuestSaveData, Valdrenn::UserGameEventSaveData,
-    Valdrenn::MailboxSaveData, Valdrenn::UserCraftSaveData, Valdrenn::UserArenaSaveData, Valdrenn::InventorySettings,
+    Valdrenn::MailboxSaveData, Valdrenn::UserCraftSaveData, Valdrenn::InventorySettings,
     Valdrenn::InventorySaveData)

@@ -4,6 +4,7 @@
 
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
+#include "social/PlayerSnapshots.h"
 
 namespace Valdrenn {
 

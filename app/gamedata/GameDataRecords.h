@@ -27,6 +27,7 @@
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/Currency.h"
+#include "items/CurrencyKinds.h"
 #include "items/records/ItemEnums.h"
 #include "progression/ContractShopProductData.h"
 #include "progression/RegionData.h"
@@ -484,11 +485,40 @@ BOOST_DESCRIBE_STRUCT(GameEventManagerData, (GameDataGeneric<GameEventManagerDat
                        WeeklyEventOffset, MonthlyEventOffset, DailyLimitRewardsDefault, DailyLimitRewardsRotation,
                        NoEventTitle, NoEvenDescription))
 
-// The arena record.
+class HeroXpDrop;
+
+// The arena record: the rewards by rating and by weekly rank, the points and
+// hero tokens a won fight grants by the new rating, the price of a new
+// opponent list and the stage every fight is played on.
 class ArenaUIData : public GameDataGeneric<ArenaUIData> {
 public:
+    using RewardList = std::vector<std::shared_ptr<IDropable>>;
+
+    // Rating threshold to the rewards granted once it is reached.
+    std::optional<std::map<std::int32_t, RewardList>> ArenaRewardDictionary = std::map<std::int32_t, RewardList>{};
+    // First rank of a weekly bracket to its rewards (the bracket ends before
+    // the next key).
+    std::optional<std::map<std::int32_t, RewardList>> WeeklyArenaRewardDictionary =
+        std::map<std::int32_t, RewardList>{};
+    // Rating threshold to the arena points of a won fight.
+    std::optional<std::map<std::int32_t, std::shared_ptr<ArenaPoint>>> ArenaPointByRating =
+        std::map<std::int32_t, std::shared_ptr<ArenaPoint>>{};
+    // Rating threshold to the hero tokens (a HeroXpDrop) of a won fight.
+    std::optional<std::map<std::int32_t, std::shared_ptr<IDropable>>> HeroXpByRating =
+        std::map<std::int32_t, std::shared_ptr<IDropable>>{};
+    std::shared_ptr<Currency> ArenaRefreshCost;
+    std::shared_ptr<Stage> ArenaStage;
+
+    // The arena points of the highest threshold at or below `rating`, as a
+    // new clone; none without a map, below every key or for an empty entry.
+    // In social/ArenaUIRules.cpp.
+    std::shared_ptr<Currency> GetArenaPoints(std::int32_t rating) const;
+    // The hero tokens of that threshold as a new HeroXpDrop (skin, amount
+    // and type copied); none as above or when the entry is no HeroXpDrop.
+    std::shared_ptr<HeroXpDrop> GetHeroPoint(std::int32_t rating) const;
 };
-BOOST_DESCRIBE_STRUCT(ArenaUIData, (GameDataGeneric<ArenaUIData>), ())
+BOOST_DESCRIBE_STRUCT(ArenaUIData, (GameDataGeneric<ArenaUIData>), (ArenaRewardDictionary,
+    WeeklyArenaRewardDictionary, ArenaPointByRating, HeroXpByRating, ArenaRefreshCost, ArenaStage))
 
 // The world-map events record: the event templates, the event nodes'
 // colours, the selection pulse of world-map nodes and the difficulty rules

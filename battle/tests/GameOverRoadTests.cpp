@@ -20,6 +20,7 @@
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "playerdata/PlayerTables.h"
+#include "social/PlayerSnapshots.h"
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/RequestChangelog.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -27,6 +28,8 @@
 #include "framework/SeedRandom.h"
 #include "framework/Seam.h"
 #include "items/CurrencyKinds.h"
+#include "items/DropKinds.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
@@ -210,13 +213,11 @@ protected:
         fight.OpponentId = 12;
         GameOverHelper::ArenaFight() = fight;
         if (onServer) devserver::routes::AddArenaBattle(Server(), "s-1", 7, 12);
-        auto table = std::make_shared<UserArenaDB>();
-        auto record = std::make_shared<UserArenaSaveData>();
-        record->Rating = 1000;
-        table->SaveData(record);
-        PlayerSaveData::Instance().Arena().SetCurrentData(table);
+        auto own = std::make_shared<UserArenaDB>();
+        own->Rating = 1000;
+        PlayerSaveData::Instance().Arena().SetCurrentData(own);
     }
-    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->GetData(true)->Rating; }
+    std::int32_t ClientRating() { return PlayerSaveData::Instance().Arena().CurrentData()->Rating; }
     UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }
     GameManagerData::GameGroup& Game()
     {
@@ -509,7 +510,19 @@ TEST_F(GameOverRoad, ARetryPaysAndLoadsTheStageAgain)
 
 TEST_F(GameOverRoad, AWonArenaFightPostsItsResultShowsTheRatingsAndClaims)
 {
+    // The points and tokens of the new rating (1020) join the claim.
+    auto arena = std::make_shared<ArenaUIData>();
+    auto lowPoints = std::make_shared<ArenaPoint>();
+    lowPoints->Value = 3;
+    auto highPoints = std::make_shared<ArenaPoint>();
+    highPoints->Value = 8;
+    arena->ArenaPointByRating = {{2000, highPoints}, {0, lowPoints}};
+    auto tokens = std::make_shared<HeroXpDrop>();
+    tokens->Amount = 4;
+    arena->HeroXpByRating = {{1000, tokens}};
+    world->Data().InternalUpdate(arena);
     StartArenaFight();
+    const std::int32_t heroXp = User().HeroXp;
     ASSERT_TRUE(RunToEnd(StartVictory()));
     ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
     ASSERT_TRUE(screens.arenaResult);
@@ -519,6 +532,8 @@ TEST_F(GameOverRoad, AWonArenaFightPostsItsResultShowsTheRatingsAndClaims)
     EXPECT_EQ(devserver::routes::ArenaRating(Server(), 12),
         devserver::routes::kArenaStartRating - devserver::routes::kArenaRatingStep);
     EXPECT_EQ(User().Gold, 5) << "without gold find, claimed after the result screen";
+    EXPECT_EQ(PlayerSaveData::Instance().ArenaPoint().GetValue(), 3) << "the points of the new rating";
+    EXPECT_EQ(User().HeroXp, heroXp + tokens->GetXpValue()) << "the hero tokens of the new rating";
     EXPECT_FALSE(world->Levels().CurrentMap);
     EXPECT_FALSE(GameOverHelper::ArenaFight()) << "posted once";
 }

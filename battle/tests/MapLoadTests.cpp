@@ -395,14 +395,15 @@ TEST_F(ArenaMap, HeroesBeyondTheFocusListsTakeTheLastValues)
     for (const engine::Ref<Wave>& wave : map.Waves) {
         EXPECT_EQ(wave->WaveType, WaveTypes::Arena);
     }
-    // A second hero on the enemy team, beyond the one-entry lists.
-    const engine::Coroutine run = Game().StartCoroutine(levels.LoadHero(
-        nullptr, {}, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0), TeamManager::Instance()->EnemyTeam(), nullptr));
-    for (int i = 0; i < 100 && run.running(); ++i) world.Step();
+    // The opponent's hero is the second hero, on the enemy team, beyond the
+    // one-entry lists.
+    ASSERT_TRUE(Game().ArenaEnemyHero) << "the load places the arena opponent";
+    EXPECT_EQ(Game().ArenaEnemyHero->Team(), TeamManager::Instance()->EnemyTeam());
     map.TargetGroupMemberRadius.clear();
     levels.PlaceInFocusGroup();
     const auto& members = map.FocusTargetGroup->targets;
     ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].target.get(), Game().ArenaEnemyHero->transform());
     EXPECT_EQ(members[1].weight, 2.0f) << "the last listed weight";
     EXPECT_EQ(members[1].radius, 1.0f) << "an empty list gives 1";
     EXPECT_EQ(map.OverviewCamera->follow.get(), members[0].target.get());

@@ -19,6 +19,18 @@
 //        -> {"battle_session", "my_id", "opponent_id"}: a new session bound
 //           to the signed-in player and that opponent (403 against oneself,
 //           404 for a player the server does not know)
+//   GET  v2/user/arena/me -> the caller's own snapshot (ArenaSnapshots.h)
+//   GET  v2/user/arena/opponentV5/{UserId} -> that player's snapshot with
+//        the full build (404 for a player the server does not know)
+//   GET  v2/user/arena/leaderboards -> the first kArenaLeaderboardRows
+//        snapshots by rating (highest first; without builds)
+//   GET  v2/user/arena/opponentV2 [query "refresh" = "1"] -> the caller's
+//        opponent list {"data": snapshots, "refresh_time", "attack_list"}:
+//        kept until "refresh" = "1" asks for a new one; a new list draws up
+//        to kArenaOpponents other players holding a defence build (seeded
+//        by SetArenaSeed in tests), none attacked, free to refresh again
+//        kArenaRefreshSeconds later; an ended battle marks its opponent's
+//        entry attacked (1)
 //   GET  v2/user/arena/history/defense/{UserId}, .../attack/{UserId}
 //        -> the player's own history rows, newest first, at most 50:
 //           {"id", "attacker_id", "defender_id", "victory",
@@ -26,6 +38,7 @@
 //            "name" (the other player's)}; another player's id answers 403
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +52,13 @@ inline constexpr const char* kArenaEndPath = "v2/user/arena/end/{id}";
 inline constexpr const char* kArenaStartPath = "v2/user/arena/start/{id}";
 inline constexpr const char* kArenaDefenseHistoryPath = "v2/user/arena/history/defense/{id}";
 inline constexpr const char* kArenaAttackHistoryPath = "v2/user/arena/history/attack/{id}";
+inline constexpr const char* kArenaMePath = "v2/user/arena/me";
+inline constexpr const char* kArenaOpponentsPath = "v2/user/arena/opponentV2";
+inline constexpr const char* kArenaOpponentBuildPath = "v2/user/arena/opponentV5/{id}";
+inline constexpr const char* kArenaLeaderboardsPath = "v2/user/arena/leaderboards";
+inline constexpr std::size_t kArenaOpponents = 5;
+inline constexpr std::size_t kArenaLeaderboardRows = 50;
+inline constexpr int kArenaRefreshSeconds = 3600;
 inline constexpr std::int32_t kArenaRatingStep = 20;
 inline constexpr std::int32_t kArenaStartRating = 1000;
 
@@ -50,6 +70,9 @@ void AddArenaBattle(DevServer& server, const std::string& session, std::int64_t 
 void SetArenaRating(DevServer& server, std::int64_t userId, std::int32_t rating);
 // The stored rating (kArenaStartRating without a row).
 std::int32_t ArenaRating(DevServer& server, std::int64_t userId);
+// Makes every opponent list drawn from now on follow `seed` (the n-th list
+// drawn after the call is the same in every run).
+void SetArenaSeed(DevServer& server, std::int64_t seed);
 
 }  // namespace routes
 }  // namespace devserver

@@ -49,7 +49,6 @@ const TableRoute kTables[] = {
     {"v2/user/quest_dataV2", "user_quest_data", true},
     {"v2/user/game_eventV2", "user_game_event", true},
     {"v2/user/inventoryV2", "user_inventory", true},
-    {"v2/user/arena/me", "user_arena", false},
     {"v2/user/craftV2", "user_craft", true},
     {"v2/user/dimensionV2", "user_dimension", true},
 };

@@ -26,8 +26,8 @@
 //   v2/user/dataV2 user_data, v2/user/talentV2 user_talent,
 //   v2/user/mailboxV2 user_mailbox, v2/user/quest_dataV2 user_quest_data,
 //   v2/user/game_eventV2 user_game_event, v2/user/inventoryV2 user_inventory,
-//   v2/user/craftV2 user_craft, v2/user/dimensionV2 user_dimension, and
-//   v2/user/arena/me user_arena (GET only).
+//   v2/user/craftV2 user_craft and v2/user/dimensionV2 user_dimension
+//   (the arena's "v2/user/arena/me" is an arena path, UserArenaRoutes.h).
 #pragma once
 
 #include "webapi/Dto/VelkoBaseUserData.h"

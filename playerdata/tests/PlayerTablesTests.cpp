@@ -12,6 +12,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/PlayerTables.h"
+#include "social/PlayerSnapshots.h"
+#include "devserver/routes/UserArenaRoutes.h"
 #include "playerdata/UserDataSaveData.h"
 #include "playerdata/tests/PlayerDataFixture.h"
 
@@ -222,18 +224,20 @@ TEST_F(PlayerTablesTest, EveryTableLoadsAndSavesUnderEachCompression)
 
 TEST_F(PlayerTablesTest, ArenaTableLoadsWhatTheServerHolds)
 {
-    devserver::routes::SetPlayerTable(Server(), kUserId, "user_arena", std::string(R"({"rating":1200})"), 4);
+    devserver::routes::SetArenaRating(Server(), kUserId, 1200);
     ASSERT_TRUE(Load());
     UserArenaDB* arena = Save().Arena().CurrentData().get();
     ASSERT_NE(arena, nullptr);
-    EXPECT_EQ(arena->Version, 4);
-    EXPECT_EQ(arena->GetData(true)->Rating, 1200);
+    EXPECT_EQ(arena->UserId, kUserId);
+    EXPECT_EQ(arena->Rating, 1200);
+    EXPECT_EQ(arena->GetVersion(), 0) << "a snapshot has no version";
+    EXPECT_FALSE(arena->GetDirty());
     const std::string json = R"({"rating":1})";
     const auto answer = Post("v2/user/arena/me", {{std::string("data"), json},
         {std::string("hash"), devserver::routes::TableDigest(json)}, {std::string("version"), std::string("5")}});
     ASSERT_TRUE(answer);
     EXPECT_EQ(Json::parse(*answer, nullptr, false).value("code", 0), 405) << "the arena row is not saved here";
-    EXPECT_EQ(devserver::routes::GetPlayerTable(Server(), kUserId, "user_arena")->Version, 4);
+    EXPECT_EQ(devserver::routes::ArenaRating(Server(), kUserId), 1200);
 }
 
 TEST_F(PlayerTablesTest, EverySavePathRefusesBadDigestsAndVersions)

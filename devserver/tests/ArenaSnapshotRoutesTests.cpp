@@ -1,0 +1,169 @@
+// The arena's snapshot paths: a player's own record, another player's build
+// rebuilt from their saved tables, the ranking, and the opponent list kept
+// per player, redrawn on request (repeatable under a seed) and marked as
+// battles end.
+#include "devserver/routes/ArenaSnapshots.h"
+#include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Url.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::net::HttpClient;
+using engine::net::HttpRequestInfo;
+using engine::net::QueryParams;
+using nlohmann::ordered_json;
+
+// A saved inventory whose second loadout (the defence) wears items 7 and 9;
+// item 8 is in the storage and not worn.
+std::string InventoryWithDefence()
+{
+    ordered_json inventory;
+    inventory["EquippedItems"] = {{"Body", {{"uid", 7}, {"ilvl", 20}}}, {"Helmet", nullptr}};
+    inventory["inv0"] = ordered_json::array({{{"uid", 9}}, {{"uid", 3}}});
+    inventory["sto0"] = ordered_json::array({{{"uid", 8}}});
+    inventory["cl"] = ordered_json::array({{{"ln", "first"}},
+        {{"ln", "defence"}, {"ei", {{"Body", 7}, {"Stock", 9}}}, {"ac", {1, 2}}, {"skin", 3}, {"pet", 2},
+            {"skin_data", {{"SkinId", 3}}}}});
+    inventory["defal"] = 1;
+    return inventory.dump();
+}
+
+class ArenaSnapshotRoutesTest : public testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        alice = SignIn(11);
+        for (std::int64_t id : {11, 12, 13, 14, 15}) routes::SetArenaRating(Server(), id, 1000 + 10 * int(id));
+        for (std::int64_t id : {12, 13, 14}) routes::SetPlayerTable(Server(), id, "user_inventory", InventoryWithDefence(), 1);
+        routes::SetPlayerTable(Server(), 15, "user_inventory", std::string(R"({"cl":[{}]})"), 1);  // no defence
+        routes::SetPlayerTable(Server(), 12, "user_data", std::string(R"({"lvl":33})"), 1);
+    }
+    std::pair<long, ordered_json> Call(const SessionTicket& who, const std::string& method, const std::string& path,
+        const std::string& query = {})
+    {
+        HttpRequestInfo info = method == "GET"
+            ? HttpRequestInfo::Get(UrlOf(path) + "?ssid=" + engine::net::PercentEncode(who.Session) + query)
+            : HttpRequestInfo::PostForm(UrlOf(path), QueryParams{{"ssid", who.Session}});
+        info.Headers = {{"Authorization", "Bearer " + who.Token}};
+        info.Options.RetryDelay = 1ms;
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    }
+    std::vector<int> Ids(const ordered_json& list)
+    {
+        std::vector<int> ids;
+        for (const auto& row : list["data"]) ids.push_back(row["user_id"].get<int>());
+        return ids;
+    }
+
+    SessionTicket alice;
+    HttpClient client;
+};
+
+TEST_F(ArenaSnapshotRoutesTest, AnotherPlayersBuildIsRebuiltFromTheirSavedTables)
+{
+    const auto [status, build] = Call(alice, "GET", "v2/user/arena/opponentV5/12");
+    ASSERT_EQ(status, 200) << build.dump();
+    EXPECT_EQ(build["user_id"], 12);
+    EXPECT_EQ(build["rating"], 1120);
+    EXPECT_EQ(build["place"], 4) << "13, 14 and 15 rate higher";
+    EXPECT_EQ(build["lvl"], 33);
+    EXPECT_EQ(build["defender_loadout"]["ln"], "defence");
+    std::set<int> items;
+    for (const auto& item : build["all_items"]) items.insert(item["uid"].get<int>());
+    EXPECT_EQ(items, (std::set<int>{7, 9})) << "only the worn items, from the equipped map and the groups";
+    EXPECT_EQ(build["item_len"], 2);
+    EXPECT_EQ(build["loadout_len"], 2);
+    EXPECT_EQ(build["skin"], 3);
+    EXPECT_EQ(build["pet"], 2);
+    EXPECT_EQ(build["skindata"]["SkinId"], 3) << "the arena's key spelling";
+    EXPECT_TRUE(build["items"].empty());
+    EXPECT_TRUE(build["seasonEndTime"].is_string());
+
+    EXPECT_EQ(Call(alice, "GET", "v2/user/arena/opponentV5/99").first, 404);
+    const auto [noneStatus, none] = Call(alice, "GET", "v2/user/arena/opponentV5/15");
+    ASSERT_EQ(noneStatus, 200);
+    EXPECT_FALSE(none.contains("defender_loadout")) << "a player without a defence has no build";
+}
+
+TEST_F(ArenaSnapshotRoutesTest, OwnRecordAndRanking)
+{
+    const auto [status, me] = Call(alice, "GET", "v2/user/arena/me");
+    ASSERT_EQ(status, 200) << me.dump();
+    EXPECT_EQ(me["user_id"], 11);
+    EXPECT_EQ(me["rating"], 1110);
+    EXPECT_EQ(me["place"], 5);
+
+    const SessionTicket newcomer = SignIn(40);
+    const auto [newStatus, fresh] = Call(newcomer, "GET", "v2/user/arena/me");
+    ASSERT_EQ(newStatus, 200) << "a player never rated still has a record";
+    EXPECT_EQ(fresh["rating"], routes::kArenaStartRating);
+
+    const auto [rankStatus, ranking] = Call(alice, "GET", "v2/user/arena/leaderboards");
+    ASSERT_EQ(rankStatus, 200);
+    ASSERT_EQ(ranking.size(), 5u);
+    for (std::size_t i = 0; i < ranking.size(); ++i) {
+        EXPECT_EQ(ranking[i]["user_id"], 15 - int(i));
+        EXPECT_EQ(ranking[i]["place"], int(i) + 1);
+        EXPECT_FALSE(ranking[i].contains("defender_loadout"));
+    }
+}
+
+TEST_F(ArenaSnapshotRoutesTest, OpponentListIsKeptRedrawnOnRequestAndMarkedByEndedBattles)
+{
+    routes::SetArenaSeed(Server(), 5);
+    const auto [status, list] = Call(alice, "GET", "v2/user/arena/opponentV2");
+    ASSERT_EQ(status, 200) << list.dump();
+    const std::vector<int> first = Ids(list);
+    EXPECT_EQ(std::set<int>(first.begin(), first.end()), (std::set<int>{12, 13, 14}))
+        << "other players holding a defence build, never oneself";
+    EXPECT_EQ(list["attack_list"], ordered_json::array({0, 0, 0}));
+    EXPECT_TRUE(list["refresh_time"].is_string());
+    EXPECT_EQ(Ids(Call(alice, "GET", "v2/user/arena/opponentV2").second), first) << "kept without refresh";
+
+    routes::SetArenaSeed(Server(), 5);
+    EXPECT_EQ(Ids(Call(alice, "GET", "v2/user/arena/opponentV2", "&refresh=1").second), first)
+        << "the same seed draws the same list";
+
+    const auto [started, session] = Call(alice, "POST", "v2/user/arena/start/" + std::to_string(first[1]));
+    ASSERT_EQ(started, 200);
+    HttpRequestInfo end = HttpRequestInfo::PostForm(UrlOf("v2/user/arena/end/" + std::to_string(first[1])),
+        QueryParams{{"ssid", alice.Session},
+            {"battle_data", ordered_json{{"battle_session", session["battle_session"]}, {"my_id", 11},
+                                {"opponent_id", first[1]}, {"victory", true}}
+                                .dump()}});
+    end.Headers = {{"Authorization", "Bearer " + alice.Token}};
+    auto ended = client.Send(std::move(end));
+    ASSERT_TRUE(ended->WaitFor(20s));
+    ASSERT_EQ(ended->ResponseCode(), 200) << ended->Body();
+    EXPECT_EQ(Call(alice, "GET", "v2/user/arena/opponentV2").second["attack_list"], ordered_json::array({0, 1, 0}));
+}
+
+TEST(ArenaSeasonEndTest, SaturdayNineInTheEveningUtc)
+{
+    using namespace std::chrono;
+    const auto at = [](int y, unsigned m, unsigned d, int h, int min) {
+        return sys_days(year(y) / month(m) / day(d)) + hours(h) + minutes(min);
+    };
+    EXPECT_EQ(routes::ArenaSeasonEnd(at(2026, 12, 26, 20, 59)), at(2026, 12, 26, 21, 0));
+    EXPECT_EQ(routes::ArenaSeasonEnd(at(2026, 12, 26, 23, 0)), at(2026, 12, 26, 21, 0)) << "until midnight";
+    EXPECT_EQ(routes::ArenaSeasonEnd(at(2026, 12, 27, 0, 0)), at(2027, 1, 2, 21, 0));
+    EXPECT_EQ(routes::ArenaSeasonEnd(at(2026, 12, 24, 8, 0)), at(2026, 12, 26, 21, 0));
+}
+
+}  // namespace
+}  // namespace devserver
