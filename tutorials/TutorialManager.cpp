@@ -5,8 +5,11 @@
 #include "app/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "tutorials/Tutorial.h"
+#include "tutorials/TutorialScreens.h"
 
 #include <fmt/format.h>
+
+#include <typeinfo>
 
 namespace Valdrenn {
 
@@ -149,6 +152,26 @@ void TutorialManager::StopActiveTutorial()
     }
     if (const std::shared_ptr<Tutorial> tutorial = std::exchange(_currentTutorial, nullptr)) {
         tutorial->CancelTutorial();
+    }
+    TutorialScreens().HideStep();
+}
+
+void TutorialManager::DebugStartTutorial(const std::shared_ptr<Tutorial>& tutorial, bool force)
+{
+    StopActiveTutorial();
+    if (!tutorial) {
+        return;
+    }
+    const std::type_info& kind = typeid(*tutorial);
+    for (const std::shared_ptr<Tutorial>& listed : _allTutorials) {
+        if (listed && typeid(*listed) == kind) {
+            const bool canTrigger = listed->CanTrigger();
+            engine::Debug::Log(fmt::format("Can trigger? {0}", canTrigger));
+            if (force || canTrigger) {
+                StartTutorial(listed);
+            }
+            return;
+        }
     }
 }
 
