@@ -30,6 +30,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "tutorials/TutorialScreens.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
         {Row<IShopScreens>("IShopScreens"), true},
+        {Row<ITutorialScreens>("ITutorialScreens"), true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);

@@ -6,6 +6,7 @@
 #include "framework/Seam.h"
 #include "tutorials/TutorialScreens.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,16 @@ struct RecordingTutorialScreens final : ITutorialScreens {
     bool levelUpRewardsQueued = false;
     bool handlingLevelUp = false;
     bool settingsOpen = false;
+    // Run on HideStep (the overlay's own hide, where a test has one).
+    std::function<void()> onHideStep;
 
     void ShowInputBlock() override { calls.push_back("block"); }
     void HideInputBlock() override { calls.push_back("unblock"); }
-    void HideStep() override { calls.push_back("hide step"); }
+    void HideStep() override
+    {
+        calls.push_back("hide step");
+        if (onHideStep) onHideStep();
+    }
     bool LevelUpScreenOpen() override { return levelUpOpen; }
     bool LevelUpRewardsQueued() override { return levelUpRewardsQueued; }
     bool HandlingLevelUp() override { return handlingLevelUp; }
