@@ -51,6 +51,7 @@
 #include "client/HubBindings.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/StartOfPlayPresenter.h"
 #include "tutorials/ui/TutorialScreensPresenter.h"
 #include "tutorials/ui/TutorialTemplates.h"
 #include "platform/engine/ui/Tooltip.h"
@@ -288,6 +289,10 @@ void RegisterFirstScene(const GameServerAddress& server)
     // that hold a tutorial back.
     static TutorialScreensPresenter tutorialScreens;
     VelkoCore::Seam<ITutorialScreens>::Install(&tutorialScreens);
+    // The start of play's intro tutorial and the hub's arrival tutorials.
+    static StartOfPlayPresenter startOfPlay;
+    VelkoCore::Seam<IStartOfPlayTutorial>::Install(&startOfPlay);
+    VelkoCore::Seam<IHubTutorialArrival>::Install(&startOfPlay);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();

@@ -30,6 +30,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "tutorials/StartOfPlayTutorials.h"
 #include "tutorials/TutorialScreens.h"
 #include "ui/widgets/WidgetSeams.h"
 
@@ -124,6 +125,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IInventoryServices>("IInventoryServices"), false},
         {Row<IShopScreens>("IShopScreens"), true},
         {Row<ITutorialScreens>("ITutorialScreens"), true},
+        {Row<IStartOfPlayTutorial>("IStartOfPlayTutorial"), true},
+        {Row<IHubTutorialArrival>("IHubTutorialArrival"), true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);
