@@ -84,6 +84,11 @@ void TutorialManager::StartTutorial(const std::shared_ptr<Tutorial>& tutorial)
 engine::Routine TutorialManager::RunTutorial(Ref<TutorialManager> self, std::shared_ptr<Tutorial> tutorial)
 {
     co_yield tutorial->StartTutorial();
+    // A script that stopped its own tutorial (a missing step) ends within
+    // the step that stopped it: it was cancelled, it is not completed.
+    if (!self || self->_currentTutorial != tutorial) {
+        co_return;
+    }
     co_yield tutorial->CompleteTutorial();
     if (TutorialManager* manager = self.get()) {
         if (manager->_currentTutorial == tutorial) {

@@ -483,6 +483,7 @@ TEST_F(TutorialOverlayTest, ATargetDestroyedWhileItsStepWaitsEndsTheStep)
 
 TEST_F(TutorialOverlayTest, AMissingStepIdStopsTheTutorialAndNoTutorialShowsNothing)
 {
+    UserRecord();  // a player whose completed list could be written
     ui::Button& target = ButtonControl("Target");
     auto tutorial = std::make_shared<StepsTutorial>();
     tutorial->steps.emplace_back(engine::Ref<engine::GameObject>(target.gameObject()), "Missing");
@@ -491,6 +492,10 @@ TEST_F(TutorialOverlayTest, AMissingStepIdStopsTheTutorialAndNoTutorialShowsNoth
     EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "stopped as if cancelled";
     EXPECT_EQ(logs.Count(engine::LogType::Error, "[StepsTutorial] Tutorial data not found with id Missing"), 1);
     EXPECT_EQ(overlay->ActiveTarget(), nullptr);
+    EXPECT_THAT(*tutorial->done, ElementsAre("Missing")) << "the script ends within the stopping step";
+    EXPECT_FALSE(UserRecord().CompletedTutorials && !UserRecord().CompletedTutorials->empty())
+        << "cancelled, never completed";
+    EXPECT_THAT(screens.calls, ElementsAre("block", "hide step")) << "no completion hid the blocker";
 
     engine::Coroutine free = engine::Routines::StartFree(TutorialOverlay::ShowCoroutine(target.gameObject(), "Any"));
     EXPECT_FALSE(free.running()) << "no tutorial: ends at once";

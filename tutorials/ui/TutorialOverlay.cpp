@@ -240,7 +240,9 @@ engine::Routine TutorialOverlay::ShowStep(Ref<TutorialOverlay> self, Ref<engine:
         if (gone()) co_return;
     }
 
-    // 8: the arrow points at the cut-out from its side.
+    // 8: the arrow points at the cut-out from its side. (Parts are read
+    // again after every wait.)
+    bubble = self->TextBubbleRectTransform.get();
     ui::RectTransform* arrow = self->TutorialArrowRectTransform.get();
     if (ui::Image* image = self->TutorialArrowImage.get()) {
         const std::shared_ptr<engine::Sprite>* picture = nullptr;
@@ -258,6 +260,9 @@ engine::Routine TutorialOverlay::ShowStep(Ref<TutorialOverlay> self, Ref<engine:
     }
 
     // 9: the arrow's travel, from where it stands towards the cut-out.
+    arrow = self->TutorialArrowRectTransform.get();
+    unmask = self->UnmaskTransform.get();
+    layoutRoot = self->LayoutRoot.get();
     const float remap = Finite(data.RemapFeedBackScale);
     if (arrow != nullptr && unmask != nullptr && layoutRoot != nullptr) {
         const glm::vec3 start = arrow->transform()->position();
@@ -279,6 +284,9 @@ engine::Routine TutorialOverlay::ShowStep(Ref<TutorialOverlay> self, Ref<engine:
     if (gone()) co_return;
 
     // 10: the bubble kept inside the canvas, shifted by its own size.
+    bubble = self->TextBubbleRectTransform.get();
+    arrow = self->TutorialArrowRectTransform.get();
+    unmask = self->UnmaskTransform.get();
     if (bubble != nullptr && bubble->gameObject()->activeSelf()) {
         KeepOnScreen(target.get(), bubble);
         const glm::vec2 shift = {bubble->sizeDelta.x * Finite(data.OffsetText.x),
