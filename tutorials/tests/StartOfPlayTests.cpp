@@ -11,6 +11,8 @@
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/engine/Debug.h"
+#include "items/CurrencyKinds.h"
+#include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerTables.h"
 #include "screens/hero/SkillLoadoutData.h"
 #include "tutorials/StartOfPlay.h"
@@ -215,6 +217,48 @@ TEST_F(StartOfPlayTest, ANamedPlayerWithoutAFirstStageIsNotAskedAndTheIntroStill
     engine::Coroutine later = manager->StartCoroutine(presenter.StartGame());
     EXPECT_FALSE(later.running());
     EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+}
+
+// A drop that counts the claims reaching it instead of granting anything.
+class CountedDrop final : public IDropable {
+public:
+    std::shared_ptr<int> claims = std::make_shared<int>(0);
+    void ExpandInto(DropExpansion&, const std::shared_ptr<IDropable>&) override { ++*claims; }
+};
+
+TEST_F(StartOfPlayTest, TheKitReplacesTheWornEquipmentAndTheEnergyIsFilled)
+{
+    manager->SetUserName("Mira");
+    if (auto levelsData = data->LevelManager()) levelsData->RegionData.clear();
+    Game().DefaultEquippedItems = {{ItemTypes::Helmet, std::make_shared<ItemData>()}};
+    auto intro = std::make_shared<DirectGameIntroTutorial>();
+    auto kit = std::make_shared<CountedDrop>();
+    intro->StarterItems = {kit};
+    ItemData worn;
+    worn.ItemId = 5;
+    Inventory().EquippedItems = std::map<ItemTypes, std::optional<ItemData>>{{ItemTypes::Helmet, worn}};
+    ICurrencySaveDataHelper* energy = Save().GetCurrency<UnstableEnergy>();
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(data->DimensionManager(), nullptr);
+    data->DimensionManager()->StartingUnstableEnergy = 12;
+    const std::int32_t maximum = Save().GetUserMaxUnstableEnergy();
+    ASSERT_GT(maximum, energy->GetValue()) << "below the maximum before";
+
+    tutorials->StartTutorial(intro);
+    RunToEnd();
+    EXPECT_EQ(*kit->claims, 1) << "the kit is granted once";
+    EXPECT_EQ(energy->GetValue(), maximum);
+    ASSERT_TRUE(Inventory().EquippedItems);
+    for (const auto& [slot, item] : *Inventory().EquippedItems) {
+        EXPECT_FALSE(item && item->ItemId == 5) << "the worn equipment was cleared";
+    }
+
+    // Without a default equipment the kit is not given.
+    Game().DefaultEquippedItems.clear();
+    UserRecord().CurrentChapter = 0;
+    tutorials->StartTutorial(intro);
+    RunToEnd();
+    EXPECT_EQ(*kit->claims, 1);
 }
 
 TEST_F(StartOfPlayTest, TheHubArrivalWaitsThenRunsTheSummonIntroThenTheInventoryIntro)
