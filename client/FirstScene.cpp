@@ -53,6 +53,9 @@
 #include "social/ui/SquadMenu.h"
 #include "social/ui/SquadScreenPresenter.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/StartOfPlayPresenter.h"
+#include "tutorials/ui/TutorialScreensPresenter.h"
+#include "tutorials/ui/TutorialTemplates.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/media/Audio.h"
 #include "ui/localization/LocalizationManager.h"
@@ -192,6 +195,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterChallengesMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterTutorialMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -208,7 +214,12 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 root.AddComponent<MusicManager>()->OneShotAudioSource = engine::Ref<engine::AudioSource>(oneShot);
             }),
         ManagerTemplate<LevelManager>("LevelManager"),
-        ManagerTemplate<TutorialManager>("TutorialManager"),
+        // The tutorial manager with its step overlay.
+        engine::Prefab("TutorialManager",
+            [](engine::GameObject& root) {
+                root.AddComponent<TutorialManager>();
+                BuildTutorialOverlay(root);
+            }),
         ManagerTemplate<QuestManager>("QuestManager"),
         ManagerTemplate<GameEventManager>("GameEventManager"),
         ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
@@ -282,6 +293,14 @@ void RegisterFirstScene(const GameServerAddress& server)
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
     VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
+    // The tutorials' input-blocking screen, step overlay and the screens
+    // that hold a tutorial back.
+    static TutorialScreensPresenter tutorialScreens;
+    VelkoCore::Seam<ITutorialScreens>::Install(&tutorialScreens);
+    // The start of play's intro tutorial and the hub's arrival tutorials.
+    static StartOfPlayPresenter startOfPlay;
+    VelkoCore::Seam<IStartOfPlayTutorial>::Install(&startOfPlay);
+    VelkoCore::Seam<IHubTutorialArrival>::Install(&startOfPlay);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();

@@ -1,9 +1,12 @@
 // Tutorial: the base of the scripted tutorials that design data lists
 // (TutorialManagerData::HubTutorials and GameTutorials), with the record of
-// one step (TutorialHelperData). A tutorial's identity is its registered
-// type name ("EquipTutorial"): the name StartTutorialByName matches and the
-// name logs show. Tutorials are polymorphic rule objects registered under
-// Tutorial in the family's .cpp files. Main thread only.
+// one step (TutorialHelperData), and its two branches: MenuTutorial (over
+// the hub screens, completed once per player into the user record's
+// "tutorials" list) and GameTutorial (inside a battle). A tutorial's
+// identity is its registered type name ("EquipTutorial"): the name
+// StartTutorialByName matches, the analytics "tutorial_id" and the entry of
+// the completed list. Tutorials are polymorphic rule objects registered
+// under Tutorial in the family's .cpp files. Main thread only.
 #pragma once
 
 #include "framework/VelkoPair.h"
@@ -75,20 +78,24 @@ public:
     // The registered type name; for an unregistered class its C++ name
     // without namespaces.
     std::string ClassName() const;
-    // Real time since start-up when the last run passed its opening.
+    // Real time since start-up when the last run sent its start event.
     float StartTime() const { return _startTime; }
 
     // Whether the tutorial may start now (the base: Enabled). Callers ask it
     // before TutorialManager::StartTutorial where they mean to.
     virtual bool CanTrigger() const;
     // The script. The base is the common opening every script runs first:
-    // it waits three frames and to the end of the third, then notes the
-    // start time.
+    // the input-blocking screen shown, three frames and the end of the
+    // third, "user_tutorial_start" sent and the start time noted, then a
+    // wait (input unblocked) while the level-up screen or a queued level-up
+    // reward is up, and one while the settings screen is open.
     virtual engine::Routine StartTutorial();
-    // Run by the manager after the script ended; the base ends at once.
+    // Run by the manager after the script ended: "user_tutorial_complete"
+    // with the real seconds since the start event; the input-blocking
+    // screen hidden.
     virtual engine::Routine CompleteTutorial();
-    // Called when the manager stops the tutorial before its end; the base
-    // does nothing.
+    // Called when the manager stops the tutorial before its end:
+    // "user_tutorial_cancel" with the real seconds since the start event.
     virtual void CancelTutorial();
 
 private:
@@ -96,11 +103,32 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(Tutorial, (), (AllowIngame, Enabled, ChapterToTrigger, TutorialData))
 
-// Branch of the tutorials over the hub screens.
-class MenuTutorial : public Tutorial {};
+// Branch of the tutorials over the hub screens, completed once per player.
+class MenuTutorial : public Tutorial {
+public:
+    // Enabled, not in a battle unless AllowIngame, the level-up screen not
+    // open, and the class name not in the player's completed list.
+    bool CanTrigger() const override;
+    // Appends the class name to the completed list once (the user-data table
+    // is marked for the next save), then the base completion.
+    engine::Routine CompleteTutorial() override;
+
+    // Whether the player's completed list holds `className`.
+    static bool Completed(const std::string& className);
+};
 BOOST_DESCRIBE_STRUCT(MenuTutorial, (Tutorial), ())
+
+// Branch of the tutorials inside a battle: they never write the completed
+// list.
+class GameTutorial : public Tutorial {
+public:
+    // A battle runs and Enabled.
+    bool CanTrigger() const override;
+};
+BOOST_DESCRIBE_STRUCT(GameTutorial, (Tutorial), ())
 
 }  // namespace Valdrenn
 
 // Type tables built once, in Tutorial.cpp.
-VALDRENN_EXTERN_RECORDS(Valdrenn::TutorialHelperData, Valdrenn::TutorialStep, Valdrenn::Tutorial, Valdrenn::MenuTutorial)
+VALDRENN_EXTERN_RECORDS(Valdrenn::TutorialHelperData, Valdrenn::TutorialStep, Valdrenn::Tutorial, Valdrenn::MenuTutorial,
+                        Valdrenn::GameTutorial)

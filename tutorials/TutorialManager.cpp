@@ -5,8 +5,11 @@
 #include "app/GameManager.h"
 #include "platform/engine/Debug.h"
 #include "tutorials/Tutorial.h"
+#include "tutorials/TutorialScreens.h"
 
 #include <fmt/format.h>
+
+#include <typeinfo>
 
 namespace Valdrenn {
 
@@ -81,6 +84,11 @@ void TutorialManager::StartTutorial(const std::shared_ptr<Tutorial>& tutorial)
 engine::Routine TutorialManager::RunTutorial(Ref<TutorialManager> self, std::shared_ptr<Tutorial> tutorial)
 {
     co_yield tutorial->StartTutorial();
+    // A script that stopped its own tutorial (a missing step) ends within
+    // the step that stopped it: it was cancelled, it is not completed.
+    if (!self || self->_currentTutorial != tutorial) {
+        co_return;
+    }
     co_yield tutorial->CompleteTutorial();
     if (TutorialManager* manager = self.get()) {
         if (manager->_currentTutorial == tutorial) {
@@ -149,6 +157,26 @@ void TutorialManager::StopActiveTutorial()
     }
     if (const std::shared_ptr<Tutorial> tutorial = std::exchange(_currentTutorial, nullptr)) {
         tutorial->CancelTutorial();
+    }
+    TutorialScreens().HideStep();
+}
+
+void TutorialManager::DebugStartTutorial(const std::shared_ptr<Tutorial>& tutorial, bool force)
+{
+    StopActiveTutorial();
+    if (!tutorial) {
+        return;
+    }
+    const std::type_info& kind = typeid(*tutorial);
+    for (const std::shared_ptr<Tutorial>& listed : _allTutorials) {
+        if (listed && typeid(*listed) == kind) {
+            const bool canTrigger = listed->CanTrigger();
+            engine::Debug::Log(fmt::format("Can trigger? {0}", canTrigger));
+            if (force || canTrigger) {
+                StartTutorial(listed);
+            }
+            return;
+        }
     }
 }
 

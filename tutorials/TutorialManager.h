@@ -3,8 +3,10 @@
 // (AllTutorials := HubTutorials followed by GameTutorials, refreshed on every
 // design-data update). The run and queue routines are hosted by the game
 // manager's object, so hiding or destroying a screen never stops them; only
-// StopActiveTutorial stops a run. The step overlay is not built yet: a
-// tutorial runs its routines without showing anything. Main thread only.
+// StopActiveTutorial stops a run. The step overlay that shows one step
+// (TutorialOverlay::ShowCoroutine) and the input-blocking screen are
+// screens of tutorials/ui/, reached here through ITutorialScreens. Main
+// thread only.
 #pragma once
 
 #include "framework/MonoSingleton.h"
@@ -53,9 +55,12 @@ public:
     // `name` (ordinal), when its CanTrigger holds.
     void StartTutorialByName(std::string_view name);
     // Stops the run routine (the script stops with it), cancels the running
-    // tutorial and clears it; nothing when none runs. A queued routine keeps
-    // waiting.
+    // tutorial and clears it, then hides the step overlay (also when none
+    // runs). A queued routine and the input-blocking screen are left alone.
     void StopActiveTutorial();
+    // Debug entry: stops the running tutorial, then starts the listed
+    // tutorial of exactly `tutorial`'s class when it can trigger or `force`.
+    void DebugStartTutorial(const std::shared_ptr<Tutorial>& tutorial, bool force);
 
     // Rebuilds AllTutorials when `record` is the tutorials record; other
     // records are ignored.

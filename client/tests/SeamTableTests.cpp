@@ -31,6 +31,8 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "tutorials/StartOfPlayTutorials.h"
+#include "tutorials/TutorialScreens.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
         {Row<IShopScreens>("IShopScreens"), true},
+        {Row<ITutorialScreens>("ITutorialScreens"), true},
+        {Row<IStartOfPlayTutorial>("IStartOfPlayTutorial"), true},
+        {Row<IHubTutorialArrival>("IHubTutorialArrival"), true},
     };
     for (const Expected& e : table) {
         SCOPED_TRACE(e.row.name);

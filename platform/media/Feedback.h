@@ -31,12 +31,26 @@ public:
     static void ClearLog();
 };
 
+// One scale feedback of a player's set: the value its curve peaks at (the
+// curve's 1 remapped), which callers may change before a play.
+struct ScaleFeedback {
+    float remapCurveOne = 1.0f;
+};
+
 class FeedbackPlayer final : public CopyableComponent<FeedbackPlayer> {
 public:
     float duration = 0.0f; // seconds a play lasts
+    // The set's scale feedbacks, in order (none: the set scales nothing).
+    std::vector<ScaleFeedback> scaleFeedbacks;
+    // The first scale feedback of the set, or null.
+    ScaleFeedback* FirstScaleFeedback() { return scaleFeedbacks.empty() ? nullptr : &scaleFeedbacks.front(); }
+    // Prepares the set once before its first play.
+    void Initialization() { ++_initializations; }
+    int initializationCount() const { return _initializations; }
     void PlayFeedbacks();
     void PlayFeedbacks(const glm::vec3& position, float intensity = 1.0f);
     void StopFeedbacks();
+    int stopCount() const { return _stops; }
     void ResetFeedbacks() { ++_resets; _playing = false; }
     bool isPlaying() const;
     int playCount() const { return _plays; }
@@ -45,8 +59,10 @@ public:
     glm::vec3 lastPosition() const { return _position; }
 
 private:
+    int _initializations = 0;
     int _plays = 0;
     int _resets = 0;
+    int _stops = 0;
     bool _playing = false;
     double _start = 0.0;
     float _intensity = 1.0f;

@@ -164,7 +164,11 @@ void FeedbackPlayer::PlayFeedbacks(const glm::vec3& position, float intensity)
     _intensity = std::isfinite(intensity) ? intensity : 1.0f;
 }
 
-void FeedbackPlayer::StopFeedbacks() { _playing = false; }
+void FeedbackPlayer::StopFeedbacks()
+{
+    ++_stops;
+    _playing = false;
+}
 
 bool FeedbackPlayer::isPlaying() const { return _playing && Time::timeAsDouble() < _start + duration; }
 

@@ -34,6 +34,8 @@ public:
     bool childControlHeight = false;
     bool childForceExpandWidth = true;
     bool childForceExpandHeight = true;
+    // Lays the children out last to first.
+    bool reverseArrangement = false;
 
 protected:
     HorizontalOrVerticalLayoutGroup() = default;

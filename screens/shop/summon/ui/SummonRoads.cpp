@@ -29,6 +29,7 @@
 #include "screens/shop/summon/SummonUIVisuals.h"
 #include "screens/shop/summon/ui/BannerVisual.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/SummonIntroTutorial.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/audio/VelkoAudioId.h"
 #include "ui/menus/ModalPopupMenu.h"
@@ -113,8 +114,11 @@ void SummonUI::OpenClicked()
 {
     if (IsSummoning() || !_summonType) return;
     if (TutorialRunning()) {
-        // The tutorial summon is not offered by this screen; it is a paid one.
-        StartRoad(Summon(Self(this), *_summonType));
+        // A tutorial's summon is a paid one; the summon intro then repairs
+        // the starting state it is meant to leave.
+        TutorialManager* tutorials = TutorialManager::Instance();
+        const bool intro = dynamic_cast<const SummonIntroTutorial*>(tutorials->CurrentTutorial().get()) != nullptr;
+        StartRoad(Summon(Self(this), *_summonType, intro ? Action(&SummonIntroTutorial::FixSkinPet) : Action()));
     } else if (*_summonType == CommonKeyType && SummonFlow::FreeSummonAvailable(ProductResetTimeType::Daily, false)) {
         StartRoad(SummonFree(Self(this), *_summonType, 1, ProductResetTimeType::Daily, false));
     } else {
@@ -169,7 +173,7 @@ void SummonUI::SetOpenButtonsInteractable(bool interactable)
     }
 }
 
-engine::Routine SummonUI::Summon(Self self, std::type_index key)
+engine::Routine SummonUI::Summon(Self self, std::type_index key, Action rewardClaimed)
 {
     if (key == std::type_index(typeid(MasterworkPickerKey))) {
         // The category picker is not offered yet: the picker key opens nothing.
@@ -187,7 +191,7 @@ engine::Routine SummonUI::Summon(Self self, std::type_index key)
         if (self) self->RollFailedNotice();
         co_return;
     }
-    engine::Routine paid = PollAndSummon(self, std::move(list), key, 1, true, nullptr, nullptr);
+    engine::Routine paid = PollAndSummon(self, std::move(list), key, 1, true, nullptr, std::move(rewardClaimed));
     co_yield std::move(paid);
 }
 

@@ -147,7 +147,9 @@ public:
 
 private:
     using Self = engine::Ref<SummonUI>;
-    static engine::Routine Summon(Self self, std::type_index key);
+    // A paid summon of one chest; `rewardClaimed` runs once its rewards are
+    // claimed.
+    static engine::Routine Summon(Self self, std::type_index key, Action rewardClaimed = nullptr);
     static engine::Routine Summonx10(Self self, std::type_index key);
     static engine::Routine SummonFree(Self self, std::type_index key, std::int32_t amount, ProductResetTimeType period,
                                       bool watchAd);

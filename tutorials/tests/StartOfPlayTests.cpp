@@ -1,0 +1,303 @@
+// The start-of-play rules: the trigger tests by chapter, the starter kit
+// with and without the starter skin and pet owned, the skill loadout taken
+// from the equipped weapon's default, the direct intro's run for a named
+// player without a first stage, and the start of play and the hub's
+// arrival tutorials through their interfaces.
+#include "app/tests/GameManagerFixture.h"
+
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "battle/LevelManager.h"
+#include "items/ItemData.h"
+#include "items/WeaponBodyItemPrefabData.h"
+#include "platform/engine/Debug.h"
+#include "items/CurrencyKinds.h"
+#include "playerdata/CurrencySaveDataHelper.h"
+#include "playerdata/PlayerTables.h"
+#include "screens/hero/SkillLoadoutData.h"
+#include "tutorials/StartOfPlay.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/tests/TutorialTestScreens.h"
+#include "tutorials/ui/DirectGameIntroTutorial.h"
+#include "tutorials/ui/StartOfPlayPresenter.h"
+#include "tutorials/ui/SummonIntroTutorial.h"
+
+#include <gmock/gmock.h>
+
+namespace Valdrenn {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Stands in for the inventory intro (its class comes later).
+class InventoryIntroTutorial final : public MenuTutorial {};
+
+class StartOfPlayTest : public testing::GameManagerFixture {
+protected:
+    void SetUp() override
+    {
+        GameManagerFixture::SetUp();
+        CreateManager();
+        engine.Step();
+        tutorials = engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+        levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        LoadData();
+        auto inventory = std::make_shared<InventoryDB>();
+        inventory->SaveData(std::make_shared<InventorySaveData>());
+        Save().Inventory().SetCurrentData(inventory);
+    }
+    InventorySaveData& Inventory() { return *Save().Inventory().CurrentData()->GetData(true); }
+    GameManagerData::GameGroup& Game() { return *data->GameManager()->Game; }
+    void Install(std::vector<std::shared_ptr<Tutorial>> hub)
+    {
+        auto record = std::make_shared<TutorialManagerData>();
+        record->HubTutorials = std::move(hub);
+        data->InternalUpdate(record);
+        data->InvokePatchLoaded();
+    }
+    void RunToEnd()
+    {
+        for (int i = 0; i < 2000 && tutorials->CurrentTutorial(); ++i) engine.Step();
+        ASSERT_EQ(tutorials->CurrentTutorial(), nullptr);
+    }
+
+    engine::LogCapture logs;
+    testing::RecordingTutorialScreens screens;
+    TutorialManager* tutorials = nullptr;
+    LevelManager* levels = nullptr;
+};
+
+TEST_F(StartOfPlayTest, TheStartOfPlayTutorialsTriggerInChapterZero)
+{
+    struct Case {
+        const char* name;
+        std::int32_t chapter;
+        bool inBattle;
+        bool enabled;
+        bool completed;
+        bool direct;
+        bool summon;
+    };
+    const Case cases[] = {
+        {"new player", 0, false, true, false, true, true},
+        {"chapter 1", 1, false, true, false, false, false},
+        {"in battle", 0, true, true, false, false, false},
+        {"disabled: only the summon intro asks", 0, false, false, false, true, false},
+        {"completed: only the summon intro asks", 0, false, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserRecord().CurrentChapter = c.chapter;
+        levels->IsInGame = c.inBattle;
+        DirectGameIntroTutorial direct;
+        SummonIntroTutorial summon;
+        direct.Enabled = summon.Enabled = c.enabled;
+        UserRecord().CompletedTutorials = c.completed
+            ? std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}
+            : std::vector<std::string>{};
+        EXPECT_EQ(direct.CanTrigger(), c.direct);
+        EXPECT_EQ(summon.CanTrigger(), c.summon);
+    }
+}
+
+TEST_F(StartOfPlayTest, TheStarterKitAddsTheSkinAndPetOnlyWhenNotOwned)
+{
+    DirectGameIntroTutorial intro;
+    auto sword = std::make_shared<ItemData>();
+    intro.StarterItems = {sword};
+    intro.StarterSkin = std::make_shared<SkinDrop>();
+    intro.StarterSkin->SkinId = 7;
+    intro.StarterPet = std::make_shared<PetDrop>();
+    intro.StarterPet->PetId = 3;
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> skins;
+        std::vector<std::int32_t> pets;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"owns neither", {}, {}, 3},
+        {"owns the skin", {7}, {}, 2},
+        {"owns both", {1, 7}, {3}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserRecord().PurchasedSkins = c.skins;
+        UserRecord().PurchasedPets = c.pets;
+        const auto rewards = intro.StarterRewards();
+        ASSERT_EQ(rewards.size(), c.expected);
+        EXPECT_EQ(rewards.front(), sword) << "the kit first";
+    }
+    intro.StarterSkin.reset();
+    intro.StarterPet.reset();
+    UserRecord().PurchasedSkins.reset();
+    EXPECT_THAT(intro.StarterRewards(), ElementsAre(sword)) << "none set: the kit alone";
+}
+
+TEST_F(StartOfPlayTest, TheSkillLoadoutComesFromTheEquippedWeaponsDefault)
+{
+    auto rifle = std::make_shared<WeaponBodyItemPrefabData>();
+    rifle->Id = 990001;
+    rifle->ItemType = ItemTypes::Body;
+    rifle->WeaponType = WeaponTypes::AssaultRifle;
+    auto hat = std::make_shared<ItemPrefabData>();
+    hat->Id = 990002;
+    hat->ItemType = ItemTypes::Body;
+    auto& items = *data->GameManager()->Item;
+    items.Items[ItemTypes::Body] = {rifle, hat};
+    items.CachedItemDict.clear();
+    SkillLoadoutData loadout;
+    loadout.StartingActiveAbilities = {11, 12};
+    loadout.StartingPassivesAbilities = {21, 22, 23, 24, 25};
+    Game().DefaultSkillLoadouts = {{WeaponTypes::AssaultRifle, loadout}};
+
+    struct Case {
+        const char* name;
+        std::int32_t bodyItemId;  // 0: nothing worn
+        bool applied;
+    };
+    const Case cases[] = {
+        {"a rifle with a loadout", 990001, true},
+        {"not a weapon", 990002, false},
+        {"nothing worn", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserRecord().SelectedActiveSkills = std::vector<std::int32_t>{1};
+        UserRecord().SelectedPassiveSkills = std::vector<std::int32_t>{2};
+        UserRecord().RequireAutoSetTalent = true;
+        Inventory().EquippedItems.emplace();
+        if (c.bodyItemId != 0) {
+            ItemData worn;
+            worn.ItemId = c.bodyItemId;
+            (*Inventory().EquippedItems)[ItemTypes::Body] = worn;
+        }
+        UserTable().IsDirty = false;
+        EXPECT_EQ(StartOfPlay::ApplyStartingSkillLoadout(), c.applied);
+        if (c.applied) {
+            EXPECT_THAT(*UserRecord().SelectedActiveSkills, ElementsAre(11, 12, 0, 0)) << "padded to four";
+            EXPECT_THAT(*UserRecord().SelectedPassiveSkills, ElementsAre(21, 22, 23, 24, 25)) << "never shortened";
+            EXPECT_FALSE(UserRecord().RequireAutoSetTalent);
+            EXPECT_TRUE(UserTable().IsDirty) << "the selection is stored for the next save";
+        } else {
+            EXPECT_THAT(*UserRecord().SelectedActiveSkills, ElementsAre(1));
+            EXPECT_TRUE(UserRecord().RequireAutoSetTalent);
+        }
+    }
+    // A weapon type without a loadout changes nothing.
+    rifle->WeaponType = WeaponTypes::Sniper;
+    UserRecord().SelectedActiveSkills = std::vector<std::int32_t>{1};
+    ItemData worn;
+    worn.ItemId = 990001;
+    (*Inventory().EquippedItems)[ItemTypes::Body] = worn;
+    EXPECT_FALSE(StartOfPlay::ApplyStartingSkillLoadout());
+    EXPECT_THAT(*UserRecord().SelectedActiveSkills, ElementsAre(1));
+}
+
+TEST_F(StartOfPlayTest, ANamedPlayerWithoutAFirstStageIsNotAskedAndTheIntroStillCompletes)
+{
+    manager->SetUserName("Mira");
+    Game().DefaultEquippedItems.clear();
+    auto intro = std::make_shared<DirectGameIntroTutorial>();
+    Install({intro});
+    if (auto levelsData = data->LevelManager()) levelsData->RegionData.clear();
+    StartOfPlayPresenter presenter;
+    engine::Coroutine start = manager->StartCoroutine(presenter.StartGame());
+    EXPECT_EQ(tutorials->CurrentTutorial(), intro) << "the start of play starts the intro";
+    RunToEnd();
+    EXPECT_EQ(logs.Count(engine::LogType::Warning, "no first story stage to load"), 1);
+    ASSERT_TRUE(UserRecord().CompletedTutorials);
+    EXPECT_THAT(*UserRecord().CompletedTutorials, ElementsAre("DirectGameIntroTutorial"));
+    EXPECT_THAT(screens.calls, ElementsAre("block", "unblock")) << "no name prompt";
+    engine.StepFrames(2, 1.0);
+    EXPECT_FALSE(start.running()) << "the start of play ends once the intro is over";
+
+    // In chapter 1 the intro is not offered: the start of play ends at once.
+    UserRecord().CurrentChapter = 1;
+    engine::Coroutine later = manager->StartCoroutine(presenter.StartGame());
+    EXPECT_FALSE(later.running());
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+}
+
+// A drop that counts the claims reaching it instead of granting anything.
+class CountedDrop final : public IDropable {
+public:
+    std::shared_ptr<int> claims = std::make_shared<int>(0);
+    void ExpandInto(DropExpansion&, const std::shared_ptr<IDropable>&) override { ++*claims; }
+};
+
+TEST_F(StartOfPlayTest, TheKitReplacesTheWornEquipmentAndTheEnergyIsFilled)
+{
+    manager->SetUserName("Mira");
+    if (auto levelsData = data->LevelManager()) levelsData->RegionData.clear();
+    Game().DefaultEquippedItems = {{ItemTypes::Helmet, std::make_shared<ItemData>()}};
+    auto intro = std::make_shared<DirectGameIntroTutorial>();
+    auto kit = std::make_shared<CountedDrop>();
+    intro->StarterItems = {kit};
+    ItemData worn;
+    worn.ItemId = 5;
+    Inventory().EquippedItems = std::map<ItemTypes, std::optional<ItemData>>{{ItemTypes::Helmet, worn}};
+    ICurrencySaveDataHelper* energy = Save().GetCurrency<UnstableEnergy>();
+    ASSERT_NE(energy, nullptr);
+    ASSERT_NE(data->DimensionManager(), nullptr);
+    data->DimensionManager()->StartingUnstableEnergy = 12;
+    const std::int32_t maximum = Save().GetUserMaxUnstableEnergy();
+    ASSERT_GT(maximum, energy->GetValue()) << "below the maximum before";
+
+    tutorials->StartTutorial(intro);
+    RunToEnd();
+    EXPECT_EQ(*kit->claims, 1) << "the kit is granted once";
+    EXPECT_EQ(energy->GetValue(), maximum);
+    ASSERT_TRUE(Inventory().EquippedItems);
+    for (const auto& [slot, item] : *Inventory().EquippedItems) {
+        EXPECT_FALSE(item && item->ItemId == 5) << "the worn equipment was cleared";
+    }
+
+    // Without a default equipment the kit is not given.
+    Game().DefaultEquippedItems.clear();
+    UserRecord().CurrentChapter = 0;
+    tutorials->StartTutorial(intro);
+    RunToEnd();
+    EXPECT_EQ(*kit->claims, 1);
+}
+
+TEST_F(StartOfPlayTest, TheHubArrivalWaitsThenRunsTheSummonIntroThenTheInventoryIntro)
+{
+    auto summon = std::make_shared<SummonIntroTutorial>();
+    auto inventory = std::make_shared<InventoryIntroTutorial>();
+    auto blocking = std::make_shared<MenuTutorial>();
+    Install({blocking, summon, inventory});
+    tutorials->StartTutorial(blocking);
+    StartOfPlayPresenter presenter;
+    engine::Coroutine arrival = manager->StartCoroutine(presenter.RunArrivalTutorials(true));
+    engine.StepFrames(2);
+    EXPECT_EQ(tutorials->CurrentTutorial(), blocking) << "waits for the running one";
+    for (int i = 0; i < 600 && tutorials->CurrentTutorial() != summon; ++i) engine.Step();
+    ASSERT_EQ(tutorials->CurrentTutorial(), summon);
+    // The summon screen is missing here: the summon intro ends early (logged).
+    for (int i = 0; i < 600 && tutorials->CurrentTutorial() != inventory; ++i) engine.Step();
+    EXPECT_EQ(tutorials->CurrentTutorial(), inventory);
+    EXPECT_EQ(logs.Count(engine::LogType::Error, "the summon screen is missing"), 1);
+    RunToEnd();
+    EXPECT_FALSE(arrival.running());
+
+    // Without the hub's own go-ahead nothing starts.
+    engine::Coroutine without = manager->StartCoroutine(presenter.RunArrivalTutorials(false));
+    engine.Step();
+    EXPECT_FALSE(without.running());
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+}
+
+TEST(StartOfPlaySeams, TheDefaultsStartNothing)
+{
+    IStartOfPlayTutorial start;
+    IHubTutorialArrival arrival;
+    engine::ScopedEngine engine;
+    engine::Coroutine a = engine::Routines::StartFree(start.StartGame());
+    engine::Coroutine b = engine::Routines::StartFree(arrival.RunArrivalTutorials(true));
+    EXPECT_FALSE(a.running());
+    EXPECT_FALSE(b.running());
+}
+
+}  // namespace
+}  // namespace Valdrenn
