@@ -64,6 +64,8 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
+#include "dimensions/ui/DimensionDungeonMenu.h"
+#include "dimensions/ui/TrialPopupMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -185,6 +187,12 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChallengesMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterTrialTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterDungeonTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
