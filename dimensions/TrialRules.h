@@ -4,6 +4,7 @@
 // screen (dimensions/ui/) show what these compute. Main thread only.
 #pragma once
 
+#include "dimensions/DimensionData.h"
 #include "dimensions/TrialData.h"
 #include "framework/IRandomizer.h"
 #include "items/records/ItemEnums.h"
@@ -18,6 +19,7 @@
 namespace Valdrenn {
 
 class DimensionManagerData;
+struct HordeData;
 class Stage;
 struct UserDimensionSaveData;
 
@@ -91,6 +93,20 @@ public:
     // enter button must wait for the advert and when it may be used again.
     using EntryFlow = std::function<void(std::function<void()> refused)>;
     static void Enter(const EntryFlow& flow, const std::function<void(bool)>& buttonUsable = {});
+
+    // Today's preview dimension of the trial: a Common dimension of summon
+    // type Unstable drawn from a Mersenne Twister seeded with TodaySeed (the
+    // same all day while progression and design data stay), at the stage
+    // level ceil(TrialStageMultiplier x the top of the progression item
+    // range), on the trial stage, with one try, no modifier sets or rolls,
+    // marked as a trial. Stores nothing.
+    static DimensionData PreviewDimension();
+    // One trial level's horde: a Timer horde of TrialSurviveTimer seconds
+    // for every stage level, a copy of TrialHordeSpawnData led by a time-0
+    // group of the stage's spawn modifiers (counts rounded half to even, one
+    // pair per unit), and the trial's per-unit caps. The design record is
+    // never changed.
+    static std::shared_ptr<HordeData> GeneratedTrialHorde(const Stage* stage);
 
     // The level of one enemy on a stage of level `stageLevel`: a draw in
     // [L + x, L + y) of TrialLevelDifference (L when the range is empty),

@@ -2,6 +2,7 @@
 // day, new after the server's midnight), the group walk, the rewards of
 // modifier sets, continuing, the objective lines, the day's entry texts,
 // the lazy day reset and the enemy level draw.
+#include "battle/HordeData.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "dimensions/DimensionStage.h"
 #include "dimensions/TrialRules.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <limits>
 
 namespace Valdrenn::testing {
 namespace {
@@ -440,6 +443,70 @@ TEST_F(TrialRulesTest, TheStageHookGrantsTheRunsRewardsOnVictoryOnly)
     EXPECT_EQ(stage.CompleteRewardList.front(), kept) << "a defeat keeps the list";
     stage.InvokePreGameOverCallback(true, GameMode::Dimension);
     EXPECT_EQ(GoldIn(stage.CompleteRewardList), 10) << "the run's extra rewards";
+}
+
+TEST_F(TrialRulesTest, TheLevelsHordeLeadsWithTheStagesSpawnModifiers)
+{
+    const auto spawn = [](const char* guid, float amount) {
+        auto parameter = std::make_shared<SpawnInfoDimensionParameter>();
+        parameter->UnitId = VelkoUnitId(guid);
+        parameter->Amount.MinValue = amount;
+        parameter->Amount.MaxValue = amount;
+        return parameter;
+    };
+    auto templateData = std::make_shared<HordeSpawnData>();
+    AssetReference later;
+    later.AssetGUID = "g-later";
+    templateData->SpawnInfoByTime.emplace_back(5.0f, std::vector<HordeSpawnData::Group>{{{later, 2}}});
+    dimensions->TrialHordeSpawnData = templateData;
+    dimensions->TrialMaxUnits = {{VelkoUnitId("g-a"), 3}};
+    DimensionStage stage;
+    auto set = std::make_shared<MapParameters>();
+    set->MainParameter = spawn("g-a", 2.5f);
+    set->Rewards = {spawn("g-a", 1.5f), spawn("g-b", 1.0f), spawn("", 4.0f)};
+    stage.MapParameters = {set};
+
+    const std::shared_ptr<HordeData> horde = TrialRules::GeneratedTrialHorde(&stage);
+    ASSERT_TRUE(horde);
+    EXPECT_EQ(horde->HordeDataType, HordeType::Timer);
+    EXPECT_EQ(horde->TargetGoalTimer, 45.0f);
+    EXPECT_EQ(horde->MaxSpawnUnits, dimensions->TrialMaxUnits);
+    ASSERT_EQ(horde->SpawnDatas.size(), 1u);
+    EXPECT_EQ(horde->SpawnDatas[0].Key, glm::ivec2(1, std::numeric_limits<std::int32_t>::max()));
+    const auto& entries = horde->SpawnDatas[0].Value->SpawnInfoByTime;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Key, 0.0f);
+    ASSERT_EQ(entries[0].Value.size(), 1u);
+    const auto& group = entries[0].Value[0];
+    ASSERT_EQ(group.size(), 2u) << "one pair per unit; a unit without a template is left out";
+    EXPECT_EQ(group[0].Key.AssetGUID, "g-a");
+    EXPECT_EQ(group[0].Value, 4) << "2.5 and 1.5 round half to even: 2 + 2";
+    EXPECT_EQ(group[1].Key.AssetGUID, "g-b");
+    EXPECT_EQ(entries[1].Key, 5.0f);
+    EXPECT_EQ(templateData->SpawnInfoByTime.size(), 1u) << "the design spawns are not changed";
+
+    Stage plain;
+    const auto empty = TrialRules::GeneratedTrialHorde(&plain);
+    EXPECT_TRUE(empty->SpawnDatas[0].Value->SpawnInfoByTime[0].Value[0].empty()) << "no dimension stage: an empty first group";
+}
+
+TEST_F(TrialRulesTest, ThePreviewDimensionIsATrialOnTheTrialStageAndTheSameAllDay)
+{
+    dimensions->TrialDimensionStage.DimensionStageId = 9;
+    dimensions->TrialStageMultiplier = 1.5f;
+    const DimensionData first = TrialRules::PreviewDimension();
+    Advance(engine::TimeSpan::FromHours(5));
+    const DimensionData again = TrialRules::PreviewDimension();
+    EXPECT_EQ(VelkoCore::JsonExtensions::SerializeToJson(first), VelkoCore::JsonExtensions::SerializeToJson(again));
+    EXPECT_TRUE(first.IsTrial);
+    EXPECT_EQ(first.Durability, 1);
+    EXPECT_EQ(first.DimensionStageId.DimensionStageId, 9);
+    EXPECT_EQ(first.Rarity, Rarities::Common);
+    EXPECT_TRUE(first.MapParameters.empty());
+    ASSERT_TRUE(first.RewardRolls && first.RewardSetRolls);
+    EXPECT_TRUE(first.RewardRolls->empty() && first.RewardSetRolls->empty());
+    const glm::ivec2 range = PlayerSaveData::Instance().GetItemLevelRangeFromProgression();
+    EXPECT_EQ(first.Level, static_cast<std::int32_t>(std::ceil(1.5 * range.y)));
 }
 
 }  // namespace
