@@ -1,9 +1,13 @@
 // The dungeon screen from its template over an in-memory player: tabs only
 // for dungeons with an enabled floor, rows numbered over the enabled floors
 // with their enterable and cleared marks, the story level gate, and the
-// entry cost paid before the auto-repeat road takes the battle.
+// entry cost paid before the auto-repeat road takes the battle; the repeat
+// screen and the end of a dungeon battle open the screen.
 #include "app/PopupNotices.h"
 #include "battle/LevelManager.h"
+#include "battle/testing/StageWorld.h"
+#include "battle/ui/GPSMenu.h"
+#include "battle/ui/GameOverPresenter.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/DimensionStage.h"
 #include "dimensions/ui/DimensionDungeonMenu.h"
@@ -151,6 +155,31 @@ TEST_F(DungeonScreenTest, TheCostIsPaidBeforeTheRepeatScreenTakesTheBattle)
     ASSERT_TRUE(Row(0).EnterButton->Press());
     EXPECT_EQ(User().UnstableEnergy, 4);
     EXPECT_FALSE(screen->IsOpen()) << "paid: the repeat road takes over";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST(DungeonScreenOpeners, TheRepeatScreenAndTheGameOverRoadOpenTheDungeonScreen)
+{
+    StageWorld::Options options;
+    options.repeatScreen = true;
+    options.moreScreens = {&RegisterDungeonTemplates};
+    StageWorld world(options);
+    DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current();
+    ASSERT_NE(dungeons, nullptr);
+    EXPECT_FALSE(dungeons->IsOpen());
+    GPSMenu* repeat = GPSMenu::Current();
+    ASSERT_NE(repeat, nullptr);
+    repeat->Show();
+    ASSERT_TRUE(repeat->BossesButton && repeat->BossesButton->Press());
+    EXPECT_TRUE(dungeons->IsOpen()) << "the repeat screen's bosses button";
+    dungeons->Hide();
+    GameOverScreensPresenter().ShowDungeonScreen();
+    EXPECT_TRUE(dungeons->IsOpen()) << "the clean-up after a dungeon battle";
 }
 
 }  // namespace
