@@ -69,6 +69,8 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
+#include "dimensions/ui/DimensionDungeonMenu.h"
+#include "dimensions/ui/TrialPopupMenu.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -196,6 +198,12 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterTutorialMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterTrialTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterDungeonTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();

@@ -99,22 +99,25 @@ void DimensionStage::StageEnterApply()
 void DimensionStage::ApplyParameterEffect(Unit& unit)
 {
     unit.DimensionParams.clear();
+    for (const auto& parameter : GetAllParameters()) HandleDimensionalParameterUnit(unit, parameter);
+    unit.DimensionParamsInitialized();
+}
+
+void DimensionStage::HandleDimensionalParameterUnit(Unit& unit, const std::shared_ptr<DimensionParameter>& parameter)
+{
+    if (!parameter) return;
     TeamManager* teams = TeamManager::Instance();
     const std::shared_ptr<Team>& team = unit.Team();
     const bool player = teams != nullptr && team && team == teams->PlayerTeam();
     const bool enemy = teams != nullptr && team && team == teams->EnemyTeam();
     const std::shared_ptr<UnitData> data = enemy ? unit.UnitData() : nullptr;
     const UnitType unitType = data ? data->UnitType : UnitType::None;
-    for (const auto& parameter : GetAllParameters()) {
-        const UnitType target = parameter->Target;
-        if (Has(target, UnitType::Player) && player) parameter->ApplyParameterEffect(unit);
-        if ((Has(target, UnitType::Enemy) || Has(target, UnitType::Boss) || Has(target, UnitType::Elite)) && enemy) {
-            const bool inside = (static_cast<std::int32_t>(unitType) & ~static_cast<std::int32_t>(target)) == 0;
-            if (inside || (unitType == UnitType::Elite && Has(target, UnitType::Enemy)))
-                parameter->ApplyParameterEffect(unit);
-        }
+    const UnitType target = parameter->Target;
+    if (Has(target, UnitType::Player) && player) parameter->ApplyParameterEffect(unit);
+    if ((Has(target, UnitType::Enemy) || Has(target, UnitType::Boss) || Has(target, UnitType::Elite)) && enemy) {
+        const bool inside = (static_cast<std::int32_t>(unitType) & ~static_cast<std::int32_t>(target)) == 0;
+        if (inside || (unitType == UnitType::Elite && Has(target, UnitType::Enemy))) parameter->ApplyParameterEffect(unit);
     }
-    unit.DimensionParamsInitialized();
 }
 
 void DimensionStage::StageCompleteApply(bool victory)

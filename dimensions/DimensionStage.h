@@ -53,6 +53,10 @@ struct DimensionStage : public Stage {
     // A unit joins a team for the first time: its modifier list is rebuilt
     // from the modifiers that target it, then completed.
     void ApplyParameterEffect(Unit& unit);
+    // Offers one modifier to a unit: player-team units take those that
+    // target the player, enemies those whose target covers their unit type,
+    // elites also those that target enemies.
+    static void HandleDimensionalParameterUnit(Unit& unit, const std::shared_ptr<DimensionParameter>& parameter);
     // The battle ended: each modifier's StageCompleteApply.
     void StageCompleteApply(bool victory);
 };

@@ -20,6 +20,7 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
+#include "dimensions/TrialData.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
@@ -693,7 +694,9 @@ struct DimensionGenerationSettings {
 };
 
 // The dimensions and trials record.
-class DimensionManagerData : public GameDataGeneric<DimensionManagerData> {
+// The dungeon and trial settings live in a base of their own (the record's
+// member list is at the description's limit).
+class DimensionManagerData : public GameDataGeneric<DimensionManagerData>, public DungeonAndTrialSettings {
 public:
     VALDRENN_SPECIAL_MEMBERS(DimensionManagerData);
 
@@ -839,7 +842,7 @@ private:
     mutable ArtifactPointerList allArtifacts;
     std::map<Rarities, VelkoCore::DropTable<std::shared_ptr<DimensionRewardSet>>> rewardSetDropTables;
 };
-BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>),
+BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerData>, DungeonAndTrialSettings),
                       (DimensionBosses, DimensionStages, MapParameterGroups, DimensionDifficultyRewardSets,
                        StageArtifacts, StageArtifactsItemType, HunterDatas, HunterUpgradeIcons,
                        StartingUnstableEnergy, UnstableEnergyPerAccountLevel, UnstableEnergyMaxPerUpgrade,

@@ -326,6 +326,8 @@ StageWorld::StageWorld(Options options)
     if (options.repeatScreen) {
         for (auto& reference : RegisterGPSMenuTemplates()) ui->UIMenuAssetReferences.push_back(reference);
     }
+    for (const auto& screens : options.moreScreens)
+        for (auto& reference : screens()) ui->UIMenuAssetReferences.push_back(reference);
     ui->StatusEffectPanelAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kStatusPanelGuid);
 
     // The player: the pistol in the hand, level 10.

@@ -18,8 +18,10 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/TestKit.h"
+#include "platform/engine/assets/AssetReference.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +107,9 @@ public:
         bool battleScreen = false;
         // The automatic-repeat screen (GPSMenu) is among the loaded screens.
         bool repeatScreen = false;
+        // Further screens to load: each call registers its templates and
+        // answers their references.
+        std::vector<std::function<std::vector<engine::AssetReferenceGameObjectPtr>()>> moreScreens = {};
         double step = 1.0 / 30.0;
     };
 

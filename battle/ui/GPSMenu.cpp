@@ -8,6 +8,7 @@
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/units/Unit.h"
+#include "dimensions/ui/DimensionDungeonMenu.h"
 #include "items/Currency.h"
 #include "items/DropKinds.h"
 #include "items/GameHelper.h"
@@ -151,7 +152,9 @@ void GPSMenu::AddressablesAwake()
     });
     // The world map list and the dungeon screen are not part of the game yet.
     bind(WorldMapButton, [] { engine::Debug::Log("The world map list is not built: the button does nothing"); });
-    bind(BossesButton, [] { engine::Debug::Log("The dimension dungeon screen is not built: the button does nothing"); });
+    bind(BossesButton, [] {
+        if (DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current()) dungeons->Show();
+    });
     bind(StageSelectButton, [self] {
         StageSelectMenu::Open();
         if (StageSelectMenu* select = StageSelectMenu::Current()) select->CameFromGPS = true;

@@ -1,6 +1,7 @@
 #include "battle/ui/GameMenuPresenter.h"
 
 #include "battle/ui/GameMenu.h"
+#include "dimensions/ui/TrialPopupMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "battle/ui/GameOverPresenter.h"
 #include "battle/ui/GameStatsMenu.h"
@@ -175,7 +176,7 @@ engine::Prefab GameMenuTemplate()
         TemplateLabel(bars, "EnergyText", {0, -40}, {600, 40});
         engine::GameObject& objective = TemplateNode(root, "ObjectiveHolder", {0, 420}, {800, 80});
         TemplateLabel(objective, "CollectText", {0, 0}, {800, 80});
-        TemplateNode(root, "TrialPanel", {0, 300}, {600, 120});
+        BuildTrialPanel(TemplateNode(root, "TrialPanel", {0, 300}, {600, 120}));
         auto* screen = root.AddComponent<GameMenu>();
         screen->StartAutoImage = engine::Asset::Create<engine::Sprite>("StartAuto");
         screen->PauseAutoImage = engine::Asset::Create<engine::Sprite>("PauseAuto");

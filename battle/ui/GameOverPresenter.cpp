@@ -4,6 +4,7 @@
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "battle/ui/GameStatsMenu.h"
+#include "dimensions/ui/DimensionDungeonMenu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
@@ -147,6 +148,11 @@ void GameOverScreensPresenter::PressQuestButton()
 void GameOverScreensPresenter::ShowManageInventory() { InventoryUI::ShowManageInventory(); }
 
 void GameOverScreensPresenter::ShowGameStats() { ShowGameStatsScreen(); }
+
+void GameOverScreensPresenter::ShowDungeonScreen()
+{
+    if (DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current()) dungeons->Show();
+}
 
 engine::Prefab GameStatsMenuTemplate()
 {

@@ -25,6 +25,7 @@ public:
     void PressQuestButton() override;
     void ShowManageInventory() override;
     void ShowGameStats() override;
+    void ShowDungeonScreen() override;
 };
 
 // Shows the statistics screen with the stored record's lines.

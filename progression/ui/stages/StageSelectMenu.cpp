@@ -1,5 +1,6 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 
+#include "dimensions/ui/DimensionDungeonMenu.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -601,8 +602,17 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         ClearView();
         for (const auto& sub : *entry->SubDatas) DrawStageSelectData(sub);
         break;
+    case StageSelectType::Dungeon: {
+        // The dungeon screen opens on the entry's first dungeon.
+        if (DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current()) {
+            if (entry->DungeonIds && !entry->DungeonIds->empty() && entry->DungeonIds->front().DimensionStageId != 0)
+                dungeons->LastSelectedDungeon = entry->DungeonIds->front();
+            dungeons->Show();
+        }
+        StepBack();
+        return;
+    }
     case StageSelectType::Arena:
-    case StageSelectType::Dungeon:
     case StageSelectType::Hunter:
     case StageSelectType::Compass:
     case StageSelectType::Trial: {

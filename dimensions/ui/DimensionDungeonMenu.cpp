@@ -1,0 +1,345 @@
+#include "dimensions/ui/DimensionDungeonMenu.h"
+
+#include "app/GameDataManager.h"
+#include "app/PopupNotices.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "battle/LevelManager.h"
+#include "battle/ui/GPSMenu.h"
+#include "dimensions/DimensionRecords.h"
+#include "dimensions/DimensionStage.h"
+#include "framework/Logger.h"
+#include "framework/RESTGameHost.h"
+#include "framework/Seam.h"
+#include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "playerdata/LevelUnlock.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/quests/QuestKinds.h"
+#include "progression/quests/QuestManager.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "rewards/ui/RewardPanelEntry.h"
+#include "screens/inventory/InventoryServices.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "screens/shop/ui/ShopScreens.h"
+#include "ui/menus/UIManager.h"
+#include "ui/widgets/WidgetSeams.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Valdrenn {
+
+namespace {
+
+std::shared_ptr<DimensionManagerData> DungeonScreenDesign()
+{
+    GameDataManager* manager = GameDataManager::RuntimeInstance();
+    return manager != nullptr ? manager->DimensionManager() : nullptr;
+}
+
+template <class T>
+T* DungeonWidget(engine::Component& owner, const char* path)
+{
+    engine::Transform* at = owner.transform() != nullptr ? owner.transform()->Find(path) : nullptr;
+    return at != nullptr ? at->gameObject()->GetComponent<T>() : nullptr;
+}
+
+engine::GameObject* DungeonChild(engine::Component& owner, const char* path)
+{
+    engine::Transform* at = owner.transform() != nullptr ? owner.transform()->Find(path) : nullptr;
+    return at != nullptr ? at->gameObject() : nullptr;
+}
+
+void DungeonText(const engine::Ref<engine::ui::MeshText>& text, const std::string& value)
+{
+    if (text) text->SetText(value);
+}
+
+constexpr const char* kDungeonNoRoomText =
+    "You don't have enough inventory space to start this mission.\nRequired inventory space: ";
+
+}  // namespace
+
+// ------------------------------------------------------------------ tabs ---
+
+void DungeonTypeEntry::Awake()
+{
+    StageNameText = engine::Ref<engine::ui::MeshText>(DungeonWidget<engine::ui::MeshText>(*this, "Name"));
+    SelectedBorder = engine::Ref<engine::GameObject>(DungeonChild(*this, "Border"));
+    SelectButton = engine::Ref<engine::ui::Button>(DungeonWidget<engine::ui::Button>(*this, "Button"));
+    _subscriptions.Clear();
+    const engine::Ref<DungeonTypeEntry> self(this);
+    if (SelectButton) _subscriptions.Add(SelectButton->onClick.Subscribe([self] { if (self) self->OnSelect(); }));
+}
+
+void DungeonTypeEntry::SetData(const VelkoDimensionStageId& stage)
+{
+    DataStage = stage;
+    const std::shared_ptr<DimensionStage> data = stage.GetData();
+    DungeonText(StageNameText, data ? data->MapName : std::string());
+}
+
+void DungeonTypeEntry::ShowBorder()
+{
+    if (SelectedBorder) SelectedBorder->SetActive(true);
+}
+
+void DungeonTypeEntry::HideBorder()
+{
+    if (SelectedBorder) SelectedBorder->SetActive(false);
+}
+
+void DungeonTypeEntry::OnSelect()
+{
+    if (Owner) Owner->SelectTypeEntry(*this);
+}
+
+// ------------------------------------------------------------------ rows ---
+
+void DungeonStageEntry::Awake()
+{
+    LevelText = engine::Ref<engine::ui::MeshText>(DungeonWidget<engine::ui::MeshText>(*this, "Level"));
+    FloorText = engine::Ref<engine::ui::MeshText>(DungeonWidget<engine::ui::MeshText>(*this, "Floor"));
+    EntryCostText = engine::Ref<engine::ui::MeshText>(DungeonWidget<engine::ui::MeshText>(*this, "Cost"));
+    ClearedText = engine::Ref<engine::GameObject>(DungeonChild(*this, "Cleared"));
+    EnterButton = engine::Ref<engine::ui::Button>(DungeonWidget<engine::ui::Button>(*this, "EnterButton"));
+    if (EnterButton) {
+        if (engine::Transform* text = EnterButton->transform()->Find("Text"))
+            EnterButtonText = engine::Ref<engine::ui::MeshText>(text->gameObject()->GetComponent<engine::ui::MeshText>());
+    }
+    ItemContentTransform = engine::Ref<engine::GameObject>(DungeonChild(*this, "Items"));
+    _subscriptions.Clear();
+    const engine::Ref<DungeonStageEntry> self(this);
+    if (EnterButton) _subscriptions.Add(EnterButton->onClick.Subscribe([self] { if (self) self->EnterStage(); }));
+}
+
+void DungeonStageEntry::SetData(const VelkoDimensionStageId& stage, std::shared_ptr<const DimensionDungeon> dungeon,
+                                std::int32_t floorLevel)
+{
+    Floor.DataStage = stage;
+    Floor.DataDungeon = std::move(dungeon);
+    Floor.FloorLevel = floorLevel;
+    if (!Floor.DataDungeon) return;
+    const std::int32_t cost = Floor.DataDungeon->EntryCost ? Floor.DataDungeon->EntryCost->GetValue() : 0;
+    DungeonText(EntryCostText, std::to_string(cost));
+    if (EntryCostText) EntryCostText->gameObject()->SetActive(cost > 0);
+    DungeonText(LevelText, std::to_string(Floor.DataDungeon->Level));
+    DungeonText(FloorText, "B" + std::to_string(floorLevel));
+    const bool cleared = Floor.IsCleared();
+    Floor.UpdateCanEnter();
+    if (EnterButton) EnterButton->SetInteractable(Floor.CanEnterStage);
+    for (auto& entry : _entries)
+        if (entry) engine::Object::DestroyImmediate(entry.get());
+    _entries.clear();
+    if (ItemContentTransform)
+        for (RewardPanelEntry* slot : RewardPanelEntry::VisualizeRewards(Floor.GenerateRewards(true), RewardPanelEntryPrefab,
+                                                                         ItemContentTransform->transform()))
+            if (slot != nullptr) _entries.emplace_back(slot->gameObject());
+    if (ClearedText) ClearedText->SetActive(cleared);
+}
+
+void DungeonStageEntry::EnableGPS(bool on)
+{
+    DungeonText(EnterButtonText, on ? fmt::format("x{} {}", PlayerSaveData::Instance().GetGPSRepeatAmount(true), EnterText)
+                                    : EnterText);
+}
+
+void DungeonStageEntry::EnterStage()
+{
+    if (!Floor.DataDungeon) return;
+    LevelManager* levels = LevelManager::Instance();
+    if (levels == nullptr) {
+        VelkoCore::Logger::Core().LogError("No stage driver: the dungeon floor cannot be entered.");
+        return;
+    }
+    if (!levels->CanLoadMap()) {
+        levels->ShowUnableToStartAnotherLevelModal();
+        return;
+    }
+    const std::int32_t level = Floor.DataDungeon->Level;
+    const std::shared_ptr<DimensionManagerData> design = DungeonScreenDesign();
+    if (design && design->CheckStageLevelToEnterDungeon) {
+        LevelUnlock unlock;
+        unlock.UnlockType = LevelUnlockType::StageLevelUnlock;
+        unlock.StageLevel = std::min(level, 100);
+        if (!unlock.IsUnlocked()) {
+            const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+            PopupNotices().ShowOk("Error",
+                fmt::format("You do not meet the requirements to enter the stage.\nRequired: Scenario Level {} (current: {})",
+                            level, user ? user->CurrentStageLevel : 0),
+                "Ok");
+            return;
+        }
+    }
+    const std::shared_ptr<DimensionStage> stage = Floor.GetStage();
+    if (!stage) return;
+    const std::int32_t required = GameHelper::GetRequiredInventorySpaceFromRewards(stage.get(), GameMode::Dungeon);
+    const std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> inventory = table ? table->GetData(true) : nullptr;
+    if (inventory && std::int64_t{inventory->InventorySlotsUnlocked} < std::int64_t{required} + inventory->InventorySize) {
+        PopupNotices().ShowOk("Notice", kDungeonNoRoomText + std::to_string(required), "Ok", [] {
+            if (StageSelectMenu* select = StageSelectMenu::Current()) select->ClearSelection();
+            if (UIManager* menus = UIManager::Instance()) menus->CloseAll();
+            InventoryUI::ShowManageInventory();
+        });
+        return;
+    }
+
+    const bool repeat = Owner && Owner->GPSOn();
+    const engine::Ref<DimensionDungeonMenu> owner = Owner;
+    // The repeat screen takes over only once the floor is paid for, so a
+    // player who cannot pay stays on this screen with the popup.
+    auto start = [stage, repeat, owner] {
+        if (repeat) {
+            LevelManager* driver = LevelManager::Instance();
+            if (driver == nullptr || !driver->CanLoadMap()) return;
+            if (GPSMenu* menu = GPSMenu::Current()) menu->Show();
+            if (StageSelectMenu* select = StageSelectMenu::Current()) {
+                select->ClearSelection();
+                select->Hide();
+            }
+            if (owner) owner->Hide();
+        }
+        DungeonFloor::LoadStage(stage);
+    };
+    const std::shared_ptr<Currency> cost = Floor.DataDungeon->EntryCost;
+    if (!cost) {
+        start();
+        return;
+    }
+    auto paid = [cost, start] {
+        SpendCurrencyQuest message;
+        message.Locations = SpendCurrencyQuest::SpendLocations::Game;
+        message.Target = cost;
+        message.TargetValue = cost->GetValue();
+        QuestManager::SendQuestMessage(message, true);
+        start();
+    };
+    auto insufficient = [cost] {
+        const Currency& kind = *cost;
+        const bool energy = typeid(kind) == typeid(UnstableEnergy);
+        const bool ticket = typeid(kind) == typeid(EventTicket);
+        ShopUI::InsufficientFunds(kind, "enter this area.", [energy, ticket] {
+            if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+            if (ticket) VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(EventTicket));
+        });
+    };
+    PlayerSaveData::Instance().TryConsume(cost, paid, insufficient);
+}
+
+// ---------------------------------------------------------------- screen ---
+
+DimensionDungeonMenu* DimensionDungeonMenu::Current()
+{
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && manager->MenuLoaded())
+        return manager->GetMenu<DimensionDungeonMenu>();
+    return nullptr;
+}
+
+std::string DimensionDungeonMenu::GPSKey()
+{
+    const bool signedIn = PlayerSaveData::Instance().UserRecord() != nullptr;
+    return "DDM_GPS_" + (signedIn ? std::to_string(VelkoCore::RESTGameHost().FetchUserId()) : std::string());
+}
+
+void DimensionDungeonMenu::AddressablesAwake()
+{
+    UIMenu::AddressablesAwake();
+    CloseButton = engine::Ref<engine::ui::Button>(FindWidget<engine::ui::Button>("CloseButton"));
+    DungeonTypeEntryContentTransform = engine::Ref<engine::GameObject>(FindObjectAt("Tabs"));
+    DungeonStageEntryContentTransform = engine::Ref<engine::GameObject>(FindObjectAt("Floors"));
+    GPSToggleRoot = engine::Ref<engine::GameObject>(FindObjectAt("GPS"));
+    GPSToggle = engine::Ref<engine::ui::Toggle>(FindWidget<engine::ui::Toggle>("GPS/Toggle"));
+    _subscriptions.Clear();
+    const engine::Ref<DimensionDungeonMenu> self(this);
+    if (CloseButton) _subscriptions.Add(CloseButton->onClick.Subscribe([self] { if (self) self->CloseClicked(); }));
+    if (GPSToggle)
+        _subscriptions.Add(GPSToggle->onValueChanged.Subscribe([self](bool on) { if (self) self->GPSToggleValueChanged(on); }));
+}
+
+bool DimensionDungeonMenu::GPSOn() const
+{
+    return GPSToggle && GPSToggle->isOn() && GPSToggleRoot && GPSToggleRoot->activeSelf();
+}
+
+void DimensionDungeonMenu::Show()
+{
+    UIMenu::Show();
+    const std::shared_ptr<DimensionManagerData> design = DungeonScreenDesign();
+    if (!LastSelectedDungeon && design) LastSelectedDungeon = design->DefaultSelectedDungeon;
+    for (auto& tab : TypeEntries)
+        if (tab) engine::Object::DestroyImmediate(tab->gameObject());
+    TypeEntries.clear();
+    if (design && DungeonTypeEntryContentTransform) {
+        for (const auto& [stage, floors] : design->Dungeons) {
+            const bool any = std::any_of(floors.begin(), floors.end(), [](const auto& f) { return f && !f->Disabled; });
+            if (!any) continue;
+            engine::GameObject* object =
+                engine::Object::Instantiate(DungeonTypeEntryPrefab, DungeonTypeEntryContentTransform->transform());
+            auto* tab = object != nullptr ? object->GetComponent<DungeonTypeEntry>() : nullptr;
+            if (tab == nullptr) continue;
+            TypeEntries.emplace_back(tab);
+            tab->Owner = engine::Ref<DimensionDungeonMenu>(this);
+            tab->SetData(stage);
+            if (LastSelectedDungeon && *LastSelectedDungeon == stage) tab->ShowBorder();
+            else tab->HideBorder();
+        }
+    }
+    const QuestSelectMenu* hub = QuestSelectMenu::Current();
+    const bool unlocked = hub == nullptr || hub->IsGPSUnlocked();
+    if (GPSToggleRoot) GPSToggleRoot->SetActive(unlocked);
+    const StageSelectMenu* select = StageSelectMenu::Current();
+    const bool fromGPS = select != nullptr && select->CameFromGPS;
+    if (GPSToggle) {
+        GPSToggle->SetIsOnWithoutNotify(engine::PlayerPrefs::GetInt(GPSKey(), 0) != 0 || fromGPS);
+        GPSToggle->SetInteractable(!fromGPS);
+    }
+    UpdateStageList();
+    GPSToggleValueChanged(GPSOn());
+}
+
+void DimensionDungeonMenu::SelectTypeEntry(DungeonTypeEntry& entry)
+{
+    for (auto& tab : TypeEntries)
+        if (tab) tab->HideBorder();
+    entry.ShowBorder();
+    LastSelectedDungeon = entry.DataStage;
+    UpdateStageList();
+}
+
+void DimensionDungeonMenu::UpdateStageList()
+{
+    for (auto& row : StageEntries)
+        if (row) engine::Object::DestroyImmediate(row->gameObject());
+    StageEntries.clear();
+    if (!LastSelectedDungeon || !DungeonStageEntryContentTransform) return;
+    for (const DungeonFloor& floor : DungeonFloor::EnabledFloors(*LastSelectedDungeon)) {
+        engine::GameObject* object =
+            engine::Object::Instantiate(DungeonStageEntryPrefab, DungeonStageEntryContentTransform->transform());
+        auto* row = object != nullptr ? object->GetComponent<DungeonStageEntry>() : nullptr;
+        if (row == nullptr) continue;
+        StageEntries.emplace_back(row);
+        row->Owner = engine::Ref<DimensionDungeonMenu>(this);
+        row->SetData(floor.DataStage, floor.DataDungeon, floor.FloorLevel);
+        row->EnableGPS(GPSOn());
+    }
+}
+
+void DimensionDungeonMenu::GPSToggleValueChanged(bool on)
+{
+    for (auto& row : StageEntries)
+        if (row) row->EnableGPS(on);
+    engine::PlayerPrefs::SetInt(GPSKey(), on ? 1 : 0);
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,71 @@
+// The layout of the dungeon screen, its tab and its floor row, built in code.
+#include "dimensions/ui/DimensionDungeonMenu.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/UIElements.h"
+#include "rewards/ui/RewardScreenPresenter.h"
+#include "ui/menus/MenuTemplates.h"
+#include "ui/menus/UIManager.h"
+
+namespace Valdrenn {
+
+namespace {
+
+engine::Prefab DungeonTypeEntryTemplate()
+{
+    return engine::Prefab("DungeonTypeEntry", [](engine::GameObject& root) {
+        root.SetLayer(engine::ui::kUILayer);
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {300, 120};
+        TemplateLabel(root, "Name", {0, 0}, {280, 60});
+        TemplateNode(root, "Border", {0, 0}, {300, 120}).SetActive(false);
+        TemplateButton(root, "Button", {0, 0}, {300, 120});
+        root.AddComponent<DungeonTypeEntry>();
+    });
+}
+
+engine::Prefab DungeonStageEntryTemplate()
+{
+    return engine::Prefab("DungeonStageEntry", [](engine::GameObject& root) {
+        root.SetLayer(engine::ui::kUILayer);
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1400, 160};
+        TemplateLabel(root, "Floor", {-600, 0}, {150, 60});
+        TemplateLabel(root, "Level", {-450, 0}, {150, 60});
+        TemplateLabel(root, "Cost", {-300, 0}, {150, 60});
+        TemplateNode(root, "Items", {100, 0}, {600, 140});
+        TemplateLabel(root, "Cleared", {450, 0}, {150, 60});
+        TemplateButton(root, "EnterButton", {600, 0}, {200, 100});
+        root.AddComponent<DungeonStageEntry>()->RewardPanelEntryPrefab = RewardPanelEntryTemplate();
+    });
+}
+
+}  // namespace
+
+engine::Prefab DimensionDungeonMenuTemplate()
+{
+    return engine::Prefab("DimensionDungeonMenu", [](engine::GameObject& root) {
+        root.SetLayer(engine::ui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<engine::ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<engine::ui::Canvas>()->sortingOrder = 30;
+        TemplateButton(root, "CloseButton", {860, 460}, {100, 100});
+        TemplateNode(root, "Tabs", {0, 400}, {1600, 140});
+        TemplateNode(root, "Floors", {0, -80}, {1600, 800});
+        engine::GameObject& gps = TemplateNode(root, "GPS", {700, -480}, {300, 80});
+        TemplateNode(gps, "Toggle", {0, 0}, {80, 80}).AddComponent<engine::ui::Toggle>();
+        auto* screen = root.AddComponent<DimensionDungeonMenu>();
+        screen->DungeonTypeEntryPrefab = DungeonTypeEntryTemplate();
+        screen->DungeonStageEntryPrefab = DungeonStageEntryTemplate();
+    });
+}
+
+std::vector<engine::AssetReferenceGameObjectPtr> RegisterDungeonTemplates()
+{
+    engine::AssetCatalog::RegisterTemplate("ui-DimensionDungeonMenu", "UI/DimensionDungeonMenu", DimensionDungeonMenuTemplate());
+    UIManager::RegisterMenuType(typeid(DimensionDungeonMenu));
+    return {std::make_shared<engine::AssetReferenceGameObject>("ui-DimensionDungeonMenu")};
+}
+
+}  // namespace Valdrenn
