@@ -1,38 +1,23 @@
-// ISocialScreens: what the hub's messages do on the chat, friends and squad
-// screens, without knowing those screens. The social screens answer it once
-// they exist (installed from client/); tests install recording doubles with
-// VelkoCore::ScopedSeam. With nothing installed every call is dropped (reads
-// answer false) and the first call of each slot in a process logs that the
-// social screens are not built. Main thread only.
+// ISocialScreens: what the hub's squad notices do on the squad screen,
+// without knowing it. (Chat and friends are reached directly: the chat
+// channels in social/ChatChannels.h, what they show through
+// social/SocialPresenter.h.) The squad screen answers it once it exists
+// (installed from client/); tests install recording doubles with
+// VelkoCore::ScopedSeam. With nothing installed the call is dropped and the
+// first call in a process logs that the squad screens are not built. Main
+// thread only.
 #pragma once
 
 #include "framework/Seam.h"
 #include "platform/engine/Coroutine.h"
-#include "webapi/Websocket/WSRecords.h"
-
-#include <string>
 
 namespace Valdrenn {
 
 class ISocialScreens {
 public:
-    static constexpr const char* WaitsFor = "the social screens (chat, friends, squads)";
-    using WSChatData = HalvaneWebAPIShared::Websocket::WSChatData;
+    static constexpr const char* WaitsFor = "the social screens (squads)";
     virtual ~ISocialScreens() = default;
 
-    // ChatMenu.
-    virtual void AddChatEntry(const WSChatData& entry);
-    virtual void AddItemDataEntry(const WSChatData& entry);
-    virtual void AddBlueprintEntry(const WSChatData& entry);
-    virtual void RemoveChatEntry(const WSChatData& entry);
-    virtual void ScrollDown();
-    virtual bool IsMuted(const WSChatData& entry);
-    virtual void ClearCanRequestChatHistorySquad();
-    // The chat input exists (the screen manager and ChatMenu.ChatInput).
-    virtual bool HasChatInput();
-    virtual void SetChatInput(const std::string& placeholder, bool interactable);
-    // FriendsMenu.UpdateFriends.
-    virtual void UpdateFriends(bool fromCache);
     // SquadMenu.RefreshView, run to its end by the caller.
     virtual engine::Routine RefreshSquadView(bool fromCache);
 };
