@@ -42,13 +42,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 std::string RemoveAll(std::string text, std::string_view what) { return ReplaceAll(std::move(text), what, ""); }
 
-std::optional<std::int32_t> PlayerSquadId()
-{
-    const auto& squad = PlayerSaveData::Instance().UserSquadData;
-    if (!squad) return std::nullopt;
-    return squad->squad_id;
-}
-
 void ChatToast(const std::string& text) { VelkoCore::Seam<IGameScreens>::Get().ShowNotification(text, 4.0f); }
 
 engine::Routine ScrollNextFrame()
