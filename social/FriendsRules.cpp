@@ -112,16 +112,18 @@ void FriendsRules::Remove(const FriendsDB& row, std::function<void(bool)> done)
     });
 }
 
+// GameManager::SendGameSync without needing the manager's object: sent
+// once the player data has loaded.
 void FriendsRules::SendNotice(const char* kind, std::vector<std::int32_t> userIds)
 {
-    if (GameManager* manager = GameManager::Instance())
-        manager->SendGameSync(WSGameSync(kind, std::optional<std::vector<std::int32_t>>(std::move(userIds))));
+    if (GameManager::SaveDataLoaded())
+        Subsystem<IGameHub>().SendGameSync(WSGameSync(kind, std::optional<std::vector<std::int32_t>>(std::move(userIds))), nullptr);
 }
 
 void FriendsRules::SendNoticeByName(const char* kind, std::vector<std::string> userNames)
 {
-    if (GameManager* manager = GameManager::Instance())
-        manager->SendGameSync(WSGameSync(kind, std::optional<std::vector<std::string>>(std::move(userNames))));
+    if (GameManager::SaveDataLoaded())
+        Subsystem<IGameHub>().SendGameSync(WSGameSync(kind, std::optional<std::vector<std::string>>(std::move(userNames))), nullptr);
 }
 
 FriendsRules::Rows FriendsRules::OrderedFriends(const Rows& rows, const std::vector<std::string>& online)
