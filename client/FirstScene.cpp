@@ -33,7 +33,9 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/serializer/Describe.h"
 #include "social/MailboxRecords.h"
+#include "social/ui/ChatMenu.h"
 #include "social/ui/MailboxUI.h"
+#include "social/ui/SocialScreensPresenter.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "rewards/RewardMenu.h"
@@ -146,6 +148,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterMailboxMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterChatMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
@@ -264,6 +269,8 @@ void RegisterFirstScene(const GameServerAddress& server)
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
     // The purchase input blocker and the popups the online rules wait for.
     InstallOnlineScreens();
+    // What the chat and friends rules show: the chat screen and its popups.
+    InstallSocialScreens();
     // The stage driver's answers to what units ask of the battle in
     // progress.
     static DriverBattleContext battleContext;

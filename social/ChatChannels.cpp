@@ -287,6 +287,16 @@ const std::vector<ChatLine>* ChatChannels::ActiveLines() const
     return it == ChatEntries.end() ? nullptr : &it->second;
 }
 
+bool ChatChannels::ToggleTranslation(std::size_t index)
+{
+    const auto it = ChatEntries.find(ActiveTab);
+    if (it == ChatEntries.end() || index >= it->second.size() || !it->second[index].ChatData) return false;
+    ChatLine& line = it->second[index];
+    DrawChatEntry(line, !line.ShowTranslationText, ChatLineStyle::Live());
+    SocialPresenter().ChatChanged();
+    return true;
+}
+
 // ----------------------------------------------------------------- mutes
 
 std::string ChatChannels::LocalMuteKey()

@@ -81,6 +81,9 @@ public:
     bool Submit(const std::string& text);
     // The lines of the selected tab.
     const std::vector<ChatLine>* ActiveLines() const;
+    // Switches the line at `index` of the selected tab between its text as
+    // sent and its translation; false when there is no such message line.
+    bool ToggleTranslation(std::size_t index);
     // The selected tab's index, or npos.
     std::size_t ActiveTabIndex() const { return _activeTabIndex; }
     bool Closed() const { return _closed; }

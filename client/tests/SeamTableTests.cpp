@@ -30,6 +30,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "social/SocialPresenter.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IRewardServices>("IRewardServices"), true},
         {Row<IGameHub>("IGameHub"), true},
         {Row<ISocialScreens>("ISocialScreens"), false},
+        {Row<ISocialPresenter>("ISocialPresenter"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
