@@ -439,3 +439,53 @@ TEST_F(HubModuleTest, GameSyncCallbacksRunOnceAndNeverWaitForever)
 
 }  // namespace
 }  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+// Chat from this client to other players and back through the dev server:
+// the global channel, the squad channel only to its members, removals.
+TEST_F(HubModuleTest, ChatTravelsBetweenPlayersThroughTheServer)
+{
+    fake.sendChatMessage = [this](const std::string& evt, const HalvaneWebAPIShared::Websocket::WSChatData& data) {
+        module->SendChatMessage(evt, data);
+    };
+    for (const auto& [user, squad] : std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 7}, {2, 7}, {3, 8}})
+        server->Db().Execute("INSERT INTO squad_members(user_id, squad_id, version) VALUES(?1, ?2, 1)", {user, squad});
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    Save().UserSquadData->squad_id = 7;
+    ChatChannels::Instance().GenerateSquadChannel(7);
+    module->Start();
+    ASSERT_TRUE(Connected());
+    std::map<std::string, std::vector<std::string>> heard;
+    auto& bo = Peer(2, "Bo");
+    auto& cy = Peer(3, "Cy");
+    for (auto [peer, name] : {std::pair{&bo, "Bo"}, std::pair{&cy, "Cy"}}) {
+        peer->On("SendChatMessage", [&heard, who = std::string(name)](const std::vector<std::string>& args) {
+            const auto entry = nlohmann::json::parse(hub::ReadString(args.at(0)));
+            heard[who].push_back(entry["sender"].get<std::string>() + ": " + entry["chat_data"]["message"].get<std::string>());
+        });
+    }
+
+    ChatChannels& chat = ChatChannels::Instance();
+    chat.SelectTab(1);
+    ASSERT_EQ(chat.ActiveTab, "squad-7");
+    chat.Submit("  squad only ");
+    chat.SelectTab(0);
+    chat.Submit("hello all");
+    ASSERT_TRUE(Step([&] { return heard["Cy"].size() == 1 && heard["Bo"].size() == 2; }));
+    EXPECT_EQ(heard["Bo"], (std::vector<std::string>{"Ana: squad only", "Ana: hello all"}));
+    EXPECT_EQ(heard["Cy"], std::vector<std::string>{"Ana: hello all"}) << "an outsider never hears the squad";
+    // The player's own lines come back as the server's echo.
+    ASSERT_TRUE(Step([&] { return LinesFrom("global", "Ana") == 1 && LinesFrom("squad-7", "Ana") == 1; }));
+
+    // A moderator's removal reaches this client.
+    const std::int32_t id = chat.ChatEntries["global"].back().ChatId;
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(server->HubRemoveChat(id));
+    ASSERT_TRUE(Step([&] { return LinesFrom("global", "Ana") == 0; }));
+    EXPECT_EQ(LinesFrom("squad-7", "Ana"), 1);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
