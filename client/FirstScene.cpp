@@ -34,6 +34,7 @@
 #include "platform/serializer/Describe.h"
 #include "social/MailboxRecords.h"
 #include "social/ui/ChatMenu.h"
+#include "social/ui/FriendsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SocialScreensPresenter.h"
 #include "playerdata/PlayerRulesHooks.h"
@@ -151,6 +152,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterChatMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterFriendsMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());

@@ -108,6 +108,9 @@ public:
     // The option-list entries for a tapped player name; `chat` is the line's
     // text without tags.
     std::vector<PlayerOptionEntry> ShowOptionsForPlayer(const std::string& player, const std::string& chat);
+    // The profile of a player by name, for the option rows of chat, friends
+    // and squads; the pressed row is disabled while the request runs.
+    static void ShowProfile(PlayerOptionEntry::Row& row, const std::string& player);
     // Opens the options for a tapped link id (player, item, blueprint).
     bool OpenLink(const std::string& linkId, const std::string& plainText);
 

@@ -19,16 +19,15 @@ namespace {
 
 void OptionsToast(const std::string& text) { VelkoCore::Seam<IGameScreens>::Get().ShowNotification(text, 4.0f); }
 
-// What the profile entry does until the profile screen exists: the row is
-// usable again and nothing opens.
-void ShowProfile(PlayerOptionEntry::Row& row, const std::string& player)
+}  // namespace
+
+// Until the profile screen exists the row is usable again and nothing opens.
+void ChatChannels::ShowProfile(PlayerOptionEntry::Row& row, const std::string& player)
 {
     (void)player;
     VelkoCore::SeamNotBuilt("ChatChannels::ShowProfile", "the profile screen");
     if (row.SetInteractable) row.SetInteractable(true);
 }
-
-}  // namespace
 
 std::vector<PlayerOptionEntry> ChatChannels::ShowOptionsForPlayer(const std::string& player, const std::string& chat)
 {

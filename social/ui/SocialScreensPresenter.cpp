@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "social/ui/ChatMenu.h"
+#include "social/ui/FriendsMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/menus/UserReportMenu.h"
@@ -53,6 +54,13 @@ void SocialScreensPresenter::SetChatInput(const std::string& placeholder, bool i
 void SocialScreensPresenter::ClearChatInput()
 {
     if (ChatMenu* chat = Chat()) chat->ClearInput();
+}
+
+void SocialScreensPresenter::UpdateFriends(bool fromCache)
+{
+    UIManager* manager = UIManager::Instance();
+    if (FriendsMenu* friends = manager != nullptr ? manager->FindInstantiatedMenu<FriendsMenu>() : nullptr)
+        friends->UpdateFriends(fromCache);
 }
 
 void SocialScreensPresenter::ShowPlayerOptions(const std::string& title, std::vector<PlayerOptionEntry> entries)

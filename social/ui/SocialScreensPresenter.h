@@ -1,8 +1,8 @@
 // The social screens' answer to ISocialPresenter: the chat screen draws what
 // the chat rules hold, the option-list popup opens for a tapped name, the
 // item popup shows shared items and blueprints, the report screen sends a
-// silent report. Installed from client/ (InstallSocialScreens); the friends
-// screen's redraw waits for that screen (logged once). Main thread only.
+// silent report, the friends screen redraws. Installed from client/
+// (InstallSocialScreens). Main thread only.
 #pragma once
 
 #include "social/SocialPresenter.h"
@@ -18,6 +18,7 @@ public:
     bool HasChatInput() override;
     void SetChatInput(const std::string& placeholder, bool interactable) override;
     void ClearChatInput() override;
+    void UpdateFriends(bool fromCache) override;
     void ShowPlayerOptions(const std::string& title, std::vector<PlayerOptionEntry> entries) override;
     void ShowBlueprint(const std::shared_ptr<Blueprint>& blueprint) override;
     void ShowItem(const std::shared_ptr<ItemData>& item) override;
