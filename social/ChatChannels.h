@@ -111,7 +111,11 @@ public:
     // The profile of a player by name, for the option rows of chat, friends
     // and squads; the pressed row is disabled while the request runs.
     static void ShowProfile(PlayerOptionEntry::Row& row, const std::string& player);
-    // Opens the options for a tapped link id (player, item, blueprint).
+    // The contract board's tab of the monthly card (the first products tab
+    // selling a subscription) or of the pass; none without one.
+    static std::optional<std::string> ContractTabFor(bool monthlyCard);
+    // The action of a tapped link id: the player's options, a shared item or
+    // blueprint, or the offer to visit the monthly card or the pass.
     bool OpenLink(const std::string& linkId, const std::string& plainText);
 
     std::map<std::string, std::vector<ChatLine>> ChatEntries;

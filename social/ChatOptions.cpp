@@ -1,7 +1,11 @@
 // The options of a tapped player name and the actions of chat links.
 #include "social/ChatChannels.h"
 
+#include "app/GameDataManager.h"
 #include "app/PopupNotices.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "items/Blueprint.h"
+#include "progression/ContractShopProductData.h"
 #include "app/SubsystemSeams.h"
 #include "framework/Seam.h"
 #include "items/CraftManager.h"
@@ -77,6 +81,7 @@ bool ChatChannels::OpenLink(const std::string& linkId, const std::string& plainT
     case ChatLink::Kind::Blueprint: {
         const std::shared_ptr<Blueprint> blueprint = CraftManager::GetBlueprintFromId(link.BlueprintId);
         if (!blueprint) return false;
+        engine::Debug::Log("Show: " + blueprint->ToString());
         SocialPresenter().ShowBlueprint(blueprint);
         return true;
     }
@@ -92,11 +97,34 @@ bool ChatChannels::OpenLink(const std::string& linkId, const std::string& plainT
         SocialPresenter().ShowPlayerOptions(link.PlayerName, ShowOptionsForPlayer(link.PlayerName, StripRichTags(plainText)));
         return true;
     case ChatLink::Kind::MonthlyCard:
-    case ChatLink::Kind::SlayerPass:
+    case ChatLink::Kind::SlayerPass: {
+        const bool card = link.LinkKind == ChatLink::Kind::MonthlyCard;
+        const std::optional<std::string> tab = ContractTabFor(card);
+        PopupNotices().ShowYesNo(card ? "Monthly Card" : "Ziduze Vuro",
+            card ? "View the Monthly Card deals in the shop?" : "View the Ziduze Vuro in the shop?", "Visit", "No",
+            [tab] { SocialPresenter().ShowContractBoard(tab); });
+        return true;
+    }
     case ChatLink::Kind::None:
         break;
     }
     return false;
+}
+
+std::optional<std::string> ChatChannels::ContractTabFor(bool monthlyCard)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const auto quests = data ? data->QuestManager() : nullptr;
+    if (!quests || !quests->ContractShopTabs) return std::nullopt;
+    for (const auto& tab : *quests->ContractShopTabs) {
+        if (!tab) continue;
+        if (!monthlyCard && tab->TabAction == ContractShopTabAction::SeasonPass) return tab->TabName;
+        if (monthlyCard && tab->TabAction == ContractShopTabAction::Products && tab->ShopProducts
+            && std::any_of(tab->ShopProducts->begin(), tab->ShopProducts->end(),
+                [](const auto& product) { return product && product->IsSubscription; }))
+            return tab->TabName;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Valdrenn

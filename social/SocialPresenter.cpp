@@ -24,6 +24,10 @@ void ISocialPresenter::ShowPlayerOptions(const std::string&, std::vector<PlayerO
 }
 void ISocialPresenter::ShowBlueprint(const std::shared_ptr<Blueprint>&) { NotBuilt("ISocialPresenter::ShowBlueprint"); }
 void ISocialPresenter::ShowItem(const std::shared_ptr<ItemData>&) { NotBuilt("ISocialPresenter::ShowItem"); }
+void ISocialPresenter::ShowContractBoard(const std::optional<std::string>&)
+{
+    NotBuilt("ISocialPresenter::ShowContractBoard");
+}
 void ISocialPresenter::CreateSilentReport(const std::string&, const std::string&, const std::string&)
 {
     NotBuilt("ISocialPresenter::CreateSilentReport");

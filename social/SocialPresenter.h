@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     // The item popup with a blueprint, or with a shared item read-only.
     virtual void ShowBlueprint(const std::shared_ptr<Blueprint>& blueprint);
     virtual void ShowItem(const std::shared_ptr<ItemData>& item);
+    // Closes every screen and shows the contract board on `tab` (none: its
+    // own choice).
+    virtual void ShowContractBoard(const std::optional<std::string>& tab);
     // UserReportMenu.CreateSilentReport.
     virtual void CreateSilentReport(const std::string& summary, const std::string& description,
         const std::string& category);

@@ -4,6 +4,8 @@
 #include "social/tests/ChatFixture.h"
 
 #include "app/PopupNotices.h"
+#include "app/gamedata/GameDataAccessors.h"
+#include "progression/ContractShopProductData.h"
 #include "playerdata/ArgsRecords.h"
 #include "framework/JsonExtensions.h"
 #include "platform/engine/ui/RichText.h"
@@ -27,6 +29,7 @@ struct AnsweringPopups final : IPopupNotices {
 
 class ChatOptionsTest : public ChatFixture {
 protected:
+    AnsweringPopups popups;
     void Friends(std::vector<std::string> names)
     {
         IPlayerRuleServices::FriendRows rows;
@@ -112,7 +115,6 @@ TEST_F(ChatOptionsTest, MutingTwiceMutesThenUnmutesAndIsStoredPerUser)
 
 TEST_F(ChatOptionsTest, AReportIsAskedFirstThenSentSilently)
 {
-    AnsweringPopups popups;
     VelkoCore::ScopedSeam<IPopupNotices> installed{popups};
     for (const bool yes : {false, true}) {
         popups.yes = yes;
@@ -137,6 +139,51 @@ TEST_F(ChatOptionsTest, AMutedSendersHistoryIsLeftOutAndTheNameLinkOpensTheOptio
     EXPECT_EQ(presenter.options.size(), 4u);
     EXPECT_FALSE(Chat().OpenLink("'player:%%%", text)) << "a bad name opens nothing";
     EXPECT_FALSE(Chat().OpenLink("bp:0", text));
+}
+
+TEST_F(ChatOptionsTest, TheMonthlyCardAndPassLinksOfferTheirContractTab)
+{
+    struct BoardPresenter final : ISocialPresenter {
+        std::vector<std::string> boards;
+        void ShowContractBoard(const std::optional<std::string>& tab) override { boards.push_back(tab.value_or("(none)")); }
+    } board;
+    VelkoCore::ScopedSeam<IPopupNotices> popupsInstalled{popups};
+    VelkoCore::ScopedSeam<ISocialPresenter> boardInstalled{board};
+    const auto quests = data->QuestManager();
+    ASSERT_TRUE(quests);
+    auto tab = [](const char* name, ContractShopTabAction action, bool subscription) {
+        auto t = std::make_shared<ContractShopTabData>();
+        t->TabName = name;
+        t->TabAction = action;
+        auto product = std::make_shared<ContractShopProductData>();
+        product->IsSubscription = subscription;
+        t->ShopProducts = std::vector<std::shared_ptr<ContractShopProductData>>{product};
+        return t;
+    };
+    quests->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{
+        tab("Deals", ContractShopTabAction::Products, false), tab("Cards", ContractShopTabAction::Products, true),
+        tab("Pass", ContractShopTabAction::SeasonPass, false)};
+    struct Case {
+        const char* id;
+        bool visit;
+        std::string asked;
+        std::vector<std::string> boards;
+    };
+    const Case cases[] = {
+        {"monthlycard:gold", true, "Monthly Card|View the Monthly Card deals in the shop?", {"Cards"}},
+        {"monthlycard:gold", false, "Monthly Card|View the Monthly Card deals in the shop?", {}},
+        {"slayerpass", true, "Ziduze Vuro|View the Ziduze Vuro in the shop?", {"Pass"}},
+        {"monthlycard:a:b", true, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        popups.asked.clear();
+        board.boards.clear();
+        popups.yes = c.visit;
+        Chat().OpenLink(c.id, "");
+        EXPECT_EQ(popups.asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked});
+        EXPECT_EQ(board.boards, c.boards);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "items/Blueprint.h"
 #include "items/ItemData.h"
 #include "platform/engine/ui/Controls.h"
+#include "progression/ui/contracts/BountyMenu.h"
 #include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "social/ui/ChatMenu.h"
 #include "social/ui/FriendsMenu.h"
@@ -106,6 +107,17 @@ void SocialScreensPresenter::ShowItem(const std::shared_ptr<ItemData>& item)
     if (popup == nullptr) return;
     popup->Show();
     popup->ShowItemData(*item);
+}
+
+void SocialScreensPresenter::ShowContractBoard(const std::optional<std::string>& tab)
+{
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr) return;
+    manager->CloseAll();
+    if (BountyMenu* board = manager->GetMenu<BountyMenu>()) {
+        board->ActiveTab = tab;
+        board->Show();
+    }
 }
 
 void SocialScreensPresenter::CreateSilentReport(const std::string& summary, const std::string& description,

@@ -22,6 +22,7 @@ public:
     void ShowPlayerOptions(const std::string& title, std::vector<PlayerOptionEntry> entries) override;
     void ShowBlueprint(const std::shared_ptr<Blueprint>& blueprint) override;
     void ShowItem(const std::shared_ptr<ItemData>& item) override;
+    void ShowContractBoard(const std::optional<std::string>& tab) override;
     void CreateSilentReport(const std::string& summary, const std::string& description,
         const std::string& category) override;
 };
