@@ -188,6 +188,29 @@ TEST_F(ChatChannelsTest, ItemLinesKeepTheirItemsForLinksAndUndecodableItemsAreDr
     EXPECT_FALSE(Chat().OpenLink("item:5_9", ""));
 }
 
+TEST_F(ChatChannelsTest, OddRecordsFromTheServerNeverBreakTheLists)
+{
+    // Missing fields, unknown events, a huge history with duplicate ids.
+    WSChatData bare;
+    bare.ChatData = WSChat{};
+    Chat().AddChatEntry(bare);
+    WSChatData unknown = Message("Bo", "x", "client-chat-nowhere");
+    Chat().AddChatEntry(unknown);
+    WSChatData noBlueprint;
+    noBlueprint.Evt = "client-blueprint";
+    Chat().AddBlueprintEntry(noBlueprint);
+    WSChatData noItem;
+    noItem.Evt = "client-item";
+    noItem.ItemData = WSItemData{};
+    Chat().AddItemDataEntry(noItem);
+    EXPECT_EQ(Lines("global"), 1u) << "only the bare message";
+    EXPECT_EQ(Chat().ChatEntries.count("nowhere"), 0u);
+    for (int i = 0; i < 5000; ++i) Chat().AddChatEntry(Message("Bo", "spam", "client-chat", i % 300, 7));
+    EXPECT_LE(Lines("global"), static_cast<std::size_t>(ChatChannels::kDefaultMaxEntries));
+    Chat().RemoveChatEntry(Message("", "", "", 0, 7));
+    EXPECT_LE(Lines("global"), static_cast<std::size_t>(ChatChannels::kDefaultMaxEntries) - 1) << "one line per removal";
+}
+
 TEST_F(ChatChannelsTest, LogoutEmptiesTheListsAndTheMuteListButKeepsTheKeys)
 {
     Chat().AddChatEntry(Message("Bo", "hi"));

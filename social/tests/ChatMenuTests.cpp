@@ -9,6 +9,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/ArgsRecords.h"
 #include "social/ui/ChatMenu.h"
+#include "webapi/Dto/Squad.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,17 @@ TEST_F(ChatMenuTest, TheSelectedTabsLinesAreDrawnAndTheTabsSwitchThem)
     ButtonAt("InnerBox/Tabs/Tab0").Press();
     EXPECT_TRUE(Active("InnerBox/ChatInput"));
     EXPECT_EQ(Shown(), std::vector<std::string>{"Bo: global hi"});
+
+    // The squad tab shows only with a squad.
+    EXPECT_FALSE(Active("InnerBox/Tabs/Tab1"));
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    Save().UserSquadData->squad_id = 4;
+    Chat().GenerateSquadChannel(4);
+    ButtonAt("InnerBox/CloseButton").Press();
+    ButtonAt("OpenButton").Press();
+    ASSERT_TRUE(Active("InnerBox/Tabs/Tab1")) << "the tabs are updated on every open and close";
+    ASSERT_TRUE(ButtonAt("InnerBox/Tabs/Tab1").Press());
+    EXPECT_EQ(Chat().ActiveTab, "squad-4");
 }
 
 TEST_F(ChatMenuTest, OpeningAndClosingMoveTheBadgesAndSubmittingSends)

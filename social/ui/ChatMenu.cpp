@@ -8,6 +8,7 @@
 #include "platform/engine/Debug.h"
 #include "social/ChatChannels.h"
 #include "social/ChatLinks.h"
+#include "webapi/Dto/Squad.h"
 
 #include <string>
 
@@ -102,7 +103,18 @@ void ChatMenu::Redraw()
     if (TitleText && active < chat.Tabs.size()) TitleText->SetText(chat.Tabs[active].Name + " Chat");
     for (std::size_t i = 0; i < Tabs.size(); ++i)
         if (Tabs[i]) Tabs[i]->SetInteractable(i != active);
+    UpdateTabs();
     if (ChatInput) ChatInput->gameObject()->SetActive(chat.InputShown());
+}
+
+void ChatMenu::UpdateTabs()
+{
+    // The squad tab shows only while the player's squad record holds a squad.
+    const auto& squad = PlayerSaveData::Instance().UserSquadData;
+    const bool inSquad = squad && squad->squad_id;
+    const ChatChannels& chat = ChatChannels::Instance();
+    for (std::size_t i = 0; i < Tabs.size() && i < chat.Tabs.size(); ++i)
+        if (Tabs[i] && chat.Tabs[i].Key.find("squad") != std::string::npos) Tabs[i]->gameObject()->SetActive(inSquad);
 }
 
 void ChatMenu::ShowUnread(int count, bool showBadges)
@@ -113,6 +125,7 @@ void ChatMenu::ShowUnread(int count, bool showBadges)
 
 void ChatMenu::ShowOpen(bool open)
 {
+    UpdateTabs();
     if (OpenButton) OpenButton->gameObject()->SetActive(!open);
     if (CloseButton) CloseButton->gameObject()->SetActive(open);
     if (InnerBox) InnerBox->SetActive(open);

@@ -67,6 +67,8 @@ public:
     void Redraw();
     void ShowUnread(int count, bool showBadges);
     void ShowOpen(bool open);
+    // The squad tab is shown exactly while the player has a squad.
+    void UpdateTabs();
     void SetInput(const std::string& placeholder, bool interactable);
     void ClearInput();
     // The drawn rows, in order.
