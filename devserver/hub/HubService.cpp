@@ -158,6 +158,9 @@ std::string HubService::StoreChat(const std::string& channel, const std::string&
     entry.ChatId = static_cast<std::int32_t>(id);
     std::string stored = WriteRecord(entry);
     _server.Db().Execute("UPDATE hub_chat SET entry = ?1 WHERE chat_id = ?2", {stored, id});
+    // The channel keeps its newest entries only.
+    _server.Db().Execute("DELETE FROM hub_chat WHERE channel = ?1 AND chat_id <= ?2 - ?3",
+        {channel, id, static_cast<std::int64_t>(kChatHistoryKept)});
     return stored;
 }
 

@@ -38,6 +38,8 @@ namespace hub {
 inline constexpr std::size_t kMaxItemTextBytes = 16 * 1024;
 // Entries one channel's history returns (the newest ones).
 inline constexpr int kChatHistoryLength = 50;
+// Entries one channel keeps; older ones are deleted as new ones arrive.
+inline constexpr int kChatHistoryKept = 4 * kChatHistoryLength;
 
 struct HubPeer {
     std::int64_t UserId = 0;

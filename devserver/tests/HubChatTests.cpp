@@ -1,6 +1,8 @@
 // The hub's chat rules with several players on one server: who may write
 // where, what the server fills in itself, what it refuses, and moderation.
+#include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/hub/HubService.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "devserver/tests/HubPeerClient.h"
 #include "webapi/Websocket/ChatText.h"
@@ -141,6 +143,19 @@ TEST_F(HubChatTest, ARemovedEntryLeavesTheHistoryAndEveryClientIsTold)
     ASSERT_TRUE(Server().HubRemoveChat(id));
     for (HubPeerClient* peer : {&ana, &bo}) EXPECT_EQ(hub::ReadInt32(peer->Expect("SendRemoveChatId").arguments[0]), id);
     EXPECT_EQ(History(bo, "client-chat"), json::array());
+}
+
+TEST_F(HubChatTest, AChannelKeepsABoundedHistory)
+{
+    HubPeerClient ana;
+    ana.Open(BaseUrl(), Token(1, "Ana"));
+    const int total = devserver::hub::kChatHistoryKept + 30;
+    for (int i = 0; i < total; ++i) ASSERT_FALSE(Send(ana, "client-chat", Entry("m" + std::to_string(i))));
+    const auto kept = Server().Db().Query("SELECT COUNT(*) FROM hub_chat WHERE channel = 'client-chat'");
+    EXPECT_EQ(AsInt(kept[0][0]), devserver::hub::kChatHistoryKept);
+    const json history = History(ana, "client-chat");
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(devserver::hub::kChatHistoryLength));
+    EXPECT_EQ(history.back()["data"]["chat_data"]["message"], "m" + std::to_string(total - 1)) << "the newest last";
 }
 
 }  // namespace
