@@ -33,7 +33,10 @@
 #include "playerdata/PlayerSaveData.h"
 #include "platform/serializer/Describe.h"
 #include "social/MailboxRecords.h"
+#include "social/ui/ChatMenu.h"
+#include "social/ui/FriendsMenu.h"
 #include "social/ui/MailboxUI.h"
+#include "social/ui/SocialScreensPresenter.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
 #include "rewards/RewardMenu.h"
@@ -153,6 +156,12 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterMailboxMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterChatMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterFriendsMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
@@ -291,6 +300,8 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The squad screen redraws on the hub's squad notices.
     static SquadScreenPresenter squadScreens;
     VelkoCore::Seam<ISquadScreens>::Install(&squadScreens);
+    // What the chat and friends rules show: the chat screen and its popups.
+    InstallSocialScreens();
     // The stage driver's answers to what units ask of the battle in
     // progress.
     static DriverBattleContext battleContext;

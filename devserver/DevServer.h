@@ -178,6 +178,9 @@ public:
     // sent to everyone. HubPeers counts the open hub connections. Any thread.
     void HubPopup(std::int64_t userId, std::string text);
     void HubLogout(std::string name);
+    // Moderation: deletes a chat entry from its channel's history and tells
+    // every hub connection to remove it; false when no entry has the id.
+    bool HubRemoveChat(std::int32_t chatId);
     std::size_t HubPeers();
 
     // Faults by routed path ("*" for every path). A later fault for the same

@@ -323,6 +323,13 @@ void ParserSeeds(Seeds& seeds)
         seeds.Add("zstd", 1, ByteArrayExtensions::ZLibEncodeBase64(ByteArrayExtensions::AsBytes(base64), 5));
     }
 
+    const char* chatTexts[] = {"  hello  ", "\x01\tcaf\xC3\xA9", "caf\xC3", "</noparse><color=red>x", "",
+        "Ann<b></noparse>hi there"};
+    for (int selector = 0; selector < 2; ++selector)
+        for (const char* text : chatTexts) seeds.Add("chat_line", selector, std::string_view(text));
+    for (const char* id : {"'player:IkFubiI=", "bp:12", "item:5_9", "monthlycard:x", "slayerpass", "item:1_2_3"})
+        seeds.Add("chat_line", 2, std::string_view(id));
+
     const char* patterns[] = {"{0}", "{0,5:F2}|{1,-8:0.00}|{2}", "{3:E3} {6:X} {7}", "{4:yyyy-MM-dd HH:mm} {5:hh\\:mm\\:ss}",
         "{{literal}} {0:#,##0.0;(#);zero}", "{1:P1} {0:D4} {1:G9}", "{0,2147483647}", "{18446744073709551617}",
         "{0,-999999}", "{0:}", "{ 0 , 3 }"};

@@ -8,7 +8,8 @@
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngine.h"
-#include "online/SocialScreens.h"
+#include "social/ChatChannels.h"
+#include "social/SocialPresenter.h"
 #include "social/SquadScreens.h"
 #include "platform/net/HubConnection.h"
 #include "platform/net/HubProtocol.h"
@@ -212,7 +213,7 @@ engine::Routine SquadRefresh()
 {
     engine::Routine refresh = SquadScreens().RefreshView(false);
     co_yield std::move(refresh);
-    SocialScreens().UpdateFriends(false);
+    SocialPresenter().UpdateFriends(false);
 }
 
 }  // namespace
@@ -223,7 +224,7 @@ void SignalRVelkoGameModule::GameSyncHandler(const std::optional<WSGameSync>& ga
     const std::string kind = gameSync->SyncType.value_or(std::string());
     HubLog().Log("HandleGameSync: " + kind);
     if (kind == "friend-invite" || kind == "friend-delete" || kind == "friend-decline") {
-        SocialScreens().UpdateFriends(false);
+        SocialPresenter().UpdateFriends(false);
     } else if (kind == "squad-join" || kind == "squad-decline-invite" || kind == "squad-kick" || kind == "squad-find"
                || kind == "squad-invite" || kind == "squad-leave") {
         StartOnGameManager(SquadRefresh());
@@ -249,32 +250,32 @@ void SignalRVelkoGameModule::GameSyncHandler(const std::optional<WSGameSync>& ga
 
 void SignalRVelkoGameModule::ChatMessageHandler(const std::optional<WSChatData>& data)
 {
-    if (data && data->ChatData) SocialScreens().AddChatEntry(*data);
+    if (data && data->ChatData) ChatChannels::Instance().AddChatEntry(*data);
 }
 
 void SignalRVelkoGameModule::ItemDataMessageHandler(const std::optional<WSChatData>& data)
 {
-    if (data && data->ItemData) SocialScreens().AddItemDataEntry(*data);
+    if (data && data->ItemData) ChatChannels::Instance().AddItemDataEntry(*data);
 }
 
 void SignalRVelkoGameModule::BlueprintMessageHandler(const std::optional<WSChatData>& data)
 {
-    if (data && data->BlueprintData) SocialScreens().AddBlueprintEntry(*data);
+    if (data && data->BlueprintData) ChatChannels::Instance().AddBlueprintEntry(*data);
 }
 
 void SignalRVelkoGameModule::RemoveChatById(std::int32_t chatId)
 {
     WSChatData entry;
     entry.ChatId = chatId;
-    SocialScreens().RemoveChatEntry(entry);
-    SocialScreens().ScrollDown();
+    ChatChannels::Instance().RemoveChatEntry(entry);
+    ChatChannels::Instance().ScrollDown();
 }
 
 void SignalRVelkoGameModule::ChatHistoryHandler(const std::optional<std::vector<WSChatHistory>>& history)
 {
     if (!history) return;
-    ISocialScreens& screens = SocialScreens();
-    screens.ClearCanRequestChatHistorySquad();
+    ChatChannels& screens = ChatChannels::Instance();
+    screens.CanRequestChatHistorySquad = false;
     for (const WSChatHistory& entry : *history) {
         if (!entry.Data || screens.IsMuted(*entry.Data)) continue;
         if (entry.Data->ChatData) screens.AddChatEntry(*entry.Data);

@@ -8,7 +8,7 @@
 #include "framework/RESTHelper.h"
 #include "framework/RESTSettings.h"
 #include "framework/VelkoEngine.h"
-#include "online/SocialScreens.h"
+#include "social/SocialPresenter.h"
 #include "platform/engine/Time.h"
 #include "platform/net/HubConnection.h"
 #include "platform/tasks/CancellationToken.h"
@@ -221,7 +221,7 @@ void SignalRVelkoGameModule::OnReconnecting(const std::optional<std::string>& er
     (void)error;
     VelkoCore::VelkoEngine::SimpleDispatch([] {
         Net().Log("[Websocket] Websocket disconnected!");
-        ISocialScreens& screens = SocialScreens();
+        ISocialPresenter& screens = SocialPresenter();
         if (screens.HasChatInput()) screens.SetChatInput("Disconnected from chat...", false);
     });
 }
@@ -253,7 +253,7 @@ engine::Routine SignalRVelkoGameModule::OnConnectedToServer(std::optional<std::s
         engine::WaitUntil answered([done] { return *done; });
         co_yield answered;
     }
-    ISocialScreens& screens = SocialScreens();
+    ISocialPresenter& screens = SocialPresenter();
     if (screens.HasChatInput()) screens.SetChatInput("Enter Message...", true);
 }
 

@@ -83,7 +83,12 @@ struct SquadFindRow {
 BOOST_DESCRIBE_STRUCT(SquadFindRow, (), (UserIds))
 void DescribeMarks(engine::serializer::Marks<SquadFindRow>& m);
 
-class FriendsDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserFriend> {};
+class FriendsDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserFriend> {
+public:
+    // The other player of the row: the sender of a received request, else
+    // the friend.
+    std::int32_t GetFriendRequestId() const { return friend_request ? user_id : friend_id; }
+};
 class UserSquadDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserSquad> {};
 class SquadFindData final : public VelkoDatabaseObjectEmpty<SquadFindRow> {};
 class TranslateDB final : public VelkoDatabaseObjectEmpty<HalvaneWebAPIShared::Dto::UserTranslate> {};

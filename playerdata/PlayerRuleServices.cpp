@@ -2,6 +2,8 @@
 // slots that wait for a subsystem not built yet.
 #include "playerdata/PlayerRuleServices.h"
 
+#include "social/ChatChannels.h"
+
 #include "screens/shop/ShopScreensPresenter.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/GameDataManager.h"
@@ -61,8 +63,7 @@ void IPlayerRuleServices::SubmitParameterEvent(const std::string& name, const An
 
 void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
 {
-    (void)squadId;
-    VelkoCore::SeamNotBuilt("IPlayerRuleServices::GenerateSquadChannel", "the social screens (chat)");
+    ChatChannels::Instance().GenerateSquadChannel(squadId);
 }
 
 std::int32_t IPlayerRuleServices::StoryChapterCount()

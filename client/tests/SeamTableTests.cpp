@@ -20,7 +20,6 @@
 #include "framework/Seam.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/OnlineScreens.h"
-#include "online/SocialScreens.h"
 #include "social/SquadScreens.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
@@ -33,6 +32,7 @@
 #include "screens/shop/ShopScreensPresenter.h"
 #include "tutorials/StartOfPlayTutorials.h"
 #include "tutorials/TutorialScreens.h"
+#include "social/SocialPresenter.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -113,8 +113,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IWidgetServices>("IWidgetServices"), false},
         {Row<IRewardServices>("IRewardServices"), true},
         {Row<IGameHub>("IGameHub"), true},
-        {Row<ISocialScreens>("ISocialScreens"), false},
         {Row<ISquadScreens>("ISquadScreens"), true},
+        {Row<ISocialPresenter>("ISocialPresenter"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},

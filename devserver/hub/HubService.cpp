@@ -7,6 +7,7 @@
 #include "platform/net/HubProtocol.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
+#include "webapi/Websocket/ChatText.h"
 #include "webapi/Websocket/WSRecords.h"
 
 #include <fmt/format.h>
@@ -126,6 +127,22 @@ void HubService::SendLogout(const std::string& name)
     Broadcast("LogoutPlayer", {net::JsonString(name)}, [](const HubPeer&) { return true; });
 }
 
+bool HubService::RemoveChat(std::int32_t chatId)
+{
+    if (_server.Db().Execute("DELETE FROM hub_chat WHERE chat_id = ?1", {static_cast<std::int64_t>(chatId)}) == 0)
+        return false;
+    Broadcast("SendRemoveChatId", {std::to_string(chatId)}, [](const HubPeer&) { return true; });
+    return true;
+}
+
+std::int32_t HubService::RoleOf(std::int64_t userId)
+{
+    const auto rows = _server.Db().Query("SELECT role FROM \"user\" WHERE id = ?1", {userId});
+    const bool developer = !rows.empty() && AsText(rows[0][0]) == "Developer";
+    return static_cast<std::int32_t>(developer ? HalvaneWebAPIShared::Dto::UserRole::Developer
+                                               : HalvaneWebAPIShared::Dto::UserRole::Member);
+}
+
 std::optional<std::int64_t> HubService::SquadOf(std::int64_t userId)
 {
     const auto rows = _server.Db().Query("SELECT squad_id FROM squad_members WHERE user_id = ?1", {userId});
@@ -141,6 +158,9 @@ std::string HubService::StoreChat(const std::string& channel, const std::string&
     entry.ChatId = static_cast<std::int32_t>(id);
     std::string stored = WriteRecord(entry);
     _server.Db().Execute("UPDATE hub_chat SET entry = ?1 WHERE chat_id = ?2", {stored, id});
+    // The channel keeps its newest entries only.
+    _server.Db().Execute("DELETE FROM hub_chat WHERE channel = ?1 AND chat_id <= ?2 - ?3",
+        {channel, id, static_cast<std::int64_t>(kChatHistoryKept)});
     return stored;
 }
 
@@ -230,20 +250,24 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
     if (target == "ClientSendChatMessage") {
         expect(2);
         const std::string channel = net::ReadString(args[0]);
-        auto entry = ReadRecord<ws::WSChatData>(net::ReadString(args[1]));
-        if (!entry.ChatData || !entry.ChatData->Message) return "a chat entry needs a message";
-        if (entry.ChatData->Message->size() > kMaxChatTextBytes) return "chat message too long";
-        if (!channel.starts_with("client-chat") || channel.size() > 64) return "unknown chat channel";
+        const auto sent = ReadRecord<ws::WSChatData>(net::ReadString(args[1]));
+        if (!sent.ChatData || !sent.ChatData->Message) return "a chat entry needs a message";
+        const ws::CleanChatText text = ws::CleanChatMessage(*sent.ChatData->Message);
+        if (text.verdict != ws::ChatTextVerdict::Ok) return "chat message refused: " + ws::ChatTextVerdictText(text.verdict);
+        // Players write only into the global channel and their own squad's.
         std::optional<std::int64_t> squad;
         if (channel.starts_with(kSquadPrefix)) {
             squad = SquadOf(peer.UserId);
             if (!squad || channel != fmt::format("{}{}", kSquadPrefix, *squad)) return "not a member of that squad";
+        } else if (channel != "client-chat") {
+            return "players cannot write in chat channel " + channel.substr(0, 64);
         }
+        // Only the message is the sender's; everything else is the server's.
+        ws::WSChatData entry;
         entry.Evt = channel;
-        entry.Sender = peer.Name;  // never the sender the client claims
+        entry.ChatData = ws::WSChat{text.text, std::nullopt, static_cast<ws::UserRole>(RoleOf(peer.UserId))};
+        entry.Sender = peer.Name;
         entry.Time = engine::DateTime::UtcNow();
-        entry.BlueprintData.reset();
-        entry.ItemData.reset();
         const std::string stored = StoreChat(channel, WriteRecord(entry));
         Broadcast("SendChatMessage", {net::JsonString(stored)}, [&](const HubPeer& p) {
             return !squad || SquadOf(p.UserId) == squad;

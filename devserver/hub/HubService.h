@@ -4,7 +4,9 @@
 // on the server's io thread; a peer is one open hub connection.
 //
 // Client to server: "ClientGetChatHistory" (channel), "ClientSendChatMessage"
-// (event, JSON of a chat entry), "ClientSendItemDataPull" (Base64 item,
+// (event, JSON of a chat entry: only its message is read; the id, sender,
+// role and time are the server's, and only "client-chat" and the sender's
+// own squad channel take messages), "ClientSendItemDataPull" (Base64 item,
 // pull type), "ClientSendBlueprintPull" (blueprint id), "ClientSendGameSync"
 // (JSON of a game sync), "ClientSendDimensionLeaderboardUpdate" (JSON of a
 // submit entry). Each is completed once handled; a refused one completes
@@ -31,11 +33,13 @@ class DevServer;
 
 namespace hub {
 
-// Longest chat text and item text accepted, in bytes; longer ones are refused.
-inline constexpr std::size_t kMaxChatTextBytes = 1024;
+// Longest item text accepted, in bytes; longer ones are refused. (Chat
+// texts follow the shared chat rules: webapi/Websocket/ChatText.h.)
 inline constexpr std::size_t kMaxItemTextBytes = 16 * 1024;
 // Entries one channel's history returns (the newest ones).
 inline constexpr int kChatHistoryLength = 50;
+// Entries one channel keeps; older ones are deleted as new ones arrive.
+inline constexpr int kChatHistoryKept = 4 * kChatHistoryLength;
 
 struct HubPeer {
     std::int64_t UserId = 0;
@@ -61,6 +65,8 @@ public:
     // forced logout of the named player to everyone.
     void SendPopup(std::int64_t userId, const std::string& text);
     void SendLogout(const std::string& name);
+    // Moderation: deletes the entry and sends "SendRemoveChatId" to everyone.
+    bool RemoveChat(std::int32_t chatId);
     std::size_t PeerCount() const { return _peers.size(); }
 
 private:
@@ -70,6 +76,9 @@ private:
     std::string StoreChat(const std::string& channel, const std::string& entryJson);
     std::vector<std::string> History(const std::string& channel);
     std::optional<std::int64_t> SquadOf(std::int64_t userId);
+    // The chat role of the account: Developer for a developer account,
+    // else Member (never what the message claims).
+    std::int32_t RoleOf(std::int64_t userId);
     std::optional<std::string> Handle(HubPeer& peer, const std::string& target,
                                       const std::vector<std::string>& arguments);
     std::string GameSync(HubPeer& peer, const std::string& syncJson);

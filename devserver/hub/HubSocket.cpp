@@ -34,6 +34,13 @@ void DevServer::HubLogout(std::string name)
     _impl->RunOnIo([&] { _impl->Hub(*this).SendLogout(name); });
 }
 
+bool DevServer::HubRemoveChat(std::int32_t chatId)
+{
+    bool removed = false;
+    _impl->RunOnIo([&] { removed = _impl->Hub(*this).RemoveChat(chatId); });
+    return removed;
+}
+
 std::size_t DevServer::HubPeers()
 {
     std::size_t n = 0;

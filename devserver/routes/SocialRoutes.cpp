@@ -67,24 +67,54 @@ std::string Now(DevServer& server)
 
 // ------------------------------------------------------------- friends ---
 
+// The friend's level and paragon level from their saved player data; none
+// when not saved or not readable.
+std::optional<std::int64_t> SavedNumber(DevServer& server, std::int64_t userId, const char* key)
+{
+    const auto table = GetPlayerTable(server, userId, "user_data");
+    if (!table || !table->Data) return std::nullopt;
+    try {
+        const Json data = engine::serializer::ParseJsonText<Json>(*table->Data);
+        const auto found = data.find(key);
+        if (found != data.end() && found->is_number_integer()) return found->get<std::int64_t>();
+    } catch (const engine::serializer::SerializerError&) {
+    }
+    return std::nullopt;
+}
+
+// The player's rows. A received request is the sender's row (user_id the
+// sender, friend_id the player); every other row has user_id the player and
+// friend_id the other side, so the other player of any row is user_id for a
+// received request and friend_id otherwise.
 Response Friends(DevServer& server, const Request& request)
 {
     Json list = Json::array();
     for (const Database::Row& row : server.Db().Query(
-             "SELECT friend_id, accepted, asked_by, updated_at FROM user_friends WHERE user_id = ?1 ORDER BY friend_id",
+             "SELECT f.friend_id, f.accepted, f.asked_by, f.updated_at, u.last_login FROM user_friends f "
+             "LEFT JOIN \"user\" u ON u.id = f.friend_id WHERE f.user_id = ?1 ORDER BY f.friend_id",
              {request.UserId})) {
         const std::int64_t friendId = AsInt(row[0]);
+        const bool accepted = AsInt(row[1]) != 0;
+        const bool received = !accepted && AsInt(row[2]) != request.UserId;
         Json entry;
         entry["id"] = friendId;
         entry["version"] = 0;
-        entry["friend_id"] = friendId;
+        entry["user_id"] = received ? friendId : request.UserId;
+        entry["friend_id"] = received ? request.UserId : friendId;
         entry["friend_name"] = NameOf(server, friendId);
-        entry["accepted"] = AsInt(row[1]) != 0;
-        entry["friend_request"] = AsInt(row[1]) == 0 && AsInt(row[2]) != request.UserId;
-        const auto squad = server.Db().Query("SELECT squad_id FROM squad_members WHERE user_id = ?1", {friendId});
-        if (!squad.empty())
+        entry["accepted"] = accepted;
+        entry["friend_request"] = received;
+        if (const auto level = SavedNumber(server, friendId, "lvl")) entry["friend_lvl"] = *level;
+        if (const auto paragon = SavedNumber(server, friendId, "plvl")) entry["friend_plvl"] = *paragon;
+        const auto squad = server.Db().Query(
+            "SELECT squad_id, (SELECT COUNT(*) FROM squad_members m WHERE m.squad_id = s.squad_id) "
+            "FROM squad_members s WHERE s.user_id = ?1", {friendId});
+        if (!squad.empty()) {
             entry["squad_id"] = AsInt(squad[0][0]);
-        entry["last_online_time"] = AsText(row[3]);
+            entry["squad_size"] = AsInt(squad[0][1]);
+        }
+        // The friend's last sign-in; the row's last change without one.
+        entry["last_online_time"] = AsText(row[4], AsText(row[3]));
         list.push_back(std::move(entry));
     }
     return CompressAsAsked(Response::Json(list), request);

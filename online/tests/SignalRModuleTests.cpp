@@ -8,7 +8,7 @@
 #include "devserver/DevServer.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/SignalRVelkoGameModule.h"
-#include "online/SocialScreens.h"
+#include "social/ChatChannels.h"
 #include "social/SquadScreens.h"
 #include "platform/net/HubConnection.h"
 #include "webapi/Dto/Squad.h"
@@ -28,22 +28,19 @@ using namespace std::chrono_literals;
 using HalvaneWebAPIShared::Websocket::WSGameSync;
 namespace hub = engine::net::hub;
 
-struct RecordingSocial final : ISocialScreens {
+// The social screens' presenter, recording what it is asked; chat lines
+// land in the chat channels themselves.
+struct RecordingSocial final : ISocialPresenter {
     std::vector<std::string> calls;
     bool chatInput = true;
-    std::string mutedSender;
-    void AddChatEntry(const WSChatData& e) override { calls.push_back("chat " + e.Sender.value_or("")); }
-    void AddItemDataEntry(const WSChatData&) override { calls.push_back("item"); }
-    void AddBlueprintEntry(const WSChatData&) override { calls.push_back("blueprint"); }
-    void RemoveChatEntry(const WSChatData& e) override { calls.push_back("remove " + std::to_string(e.ChatId)); }
-    void ScrollDown() override { calls.push_back("scroll"); }
-    bool IsMuted(const WSChatData& e) override { return e.Sender == mutedSender; }
-    void ClearCanRequestChatHistorySquad() override { calls.push_back("history"); }
     bool HasChatInput() override { return chatInput; }
     void SetChatInput(const std::string& placeholder, bool interactable) override
     {
         calls.push_back("input " + placeholder + (interactable ? " on" : " off"));
     }
+    void ChatChanged() override {}
+    void ChatUnread(int, bool) override {}
+    void ChatScrollDown() override { calls.push_back("scroll"); }
     void UpdateFriends(bool fromCache) override { calls.push_back(fromCache ? "friends cached" : "friends"); }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };
@@ -58,6 +55,18 @@ struct RecordingSquad final : ISquadScreens {
         co_return;
     }
 };
+
+// Lines of a channel from `sender`.
+int LinesFrom(const std::string& channel, const std::string& sender)
+{
+    const auto& entries = ChatChannels::Instance().ChatEntries;
+    const auto found = entries.find(channel);
+    if (found == entries.end()) return 0;
+    return static_cast<int>(std::count_if(found->second.begin(), found->second.end(), [&](const ChatLine& line) {
+        const auto& record = line.ChatData ? line.ChatData : line.ItemData ? line.ItemData : line.BlueprintData;
+        return record && record->Sender == sender;
+    }));
+}
 
 struct RecordingPopups final : IPopupNotices {
     std::vector<std::string> shown;
@@ -89,6 +98,8 @@ protected:
         manager->SetUser(UserIdentity{1, ""});
         manager->SetUserName("Ana");
         LoadData();
+        ChatChannels::ResetForTests();
+        ChatChannels::Instance().Initialize();
         module = SignalRVelkoGameModule::Active();
         ASSERT_NE(module, nullptr);
     }
@@ -153,9 +164,9 @@ protected:
     SignalRVelkoGameModule* module = nullptr;
     std::vector<std::unique_ptr<engine::net::HubConnection>> peers;
     RecordingSocial social;
-    VelkoCore::ScopedSeam<ISocialScreens> socialInstalled{social};
     RecordingSquad squad{social};
     VelkoCore::ScopedSeam<ISquadScreens> squadInstalled{squad};
+    VelkoCore::ScopedSeam<ISocialPresenter> presenterInstalled{social};
     RecordingPopups popups;
     VelkoCore::ScopedSeam<IPopupNotices> popupsInstalled{popups};
     std::unique_ptr<VelkoCore::testing::ScopedRecording> log;
@@ -167,6 +178,7 @@ TEST_F(HubModuleTest, AFirstStartConnectsAndAsksForTheChatHistories)
         SCOPED_TRACE(squad);
         social.calls.clear();
         (*log)->Clear();
+        ChatChannels::Instance().CanRequestChatHistorySquad = true;
         if (squad) {
             Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
             Save().UserSquadData->squad_id = 9;
@@ -178,7 +190,7 @@ TEST_F(HubModuleTest, AFirstStartConnectsAndAsksForTheChatHistories)
         EXPECT_EQ(module->PlayersOnline, std::vector<std::string>{"Ana"});
         // Global and loot answer with a history; the squad channel of a squad
         // the player is not in is refused by the server, and the sequence goes on.
-        EXPECT_EQ(social.Count("history"), 2);
+        EXPECT_FALSE(ChatChannels::Instance().CanRequestChatHistorySquad);
         EXPECT_EQ(Logged("[ClientGetChatHistory]"), squad ? 1 : 0);
         EXPECT_EQ(Logged(VelkoCore::RESTHelper::Settings().Token()), 0) << "the token is never logged";
     }
@@ -340,11 +352,11 @@ TEST_F(HubModuleTest, EveryIncomingMethodReachesItsHandler)
     };
     const auto chat = nlohmann::json{{"chat_data", {{"message", "hi"}, {"role", 0}}}}.dump();
     invoke("ClientSendChatMessage", {hub::JsonString("client-chat"), hub::JsonString(chat)});
-    ASSERT_TRUE(Step([&] { return social.Count("chat Bo") == 1; }));
+    ASSERT_TRUE(Step([&] { return LinesFrom("global", "Bo") == 1; }));
+    // A blueprint the design data lacks adds no line; an item line lands in "loot".
     invoke("ClientSendBlueprintPull", {"7"});
-    ASSERT_TRUE(Step([&] { return social.Count("blueprint") == 1; }));
     invoke("ClientSendItemDataPull", {hub::JsonString("eyJ4IjoxfQ=="), "1"});
-    ASSERT_TRUE(Step([&] { return social.Count("item") == 1; }));
+    ASSERT_TRUE(Step([&] { return LinesFrom("loot", "Bo") == 1; }));
 
     // Game syncs: friends redraw, squad refresh then friends redraw.
     for (const char* kind : {"friend-invite", "squad-kick"}) {
@@ -355,13 +367,20 @@ TEST_F(HubModuleTest, EveryIncomingMethodReachesItsHandler)
     EXPECT_EQ(social.Count("squad"), 1);
 
     // The history skips a muted sender; each entry added is followed by a scroll.
+    // (The lists are emptied first, so the history would add its entries again.)
     social.calls.clear();
-    social.mutedSender = "Bo";
-    invoke("ClientSendChatMessage", {hub::JsonString("client-chat"), hub::JsonString(chat)});
-    ASSERT_TRUE(Step([&] { return social.Count("chat Bo") == 1; }));
+    ChatChannels::Instance().Initialize();
+    ChatChannels::Instance().MuteNames = {"Bo"};
+    ChatChannels::Instance().CanRequestChatHistorySquad = true;
     module->SendGetChatHistory("client-chat");
-    ASSERT_TRUE(Step([&] { return social.Count("history") == 1; }));
-    EXPECT_EQ(social.Count("chat Bo"), 1) << "only the live message, none from the history";
+    ASSERT_TRUE(Step([&] { return !ChatChannels::Instance().CanRequestChatHistorySquad; }));
+    EXPECT_EQ(LinesFrom("global", "Bo"), 0) << "a muted sender's history is left out";
+    ChatChannels::Instance().MuteNames.clear();
+    ChatChannels::Instance().CanRequestChatHistorySquad = true;
+    module->SendGetChatHistory("client-chat");
+    ASSERT_TRUE(Step([&] { return !ChatChannels::Instance().CanRequestChatHistorySquad; }));
+    EXPECT_EQ(LinesFrom("global", "Bo"), 1);
+    EXPECT_GE(social.Count("scroll"), 1) << "each history entry is followed by a scroll";
 
     // Development messages: a popup, a forced logout of another player (nothing)
     // and of this one in other letter case.
@@ -423,6 +442,56 @@ TEST_F(HubModuleTest, GameSyncCallbacksRunOnceAndNeverWaitForever)
     EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
     module->GameSyncHandler(unanswered);
     EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+// Chat from this client to other players and back through the dev server:
+// the global channel, the squad channel only to its members, removals.
+TEST_F(HubModuleTest, ChatTravelsBetweenPlayersThroughTheServer)
+{
+    fake.sendChatMessage = [this](const std::string& evt, const HalvaneWebAPIShared::Websocket::WSChatData& data) {
+        module->SendChatMessage(evt, data);
+    };
+    for (const auto& [user, squad] : std::vector<std::pair<std::int64_t, std::int64_t>>{{1, 7}, {2, 7}, {3, 8}})
+        server->Db().Execute("INSERT INTO squad_members(user_id, squad_id, version) VALUES(?1, ?2, 1)", {user, squad});
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    Save().UserSquadData->squad_id = 7;
+    ChatChannels::Instance().GenerateSquadChannel(7);
+    module->Start();
+    ASSERT_TRUE(Connected());
+    std::map<std::string, std::vector<std::string>> heard;
+    auto& bo = Peer(2, "Bo");
+    auto& cy = Peer(3, "Cy");
+    for (auto [peer, name] : {std::pair{&bo, "Bo"}, std::pair{&cy, "Cy"}}) {
+        peer->On("SendChatMessage", [&heard, who = std::string(name)](const std::vector<std::string>& args) {
+            const auto entry = nlohmann::json::parse(hub::ReadString(args.at(0)));
+            heard[who].push_back(entry["sender"].get<std::string>() + ": " + entry["chat_data"]["message"].get<std::string>());
+        });
+    }
+
+    ChatChannels& chat = ChatChannels::Instance();
+    chat.SelectTab(1);
+    ASSERT_EQ(chat.ActiveTab, "squad-7");
+    chat.Submit("  squad only ");
+    chat.SelectTab(0);
+    chat.Submit("hello all");
+    ASSERT_TRUE(Step([&] { return heard["Cy"].size() == 1 && heard["Bo"].size() == 2; }));
+    EXPECT_EQ(heard["Bo"], (std::vector<std::string>{"Ana: squad only", "Ana: hello all"}));
+    EXPECT_EQ(heard["Cy"], std::vector<std::string>{"Ana: hello all"}) << "an outsider never hears the squad";
+    // The player's own lines come back as the server's echo.
+    ASSERT_TRUE(Step([&] { return LinesFrom("global", "Ana") == 1 && LinesFrom("squad-7", "Ana") == 1; }));
+
+    // A moderator's removal reaches this client.
+    const std::int32_t id = chat.ChatEntries["global"].back().ChatId;
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(server->HubRemoveChat(id));
+    ASSERT_TRUE(Step([&] { return LinesFrom("global", "Ana") == 0; }));
+    EXPECT_EQ(LinesFrom("squad-7", "Ana"), 1);
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ Ref<MailboxUI>& CurrentScreen()
     return screen;
 }
 
-PlayerSaveData& Save() { return PlayerSaveData::Instance(); }
+PlayerSaveData& MailboxSave() { return PlayerSaveData::Instance(); }
 
 // The cached mailbox table and its record; none before the table loaded.
 std::pair<std::shared_ptr<MailboxDB>, std::shared_ptr<MailboxSaveData>> CachedMailbox()
 {
-    std::shared_ptr<MailboxDB> table = Save().Mailbox().CurrentData();
+    std::shared_ptr<MailboxDB> table = MailboxSave().Mailbox().CurrentData();
     std::shared_ptr<MailboxSaveData> record = table ? table->GetData(true) : nullptr;
     return {std::move(table), std::move(record)};
 }
@@ -126,7 +126,7 @@ void MailboxUI::Show()
 void MailboxUI::Hide()
 {
     UIMenu::Hide();
-    Save().SaveDirtyData();
+    MailboxSave().SaveDirtyData();
 }
 
 void MailboxUI::ClearEntries()
@@ -159,7 +159,7 @@ engine::Routine MailboxUI::RefreshMailBox(Ref<MailboxUI> screen)
     const bool reload = Elapsed(screen->LastRefreshed, now);
     if (reload) screen->LastRefreshed = now;
     auto loaded = std::make_shared<std::shared_ptr<MailboxDB>>();
-    engine::Routine load = Save().Mailbox().GetData(nullptr, reload, [loaded](std::shared_ptr<MailboxDB> t) { *loaded = std::move(t); });
+    engine::Routine load = MailboxSave().Mailbox().GetData(nullptr, reload, [loaded](std::shared_ptr<MailboxDB> t) { *loaded = std::move(t); });
     co_yield std::move(load);
     const std::shared_ptr<MailboxDB> table = *loaded;
     if (!screen || !table) co_return;
@@ -263,7 +263,7 @@ engine::Routine MailboxUI::CollectAfterPoll(Ref<MailboxUI> screen, Ref<MailboxEn
 void MailboxUI::Collect(MailboxEntryPanel& panel)
 {
     const auto [table, record] = CachedMailbox();
-    const std::shared_ptr<InventoryDB> inventoryTable = Save().Inventory().CurrentData();
+    const std::shared_ptr<InventoryDB> inventoryTable = MailboxSave().Inventory().CurrentData();
     const std::shared_ptr<InventorySaveData> inventory = inventoryTable ? inventoryTable->GetData(true) : nullptr;
     if (!table || !record || !inventory || !panel.EntryData) {
         engine::Debug::LogError("The mailbox or the inventory has not loaded; the mail cannot be collected now.");
@@ -300,7 +300,7 @@ void MailboxUI::Collect(MailboxEntryPanel& panel)
             submitEvent();
         }
         RemoveRow(panel);
-        Save().SaveDirtyData();
+        MailboxSave().SaveDirtyData();
         return;
     }
 
@@ -320,7 +320,7 @@ void MailboxUI::Collect(MailboxEntryPanel& panel)
         claim(rewards);
     }
     for (const std::shared_ptr<ShopProductData>& product : products) {
-        Save().InvokePurchaseData(*product);
+        MailboxSave().InvokePurchaseData(*product);
     }
     submitEvent();
     if (keepOthers) {
@@ -329,7 +329,7 @@ void MailboxUI::Collect(MailboxEntryPanel& panel)
     } else {
         RemoveRow(panel);
     }
-    Save().SaveDirtyData();
+    MailboxSave().SaveDirtyData();
 }
 
 void MailboxUI::RemoveRow(MailboxEntryPanel& panel)

@@ -13,6 +13,9 @@
 namespace HalvaneWebAPIShared::Dto {
 
 struct UserFriend : VelkoBaseUserData {
+    // One side of the row: for a request another player sent, that player;
+    // otherwise the player the list belongs to.
+    std::int32_t user_id = 0;
     std::int32_t friend_id = 0;
     std::optional<std::int32_t> friend_lvl;    // answers only, and below
     std::optional<std::int32_t> friend_plvl;
@@ -23,7 +26,7 @@ struct UserFriend : VelkoBaseUserData {
     bool friend_request = false;
     engine::DateTime last_online_time;
 };
-BOOST_DESCRIBE_STRUCT(UserFriend, (VelkoBaseUserData), (friend_id, friend_lvl, friend_plvl, squad_id, squad_size,
+BOOST_DESCRIBE_STRUCT(UserFriend, (VelkoBaseUserData), (user_id, friend_id, friend_lvl, friend_plvl, squad_id, squad_size,
     friend_name, accepted, friend_request, last_online_time))
 void DescribeMarks(engine::serializer::Marks<UserFriend>& m);
 

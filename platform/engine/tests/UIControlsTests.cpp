@@ -250,6 +250,23 @@ TEST_F(UIControlsTest, RichTextSpansAndEscapedOutsideText)
     EXPECT_EQ(RichText::VisibleText("a <unknown> b"), "a <unknown> b") << "an unknown tag is text";
 }
 
+TEST_F(UIControlsTest, RichTextLinksAreFoundByTheirVisibleText)
+{
+    const std::string text = "<color=red><link='player:QQ'>Ann <b>B</b></link></color>: <link=\"bp:3\">[bp]</link> "
+                             "<noparse><link=x>y</link></noparse>";
+    EXPECT_EQ(RichText::VisibleText(text), "Ann B: [bp] <link=x>y</link>");
+    const auto links = RichText::Links(text);
+    ASSERT_EQ(links.size(), 2u) << "a link inside a literal block is text";
+    EXPECT_EQ(links[0].id, "'player:QQ'");
+    EXPECT_EQ(links[0].text, "Ann B");
+    EXPECT_EQ(links[0].begin, 0u);
+    EXPECT_EQ(links[1].id, "\"bp:3\"");
+    EXPECT_EQ(links[1].begin, 7u);
+    ASSERT_TRUE(RichText::LinkAt(text, 8));
+    EXPECT_EQ(RichText::LinkAt(text, 8)->text, "[bp]");
+    EXPECT_FALSE(RichText::LinkAt(text, 5)) << "between links";
+}
+
 TEST_F(UIControlsTest, JoystickTooltipAndScreenAreData)
 {
     GameObject& pad = Node("Joystick", {100, 100}, {200, 200});

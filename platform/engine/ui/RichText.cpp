@@ -107,6 +107,7 @@ std::vector<RichText::Span> RichText::Parse(std::string_view text)
 {
     std::vector<Span> spans;
     std::vector<Color> colors;
+    std::vector<std::string> links;
     int bold = 0;
     int italic = 0;
     auto append = [&](std::string_view visible) {
@@ -114,12 +115,13 @@ std::vector<RichText::Span> RichText::Parse(std::string_view text)
             return;
         }
         const std::optional<Color> color = colors.empty() ? std::nullopt : std::optional<Color>(colors.back());
+        const std::optional<std::string> link = links.empty() ? std::nullopt : std::optional<std::string>(links.back());
         if (!spans.empty() && spans.back().color == color && spans.back().bold == (bold > 0) &&
-            spans.back().italic == (italic > 0)) {
+            spans.back().italic == (italic > 0) && spans.back().link == link) {
             spans.back().text += visible;
             return;
         }
-        spans.push_back(Span{std::string(visible), color, bold > 0, italic > 0});
+        spans.push_back(Span{std::string(visible), color, bold > 0, italic > 0, link});
     };
     for (const Segment& segment : SplitNoParse(text)) {
         if (segment.literal) {
@@ -153,6 +155,10 @@ std::vector<RichText::Span> RichText::Parse(std::string_view text)
                         ++italic;
                     } else if (lowered == "/i") {
                         if (italic > 0) --italic;
+                    } else if (lowered.starts_with("link=")) {
+                        links.emplace_back(tag.substr(5));
+                    } else if (lowered == "/link") {
+                        if (!links.empty()) links.pop_back();
                     } else if (lowered.starts_with("size=") || lowered == "/size") {
                     } else {
                         known = false;
@@ -179,6 +185,33 @@ std::string RichText::VisibleText(std::string_view text)
         out += span.text;
     }
     return out;
+}
+
+std::vector<RichText::Link> RichText::Links(std::string_view text)
+{
+    std::vector<Link> out;
+    std::size_t at = 0;
+    bool open = false;  // the previous run belongs to the last link
+    for (const Span& span : Parse(text)) {
+        if (span.link) {
+            if (open && out.back().id == *span.link && out.back().end == at) {
+                out.back().text += span.text;
+                out.back().end += span.text.size();
+            } else {
+                out.push_back(Link{*span.link, span.text, at, at + span.text.size()});
+            }
+        }
+        open = span.link.has_value();
+        at += span.text.size();
+    }
+    return out;
+}
+
+std::optional<RichText::Link> RichText::LinkAt(std::string_view text, std::size_t visibleOffset)
+{
+    for (Link& link : Links(text))
+        if (visibleOffset >= link.begin && visibleOffset < link.end) return std::move(link);
+    return std::nullopt;
 }
 
 std::optional<Color> RichText::ColorAt(std::string_view text, std::size_t visibleOffset)

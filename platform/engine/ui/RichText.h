@@ -2,8 +2,9 @@
 //
 // Tags understood: <color=#RRGGBB>, <color=#RRGGBBAA>, <color=name> (white,
 // black, red, green, blue, yellow, orange, purple, grey) and </color>, <b>,
-// </b>, <i>, </i>, <size=..>, </size>, and <noparse>...</noparse>, inside
-// which every character is literal. Any other "<...>" is shown as text, as
+// </b>, <i>, </i>, <size=..>, </size>, <link=id>...</link> (a tappable
+// range; the id is kept as written, quotes included), and
+// <noparse>...</noparse>, inside which every character is literal. Any other "<...>" is shown as text, as
 // is a tag left open at the end.
 //
 // Text from outside the game (player names, server messages, translations)
@@ -30,6 +31,16 @@ public:
         std::optional<Color> color;
         bool bold = false;
         bool italic = false;
+        // The id of the innermost link around the run; none outside links.
+        std::optional<std::string> link = {};
+    };
+    // One link: its id as written and its visible text, with the byte range
+    // of that text in the visible text.
+    struct Link {
+        std::string id;
+        std::string text;
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
     // One piece of a text: a <noparse>...</noparse> run (tags included,
     // literal) or the text between such runs.
@@ -41,6 +52,10 @@ public:
     static std::vector<Span> Parse(std::string_view text);
     // The text a reader sees (tags removed, <noparse> runs unwrapped).
     static std::string VisibleText(std::string_view text);
+    // The links in order of appearance (adjacent runs of one link joined).
+    static std::vector<Link> Links(std::string_view text);
+    // The link whose visible text holds the byte offset; none outside links.
+    static std::optional<Link> LinkAt(std::string_view text, std::size_t visibleOffset);
     // The colour in force at a byte offset of the visible text; none when
     // no colour tag is open there (the label's own colour applies) or the
     // offset is past the end.

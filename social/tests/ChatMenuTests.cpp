@@ -1,0 +1,156 @@
+// The chat screen built from its template, driven by pressing its controls
+// and tapping its lines: lines of the selected tab, tabs, open and close,
+// badges, sending, the translate button and a tap on a name.
+#include "social/tests/ChatFixture.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/UIElements.h"
+#include "playerdata/ArgsRecords.h"
+#include "social/ui/ChatMenu.h"
+#include "webapi/Dto/Squad.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+namespace ui = engine::ui;
+
+// Draws through the screen under test, recording the option popup.
+struct ScreenPresenter final : ISocialPresenter {
+    ChatMenu* screen = nullptr;
+    std::string optionsTitle;
+    void ChatChanged() override
+    {
+        if (screen) screen->Redraw();
+    }
+    void ChatUnread(int count, bool show) override
+    {
+        if (screen) screen->ShowUnread(count, show);
+    }
+    void ChatScrollDown() override {}
+    void ChatOpenState(bool open) override
+    {
+        if (screen) screen->ShowOpen(open);
+    }
+    bool HasChatInput() override { return screen != nullptr; }
+    void SetChatInput(const std::string& placeholder, bool interactable) override
+    {
+        if (screen) screen->SetInput(placeholder, interactable);
+    }
+    void ClearChatInput() override
+    {
+        if (screen) screen->ClearInput();
+    }
+    void ShowPlayerOptions(const std::string& title, std::vector<PlayerOptionEntry>) override { optionsTitle = title; }
+};
+
+class ChatMenuTest : public ChatFixture {
+protected:
+    void SetUp() override
+    {
+        ChatFixture::SetUp();
+        screenObject = engine::Object::Instantiate(ChatMenuTemplate());
+        screen = screenObject->GetComponent<ChatMenu>();
+        screens.screen = screen;
+        screen->InternalInit();
+    }
+    void TearDown() override
+    {
+        screens.screen = nullptr;
+        if (screenObject != nullptr) engine::Object::DestroyImmediate(screenObject);
+        ChatFixture::TearDown();
+    }
+    ui::Button& ButtonAt(const std::string& path)
+    {
+        auto* button = screen->transform()->Find(path)->gameObject()->GetComponent<ui::Button>();
+        EXPECT_NE(button, nullptr) << path;
+        return *button;
+    }
+    bool Active(const std::string& path) { return screen->transform()->Find(path)->gameObject()->activeSelf(); }
+    std::vector<std::string> Shown()
+    {
+        std::vector<std::string> out;
+        for (ChatEntry* entry : screen->Entries()) out.push_back(ui::RichText::VisibleText(entry->MessageText->text()));
+        return out;
+    }
+
+    engine::GameObject* screenObject = nullptr;
+    ChatMenu* screen = nullptr;
+    ScreenPresenter screens;
+    VelkoCore::ScopedSeam<ISocialPresenter> screensInstalled{screens};
+};
+
+TEST_F(ChatMenuTest, TheSelectedTabsLinesAreDrawnAndTheTabsSwitchThem)
+{
+    EXPECT_FALSE(Active("InnerBox")) << "collapsed at creation";
+    Chat().AddChatEntry(Message("Bo", "global hi", "client-chat", 1));
+    Chat().AddChatEntry(Message("Cy", "loot talk", "client-chat-loot", 2));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Bo: global hi"});
+    EXPECT_FALSE(ButtonAt("InnerBox/Tabs/Tab2").Press()) << "the tabs sit in the collapsed box";
+    ASSERT_TRUE(ButtonAt("OpenButton").Press());
+    ASSERT_TRUE(ButtonAt("InnerBox/Tabs/Tab2").Press());
+    EXPECT_EQ(Chat().ActiveTab, "loot");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Cy: loot talk"});
+    EXPECT_FALSE(Active("InnerBox/ChatInput")) << "nobody writes in loot";
+    EXPECT_EQ(screen->TitleText->text(), "Loot Chat");
+    EXPECT_FALSE(ButtonAt("InnerBox/Tabs/Tab2").interactable());
+    ButtonAt("InnerBox/Tabs/Tab0").Press();
+    EXPECT_TRUE(Active("InnerBox/ChatInput"));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Bo: global hi"});
+
+    // The squad tab shows only with a squad.
+    EXPECT_FALSE(Active("InnerBox/Tabs/Tab1"));
+    Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    Save().UserSquadData->squad_id = 4;
+    Chat().GenerateSquadChannel(4);
+    ButtonAt("InnerBox/CloseButton").Press();
+    ButtonAt("OpenButton").Press();
+    ASSERT_TRUE(Active("InnerBox/Tabs/Tab1")) << "the tabs are updated on every open and close";
+    ASSERT_TRUE(ButtonAt("InnerBox/Tabs/Tab1").Press());
+    EXPECT_EQ(Chat().ActiveTab, "squad-4");
+}
+
+TEST_F(ChatMenuTest, OpeningAndClosingMoveTheBadgesAndSubmittingSends)
+{
+    ButtonAt("OpenButton").Press();
+    EXPECT_TRUE(Active("InnerBox"));
+    ButtonAt("InnerBox/CloseButton").Press();
+    EXPECT_FALSE(Active("InnerBox"));
+    Chat().AddChatEntry(Message("Bo", "one", "client-chat", 1));
+    Chat().AddChatEntry(Message("Bo", "two", "client-chat", 2));
+    EXPECT_TRUE(Active("NotificationIcon"));
+    EXPECT_EQ(screen->NewEntryCountText->text(), "2");
+    ButtonAt("OpenButton").Press();
+    EXPECT_FALSE(Active("NotificationIcon"));
+
+    screen->ChatInput->TypeText("  hello there ");
+    screen->ChatInput->Submit();
+    EXPECT_EQ(sent, std::vector<std::string>{"client-chat|hello there"});
+    EXPECT_EQ(screen->ChatInput->text(), "");
+}
+
+TEST_F(ChatMenuTest, TheTranslateButtonTogglesAndATapOnTheNameOpensTheOptions)
+{
+    services.SetFriendList(IPlayerRuleServices::FriendRows{});
+    ASSERT_TRUE(ButtonAt("OpenButton").Press());
+    WSChatData record = Message("Bo", "hola", "client-chat", 1);
+    record.ChatData->TranslatedMessage = "hello";
+    Chat().AddChatEntry(record);
+    Chat().AddChatEntry(Message("Cy", "plain", "client-chat", 2));
+    ASSERT_EQ(screen->Entries().size(), 2u);
+    EXPECT_TRUE(screen->Entries()[0]->AutoTranslateButton->gameObject()->activeSelf());
+    EXPECT_FALSE(screen->Entries()[1]->AutoTranslateButton->gameObject()->activeSelf());
+    EXPECT_EQ(Shown()[0], "Bo: hello");
+    ASSERT_TRUE(screen->Entries()[0]->AutoTranslateButton->Press());
+    EXPECT_EQ(Shown()[0], "Bo: hola");
+
+    EXPECT_FALSE(screen->Entries()[1]->TapAt(3)) << "the message is no link";
+    EXPECT_TRUE(screen->Entries()[1]->TapAt(0));
+    EXPECT_EQ(screens.optionsTitle, "Cy");
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
