@@ -58,6 +58,7 @@
 #include "ui/localization/LocalizationTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/shop/summon/ui/SummonTemplates.h"
@@ -187,6 +188,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterChallengesMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterDimensionMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -274,6 +278,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
     VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
+    // The dimension popup that dimension records show themselves in.
+    static DimensionScreensPresenter dimensionScreens;
+    VelkoCore::Seam<IDimensionScreens>::Install(&dimensionScreens);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();
