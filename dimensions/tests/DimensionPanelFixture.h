@@ -52,6 +52,7 @@ public:
     // The answer to the next questions; none leaves them unanswered.
     std::optional<bool> answer = true;
     std::vector<Action> okActions;
+    std::vector<Action> yesActions;
 
     void ShowOk(std::optional<std::string> title, std::optional<std::string> description, std::optional<std::string>,
                 Action okAction) override
@@ -63,6 +64,7 @@ public:
                    std::optional<std::string>, Action yesAction, Action noAction) override
     {
         shown.push_back({title.value_or(""), description.value_or(""), yes.value_or("")});
+        yesActions.push_back(yesAction);
         if (answer == std::optional<bool>(true) && yesAction) yesAction();
         if (answer == std::optional<bool>(false) && noAction) noAction();
     }
@@ -87,6 +89,9 @@ public:
         stageDesign = std::make_shared<DimensionStage>();
         stageDesign->Id = 4;
         stageDesign->MapName = "Ashen Rift";
+        stageDesign->Rarities = static_cast<Rarities>(31);
+        stageDesign->CanBeRandomlyPicked = true;
+        stageDesign->DropWeight = 1;
         dimensions->DimensionStages.push_back(stageDesign);
         manager->InternalUpdate(dimensions);
 

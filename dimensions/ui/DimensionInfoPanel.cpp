@@ -6,6 +6,7 @@
 #include "dimensions/ActiveDimension.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionStage.h"
+#include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/DimensionPopups.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
@@ -413,6 +414,8 @@ engine::Routine DimensionInfoPanel::Load(engine::Ref<DimensionInfoPanel> panel,
         release();
         co_return;
     }
+
+    if (CompassMenu* compass = CompassMenu::Current(); compass != nullptr && compass->IsOpen()) compass->Hide();
 
     if (panel && panel->CustomPollEnumerator) {
         panel->CustomPollResult = true;

@@ -99,8 +99,9 @@ public:
     void ShowDimensionPopupMenu(const Valdrenn::DimensionData& dimension) override;
 };
 
-// The popups' templates, registered as "UI/SelectDimensionSlotPopupMenu" and
-// "UI/ShowDimensionPopupMenu" (GUIDs "ui-<Type>"), for the menu manager.
+// The popups' and the compass screen's templates, registered as
+// "UI/SelectDimensionSlotPopupMenu", "UI/ShowDimensionPopupMenu" and
+// "UI/CompassMenu" (GUIDs "ui-<Type>"), for the menu manager.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterDimensionMenuTemplates();
 engine::Prefab SelectDimensionSlotPopupTemplate();
 engine::Prefab ShowDimensionPopupTemplate();

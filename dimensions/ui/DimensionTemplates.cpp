@@ -1,5 +1,6 @@
 // The templates of the dimension panel and popups, as the scene would hold
 // them.
+#include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionPopups.h"
 #include "platform/engine/GameObject.h"
@@ -118,7 +119,7 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterDimensionMenuTemplates(
                                            ShowDimensionPopupTemplate());
     UIManager::RegisterMenuType(typeid(ShowDimensionPopupMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SelectDimensionSlotPopupMenu"),
-            std::make_shared<engine::AssetReferenceGameObject>("ui-ShowDimensionPopupMenu")};
+            std::make_shared<engine::AssetReferenceGameObject>("ui-ShowDimensionPopupMenu"), RegisterCompassMenuTemplate()};
 }
 
 }  // namespace Valdrenn
