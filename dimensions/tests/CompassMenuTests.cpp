@@ -15,6 +15,7 @@
 #include "items/RaritiesExtensions.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/stages/StageSelectData.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,27 @@ TEST_F(CompassMenuTest, TheBalanceIsCheckedAgainAfterTheDiscardQuestion)
     EXPECT_EQ(popups.shown[0].title, "Insufficient resources");
     EXPECT_EQ(popups.shown[0].description, "Not enough Ancient Generator to open a portal.");
     EXPECT_TRUE(compass->SummonTypePanel->activeSelf());
+}
+
+TEST_F(CompassMenuTest, TheStageSelectCompassEntryOpensItAndClosingReturnsThere)
+{
+    auto* select = ui->GetMenu<StageSelectMenu>();
+    ASSERT_NE(select, nullptr);
+    auto before = std::make_shared<StageSelectData>();  // a dimension group with one entry
+    before->StageType = StageSelectType::Dimension;
+    before->SubDatas = std::vector<std::shared_ptr<StageSelectData>>{std::make_shared<StageSelectData>()};
+    auto entry = std::make_shared<StageSelectData>();
+    entry->StageType = StageSelectType::Compass;
+    select->Show();
+    select->CurrentSelectedData.Entry = before;
+    select->OnSelect(entry);
+    EXPECT_TRUE(compass->IsOpen());
+    EXPECT_FALSE(select->IsOpen());
+    compass->CloseButtonClicked();
+    EXPECT_FALSE(compass->IsOpen());
+    EXPECT_TRUE(select->IsOpen());
+    EXPECT_EQ(select->CurrentSelectedData.Entry, before) << "back where the player came from";
+    EXPECT_TRUE(select->PreviousSelectedData.Empty());
 }
 
 TEST_F(CompassMenuTest, LeaderboardWithoutAConnectionFailsAtOnce)

@@ -4,7 +4,8 @@
 // the asset system and a menu manager holding the dimension popups and the
 // enemy popup, and one dimension information panel built from its template.
 // Questions are answered by a recording popup stand-in as a test scripts
-// them. Frames run on the manual clock.
+// them. The stage-select screen is loaded too. Frames run on the manual
+// clock.
 #pragma once
 
 #include "playerdata/tests/PlayerDataFixture.h"
@@ -30,6 +31,7 @@
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerTables.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
+#include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
@@ -118,6 +120,7 @@ public:
         ui = menus->AddComponent<UIManager>();
         ui->UIMenuAssetReferences = RegisterDimensionMenuTemplates();
         ui->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
+        ui->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
         ASSERT_TRUE(StepFramesUntil([this] { return ui->MenuLoaded(); })) << "the screens load";
 
         panelObject = engine::Object::Instantiate(DimensionInfoPanelTemplate());

@@ -1,4 +1,5 @@
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "dimensions/ui/CompassMenu.h"
 
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "app/GameDataManager.h"
@@ -601,10 +602,19 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         ClearView();
         for (const auto& sub : *entry->SubDatas) DrawStageSelectData(sub);
         break;
+    case StageSelectType::Compass:
+        // The compass screen closes this one; its close comes back here.
+        if (UIManager* menus = UIManager::Instance()) {
+            if (CompassMenu* compass = menus->GetMenu<CompassMenu>()) {
+                compass->Show();
+                return;
+            }
+        }
+        StepBack();
+        return;
     case StageSelectType::Arena:
     case StageSelectType::Dungeon:
     case StageSelectType::Hunter:
-    case StageSelectType::Compass:
     case StageSelectType::Trial: {
         static bool logged = false;
         if (!logged) {
