@@ -356,7 +356,7 @@ void CompassMenu::Generate(SummonTypes type)
                 record->UnstableEnergyLastClaimTicks = ::VelkoTime::CurrentServerTime().Ticks();
                 StoreDimensionSave(record);
             }
-            holder->Consume(std::clamp(cost->Value, 0, holder->GetValue()));
+            holder->Consume(std::max(0, std::min(cost->Value, holder->GetValue())));
         }
     }
     save.SaveDirtyData();

@@ -32,6 +32,7 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -382,7 +383,8 @@ engine::Routine DimensionInfoPanel::PollAndLoad(engine::Ref<DimensionInfoPanel> 
             }
             dimension->DimensionSlotLocked = true;
             // Balances never go below zero: what is missing is not taken.
-            if (holder != nullptr) holder->Consume(std::min(dimension->DimensionSlotCurrencyValue, holder->GetValue()));
+            if (holder != nullptr)
+                holder->Consume(std::max(0, std::min(dimension->DimensionSlotCurrencyValue, holder->GetValue())));
         }
     }
 
