@@ -10,6 +10,7 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
+#include "dimensions/ui/HunterScreens.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
@@ -226,6 +227,8 @@ void CompassMenu::Show()
     UIMenu::Show();
     const auto stored = static_cast<SummonTypes>(engine::PlayerPrefs::GetInt(SummonTypeKey(), 0));
     SetSummonType(HasEnoughCurrency(stored) ? stored : SummonTypes::Unstable);
+    for (const auto& node : HunterNodes)
+        if (node) node->Show();
     SetIcon(unstableEnergySummonImage, typeid(UnstableEnergy));
     SetIcon(UnkownGeneratorSummonImage, typeid(UnknownGenerator));
     SetIcon(AncientGeneratorSummonImage, typeid(AncientGenerator));

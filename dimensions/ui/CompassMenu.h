@@ -42,6 +42,7 @@ class CreditInfo;
 class Currency;
 class DimensionInfoPanel;
 class DimensionLeaderboardEntry;
+class HunterNode;
 struct DimensionData;
 struct UserDimensionSaveData;
 
@@ -67,6 +68,8 @@ public:
     engine::Ref<Valdrenn::DimensionInfoPanel> DimensionInfoPanel;     // "InfoPanel"
     engine::Ref<engine::GameObject> SummonTypePanel;           // "SummonTypes"
     VelkoAudioId PortalSoundRare, PortalSoundEpic, PortalSoundLegendary, PortalSoundMythic;
+    // The hunter nodes of the hub (none until the hub scene exists).
+    std::vector<engine::Ref<HunterNode>> HunterNodes;
     // Game seconds between a summon and showing its dimension.
     float PortalWaitSeconds = 1.5f;
 

@@ -100,8 +100,9 @@ public:
 };
 
 // The popups' and the compass screen's templates, registered as
-// "UI/SelectDimensionSlotPopupMenu", "UI/ShowDimensionPopupMenu" and
-// "UI/CompassMenu" (GUIDs "ui-<Type>"), for the menu manager.
+// "UI/SelectDimensionSlotPopupMenu", "UI/ShowDimensionPopupMenu",
+// "UI/CompassMenu" and "UI/HunterInteractionMenu" (GUIDs "ui-<Type>"), for
+// the menu manager.
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterDimensionMenuTemplates();
 engine::Prefab SelectDimensionSlotPopupTemplate();
 engine::Prefab ShowDimensionPopupTemplate();

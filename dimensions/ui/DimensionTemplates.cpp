@@ -3,6 +3,7 @@
 #include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionPopups.h"
+#include "dimensions/ui/HunterScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -119,7 +120,8 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterDimensionMenuTemplates(
                                            ShowDimensionPopupTemplate());
     UIManager::RegisterMenuType(typeid(ShowDimensionPopupMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SelectDimensionSlotPopupMenu"),
-            std::make_shared<engine::AssetReferenceGameObject>("ui-ShowDimensionPopupMenu"), RegisterCompassMenuTemplate()};
+            std::make_shared<engine::AssetReferenceGameObject>("ui-ShowDimensionPopupMenu"), RegisterCompassMenuTemplate(),
+            RegisterHunterMenuTemplate()};
 }
 
 }  // namespace Valdrenn
