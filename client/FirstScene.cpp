@@ -66,6 +66,7 @@
 #include "ui/localization/LocalizationTemplates.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
+#include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/shop/summon/ui/SummonTemplates.h"
@@ -215,6 +216,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterDungeonTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                for (auto& reference : RegisterDimensionMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
             }),
         // The language packs: loaded once the asset system is ready.
@@ -320,6 +324,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     static StartOfPlayPresenter startOfPlay;
     VelkoCore::Seam<IStartOfPlayTutorial>::Install(&startOfPlay);
     VelkoCore::Seam<IHubTutorialArrival>::Install(&startOfPlay);
+    // The dimension popup that dimension records show themselves in.
+    static DimensionScreensPresenter dimensionScreens;
+    VelkoCore::Seam<IDimensionScreens>::Install(&dimensionScreens);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();

@@ -140,6 +140,7 @@ std::shared_ptr<DimensionStage> DimensionData::ToStage() const
     stage->AttributeType = AttributeType;
     if (const std::shared_ptr<DimensionBoss> boss = DimensionBossId.GetData(); boss && boss->SpawnInfo)
         stage->BossSpawnInfo = boss->SpawnInfo;
+    stage->CompleteRewardList = GetRewards(false);
     return stage;
 }
 

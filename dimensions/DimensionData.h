@@ -19,6 +19,7 @@ namespace Valdrenn {
 
 struct DimensionStage;
 struct MapParameters;
+class IDropable;
 
 struct DimensionData {
     // The stage (map) the dimension is played on.
@@ -65,6 +66,13 @@ struct DimensionData {
     // applied (unknown ids dropped), then the slot set when the slot
     // currency has modifiers.
     std::vector<std::shared_ptr<Valdrenn::MapParameters>> GetMapParameters() const;
+    // The completion rewards: the rewards of the rarity's default modifiers,
+    // of the rolled reward sets and of
+    // the modifier sets (grouped ones' reward members too), the guaranteed
+    // item qualities as item generators at the reward level's item-level
+    // range widened by the item-level increases, merged for display
+    // (`forVisualization`) or for granting.
+    std::vector<std::shared_ptr<IDropable>> GetRewards(bool forVisualization) const;
     // A playable copy of the dimension's stage with its sets, level, roll,
     // attribute, boss and game-over callback; none (logged) when the stage
     // id matches no dimension stage.

@@ -33,7 +33,7 @@ std::vector<std::shared_ptr<DimensionParameter>> AllParameters(const std::vector
 std::vector<std::string> Lines(const std::vector<std::shared_ptr<DimensionParameter>>& parameters, bool hideRewardBoosts)
 {
     std::vector<std::string> lines;
-    for (const auto& parameter : DimensionInfoPanel::MergedParameters(parameters, hideRewardBoosts)) {
+    for (const auto& parameter : DimensionParameterLines::MergedParameters(parameters, hideRewardBoosts)) {
         VelkoLocalizationId id;
         lines.push_back("• " + parameter->GetRuntimeDescription(id));
     }
@@ -42,7 +42,7 @@ std::vector<std::string> Lines(const std::vector<std::shared_ptr<DimensionParame
 
 }  // namespace
 
-std::vector<std::shared_ptr<DimensionParameter>> DimensionInfoPanel::MergedParameters(
+std::vector<std::shared_ptr<DimensionParameter>> DimensionParameterLines::MergedParameters(
     const std::vector<std::shared_ptr<DimensionParameter>>& parameters, bool hideRewardBoosts)
 {
     std::vector<std::shared_ptr<DimensionParameter>> others;
@@ -60,7 +60,7 @@ std::vector<std::shared_ptr<DimensionParameter>> DimensionInfoPanel::MergedParam
             continue;
         others.push_back(parameter);
     }
-    DimensionInfoPanel::PrettifyStatsBoost(others, boosts);
+    DimensionParameterLines::PrettifyStatsBoost(others, boosts);
 
     // Equal modifiers grouped in order of first appearance, each group one
     // copy of its first member with the others merged in.
@@ -86,7 +86,7 @@ std::vector<std::shared_ptr<DimensionParameter>> DimensionInfoPanel::MergedParam
     return merged;
 }
 
-void DimensionInfoPanel::PrettifyStatsBoost(std::vector<std::shared_ptr<DimensionParameter>>& others,
+void DimensionParameterLines::PrettifyStatsBoost(std::vector<std::shared_ptr<DimensionParameter>>& others,
                                             const std::vector<std::shared_ptr<StatsBoostDimensionParameter>>& boosts)
 {
     std::vector<StatsBoostTypes> stats;
@@ -129,20 +129,20 @@ void DimensionInfoPanel::PrettifyStatsBoost(std::vector<std::shared_ptr<Dimensio
     }
 }
 
-std::vector<std::string> DimensionInfoPanel::GetDescriptionFromParameters(
+std::vector<std::string> DimensionParameterLines::GetDescriptionFromParameters(
     const std::vector<std::shared_ptr<DimensionParameter>>& parameters, bool hideRewardBoosts)
 {
     return Lines(parameters, hideRewardBoosts);
 }
 
-std::vector<std::string> DimensionInfoPanel::GetMapParametersDescription(
+std::vector<std::string> DimensionParameterLines::GetMapParametersDescription(
     const std::vector<std::shared_ptr<MapParameters>>& mapParameters,
     const std::vector<std::vector<VelkoRewardSetId>>& rewardSets, bool hideRewardBoosts)
 {
     return Lines(AllParameters(mapParameters, rewardSets), hideRewardBoosts);
 }
 
-std::vector<std::shared_ptr<DimensionParameter>> DimensionInfoPanel::MergedMapParameters(
+std::vector<std::shared_ptr<DimensionParameter>> DimensionParameterLines::MergedMapParameters(
     const std::vector<std::shared_ptr<MapParameters>>& mapParameters,
     const std::vector<std::vector<VelkoRewardSetId>>& rewardSets, bool hideRewardBoosts)
 {

@@ -2,7 +2,9 @@
 // rewards dropped (they have their own slots), the stat boosts of one stat
 // merged across the unit groups, equal modifiers merged, sorted by target,
 // each turned into its description. The caller's modifiers are never
-// changed: merged ones are new objects or copies. Main thread only.
+// changed: merged ones are new objects or copies. The dimension information
+// panel (dimensions/ui/DimensionInfoPanel.h) offers them as its own static
+// operations. Main thread only.
 #pragma once
 
 #include "dimensions/DimensionIds.h"
@@ -17,7 +19,7 @@ class DimensionParameter;
 class StatsBoostDimensionParameter;
 struct MapParameters;
 
-class DimensionInfoPanel {
+class DimensionParameterLines {
 public:
     // Lines for a plain list of modifiers. With hideRewardBoosts, magic-find
     // boosts and item-level increases are left out as well.

@@ -13,6 +13,8 @@
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -89,11 +91,24 @@ BOOST_DESCRIBE_STRUCT(DimensionShop, (), ())
 struct HunterData {
     // The hunter id text; the key a hunter reference matches.
     std::string Name;
+    // The hunter's model on the hunter screen (asset group "Hunters") and the
+    // icon of its node on the map.
+    AssetReference HunterPrefab;
+    AssetReference WorldMapIcon;
+    // Local position of the model's anchor, the model's local scale and
+    // local Euler rotation on the hunter screen.
+    glm::vec3 SpawnPosition{0.0f};
+    glm::vec3 HunterUIScale{1.0f};
+    glm::vec3 HunterUIRotation{0.0f};
+    // Lines the hunter says; one is picked at random for the screen.
+    std::vector<std::string> ChatTexts;
     // Price of the next step of an upgrade, keyed by its current level (0 =
     // first step); the highest level is one more than the highest key.
     std::map<HunterUpgradeType, std::map<std::int32_t, std::shared_ptr<Currency>>> HunterUpgradeCosts;
 };
-BOOST_DESCRIBE_STRUCT(HunterData, (), (Name, HunterUpgradeCosts))
+BOOST_DESCRIBE_STRUCT(HunterData, (),
+                      (Name, HunterPrefab, WorldMapIcon, SpawnPosition, HunterUIScale, HunterUIRotation, ChatTexts,
+                       HunterUpgradeCosts))
 
 inline void DescribeMarks(engine::serializer::Marks<HunterData>& m) { m["Name"].PrimaryKey(); }
 

@@ -763,6 +763,11 @@ public:
     // unit put in and the modifiers of the slot set.
     std::map<std::string, float> DimensionSlotLevelIncrease;
     std::map<std::string, std::vector<std::shared_ptr<DimensionParameter>>> DimensionSlotDimensionParameters;
+    // The slot popup's description of each slot currency kind (may hold
+    // "{DimensionLevel}" and "{IncreaseValue}").
+    std::map<std::string, VelkoLocalizationId> DimensionSlotCurrencyLocalizedDescription;
+    // Modifiers every dimension of a rarity carries into its rewards.
+    std::map<Rarities, std::vector<std::shared_ptr<DimensionParameter>>> DimensionDifficultyDefaultParameters;
     // Anti-matter totals of the hunter shop levels, and the upgrade names
     // (may hold "{CurrentUpgrade}").
     std::vector<std::int32_t> HunterShopThresholds;
@@ -854,7 +859,9 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        DecreasedLocalization, DimensionRaritiesLevel, UnstableEnergyMinRadiationPerUpgrade,
                        UnstableEnergyMaxRadiationPerUpgrade, DimensionLevelItemMultiplier,
                        ItemLevelMinRangeProgressionFactor, ItemLevelDropsWithUtility, MaxUnstableEnergy,
-                       DimensionSlotLevelIncrease, DimensionSlotDimensionParameters, HunterShopThresholds,
+                       DimensionSlotLevelIncrease, DimensionSlotDimensionParameters,
+                       DimensionSlotCurrencyLocalizedDescription, DimensionDifficultyDefaultParameters,
+                       HunterShopThresholds,
                        HunterUpgradeNames, DimensionRaritiesDropWeight, DimensionRaritiesMagicFind,
                        DimensionRaritiesParamAmount, DimensionRollFactorByRarity, DimensionDurabilityByRarity,
                        DimensionAttributeDropTable))

@@ -15,6 +15,7 @@
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/hero/HeroSeams.h"
 #include "devserver/routes/PatchRoutes.h"
+#include "dimensions/DimensionScreens.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
@@ -119,6 +120,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
+        {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), true},

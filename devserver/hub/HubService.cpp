@@ -50,6 +50,46 @@ engine::serializer::JsonOptions Compact()
     return options;
 }
 
+// Whether `text` reads as a dimension record: a JSON object whose known
+// members, where present, have their record's types.
+bool IsDimensionRecord(const std::string& text)
+{
+    Json dimension;
+    try {
+        dimension = engine::serializer::ParseJsonText(text);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!dimension.is_object()) return false;
+    const auto is = [&dimension](const char* key, auto test) {
+        const auto at = dimension.find(key);
+        return at == dimension.end() || test(*at);
+    };
+    const auto integer = [](const Json& v) { return v.is_number_integer(); };
+    const auto number = [](const Json& v) { return v.is_number(); };
+    const auto listsOf = [](auto element) {
+        return [element](const Json& v) {
+            if (!v.is_array()) return false;
+            for (const Json& list : v) {
+                if (!list.is_array()) return false;
+                for (const Json& e : list)
+                    if (!element(e)) return false;
+            }
+            return true;
+        };
+    };
+    const bool integers = is("dsi", integer) && is("dmi", integer) && is("rar", integer) && is("lvl", integer)
+        && is("dur", integer) && is("attr", integer) && is("dscv", integer);
+    const bool others = is("roll", number) && is("tri", [](const Json& v) { return v.is_boolean(); })
+        && is("dsl", [](const Json& v) { return v.is_boolean(); })
+        && is("dscn", [](const Json& v) { return v.is_string(); })
+        && is("param", [&integer](const Json& v) {
+               return v.is_array() && std::all_of(v.begin(), v.end(), integer);
+           })
+        && is("rr2", listsOf(number)) && is("rsr", listsOf(integer));
+    return integers && others;
+}
+
 template <class T>
 T ReadRecord(const std::string& text)
 {
@@ -309,6 +349,10 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         expect(1);
         const auto entry = ReadRecord<ws::WSDimensionLeaderboardSubmitEntry>(net::ReadString(args[0]));
         if (!entry.Victory) return {};
+        if (entry.DimensionData && entry.DimensionData->size() > kMaxDimensionJsonBytes)
+            return std::string("dimension record too long");
+        if (entry.DimensionData && !IsDimensionRecord(*entry.DimensionData))
+            return std::string("the dimension is not a dimension record");
         // The best result per player: the higher level, then the shorter time.
         _server.Db().Execute(
             "INSERT INTO hub_dimension_board(user_id, lvl, rar, time, dd) VALUES(?1, ?2, ?3, ?4, ?5) "

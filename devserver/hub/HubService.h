@@ -12,6 +12,12 @@
 // submit entry). Each is completed once handled; a refused one completes
 // with an error.
 //
+// The dimension leaderboard keeps each player's best won dimension under the
+// account of the connection's token (never an id from the message): a higher
+// level ranks first, then a shorter completion time, then the lower user id.
+// A submission whose dimension is not a dimension record or is longer than
+// kMaxDimensionJsonBytes is refused and stores nothing.
+//
 // Server to client: "SendGameSync", "SendChatMessage", "SendItemDataPull",
 // "SendBlueprintPull", "SendRemoveChatId", "SynchronizeChatHistory",
 // "AddPlayer", "RemovePlayer", "LogoutPlayer", "PopupMessage",
@@ -40,6 +46,8 @@ inline constexpr std::size_t kMaxItemTextBytes = 16 * 1024;
 inline constexpr int kChatHistoryLength = 50;
 // Entries one channel keeps; older ones are deleted as new ones arrive.
 inline constexpr int kChatHistoryKept = 4 * kChatHistoryLength;
+// Longest dimension record (JSON) a leaderboard submission may carry.
+inline constexpr std::size_t kMaxDimensionJsonBytes = 64 * 1024;
 
 struct HubPeer {
     std::int64_t UserId = 0;

@@ -169,6 +169,46 @@ TEST_F(HubTest, GameSyncReachesItsTargetsAndTheLeaderboardAnswers)
     EXPECT_EQ(hub::ReadString(ana.Expect("LogoutPlayer").arguments[0]), "Bo");
 }
 
+TEST_F(HubTest, ALeaderboardEntryIsTheSendersBestReadableDimension)
+{
+    HubPeerClient ana, bo;
+    ana.Open(BaseUrl(), Token(1, "Ana"));
+    bo.Open(BaseUrl(), Token(2, "Bo"));
+    const auto submit = [](HubPeerClient& peer, const std::string& entry) {
+        peer.Invoke("ClientSendDimensionLeaderboardUpdate", {hub::JsonString(entry)}, "1");
+        return !peer.Completion().error;
+    };
+    const auto board = [&ana] {
+        ana.Invoke("ClientSendGameSync", {hub::JsonString(R"({"st":"client-command-dimension-leaderboard-get","ids":[]})")});
+        return json::parse(Arg(ana.Expect("SendGameSync").arguments[0])["data"].get<std::string>());
+    };
+    // The id in the message is not the sender's: the entry goes under Bo's account.
+    EXPECT_TRUE(submit(bo, R"({"id":1,"lvl":12,"rar":3,"victory":true,"time":80,"dd":"{\"lvl\":12,\"dsi\":4,\"param\":[1,2]}"})"));
+    EXPECT_TRUE(submit(ana, R"({"id":2,"lvl":12,"rar":3,"victory":true,"time":95,"dd":"{\"lvl\":12}"})"));
+    const struct {
+        const char* what;
+        std::string entry;
+    } refused[] = {
+        {"not JSON", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"lvl\":"})"},
+        {"not an object", R"({"lvl":30,"victory":true,"time":1,"dd":"[1,2]"})"},
+        {"a member of the wrong type", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"lvl\":\"30\"}"})"},
+        {"sets that are not ids", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"param\":[\"x\"]}"})"},
+        {"too long", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"dscn\":\")" + std::string(70 * 1024, 'x') + R"(\"}"})"},
+    };
+    for (const auto& r : refused) EXPECT_FALSE(submit(ana, r.entry)) << r.what;
+    // A worse result does not replace the best one.
+    EXPECT_TRUE(submit(bo, R"({"lvl":11,"rar":3,"victory":true,"time":10,"dd":"{}"})"));
+
+    const json rows = board()["data"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["name"], "Bo") << "same level, shorter time first";
+    EXPECT_EQ(rows[0]["user_id"], 2);
+    EXPECT_EQ(rows[0]["lvl"], 12);
+    EXPECT_EQ(rows[1]["name"], "Ana");
+    EXPECT_EQ(rows[1]["lvl"], 12) << "no refused submission was stored";
+    EXPECT_EQ(rows[1]["place"], 2);
+}
+
 TEST_F(HubTest, BadInputClosesTheConnectionWithAnError)
 {
     const std::string token = Token(1, "Ana");

@@ -62,14 +62,14 @@ TEST_F(DimensionDescriptionListTest, StatBoostsMergeAcrossGroups)
          {Boost(S::Damage, 1, 3), Boost(S::Health, 1, 7), Boost(S::Health, 4, 1)},
          {{S::Health, 1, 7}, {S::Damage, 1, 3}, {S::Health, 4, 1}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(BoostLines(DimensionInfoPanel::MergedParameters(c.input, false)), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(BoostLines(DimensionParameterLines::MergedParameters(c.input, false)), c.expected) << c.name;
 }
 
 TEST_F(DimensionDescriptionListTest, MergedBoostsTakeTheFirstBoostType)
 {
     const Parameters input = {Boost(StatsBoostTypes::Damage, 1, 0.1f, BoostType::Flat),
                               Boost(StatsBoostTypes::Damage, 1, 0.2f, BoostType::PercentageBase)};
-    const Parameters merged = DimensionInfoPanel::MergedParameters(input, false);
+    const Parameters merged = DimensionParameterLines::MergedParameters(input, false);
     ASSERT_EQ(merged.size(), 1u);
     const auto& boost = static_cast<const StatsBoostDimensionParameter&>(*merged[0]);
     EXPECT_FLOAT_EQ(boost.BoostValue.MinValue, 0.3f);
@@ -84,8 +84,8 @@ TEST_F(DimensionDescriptionListTest, RewardsAndRewardBoostsAreDropped)
     const Parameters input = {magic, level, std::make_shared<RewardDimensionParameter>(),
                               std::make_shared<RewardSetDimensionParameter>(),
                               std::make_shared<GuaranteedItemQualityDimensionParameter>(), nullptr};
-    EXPECT_EQ(DimensionInfoPanel::MergedParameters(input, false).size(), 2u);
-    EXPECT_TRUE(DimensionInfoPanel::MergedParameters(input, true).empty());
+    EXPECT_EQ(DimensionParameterLines::MergedParameters(input, false).size(), 2u);
+    EXPECT_TRUE(DimensionParameterLines::MergedParameters(input, true).empty());
 }
 
 TEST_F(DimensionDescriptionListTest, EqualModifiersMergeIntoCopies)
@@ -103,7 +103,7 @@ TEST_F(DimensionDescriptionListTest, EqualModifiersMergeIntoCopies)
     b->MainParameter = second;
     b->Rewards = {std::make_shared<OnlyAutoPlayDimensionParameter>(), playerOnly};
 
-    const Parameters merged = DimensionInfoPanel::MergedMapParameters({a, b}, {}, false);
+    const Parameters merged = DimensionParameterLines::MergedMapParameters({a, b}, {}, false);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0]->Target, UnitType::Player);  // lowest target first
     const auto* spawn = dynamic_cast<const SpawnInfoDimensionParameter*>(merged[1].get());
@@ -120,10 +120,10 @@ TEST_F(DimensionDescriptionListTest, RolledRewardSetsAddTheirRewards)
     set->Id = 4;
     set->Rewards = {Boost(StatsBoostTypes::GoldFind, 1, 2), std::make_shared<RewardDimensionParameter>()};
     dimensions->DimensionDifficultyRewardSets[Rarities::Epic] = {set};
-    const auto merged = DimensionInfoPanel::MergedMapParameters({}, {{VelkoRewardSetId(4), VelkoRewardSetId(9)}}, false);
+    const auto merged = DimensionParameterLines::MergedMapParameters({}, {{VelkoRewardSetId(4), VelkoRewardSetId(9)}}, false);
     EXPECT_EQ(BoostLines(merged), (std::vector<Line>{{StatsBoostTypes::GoldFind, 1, 2}}));
     dimensions->UnknownParameterDescription = "Unknown";
-    EXPECT_EQ(DimensionInfoPanel::GetMapParametersDescription({}, {{VelkoRewardSetId(4)}}, false),
+    EXPECT_EQ(DimensionParameterLines::GetMapParametersDescription({}, {{VelkoRewardSetId(4)}}, false),
               std::vector<std::string>{"• Unknown"});
 }
 

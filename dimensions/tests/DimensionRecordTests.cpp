@@ -10,6 +10,9 @@
 #include "dimensions/DimensionStage.h"
 #include "dimensions/tests/DimensionTestFixture.h"
 #include "framework/Seam.h"
+#include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
+#include "items/RandomItemDrop.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,52 @@ TEST_F(DimensionRecordTest, ShowDimensionHandsTheRecordToThePopup)
     VelkoCore::ScopedSeam<IDimensionScreens> seam{screens};
     d.ShowDimension();
     EXPECT_EQ(screens.shown, std::vector<std::int32_t>{31});
+}
+
+
+TEST_F(DimensionRecordTest, RewardsComeFromTheDefaultsTheRewardSetsAndTheModifierSets)
+{
+    const auto reward = [](std::shared_ptr<IDropable> drop) {
+        auto parameter = std::make_shared<RewardDimensionParameter>();
+        parameter->RewardObject = std::move(drop);
+        return parameter;
+    };
+    auto rewardSet = std::make_shared<DimensionRewardSet>();
+    rewardSet->Id = 6;
+    rewardSet->Rewards = {reward(std::make_shared<Gold>(5))};
+    dimensions->DimensionDifficultyRewardSets[Rarities::Epic] = {rewardSet};
+    auto increase = std::make_shared<ItemLevelIncreaseDimensionParameter>();
+    increase->Value.MinValue = 2.9f;  // truncated
+    increase->Value.MaxValue = 4.0f;
+    auto quality = std::make_shared<GuaranteedItemQualityDimensionParameter>();
+    quality->Rarity = Rarities::Legendary;
+    quality->Amount.MinValue = quality->Amount.MaxValue = 1;
+    dimensions->DimensionDifficultyDefaultParameters[Rarities::Epic] = {increase};
+    std::shared_ptr<MapParameters> set = AddSet(1, 0);
+    set->Rewards = {reward(std::make_shared<Scrap>(3)), quality, reward(nullptr)};
+
+    DimensionData d;
+    d.Level = 30;
+    d.Rarity = Rarities::Epic;
+    d.MapParameters = {VelkoMapParametersId{1}};
+    d.RewardSetRolls = std::vector<std::vector<VelkoRewardSetId>>{{VelkoRewardSetId(6), VelkoRewardSetId(404)}};
+    const auto rewards = d.GetRewards(false);
+    ASSERT_EQ(rewards.size(), 3u) << "gold, scrap and one item generator; a reward without an object is left out";
+    EXPECT_NE(dynamic_cast<Gold*>(rewards[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<Scrap*>(rewards[1].get()), nullptr);
+    auto* items = dynamic_cast<MultiRandomItemDrop*>(rewards[2].get());
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->GuaranteedDrops && items->GuaranteedDrops->size() == 1u);
+    const glm::ivec2 base = GameHelper::GetItemLevelRange(30, dimensions->ItemLevelDropsWithUtility,
+                                                          dimensions->ItemLevelMinRangeProgressionFactor);
+    EXPECT_EQ(items->GuaranteedDrops->front()->ItemLevelRange, std::optional<glm::ivec2>(base + glm::ivec2(2, 4)));
+    EXPECT_EQ(items->GuaranteedDrops->front()->Rarity, std::optional<Rarities>(Rarities::Legendary));
+
+    const std::shared_ptr<DimensionStage> design = std::make_shared<DimensionStage>();
+    design->Id = 4;
+    dimensions->DimensionStages.push_back(design);
+    d.DimensionStageId.DimensionStageId = 4;
+    EXPECT_EQ(d.ToStage()->CompleteRewardList.size(), 3u) << "the stage grants them";
 }
 
 }  // namespace

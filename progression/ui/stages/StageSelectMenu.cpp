@@ -1,4 +1,5 @@
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "dimensions/ui/CompassMenu.h"
 
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
@@ -612,9 +613,18 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         StepBack();
         return;
     }
+    case StageSelectType::Compass:
+        // The compass screen closes this one; its close comes back here.
+        if (UIManager* menus = UIManager::Instance()) {
+            if (CompassMenu* compass = menus->GetMenu<CompassMenu>()) {
+                compass->Show();
+                return;
+            }
+        }
+        StepBack();
+        return;
     case StageSelectType::Arena:
     case StageSelectType::Hunter:
-    case StageSelectType::Compass:
     case StageSelectType::Trial: {
         static bool logged = false;
         if (!logged) {
