@@ -5,6 +5,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
+#include "framework/Seam.h"
 #include "online/VelkoLoginHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -13,8 +14,7 @@
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/SignInProviders.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
-#include "tutorials/Tutorial.h"
-#include "tutorials/TutorialManager.h"
+#include "tutorials/StartOfPlayTutorials.h"
 #include "ui/menus/LoadingMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
@@ -46,43 +46,6 @@ bool HasProviderMarker()
         if (PlayerPrefs::HasKey(key)) return true;
     }
     return false;
-}
-
-void ShowHub()
-{
-    UIManager* screens = UIManager::Instance();
-    if (QuestSelectMenu* hub = screens != nullptr ? screens->GetMenu<QuestSelectMenu>() : nullptr) {
-        hub->ShowIfMapInitialized();
-    }
-}
-
-// The first direct intro tutorial of the design data's list, when any.
-std::shared_ptr<Tutorial> DirectIntroTutorial()
-{
-    TutorialManager* tutorials = TutorialManager::Instance();
-    if (tutorials == nullptr) return nullptr;
-    for (const std::shared_ptr<Tutorial>& tutorial : tutorials->AllTutorials()) {
-        if (tutorial && tutorial->ClassName() == "DirectGameIntroTutorial") return tutorial;
-    }
-    return nullptr;
-}
-
-engine::Routine StartGameRoutine()
-{
-    const std::shared_ptr<Tutorial> intro = DirectIntroTutorial();
-    if (!intro || !intro->CanTrigger()) {
-        ShowHub();
-        co_return;
-    }
-    UIManager* screens = UIManager::Instance();
-    if (QuestSelectMenu* hub = screens != nullptr ? screens->GetMenu<QuestSelectMenu>() : nullptr) {
-        hub->IgnoreOldPicker = true;
-    }
-    TutorialManager::Instance()->StartTutorial(intro);
-    while (TutorialManager::Instance() != nullptr && TutorialManager::Instance()->CurrentTutorial() == intro) {
-        co_yield engine::WaitForSeconds(1.0f);
-    }
-    ShowHub();
 }
 
 engine::Routine LoadCity()
@@ -233,7 +196,7 @@ void MainMenu::OnUserLogin()
     StartGame();
 }
 
-void MainMenu::StartGame() { StartOnGameManager(StartGameRoutine()); }
+void MainMenu::StartGame() { StartOnGameManager(VelkoCore::Seam<IStartOfPlayTutorial>::Get().StartGame()); }
 
 engine::Routine MainMenu::OnLoadResource() { return LoadCity(); }
 

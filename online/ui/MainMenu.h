@@ -81,8 +81,9 @@ public:
     // The sign-in sequence's answers.
     void OnLoginFail(bool show);
     void OnUserLogin();
-    // The start of the game after a sign-in: the direct intro tutorial when
-    // it may start (then the hub once it ended), else the hub.
+    // The start of the game after a sign-in, through the start-of-play
+    // tutorials: the direct intro tutorial when it may start (then the hub
+    // once it ended), else the hub.
     void StartGame();
     // The sign-in's extra loading step: the hub city with the loading screen.
     engine::Routine OnLoadResource();
