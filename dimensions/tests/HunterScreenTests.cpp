@@ -83,12 +83,12 @@ TEST_F(HunterScreenTest, ClosingReturnsToTheScreenOfOrigin)
         screen->FromMenuType = c.origin;
         screen->Show();  // closes the others
         ASSERT_TRUE(StepFramesUntil([this] { return screen->HunterModel() != nullptr; }));
-        engine::GameObject* model = screen->HunterModel();
+        const engine::Ref<engine::GameObject> model(screen->HunterModel());
         ASSERT_TRUE(screen->CloseButton->Press());
         EXPECT_FALSE(screen->IsOpen());
         EXPECT_EQ(screen->HunterModel(), nullptr);
         engine->Step();
-        EXPECT_FALSE(engine::Ref<engine::GameObject>(model)) << "the model is destroyed";
+        EXPECT_FALSE(model) << "the model is destroyed";
         EXPECT_EQ(ui->GetMenu<CompassMenu>()->IsOpen(), c.compass);
         EXPECT_EQ(ui->GetMenu<StageSelectMenu>()->IsOpen(), c.stageSelect);
     }
