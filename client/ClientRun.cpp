@@ -8,6 +8,12 @@
 #include "framework/VelkoEngineManager.h"
 #include "online/VelkoLoginHelper.h"
 #include "online/ui/MainMenu.h"
+#include "online/ui/UsernamePrompt.h"
+#include "app/GameManager.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/Controls.h"
+#include "ui/menus/InputPopupMenu.h"
+#include "ui/menus/UIManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/net/Url.h"
 #include "platform/services/DeviceFacts.h"
@@ -56,6 +62,54 @@ void StartGuestSignIn(const std::shared_ptr<SignInOutcome>& outcome)
     }
 }
 
+// The name the headless player gives a nameless account: letters and
+// digits, a letter first, unique per account.
+std::string GeneratedName(std::int32_t userId) { return fmt::format("Valdrenn{}", userId); }
+
+engine::Routine PromptForName(std::shared_ptr<HalvaneWebAPIShared::Dto::User> user, std::shared_ptr<bool> ended)
+{
+    engine::Routine prompt = UsernamePrompt::EnterYourUsernameCoroutine(
+        "", "", "Welcome fellow <color=yellow>Valdrenn</color> member. What's your name?", std::move(user));
+    co_yield std::move(prompt);
+    *ended = true;
+}
+
+void TypeName(const std::string& name)
+{
+    UIManager* screens = UIManager::Instance();
+    InputPopupMenu* popup = screens != nullptr ? screens->FindInstantiatedMenu<InputPopupMenu>() : nullptr;
+    if (popup == nullptr || popup->Field() == nullptr) return;
+    popup->Field()->SetText(name);
+    popup->PressConfirm();
+}
+
+engine::WaitUntil NamedOrTimedOut(std::shared_ptr<bool> ended, double seconds)
+{
+    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
+    return engine::WaitUntil([ended, until] { return *ended || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until; });
+}
+
+// A new account has no name: the player answers the user-name prompt, as
+// the game's start asks, so the name reaches the server and the hub.
+engine::Routine NameTheGuest()
+{
+    GameManager* manager = GameManager::Instance();
+    const std::shared_ptr<HalvaneWebAPIShared::Dto::User> user = VelkoLoginHelper::SignedInUser();
+    if (manager == nullptr || !user || !manager->UserName().empty()) co_return;
+    const auto ended = std::make_shared<bool>(false);
+    manager->StartCoroutine(PromptForName(user, ended));
+    co_yield nullptr;  // the popup opens
+    const std::string name = GeneratedName(user->id);
+    TypeName(name);
+    auto named = NamedOrTimedOut(ended, 20.0);
+    co_yield named;
+    if (*ended) {
+        VelkoCore::Logger::Login().Log(fmt::format("[Startup] The player chose the name {}", name));
+    } else {
+        VelkoCore::Logger::Login().LogWarning("[Startup] The user-name prompt was not answered.");
+    }
+}
+
 engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
 {
     const auto outcome = std::make_shared<SignInOutcome>();
@@ -63,8 +117,11 @@ engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
     auto ended = SequenceEnded(outcome);
     co_yield ended;
     outcome->login.reset();
+    if (!outcome->handedOver) co_return;
+    engine::Routine naming = NameTheGuest();
+    co_yield std::move(naming);
     const auto& user = VelkoLoginHelper::SignedInUser();
-    if (outcome->handedOver && user) TakeTicket(*user, *out);
+    if (user) TakeTicket(*user, *out);
 }
 
 // Every road signs in through the title screen's sign-in sequence: the

@@ -154,7 +154,8 @@ TEST_F(TwoProcessTest, AGuestSignsInAndTheSameDeviceFindsTheSameAccountWithNoSec
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(again["id"].get<int>(), result.report.userId);
     EXPECT_EQ(again["guest_id"], udid);
-    EXPECT_TRUE(again["name"].is_null()) << "the account has no name yet";
+    EXPECT_EQ(again["name"], "Valdrenn" + std::to_string(result.report.userId))
+        << "the nameless guest answered the user-name prompt with a generated name";
     EXPECT_NE(GuestSignIn(server, udid + "x")["id"].get<int>(), result.report.userId) << "another device, another account";
     const std::string token = again["token"], session = again["session"];
     EXPECT_EQ(server.Stop(), 0);
