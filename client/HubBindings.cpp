@@ -42,6 +42,10 @@ public:
             manager->ShowOnly<QuestSelectMenu>();
         }
     }
+    void HideHubSquadMembers() override
+    {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->HideSquadMembers();
+    }
 };
 
 template <class Menu>
