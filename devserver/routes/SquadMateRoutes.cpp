@@ -1,8 +1,10 @@
-// "v2/user/squad/infoV2/{id}": a squad mate's current build, answered only
-// to a member of the same squad (the caller included). The build is rebuilt
-// on every call from the mate's saved tables: the equipped items of the
-// inventory, the selected skills and runes, the skin and pet choices with
-// their records, the levels, the paragon points and the name.
+// Players' current builds as the squad-mate and profile snapshots carry
+// them, rebuilt on every call from the saved tables: the equipped items of
+// the inventory, the selected skills and runes, the skin and pet choices
+// with their records, the levels, the paragon points and the name.
+// "v2/user/squad/infoV2/{id}" answers a squad mate's only to a member of
+// the same squad (the caller included).
+#include "devserver/routes/PlayerBuilds.h"
 #include "devserver/routes/SquadRoutes.h"
 
 #include "devserver/Database.h"
@@ -52,30 +54,17 @@ std::optional<std::int64_t> SquadOfUser(Database& db, std::int64_t userId)
     return AsInt(rows[0][0]);
 }
 
-Response SquadMateInfo(DevServer& server, const Request& request)
+}  // namespace
+
+nlohmann::ordered_json PlayerBuildSnapshot(DevServer& server, std::int64_t userId)
 {
-    const auto slash = request.Path.rfind('/');
-    const std::string text = slash == std::string::npos ? std::string() : request.Path.substr(slash + 1);
-    std::int64_t mateId = 0;
-    try {
-        std::size_t used = 0;
-        mateId = std::stoll(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-    } catch (const std::exception&) {
-        return Response::Envelope(400, "The squad mate id is not a number.");
-    }
-    Database& db = server.Db();
-    const std::optional<std::int64_t> mine = SquadOfUser(db, request.UserId);
-    if (!mine || SquadOfUser(db, mateId) != mine) {
-        return Response::Envelope(403, "Only members of the same squad read a squad mate's build.");
-    }
-    const Json user = SavedTable(db, mateId, "user_data");
-    const Json inventory = SavedTable(db, mateId, "user_inventory");
+    const Json user = SavedTable(server.Db(), userId, "user_data");
+    const Json inventory = SavedTable(server.Db(), userId, "user_inventory");
 
     Json snapshot;
-    snapshot["id"] = mateId;
-    snapshot["user_id"] = mateId;
-    const std::string name = PlayerNameOf(server, mateId);
+    snapshot["id"] = userId;
+    snapshot["user_id"] = userId;
+    const std::string name = PlayerNameOf(server, userId);
     if (!name.empty()) snapshot["name"] = name;
     snapshot["lvl"] = user.contains("lvl") && user["lvl"].is_number_integer() ? user["lvl"] : Json(1);
     CopyIf(user, "plvl", snapshot, "plvl", &Json::is_number_integer);
@@ -98,7 +87,29 @@ Response SquadMateInfo(DevServer& server, const Request& request)
     snapshot["item_len"] = items.size();
     snapshot["items"] = std::move(items);
     snapshot["updated_at"] = FormatIsoUtc(server.Now());
-    return Response::Json(snapshot);
+    return snapshot;
+}
+
+namespace {
+
+Response SquadMateInfo(DevServer& server, const Request& request)
+{
+    const auto slash = request.Path.rfind('/');
+    const std::string text = slash == std::string::npos ? std::string() : request.Path.substr(slash + 1);
+    std::int64_t mateId = 0;
+    try {
+        std::size_t used = 0;
+        mateId = std::stoll(text, &used);
+        if (used != text.size()) throw std::invalid_argument(text);
+    } catch (const std::exception&) {
+        return Response::Envelope(400, "The squad mate id is not a number.");
+    }
+    Database& db = server.Db();
+    const std::optional<std::int64_t> mine = SquadOfUser(db, request.UserId);
+    if (!mine || SquadOfUser(db, mateId) != mine) {
+        return Response::Envelope(403, "Only members of the same squad read a squad mate's build.");
+    }
+    return Response::Json(PlayerBuildSnapshot(server, mateId));
 }
 
 }  // namespace

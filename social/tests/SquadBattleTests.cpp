@@ -173,7 +173,7 @@ TEST_F(SquadBattle, ARepeatKeepsTheLivingMateHeroes)
     ASSERT_TRUE(world->Load(stage, GameMode::SquadDimension));
     ASSERT_TRUE(Game().SquadHeroes.count(8));
     const engine::Ref<Hero> first = Game().SquadHeroes[8];
-    Hero* firstPlayer = Game().PlayerHero.get();
+    const engine::Ref<Hero> firstPlayer = Game().PlayerHero;
     // The automatic repeat keeps the map.
     world->Screens().autoBattle = true;
     world->Levels().ResetMapForRetry();
@@ -181,7 +181,8 @@ TEST_F(SquadBattle, ARepeatKeepsTheLivingMateHeroes)
     world->Screens().autoBattle = false;
     ASSERT_TRUE(first) << "the mate's hero lives on";
     EXPECT_EQ(Game().SquadHeroes[8], first) << "no second hero for the mate";
-    EXPECT_NE(Game().PlayerHero.get(), firstPlayer) << "the player's hero is made again";
+    EXPECT_FALSE(firstPlayer) << "the player's hero is made again";
+    EXPECT_TRUE(Game().PlayerHero);
     EXPECT_EQ(PlayerTeamHeroes().size(), 2u);
 }
 

@@ -144,11 +144,32 @@ TEST_F(SquadMatesTest, OnlyMembersOfTheSameSquadReadAMatesBuild)
     }
     // A malformed id is refused by the path itself.
     engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::Get(
-        Server().BaseUrl() + "/v2/user/squad/infoV2/x8?ssid=" + ben.Session);
+        Server().BaseUrl() + "/v2/user/squad/infoV2/x8?ssid=" + engine::net::PercentEncode(ben.Session));
     info.Headers = {{"Authorization", "Bearer " + ben.Token}};
     auto request = http.Send(std::move(info));
     ASSERT_TRUE(request->WaitFor(std::chrono::seconds(20)));
     EXPECT_GE(request->ResponseCode(), 400);
+    EXPECT_NE(request->ResponseCode(), 401) << "signed in";
+}
+
+TEST_F(SquadMatesTest, ProfilesArePublicButTheirIdMustBeAKnownNumber)
+{
+    const auto get = [&](const std::string& query) {
+        engine::net::HttpRequestInfo info = engine::net::HttpRequestInfo::Get(
+            Server().BaseUrl() + "/v2/user/profile/info?" + query + "ssid=" + engine::net::PercentEncode(ben.Session));
+        info.Headers = {{"Authorization", "Bearer " + ben.Token}};
+        auto request = http.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(std::chrono::seconds(20)));
+        return std::make_pair(request->ResponseCode(), nlohmann::json::parse(request->Body(), nullptr, false));
+    };
+    const auto [status, body] = get("id=7&");
+    EXPECT_EQ(status, 200) << "any signed-in player reads a profile";
+    EXPECT_EQ(body.value("name", ""), "Ana");
+    for (const char* bad : {"", "id=&", "id=7x&", "id=99999999999999999999&"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(get(bad).first, 400);
+    }
+    EXPECT_EQ(get("id=31&").first, 404) << "unknown player";
 }
 
 TEST_F(SquadMatesTest, SetHeroDataDressesTheHeroInTheSnapshot)
