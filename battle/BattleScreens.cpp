@@ -17,6 +17,7 @@ void NotBuilt(bool& logged, const char* what)
 bool battleScreenLogged = false;
 bool repeatScreenLogged = false;
 bool hubLogged = false;
+bool hubModelsLogged = false;
 bool gameOverLogged = false;
 
 }  // namespace
@@ -72,5 +73,7 @@ bool IBattleScreens::AutoBattleActive()
 }
 
 void IBattleScreens::ReturnToHub() { NotBuilt(hubLogged, "The return to the hub"); }
+
+void IBattleScreens::HideHubSquadMembers() { NotBuilt(hubModelsLogged, "The hub's squad-mate models"); }
 
 }  // namespace Valdrenn

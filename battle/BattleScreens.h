@@ -52,6 +52,9 @@ public:
     // ---- the hub ----
     // Back to the hub after a load that failed (the hub screen shows itself).
     virtual void ReturnToHub();
+    // Hides the hub's squad-mate models (a squad battle shows the mates'
+    // heroes instead).
+    virtual void HideHubSquadMembers();
 };
 
 }  // namespace Valdrenn

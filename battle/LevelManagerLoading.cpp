@@ -521,8 +521,12 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
         engine::Routine opponent = SpawnArenaOpponent();
         co_yield std::move(opponent);
         PlaceInFocusGroup();
-    } else if (music != nullptr) {
-        music->PlaySong("Battle", 0);
+    } else {
+        if (music != nullptr) music->PlaySong("Battle", 0);
+        if (mode == GameMode::SquadDimension) {
+            engine::Routine mates = SpawnSquadMates();
+            co_yield std::move(mates);
+        }
     }
     // 19.
     progress(0.9f, "Generate First Wave");

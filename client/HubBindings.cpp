@@ -20,6 +20,8 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "screens/shop/summon/ui/SummonUI.h"
+#include "app/GameManager.h"
+#include "social/SquadMates.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
@@ -39,6 +41,10 @@ public:
         if (UIManager* manager = UIManager::Instance()) {
             manager->ShowOnly<QuestSelectMenu>();
         }
+    }
+    void HideHubSquadMembers() override
+    {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->HideSquadMembers();
     }
 };
 
@@ -108,6 +114,14 @@ void BindHubScreens()
     };
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
+    // The hub's and the squad screen's squad-mate models: each answer poses
+    // its own model, whenever it comes.
+    hooks.RequestSquadMateInfo = [](std::int32_t index, std::int32_t userId) {
+        SquadMates::Callback pose = [index](SquadMates::Snapshot info) {
+            if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->UpdateSquadMember(index, info);
+        };
+        StartOnGameManager(SquadMates::GetSquadMateInfo(userId, std::move(pose)));
+    };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };

@@ -158,6 +158,12 @@ void RestSeeds(Seeds& seeds)
     seeds.Add("rest_answer", static_cast<std::uint8_t>(6 << 2), R"({"user_ids":[8,9]})");
     seeds.Add("rest_answer", static_cast<std::uint8_t>(7 << 2),
         R"({"type":"arena","ent":[{"id":1,"user_id":7,"name":"","names":["Ann","Bob"],"data":"12.6","place":1}],"me":null})");
+    // A squad mate's build and a player profile.
+    seeds.Add("rest_answer", static_cast<std::uint8_t>(9 << 2),
+        R"({"id":8,"user_id":8,"name":"<i>Ben</i>","lvl":12,"ac":[5,6],"skin":2,"skin_data":{"s_id":2,"s_attr":4},)"
+        R"("items":{"Body":{"uid":31}},"item_len":1,"updated_at":"2026-12-29T09:00:00Z"})");
+    seeds.Add("rest_answer", static_cast<std::uint8_t>(10 << 2),
+        R"({"id":7,"user_id":7,"name":"Ana","lvl":"x","pattri":null,"time":12.5,"st_zk":3,"items":null})");
 }
 
 void ByteFormSeeds(Seeds& seeds)

@@ -1,7 +1,7 @@
 // REST answer: the first byte sets the compression headers ("zlib", "lz4")
 // and the result type (among them the arena result, the squad row, the
-// squad search, a leaderboard's standings, the arena history and the
-// opponent list); the rest is the body as the transport delivers it.
+// squad search, a leaderboard's standings, the arena history, the
+// opponent list, a squad mate's build and a player profile); the rest is the body as the transport delivers it.
 // The whole read runs: header decoding, null and number bodies, the error
 // envelope with its failure report and trace log, then the value.
 #include "framework/RestResponse.h"
@@ -12,6 +12,7 @@
 #include "playerdata/UserDataSaveData.h"
 #include "social/ArenaRecords.h"
 #include "social/LeaderboardResponse.h"
+#include "social/PlayerSnapshots.h"
 
 #include <vector>
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (input.selector & 2) {
         answer.ResponseHeaders["lz4"] = "1";
     }
-    switch ((input.selector >> 2) % 10) {
+    switch ((input.selector >> 2) % 12) {
     case 0: Read<VelkoCore::RestResponse>(answer); break;
     case 1: Read<Valdrenn::UserDataSaveData>(answer); break;
     case 2: Read<std::string>(answer); break;
@@ -48,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6: Read<Valdrenn::SquadFindData>(answer); break;
     case 7: Read<Valdrenn::LeaderboardResponse>(answer); break;
     case 8: Read<std::vector<Valdrenn::ArenaBattleResultDB>>(answer); break;
+    case 9: Read<Valdrenn::UserSquadInfoDB>(answer); break;
+    case 10: Read<Valdrenn::UserProfileInfoDB>(answer); break;
     default: Read<Valdrenn::UserArenaOpponentsDB>(answer); break;
     }
     return 0;

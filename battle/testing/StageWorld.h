@@ -63,6 +63,7 @@ public:
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
     bool AutoBattleActive() override { return autoBattle; }
     void ReturnToHub() override { calls.emplace_back("Hub"); }
+    void HideHubSquadMembers() override { calls.emplace_back("Hub.HideSquadMembers"); }
 };
 
 // The real battle screen with the recording double behind everything else.

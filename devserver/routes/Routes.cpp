@@ -10,6 +10,7 @@
 #include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
+#include "devserver/routes/PlayerBuilds.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
@@ -79,6 +80,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterMailboxRoutes(server);
     RegisterArenaRoutes(server);
     RegisterLeaderboardRoutes(server);
+    RegisterProfileRoutes(server);
     hub::RegisterHubRoutes(server);
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));

@@ -318,6 +318,7 @@ void RegisterSquadRoutes(DevServer& server)
     server.Route("GET", "v2/user/squad", [&server](const Request& r) { return GetSquad(server, r); });
     server.Route("GET", "v2/user/squad/find", [&server](const Request& r) { return Find(server, r); });
     RegisterActions(server);
+    RegisterSquadMateRoutes(server);
 }
 
 std::int64_t SquadOfPlayer(DevServer& server, std::int64_t userId)

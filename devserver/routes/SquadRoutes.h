@@ -35,8 +35,12 @@ namespace routes {
 
 inline constexpr std::int64_t kMaxSquadMembers = 4;
 
+inline constexpr const char* kSquadMateInfoPath = "v2/user/squad/infoV2/{id}";
+
 // Creates the tables and registers the paths (from RegisterSocialRoutes).
 void RegisterSquadRoutes(DevServer& server);
+// The squad mate's build path (from RegisterSquadRoutes).
+void RegisterSquadMateRoutes(DevServer& server);
 
 // Test set-up and checks: the caller's squad id, 0 without one.
 std::int64_t SquadOfPlayer(DevServer& server, std::int64_t userId);

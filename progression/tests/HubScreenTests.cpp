@@ -10,6 +10,7 @@
 #include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
+#include "social/PlayerSnapshots.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,24 @@ TEST_F(HubScreen, CityLoadsOnceWithAModelPerSquadSpawnPoint)
     LoadCity();
     EXPECT_EQ(hub->CityObject(), city);
     EXPECT_EQ(hub->SquadMates.size(), 2u);
+}
+
+TEST_F(HubScreen, ASquadMatesBuildShowsOnlyItsOwnModel)
+{
+    Game().MaxSquadMembers = 3;
+    LoadCity();
+    ASSERT_EQ(hub->SquadMates.size(), 2u);
+    const auto build = std::make_shared<UserSquadInfoDB>();
+    hub->UpdateSquadMember(1, build);
+    EXPECT_FALSE(hub->SquadMates[0]->activeSelf());
+    EXPECT_TRUE(hub->SquadMates[1]->activeSelf());
+    // Without a build or beyond the models: nothing.
+    hub->UpdateSquadMember(0, nullptr);
+    hub->UpdateSquadMember(2, build);
+    hub->UpdateSquadMember(-1, build);
+    EXPECT_FALSE(hub->SquadMates[0]->activeSelf());
+    hub->HideSquadMembers();
+    EXPECT_FALSE(hub->SquadMates[1]->activeSelf());
 }
 
 TEST_F(HubScreen, MissingCityChildrenAreLoggedAndTheLoadGoesOn)

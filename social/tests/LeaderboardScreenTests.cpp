@@ -4,7 +4,11 @@
 // keeps an empty record, and the row texts and colours.
 #include "social/tests/SquadFixture.h"
 
+#include "app/AddressablesManager.h"
+#include "combat/hero/Hero.h"
 #include "devserver/routes/LeaderboardRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
 #include "social/ui/LeaderboardEntry.h"
@@ -16,7 +20,7 @@
 namespace Valdrenn::testing {
 namespace {
 
-class LeaderboardScreen : public SquadFixture {
+class LeaderboardScreenBase : public SquadFixture {
 protected:
     void SetUp() override
     {
@@ -55,6 +59,7 @@ protected:
     engine::GameObject* object = nullptr;
     LeaderboardsMenu* screen = nullptr;
 };
+class LeaderboardScreen : public LeaderboardScreenBase {};
 
 TEST_F(LeaderboardScreen, RowsArePlacedAndTheOwnRowIsPinned)
 {
@@ -189,6 +194,95 @@ TEST(SquadStandingsRow, NamesProgressionAndOnlyTheRankColoured)
     EXPECT_EQ(row->LevelText->text(), "0");
     (void)source;
     engine::Object::DestroyImmediate(object);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+// The models of the first two rows, built from the players' profiles.
+class LeaderboardPreviews : public LeaderboardScreenBase {
+protected:
+    void SetUp() override
+    {
+        LeaderboardScreenBase::SetUp();
+        if (AddressablesManager::Instance() == nullptr) {
+            engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
+        }
+        engine::AssetCatalog::RegisterTemplate("test-preview-hero", "Units/TestPreviewHero",
+            engine::Prefab("Hero", [](engine::GameObject& root) { root.AddComponent<Hero>(); }));
+        game->HeroAssetAddressable = std::make_shared<engine::AssetReferenceGameObject>("test-preview-hero");
+        devserver::routes::SetPlayerTable(Server(), kBenId, "user_data", std::string(R"({"lvl":40,"sel_ac":[9]})"), 1);
+    }
+    void WaitPreviews()
+    {
+        Wait();
+        ASSERT_TRUE(StepUntil([&] { return !screen->LoadingPreviews(); })) << "the models never came";
+    }
+    static engine::Transform* ParentOf(Hero* hero) { return hero->transform()->parent(); }
+};
+
+TEST_F(LeaderboardPreviews, TheFirstTwoPlayersStandAtTheirAnchorsDressedInTheirProfiles)
+{
+    screen->Show();
+    WaitPreviews();
+    const auto heroes = screen->PreviewHeroes();
+    ASSERT_EQ(heroes.size(), 2u);
+    EXPECT_EQ(ParentOf(heroes[0]), screen->HeroPositions[0].get()) << "Ana, the first row";
+    EXPECT_EQ(ParentOf(heroes[1]), screen->HeroPositions[1].get()) << "Ben, the second row";
+    EXPECT_EQ(heroes[1]->Level, 40);
+    ASSERT_TRUE(heroes[1]->CharacterData);
+    EXPECT_EQ(heroes[1]->CharacterData->OverrideSelectedActiveSkills, std::vector<std::int32_t>{9});
+    EXPECT_EQ(heroes[1]->CharacterData->CharacterName, std::optional<std::string>("Ben"));
+
+    // Another tab: the old models go; its board has one row.
+    engine::Ref<Hero> old(heroes[0]);
+    ASSERT_TRUE(Press(1));
+    WaitPreviews();
+    engine->Step(0.0);
+    EXPECT_FALSE(old);
+    ASSERT_EQ(screen->PreviewHeroes().size(), 1u);
+    screen->Hide();
+    EXPECT_TRUE(screen->PreviewHeroes().empty()) << "closing destroys the models";
+}
+
+TEST_F(LeaderboardPreviews, ARowWithoutAPlayerOrAProfileGetsNoModel)
+{
+    // The top row names no player (id 0); the second row's player is
+    // unknown to the server, so its profile does not come.
+    devserver::routes::SetLeaderboardRow(Server(), "arena", 0, "Nobody", 5000);
+    devserver::routes::SetLeaderboardRow(Server(), "arena", 31, "Gone", 4000);
+    screen->Show();
+    WaitPreviews();
+    EXPECT_TRUE(screen->PreviewHeroes().empty());
+
+    // Without an unknown second row: only the second row's model, at the
+    // second anchor.
+    devserver::routes::SetLeaderboardRow(Server(), "arena", 31, "Gone", 1);
+    screen->Hide();
+    screen->OnLogout();
+    screen->Show();
+    WaitPreviews();
+    const auto heroes = screen->PreviewHeroes();
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(ParentOf(heroes[0]), screen->HeroPositions[1].get());
+}
+
+TEST_F(LeaderboardPreviews, ClosingWhileTheProfilesLoadLeavesNoModel)
+{
+    screen->Show();
+    Wait();
+    ASSERT_TRUE(screen->LoadingPreviews());
+    screen->Hide();
+    ASSERT_TRUE(StepUntil([&] { return !screen->LoadingPreviews(); }));
+    engine->Step(0.0);
+    EXPECT_TRUE(screen->PreviewHeroes().empty());
+    for (const engine::Ref<engine::Transform>& anchor : screen->HeroPositions) {
+        ASSERT_TRUE(anchor);
+        EXPECT_EQ(anchor->childCount(), 0) << "no model left under the anchor";
+    }
 }
 
 }  // namespace

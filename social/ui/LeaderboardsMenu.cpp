@@ -3,6 +3,9 @@
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "combat/hero/Hero.h"
+#include "combat/weapons/WeaponVisual.h"
+#include "items/skins/Skins.h"
 #include "framework/RESTGet.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -12,6 +15,8 @@
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "social/PlayerSnapshots.h"
+#include "social/SnapshotDressing.h"
 #include "social/SquadActions.h"
 #include "social/ui/LeaderboardEntry.h"
 #include "ui/menus/MenuTemplates.h"
@@ -62,6 +67,10 @@ void LeaderboardsMenu::AddressablesAwake()
     if (engine::Transform* tabs = root->Find("Tabs")) TabButtonEntryContent = Ref<engine::Transform>(tabs);
     if (engine::Transform* entries = root->Find("Entries")) LeaderboardEntryContent = Ref<engine::Transform>(entries);
     TopInfoEntry = RowAt(root, "TopInfoEntry");
+    HeroPositions.clear();
+    for (const char* path : {"HeroPositions/Position0", "HeroPositions/Position1"}) {
+        HeroPositions.emplace_back(root->Find(path));
+    }
     MyInfoEntry = RowAt(root, "MyInfoEntry");
     _subscriptions.Clear();
     const Ref<LeaderboardsMenu> self(this);
@@ -103,6 +112,7 @@ void LeaderboardsMenu::Hide()
     UIMenu::Hide();
     if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->Show();
     ClearRows();
+    ClearPreviews();
     ActiveTab.reset();
 }
 
@@ -120,6 +130,7 @@ void LeaderboardsMenu::ClickCallback(TabButtonEntry* tab, const LeaderboardTabDa
         if (entry) entry->SetSelected(entry.get() == tab);
     }
     ClearRows();
+    ClearPreviews();
     if (TopInfoEntry) {
         if (!data.DataDisplayFirst.empty() && TopInfoEntry->RankText) TopInfoEntry->RankText->SetText(data.DataDisplayFirst);
         if (!data.DataDisplayMiddle.empty() && TopInfoEntry->PlayerNameText) TopInfoEntry->PlayerNameText->SetText(data.DataDisplayMiddle);
@@ -165,6 +176,7 @@ void LeaderboardsMenu::ShowStandings(const LeaderboardTabData& data)
     const auto found = _caches.find(data.TabId);
     if (found == _caches.end() || !found->second.IsCached()) return;
     const LeaderboardResponse& response = found->second.Object().Response;
+    ClearPreviews();
     if (!response.ent) return;
     const std::int32_t me = SquadActions::SignedInUserId();
     int index = 0;
@@ -179,6 +191,95 @@ void LeaderboardsMenu::ShowStandings(const LeaderboardTabData& data)
         MyInfoEntry->gameObject()->SetActive(response.me.has_value());
         if (response.me) MyInfoEntry->SetEntry(*response.me, true, 0);
     }
+    // The first two rows' players, by row (0: no profile to show).
+    std::vector<std::int32_t> firstTwo;
+    for (std::size_t k = 0; k < response.ent->size() && k < 2; ++k) firstTwo.push_back((*response.ent)[k].user_id.value_or(0));
+    StartOnGameManager(LoadPreviews(Ref<LeaderboardsMenu>(this), std::move(firstTwo), _previewGeneration), this);
+}
+
+void LeaderboardsMenu::SetHeroData(Hero& hero, const std::shared_ptr<UserProfileInfoDB>& profile)
+{
+    if (!profile) return;
+    DressInSnapshot(hero, *profile);
+    if (Skins* skins = hero.GetComponent<Skins>()) {
+        const auto& skin = profile->GetSelectedSkinData();
+        skins->SetSkin(profile->GetSelectedSkin(), skin ? skin->GetSelectedAttribute() : UnitAttributeType::Neutral);
+    }
+}
+
+engine::Routine LeaderboardsMenu::LoadPreviews(Ref<LeaderboardsMenu> screen, std::vector<std::int32_t> userIds,
+    std::uint64_t generation)
+{
+    if (!screen) co_return;
+    ++screen->_loadingPreviews;
+    std::vector<Ref<Hero>> shown;
+    for (std::size_t k = 0; k < userIds.size(); ++k) {
+        if (userIds[k] == 0) continue;
+        auto profile = std::make_shared<std::shared_ptr<UserProfileInfoDB>>();
+        {
+            VelkoCore::RESTGet<UserProfileInfoDB> get(ProfilePath, {{"id", std::to_string(userIds[k])}},
+                [profile](std::optional<UserProfileInfoDB> got) {
+                    if (got) *profile = std::make_shared<UserProfileInfoDB>(std::move(*got));
+                });
+            co_yield get;
+        }
+        if (!screen) co_return;
+        if (!screen->IsOpen() || screen->_previewGeneration != generation) break;
+        engine::Transform* anchor = k < screen->HeroPositions.size() ? screen->HeroPositions[k].get() : nullptr;
+        if (!*profile || anchor == nullptr) continue;
+        auto made = std::make_shared<Ref<Hero>>();
+        std::function<void(Hero*, const std::shared_ptr<UserProfileInfoDB>&)> dress =
+            [](Hero* hero, const std::shared_ptr<UserProfileInfoDB>& data) {
+                if (hero != nullptr) SetHeroData(*hero, data);
+            };
+        std::function<void(Hero*)> created = [made](Hero* hero) { *made = Ref<Hero>(hero); };
+        engine::Routine load = UIManager::LoadPreviewHero<std::shared_ptr<UserProfileInfoDB>>(
+            *profile, std::move(dress), std::nullopt, anchor->position(), anchor->rotation(), anchor, std::move(created));
+        co_yield std::move(load);
+        if (!*made) continue;
+        if (!screen || !screen->IsOpen() || screen->_previewGeneration != generation) {
+            engine::Object::Destroy((*made)->gameObject());
+            if (!screen) co_return;
+            continue;
+        }
+        screen->_previewHeroes.push_back(*made);
+        shown.push_back(*made);
+    }
+    // The weapons, one model after the other.
+    for (const Ref<Hero>& hero : shown) {
+        if (!hero || !hero->CharacterData) continue;
+        WeaponVisual* visual = nullptr;
+        for (WeaponVisual* candidate : {hero->WeaponVisualRight.get(), hero->WeaponVisualLeft.get()}) {
+            if (candidate != nullptr && !candidate->LeftHand) {
+                visual = candidate;
+                break;
+            }
+        }
+        if (visual == nullptr) continue;
+        auto equipped = std::make_shared<const WeaponVisual::EquippedItems>(hero->CharacterData->OverrideEquippedItems);
+        engine::Routine weapon = visual->GenerateWeapon(std::move(equipped), true);
+        co_yield std::move(weapon);
+        if (!screen) co_return;
+    }
+    --screen->_loadingPreviews;
+}
+
+void LeaderboardsMenu::ClearPreviews()
+{
+    ++_previewGeneration;
+    for (const Ref<Hero>& hero : _previewHeroes) {
+        if (hero) engine::Object::Destroy(hero->gameObject());
+    }
+    _previewHeroes.clear();
+}
+
+std::vector<Hero*> LeaderboardsMenu::PreviewHeroes() const
+{
+    std::vector<Hero*> heroes;
+    for (const Ref<Hero>& hero : _previewHeroes) {
+        if (hero) heroes.push_back(hero.get());
+    }
+    return heroes;
 }
 
 void LeaderboardsMenu::ClearRows()
@@ -249,6 +350,9 @@ engine::Prefab LeaderboardsMenuTemplate()
         engine::Object::Instantiate(LeaderboardEntryTemplate(), root.transform(), "TopInfoEntry");
         TemplateNode(root, "Entries", {0, 0}, {1000, 700});
         engine::Object::Instantiate(LeaderboardEntryTemplate(), root.transform(), "MyInfoEntry");
+        engine::GameObject& positions = TemplateNode(root, "HeroPositions", {0, 0}, {0, 0});
+        engine::GameObject::Create("Position0", positions.transform())->transform()->SetLocalPosition({-2, 0, 0});
+        engine::GameObject::Create("Position1", positions.transform())->transform()->SetLocalPosition({2, 0, 0});
         auto* screen = root.AddComponent<LeaderboardsMenu>();
         screen->TabButtonEntryPrefab = LeaderboardTabTemplate();
         screen->LeaderboardEntryPrefab = LeaderboardEntryTemplate();

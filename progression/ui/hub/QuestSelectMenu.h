@@ -39,6 +39,8 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class UserSquadInfoDB;
+
 class BoostBonusInfo;
 class Hero;
 class LoadingMenu;
@@ -115,6 +117,9 @@ public:
     void ShowPreviewHero(bool show);
     void UpdateSkins();
     void HideSquadMembers();
+    // Shows a squad mate's build on squad-mate model `index` and activates
+    // the model; nothing for an index out of range or without a build.
+    void UpdateSquadMember(std::int32_t index, const std::shared_ptr<UserSquadInfoDB>& info);
     // The first-run pickers: each raises its camera to 1000, hides the hub
     // and the chat, keeps the city shown, shows its picker and waits frame
     // by frame while it is open, then lowers the camera to 1. After the

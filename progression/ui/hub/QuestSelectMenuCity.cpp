@@ -332,6 +332,15 @@ void QuestSelectMenu::HideSquadMembers()
     }
 }
 
+void QuestSelectMenu::UpdateSquadMember(std::int32_t index, const std::shared_ptr<UserSquadInfoDB>& info)
+{
+    if (!info || index < 0 || static_cast<std::size_t>(index) >= SquadMates.size() || !SquadMates[index]) return;
+    // Dressing the model in the build and its online or seated pose belong
+    // to the preview-hero model component.
+    VelkoCore::SeamNotBuilt("ArenaPreviewHero::ShowPreview", "the arena preview hero");
+    SquadMates[index]->SetActive(true);
+}
+
 void QuestSelectMenu::ReleaseSquadMates()
 {
     AddressablesManager* assets = AddressablesManager::Instance();
