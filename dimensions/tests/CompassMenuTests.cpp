@@ -172,7 +172,9 @@ TEST_F(CompassMenuTest, SummoningOverTheActiveDimensionByRarity)
         const std::shared_ptr<DimensionData> before = Active();
         Summon();
         EXPECT_EQ(popups.shown.size(), c.discard ? 1u : 0u);
-        if (c.discard) EXPECT_EQ(popups.shown[0].title, "Discard Active Dimension");
+        if (c.discard) {
+            EXPECT_EQ(popups.shown[0].title, "Discard Active Dimension");
+        }
         EXPECT_EQ(Active() != before, c.replaced);
         EXPECT_EQ(Holder(typeid(UnstableEnergy)).GetValue(), c.replaced ? 70 : 100);
         if (c.replaced) {

@@ -156,7 +156,7 @@ TEST_F(DimensionInfoPanelTest, EntryFlowWaysOut)
     const std::vector<Case> cases = {
         {"no free map", [](DimensionInfoPanelTest& t) { t.battle.busy = true; },
          true, 3, false, 5, false, {"Error"}},
-        {"no room", [](DimensionInfoPanelTest& t) {
+        {"no room", [](DimensionInfoPanelTest&) {
              auto inventory = PlayerSaveData::Instance().Inventory().CurrentData()->GetData(true);
              inventory->InventorySize = inventory->InventorySlotsUnlocked + 1;
          }, true, 3, false, 5, false, {"Notice"}},

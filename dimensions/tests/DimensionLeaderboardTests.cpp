@@ -156,9 +156,10 @@ TEST_F(DimensionLeaderboardRowTest, PreviewShowsOnlyAReadableNonEmptyDimension)
         hub.callbacks.front()(Answer(c.data));
         EXPECT_EQ(Popup()->IsOpen(), c.popup);
         EXPECT_EQ(popups.Titles(), c.notices);
-        if (!c.notices.empty())
+        if (!c.notices.empty()) {
             EXPECT_EQ(engine::ui::RichText::VisibleText(popups.shown.front().description),
                       "No dimension leaderboard entry found for user <b>Ana</b>");
+        }
         if (c.popup) {
             ASSERT_TRUE(Popup()->DimensionInfoPanel->DimensionData());
             EXPECT_EQ(Popup()->DimensionInfoPanel->DimensionData()->Level, 31);

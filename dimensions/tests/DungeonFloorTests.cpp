@@ -227,7 +227,9 @@ TEST_F(DungeonFloorTest, ArtifactRewardsOfTheHiddenSingleTableTakeTheBoost)
         random.doubles = {0.29, 0.29};
         const auto rewards = Row(floor).GenerateRewards(false, &random);
         EXPECT_EQ(rewards.size(), c.artifactWins ? 1u : 0u);
-        if (c.artifactWins && !rewards.empty()) EXPECT_EQ(rewards[0], artifact);
+        if (c.artifactWins && !rewards.empty()) {
+            EXPECT_EQ(rewards[0], artifact);
+        }
     }
 }
 
