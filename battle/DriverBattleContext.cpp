@@ -10,10 +10,13 @@
 #include "combat/hero/Hero.h"
 #include "combat/units/HitInfo.h"
 #include "combat/units/InteractableAlly.h"
+#include "dimensions/TrialData.h"
 #include "items/Currency.h"
 #include "items/ItemData.h"
 #include "platform/engine/GameObject.h"
 #include "progression/stages/Stage.h"
+
+#include <cmath>
 
 namespace Valdrenn {
 
@@ -121,6 +124,15 @@ void DriverBattleContext::AddHeroCurrency(const std::shared_ptr<Currency>& curre
 }
 
 bool DriverBattleContext::IsWaveHit(const HitInfo& hit) { return hit.InfoObject.As<Wave>() != nullptr; }
+
+std::optional<float> DriverBattleContext::TrialExperienceMultiplier()
+{
+    const Wave* wave = ContextTheWave();
+    if (wave == nullptr || !wave->CurrentTrialData || !wave->CurrentTrialData->TrialData) return std::nullopt;
+    const float factor = wave->CurrentTrialData->TrialData->TrialExperienceMultiplier;
+    // A non-finite or negative factor from patched data gives no trial factor.
+    return std::isfinite(factor) && factor >= 0 ? std::optional<float>(factor) : std::nullopt;
+}
 
 bool DriverBattleContext::WaitForDeadUnits()
 {

@@ -28,6 +28,7 @@ public:
     void AddHeroItem(const std::shared_ptr<ItemData>& item) override;
     void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
     bool IsWaveHit(const HitInfo& hit) override;
+    std::optional<float> TrialExperienceMultiplier() override;
     // The battle HUD's slots, forwarded to IBattleHud.
     void SetSpellSlotCooldown(const std::string& spellName, float seconds) override;
     void MarkQueuedAbility(UnitAbility& ability) override;

@@ -259,9 +259,9 @@ engine::Routine Wave::Spawn(std::int32_t amount, std::int32_t waveType,
     case WaveTypes::Arena:
     case WaveTypes::Finish:
     case WaveTypes::Octopus:
-    case WaveTypes::Horde:
-    // The trial run is not built: a Trial wave prepares nothing.
-    case WaveTypes::Trial: break;
+    case WaveTypes::Horde: break;
+    // A trial level spawns nothing here; its horde comes with the run.
+    case WaveTypes::Trial: co_yield PrepareTrialLevel(); break;
     case WaveTypes::Enemies:
         for (int pass = 0; stage && pass < amount; ++pass) {
             for (std::size_t i = 0; i < stage->SpawnInfos.size(); ++i) {

@@ -31,6 +31,7 @@ class Stage;
 struct SpawnInfo;
 class Team;
 class Unit;
+struct UserTrialData;
 
 class Wave final : public engine::Component {
 public:
@@ -65,6 +66,10 @@ public:
     engine::Coroutine EventCoroutine;
     // While false a Trial wave is run again.
     bool TrialCompleted = false;
+    // The trial run of a Trial wave, created at its first level; kept for
+    // the whole battle (Cleanup leaves it) and read by the trial kills'
+    // experience factor and the result screens.
+    std::shared_ptr<UserTrialData> CurrentTrialData;
 
     // ---- placement ----
     // Puts `unit` into `team` (none: no team), names it "[Team<id>] Active:
@@ -123,6 +128,19 @@ public:
     // per frame.
     engine::Routine HordeDataUpdateLoop(std::shared_ptr<HordeData> data, std::function<void()> hordeCompleteEvent);
 
+    // ---- trials ----
+    // One trial level's horde (TrialRules::GeneratedTrialHorde for the
+    // loaded stage) whose running time drives the trial panel's timer.
+    std::shared_ptr<HordeData> GetGeneratedTrialHorde();
+    // Spawns the bosses of the run's current level one after the other,
+    // each around its own random centre near MoveTarget, and waits until
+    // one side has no targetable unit and the enemy bodies are cleared. No
+    // level entry in the horde or no boss list: ends at once.
+    engine::Routine ExecuteTrialBoss(std::shared_ptr<UserTrialData> userTrialData, std::shared_ptr<HordeData> hordeData);
+    // With a trial run whose definition has an attribute table, `unit`
+    // takes a draw from it (SeedRandom::Default); otherwise nothing.
+    void DrawTrialAttribute(Unit& unit) const;
+
     // ---- the run's team rules (over TeamManager's player and enemy teams) ----
     // Escort: a targetable player-team unit lies dead; otherwise no
     // targetable unit is alive in the player team.
@@ -152,6 +170,11 @@ private:
     // enemy team and placed; appended to `spawned`.
     engine::Routine SpawnEntry(std::shared_ptr<Stage> keep, SpawnInfo* entry, std::vector<Unit*>* spawned);
     void SpawnAlly(bool onGround, std::vector<Unit*>& spawned);
+    // The Trial case of the spawn: the run created or continued, the
+    // player's choice awaited; a stop ends the battle as a victory.
+    engine::Routine PrepareTrialLevel();
+    // The Trial row of the run: the level's horde, its bosses, level + 1.
+    engine::Routine RunTrialLevel();
 
     bool _hasAlreadySpawned = false;
 };

@@ -290,6 +290,7 @@ engine::Routine Wave::HordeDataUpdateLoop(std::shared_ptr<HordeData> data, std::
                             const glm::vec3 point = centre + glm::vec3(d.x * g, 0.0f, d.y * g);
                             const glm::vec3 placed = GetBestSpawnPosition(HordeNearestWalkable(point), std::nullopt);
                             SetUnit(self.get(), *unit, HordeEnemyTeam());
+                            self->DrawTrialAttribute(*unit);
                             self->SpawnUnit(*unit, placed);
                             unit->CanCastSkills = true;
                         };

@@ -299,11 +299,11 @@ engine::Routine Wave::StartWave()
         co_yield std::move(horde);
         break;
     }
-    case WaveTypes::Trial:
-        // The trial level is not built: the wave counts as completed.
-        engine::Debug::LogError(ToString() + ": trial waves are not built; the wave is passed");
-        TrialCompleted = true;
+    case WaveTypes::Trial: {
+        engine::Routine level = RunTrialLevel();
+        co_yield std::move(level);
         break;
+    }
     default: break;
     }
     if (!self) {

@@ -75,6 +75,7 @@
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "dimensions/ui/TrialPopupMenu.h"
+#include "dimensions/ui/TrialScreensPresenter.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -327,6 +328,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // The dimension popup that dimension records show themselves in.
     static DimensionScreensPresenter dimensionScreens;
     VelkoCore::Seam<IDimensionScreens>::Install(&dimensionScreens);
+    // A trial level in the battle: the choice popup and the trial panel.
+    static TrialScreensPresenter trialScreens;
+    VelkoCore::Seam<ITrialScreens>::Install(&trialScreens);
     // The hub's daily login screen, and the battle screens (the battle
     // screen with the battle flow's return to the hub).
     BindHubScreens();

@@ -132,6 +132,7 @@ void GameMenu::AddressablesAwake()
     JoystickZone = object("MainGamePanel/JoystickZone");
     ObjectiveHolder = object("ObjectiveHolder");
     CollectText = engine::Ref<ui::MeshText>(FindWidget<ui::MeshText>("ObjectiveHolder/CollectText"));
+    StageText = engine::Ref<ui::MeshText>(FindWidget<ui::MeshText>("MainGamePanel/StageText"));
     TrialPanel = object("TrialPanel");
     FindHudWidgets();
 

@@ -68,6 +68,7 @@ public:
     engine::Ref<engine::GameObject> MainGamePanel;           // "MainGamePanel"
     engine::Ref<engine::GameObject> ObjectiveHolder;         // "ObjectiveHolder"
     engine::Ref<engine::ui::MeshText> CollectText;           // "ObjectiveHolder/CollectText"
+    engine::Ref<engine::ui::MeshText> StageText;             // "MainGamePanel/StageText"
     engine::Ref<engine::GameObject> Joystick;                // "MainGamePanel/Joystick"
     engine::Ref<engine::GameObject> JoystickZone;            // "MainGamePanel/JoystickZone"
     engine::Ref<engine::GameObject> TrialPanel;              // "TrialPanel"

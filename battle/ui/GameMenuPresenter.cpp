@@ -174,6 +174,7 @@ engine::Prefab GameMenuTemplate()
         }
         TemplateLabel(bars, "HealthShieldText", {0, 0}, {600, 40});
         TemplateLabel(bars, "EnergyText", {0, -40}, {600, 40});
+        TemplateLabel(panel, "StageText", {0, 500}, {600, 60});
         engine::GameObject& objective = TemplateNode(root, "ObjectiveHolder", {0, 420}, {800, 80});
         TemplateLabel(objective, "CollectText", {0, 0}, {800, 80});
         BuildTrialPanel(TemplateNode(root, "TrialPanel", {0, 300}, {600, 120}));

@@ -16,6 +16,7 @@
 #include "combat/hero/HeroSeams.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "dimensions/DimensionScreens.h"
+#include "dimensions/TrialScreens.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
@@ -121,6 +122,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
+        {Row<ITrialScreens>("ITrialScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), true},

@@ -4,6 +4,7 @@
 #include "dimensions/DimensionDescriptionLists.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "dimensions/tests/DimensionTestFixture.h"
+#include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/TrialPopupMenu.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
