@@ -49,6 +49,7 @@
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
+#include "social/ui/ArenaRewardMenu.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/SquadMenu.h"
 #include "social/ui/SquadScreenPresenter.h"
@@ -172,6 +173,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterSquadMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterArenaPopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {

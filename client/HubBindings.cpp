@@ -20,6 +20,7 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "screens/shop/summon/ui/SummonUI.h"
+#include "social/ui/ArenaGameOverScreens.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
@@ -137,7 +138,7 @@ void BindHubScreens()
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
     static ShopScreenPresenter shopScreens;
     VelkoCore::Seam<IShopScreens>::Install(&shopScreens);
-    static GPSGameOverScreens gameOverScreens;
+    static ArenaGameOverScreens gameOverScreens;
     VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
     BindGPSMenuHooks();
 }

@@ -31,6 +31,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "social/ui/ArenaGameOverScreens.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
+    // The end of a ranked arena battle shows the arena's result popup.
+    EXPECT_NE(dynamic_cast<ArenaGameOverScreens*>(VelkoCore::Seam<IGameOverScreens>::Installed()), nullptr);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
