@@ -49,7 +49,7 @@
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
-#include "social/ui/ArenaRewardMenu.h"
+#include "social/ui/ArenaUI.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/SquadMenu.h"
 #include "social/ui/SquadScreenPresenter.h"
@@ -175,7 +175,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterSquadMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
-                for (auto& reference : RegisterArenaPopupTemplates()) {
+                for (auto& reference : RegisterArenaScreenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {

@@ -20,7 +20,9 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "screens/shop/summon/ui/SummonUI.h"
+#include "social/ui/ArenaFightPopup.h"
 #include "social/ui/ArenaGameOverScreens.h"
+#include "social/ui/ArenaUI.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
@@ -109,6 +111,11 @@ void BindHubScreens()
     };
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
+    hooks.ShowArena = [] { ShowMenu<ArenaUI>(); };
+    hooks.ArenaFightPopupOpen = [] { return MenuOpen<ArenaFightPopup>(); };
+    hooks.SetupArena = [](engine::Transform& camera, engine::GameObject&) {
+        if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject());
+    };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };

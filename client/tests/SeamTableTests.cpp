@@ -149,6 +149,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
+    EXPECT_TRUE(hub.ShowArena && hub.ArenaFightPopupOpen && hub.SetupArena) << "the arena screen and its popup";
     // The end of a ranked arena battle shows the arena's result popup.
     EXPECT_NE(dynamic_cast<ArenaGameOverScreens*>(VelkoCore::Seam<IGameOverScreens>::Installed()), nullptr);
 }

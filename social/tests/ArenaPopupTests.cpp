@@ -4,7 +4,7 @@
 // texts and Back, and one whole ranked battle from the opponent list to
 // the claimed points and hero tokens.
 
-#include "social/tests/ArenaFightFixture.h"
+#include "social/tests/ArenaPopupFixture.h"
 
 #include "battle/GameStatistics.h"
 #include "combat/units/Unit.h"
@@ -27,67 +27,6 @@
 
 namespace Valdrenn::testing {
 namespace {
-
-constexpr const char* kBenName = "<i>Ben</i>";
-
-class ArenaPopups : public ArenaFightStart {
-protected:
-    void SetUp() override
-    {
-        ArenaFightStart::SetUp();
-        GameManager::Instance()->SetUserName("<b>Ana</b>");
-        // B's account, which names B's build on the server.
-        Server().Db().Execute("INSERT INTO \"user\" (id, platform, role, created_at, updated_at) "
-                              "VALUES (12, 'guest', 'Member', '2026-01-01T00:00:00Z', '2026-01-01T00:00:00Z')");
-        devserver::routes::SetPlayerName(Server(), 12, kBenName);
-        popupObject = engine::Object::Instantiate(ArenaFightPopupTemplate());
-        popupObject->SetActive(false);
-        popup = popupObject->GetComponent<ArenaFightPopup>();
-        popup->InternalInit();
-        resultObject = engine::Object::Instantiate(ArenaRewardMenuTemplate());
-        resultObject->SetActive(false);
-        result = resultObject->GetComponent<ArenaRewardMenu>();
-        result->InternalInit();
-    }
-    void TearDown() override
-    {
-        if (popupObject != nullptr) engine::Object::DestroyImmediate(popupObject);
-        if (resultObject != nullptr) engine::Object::DestroyImmediate(resultObject);
-        ArenaFight::Data().reset();
-        ArenaFightStart::TearDown();
-    }
-    // B's saved defence build: one Body item (template 611) and a passive skill.
-    void SaveDefenceOfB()
-    {
-        devserver::routes::SetPlayerTable(Server(), 12, "user_inventory",
-            std::string(R"({"inv0":[{"uid":3,"item_id":611,"bli":7101,"pu_ilvl":5}],)"
-                        R"("cl":[{"ln":"defence","ei":{"Body":3},"ac":[0,0,0,0],"pa":[301]}],"defal":0})"),
-            1);
-    }
-    std::shared_ptr<UserArenaDB> Row(std::int32_t userId)
-    {
-        auto row = std::make_shared<UserArenaDB>();
-        row->UserId = userId;
-        row->Name = kBenName;
-        row->Rating = 1100;
-        return row;
-    }
-    VelkoEquipSlot* SlotOf(ItemTypes type)
-    {
-        for (const engine::Ref<VelkoEquipSlot>& slot : popup->EquipSlots) {
-            if (slot && slot->equipType == type) return slot.get();
-        }
-        return nullptr;
-    }
-    bool FightUsable() { return popup->FightButton->interactable(); }
-    bool PanelShown() { return popup->ItemInfoPanel->gameObject()->activeSelf(); }
-    void Click(VelkoEquipSlot* slot) { slot->OnPointerClick(engine::ui::PointerEventData{}); }
-
-    engine::GameObject* popupObject = nullptr;
-    engine::GameObject* resultObject = nullptr;
-    ArenaFightPopup* popup = nullptr;
-    ArenaRewardMenu* result = nullptr;
-};
 
 TEST_F(ArenaPopups, TheOpponentsBuildFillsTheSlotsAndFightStartsTheArena)
 {
