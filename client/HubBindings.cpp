@@ -22,6 +22,7 @@
 #include "screens/shop/summon/ui/SummonUI.h"
 #include "social/ui/ArenaFightPopup.h"
 #include "social/ui/ArenaGameOverScreens.h"
+#include "social/ui/ArenaPreviewHero.h"
 #include "social/ui/ArenaUI.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
@@ -113,8 +114,8 @@ void BindHubScreens()
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
     hooks.ShowArena = [] { ShowMenu<ArenaUI>(); };
     hooks.ArenaFightPopupOpen = [] { return MenuOpen<ArenaFightPopup>(); };
-    hooks.SetupArena = [](engine::Transform& camera, engine::GameObject&) {
-        if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject());
+    hooks.SetupArena = [](engine::Transform& camera, engine::GameObject& model) {
+        if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject(), model.GetComponent<ArenaPreviewHero>());
     };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };

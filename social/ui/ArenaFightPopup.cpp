@@ -10,6 +10,8 @@
 #include "screens/inventory/ui/ItemInfoPanel.h"
 #include "screens/inventory/ui/ItemInfoSettings.h"
 #include "social/ArenaFight.h"
+#include "social/ui/ArenaPreviewHero.h"
+#include "social/ui/ArenaUI.h"
 #include "ui/slots/VelkoItemSlot.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -122,6 +124,10 @@ void ArenaFightPopup::HidePanels()
 void ArenaFightPopup::Show()
 {
     UIMenu::Show();
+    if (ArenaUI* arena = ArenaUI::Current()) {
+        if (arena->ArenaVirtualCameraObject) arena->ArenaVirtualCameraObject->SetActive(true);
+        if (arena->PreviewHero) arena->PreviewHero->gameObject()->SetActive(true);
+    }
     if (_ticketCount.running()) StopCoroutine(_ticketCount);
     _shownTickets = PlayerSaveData::Instance().ArenaTicket().GetValue();
     SetPopupText(ArenaTicketText, std::to_string(_shownTickets));
@@ -131,10 +137,15 @@ void ArenaFightPopup::Show()
 void ArenaFightPopup::Hide()
 {
     UIMenu::Hide();
+    if (ArenaUI* arena = ArenaUI::Current()) arena->CloseArena();
     HidePanels();
 }
 
-void ArenaFightPopup::Close() { Hide(); }
+void ArenaFightPopup::Close()
+{
+    Hide();
+    if (ArenaUI* arena = ArenaUI::Current()) arena->Show();
+}
 
 void ArenaFightPopup::SetEntry(std::shared_ptr<UserArenaDB> data)
 {
@@ -181,6 +192,7 @@ void ArenaFightPopup::UpdateOpponent(std::shared_ptr<UserArenaDB> data)
             [type = type](const Ref<VelkoEquipSlot>& s) { return s && s->equipType == type; });
         if (slot != EquipSlots.end()) (*slot)->Assign(std::make_shared<ItemData>(item));
     }
+    if (ArenaUI* arena = ArenaUI::Current(); arena != nullptr && arena->PreviewHero) arena->PreviewHero->ShowPreview(*data);
 }
 
 void ArenaFightPopup::Fight(std::optional<std::int32_t> userId)

@@ -26,6 +26,7 @@
 #include "social/ui/ArenaEntryPanel.h"
 #include "social/ui/ArenaFightPopup.h"
 #include "social/ui/ArenaPanels.h"
+#include "social/ui/ArenaPreviewHero.h"
 
 #include <fmt/format.h>
 
@@ -206,15 +207,20 @@ void ArenaUI::Close()
     if (const auto& stageSelect = HubScreenHooks::Current().ShowStageSelect) stageSelect();
 }
 
-void ArenaUI::Setup(engine::GameObject* arenaVirtualCameraObject)
+void ArenaUI::Setup(engine::GameObject* arenaVirtualCameraObject, ArenaPreviewHero* arenaHeroPreview)
 {
     ArenaVirtualCameraObject = Ref<engine::GameObject>(arenaVirtualCameraObject);
+    PreviewHero = Ref<ArenaPreviewHero>(arenaHeroPreview);
     CloseArena();
 }
 
 void ArenaUI::CloseArena()
 {
     if (ArenaVirtualCameraObject) ArenaVirtualCameraObject->SetActive(false);
+    if (PreviewHero) {
+        PreviewHero->gameObject()->SetActive(false);
+        PreviewHero->HidePreview();
+    }
 }
 
 void ArenaUI::ClearContent()
@@ -373,8 +379,8 @@ engine::Routine ArenaUI::UpdateArenaData(Ref<ArenaUI> screen, bool refresh)
         if (screen->CurrentTab == TabTypes::Fight) screen->UpdateCurrentTab();
     });
     co_yield std::move(opponents);
-    for (const bool defense : {true, false}) {
-        if (failed) break;
+    for (int pass = 0; pass < 2 && !failed; ++pass) {
+        const bool defense = pass == 0;
         engine::Routine history = ArenaCalls::GetHistory(defense, SquadActions::SignedInUserId(),
             [screen, defense, &failed](std::optional<std::vector<ArenaBattleResultDB>> rows) {
                 if (!rows) {

@@ -36,6 +36,7 @@ class TextLabel;
 namespace Valdrenn {
 
 class ArenaEntryPanel;
+class ArenaPreviewHero;
 class ShopProductData;
 
 class ArenaUI final : public engine::CopyableComponent<ArenaUI, UIMenu> {
@@ -68,6 +69,7 @@ public:
 
     // ---- run-time state ----
     engine::Ref<engine::GameObject> ArenaVirtualCameraObject;
+    engine::Ref<ArenaPreviewHero> PreviewHero;
     std::optional<UserArenaOpponentsDB> LastFightOpponentList;
     std::vector<ArenaBattleResultDB> ArenaBattleDefenseResultList;
     std::vector<ArenaBattleResultDB> ArenaBattleAttackResultList;
@@ -91,8 +93,8 @@ public:
 
     // The close button: Hide, then the stage-select screen.
     void Close();
-    // The hub's arena view: kept and switched off.
-    void Setup(engine::GameObject* arenaVirtualCameraObject);
+    // The hub's arena view and its opponent model: kept and switched off.
+    void Setup(engine::GameObject* arenaVirtualCameraObject, ArenaPreviewHero* arenaHeroPreview);
     void CloseArena();
     void SetTab(TabTypes type, engine::ui::Button* button);
     // Redraws the content area for CurrentTab; a tab outside Fight to
