@@ -52,6 +52,7 @@
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "client/HubBindings.h"
+#include "social/ui/ArenaUI.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/SquadMenu.h"
 #include "social/ui/SquadScreenPresenter.h"
@@ -188,6 +189,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterSquadMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterArenaScreenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterDailyRewardTemplates()) {

@@ -22,6 +22,10 @@
 #include "screens/shop/summon/ui/SummonUI.h"
 #include "app/GameManager.h"
 #include "social/SquadMates.h"
+#include "social/ui/ArenaFightPopup.h"
+#include "social/ui/ArenaGameOverScreens.h"
+#include "social/ui/ArenaPreviewHero.h"
+#include "social/ui/ArenaUI.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
@@ -122,6 +126,11 @@ void BindHubScreens()
         };
         StartOnGameManager(SquadMates::GetSquadMateInfo(userId, std::move(pose)));
     };
+    hooks.ShowArena = [] { ShowMenu<ArenaUI>(); };
+    hooks.ArenaFightPopupOpen = [] { return MenuOpen<ArenaFightPopup>(); };
+    hooks.SetupArena = [](engine::Transform& camera, engine::GameObject& model) {
+        if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject(), model.GetComponent<ArenaPreviewHero>());
+    };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
@@ -151,7 +160,7 @@ void BindHubScreens()
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
     static ShopScreenPresenter shopScreens;
     VelkoCore::Seam<IShopScreens>::Install(&shopScreens);
-    static GPSGameOverScreens gameOverScreens;
+    static ArenaGameOverScreens gameOverScreens;
     VelkoCore::Seam<IGameOverScreens>::Install(&gameOverScreens);
     BindGPSMenuHooks();
 }

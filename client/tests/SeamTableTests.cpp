@@ -35,6 +35,7 @@
 #include "tutorials/StartOfPlayTutorials.h"
 #include "tutorials/TutorialScreens.h"
 #include "social/SocialPresenter.h"
+#include "social/ui/ArenaGameOverScreens.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
     EXPECT_TRUE(hub.RequestSquadMateInfo) << "the squad-mate builds";
+    EXPECT_TRUE(hub.ShowArena && hub.ArenaFightPopupOpen && hub.SetupArena) << "the arena screen and its popup";
+    // The end of a ranked arena battle shows the arena's result popup.
+    EXPECT_NE(dynamic_cast<ArenaGameOverScreens*>(VelkoCore::Seam<IGameOverScreens>::Installed()), nullptr);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

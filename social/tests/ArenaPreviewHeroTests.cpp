@@ -1,0 +1,96 @@
+// The hub's preview model on the stage world: the chair that arrives after
+// the pose was asked for, the seated pose applied once, and the chair that
+// goes with the model.
+
+#include "social/tests/ArenaFightFixture.h"
+
+#include "combat/testing/HeadlessBattleDesign.h"
+#include "platform/animation/Animancer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/physics/Physics.h"
+#include "social/ui/ArenaPreviewHero.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+class PreviewHero : public ArenaFightStart {
+protected:
+    void SetUp() override
+    {
+        ArenaFightStart::SetUp();
+        engine::AssetCatalog::RegisterTemplate("guid-arena-chair", "Props/Chair", engine::Prefab("Chair", [](engine::GameObject& root) {
+            engine::GameObject::Create("Seat", root.transform());
+        }));
+        engine::AssetCatalog::RegisterAsset("guid-arena-seated", "Clips/Seated", [] {
+            return engine::Asset::Create<engine::AnimationClip>("seated", "seated", 2.0f, true);
+        });
+    }
+    // A hub model from the hero template, its preview set up while inactive.
+    ArenaPreviewHero* Model()
+    {
+        auto handle = engine::AssetCatalog::InstantiateAsync(headless::kHeroGuid);
+        EXPECT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+        engine::GameObject* object = handle.Result().get();
+        if (object == nullptr) return nullptr;
+        object->SetActive(false);
+        auto* preview = object->AddComponent<ArenaPreviewHero>();
+        preview->AssetRefChair = std::make_shared<engine::AssetReferenceGameObject>("guid-arena-chair");
+        preview->offlineAnimationReference = std::make_shared<engine::AssetReference>("guid-arena-seated");
+        object->SetActive(true);
+        return preview;
+    }
+    // The hero reports its weapon unit and animations set up, as a placed
+    // hub model does; until then a pose waits.
+    static void Ready(ArenaPreviewHero& preview)
+    {
+        ASSERT_TRUE(preview.Hero);
+        preview.Hero->WeaponUnitDidAwake = true;
+        preview.Hero->InitializedAnimations = true;
+    }
+};
+
+TEST_F(PreviewHero, AnOfflineModelShowsItsChairOnArrivalAndSitsOnce)
+{
+    ArenaPreviewHero* preview = Model();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Chair(), nullptr) << "the chair arrives later";
+    preview->SetOnline(false);
+    ASSERT_TRUE(StepUntil([&] { return preview->Chair() != nullptr && preview->OfflineAnimationClip; }));
+    EXPECT_TRUE(preview->Chair()->activeSelf()) << "shown on arrival for an offline model";
+    EXPECT_FALSE(preview->LastOnlineState()) << "the pose waits for the hero";
+    Ready(*preview);
+    EXPECT_EQ(preview->Chair()->layer(), engine::LayerMask::NameToLayer("Unit"));
+    preview->SetOnline(false);
+    world->Step(5);
+    EXPECT_EQ(preview->LastOnlineState(), std::optional<bool>(false));
+    const int starts = preview->SeatedStarts();
+    preview->SetOnline(false);
+    world->Step(5);
+    EXPECT_EQ(preview->SeatedStarts(), starts) << "the same pose is applied once";
+
+    preview->SetOnline(true);
+    ASSERT_TRUE(StepUntil([&] { return preview->LastOnlineState() == std::optional<bool>(true); }));
+    EXPECT_FALSE(preview->Chair()->activeSelf());
+
+    const engine::Ref<engine::GameObject> chair(preview->Chair());
+    engine::Object::Destroy(preview->gameObject());
+    world->Step(3);
+    EXPECT_FALSE(chair) << "the chair goes with the model";
+}
+
+TEST_F(PreviewHero, AnOnlineModelsChairArrivesHidden)
+{
+    ArenaPreviewHero* preview = Model();
+    ASSERT_NE(preview, nullptr);
+    preview->SetOnline(true);
+    ASSERT_TRUE(StepUntil([&] { return preview->Chair() != nullptr; }));
+    EXPECT_FALSE(preview->Chair()->activeSelf());
+    preview->HidePreview();  // nothing to clear: no failure
+    EXPECT_EQ(preview->SeatedStarts(), 0);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
