@@ -95,7 +95,7 @@ TEST_F(TrialPopupTest, AtTheFirstLevelAPickedChoiceIsNeededToContinue)
     EXPECT_TRUE(Outlined(1));
     EXPECT_FALSE(Outlined(0));
     EXPECT_EQ(popup->PickedChoice().Rarity, TrialRules::ChoiceRarity(*run, 1));
-    EXPECT_EQ(popup->Lines(true), DimensionInfoPanel::GetMapParametersDescription(popup->PickedChoice().Sets,
+    EXPECT_EQ(popup->Lines(true), DimensionParameterLines::GetMapParametersDescription(popup->PickedChoice().Sets,
                                                                                   popup->PickedChoice().RewardSetRolls, false));
     ASSERT_TRUE(popup->PlayerChoiceButtons[2]->Press());
     EXPECT_TRUE(Outlined(2) && !Outlined(1)) << "a new pick replaces the old";

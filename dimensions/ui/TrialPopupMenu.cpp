@@ -115,7 +115,7 @@ void TrialPopupMenu::PickChoice(int index)
     ClearHalf(true);
     if (RightParameterContentTransform && DimensionParameterEntryPrefab)
         for (const std::string& line :
-             DimensionInfoPanel::GetMapParametersDescription(_choice.Sets, _choice.RewardSetRolls, false)) {
+             DimensionParameterLines::GetMapParametersDescription(_choice.Sets, _choice.RewardSetRolls, false)) {
             engine::GameObject* entry = engine::Object::Instantiate(*DimensionParameterEntryPrefab->gameObject(),
                                                                     RightParameterContentTransform->transform());
             if (entry == nullptr) continue;
@@ -156,7 +156,7 @@ void TrialPopupMenu::UpdateVisuals()
                                                                          LeftCurrentRewardContentTransform->transform()))
             if (slot != nullptr) _leftObjects.emplace_back(slot->gameObject());
     if (LeftParameterContentTransform && DimensionParameterEntryPrefab)
-        for (const std::string& line : DimensionInfoPanel::GetMapParametersDescription(_run->Parameters, _run->RewardSets, false)) {
+        for (const std::string& line : DimensionParameterLines::GetMapParametersDescription(_run->Parameters, _run->RewardSets, false)) {
             engine::GameObject* entry = engine::Object::Instantiate(*DimensionParameterEntryPrefab->gameObject(),
                                                                     LeftParameterContentTransform->transform());
             if (entry == nullptr) continue;
