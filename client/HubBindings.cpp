@@ -4,6 +4,7 @@
 #include "battle/ui/GameMenuPresenter.h"
 #include "battle/ui/GameOverPresenter.h"
 #include "client/RewardServicesBinding.h"
+#include "dimensions/ui/CompassMenu.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
 #include "progression/ui/contracts/BountyMenu.h"
@@ -107,6 +108,7 @@ void BindHubScreens()
         }
     };
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
+    hooks.ScheduleUnstableEnergyClaim = [] { CompassMenu::ScheduleNextClaimTime(); };
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };

@@ -119,7 +119,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
-        {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
+        {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
@@ -154,6 +154,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && hub.ShowWorldMap);
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
+    EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
 }
 
