@@ -3,7 +3,6 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "dimensions/DimensionDescriptionLists.h"
-#include "dimensions/ui/DimensionInfoPanel.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
