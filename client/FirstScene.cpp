@@ -31,6 +31,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
+#include "dimensions/ActiveDimension.h"
 #include "platform/serializer/Describe.h"
 #include "social/MailboxRecords.h"
 #include "social/ui/ChatMenu.h"
@@ -290,6 +291,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // New pooled units are named and get their stats.
     static CombatUnits combatUnits;
     VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);
+    // The dimension rules read the player's dimension table.
+    static PlayerDimensionSaveTable dimensionSaveTable;
+    VelkoCore::Seam<IDimensionSaveTable>::Install(&dimensionSaveTable);
     // Skin, pet and utility-node talents from the player's data.
     static PlayerTalentSources talentSources;
     VelkoCore::Seam<ITalentSources>::Install(&talentSources);

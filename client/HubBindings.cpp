@@ -4,6 +4,7 @@
 #include "battle/ui/GameMenuPresenter.h"
 #include "battle/ui/GameOverPresenter.h"
 #include "client/RewardServicesBinding.h"
+#include "dimensions/ui/CompassMenu.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
 #include "progression/ui/contracts/BountyMenu.h"
@@ -117,6 +118,7 @@ void BindHubScreens()
         }
     };
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
+    hooks.ScheduleUnstableEnergyClaim = [] { CompassMenu::ScheduleNextClaimTime(); };
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
     // The hub's and the squad screen's squad-mate models: each answer poses
     // its own model, whenever it comes.

@@ -305,7 +305,10 @@ void ParserSeeds(Seeds& seeds)
                                                    R"("defender_loadout":{"ei":{"Body":7},"ac":[1]},"pattri":{"0":2}})"));
     seeds.Add("player_tables", 6, std::string_view("{}"));
     TableContentSeeds<UserCraftDB>(seeds, 7, {R"({"crl":[{"Key":3,"Value":2}]})"});
-    TableContentSeeds<UserDimensionDB>(seeds, 8, {});
+    TableContentSeeds<UserDimensionDB>(seeds, 8,
+        {R"({"ad":{"dsi":{"id":4},"param":[{"id":1},{"id":2}],"rar":4,"lvl":57,"roll":0.38,"dur":3,"rr2":[[0.5],[]],"rsr":[[{"id":6}]]},"h_vic":{"uemu":2,"TotalSpentAntiMatter":300},"lct":638000000000000000,"tct":1})",
+         R"({"ad":{"lvl":2147483647,"dur":-2147483648,"dscn":"NoSuchKind","dscv":2147483647,"rr2":[[1e30,-5],[0.1,0.2,0.3]],"rsr":[[{"id":-1}]]},"h_vic":{"uemu":2147483647},"h_q51":{"uemu":2147483647}})",
+         R"({"ad":"x","h_vic":5,"lct":"soon","at":[1,2]})", "{not json"});
 
     const VelkoCore::RESTParams form = request_helper_detail::BuildSaveForm(
         user, 3, engine::DateTime::UtcNow(), true, TableSaveSettings{});

@@ -17,6 +17,8 @@
 #include "battle/Map.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "devserver/routes/GameRoutes.h"
+#include "dimensions/DimensionStage.h"
+#include "dimensions/UserDimensionSaveData.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "playerdata/PlayerTables.h"
@@ -599,6 +601,76 @@ TEST_F(GameOverRoad, PracticeFightsPostNothingAndReturnToTheDefenceTab)
     GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), true);
     EXPECT_EQ(popups.Count("You lost!"), 0) << "no popup after a surrender";
     EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+// The player's dimension table with an active dimension of `level` and
+// `durability` tries.
+std::shared_ptr<UserDimensionDB> ActiveDimensionTable(std::int32_t level, std::int32_t durability)
+{
+    auto table = std::make_shared<UserDimensionDB>();
+    auto record = std::make_shared<UserDimensionSaveData>();
+    record->ActiveDimension->Level = level;
+    record->ActiveDimension->Durability = durability;
+    table->SaveData(record);
+    table->SetDirty(false);
+    PlayerSaveData::Instance().Dimension().SetCurrentData(table);
+    return table;
+}
+
+TEST_F(GameOverRoad, ADimensionRetryTakesOneTryOrRefusesAnEmptyDimension)
+{
+    struct Case {
+        const char* name;
+        std::int32_t level;
+        std::int32_t durability;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no tries left", 10, 0, true},
+        {"no dimension", 0, 5, true},
+        {"two tries left", 10, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Stage> stage = LoadStage(GameMode::Dimension);
+        const auto table = ActiveDimensionTable(c.level, c.durability);
+        const int before = popups.Count("Invalid dimension.");
+        const int saves = PlayerSaveData::Instance().SaveRequestCount();
+        GameOverHelper::RetryStage(stage, GameMode::Dimension);
+        EXPECT_EQ(popups.Count("Invalid dimension.") - before, c.refused ? 1 : 0);
+        EXPECT_EQ(table->GetData(true)->ActiveDimension->Durability, c.refused ? c.durability : c.durability - 1);
+        EXPECT_EQ(PlayerSaveData::Instance().SaveRequestCount() - saves, c.refused ? 0 : 1) << "the taken try is saved";
+        if (c.refused) EXPECT_FALSE(table->GetDirty());
+        if (c.refused) {
+            ASSERT_TRUE(popups.popups.back().ok);
+            popups.popups.back().ok();  // back to the hub
+            EXPECT_FALSE(world->Levels().CurrentMap);
+        } else {
+            ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(world->Levels().CurrentMap); }));
+        }
+    }
+}
+
+TEST_F(GameOverRoad, AWonDimensionIsClearedOnlyInDimensionMode)
+{
+    struct Case {
+        GameMode mode;
+        bool victory;
+        bool cleared;
+    };
+    for (const Case c : {Case{GameMode::Dimension, true, true}, Case{GameMode::Dimension, false, false},
+             Case{GameMode::SquadDimension, true, false}, Case{GameMode::Story, true, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + c.victory);
+        LoadStage(c.mode);
+        const auto table = ActiveDimensionTable(10, 2);
+        const int saves = PlayerSaveData::Instance().SaveRequestCount();
+        DimensionStage played;
+        played.StageCompleteApply(c.victory);
+        EXPECT_EQ(table->GetData(true)->ActiveDimension->IsEmpty(false), c.cleared);
+        EXPECT_EQ(PlayerSaveData::Instance().SaveRequestCount() - saves, c.cleared ? 1 : 0);
+        if (!c.cleared) EXPECT_FALSE(table->GetDirty());
+        GameOverHelper::CleanGame(false);
+    }
 }
 
 }  // namespace

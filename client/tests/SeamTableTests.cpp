@@ -121,7 +121,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
         {Row<IAdvertising>("IAdvertising"), false},
-        {Row<IDimensionSaveTable>("IDimensionSaveTable"), false},
+        {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<ITrialScreens>("ITrialScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
@@ -157,6 +157,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         && hub.ShowWorldMap);
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
+    EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
     EXPECT_TRUE(hub.RequestSquadMateInfo) << "the squad-mate builds";
     EXPECT_TRUE(hub.ShowArena && hub.ArenaFightPopupOpen && hub.SetupArena) << "the arena screen and its popup";

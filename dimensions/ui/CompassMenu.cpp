@@ -7,6 +7,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "dimensions/ActiveDimension.h"
 #include "dimensions/DimensionData.h"
+#include "dimensions/UnstableEnergyClaims.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
@@ -492,6 +493,11 @@ void CompassMenu::CloseButtonClicked()
         select->PreviousSelectedData = {};
         select->Show();
     }
+}
+
+void CompassMenu::ScheduleNextClaimTime()
+{
+    UnstableEnergyClaims::ScheduleNextClaimTime();
 }
 
 void CompassMenu::InsufficientResources(const Currency& currency)

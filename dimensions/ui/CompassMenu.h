@@ -90,6 +90,9 @@ public:
     void DrawLeaderboards(const std::optional<HalvaneWebAPIShared::Websocket::WSGameSync>& message);
     void CloseButtonClicked();
     static void InsufficientResources(const Currency& currency);
+    // Keeps the program's one unstable-energy claim timer going (see
+    // UnstableEnergyClaims); the hub passes it to the energy fetch.
+    static void ScheduleNextClaimTime();
     void SummonDone() { _summonCoroutine = {}; }
 
     // The cost of a summon type: none when it is free. The amount is what

@@ -295,5 +295,17 @@ TEST_F(ShopPurchaseRoad, APriceBelowZeroIsNeverPaid)
     EXPECT_EQ(SaveAndReload(), Before());
 }
 
+TEST_F(ShopPurchaseRoad, AMaxedOutUpgradeIsRefusedBeforePaying)
+{
+    auto offer = Offer(Price<Gold>(300));
+    offer->MaxedOut = true;
+    std::optional<Result> result;
+    ShopPurchase::Buy(offer, 0, [&](Result r) { result = r; });
+    EXPECT_EQ(result, Result::Refused);
+    EXPECT_FALSE(ShopPurchase::Pending(*offer));
+    engine->StepFrames(3, 0.0);
+    EXPECT_EQ(SaveAndReload(), Before()) << "nothing paid, nothing granted";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
