@@ -640,7 +640,9 @@ TEST_F(GameOverRoad, ADimensionRetryTakesOneTryOrRefusesAnEmptyDimension)
         EXPECT_EQ(popups.Count("Invalid dimension.") - before, c.refused ? 1 : 0);
         EXPECT_EQ(table->GetData(true)->ActiveDimension->Durability, c.refused ? c.durability : c.durability - 1);
         EXPECT_EQ(PlayerSaveData::Instance().SaveRequestCount() - saves, c.refused ? 0 : 1) << "the taken try is saved";
-        if (c.refused) EXPECT_FALSE(table->GetDirty());
+        if (c.refused) {
+            EXPECT_FALSE(table->GetDirty());
+        }
         if (c.refused) {
             ASSERT_TRUE(popups.popups.back().ok);
             popups.popups.back().ok();  // back to the hub
@@ -668,7 +670,9 @@ TEST_F(GameOverRoad, AWonDimensionIsClearedOnlyInDimensionMode)
         played.StageCompleteApply(c.victory);
         EXPECT_EQ(table->GetData(true)->ActiveDimension->IsEmpty(false), c.cleared);
         EXPECT_EQ(PlayerSaveData::Instance().SaveRequestCount() - saves, c.cleared ? 1 : 0);
-        if (!c.cleared) EXPECT_FALSE(table->GetDirty());
+        if (!c.cleared) {
+            EXPECT_FALSE(table->GetDirty());
+        }
         GameOverHelper::CleanGame(false);
     }
 }
