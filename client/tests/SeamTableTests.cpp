@@ -155,6 +155,8 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
+    // The squad rows' profile option opens the profile screen.
+    EXPECT_TRUE(SquadScreenHooks::Current().ShowProfile);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

@@ -10,6 +10,7 @@
 #include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
+#include "devserver/routes/ProfileRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
@@ -76,6 +77,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
+    RegisterProfileRoutes(server);
     RegisterMailboxRoutes(server);
     RegisterArenaRoutes(server);
     RegisterLeaderboardRoutes(server);
