@@ -33,10 +33,13 @@
 #include "playerdata/PlayerSaveData.h"
 #include "dimensions/ActiveDimension.h"
 #include "platform/serializer/Describe.h"
+#include "social/ChatChannels.h"
 #include "social/MailboxRecords.h"
+#include "social/SquadScreens.h"
 #include "social/ui/ChatMenu.h"
 #include "social/ui/FriendsMenu.h"
 #include "social/ui/MailboxUI.h"
+#include "social/ui/ProfileMenu.h"
 #include "social/ui/SocialScreensPresenter.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerTalentSources.h"
@@ -166,6 +169,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterFriendsMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterProfileMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
@@ -315,6 +321,12 @@ void RegisterFirstScene(const GameServerAddress& server)
     VelkoCore::Seam<ISquadScreens>::Install(&squadScreens);
     // What the chat and friends rules show: the chat screen and its popups.
     InstallSocialScreens();
+    // The squad rows' profile option fetches and shows the profile as the
+    // chat's and the friends rows' do (a squad row is not disabled meanwhile).
+    SquadScreenHooks::Current().ShowProfile = [](const std::string& playerName) {
+        PlayerOptionEntry::Row row;
+        ChatChannels::ShowProfile(row, playerName);
+    };
     // The stage driver's answers to what units ask of the battle in
     // progress.
     static DriverBattleContext battleContext;

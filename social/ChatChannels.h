@@ -108,8 +108,11 @@ public:
     // The option-list entries for a tapped player name; `chat` is the line's
     // text without tags.
     std::vector<PlayerOptionEntry> ShowOptionsForPlayer(const std::string& player, const std::string& chat);
-    // The profile of a player by name, for the option rows of chat, friends
-    // and squads; the pressed row is disabled while the request runs.
+    // The profile of a player by name (GET ProfileInfoPath, "name"), for the
+    // option rows of chat, friends and squads, shown on the profile screen;
+    // the pressed row is disabled while the request runs. A failure shows the
+    // standard error popup and opens nothing.
+    static constexpr const char* ProfileInfoPath = "v2/user/profile/info";
     static void ShowProfile(PlayerOptionEntry::Row& row, const std::string& player);
     // The contract board's tab of the monthly card (the first products tab
     // selling a subscription) or of the pass; none without one.

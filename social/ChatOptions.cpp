@@ -7,6 +7,9 @@
 #include "items/Blueprint.h"
 #include "progression/ContractShopProductData.h"
 #include "app/SubsystemSeams.h"
+#include "app/GameManager.h"
+#include "framework/RESTGet.h"
+#include "framework/RequestFailHandler.h"
 #include "framework/Seam.h"
 #include "items/CraftManager.h"
 #include "items/ItemData.h"
@@ -14,6 +17,7 @@
 #include "platform/engine/ui/RichText.h"
 #include "social/ChatLinks.h"
 #include "social/FriendsRules.h"
+#include "social/PlayerSnapshots.h"
 
 #include <algorithm>
 
@@ -25,12 +29,24 @@ void OptionsToast(const std::string& text) { VelkoCore::Seam<IGameScreens>::Get(
 
 }  // namespace
 
-// Until the profile screen exists the row is usable again and nothing opens.
+// The row stays disabled until the answer (or the failure popup's Ok) is
+// in; a profile that arrived opens the profile screen.
 void ChatChannels::ShowProfile(PlayerOptionEntry::Row& row, const std::string& player)
 {
-    (void)player;
-    VelkoCore::SeamNotBuilt("ChatChannels::ShowProfile", "the profile screen");
-    if (row.SetInteractable) row.SetInteractable(true);
+    if (row.SetInteractable) row.SetInteractable(false);
+    // A copy: the pressed row may be gone by the time the answer is in.
+    std::function<void(bool)> setInteractable = row.SetInteractable;
+    StartOnGameManager([](std::string name, std::function<void(bool)> setInteractable) -> engine::Routine {
+        auto answer = std::make_shared<std::optional<UserProfileInfoDB>>();
+        auto failed = std::make_shared<VelkoCore::RequestFailHandler>();
+        VelkoCore::RESTParams query;
+        query.push_back({std::string("name"), name});
+        VelkoCore::RESTGet<UserProfileInfoDB> get(ProfileInfoPath, query,
+            [answer](std::optional<UserProfileInfoDB> profile) { *answer = std::move(profile); }, failed);
+        co_yield get;
+        if (setInteractable) setInteractable(true);
+        if (*answer) SocialPresenter().ShowProfile(**answer);
+    }(player, std::move(setInteractable)));
 }
 
 std::vector<PlayerOptionEntry> ChatChannels::ShowOptionsForPlayer(const std::string& player, const std::string& chat)

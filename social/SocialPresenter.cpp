@@ -28,6 +28,7 @@ void ISocialPresenter::ShowContractBoard(const std::optional<std::string>&)
 {
     NotBuilt("ISocialPresenter::ShowContractBoard");
 }
+void ISocialPresenter::ShowProfile(const UserProfileInfoDB&) { NotBuilt("ISocialPresenter::ShowProfile"); }
 void ISocialPresenter::CreateSilentReport(const std::string&, const std::string&, const std::string&)
 {
     NotBuilt("ISocialPresenter::CreateSilentReport");

@@ -1,7 +1,7 @@
 // ISocialPresenter: what the chat and friends rules show, without knowing
 // the social screens: the chat screen redraws its lines, counters and
 // input; the friends screen redraws its rows; the option-list popup opens
-// for a tapped player name. The social screens answer it (installed from
+// for a tapped player name; the profile screen shows a fetched profile. The social screens answer it (installed from
 // client/); tests install recording doubles with VelkoCore::ScopedSeam.
 // With nothing installed nothing is shown (reads answer false) and the first
 // call of each slot in a process logs that the social screens are not
@@ -20,6 +20,7 @@ namespace Valdrenn {
 
 class Blueprint;
 class ItemData;
+class UserProfileInfoDB;
 
 // One entry of the option-list popup: a localization id, what a press does
 // (given a way to relabel and to enable or disable the pressed row), and
@@ -65,6 +66,8 @@ public:
     // Closes every screen and shows the contract board on `tab` (none: its
     // own choice).
     virtual void ShowContractBoard(const std::optional<std::string>& tab);
+    // The profile screen with another player's fetched profile.
+    virtual void ShowProfile(const UserProfileInfoDB& profile);
     // UserReportMenu.CreateSilentReport.
     virtual void CreateSilentReport(const std::string& summary, const std::string& description,
         const std::string& category);

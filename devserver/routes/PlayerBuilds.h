@@ -1,10 +1,7 @@
-// Other players' current builds: the squad-mate snapshot and the public
-// player profile.
+// Other players' current builds: the squad-mate snapshot, and the build
+// part of the public player profile (devserver/routes/ProfileRoutes.h).
 //
 //   GET v2/user/squad/infoV2/{id}  the mate's build, to members of the mate's squad only (403)
-//   GET v2/user/profile/info       param "id": any known player's profile (build, pass and
-//                                  statistics figures); 400 for a missing or malformed id,
-//                                  404 for a player the server does not know
 //
 // Both are rebuilt on every call from the player's saved tables, under the
 // client's UserSquadInfoDB / UserProfileInfoDB keys: "id", "user_id",
@@ -23,12 +20,7 @@ class DevServer;
 
 namespace routes {
 
-inline constexpr const char* kProfileInfoPath = "v2/user/profile/info";
-
 nlohmann::ordered_json PlayerBuildSnapshot(DevServer& server, std::int64_t userId);
-
-// Registers the profile path (from RegisterRoutes).
-void RegisterProfileRoutes(DevServer& server);
 
 }  // namespace routes
 }  // namespace devserver

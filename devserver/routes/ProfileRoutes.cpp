@@ -1,7 +1,11 @@
-#include "devserver/routes/PlayerBuilds.h"
+#include "devserver/routes/ProfileRoutes.h"
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/ArenaSnapshots.h"
+#include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerBuilds.h"
+#include "devserver/routes/UserDataRoutes.h"
 
 #include <string>
 
@@ -11,47 +15,93 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json SavedUserData(Database& db, std::int64_t userId)
+Json SavedObject(Database& db, std::int64_t userId, const char* table)
 {
-    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = 'user_data'", {userId});
+    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
+        {userId, std::string(table)});
     if (rows.empty()) return Json::object();
     Json parsed = Json::parse(AsText(rows[0][0]), nullptr, false);
     return parsed.is_object() ? parsed : Json::object();
 }
 
-Response ProfileInfo(DevServer& server, const Request& request)
+// Copies `key` of `from` when it holds a value of the expected kind.
+void CopyNumber(const Json& from, const char* key, Json& to, const char* as)
 {
-    const std::string text = request.Param("id").value_or("");
-    std::int64_t userId = 0;
-    try {
-        std::size_t used = 0;
-        userId = std::stoll(text, &used);
-        if (used != text.size()) throw std::invalid_argument(text);
-    } catch (const std::exception&) {
-        return Response::Envelope(400, "The player id is missing or not a number.");
-    }
-    // Known: signed up, named or with saved tables.
-    if (server.Db().Query("SELECT 1 FROM \"user\" WHERE id = ?1 UNION SELECT 1 FROM player_names WHERE user_id = ?1 "
-                          "UNION SELECT 1 FROM player_tables WHERE user_id = ?1",
-            {userId}).empty()) {
-        return Response::Envelope(404, "Unknown player.");
-    }
-    Json profile = PlayerBuildSnapshot(server, userId);
-    // The pass and statistics figures are stored under the same keys.
-    const Json user = SavedUserData(server.Db(), userId);
-    for (const char* key : {"sps", "spu", "spu_a", "spp", "time", "st_br", "st_ibc", "st_bc", "st_zk", "st_dd", "st_dt",
-             "st_ct", "st_sf"}) {
-        const auto it = user.find(key);
-        if (it != user.end() && (it->is_number() || it->is_boolean())) profile[key] = *it;
-    }
-    return Response::Json(profile);
+    const auto it = from.find(key);
+    if (it != from.end() && it->is_number()) to[as] = *it;
+}
+
+void CopyBool(const Json& from, const char* key, Json& to)
+{
+    const auto it = from.find(key);
+    if (it != from.end() && it->is_boolean()) to[key] = *it;
 }
 
 }  // namespace
 
+std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chrono::system_clock::time_point now)
+{
+    if (db.Query("SELECT id FROM \"user\" WHERE id = ?1", {userId}).empty() &&
+        db.Query("SELECT user_id FROM player_names WHERE user_id = ?1", {userId}).empty())
+        return std::nullopt;
+    const auto arena = ArenaSnapshot(db, userId, now, false, false);
+    if (!arena) return std::nullopt;
+    const bool rated = !db.Query("SELECT rating FROM user_arena WHERE user_id = ?1", {userId}).empty();
+
+    Json profile;
+    profile["id"] = userId;
+    profile["user_id"] = userId;
+    const auto chosen = db.Query("SELECT name FROM player_names WHERE user_id = ?1", {userId});
+    if (!chosen.empty() && !AsText(chosen[0][0]).empty()) profile["name"] = AsText(chosen[0][0]);
+    else if (arena->contains("name")) profile["name"] = arena->at("name");
+    profile["lvl"] = arena->at("lvl");
+    const Json user = SavedObject(db, userId, "user_data");
+    CopyNumber(user, "plvl", profile, "plvl");
+    for (const char* key : {"sps", "spp", "time", "st_br", "st_ibc", "st_bc", "st_zk", "st_dd", "st_dt", "st_ct",
+             "st_sf"})
+        CopyNumber(user, key, profile, key);
+    for (const char* key : {"spu", "spu_a"}) CopyBool(user, key, profile);
+    profile["csl"] = -1;
+    CopyNumber(user, "CurrentStageLevel", profile, "csl");
+    // The server keeps no dimension or squad ranking per player.
+    profile["hdl"] = -1;
+    profile["lar"] = rated ? arena->at("place") : Json(-1);
+    profile["sr"] = -1;
+
+    const Json inventory = SavedObject(db, userId, "user_inventory");
+    Json items = Json::object();
+    if (const auto worn = inventory.find("EquippedItems"); worn != inventory.end() && worn->is_object()) {
+        for (const auto& [slot, item] : worn->items())
+            if (item.is_object()) items[slot] = item;
+    }
+    profile["items"] = std::move(items);
+    profile["updated_at"] = FormatIsoUtc(now);
+    return profile;
+}
+
 void RegisterProfileRoutes(DevServer& server)
 {
-    server.Route("GET", kProfileInfoPath, [&server](const Request& r) { return ProfileInfo(server, r); });
+    server.Route("GET", kProfileInfoPath, [&server](const Request& request) {
+        std::optional<std::int64_t> userId;
+        if (const auto name = request.Param("name"); name && !name->empty()) {
+            // The chosen name first, then the account's own.
+            auto rows = server.Db().Query("SELECT user_id FROM player_names WHERE name = ?1", {*name});
+            if (rows.empty()) rows = server.Db().Query("SELECT id FROM \"user\" WHERE name = ?1", {*name});
+            if (!rows.empty()) userId = AsInt(rows[0][0]);
+        } else if (const auto id = request.Param("id")) {
+            userId = ParseInt(*id);
+            if (!userId) return Response::Envelope(400, "id must be a decimal account id.");
+        } else {
+            return Response::Envelope(400, "Give the player's name or id.");
+        }
+        const auto profile = userId ? ProfileSnapshot(server.Db(), *userId, server.Now()) : std::nullopt;
+        if (!profile) return Response::Envelope(404, "Unknown player.");
+        // The player's current build (skin, pet, skills, attributes) under
+        // the profile's own figures.
+        Json answer = PlayerBuildSnapshot(server, *userId);
+        for (const auto& [key, value] : profile->items()) answer[key] = value;
+        return CompressAsAsked(Response::Json(answer), request);
+    });
 }
 
 }  // namespace devserver::routes

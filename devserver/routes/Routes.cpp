@@ -11,6 +11,7 @@
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/PlayerBuilds.h"
+#include "devserver/routes/ProfileRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
@@ -77,6 +78,7 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterGameManagerRoutes(server);
     RegisterUserDataRoutes(server);
     RegisterSocialRoutes(server);
+    RegisterProfileRoutes(server);
     RegisterMailboxRoutes(server);
     RegisterArenaRoutes(server);
     RegisterLeaderboardRoutes(server);

@@ -9,7 +9,9 @@
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/SignalRVelkoGameModule.h"
 #include "social/ChatChannels.h"
+#include "social/FriendsRules.h"
 #include "social/SquadScreens.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HubConnection.h"
 #include "webapi/Dto/Squad.h"
 
@@ -492,6 +494,70 @@ TEST_F(HubModuleTest, ChatTravelsBetweenPlayersThroughTheServer)
     ASSERT_TRUE(server->HubRemoveChat(id));
     ASSERT_TRUE(Step([&] { return LinesFrom("global", "Ana") == 0; }));
     EXPECT_EQ(LinesFrom("squad-7", "Ana"), 1);
+}
+
+TEST_F(HubModuleTest, AFriendshipTravelsBetweenTwoPlayersThroughTheServer)
+{
+    fake.sendGameSync = [this](const WSGameSync& sync, SignalRVelkoGameModule::GameSyncCallback callback) {
+        module->SendGameSync(sync, std::move(callback));
+    };
+    // This client's REST calls run as Ana with a session of her own.
+    VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+    const devserver::SessionTicket ana = server->IssueSession(1);
+    settings.SetSession(ana.Session);
+    settings.SetToken(ana.Token);
+    module->Start();
+    ASSERT_TRUE(Connected());
+    auto& bo = Peer(2, "Bo");
+    std::vector<std::string> boHeard;
+    bo.On("SendGameSync", [&boHeard](const std::vector<std::string>& args) {
+        const auto sync = nlohmann::json::parse(hub::ReadString(args.at(0)));
+        boHeard.push_back(sync["st"].get<std::string>());
+    });
+    ASSERT_TRUE(Step([&] {
+        return std::find(module->PlayersOnline.begin(), module->PlayersOnline.end(), "Bo") != module->PlayersOnline.end();
+    })) << "Ana sees Bo online";
+
+    // Bo asks Ana (his own client: the REST call, then the notice to her id).
+    const devserver::SessionTicket boTicket = server->IssueSession(2);
+    engine::net::HttpClient http;
+    auto info = engine::net::HttpRequestInfo::PostForm(server->BaseUrl() + "/v2/user/friends",
+        engine::net::QueryParams{{"ssid", boTicket.Session}, {"cparam", R"({"friend_name":"Ana"})"}});
+    info.Headers = {{"Authorization", "Bearer " + boTicket.Token}};
+    auto asked = http.Send(std::move(info));
+    ASSERT_TRUE(asked->WaitFor(20s));
+    ASSERT_EQ(asked->ResponseCode(), 200) << asked->Body();
+    const std::string invite =
+        nlohmann::json{{"st", "friend-invite"}, {"is", false}, {"ids", {1}}, {"un", nlohmann::json::array()}}.dump();
+    bool sent = false;
+    bo.Invoke("ClientSendGameSync", {hub::JsonString(invite)}, [&](engine::net::HubInvocationResult) { sent = true; });
+    ASSERT_TRUE(Step([&] { return sent && social.Count("friends") == 1; })) << "Ana's list refreshes on the notice";
+
+    const auto fetch = [&] {
+        std::optional<FriendsRules::Rows> rows;
+        bool done = false;
+        engine::Routines::StartFree(Save().GetFriends(false, [&](auto list) {
+            rows = std::move(list);
+            done = true;
+        }));
+        EXPECT_TRUE(Step([&] { return done; }));
+        return rows.value_or(FriendsRules::Rows{});
+    };
+    const FriendsRules::Rows requests = fetch();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_TRUE(FriendsRules::IsReceivedRequest(*requests[0]));
+
+    // Ana accepts; Bo is told, and Ana's list shows him as an online friend.
+    std::optional<bool> accepted;
+    FriendsRules::Accept(*requests[0], [&](bool ok) { accepted = ok; });
+    ASSERT_TRUE(Step([&] { return accepted.has_value() && !boHeard.empty(); }));
+    EXPECT_TRUE(*accepted);
+    EXPECT_EQ(boHeard, std::vector<std::string>{"friend-invite"});
+    const FriendsRules::Rows friends = FriendsRules::OrderedFriends(fetch(), module->PlayersOnline);
+    ASSERT_EQ(friends.size(), 1u);
+    EXPECT_EQ(friends[0]->friend_name, std::optional<std::string>("Bo"));
+    const auto& online = module->PlayersOnline;
+    EXPECT_NE(std::find(online.begin(), online.end(), "Bo"), online.end()) << "his row shows him online";
 }
 
 }  // namespace

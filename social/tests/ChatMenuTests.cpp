@@ -6,8 +6,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/TouchScreenKeyboard.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/ArgsRecords.h"
+#include "playerdata/LevelUnlock.h"
+#include "app/gamedata/GameDataAccessors.h"
 #include "social/ui/ChatMenu.h"
 #include "webapi/Dto/Squad.h"
 
@@ -150,6 +153,63 @@ TEST_F(ChatMenuTest, TheTranslateButtonTogglesAndATapOnTheNameOpensTheOptions)
     EXPECT_FALSE(screen->Entries()[1]->TapAt(3)) << "the message is no link";
     EXPECT_TRUE(screen->Entries()[1]->TapAt(0));
     EXPECT_EQ(screens.optionsTitle, "Cy");
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
+
+namespace Valdrenn::testing {
+namespace {
+
+TEST_F(ChatMenuTest, TheOpenButtonGoesOneFrameAfterOpening)
+{
+    ButtonAt("OpenButton").Press();
+    EXPECT_TRUE(Active("OpenButton")) << "still there in the frame of the press";
+    engine.Step();
+    EXPECT_FALSE(Active("OpenButton"));
+    ButtonAt("InnerBox/CloseButton").Press();
+    EXPECT_TRUE(Active("OpenButton")) << "back at once on closing";
+
+    // Opened and closed again within one frame: the button stays.
+    ButtonAt("OpenButton").Press();
+    ButtonAt("InnerBox/CloseButton").Press();
+    engine.Step();
+    EXPECT_TRUE(Active("OpenButton"));
+}
+
+TEST_F(ChatMenuTest, TheInputIsLeftWhenTheKeyboardLosesFocusOrIsCancelled)
+{
+    using Status = ui::TouchScreenKeyboard::Status;
+    ButtonAt("OpenButton").Press();
+    struct Case {
+        Status status;
+        bool stillFocused;
+    };
+    const Case cases[] = {{Status::Visible, true}, {Status::Done, true}, {Status::LostFocus, false},
+        {Status::Canceled, false}};
+    for (const Case& c : cases) {
+        screen->ChatInput->ActivateInputField();
+        ASSERT_TRUE(screen->ChatInput->isFocused());
+        ui::TouchScreenKeyboard::Report(c.status);
+        EXPECT_EQ(screen->ChatInput->isFocused(), c.stillFocused) << static_cast<int>(c.status);
+    }
+}
+
+TEST_F(ChatMenuTest, TheHeaderFollowsBattleOrHubWhileTheChatIsUnlocked)
+{
+    screen->SetState(true);
+    EXPECT_TRUE(Active("GameHeader"));
+    EXPECT_FALSE(Active("HomeHeader"));
+    screen->SetState(false);
+    EXPECT_FALSE(Active("GameHeader"));
+    EXPECT_TRUE(Active("HomeHeader"));
+
+    data->UIManager()->LevelUnlockDict["CHAT"] = LevelUnlock{LevelUnlockType::LevelUnlock, 99};
+    for (const bool inGame : {true, false}) {
+        screen->SetState(inGame);
+        EXPECT_FALSE(Active("GameHeader")) << "locked";
+        EXPECT_FALSE(Active("HomeHeader")) << "locked";
+    }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include "social/ui/ChatMenu.h"
 
+#include "app/GameManager.h"
+#include "battle/ui/GameMenu.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/TouchScreenKeyboard.h"
 #include "platform/engine/ui/UIElements.h"
+#include "playerdata/LevelUnlock.h"
 #include "playerdata/PlayerSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "platform/engine/Debug.h"
 #include "social/ChatChannels.h"
 #include "social/ChatLinks.h"
+#include "ui/menus/UIManager.h"
 #include "webapi/Dto/Squad.h"
 
 #include <string>
@@ -62,6 +68,8 @@ void ChatMenu::AddressablesAwake()
     CloseButton = engine::Ref<ui::Button>(FindWidget<ui::Button>("InnerBox/CloseButton"));
     NotificationIcon = object("NotificationIcon");
     NewEntryCountText = engine::Ref<ui::TextLabel>(FindWidget<ui::MeshText>("NotificationIcon/Count"));
+    HomeHeader = object("HomeHeader");
+    GameHeader = object("GameHeader");
     Tabs.clear();
     ChatChannels& chat = ChatChannels::Instance();
     for (std::size_t i = 0; i < chat.Tabs.size(); ++i)
@@ -74,6 +82,22 @@ void ChatMenu::AddressablesAwake()
         if (Tabs[i]) _subscriptions.Add(Tabs[i]->onClick.Subscribe([i] { ChatChannels::Instance().SelectTab(i); }));
     if (ChatInput) {
         _subscriptions.Add(ChatInput->onSubmit.Subscribe([](const std::string& text) { ChatChannels::Instance().Submit(text); }));
+        // A keyboard that lost the focus or was cancelled leaves the field.
+        const engine::Ref<ui::InputField> input = ChatInput;
+        _subscriptions.Add(ui::TouchScreenKeyboard::onStatusChanged().Subscribe([input](ui::TouchScreenKeyboard::Status status) {
+            if (input && (status == ui::TouchScreenKeyboard::Status::LostFocus ||
+                             status == ui::TouchScreenKeyboard::Status::Canceled))
+                input->DeactivateInputField();
+        }));
+    }
+    // The header follows the battle and hub screens as they show.
+    if (UIManager* manager = UIManager::Instance()) {
+        const engine::Ref<ChatMenu> self(this);
+        _subscriptions.Add(manager->MenuShowEvent.Subscribe([self](UIMenu* shown) {
+            if (!self || shown == nullptr) return;
+            if (dynamic_cast<GameMenu*>(shown) != nullptr) self->SetState(true);
+            else if (dynamic_cast<QuestSelectMenu*>(shown) != nullptr) self->SetState(false);
+        }));
     }
     if (InnerBox) InnerBox->SetActive(false);
     chat.CanRequestChatHistory = true;
@@ -85,6 +109,13 @@ void ChatMenu::AddressablesAwake()
 }
 
 void ChatMenu::OnLogout() { ChatChannels::Instance().OnLogout(); }
+
+void ChatMenu::SetState(bool inGame)
+{
+    const bool unlocked = LevelUnlock::FromId("CHAT").IsUnlocked();
+    if (GameHeader) GameHeader->SetActive(inGame && unlocked);
+    if (HomeHeader) HomeHeader->SetActive(!inGame && unlocked);
+}
 
 void ChatMenu::Redraw()
 {
@@ -126,7 +157,16 @@ void ChatMenu::ShowUnread(int count, bool showBadges)
 void ChatMenu::ShowOpen(bool open)
 {
     UpdateTabs();
-    if (OpenButton) OpenButton->gameObject()->SetActive(!open);
+    _open = open;
+    if (!open && OpenButton) OpenButton->gameObject()->SetActive(true);
+    if (open) {
+        // The open button goes one frame later, once the press that opened
+        // the box has ended; not when the box closed again meanwhile.
+        StartOnGameManager([](engine::Ref<ChatMenu> self) -> engine::Routine {
+            co_yield nullptr;
+            if (self && self->_open && self->OpenButton) self->OpenButton->gameObject()->SetActive(false);
+        }(engine::Ref<ChatMenu>(this)), this);
+    }
     if (CloseButton) CloseButton->gameObject()->SetActive(open);
     if (InnerBox) InnerBox->SetActive(open);
 }

@@ -55,6 +55,8 @@ public:
     engine::Ref<engine::ui::Button> OpenButton;             // "OpenButton"
     engine::Ref<engine::ui::Button> CloseButton;            // "InnerBox/CloseButton"
     engine::Ref<engine::GameObject> NotificationIcon;       // "NotificationIcon"
+    engine::Ref<engine::GameObject> HomeHeader;             // "HomeHeader", shown in the hub
+    engine::Ref<engine::GameObject> GameHeader;             // "GameHeader", shown in battle
     engine::Ref<engine::ui::TextLabel> NewEntryCountText;   // "NotificationIcon/Count"
     // One button per ChatChannels tab, in order ("InnerBox/Tabs/Tab<i>").
     std::vector<engine::Ref<engine::ui::Button>> Tabs;
@@ -62,6 +64,11 @@ public:
     bool AllowGameIdleFade() const override { return true; }
     void AddressablesAwake() override;
     void OnLogout() override;
+
+    // The header of the battle (inGame) or of the hub; both hidden while
+    // the "CHAT" feature is locked. The battle screen's showing sets it to
+    // true, the hub screen's to false (followed through the menu manager).
+    void SetState(bool inGame);
 
     // What the chat rules show (through the social presenter).
     void Redraw();
@@ -76,6 +83,7 @@ public:
 
 private:
     WidgetSubscriptions _subscriptions;
+    bool _open = false;
 };
 
 // Registers the chat screen's template; the references the menu manager

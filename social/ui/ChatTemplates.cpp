@@ -37,6 +37,8 @@ engine::Prefab ChatMenuTemplate()
         root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
         root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
         root.AddComponent<ui::Canvas>()->sortingOrder = 15;
+        TemplateNode(root, "HomeHeader", {-560, 480}, {760, 100});
+        TemplateNode(root, "GameHeader", {-560, 480}, {760, 100});
         TemplateButton(root, "OpenButton", {-860, -300}, {120, 120});
         engine::GameObject& badge = TemplateNode(root, "NotificationIcon", {-810, -250}, {50, 50});
         TemplateLabel(badge, "Count", {0, 0}, {50, 50});

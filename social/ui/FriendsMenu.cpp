@@ -11,10 +11,12 @@
 #include "platform/engine/ui/RichText.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/PlayerSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "social/ChatChannels.h"
 #include "social/FriendsRules.h"
 #include "social/SocialPresenter.h"
 #include "ui/menus/InputPopupMenu.h"
+#include "ui/widgets/GameLockButton.h"
 #include "webapi/Dto/Squad.h"
 
 #include <fmt/format.h>
@@ -309,6 +311,10 @@ engine::Routine FriendsMenu::DrawFriends(bool fromCache)
         if (list) *rows = std::move(*list);
     });
     co_yield std::move(fetch);
+    // The hub's friends button re-checks its lock and badge on every list.
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->FriendsButton) {
+        if (GameLockButton* lock = hub->FriendsButton->GetComponent<GameLockButton>()) lock->UpdateButtonState();
+    }
     if (!self || life.expired()) co_return;
     for (std::size_t i = 0; i < kGroups; ++i) Clear(i);
     const std::vector<std::string> online = OnlineNames ? OnlineNames() : std::vector<std::string>{};

@@ -7,6 +7,8 @@
 #include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "social/ui/ChatMenu.h"
 #include "social/ui/FriendsMenu.h"
+#include "social/PlayerSnapshots.h"
+#include "social/ui/ProfileMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/menus/UserReportMenu.h"
@@ -119,6 +121,8 @@ void SocialScreensPresenter::ShowContractBoard(const std::optional<std::string>&
         board->Show();
     }
 }
+
+void SocialScreensPresenter::ShowProfile(const UserProfileInfoDB& profile) { ProfileMenu::ShowProfile(profile); }
 
 void SocialScreensPresenter::CreateSilentReport(const std::string& summary, const std::string& description,
     const std::string& category)

@@ -23,6 +23,7 @@ public:
     void ShowBlueprint(const std::shared_ptr<Blueprint>& blueprint) override;
     void ShowItem(const std::shared_ptr<ItemData>& item) override;
     void ShowContractBoard(const std::optional<std::string>& tab) override;
+    void ShowProfile(const UserProfileInfoDB& profile) override;
     void CreateSilentReport(const std::string& summary, const std::string& description,
         const std::string& category) override;
 };
