@@ -295,6 +295,9 @@ void ModalPopupMenu::EnableButton(int index, bool enable)
     }
 }
 
+Button* ModalPopupMenu::ConfirmButton() const { return m_ConfirmButton.get(); }
+Button* ModalPopupMenu::CancelButton() const { return m_CancelButton.get(); }
+
 std::string ModalPopupMenu::Title() const { return m_Text1 ? m_Text1->text() : std::string(); }
 std::string ModalPopupMenu::Description() const { return m_Text2 ? m_Text2->text() : std::string(); }
 std::optional<std::string> ModalPopupMenu::ConfirmButtonText() const { return LabelOf(m_ConfirmButton, m_ConfirmButtonText); }

@@ -117,6 +117,9 @@ public:
     bool PressConfirm();
     bool PressConfirm2();
     bool PressCancel();
+    // The buttons themselves (a step that points at one); null before set-up.
+    engine::ui::Button* ConfirmButton() const;
+    engine::ui::Button* CancelButton() const;
 
     void AddressablesAwake() override;
     void AddressablesStart() override;
