@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 
 #include <set>
 #include <string>
@@ -12,17 +13,6 @@ namespace devserver::routes {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The saved content of one of the player's tables as an object; an empty
-// object when none is saved or it is not one.
-Json SavedTable(Database& db, std::int64_t userId, const char* table)
-{
-    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
-        {userId, std::string(table)});
-    if (rows.empty()) return Json::object();
-    Json parsed = Json::parse(AsText(rows[0][0]), nullptr, false);
-    return parsed.is_object() ? parsed : Json::object();
-}
 
 // The defence loadout of a saved inventory, or null.
 Json DefenceLoadout(const Json& inventory)
@@ -83,7 +73,7 @@ std::chrono::system_clock::time_point ArenaSeasonEnd(std::chrono::system_clock::
 
 bool HasDefenceBuild(Database& db, std::int64_t userId)
 {
-    return !DefenceLoadout(SavedTable(db, userId, "user_inventory")).is_null();
+    return !DefenceLoadout(SavedTableObject(db, userId, "user_inventory")).is_null();
 }
 
 std::optional<Json> ArenaSnapshot(Database& db, std::int64_t userId, std::chrono::system_clock::time_point now,
@@ -109,12 +99,12 @@ std::optional<Json> ArenaSnapshot(Database& db, std::int64_t userId, std::chrono
         const std::string chosen = AsText(account[0][1], AsText(account[0][0]));
         if (!chosen.empty()) snapshot["name"] = chosen;
     }
-    snapshot["lvl"] = LevelOf(SavedTable(db, userId, "user_data"));
+    snapshot["lvl"] = LevelOf(SavedTableObject(db, userId, "user_data"));
     snapshot["seasonEndTime"] = FormatIsoUtc(ArenaSeasonEnd(now));
     snapshot["updated_at"] = FormatIsoUtc(now);
     if (!withBuild) return snapshot;
 
-    const Json inventory = SavedTable(db, userId, "user_inventory");
+    const Json inventory = SavedTableObject(db, userId, "user_inventory");
     const Json loadout = DefenceLoadout(inventory);
     Json allItems = Json::array();
     snapshot["items"] = Json::object();

@@ -15,15 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json SavedObject(Database& db, std::int64_t userId, const char* table)
-{
-    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
-        {userId, std::string(table)});
-    if (rows.empty()) return Json::object();
-    Json parsed = Json::parse(AsText(rows[0][0]), nullptr, false);
-    return parsed.is_object() ? parsed : Json::object();
-}
-
 // Copies `key` of `from` when it holds a value of the expected kind.
 void CopyNumber(const Json& from, const char* key, Json& to, const char* as)
 {
@@ -55,7 +46,7 @@ std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chro
     if (!chosen.empty() && !AsText(chosen[0][0]).empty()) profile["name"] = AsText(chosen[0][0]);
     else if (arena->contains("name")) profile["name"] = arena->at("name");
     profile["lvl"] = arena->at("lvl");
-    const Json user = SavedObject(db, userId, "user_data");
+    const Json user = SavedTableObject(db, userId, "user_data");
     CopyNumber(user, "plvl", profile, "plvl");
     for (const char* key : {"sps", "spp", "time", "st_br", "st_ibc", "st_bc", "st_zk", "st_dd", "st_dt", "st_ct",
              "st_sf"})
@@ -68,7 +59,7 @@ std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chro
     profile["lar"] = rated ? arena->at("place") : Json(-1);
     profile["sr"] = -1;
 
-    const Json inventory = SavedObject(db, userId, "user_inventory");
+    const Json inventory = SavedTableObject(db, userId, "user_inventory");
     Json items = Json::object();
     if (const auto worn = inventory.find("EquippedItems"); worn != inventory.end() && worn->is_object()) {
         for (const auto& [slot, item] : worn->items())

@@ -10,6 +10,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/SocialRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +21,6 @@ namespace devserver::routes {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-Json SavedTable(Database& db, std::int64_t userId, const char* table)
-{
-    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
-        {userId, std::string(table)});
-    if (rows.empty()) return Json::object();
-    Json parsed = Json::parse(AsText(rows[0][0]), nullptr, false);
-    return parsed.is_object() ? parsed : Json::object();
-}
 
 void CopyIf(const Json& from, const char* fromKey, Json& to, const char* toKey, bool (Json::*is)() const noexcept)
 {
@@ -58,8 +50,8 @@ std::optional<std::int64_t> SquadOfUser(Database& db, std::int64_t userId)
 
 nlohmann::ordered_json PlayerBuildSnapshot(DevServer& server, std::int64_t userId)
 {
-    const Json user = SavedTable(server.Db(), userId, "user_data");
-    const Json inventory = SavedTable(server.Db(), userId, "user_inventory");
+    const Json user = SavedTableObject(server.Db(), userId, "user_data");
+    const Json inventory = SavedTableObject(server.Db(), userId, "user_inventory");
 
     Json snapshot;
     snapshot["id"] = userId;

@@ -196,6 +196,14 @@ bool Asked(const Request& request, const char* key)
 
 } // namespace
 
+nlohmann::ordered_json SavedTableObject(Database& db, std::int64_t userId, const std::string& table)
+{
+    const auto rows = db.Query("SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2", {userId, table});
+    if (rows.empty()) return nlohmann::ordered_json::object();
+    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(AsText(rows[0][0]), nullptr, false);
+    return parsed.is_object() ? parsed : nlohmann::ordered_json::object();
+}
+
 std::optional<std::string> ContentRefusal(const std::string& text)
 {
     if (HasNegativeZero(text))

@@ -32,6 +32,8 @@
 
 #include "webapi/Dto/VelkoBaseUserData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,6 +41,7 @@
 
 namespace devserver {
 
+class Database;
 class DevServer;
 struct Request;
 struct Response;
@@ -50,6 +53,11 @@ inline constexpr std::size_t kMaxTableContent = std::size_t{8} * 1024 * 1024;
 
 // Why posted content cannot be stored as posted (see above), or none.
 std::optional<std::string> ContentRefusal(const std::string& text);
+
+// The saved content of one of the player's tables ("user_data") as an
+// object; an empty object when none is saved or it is not one. Other
+// players' snapshots (arena, squad mates, profiles) are built from these.
+nlohmann::ordered_json SavedTableObject(Database& db, std::int64_t userId, const std::string& table);
 
 // Creates the table and registers the paths. Called once by the server's
 // constructor.

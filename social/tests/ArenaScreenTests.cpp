@@ -113,6 +113,8 @@ TEST_F(ArenaScreen, HistoryRowsShowTheSignedChangeTheOutcomeAndHowLongAgo)
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->Entries.size(), 2u) << "the defence tab first";
     ArenaEntryPanel& first = *panel->Entries[0];
+    // The rows are rebuilt when the tab changes: keep the colours.
+    const auto winColor = first.WinColor;
     EXPECT_EQ(first.RatingText->text(), "-12");
     EXPECT_EQ(first.Background->color(), first.LoseColor) << "the attacker won";
     EXPECT_EQ(first.AttackTime->text(), "3 hours ago");
@@ -123,7 +125,7 @@ TEST_F(ArenaScreen, HistoryRowsShowTheSignedChangeTheOutcomeAndHowLongAgo)
     ASSERT_TRUE(panel->AttackTabButton->Press());
     ASSERT_EQ(panel->Entries.size(), 1u);
     EXPECT_EQ(panel->Entries[0]->RatingText->text(), "+20");
-    EXPECT_EQ(panel->Entries[0]->Background->color(), first.WinColor) << "an attack the attacker won";
+    EXPECT_EQ(panel->Entries[0]->Background->color(), winColor) << "an attack the attacker won";
 }
 
 TEST_F(ArenaScreen, RatingRewardRowsMarkTheCurrentThresholdAndClaimOnce)
