@@ -92,14 +92,7 @@ protected:
     void SetUp() override
     {
         DevServerFixture::SetUp();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.Protocol = "http://";
-        const std::string host = Host();
-        settings.BaseUrl = [host] { return host; };
-        settings.ServerConfigName.clear();
-        const devserver::SessionTicket ticket = SignIn(7);
-        settings.SetSession(ticket.Session);
-        settings.SetToken(ticket.Token);
+        PointClientAt(7);
         restHost.fetchUserId = [] { return 7; };
         RequestChangelog::CachedChangelogs().clear();
         StageWorld::Options options;
@@ -130,11 +123,7 @@ protected:
         gameScreens.reset();
         battleScreens.reset();
         world.reset();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.SetSession("");
-        settings.SetToken("");
-        settings.Protocol = "https://";
-        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+        ResetClientSettings();
         DevServerFixture::TearDown();
     }
 

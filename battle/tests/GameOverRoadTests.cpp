@@ -161,14 +161,7 @@ protected:
     void SetUp() override
     {
         DevServerFixture::SetUp();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.Protocol = "http://";
-        const std::string host = Host();
-        settings.BaseUrl = [host] { return host; };
-        settings.ServerConfigName.clear();
-        const devserver::SessionTicket ticket = SignIn(7);
-        settings.SetSession(ticket.Session);
-        settings.SetToken(ticket.Token);
+        PointClientAt(7);
         StageWorld::Options options;
         options.objective = false;
         options.waveTypes = {WaveTypes::Empty, WaveTypes::Empty, WaveTypes::Empty};
@@ -185,11 +178,7 @@ protected:
         popupsInstalled.reset();
         screensInstalled.reset();
         world.reset();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.SetSession("");
-        settings.SetToken("");
-        settings.Protocol = "https://";
-        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+        ResetClientSettings();
         DevServerFixture::TearDown();
     }
 

@@ -2,6 +2,7 @@
 // loopback port with its data in a temporary folder.
 #pragma once
 #include "devserver/DevServer.h"
+#include "framework/RESTHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,29 @@ protected:
     std::string Host() const { return _server->Host(); }
     // A live session and token for the user, as sign-in would give them.
     SessionTicket SignIn(std::int64_t userId = 1) { return _server->IssueSession(userId); }
+    // Points the client's REST settings at this server with a live session
+    // and token for the user (for tests that run client code against it).
+    void PointClientAt(std::int64_t userId)
+    {
+        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+        settings.Protocol = "http://";
+        const std::string host = Host();
+        settings.BaseUrl = [host] { return host; };
+        settings.ServerConfigName.clear();
+        const SessionTicket ticket = SignIn(userId);
+        settings.SetSession(ticket.Session);
+        settings.SetToken(ticket.Token);
+    }
+    // Puts the client's REST settings back to their defaults, without a
+    // session.
+    static void ResetClientSettings()
+    {
+        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
+        settings.SetSession("");
+        settings.SetToken("");
+        settings.Protocol = "https://";
+        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+    }
     // "http://127.0.0.1:<port>/" + path (leading "/" optional).
     std::string UrlOf(std::string_view path) const
     {

@@ -63,14 +63,7 @@ protected:
     void SetUp() override
     {
         DevServerFixture::SetUp();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.Protocol = "http://";
-        const std::string host = Host();
-        settings.BaseUrl = [host] { return host; };
-        settings.ServerConfigName.clear();
-        const devserver::SessionTicket ticket = SignIn(7);
-        settings.SetSession(ticket.Session);
-        settings.SetToken(ticket.Token);
+        PointClientAt(7);
         restHost.fetchUserId = [] { return 7; };
         restHost.showOkModal = [this](const std::string&, const std::string&, const std::string&,
                                    VelkoCore::RESTBase::Action) { ++errorPopups; };
@@ -102,11 +95,7 @@ protected:
         world.reset();
         // The stage world seeds the shared source; later tests get it fresh.
         VelkoCore::SeedRandom::Default() = VelkoCore::SeedRandom();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.SetSession("");
-        settings.SetToken("");
-        settings.Protocol = "https://";
-        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+        ResetClientSettings();
         DevServerFixture::TearDown();
     }
     UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }

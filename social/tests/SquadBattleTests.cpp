@@ -40,14 +40,7 @@ protected:
     void SetUp() override
     {
         DevServerFixture::SetUp();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.Protocol = "http://";
-        const std::string host = Host();
-        settings.BaseUrl = [host] { return host; };
-        settings.ServerConfigName.clear();
-        const devserver::SessionTicket ticket = SignIn(7);
-        settings.SetSession(ticket.Session);
-        settings.SetToken(ticket.Token);
+        PointClientAt(7);
         restHost.fetchUserId = [] { return 7; };
         restHost.showOkModal = [this](const std::string&, const std::string&, const std::string&,
                                    VelkoCore::RESTBase::Action) { ++errorPopups; };
@@ -68,11 +61,7 @@ protected:
         SquadMates::UserSquadInfoDbs().clear();
         world.reset();
         VelkoCore::SeedRandom::Default() = VelkoCore::SeedRandom();
-        VelkoCore::RESTSettings& settings = VelkoCore::RESTHelper::Settings();
-        settings.SetSession("");
-        settings.SetToken("");
-        settings.Protocol = "https://";
-        settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
+        ResetClientSettings();
         DevServerFixture::TearDown();
     }
 

@@ -16,6 +16,8 @@
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
+#include "social/PlayerSnapshots.h"
+#include "social/ui/ArenaPreviewHero.h"
 #include "ui/menus/LoadingMenu.h"
 #include "webapi/Dto/Squad.h"
 
@@ -335,10 +337,9 @@ void QuestSelectMenu::HideSquadMembers()
 void QuestSelectMenu::UpdateSquadMember(std::int32_t index, const std::shared_ptr<UserSquadInfoDB>& info)
 {
     if (!info || index < 0 || static_cast<std::size_t>(index) >= SquadMates.size() || !SquadMates[index]) return;
-    // Dressing the model in the build and its online or seated pose belong
-    // to the preview-hero model component.
-    VelkoCore::SeamNotBuilt("ArenaPreviewHero::ShowPreview", "the arena preview hero");
     SquadMates[index]->SetActive(true);
+    // A model with the preview-hero component wears the mate's build.
+    if (auto* preview = SquadMates[index]->GetComponent<::Valdrenn::ArenaPreviewHero>()) preview->ShowPreview(*info);
 }
 
 void QuestSelectMenu::ReleaseSquadMates()
