@@ -7,6 +7,7 @@
 #include "dimensions/ui/CompassMenu.h"
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubScreenHooks.h"
@@ -73,6 +74,10 @@ bool MenuOpen()
 
 void BindHubScreens()
 {
+    // An added experience boost refreshes the open hub's boost buttons.
+    PlayerRulesHooks::Current().UpdateBoostBonuses = [] {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) hub->UpdateBoostBonuses();
+    };
     HubScreenHooks& hooks = HubScreenHooks::Current();
     hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
     hooks.ShowCrafting = [] { CraftMenu::Open(); };

@@ -1,12 +1,10 @@
 // IPlayerRuleServices: what the player's spending, purchase, story and
-// friends rules reach in subsystems that are not built yet: the reward claim of a bought product, the
-// shop and friends screens, the chat channels, game sound, analytics, the
-// story chapters and stage entries, feature unlocks and the repeat-count
-// talents. Reached through Subsystem<IPlayerRuleServices>(). The defaults
-// (PlayerRuleServices.cpp) are the game's own answers where it has them
-// (the claim road, sound, the repeat-count talents); the other slots wait
-// for their subsystem: nothing shown, no season, and the first call logs
-// that the subsystem is not built. Tests install fakes with
+// friends rules reach in other subsystems: the reward claim of a bought
+// product, the shop screens' entries, the signed-in record's receipts, the
+// chat channels, game sound, analytics, the friends list, the story
+// chapters and stage entries and the repeat-count talents. Reached through
+// Subsystem<IPlayerRuleServices>(). The defaults (PlayerRuleServices.cpp)
+// are the game's own answers; tests install fakes with
 // VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
@@ -30,9 +28,8 @@ class ShopProductData;
 
 class IPlayerRuleServices {
 public:
-    // What the slots without an answer in the game library wait for.
-    static constexpr const char* WaitsFor
-        = "the quests and the season pass; the shop screens; online services; the social screens";
+    // Every slot's default is the game library's own answer.
+    static constexpr const char* AnsweredBy = "the game rules (claim road, shop screens, analytics, chat, level design)";
 
     using Action = std::function<void()>;
     using FriendRows = std::vector<std::shared_ptr<FriendsDB>>;

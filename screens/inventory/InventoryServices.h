@@ -1,10 +1,10 @@
-// IInventoryServices: what the upgrade and crafting screens reach in
-// subsystems that are not built yet: the analytics sender of the online
-// services and the shop screen's focus on one currency's offers. Reached
-// through VelkoCore::Seam<IInventoryServices>::Get(). The defaults log once
-// that their subsystem is not built; the shop focus keeps every request
-// (FocusRequests) so that the shop can be opened on it once it exists.
-// Main thread only.
+// IInventoryServices: what the upgrade and crafting screens reach in other
+// subsystems: the analytics sender of the online services and the shop
+// screen's focus on one currency's offers. Reached through
+// VelkoCore::Seam<IInventoryServices>::Get(). The defaults send to the
+// analytics manager and open the shop through its presenter; the shop focus
+// also keeps every request (FocusRequests), which tests read. Main thread
+// only.
 #pragma once
 
 #include "framework/Seam.h"
@@ -25,7 +25,7 @@ using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class IInventoryServices {
 public:
-    static constexpr const char* WaitsFor = "the shop screens";
+    static constexpr const char* AnsweredBy = "the analytics manager and the shop screens' presenter";
 
     virtual ~IInventoryServices() = default;
     // AnalyticsManager.SubmitEvent (the default sends it there): the event

@@ -1,5 +1,5 @@
-// The defaults of IWidgetServices: the player's own records and the stage
-// design, and the slots that wait for a subsystem not built yet.
+// The defaults of IWidgetServices: the shop screens' popups, the player's
+// own records (energy, pass, squad) and the stage design.
 #include "ui/widgets/WidgetSeams.h"
 
 #include "screens/shop/ShopScreensPresenter.h"
@@ -7,6 +7,8 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "playerdata/PlayerSaveData.h"
+#include "abilities/talents/UtilityTalents.h"
+#include "webapi/Dto/Squad.h"
 
 namespace Valdrenn {
 
@@ -23,22 +25,24 @@ std::int32_t IWidgetServices::GetUserMaxUnstableEnergy() { return PlayerSaveData
 
 bool IWidgetServices::HasPassUnlocked() { return PlayerSaveData::Instance().HasPassUnlocked(false); }
 
-float IWidgetServices::GetTotalSquadBonus()
-{
-    VelkoCore::SeamNotBuilt("IWidgetServices::GetTotalSquadBonus", "the social screens (squads)");
-    return 0.0f;
-}
+float IWidgetServices::GetTotalSquadBonus() { return PlayerSaveData::Instance().GetTotalSquadBonus(); }
 
 std::optional<std::int32_t> IWidgetServices::SquadEmblem()
 {
-    VelkoCore::SeamNotBuilt("IWidgetServices::SquadEmblem", "the social screens (squads)");
-    return std::nullopt;
+    const auto& squad = PlayerSaveData::Instance().UserSquadData;
+    if (!squad || !squad->squad_info || !squad->squad_info->squad_data) return std::nullopt;
+    return squad->squad_info->squad_data->Emblem;
 }
 
 float IWidgetServices::SquadProgressionBonus()
 {
-    VelkoCore::SeamNotBuilt("IWidgetServices::SquadProgressionBonus", "the social screens (squads)");
-    return 0.0f;
+    float total = 0.0f;
+    for (const std::shared_ptr<TalentAction>& talent : PlayerSaveData::Instance().GetSquadProgressionBonus()) {
+        if (const auto* bonus = dynamic_cast<const SquadBonusTalentAction*>(talent.get())) {
+            total += bonus->GetValue(bonus->SquadBonus, 0);
+        }
+    }
+    return total;
 }
 
 std::int32_t IWidgetServices::StageCompleteGoldPerItemLevel()

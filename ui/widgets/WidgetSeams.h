@@ -2,10 +2,9 @@
 // that other subsystems own (the shop screen's purchase and conversion
 // popups, the unstable-energy maximum, the pass and the squad, the reward
 // claim). Reached through VelkoCore::Seam<IWidgetServices>::Get(). The
-// defaults (WidgetSeams.cpp) are the game's own answers where it has them
-// (the player's energy maximum and pass, the stage design's gold); the
-// other slots wait for their subsystem: nothing shown, no squad, and the
-// first call logs that the subsystem is not built. Main thread only.
+// defaults (WidgetSeams.cpp) are the game's own answers: the shop screens'
+// popups, the player's energy maximum, pass and squad, the stage design's
+// gold; tests replace them. Main thread only.
 #pragma once
 
 #include "framework/Seam.h"
@@ -24,8 +23,8 @@ namespace Valdrenn {
 
 class IWidgetServices {
 public:
-    // What the slots without an answer in the game library wait for.
-    static constexpr const char* WaitsFor = "the shop screens; the social screens (squads); the offline reward's claim";
+    // Every slot's default is the game library's own answer.
+    static constexpr const char* AnsweredBy = "the game rules (shop popups, player records, squad)";
 
     virtual ~IWidgetServices() = default;
     // The shop's purchase popup for one product.
