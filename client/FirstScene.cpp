@@ -13,6 +13,7 @@
 #include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/GameMenuHud.h"
 #include "battle/ui/GameMenuPresenter.h"
+#include "online/AdvertisingSubsystem.h"
 #include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
@@ -314,6 +315,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // core's sends reach it.
     static SignalRGameHub gameHub;
     VelkoCore::Seam<IGameHub>::Install(&gameHub);
+    // Rewarded adverts: their module joins the game manager's list.
+    static AdvertisingSubsystem advertising;
+    VelkoCore::Seam<IAdvertising>::Install(&advertising);
     // The purchase input blocker and the popups the online rules wait for.
     InstallOnlineScreens();
     // The squad screen redraws on the hub's squad notices.

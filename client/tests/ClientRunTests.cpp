@@ -70,7 +70,7 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_TRUE(result.ok) << result.SummaryLine();
     EXPECT_TRUE(result.report.finished);
     EXPECT_TRUE(result.report.catalogReady);
-    EXPECT_EQ(result.report.modulesStarted, 9) << "the default module list with the hub, without adverts";
+    EXPECT_EQ(result.report.modulesStarted, 10) << "the default module list with the hub and adverts";
     EXPECT_TRUE(result.report.serverTimeFetched);
     EXPECT_EQ(result.report.kindsFromServer, 15);
     EXPECT_EQ(result.report.kindsFromCache, 0);
@@ -86,7 +86,7 @@ TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager
     EXPECT_GE(Server().RequestCount("v2/game/time"), 1);
     EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1);
     EXPECT_TRUE(VelkoCore::RESTHelper::Settings().Session().empty()) << "the session ends with the run";
-    EXPECT_NE(result.SummaryLine().find("9 game modules started"), std::string::npos) << result.SummaryLine();
+    EXPECT_NE(result.SummaryLine().find("10 game modules started"), std::string::npos) << result.SummaryLine();
     EXPECT_TRUE(result.report.screensLoaded) << "the title screen comes up from the local catalog";
     EXPECT_EQ(result.report.popupsShown, 0) << "a clean start-up asks the player nothing";
     EXPECT_NE(dynamic_cast<RESTVelkoGameHost*>(VelkoCore::Seam<VelkoCore::IRESTGameHost>::Installed()), nullptr)

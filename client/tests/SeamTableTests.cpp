@@ -120,7 +120,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ISocialPresenter>("ISocialPresenter"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
         {Row<ISquadService>("ISquadService"), false},
-        {Row<IAdvertising>("IAdvertising"), false},
+        {Row<IAdvertising>("IAdvertising"), true},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<ITrialScreens>("ITrialScreens"), true},
