@@ -11,6 +11,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
@@ -198,7 +199,7 @@ void UnitAbility::Interrupt(bool refundCooldown)
         owner->QueuedAbility = engine::Ref<UnitAbility>(this);
         IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
         if (owner == battle.PlayerHero()) {
-            battle.MarkQueuedAbility(*this);
+            BattleHud().MarkQueuedAbility(*this);
         }
         CanCastTime = engine::Time::time();
     }
@@ -258,7 +259,7 @@ void UnitAbility::UpdateCooldownVisual()
     if (owner == nullptr || !owner->PlayerControlled) {
         return;
     }
-    Subsystem<IUnitBattleContext>().SetSpellSlotCooldown(SpellInfo.Name,
+    BattleHud().SetSpellSlotCooldown(SpellInfo.Name,
                                                          std::max(CanCastTime - engine::Time::time(), 0.0f));
 }
 

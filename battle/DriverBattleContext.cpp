@@ -191,24 +191,7 @@ bool DriverBattleContext::IsInGame()
     return levels != nullptr && levels->IsInGame;
 }
 
-void DriverBattleContext::SetSpellSlotCooldown(const std::string& spellName, float seconds)
-{
-    BattleHud().SetSpellSlotCooldown(spellName, seconds);
-}
-void DriverBattleContext::MarkQueuedAbility(UnitAbility& ability) { BattleHud().MarkQueuedAbility(ability); }
-void DriverBattleContext::UpdateSkillToolTip(const UISpellInfo& info) { BattleHud().UpdateSkillToolTip(info); }
 void DriverBattleContext::StopMoveInputUpdater(bool fromJoystick) { BattleHud().StopMoveInputUpdater(fromJoystick); }
-void DriverBattleContext::SetUpAttributeBar(Unit& unit) { BattleHud().SetUpAttributeBar(unit); }
-void DriverBattleContext::HideAttributeBar(Unit& unit) { BattleHud().HideAttributeBar(unit); }
 void DriverBattleContext::RemoveAttributeBar(Unit& unit) { BattleHud().RemoveAttributeBar(unit); }
-void DriverBattleContext::AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) { BattleHud().AddStatusEffectIcon(unit, effect); }
-void DriverBattleContext::RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect)
-{
-    BattleHud().RemoveStatusEffectIcon(unit, effect);
-}
-void DriverBattleContext::SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible)
-{
-    BattleHud().SetStatusEffectIconVisible(unit, effect, visible);
-}
 
 }  // namespace Valdrenn

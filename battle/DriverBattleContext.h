@@ -2,8 +2,8 @@
 // their behaviours ask of the battle in progress (IUnitBattleContext and
 // IBehaviorBattle), read from LevelManager, its loaded Map and the game
 // manager. client/ installs it; the battle tests install it with
-// VelkoCore::ScopedSeam. The battle HUD's and the unit bars' slots go on to
-// IBattleHud. Main thread only.
+// VelkoCore::ScopedSeam. The behaviours' HUD slots (movement input, bar
+// removal) go on to IBattleHud. Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
@@ -29,15 +29,6 @@ public:
     void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
     bool IsWaveHit(const HitInfo& hit) override;
     std::optional<float> TrialExperienceMultiplier() override;
-    // The battle HUD's slots, forwarded to IBattleHud.
-    void SetSpellSlotCooldown(const std::string& spellName, float seconds) override;
-    void MarkQueuedAbility(UnitAbility& ability) override;
-    void UpdateSkillToolTip(const UISpellInfo& info) override;
-    void SetUpAttributeBar(Unit& unit) override;
-    void HideAttributeBar(Unit& unit) override;
-    void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
-    void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
-    void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible) override;
 
     // ---- IBehaviorBattle ----
     bool WaitForDeadUnits() override;

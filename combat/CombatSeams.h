@@ -1,8 +1,10 @@
 // What a unit asks of the battle in progress (the stage driver, the loaded
-// stage and game mode, the battle screen and the local settings), reached
+// stage and game mode, the current wave and the local settings), reached
 // through Subsystem<IUnitBattleContext>() (app/SubsystemSeams.h). The battle
 // flow installs its answers from client/; the defaults answer "no battle
-// running". Main thread only.
+// running". What a unit shows on the battle HUD (bars, status icons, skill
+// slots) goes to the HUD's own presenter, IBattleHud (battle/BattleHud.h).
+// Main thread only.
 #pragma once
 
 #include "combat/Fwd.h"
@@ -25,7 +27,7 @@ namespace Valdrenn {
 class IUnitBattleContext {
 public:
     // What the slots wait for while the subsystem is not built.
-    static constexpr const char* WaitsFor = "the battle flow (the stage driver and the battle HUD)";
+    static constexpr const char* WaitsFor = "the battle flow (the stage driver)";
     virtual ~IUnitBattleContext() = default;
     // The loaded map's transform, under which claimed units are put; default none.
     virtual engine::Transform* MapTransform() { return nullptr; }
@@ -36,26 +38,12 @@ public:
     virtual bool IsDimensionStage() { return false; }
     // The battle runs in the squad-dimension mode (no experience); default false.
     virtual bool IsSquadDimensionMode() { return false; }
-    // Shows the unit's health bar: makes it from the screen manager's
-    // template when the unit has none, else sets it up again; default none.
-    virtual void SetUpAttributeBar(Unit& unit) { (void)unit; }
-    // Shows / hides a status effect's icon on the unit's attribute bar;
-    // default nothing (no bar).
-    virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
-    virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) { (void)unit, (void)effect; }
-    // Shows or hides an effect's icon on the unit's attribute bar.
-    virtual void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible)
-    {
-        (void)unit, (void)effect, (void)visible;
-    }
     // A map is loaded and the game mode is Arena; default false.
     virtual bool InArena() { return false; }
     // The loaded map's CurrentArenaMultiplierTier value when one is set; default none.
     virtual std::optional<float> CurrentArenaMultiplierTier() { return std::nullopt; }
     // The loaded map's combat time in seconds; default 0.
     virtual float CombatTime() { return 0; }
-    // Hides the unit's attribute bar; default nothing (no bar).
-    virtual void HideAttributeBar(Unit& unit) { (void)unit; }
     // The player's hero of the battle (GameManager.PlayerHero); default none.
     virtual Unit* PlayerHero() { return nullptr; }
     // One more enemy killed on the current map; default nothing.
@@ -71,20 +59,13 @@ public:
     virtual bool HudEffectEnabled();
     virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener);
 
-    // ---- what casting reads of the stage driver and the battle screen ----
+    // ---- what casting reads of the stage driver ----
     // The loaded map's combat has started (LevelManager.CombatStarted);
     // default false: no ability is castable outside a battle.
     virtual bool CombatStarted() { return false; }
     // The current wave is the stage's first wave (never in arena mode);
     // default false.
     virtual bool IsFirstWave() { return false; }
-    // The battle screen shows `seconds` of cooldown on the skill slot (and
-    // the default-attack slot) showing the spell named `spellName`; default
-    // nothing (no screen).
-    virtual void SetSpellSlotCooldown(const std::string& spellName, float seconds) { (void)spellName, (void)seconds; }
-    // The battle screen marks the slot showing the ability as queued
-    // (GameMenu.UpdateQueuedAbility(ability, true)); default nothing.
-    virtual void MarkQueuedAbility(UnitAbility& ability) { (void)ability; }
 
     // ---- what the kill reward and the battle statistics ask ----
     // The player's hero takes a kill's experience, item or currency
@@ -101,10 +82,6 @@ public:
     virtual const ItemDropHolder* ItemDropHolderPrefab() { return nullptr; }
     // The hit's InfoObject is a wave of the battle (a wave heal); default false.
     virtual bool IsWaveHit(const HitInfo& hit) { return (void)hit, false; }
-
-    // The battle screen refreshes the tooltip of the skill slot showing
-    // `info` (GameMenu.UpdateSkillToolTip); default nothing (no screen).
-    virtual void UpdateSkillToolTip(const UISpellInfo& info) { (void)info; }
 };
 
 }  // namespace Valdrenn

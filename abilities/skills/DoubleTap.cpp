@@ -6,6 +6,7 @@
 #include "abilities/skills/ShotSkills.h"
 #include "abilities/weapons/DefaultWeaponAbility.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/effects/StatEffects.h"
@@ -57,7 +58,7 @@ void DoubleTapUnitAbility::LateInit(Valdrenn::Unit& unit)
         SpellInfo.Cooldown = 0;
         SpellInfo.PowerCost += _doubleTapNoCooldownItemEffect->GetValue(_doubleTapNoCooldownItemEffect->IncreaseEnergy);
         IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-        if (&unit == battle.PlayerHero()) battle.UpdateSkillToolTip(SpellInfo);
+        if (&unit == battle.PlayerHero()) BattleHud().UpdateSkillToolTip(SpellInfo);
     }
     TryGetRuneAbility(_moreHitsRune);
     UnitWeapon& weapon = unit.UnitWeapon();

@@ -163,6 +163,7 @@ TEST_F(DoubleTapTest, ItemEffectTradesTheCooldownForEnergyAndTheShieldRuneFillsS
     } screen;
     screen.playerHero = shooter;
     VelkoCore::ScopedSeam<IUnitBattleContext> shown{screen};
+    VelkoCore::ScopedSeam<IBattleHud> hudShown{screen};
     auto* tap = Give<DoubleTapUnitAbility>(*shooter, talent, rune);
     EXPECT_EQ(screen.shownCosts, std::vector<float>{35}) << "the player's tooltip shows the new cost";
     EXPECT_FLOAT_EQ(tap->SpellInfo.Cooldown, 0);

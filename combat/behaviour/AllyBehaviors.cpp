@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
@@ -59,7 +60,7 @@ void EscortAllyBehavior::InteractionBehavior()
         ally->PlayAnimation(ally->MoveClip, false, owner->UnitStats.MovementSpeed * ally->MoveClipSpeedFactor, true, 0,
                             0.25f);
     }
-    Subsystem<IUnitBattleContext>().SetUpAttributeBar(*owner);
+    BattleHud().SetUpAttributeBar(*owner);
     Unit::CustomCreateAction(*owner);
     owner->UpdateUnitStats(true);
     engine::Routines::Stop(_attentionRoutine);

@@ -1,6 +1,7 @@
 #include "combat/effects/AbilityEffect.h"
 
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/units/Unit.h"
@@ -39,7 +40,7 @@ void AbilityEffect::ApplyEffect()
         return;
     }
     if (target->IsAlive()) {
-        Subsystem<IUnitBattleContext>().AddStatusEffectIcon(*target, *this);
+        BattleHud().AddStatusEffectIcon(*target, *this);
     }
     LateApply();
 }
@@ -102,7 +103,7 @@ void AbilityEffect::Remove()
     engine::Object::Destroy(this);
     EffectDisabled = true;
     if (target != nullptr && !IgnoreVisualizeIcon) {
-        Subsystem<IUnitBattleContext>().RemoveStatusEffectIcon(*target, *this);
+        BattleHud().RemoveStatusEffectIcon(*target, *this);
     }
     OnEffectRemoved();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "abilities/UnitAbility.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/testing/CombatFixture.h"
@@ -135,12 +136,22 @@ public:
     void RemoveAttributeBar(Unit&) override;
 };
 
-class BehaviourBattle : public IUnitBattleContext {
+class BehaviourBattle : public IUnitBattleContext, public IBattleHud {
 public:
     Unit* hero = nullptr;
     int barSetUps = 0;
     Unit* PlayerHero() override;
     void SetUpAttributeBar(Unit&) override;
+    // The HUD slots no test counts here: silent.
+    void MarkQueuedAbility(UnitAbility&) override {}
+    void SetSpellSlotCooldown(const std::string&, float) override {}
+    void UpdateSkillToolTip(const UISpellInfo&) override {}
+    void StopMoveInputUpdater(bool) override {}
+    void HideAttributeBar(Unit&) override {}
+    void RemoveAttributeBar(Unit&) override {}
+    void AddStatusEffectIcon(Unit&, AbilityEffect&) override {}
+    void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override {}
+    void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool) override {}
 };
 
 class BehaviourTest : public CombatFixture {
@@ -186,6 +197,7 @@ protected:
     VelkoCore::ScopedSeam<IBehaviorBattle> stageInstalled{stage};
     BehaviourBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
+    VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};
 
 private:
     // Make's object before its unit: at `position`, with a capsule, a path

@@ -5,6 +5,7 @@
 
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/testing/CombatFixture.h"
@@ -56,7 +57,8 @@ public:
     void LateInit(Unit&) override;
 };
 
-class FakeBattle : public IUnitBattleContext {
+// The battle and its HUD in one fake: units ask both.
+class FakeBattle : public IUnitBattleContext, public IBattleHud {
 public:
     std::optional<std::int32_t> level;
     bool dimension = false;
@@ -78,6 +80,12 @@ public:
     bool IsFirstWave() override;
     std::vector<std::pair<std::string, float>> slotCooldowns;
     void SetSpellSlotCooldown(const std::string& name, float seconds) override;
+    // The HUD slots no test counts here: silent.
+    void MarkQueuedAbility(UnitAbility&) override {}
+    void UpdateSkillToolTip(const UISpellInfo&) override {}
+    void StopMoveInputUpdater(bool) override {}
+    void HideAttributeBar(Unit&) override {}
+    void RemoveAttributeBar(Unit&) override {}
     Unit* playerHero = nullptr;
     Unit* PlayerHero() override;
     bool hudEffect = true;
@@ -99,6 +107,7 @@ protected:
 
     FakeBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
+    VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};
 };
 
 }  // namespace Valdrenn::testing

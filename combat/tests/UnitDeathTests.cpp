@@ -101,6 +101,7 @@ protected:
 
     DeathBattle deathBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> deathInstalled{deathBattle};
+    VelkoCore::ScopedSeam<IBattleHud> deathHudInstalled{deathBattle};
 };
 
 TEST_F(UnitDeathTest, FocusGroupsListingTheTargetRaiseTheDamage)

@@ -11,6 +11,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/records/UnitIds.h"
@@ -474,7 +475,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
         behavior->ResetUnitState();
         behavior->Respawn();
     }
-    battle.SetUpAttributeBar(*this);
+    BattleHud().SetUpAttributeBar(*this);
     RespawnEvent.Invoke();
 }
 

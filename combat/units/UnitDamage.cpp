@@ -1,5 +1,6 @@
 // Unit: damage, healing, the mitigation chain and the death handling.
 #include "combat/units/Unit.h"
+#include "battle/BattleHud.h"
 #include "platform/navigation/LocalAvoidance.h"
 
 #include "app/GameDataManager.h"
@@ -286,7 +287,7 @@ void Unit::OnDeath(Unit* killer)
     if (LocalAvoidance) {
         LocalAvoidance->SetEnabled(false);
     }
-    battle.HideAttributeBar(*this);
+    BattleHud().HideAttributeBar(*this);
     if (behavior != nullptr) {
         behavior->SetPathAgentEnabled(false);
     }

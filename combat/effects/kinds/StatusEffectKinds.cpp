@@ -3,6 +3,7 @@
 
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
@@ -264,7 +265,7 @@ engine::Routine ToughEffect::CheckEnemies()
         if (!carrier->IsAlive()) {
             break;
         }
-        Subsystem<IUnitBattleContext>().SetStatusEffectIconVisible(*carrier, *this, _canProc);
+        BattleHud().SetStatusEffectIconVisible(*carrier, *this, _canProc);
         co_yield engine::WaitForSeconds(0.5f);
     }
     _routine = engine::Coroutine();
