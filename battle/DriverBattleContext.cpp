@@ -2,6 +2,8 @@
 
 #include "battle/BattleHud.h"
 #include "battle/CollectTarget.h"
+#include "battle/DialogScreen.h"
+#include "framework/Seam.h"
 
 #include "app/GameManager.h"
 #include "battle/LevelManager.h"
@@ -189,6 +191,22 @@ bool DriverBattleContext::IsInGame()
 {
     const LevelManager* levels = ContextLevels();
     return levels != nullptr && levels->IsInGame;
+}
+
+bool DriverBattleContext::AutoBattleActive()
+{
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->AutoBattleActive();
+}
+
+engine::Routine DriverBattleContext::StartDialog(std::string conversation)
+{
+    return VelkoCore::Seam<IDialogScreen>::Get().StartDialog(std::move(conversation));
+}
+
+engine::EventSubscription DriverBattleContext::OnDialogStop(std::function<void(bool)> listener)
+{
+    return VelkoCore::Seam<IDialogScreen>::Get().OnDialogStop(std::move(listener));
 }
 
 void DriverBattleContext::SetSpellSlotCooldown(const std::string& spellName, float seconds)

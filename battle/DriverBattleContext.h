@@ -3,7 +3,7 @@
 // IBehaviorBattle), read from LevelManager, its loaded Map and the game
 // manager. client/ installs it; the battle tests install it with
 // VelkoCore::ScopedSeam. The battle HUD's and the unit bars' slots go on to
-// IBattleHud. Main thread only.
+// IBattleHud, the conversation calls to IDialogScreen. Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
@@ -50,6 +50,10 @@ public:
     std::int64_t CurrentWaveSerial() override;
     InteractableAlly* CurrentInteractableAlly() override;
     bool IsInGame() override;
+    bool AutoBattleActive() override;
+    // The conversation calls, forwarded to IDialogScreen.
+    engine::Routine StartDialog(std::string conversation) override;
+    engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
     void StopMoveInputUpdater(bool fromJoystick) override;
     void RemoveAttributeBar(Unit& unit) override;
 };
