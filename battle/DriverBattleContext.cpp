@@ -216,6 +216,8 @@ void DriverBattleContext::SetSpellSlotCooldown(const std::string& spellName, flo
 void DriverBattleContext::MarkQueuedAbility(UnitAbility& ability) { BattleHud().MarkQueuedAbility(ability); }
 void DriverBattleContext::UpdateSkillToolTip(const UISpellInfo& info) { BattleHud().UpdateSkillToolTip(info); }
 void DriverBattleContext::StopMoveInputUpdater(bool fromJoystick) { BattleHud().StopMoveInputUpdater(fromJoystick); }
+void DriverBattleContext::SetBattleScreenVisible(bool visible) { BattleHud().SetBattleScreenVisible(visible); }
+engine::Routine DriverBattleContext::AnimateBattleScreen() { return BattleHud().AnimateBattleScreen(); }
 void DriverBattleContext::SetUpAttributeBar(Unit& unit) { BattleHud().SetUpAttributeBar(unit); }
 void DriverBattleContext::HideAttributeBar(Unit& unit) { BattleHud().HideAttributeBar(unit); }
 void DriverBattleContext::RemoveAttributeBar(Unit& unit) { BattleHud().RemoveAttributeBar(unit); }

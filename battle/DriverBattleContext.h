@@ -55,6 +55,8 @@ public:
     engine::Routine StartDialog(std::string conversation) override;
     engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
     void StopMoveInputUpdater(bool fromJoystick) override;
+    void SetBattleScreenVisible(bool visible) override;
+    engine::Routine AnimateBattleScreen() override;
     void RemoveAttributeBar(Unit& unit) override;
 };
 

@@ -5,7 +5,9 @@
 // bar.
 #include "battle/tests/BattleHudFixture.h"
 
+#include "app/GameManager.h"
 #include "battle/CollectTarget.h"
+#include "battle/DriverBattleContext.h"
 #include "battle/CollectTargetData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -222,6 +224,24 @@ TEST_F(BattleDisplays, TheCollectObjectiveFollowsItsTargetUntilItsWaveEnds)
     target->collectedAmount = 0;
     target->StartWave();
     EXPECT_EQ(Screen().CollectText->text(), " 0/0 generators");
+}
+
+TEST_F(BattleDisplays, AnAllysConversationHidesTheScreenAndShowsItAgainWithItsEntrance)
+{
+    Start();
+    DriverBattleContext context;
+    ASSERT_TRUE(Screen().IsOpen());
+    context.SetBattleScreenVisible(false);
+    EXPECT_FALSE(Screen().IsOpen());
+    context.SetBattleScreenVisible(true);
+    EXPECT_TRUE(Screen().IsOpen());
+    const engine::Coroutine entrance = GameManager::Instance()->StartCoroutine(context.AnimateBattleScreen());
+    world.Step();
+    EXPECT_LT(Screen().GameButtonsCanvasGroup->alpha(), 1.0f) << "the buttons fade in";
+    for (int i = 0; i < 120 && entrance.running(); ++i) world.Step();
+    EXPECT_FALSE(entrance.running());
+    EXPECT_FLOAT_EQ(Screen().GameButtonsCanvasGroup->alpha(), 1.0f);
+    EXPECT_TRUE(Screen().GameButtonsCanvasGroup->interactable);
 }
 
 TEST_F(BattleDisplays, TheStageTitleAndTheExperienceBar)

@@ -263,6 +263,23 @@ engine::AssetReferenceGameObjectPtr RegisterStatusEffectPanelTemplate()
     return std::make_shared<engine::AssetReferenceGameObject>(kStatusEffectPanelGuid);
 }
 
+void GameMenuHud::SetBattleScreenVisible(bool visible)
+{
+    GameMenu* screen = GameMenu::Current();
+    if (screen == nullptr) return IBattleHud::SetBattleScreenVisible(visible);
+    if (visible) {
+        screen->Show();
+    } else {
+        screen->Hide();
+    }
+}
+
+engine::Routine GameMenuHud::AnimateBattleScreen()
+{
+    if (GameMenu* screen = GameMenu::Current()) return screen->Animate();
+    return IBattleHud::AnimateBattleScreen();
+}
+
 void GameMenuHud::SetUpAttributeBar(Unit& unit)
 {
     UnitAttributeBar* bar = BarOf(unit);

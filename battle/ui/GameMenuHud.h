@@ -36,6 +36,8 @@ public:
     void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
     void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
     void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible) override;
+    void SetBattleScreenVisible(bool visible) override;
+    engine::Routine AnimateBattleScreen() override;
     // ---- IHeroBattleScreen ----
     void SetAbilities(Unit& hero) override;
     void SetPerspectiveButtonClickable(bool clickable) override;
