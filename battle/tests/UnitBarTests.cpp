@@ -190,7 +190,7 @@ TEST_F(UnitBars, TheCastBarShowsTimedCastsAndHidesAMomentAfterACancel)
     EXPECT_EQ(cast.ShownAbility(), nullptr);
 }
 
-TEST_F(UnitBars, TheBuiltBarShowsTheElementAndTheRegisteredIconTemplateThroughThePool)
+TEST_F(UnitBars, TheBuiltBarPlacesItsPartsShowsTheElementAndTheRegisteredIconTemplateThroughThePool)
 {
     UnitAttributeBar::PanelFetch() = saved;
     UIManager::Instance()->StatusEffectPanelAssetReference = RegisterStatusEffectPanelTemplate();
@@ -207,8 +207,12 @@ TEST_F(UnitBars, TheBuiltBarShowsTheElementAndTheRegisteredIconTemplateThroughTh
 
     Unit& enemy = NewEnemy();
     enemy.AttributeType = UnitAttributeType::Red;
+    enemy.HealthBarAnchorPosition = {0.5f, 3.0f};
+    enemy.StatusEffectBarAnchorPosition = {-0.5f, 3.5f};
     UnitAttributeBar* bar = BuildUnitAttributeBar();
     bar->Setup(&enemy);
+    EXPECT_EQ(bar->HealthBarRootTransform->transform()->localPosition(), glm::vec3(0.5f, 3.0f, 0.0f));
+    EXPECT_EQ(bar->StatusEffectRootTransform->transform()->localPosition(), glm::vec3(-0.5f, 3.5f, 0.0f));
     EXPECT_TRUE(bar->AttributeRoot->activeSelf());
     EXPECT_EQ(bar->AttributeImage->color(), (eui::Color{1, 0, 0, 1}));
 

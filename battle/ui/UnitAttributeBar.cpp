@@ -295,6 +295,10 @@ void UnitAttributeBar::Setup(Valdrenn::Unit* unit)
         self->Active = true;
         self->ApplyVisibility();
     }));
+    if (HealthBarRootTransform) HealthBarRootTransform->transform()->SetLocalPosition(glm::vec3(unit->HealthBarAnchorPosition, 0.0f));
+    if (StatusEffectRootTransform) {
+        StatusEffectRootTransform->transform()->SetLocalPosition(glm::vec3(unit->StatusEffectBarAnchorPosition, 0.0f));
+    }
     if (HealthProgressBar) HealthProgressBar->SetFillAmount(SafeFill(ValueOf(unit->Health()), MaxOf(unit->Health())));
     if (ShieldProgressBar) ShieldProgressBar->SetFillAmount(SafeFill(ValueOf(unit->Shield()), MaxOf(unit->Shield())));
     Show(AttributeRoot, static_cast<int>(unit->AttributeType) > 1);
