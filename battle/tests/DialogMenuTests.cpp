@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +227,18 @@ TEST_F(DialogScreen, AutoSkipRunsItsTimerAndInAnAutomaticBattleTheScreenIsInvisi
     ASSERT_TRUE(StepUntil([&] { return !run.running(); }, 60));
     EXPECT_EQ(stops, (std::vector<bool>{true}));
     EXPECT_FALSE(screen->AutoSkipRoot->activeSelf());
+
+    // A broken timer length reads 0: the conversation is skipped at once.
+    for (const float broken : {-3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        stops.clear();
+        timed->AutoSkipDialogTimer = broken;
+        run = Play("timed");
+        world.Step();
+        EXPECT_TRUE(timed->Skipped) << broken;
+        ASSERT_TRUE(StepUntil([&] { return !run.running(); }, 60));
+        EXPECT_EQ(stops, (std::vector<bool>{true}));
+    }
+    timed->AutoSkipDialogTimer = 2.0f;
 
     // In an automatic battle the timer skips a frame after the start, and
     // the screen shows fully transparent without taking touches.
