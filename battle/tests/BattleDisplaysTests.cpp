@@ -171,10 +171,13 @@ TEST_F(BattleDisplays, TheObjectiveLineAndTheTargetRing)
     Start();
     Screen().CompleteObjective();
     EXPECT_FALSE(Screen().HasActiveObjective()) << "nothing to complete";
+    EXPECT_EQ(Screen().HideObjectiveFeedbacksPlayed, 0) << "plays nothing";
     Screen().StartObjective("Defeat enemies");
     EXPECT_TRUE(Screen().HasActiveObjective());
+    EXPECT_EQ(Screen().ShowObjectiveFeedbacksPlayed, 1);
     Screen().CompleteObjective();
     EXPECT_FALSE(Screen().ObjectiveHolder->activeSelf());
+    EXPECT_EQ(Screen().HideObjectiveFeedbacksPlayed, 1);
 
     engine::GameObject* standing = engine::GameObject::Create("Standing");
     standing->transform()->SetPosition({2, 0, -12});

@@ -401,12 +401,15 @@ void GameMenu::StartObjective(const std::string& text)
 {
     if (CollectText) CollectText->SetText(text);
     SetVisible(ObjectiveHolder, true);
+    ++ShowObjectiveFeedbacksPlayed;
     _hasActiveObjective = true;
 }
 
 void GameMenu::CompleteObjective()
 {
     SetVisible(ObjectiveHolder, false);
+    if (!_hasActiveObjective) return;
+    ++HideObjectiveFeedbacksPlayed;
     _hasActiveObjective = false;
 }
 

@@ -101,6 +101,10 @@ public:
     // Colour of the shield part of the health text (red, green, blue, alpha).
     float ShieldTextColor[4] = {0.3f, 0.7f, 1.0f, 1.0f};
     float FadeInDuration = 0.5f;
+    // How often the objective line's show and hide feedbacks played (their
+    // animations are assets of the screen).
+    int ShowObjectiveFeedbacksPlayed = 0;
+    int HideObjectiveFeedbacksPlayed = 0;
 
     // ---- state ----
     // While true, taps and the joystick do not move the hero.
