@@ -169,11 +169,6 @@ engine::Transform* DriverBattleContext::CurrentWaveMoveTarget()
     return wave != nullptr ? wave->MoveTarget.get() : nullptr;
 }
 
-bool DriverBattleContext::CurrentWaveHasCollectTarget()
-{
-    const Wave* wave = ContextTheWave();
-    return wave != nullptr && static_cast<bool>(wave->CollectTarget);
-}
 
 std::int64_t DriverBattleContext::CurrentWaveSerial()
 {

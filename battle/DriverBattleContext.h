@@ -46,7 +46,6 @@ public:
     std::int32_t CurrentWaveType() override;
     void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction) override;
     engine::Transform* CurrentWaveMoveTarget() override;
-    bool CurrentWaveHasCollectTarget() override;
     std::int64_t CurrentWaveSerial() override;
     InteractableAlly* CurrentInteractableAlly() override;
     bool IsInGame() override;
