@@ -25,6 +25,13 @@ void IBattleHud::SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool)
     VelkoCore::SeamNotBuilt("IBattleHud::SetStatusEffectIconVisible", WaitsFor);
 }
 
+void IBattleHud::SetBattleScreenVisible(bool) { VelkoCore::SeamNotBuilt("IBattleHud::SetBattleScreenVisible", WaitsFor); }
+engine::Routine IBattleHud::AnimateBattleScreen()
+{
+    VelkoCore::SeamNotBuilt("IBattleHud::AnimateBattleScreen", WaitsFor);
+    co_return;
+}
+
 IBattleHud& BattleHud() { return VelkoCore::Seam<IBattleHud>::Get(); }
 
 }  // namespace Valdrenn

@@ -7,6 +7,7 @@
 
 #include "abilities/Fwd.h"
 #include "combat/Fwd.h"
+#include "platform/engine/Coroutine.h"
 
 #include <string>
 
@@ -31,6 +32,10 @@ public:
     virtual void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect);
     virtual void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect);
     virtual void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible);
+    // The battle screen hidden (for an ally's conversation) and shown
+    // again, and its buttons' entrance animation (default: ends at once).
+    virtual void SetBattleScreenVisible(bool visible);
+    virtual engine::Routine AnimateBattleScreen();
 };
 
 // The installed HUD, or the defaults.

@@ -46,6 +46,18 @@ void IBattleScreens::StartObjective(const std::string& text)
 
 void IBattleScreens::CompleteObjective() { NotBuilt(battleScreenLogged, "The battle screen"); }
 
+void IBattleScreens::StartCollectObjective(CollectTarget& target)
+{
+    (void)target;
+    NotBuilt(battleScreenLogged, "The battle screen");
+}
+
+void IBattleScreens::FinishCollectObjective(CollectTarget& target)
+{
+    (void)target;
+    NotBuilt(battleScreenLogged, "The battle screen");
+}
+
 void IBattleScreens::ShowGameOver() { NotBuilt(gameOverLogged, "The game-over screen"); }
 
 void IBattleScreens::GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats)

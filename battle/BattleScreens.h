@@ -14,6 +14,7 @@
 
 namespace Valdrenn {
 
+class CollectTarget;
 class Hero;
 class Stage;
 struct GameStatistics;
@@ -35,6 +36,9 @@ public:
     // The objective line of the wave that runs, and its completion.
     virtual void StartObjective(const std::string& text);
     virtual void CompleteObjective();
+    // A wave's collect target starts (the line follows its fills) and ends.
+    virtual void StartCollectObjective(CollectTarget& target);
+    virtual void FinishCollectObjective(CollectTarget& target);
 
     // ---- the game-over screen (GameOverMenu) ----
     // Shows the screen, then starts its victory or defeat routine with the

@@ -3,11 +3,13 @@
 #include "app/AddressableGroupType.h"
 #include "app/AddressablesManager.h"
 #include "app/GameManager.h"
+#include "battle/BattleScreens.h"
 #include "battle/CollectTargetData.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/units/Unit.h"
+#include "framework/Seam.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Time.h"
@@ -122,6 +124,7 @@ void CollectTarget::StartWave()
     ++WavesStarted;
     SetCollidersActive(true, true, true);
     SetBarShown(true);
+    VelkoCore::Seam<IBattleScreens>::Get().StartCollectObjective(*this);
 }
 
 void CollectTarget::WaveCompleted()
@@ -129,6 +132,7 @@ void CollectTarget::WaveCompleted()
     ++WavesCompleted;
     SetCollidersActive(true, false, true);
     SetBarShown(false);
+    VelkoCore::Seam<IBattleScreens>::Get().FinishCollectObjective(*this);
 }
 
 void CollectTarget::Collected()

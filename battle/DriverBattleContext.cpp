@@ -2,6 +2,8 @@
 
 #include "battle/BattleHud.h"
 #include "battle/CollectTarget.h"
+#include "battle/DialogScreen.h"
+#include "framework/Seam.h"
 
 #include "app/GameManager.h"
 #include "battle/LevelManager.h"
@@ -167,11 +169,6 @@ engine::Transform* DriverBattleContext::CurrentWaveMoveTarget()
     return wave != nullptr ? wave->MoveTarget.get() : nullptr;
 }
 
-bool DriverBattleContext::CurrentWaveHasCollectTarget()
-{
-    const Wave* wave = ContextTheWave();
-    return wave != nullptr && static_cast<bool>(wave->CollectTarget);
-}
 
 std::int64_t DriverBattleContext::CurrentWaveSerial()
 {
@@ -191,7 +188,25 @@ bool DriverBattleContext::IsInGame()
     return levels != nullptr && levels->IsInGame;
 }
 
+bool DriverBattleContext::AutoBattleActive()
+{
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->AutoBattleActive();
+}
+
+engine::Routine DriverBattleContext::StartDialog(std::string conversation)
+{
+    return VelkoCore::Seam<IDialogScreen>::Get().StartDialog(std::move(conversation));
+}
+
+engine::EventSubscription DriverBattleContext::OnDialogStop(std::function<void(bool)> listener)
+{
+    return VelkoCore::Seam<IDialogScreen>::Get().OnDialogStop(std::move(listener));
+}
+
 void DriverBattleContext::StopMoveInputUpdater(bool fromJoystick) { BattleHud().StopMoveInputUpdater(fromJoystick); }
+void DriverBattleContext::SetBattleScreenVisible(bool visible) { BattleHud().SetBattleScreenVisible(visible); }
+engine::Routine DriverBattleContext::AnimateBattleScreen() { return BattleHud().AnimateBattleScreen(); }
 void DriverBattleContext::RemoveAttributeBar(Unit& unit) { BattleHud().RemoveAttributeBar(unit); }
 
 }  // namespace Valdrenn

@@ -3,7 +3,8 @@
 // IBehaviorBattle), read from LevelManager, its loaded Map and the game
 // manager. client/ installs it; the battle tests install it with
 // VelkoCore::ScopedSeam. The behaviours' HUD slots (movement input, bar
-// removal) go on to IBattleHud. Main thread only.
+// removal, the battle screen's visibility) go on to IBattleHud, the
+// conversation calls to IDialogScreen. Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
@@ -37,11 +38,16 @@ public:
     std::int32_t CurrentWaveType() override;
     void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction) override;
     engine::Transform* CurrentWaveMoveTarget() override;
-    bool CurrentWaveHasCollectTarget() override;
     std::int64_t CurrentWaveSerial() override;
     InteractableAlly* CurrentInteractableAlly() override;
     bool IsInGame() override;
+    bool AutoBattleActive() override;
+    // The conversation calls, forwarded to IDialogScreen.
+    engine::Routine StartDialog(std::string conversation) override;
+    engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
     void StopMoveInputUpdater(bool fromJoystick) override;
+    void SetBattleScreenVisible(bool visible) override;
+    engine::Routine AnimateBattleScreen() override;
     void RemoveAttributeBar(Unit& unit) override;
 };
 

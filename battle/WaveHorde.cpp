@@ -12,6 +12,7 @@
 #include "battle/Map.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
+#include "combat/records/UnitIds.h"
 #include "combat/units/Unit.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/CollectionExtensions.h"
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 namespace Valdrenn {
@@ -59,6 +61,8 @@ struct HordeRun {
     double end = 0;
     bool collected = false;
     bool invalidLogged = false;
+    // Ids without design data already logged.
+    std::set<std::string> unknownLogged;
 };
 
 int HordeStageLevel()
@@ -260,6 +264,15 @@ engine::Routine Wave::HordeDataUpdateLoop(std::shared_ptr<HordeData> data, std::
                                 run->invalidLogged = true;
                                 engine::Debug::LogWarning(
                                     fmt::format("Horde {} lists a unit without template: skipped", data->HordeId));
+                            }
+                            continue;
+                        }
+                        // A unit without design data never comes alive: it
+                        // would hold a place under the maximum for ever.
+                        if (!VelkoUnitId(guid).GetData()) {
+                            if (run->unknownLogged.insert(guid).second) {
+                                engine::Debug::LogWarning(
+                                    fmt::format("Horde {} lists the unknown unit {}: skipped", data->HordeId, guid));
                             }
                             continue;
                         }

@@ -11,6 +11,7 @@
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/ui/GPSMenuPresenter.h"
+#include "battle/ui/DialogMenuPresenter.h"
 #include "battle/ui/GameMenuHud.h"
 #include "battle/ui/GameMenuPresenter.h"
 #include "online/AdvertisingSubsystem.h"
@@ -187,6 +188,10 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 for (auto& reference : RegisterGameMenuTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
+                manager->StatusEffectPanelAssetReference = RegisterStatusEffectPanelTemplate();
+                for (auto& reference : RegisterDialogMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
                 for (auto& reference : RegisterOnlineScreenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
@@ -341,6 +346,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
     VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
+    // The dialogue screen the battle's allies talk through.
+    static DialogScreenPresenter dialogScreen;
+    VelkoCore::Seam<IDialogScreen>::Install(&dialogScreen);
     // The tutorials' input-blocking screen, step overlay and the screens
     // that hold a tutorial back.
     static TutorialScreensPresenter tutorialScreens;

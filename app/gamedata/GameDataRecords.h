@@ -17,6 +17,7 @@
 #include "battle/CollectTargetData.h"
 #include "battle/GameMode.h"
 #include "battle/HordeData.h"
+#include "battle/records/Dialog.h"
 #include "dimensions/DimensionIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/MapParameters.h"
@@ -571,9 +572,11 @@ public:
     float ArrowFactor = 0.4f;
     // Rewards granted when the summon introduction's state is repaired.
     std::vector<std::shared_ptr<IDropable>> SummonTutorialItems;
+    // The conversations of the dialogue screen, found by id.
+    std::vector<std::shared_ptr<Dialog>> Dialogs;
 };
 BOOST_DESCRIBE_STRUCT(TutorialManagerData, (GameDataGeneric<TutorialManagerData>),
-                      (HubTutorials, GameTutorials, ArrowFactor, SummonTutorialItems))
+                      (HubTutorials, GameTutorials, ArrowFactor, SummonTutorialItems, Dialogs))
 
 // The stages, regions and waves record. Members keep their declared order:
 // the design-data serializer writes them in this order.

@@ -2,6 +2,7 @@
 // unit of their own: only this one needs the tutorial classes complete).
 #include "app/GameDataGenericImpl.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "battle/records/Dialog.h"
 #include "items/IDropable.h"
 #include "tutorials/Tutorial.h"
 

@@ -55,6 +55,10 @@ public:
     void GameOver() override { calls.emplace_back("GameMenu.GameOver"); }
     void StartObjective(const std::string& text) override { calls.push_back("GameMenu.StartObjective(" + text + ")"); }
     void CompleteObjective() override { calls.emplace_back("GameMenu.CompleteObjective"); }
+    // The collect objective's calls, kept apart from `calls`.
+    std::vector<std::string> collectCalls;
+    void StartCollectObjective(CollectTarget&) override { collectCalls.emplace_back("Start"); }
+    void FinishCollectObjective(CollectTarget&) override { collectCalls.emplace_back("Finish"); }
     void ShowGameOver() override { calls.emplace_back("GameOverMenu.Show"); }
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;

@@ -116,6 +116,10 @@ TEST_F(BattleButtons, DefaultAttackTapAllowsOneShotAndAHoldRequeuesEachFrame)
     ASSERT_NE(weapon, nullptr);
     ASSERT_TRUE(weapon->IsDefaultWeaponAbility());
     UnitBehavior* behavior = TheHero().Behavior();
+    auto* weaponBehavior = dynamic_cast<WeaponUnitBehavior*>(behavior);
+    ASSERT_NE(weaponBehavior, nullptr);
+    EXPECT_EQ(weaponBehavior->DefaultAttackSkillSlot.get(), static_cast<engine::Component*>(Screen().DefaultAttackSpellSlot.get()))
+        << "the hero behaviour knows its default-attack button";
 
     ASSERT_TRUE(eui::UITest::Press("DefaultAttackSlot"));
     EXPECT_TRUE(behavior->DefaultAttackAllowSingleFire) << "a plain tap allows one shot";

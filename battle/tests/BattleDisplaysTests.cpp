@@ -1,8 +1,17 @@
 // The battle screen's displays: the hero's health and shield text and
 // fills, the over-time overlays (and a zero scale laid out as an empty
 // overlay), the bar animation's retargeting, the objective line and the
-// target ring.
+// target ring, the collect objective, the stage title and the experience
+// bar.
 #include "battle/tests/BattleHudFixture.h"
+
+#include "app/GameManager.h"
+#include "battle/CollectTarget.h"
+#include "battle/DriverBattleContext.h"
+#include "battle/CollectTargetData.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
+#include "ui/widgets/SmallControls.h"
 
 #include "battle/ui/BarOverlay.h"
 #include "battle/ui/GameMenu.h"
@@ -162,10 +171,13 @@ TEST_F(BattleDisplays, TheObjectiveLineAndTheTargetRing)
     Start();
     Screen().CompleteObjective();
     EXPECT_FALSE(Screen().HasActiveObjective()) << "nothing to complete";
+    EXPECT_EQ(Screen().HideObjectiveFeedbacksPlayed, 0) << "plays nothing";
     Screen().StartObjective("Defeat enemies");
     EXPECT_TRUE(Screen().HasActiveObjective());
+    EXPECT_EQ(Screen().ShowObjectiveFeedbacksPlayed, 1);
     Screen().CompleteObjective();
     EXPECT_FALSE(Screen().ObjectiveHolder->activeSelf());
+    EXPECT_EQ(Screen().HideObjectiveFeedbacksPlayed, 1);
 
     engine::GameObject* standing = engine::GameObject::Create("Standing");
     standing->transform()->SetPosition({2, 0, -12});
@@ -185,6 +197,73 @@ TEST_F(BattleDisplays, TheObjectiveLineAndTheTargetRing)
     EXPECT_FALSE(ring->activeSelf()) << "no ground within 40 units below";
     behavior->SetTarget(nullptr);
     EXPECT_FALSE(ring->activeSelf());
+}
+
+TEST_F(BattleDisplays, TheCollectObjectiveFollowsItsTargetUntilItsWaveEnds)
+{
+    Start();
+    auto data = std::make_shared<CollectTargetData>();
+    data->InteractionName = "Repair";
+    data->FriendlyName = "generators";
+    data->Amount = 3;
+    data->InteractionTimeTarget = 1.0f;
+    auto* target = engine::GameObject::Create("Target")->AddComponent<CollectTarget>();
+    target->Initialize(data);
+    target->StartWave();
+    EXPECT_TRUE(Screen().HasActiveObjective());
+    EXPECT_TRUE(Screen().ObjectiveHolder->activeSelf());
+    EXPECT_EQ(Screen().CollectText->text(), "Repair 0/3 generators");
+    target->collectedAmount = 2;
+    target->CollectUpdateEvent.Invoke(*target);
+    EXPECT_EQ(Screen().CollectText->text(), "Repair 2/3 generators");
+    target->WaveCompleted();
+    target->collectedAmount = 3;
+    target->CollectUpdateEvent.Invoke(*target);
+    EXPECT_EQ(Screen().CollectText->text(), "Repair 2/3 generators") << "no longer followed after its wave";
+
+    // A record without names or with a negative amount still reads.
+    data->InteractionName.reset();
+    data->Amount = -4;
+    target->collectedAmount = 0;
+    target->StartWave();
+    EXPECT_EQ(Screen().CollectText->text(), " 0/0 generators");
+}
+
+TEST_F(BattleDisplays, AnAllysConversationHidesTheScreenAndShowsItAgainWithItsEntrance)
+{
+    Start();
+    DriverBattleContext context;
+    ASSERT_TRUE(Screen().IsOpen());
+    context.SetBattleScreenVisible(false);
+    EXPECT_FALSE(Screen().IsOpen());
+    context.SetBattleScreenVisible(true);
+    EXPECT_TRUE(Screen().IsOpen());
+    const engine::Coroutine entrance = GameManager::Instance()->StartCoroutine(context.AnimateBattleScreen());
+    world.Step();
+    EXPECT_LT(Screen().GameButtonsCanvasGroup->alpha(), 1.0f) << "the buttons fade in";
+    for (int i = 0; i < 120 && entrance.running(); ++i) world.Step();
+    EXPECT_FALSE(entrance.running());
+    EXPECT_FLOAT_EQ(Screen().GameButtonsCanvasGroup->alpha(), 1.0f);
+    EXPECT_TRUE(Screen().GameButtonsCanvasGroup->interactable);
+}
+
+TEST_F(BattleDisplays, TheStageTitleAndTheExperienceBar)
+{
+    Start();
+    EXPECT_EQ(Screen().StageText->text(), "[12] stage-quest") << "the quest id stands in for a quest without design data";
+    XPBar* bar = Screen().HeroExpBar.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->XPText.get(), nullptr);
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    ASSERT_NE(user, nullptr);
+    const std::string before = bar->XPText->text();
+    EXPECT_EQ(before.rfind("0 / ", 0), 0u) << before;
+    user->Xp = 7;
+    PlayerSaveData::Instance().ExperienceUpdateEvent.Invoke(7);
+    EXPECT_EQ(bar->XPText->text().rfind("7 / ", 0), 0u) << "an experience gain redraws the bar";
+    user->Xp = 9;
+    PlayerSaveData::Instance().RestedExperienceUpdateEvent.Invoke(2);
+    EXPECT_EQ(bar->XPText->text().rfind("9 / ", 0), 0u) << "so does a rested-experience gain";
 }
 
 }  // namespace

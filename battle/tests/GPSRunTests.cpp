@@ -34,7 +34,13 @@
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/StageSelectData.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
+#include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "rewards/RewardServices.h"
 #include "ui/menus/GameNotificationMenu.h"
@@ -277,6 +283,38 @@ TEST_F(GPSRun, ThreeBattlesRepeatOnOneMapWithEachClaimSavedAndOneMergedReward)
     ASSERT_TRUE(StepUntil([&] { return Screen().AutoBattleActive; }));
     EXPECT_TRUE(Screen().entries().empty()) << "a new run starts with an empty reward panel";
     EXPECT_EQ(CounterText(), "1/3");
+}
+
+TEST_F(GPSRun, TheDetailPanelsFightButtonWithTheRepeatToggleOnStartsARun)
+{
+    ASSERT_NE(GPSMenu::Current(), nullptr);
+    auto* select = engine::Object::Instantiate(StageSelectMenuTemplate())->GetComponent<StageSelectMenu>();
+    select->InternalInit();
+    select->Show();
+    select->StageDetailPopupRoot->SetActive(true);
+    StageSelectDetailPanel* panel = select->StageDetailPanel.get();
+    auto node = std::make_shared<QuestNodeData>();
+    node->Level = 12;
+    node->NodeType = NodeTypes::Event;
+    panel->SetData(std::make_shared<RegionData>(), 0, node, RunStage(), false);
+    ASSERT_TRUE(panel->GPSToggleRoot->activeSelf()) << "an event stage offers the repeat";
+    if (!panel->GPSToggle->isOn()) ASSERT_TRUE(panel->GPSToggle->Press());
+    ASSERT_TRUE(panel->FightButton->Press());
+    EXPECT_FALSE(select->IsOpen()) << "the stage select gives way to the repeat screen";
+    EXPECT_TRUE(Screen().IsOpen());
+    std::vector<std::string> counters;
+    std::set<GameMode> modes;
+    ASSERT_TRUE(StepUntil([&] { return Screen().CurrentRepeatCount == 0 && !Screen().AutoBattleActive && runScreens.starts > 0; },
+        [&] {
+            if (!Screen().AutoBattleActive) return;
+            if (counters.empty() || counters.back() != CounterText()) counters.push_back(CounterText());
+            if (Levels().CurrentMap) modes.insert(Levels().CurrentMap->GameMode);
+        }));
+    EXPECT_EQ(counters, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
+    EXPECT_EQ(modes, (std::set<GameMode>{GameMode::Event}));
+    EXPECT_EQ(runScreens.starts, 3);
+    EXPECT_EQ(User().Gold, 15);
+    engine::PlayerPrefs::SetInt(StageSelectDetailPanel::GPSKey(), 0);
 }
 
 TEST_F(GPSRun, EveryStopReasonEndsTheRunWithItsToast)

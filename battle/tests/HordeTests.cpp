@@ -1,7 +1,8 @@
 // The horde a Horde wave fights, run on a loaded code-built map: the
 // maximum alive along the curve, the time keys, per-unit caps, each goal
 // kind, pauses cut at the end time, the player team falling, the alive
-// counter fed by every enemy death, and patched design data.
+// counter fed by every enemy death, and patched design data (an unknown
+// unit id among them).
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameDataManager.h"
@@ -35,8 +36,8 @@
 namespace Valdrenn::testing {
 namespace {
 
-// A second unit kind. The tests that spawn it are disabled: the horde
-// spawns no unit of this template yet, to be looked into.
+// A second unit kind: the zombie's template and design data under another
+// id (a unit without design data never comes alive).
 constexpr const char* kRunnerGuid = "guid-horde-runner";
 
 class Hordes : public ::testing::Test {
@@ -52,6 +53,15 @@ protected:
     Hordes() : world(Options())
     {
         engine::AssetCatalog::RegisterTemplate(kRunnerGuid, "Enemies/Runner", headless::ZombieTemplate());
+        auto& units = world.Data().GameManager()->Unit->UnitDataList;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (units[i].Key == headless::kZombieGuid) {
+                auto runner = units[i];
+                runner.Key = kRunnerGuid;
+                units.push_back(runner);
+                break;
+            }
+        }
         EXPECT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
         world.Step(2);
         Hero& hero = *GameManager::Instance()->PlayerHero;
@@ -177,7 +187,7 @@ TEST_F(Hordes, TheMaximumAliveFollowsTheCurveAndABigGroupWaitsForIt)
     EXPECT_TRUE(run.running());
 }
 
-TEST_F(Hordes, DISABLED_TheGroupsOfTheLatestTimeKeyNotAboveTheRunningTimeSpawn)
+TEST_F(Hordes, TheGroupsOfTheLatestTimeKeyNotAboveTheRunningTimeSpawn)
 {
     std::shared_ptr<HordeSpawnData> spawns;
     auto horde = MakeHorde(HordeType::Timer, spawns);
@@ -202,7 +212,7 @@ TEST_F(Hordes, DISABLED_TheGroupsOfTheLatestTimeKeyNotAboveTheRunningTimeSpawn)
     EXPECT_TRUE(run.running());
 }
 
-TEST_F(Hordes, DISABLED_APerUnitCapCountsTheAliveAtTheStepsStart)
+TEST_F(Hordes, APerUnitCapCountsTheAliveAtTheStepsStart)
 {
     std::shared_ptr<HordeSpawnData> spawns;
     auto horde = MakeHorde(HordeType::Timer, spawns);
@@ -218,7 +228,7 @@ TEST_F(Hordes, DISABLED_APerUnitCapCountsTheAliveAtTheStepsStart)
     EXPECT_TRUE(run.running());
 }
 
-TEST_F(Hordes, DISABLED_AKillGoalHordeStopsSpawningAtItsCountAndKillsTheRestWhenMet)
+TEST_F(Hordes, AKillGoalHordeStopsSpawningAtItsCountAndKillsTheRestWhenMet)
 {
     Unit& leftover = Foreign();
     std::shared_ptr<HordeSpawnData> spawns;
@@ -242,7 +252,7 @@ TEST_F(Hordes, DISABLED_AKillGoalHordeStopsSpawningAtItsCountAndKillsTheRestWhen
     EXPECT_EQ(Alive(), 0) << "the survivor dies when the goal is met";
 }
 
-TEST_F(Hordes, DISABLED_EveryEnemyDeathCountsAlsoOfEnemiesTheHordeDidNotSpawn)
+TEST_F(Hordes, EveryEnemyDeathCountsAlsoOfEnemiesTheHordeDidNotSpawn)
 {
     // The counter follows the enemy team's deaths, whoever spawned the
     // enemy: a leftover's death lets the horde spawn one more than its cap.
@@ -258,6 +268,21 @@ TEST_F(Hordes, DISABLED_EveryEnemyDeathCountsAlsoOfEnemiesTheHordeDidNotSpawn)
     leftover.Kill(false, false, false);
     Step(20);
     EXPECT_EQ(Alive(kRunnerGuid), 3);
+    EXPECT_TRUE(run.running());
+}
+
+TEST_F(Hordes, AnUnknownUnitIsSkippedWithOneLogLineAndHoldsNoPlace)
+{
+    std::shared_ptr<HordeSpawnData> spawns;
+    auto horde = MakeHorde(HordeType::Timer, spawns);
+    horde->TargetGoalTimer = 600.0f;
+    spawns->MaxEnemiesByTime = Curve({{0.0f, 2.0f, 0.0f, 0.0f}});
+    engine::AssetCatalog::RegisterTemplate("guid-horde-nobody", "Enemies/Nobody", headless::ZombieTemplate());
+    spawns->SpawnInfoByTime.push_back({0.0f, {Group({{"guid-horde-nobody", 1}, {headless::kZombieGuid, 1}})}});
+    const engine::Coroutine run = Start(horde);
+    Step(60);
+    EXPECT_EQ(Alive(headless::kZombieGuid), 2) << "the known unit fills the maximum";
+    EXPECT_EQ(world.Log().Count(engine::LogType::Warning, "unknown unit guid-horde-nobody"), 1);
     EXPECT_TRUE(run.running());
 }
 

@@ -1,8 +1,18 @@
 // The bars over units: set-up visibility (the player's hero shows no health
 // part), the void camera, a scaled unit (and a zero scale), icons shared per
 // effect type, an icon that arrives after its effect was removed, and the
-// cast bar's delayed hide.
+// cast bar's delayed hide; the element icon, the registered icon template
+// through the real pool with the effect's rising name, and the cast bar's
+// skill icon.
 #include "battle/tests/BattleHudFixture.h"
+
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameManagerData.h"
+#include "battle/ui/GameMenuHud.h"
+#include "platform/engine/assets/Asset.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/Feedback.h"
+#include "ui/menus/UIManager.h"
 
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
@@ -178,6 +188,65 @@ TEST_F(UnitBars, TheCastBarShowsTimedCastsAndHidesAMomentAfterACancel)
     world.Step(4);  // past 0.15 s
     EXPECT_FALSE(cast.Shown());
     EXPECT_EQ(cast.ShownAbility(), nullptr);
+}
+
+TEST_F(UnitBars, TheBuiltBarPlacesItsPartsShowsTheElementAndTheRegisteredIconTemplateThroughThePool)
+{
+    UnitAttributeBar::PanelFetch() = saved;
+    UIManager::Instance()->StatusEffectPanelAssetReference = RegisterStatusEffectPanelTemplate();
+    auto game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    ASSERT_NE(game, nullptr);
+    game->AttributeColor = std::map<UnitAttributeType, Color>{{UnitAttributeType::Red, Color{1, 0, 0, 1}}};
+    game->StatusEffectText = std::map<std::string, std::string>{{"PoisonEffect", "Poisoned"}};
+
+    Unit& neutral = NewEnemy();
+    neutral.AttributeType = UnitAttributeType::Neutral;
+    UnitAttributeBar* plain = BuildUnitAttributeBar();
+    plain->Setup(&neutral);
+    EXPECT_FALSE(plain->AttributeRoot->activeSelf()) << "no element icon for Neutral";
+
+    Unit& enemy = NewEnemy();
+    enemy.AttributeType = UnitAttributeType::Red;
+    enemy.HealthBarAnchorPosition = {0.5f, 3.0f};
+    enemy.StatusEffectBarAnchorPosition = {-0.5f, 3.5f};
+    UnitAttributeBar* bar = BuildUnitAttributeBar();
+    bar->Setup(&enemy);
+    EXPECT_EQ(bar->HealthBarRootTransform->transform()->localPosition(), glm::vec3(0.5f, 3.0f, 0.0f));
+    EXPECT_EQ(bar->StatusEffectRootTransform->transform()->localPosition(), glm::vec3(-0.5f, 3.5f, 0.0f));
+    EXPECT_TRUE(bar->AttributeRoot->activeSelf());
+    EXPECT_EQ(bar->AttributeImage->color(), (eui::Color{1, 0, 0, 1}));
+
+    engine::FloatingText::ClearLog();
+    auto* poison = engine::GameObject::Create("Effects")->AddComponent<PoisonEffect>();
+    bar->AddStatusEffect(poison);
+    for (int i = 0; i < 30 && bar->StatusEffects().empty(); ++i) world.Step();
+    ASSERT_EQ(bar->StatusEffects().size(), 1u) << "the icon arrives from the pool of the registered template";
+    StatusEffectPanel* panel = bar->StatusEffects().front().get();
+    EXPECT_EQ(panel->Effect.get(), poison);
+    EXPECT_EQ(panel->transform()->parent(), bar->StatusEffectRootTransform->transform());
+    EXPECT_EQ(panel->BackgroundImage->color(), panel->HarmfulColor);
+    bool rose = false;
+    for (const auto& text : engine::FloatingText::log()) rose = rose || text.text == "Poisoned";
+    EXPECT_TRUE(rose) << "the effect's name rises over the unit";
+    bar->RemoveStatusEffect(poison);
+    EXPECT_TRUE(bar->StatusEffects().empty());
+    EXPECT_FALSE(panel->gameObject()->activeSelf()) << "back in its pool";
+}
+
+TEST_F(UnitBars, TheCastBarLoadsTheSkillsIcon)
+{
+    engine::AssetCatalog::RegisterAsset("guid-slow-icon", "Icons/Slow", [] { return engine::Asset::Create<engine::Sprite>("SlowIcon"); });
+    Unit& enemy = NewEnemy();
+    UnitAttributeBar* bar = BuildUnitAttributeBar();
+    bar->Setup(&enemy);
+    auto* slow = enemy.gameObject()->AddComponent<UnitAbility>();
+    slow->SpellInfo.Name = "Slow";
+    slow->SpellInfo.CastTime = 2.0f;
+    slow->SpellInfo.IconAssetReference.AssetGUID = "guid-slow-icon";
+    enemy.PreCastAbilityEvent.Invoke(slow);
+    for (int i = 0; i < 10 && bar->CastBar->SkillIcon->sprite() == nullptr; ++i) world.Step();
+    ASSERT_NE(bar->CastBar->SkillIcon->sprite(), nullptr);
+    EXPECT_EQ(bar->CastBar->SkillIcon->sprite()->name(), "SlowIcon");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "app/GameManager.h"
 #include "abilities/UnitAbility.h"
 #include "app/PopupNotices.h"
+#include "battle/CollectTarget.h"
+#include "battle/CollectTargetData.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "combat/behaviour/Team.h"
@@ -26,6 +28,7 @@
 #include "ui/settings/LocalSettingsData.h"
 #include "ui/settings/SettingsMenu.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/SmallControls.h"
 
 namespace Valdrenn {
 
@@ -146,6 +149,12 @@ void GameMenu::AddressablesAwake()
     if (SettingsButton) _subscriptions.Add(SettingsButton->onClick.Subscribe([self] { if (self) self->ShowSettings(); }));
     BindInput();
     SetVisible(MainGamePanel, false);
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const auto experience = [self](int gain) {
+        if (self) self->UpdateExperience(gain);
+    };
+    _subscriptions.Add(save.ExperienceUpdateEvent.Subscribe(experience));
+    _subscriptions.Add(save.RestedExperienceUpdateEvent.Subscribe(experience));
 }
 
 void GameMenu::HeroCreated(Hero& hero)
@@ -155,6 +164,7 @@ void GameMenu::HeroCreated(Hero& hero)
     _heroSubscriptions.Add(hero.DeathEvent.Subscribe([self](Unit*) {
         if (self) self->PlayerCastBlockMovement = false;
     }));
+    if (StageText) StageText->SetText(StageTitle());
     _hero = engine::Ref<Hero>(&hero);
     _animateText = true;
     BindHeroCasts(hero);
@@ -210,6 +220,7 @@ void GameMenu::Show()
         autoMode = user && user->CurrentChapter >= 1 && StoredSwitch(kAutoKey, false);
     }
     SetAutoMode(autoMode, false);
+    UpdateExperience(0);
     SetVisible(ObjectiveHolder, false);
     _hasActiveObjective = false;
     UIMenu::Show();
@@ -390,13 +401,43 @@ void GameMenu::StartObjective(const std::string& text)
 {
     if (CollectText) CollectText->SetText(text);
     SetVisible(ObjectiveHolder, true);
+    ++ShowObjectiveFeedbacksPlayed;
     _hasActiveObjective = true;
 }
 
 void GameMenu::CompleteObjective()
 {
     SetVisible(ObjectiveHolder, false);
+    if (!_hasActiveObjective) return;
+    ++HideObjectiveFeedbacksPlayed;
     _hasActiveObjective = false;
+}
+
+std::string GameMenu::CollectObjectiveText(const CollectTarget& target)
+{
+    const CollectTargetData* data = target.Data.get();
+    const std::string name = data != nullptr ? data->InteractionName.value_or("") : "";
+    const std::string friendly = data != nullptr ? data->FriendlyName.value_or("") : "";
+    return name + " " + std::to_string(target.collectedAmount) + "/" + std::to_string(target.Amount()) + " " + friendly;
+}
+
+void GameMenu::StartCollectObjective(CollectTarget& target)
+{
+    StartObjective(CollectObjectiveText(target));
+    _collectSubscription.Clear();
+    _collectTarget = engine::Ref<CollectTarget>(&target);
+    const engine::Ref<GameMenu> self(this);
+    _collectSubscription.Add(target.CollectUpdateEvent.Subscribe([self](CollectTarget& updated) {
+        if (self && self->CollectText) self->CollectText->SetText(CollectObjectiveText(updated));
+    }));
+}
+
+void GameMenu::FinishCollectObjective(CollectTarget& target)
+{
+    // Only the followed target's end unbinds the line.
+    if (_collectTarget.get() != &target) return;
+    _collectSubscription.Clear();
+    _collectTarget = nullptr;
 }
 
 }  // namespace Valdrenn

@@ -43,11 +43,13 @@ class MeshText;
 namespace Valdrenn {
 
 class AbilityEffect;
+class CollectTarget;
 class Hero;
 class JoystickZone;
 class Unit;
 class UnitAbility;
 class VelkoSkillSlot;
+class XPBar;
 struct UISpellInfo;
 enum class ManualMoveMode : std::int32_t;
 
@@ -87,6 +89,7 @@ public:
     engine::Ref<engine::ui::MeshText> HealthShieldText;
     engine::Ref<engine::ui::MeshText> EnergyText;
     engine::Ref<engine::ui::CanvasGroup> GameButtonsCanvasGroup;  // on MainGamePanel
+    engine::Ref<XPBar> HeroExpBar;                           // "MainGamePanel/HeroExpBar"
 
     // ---- template values ----
     std::shared_ptr<engine::Sprite> StartAutoImage;
@@ -98,6 +101,10 @@ public:
     // Colour of the shield part of the health text (red, green, blue, alpha).
     float ShieldTextColor[4] = {0.3f, 0.7f, 1.0f, 1.0f};
     float FadeInDuration = 0.5f;
+    // How often the objective line's show and hide feedbacks played (their
+    // animations are assets of the screen).
+    int ShowObjectiveFeedbacksPlayed = 0;
+    int HideObjectiveFeedbacksPlayed = 0;
 
     // ---- state ----
     // While true, taps and the joystick do not move the hero.
@@ -141,6 +148,12 @@ public:
     // The objective line.
     void StartObjective(const std::string& text);
     void CompleteObjective();
+    // The collect objective of a wave's target: the line follows the
+    // target's fills until FinishCollectObjective.
+    void StartCollectObjective(CollectTarget& target);
+    void FinishCollectObjective(CollectTarget& target);
+    // "{name} {collected}/{amount} {friendly name}" of the target.
+    static std::string CollectObjectiveText(const CollectTarget& target);
     void Update() override;
 
     // ---- ability buttons ----
@@ -175,6 +188,11 @@ public:
     void EnergyChanged(float oldValue, float newValue);
     void AbilityEffectAdded(AbilityEffect* effect);
     void AbilityEffectRemoved(AbilityEffect* effect);
+    // Redraws the experience bar from the player's record (the gain is not
+    // read).
+    void UpdateExperience(int gain);
+    // The title of the loading battle's stage (see StageText).
+    static std::string StageTitle();
     // The ring under the hero's target ("TargetRing", made under the map).
     void OnTargetChangedEvent(Unit* target);
     engine::GameObject* TargetRing() const { return _targetRing.get(); }
@@ -233,6 +251,8 @@ private:
     WidgetSubscriptions _heroSubscriptions;
     WidgetSubscriptions _slotSubscriptions;
     WidgetSubscriptions _inputSubscriptions;
+    WidgetSubscriptions _collectSubscription;
+    engine::Ref<CollectTarget> _collectTarget;
     bool _pressOverUI = false;
     glm::vec2 _lastJoystickValue{0.0f};
     int _moveModeToken = 0;

@@ -88,6 +88,9 @@ void GameMenu::SetAbilities(UnitAbility* defaultAbility, const std::vector<UnitA
             _slotSubscriptions.Add(button->OnClick().Subscribe([self](VelkoSkillSlot* s) {
                 if (self) self->DefaultAttack(s, true);
             }));
+            if (auto* heroBehavior = hero != nullptr ? dynamic_cast<WeaponUnitBehavior*>(hero->Behavior()) : nullptr) {
+                heroBehavior->DefaultAttackSkillSlot = engine::Ref<engine::Component>(button);
+            }
         }
     }
     for (std::size_t i = 0; i < abilities.size(); ++i) {

@@ -21,7 +21,14 @@
 #include "platform/engine/ui/UIElements.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/LiveGameGroup.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/quests/QuestManager.h"
+#include "progression/stages/Stage.h"
 #include "ui/menus/UIManager.h"
+#include "ui/widgets/SmallControls.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
+#include "battle/Wave.h"
 
 #include <fmt/format.h>
 
@@ -61,6 +68,27 @@ std::string GameMenu::HealthText() const
         text += fmt::format(" (<color=#{}>+{:.0f}</color>)", colour, shield);
     }
     return text;
+}
+
+void GameMenu::UpdateExperience(int)
+{
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    if (HeroExpBar && user) HeroExpBar->Set(*user);
+}
+
+std::string GameMenu::StageTitle()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    const Map* map = levels != nullptr ? levels->CurrentMap.get() : nullptr;
+    const Stage* stage = map != nullptr ? map->CurrentStage.get() : nullptr;
+    if (stage == nullptr) return {};
+    if (map->GameMode == GameMode::Arena) return QuestManager::GetQuestNameFromQuestId(stage->QuestId);
+    if (map->GameMode == GameMode::Dimension) {
+        const bool trial = std::any_of(map->Waves.begin(), map->Waves.end(),
+            [](const engine::Ref<Wave>& wave) { return wave && wave->WaveType == WaveTypes::Trial; });
+        if (trial) return {};
+    }
+    return fmt::format("[{}] {}", stage->Level, QuestManager::GetQuestNameFromQuestId(stage->QuestId));
 }
 
 void GameMenu::BindHeroDisplays(Hero& hero)

@@ -9,6 +9,8 @@
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Controls.h"
@@ -17,6 +19,7 @@
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/LocalSettingsData.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/SmallControls.h"
 
 #include <string>
 
@@ -117,6 +120,7 @@ void GameMenu::FindHudWidgets()
     HealingOverTimeProgressBar = image("MainGamePanel/HeroBars/HealingOverTimeBar");
     HealthShieldText = text("MainGamePanel/HeroBars/HealthShieldText");
     EnergyText = text("MainGamePanel/HeroBars/EnergyText");
+    HeroExpBar = engine::Ref<XPBar>(FindWidget<XPBar>("MainGamePanel/HeroExpBar"));
     if (MainGamePanel) {
         GameButtonsCanvasGroup = engine::Ref<ui::CanvasGroup>(MainGamePanel->GetComponent<ui::CanvasGroup>());
     }
@@ -221,16 +225,59 @@ UnitAttributeBar* BuildUnitAttributeBar()
     bar->UnitNameText = engine::Ref<ui::MeshText>(node(root, "UnitName")->AddComponent<ui::MeshText>());
     bar->UnitLevelText = engine::Ref<ui::MeshText>(node(root, "UnitLevel")->AddComponent<ui::MeshText>());
     bar->AttributeRoot = engine::Ref<engine::GameObject>(node(root, "AttributeRoot"));
+    bar->AttributeImage = fill(bar->AttributeRoot.get(), "AttributeImage");
     bar->EliteRoot = engine::Ref<engine::GameObject>(node(root, "EliteRoot"));
     bar->BossRoot = engine::Ref<engine::GameObject>(node(root, "BossRoot"));
     engine::GameObject* cast = node(root, "CastBar");
     auto* castBar = cast->AddComponent<UnitAbilityCastBar>();
     castBar->CastBarRootTransform = engine::Ref<engine::GameObject>(node(cast, "CastBarRoot"));
     castBar->SkillProgressBar = fill(castBar->CastBarRootTransform.get(), "Progress");
+    castBar->SkillIcon = fill(castBar->CastBarRootTransform.get(), "SkillIcon");
     castBar->SkillNameText = engine::Ref<ui::MeshText>(node(cast, "SkillName")->AddComponent<ui::MeshText>());
     castBar->SkillCastTimeText = engine::Ref<ui::MeshText>(node(cast, "SkillCastTime")->AddComponent<ui::MeshText>());
     bar->CastBar = engine::Ref<UnitAbilityCastBar>(castBar);
     return bar;
+}
+
+engine::AssetReferenceGameObjectPtr RegisterStatusEffectPanelTemplate()
+{
+    namespace ui = engine::ui;
+    engine::AssetCatalog::RegisterTemplate(kStatusEffectPanelGuid, "UI/StatusEffectPanel",
+        engine::Prefab("StatusEffectPanel", [](engine::GameObject& root) {
+            root.SetLayer(ui::kUILayer);
+            root.AddComponent<ui::RectTransform>()->sizeDelta = {40, 40};
+            const auto image = [&root](const char* name) {
+                engine::GameObject* object = engine::GameObject::Create(name, root.transform());
+                object->SetLayer(ui::kUILayer);
+                object->AddComponent<ui::RectTransform>()->sizeDelta = {40, 40};
+                auto* picture = object->AddComponent<ui::Image>();
+                picture->raycastTarget = false;
+                return engine::Ref<ui::Image>(picture);
+            };
+            auto* panel = root.AddComponent<StatusEffectPanel>();
+            panel->BackgroundImage = image("Background");
+            panel->EffectIcon = image("EffectIcon");
+            panel->CooldownRadial = image("CooldownRadial");
+            panel->CooldownRadial->type = ui::ImageType::Filled;
+        }));
+    return std::make_shared<engine::AssetReferenceGameObject>(kStatusEffectPanelGuid);
+}
+
+void GameMenuHud::SetBattleScreenVisible(bool visible)
+{
+    GameMenu* screen = GameMenu::Current();
+    if (screen == nullptr) return IBattleHud::SetBattleScreenVisible(visible);
+    if (visible) {
+        screen->Show();
+    } else {
+        screen->Hide();
+    }
+}
+
+engine::Routine GameMenuHud::AnimateBattleScreen()
+{
+    if (GameMenu* screen = GameMenu::Current()) return screen->Animate();
+    return IBattleHud::AnimateBattleScreen();
 }
 
 void GameMenuHud::SetUpAttributeBar(Unit& unit)

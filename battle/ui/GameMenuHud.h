@@ -8,6 +8,7 @@
 
 #include "battle/BattleHud.h"
 #include "combat/hero/HeroSeams.h"
+#include "platform/engine/assets/AssetReference.h"
 
 namespace Valdrenn {
 
@@ -15,6 +16,12 @@ class UnitAttributeBar;
 
 // A unit bar with all its parts, built in code (not yet under a unit).
 UnitAttributeBar* BuildUnitAttributeBar();
+
+// The status-effect icon's template (background, icon and remaining-time
+// fill), registered in the asset catalog under kStatusEffectPanelGuid;
+// returns the reference for UIManager::StatusEffectPanelAssetReference.
+inline constexpr const char* kStatusEffectPanelGuid = "ui-StatusEffectPanel";
+engine::AssetReferenceGameObjectPtr RegisterStatusEffectPanelTemplate();
 
 class GameMenuHud final : public IBattleHud, public IHeroBattleScreen {
 public:
@@ -29,6 +36,8 @@ public:
     void AddStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
     void RemoveStatusEffectIcon(Unit& unit, AbilityEffect& effect) override;
     void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible) override;
+    void SetBattleScreenVisible(bool visible) override;
+    engine::Routine AnimateBattleScreen() override;
     // ---- IHeroBattleScreen ----
     void SetAbilities(Unit& hero) override;
     void SetPerspectiveButtonClickable(bool clickable) override;

@@ -16,6 +16,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/SmallControls.h"
 
 #include <string>
 
@@ -89,6 +90,24 @@ void GameMenuScreens::CompleteObjective()
         screen->CompleteObjective();
     } else {
         IBattleScreens::CompleteObjective();
+    }
+}
+
+void GameMenuScreens::StartCollectObjective(CollectTarget& target)
+{
+    if (GameMenu* screen = GameMenu::Current()) {
+        screen->StartCollectObjective(target);
+    } else {
+        IBattleScreens::StartCollectObjective(target);
+    }
+}
+
+void GameMenuScreens::FinishCollectObjective(CollectTarget& target)
+{
+    if (GameMenu* screen = GameMenu::Current()) {
+        screen->FinishCollectObjective(target);
+    } else {
+        IBattleScreens::FinishCollectObjective(target);
     }
 }
 
@@ -175,6 +194,12 @@ engine::Prefab GameMenuTemplate()
         TemplateLabel(bars, "HealthShieldText", {0, 0}, {600, 40});
         TemplateLabel(bars, "EnergyText", {0, -40}, {600, 40});
         TemplateLabel(panel, "StageText", {0, 500}, {600, 60});
+        engine::GameObject& xp = TemplateNode(panel, "HeroExpBar", {0, -520}, {1200, 20});
+        auto* xpBar = xp.AddComponent<XPBar>();
+        auto* xpFill = TemplateNode(xp, "Progress", {0, 0}, {1200, 20}).AddComponent<engine::ui::Image>();
+        xpFill->type = engine::ui::ImageType::Filled;
+        xpBar->ProgressBar = engine::Ref<engine::ui::Image>(xpFill);
+        xpBar->XPText = engine::Ref<engine::ui::TextLabel>(&TemplateLabel(xp, "Text", {0, 0}, {1200, 20}));
         engine::GameObject& objective = TemplateNode(root, "ObjectiveHolder", {0, 420}, {800, 80});
         TemplateLabel(objective, "CollectText", {0, 0}, {800, 80});
         BuildTrialPanel(TemplateNode(root, "TrialPanel", {0, 300}, {600, 120}));

@@ -23,6 +23,8 @@ public:
     void GameOver() override;
     void StartObjective(const std::string& text) override;
     void CompleteObjective() override;
+    void StartCollectObjective(CollectTarget& target) override;
+    void FinishCollectObjective(CollectTarget& target) override;
     void ShowGameOver() override;
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;

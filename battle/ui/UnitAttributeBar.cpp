@@ -10,7 +10,10 @@
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/hero/Hero.h"
 #include "combat/units/AttributeValueFloat.h"
+#include "combat/units/HitInfo.h"
 #include "combat/units/Unit.h"
+#include "framework/AddressablesExtensions.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -87,6 +90,8 @@ void StatusEffectPanel::SetStatusEffect(UnitAttributeBar& bar, AbilityEffect& ef
     const bool good = std::find(beneficial.begin(), beneficial.end(), std::string(effect.EffectTypeName())) != beneficial.end();
     if (BackgroundImage) BackgroundImage->SetColor(good ? BeneficialColor : HarmfulColor);
     UpdateSprite(effect.Sprite.get(), engine::ui::Color{effect.SpriteColor.r, effect.SpriteColor.g, effect.SpriteColor.b, effect.SpriteColor.a});
+    // The effect's name rises over the bar's unit.
+    HitInfoExtensions::VisualizeStatusEffect(&effect, bar.Unit.get());
     CanUpdate = true;
 }
 
@@ -164,6 +169,10 @@ void UnitAbilityCastBar::PreCast(UnitAbility* ability)
     _ability = engine::Ref<UnitAbility>(ability);
     Show(true);
     _currentCastTime = 0;
+    if (SkillIcon && ability->SpellInfo.IconAssetReference.RuntimeKeyIsValid()) {
+        VelkoCore::AddressablesExtensions::SetSprite(
+            std::make_shared<engine::AssetReferenceSprite>(ability->SpellInfo.IconAssetReference.AssetGUID), SkillIcon.get());
+    }
     if (SkillNameText) SkillNameText->SetText(ability->SpellInfo.Name);
     if (SkillCastTimeText) SkillCastTimeText->SetText(fmt::format("{:.1f}/{:.1f}", 0.0f, ability->SpellInfo.CastTime));
 }
@@ -286,9 +295,18 @@ void UnitAttributeBar::Setup(Valdrenn::Unit* unit)
         self->Active = true;
         self->ApplyVisibility();
     }));
+    if (HealthBarRootTransform) HealthBarRootTransform->transform()->SetLocalPosition(glm::vec3(unit->HealthBarAnchorPosition, 0.0f));
+    if (StatusEffectRootTransform) {
+        StatusEffectRootTransform->transform()->SetLocalPosition(glm::vec3(unit->StatusEffectBarAnchorPosition, 0.0f));
+    }
     if (HealthProgressBar) HealthProgressBar->SetFillAmount(SafeFill(ValueOf(unit->Health()), MaxOf(unit->Health())));
     if (ShieldProgressBar) ShieldProgressBar->SetFillAmount(SafeFill(ValueOf(unit->Shield()), MaxOf(unit->Shield())));
     Show(AttributeRoot, static_cast<int>(unit->AttributeType) > 1);
+    if (AttributeImage) {
+        const Color colour = ShopUIData::GetAttributeColor(unit->AttributeType);
+        AttributeImage->SetColor(engine::ui::Color{colour.r, colour.g, colour.b, colour.a});
+        ShopUIData::SetAttributeSprite(unit->AttributeType, *AttributeImage);
+    }
     if (!_attributeParent) {
         engine::GameObject* holder = engine::GameObject::Create("AttributeParent", unit->transform());
         holder->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));

@@ -71,6 +71,7 @@ private:
 class UnitAbilityCastBar final : public engine::CopyableComponent<UnitAbilityCastBar> {
 public:
     engine::Ref<engine::GameObject> CastBarRootTransform;
+    engine::Ref<engine::ui::Image> SkillIcon;
     engine::Ref<engine::ui::Image> SkillProgressBar;
     engine::Ref<engine::ui::MeshText> SkillNameText;
     engine::Ref<engine::ui::MeshText> SkillCastTimeText;
@@ -109,6 +110,7 @@ public:
     engine::Ref<engine::ui::Image> BurnProgressBar;
     engine::Ref<engine::ui::Image> HealingOverTimeProgressBar;
     engine::Ref<engine::GameObject> AttributeRoot;
+    engine::Ref<engine::ui::Image> AttributeImage;  // the element icon under AttributeRoot
     engine::Ref<engine::GameObject> EliteRoot;
     engine::Ref<engine::GameObject> BossRoot;
     bool CanShowStatusEffect = false;

@@ -8,6 +8,7 @@
 #include "app/SubsystemSeams.h"
 #include "battle/BattleHud.h"
 #include "battle/BattleScreens.h"
+#include "battle/DialogScreen.h"
 #include "battle/GameOverScreens.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
@@ -128,6 +129,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
         {Row<IHeroBattleScreen>("IHeroBattleScreen"), true},
         {Row<IBattleHud>("IBattleHud"), true},
+        {Row<IDialogScreen>("IDialogScreen"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
         {Row<IInventoryServices>("IInventoryServices"), false},
         {Row<IShopScreens>("IShopScreens"), true},

@@ -98,8 +98,6 @@ public:
     // ---- what the weapon behaviours read of the running wave ----
     // The current wave's walk target; none (default) without a wave.
     virtual engine::Transform* CurrentWaveMoveTarget() { return nullptr; }
-    // The current wave has a collect objective; default false.
-    virtual bool CurrentWaveHasCollectTarget() { return false; }
     // Counts the waves started: a routine tied to one wave ends when it changes.
     virtual std::int64_t CurrentWaveSerial() { return 0; }
     // The map's ally of event and conversation waves; default none.

@@ -15,11 +15,9 @@ namespace {
 class ScriptedWave : public FakeBehaviorBattle {
 public:
     engine::Transform* moveTarget = nullptr;
-    bool collect = false;
     std::int64_t serial = 1;
     bool inGame = true;
     engine::Transform* CurrentWaveMoveTarget() override { return moveTarget; }
-    bool CurrentWaveHasCollectTarget() override { return collect; }
     std::int64_t CurrentWaveSerial() override { return serial; }
     bool IsInGame() override { return inGame; }
 };

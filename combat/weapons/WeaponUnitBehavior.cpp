@@ -5,6 +5,9 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
+#include "battle/CollectTarget.h"
+#include "battle/LevelManager.h"
+#include "battle/Wave.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
@@ -37,6 +40,18 @@
 namespace Valdrenn {
 
 using namespace weapon_behavior;
+
+namespace {
+
+// The running wave holds a collect target (asked of the stage driver).
+bool WeaponWaveHasCollectTarget()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    const Wave* wave = levels != nullptr ? levels->CurrentWave.get() : nullptr;
+    return wave != nullptr && static_cast<bool>(wave->CollectTarget);
+}
+
+}  // namespace
 
 WeaponUnitBehavior::WeaponUnitBehavior() = default;
 WeaponUnitBehavior::~WeaponUnitBehavior() = default;
@@ -300,7 +315,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorAuto()
             Attack();
         }
     }
-    if (owner == Subsystem<IUnitBattleContext>().PlayerHero() && Battle().CurrentWaveHasCollectTarget()) {
+    if (owner == Subsystem<IUnitBattleContext>().PlayerHero() && WeaponWaveHasCollectTarget()) {
         if (Target() != nullptr || !enemies.empty() || !teams->GetEnemies(owner).empty()) {
             return;
         }

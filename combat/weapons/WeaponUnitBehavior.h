@@ -51,6 +51,8 @@ public:
     float DefaultAttackReleaseTime() const override { return _defaultAttackReleaseTime; }
     void SetDefaultAttackReleaseTime(float value) { _defaultAttackReleaseTime = value; }
     float DefaultAttackDelayTime = 0;
+    // The battle screen's default-attack button (a VelkoSkillSlot).
+    engine::Ref<engine::Component> DefaultAttackSkillSlot;
 
     // Blend times into the moving pose and into the shooting pose.
     float AimLerpTimeToMove = 0.1f;
