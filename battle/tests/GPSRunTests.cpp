@@ -298,7 +298,9 @@ TEST_F(GPSRun, TheDetailPanelsFightButtonWithTheRepeatToggleOnStartsARun)
     node->NodeType = NodeTypes::Event;
     panel->SetData(std::make_shared<RegionData>(), 0, node, RunStage(), false);
     ASSERT_TRUE(panel->GPSToggleRoot->activeSelf()) << "an event stage offers the repeat";
-    if (!panel->GPSToggle->isOn()) ASSERT_TRUE(panel->GPSToggle->Press());
+    if (!panel->GPSToggle->isOn()) {
+        ASSERT_TRUE(panel->GPSToggle->Press());
+    }
     ASSERT_TRUE(panel->FightButton->Press());
     EXPECT_FALSE(select->IsOpen()) << "the stage select gives way to the repeat screen";
     EXPECT_TRUE(Screen().IsOpen());
