@@ -16,10 +16,23 @@
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
+#include <any>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+namespace engine {
+struct ResourceLocation;
+}  // namespace engine
+
+namespace engine::services {
+struct AppleCredential;
+struct AppleError;
+}  // namespace engine::services
 
 namespace engine::ui {
 class Button;
@@ -46,6 +59,7 @@ public:
     engine::Ref<engine::GameObject> LoginPanelRectTransform, GameUpdatePanelRectTransform;
     engine::Ref<engine::ui::Slider> LoadingSlider;
     engine::Ref<engine::ui::TextLabel> LoadingText, LoadingPercentageText;
+    engine::Ref<engine::ui::TextLabel> GameUpdateText;
 
     // An automatic sign-in was started and the game has not started since.
     bool AutoLoginInProgress = false;
@@ -69,6 +83,11 @@ public:
     static void TryLoginUsingMethod(LoginType loginType);
     // Replaces the title screen's flows (tests of the callers).
     static inline std::function<void(LoginType)> LoginFlow;
+    // Replaces the sign-in sequence the flows hand their credentials to
+    // (tests of the flows): login type, id token, extras, fail action.
+    using SignInExtras = std::vector<std::pair<std::string, std::string>>;
+    static inline std::function<void(LoginType, const std::optional<std::string>&, const SignInExtras&,
+        std::function<void()>)> SignInSequence;
 
     // The provider flows.
     void LoginGameServices();
@@ -91,15 +110,49 @@ public:
     // text, and the percentage without decimals.
     void LoadingMenuLoadingHook(float fraction, const std::string& text);
 
+    // The Apple prompt's answers (deferred through the main dispatch queue).
+    void OnAppleLogin(const engine::services::AppleCredential& credential);
+    void AppleErrorCallback(const engine::services::AppleError& error);
+    // The two warnings of a failed Apple sign-in (shared with the linking
+    // popup).
+    static void LogAppleError(const engine::services::AppleError& error);
+
+    // The content-update panel, fed by the asset manager's download hooks:
+    // the list and sizes, each bundle's start, progress (0..1) and end, and
+    // the end of the download (panel hidden). Keys that are not text name
+    // no bundle and are ignored.
+    void InitializeAddressableDownload(const std::vector<engine::ResourceLocation>& locations,
+        const std::map<std::string, std::int64_t>& remoteKeySizes);
+    void StartAddressableDownload(const std::any& key);
+    void UpdateAddressableDownload(const std::any& key, float fraction);
+    void CompleteAddressableDownload(const std::any& key);
+    void EndDownload();
+
     // Starts the routines of the flows on the game manager's object.
     static void StartOnGameManager(engine::Routine routine);
 
 private:
     void InitAppleLogin();
+    void PromptAppleSignIn();
+    // Starts the sign-in sequence with the device id and no display name.
+    static void BeginSignIn(LoginType type, std::optional<std::string> idToken, SignInExtras extras,
+        std::function<void()> fail);
     void StartFacebookSignIn();
     void SignInFacebookWithPermissions();
 
+    void AttachDownloadHooks();
+    void ShowDownloadText(double percentage, bool withRemaining);
+
     WidgetSubscriptions _subscriptions;
+    // The content update's counters.
+    std::int64_t _downloadTotalBytes = 0;
+    std::int64_t _downloadedBytes = 0;
+    std::int64_t _currentBundleSize = 0;
+    std::string _currentBundle;
+    std::int32_t _totalBundles = 0;
+    std::int32_t _finishedBundles = 0;
+    std::vector<engine::ResourceLocation> _downloadLocations;
+    std::map<std::string, std::int64_t> _downloadSizes;
 };
 
 }  // namespace Valdrenn
