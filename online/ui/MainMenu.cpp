@@ -122,6 +122,8 @@ void MainMenu::AddressablesAwake()
         engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("LoadingSlider/LoadingPercentageText"));
 
     GameUpdateText = engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("GameUpdate/GameUpdateText"));
+    MainMenuRoot = engine::Ref<engine::GameObject>(FindObjectAt("MainMenuRoot"));
+    EditorInputField = engine::Ref<engine::ui::InputField>(FindWidget<engine::ui::InputField>("EditorInputField"));
     AttachDownloadHooks();
 
     AppleAuthEnabled = PlayerPrefs::GetInt("AppleAuthEnabled", 1) == 1;
@@ -149,6 +151,14 @@ void MainMenu::AddressablesAwake()
     VelkoLoginHelper::OnLoadResource = [self]() -> engine::Routine {
         return self ? self->OnLoadResource() : LoadCity();
     };
+    if (EditorInputField) {
+        EditorInputField->gameObject()->SetActive(InEditor());
+        if (PlayerPrefs::HasKey("EditorInputField")) {
+            EditorInputField->SetTextWithoutNotify(PlayerPrefs::GetString("EditorInputField"));
+        }
+        _subscriptions.Add(EditorInputField->onValueChanged.Subscribe(
+            [](const std::string& text) { PlayerPrefs::SetString("EditorInputField", text); }));
+    }
     InitAppleLogin();
     ShowLoginButton(true);
     if (LoadingSlider) LoadingSlider->gameObject()->SetActive(false);
@@ -173,13 +183,6 @@ void MainMenu::AddressablesStart()
         LoginFacebook();
         AutoLoginInProgress = true;
     }
-}
-
-void MainMenu::Show()
-{
-    UIMenu::Show();
-    if (!AutoLoginInProgress) ShowLoginButton(true);
-    if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->SetAlpha(1.0f);
 }
 
 void MainMenu::OnLogout()

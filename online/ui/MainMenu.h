@@ -13,6 +13,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
@@ -35,12 +36,15 @@ struct AppleError;
 }  // namespace engine::services
 
 namespace engine::ui {
+class InputField;
 class Button;
 class Slider;
 class TextLabel;
 }  // namespace engine::ui
 
 namespace Valdrenn {
+
+class VelkoMapExporter;
 
 class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
@@ -60,6 +64,15 @@ public:
     engine::Ref<engine::ui::Slider> LoadingSlider;
     engine::Ref<engine::ui::TextLabel> LoadingText, LoadingPercentageText;
     engine::Ref<engine::ui::TextLabel> GameUpdateText;
+    // Shown only inside the development editor; its text is kept under
+    // the device key "EditorInputField".
+    engine::Ref<engine::ui::InputField> EditorInputField;
+    // The title scene lives under MainMenuRoot (active while the screen is
+    // open); its template is MainMenuVisualAssetReference (none: no scene).
+    engine::Ref<engine::GameObject> MainMenuRoot;
+    engine::AssetReferenceGameObjectPtr MainMenuVisualAssetReference;
+    // The map exporter of the loaded title scene, or none.
+    engine::Ref<VelkoMapExporter> MainMenuVisualExporter;
 
     // An automatic sign-in was started and the game has not started since.
     bool AutoLoginInProgress = false;
@@ -71,6 +84,7 @@ public:
     void AddressablesAwake() override;
     void AddressablesStart() override;
     void Show() override;
+    void Hide() override;
     // Deletes the login markers and shows the buttons again.
     void OnLogout() override;
 
@@ -109,6 +123,11 @@ public:
     // The sign-in sequence's loading hook: the slider at `fraction`, the
     // text, and the percentage without decimals.
     void LoadingMenuLoadingHook(float fraction, const std::string& text);
+    // The title scene: instantiated once (when the asset manager is ready)
+    // under MainMenuRoot; while the screen is open its un-parenting object
+    // is remembered and switched off, once it is closed its visuals are
+    // cleared. Nothing without a valid template reference.
+    void UpdateMainMenuVisualAsset();
 
     // The Apple prompt's answers (deferred through the main dispatch queue).
     void OnAppleLogin(const engine::services::AppleCredential& credential);
@@ -141,9 +160,13 @@ private:
     void SignInFacebookWithPermissions();
 
     void AttachDownloadHooks();
+    engine::Routine FindUnparentObject();
     void ShowDownloadText(double percentage, bool withRemaining);
 
     WidgetSubscriptions _subscriptions;
+    bool _visualRequested = false;
+    engine::Ref<engine::GameObject> _visual;
+    engine::Ref<engine::GameObject> _unparentObject;
     // The content update's counters.
     std::int64_t _downloadTotalBytes = 0;
     std::int64_t _downloadedBytes = 0;

@@ -4,6 +4,8 @@
 
 #include "app/GameManager.h"
 #include "app/modules/AppleLoginVelkoGameModule.h"
+#include "battle/VelkoMapExporter.h"
+#include "ui/menus/UserReportMenu.h"
 #include "online/VelkoLoginHelper.h"
 #include "online/ui/MainMenu.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -212,6 +214,44 @@ TEST_F(TitleScreen, AJournalThatCannotBeReadLogsThePlayerOutBeforeAnyTableLoads)
     EXPECT_FALSE(LoginClockRunning()) << "the game manager logged the player out";
     EXPECT_FALSE(VelkoLoginHelper::SignInRunning());
     EXPECT_FALSE(logs.Contains(engine::LogType::Log, "[LoadDataLoop] The player's data is loaded."));
+}
+
+TEST_F(TitleScreen, TheTitleSceneComesOnceUnderItsRootAndGoesQuietWhenTheScreenCloses)
+{
+    MainMenu* title = ui->GetMenu<MainMenu>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->MainMenuRoot);
+    int built = 0;
+    engine::AssetCatalog::RegisterTemplate("title-scene-test", "TitleSceneTest",
+        engine::Prefab("TitleSceneTest", [&built](engine::GameObject& root) {
+            ++built;
+            root.AddComponent<VelkoMapExporter>();
+            engine::GameObject::Create("Banner", root.transform())->AddComponent<UnparentOnStart>();
+        }));
+    title->Hide();
+    title->MainMenuVisualAssetReference = std::make_shared<engine::AssetReferenceGameObject>("title-scene-test");
+    title->Show();
+    engine.StepFrames(5);
+    EXPECT_TRUE(title->MainMenuRoot->activeSelf());
+    ASSERT_TRUE(title->MainMenuVisualExporter);
+    engine::GameObject* scene = title->MainMenuVisualExporter->gameObject();
+    EXPECT_EQ(scene->transform()->parent(), title->MainMenuRoot->transform());
+    auto* banner = scene->GetComponentInChildren<UnparentOnStart>(true);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->gameObject()->activeSelf()) << "the un-parenting object is switched off while open";
+
+    title->Hide();
+    engine.StepFrames(2);
+    EXPECT_FALSE(title->MainMenuRoot->activeSelf());
+    EXPECT_EQ(scene->GetComponentInChildren<UnparentOnStart>(true), nullptr) << "and destroyed once closed";
+    title->Show();
+    engine.StepFrames(5);
+    const int instantiated = built;
+    EXPECT_EQ(title->MainMenuVisualExporter->gameObject(), scene) << "one title scene";
+    title->Hide();
+    title->Show();
+    engine.StepFrames(5);
+    EXPECT_EQ(built, instantiated);
 }
 
 TEST_F(TitleScreen, ALogoutForgetsTheMarkersAndTheSignedInRecord)
