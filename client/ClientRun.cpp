@@ -10,6 +10,7 @@
 #include "online/ui/MainMenu.h"
 #include "online/ui/UsernamePrompt.h"
 #include "app/GameManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Controls.h"
 #include "ui/menus/InputPopupMenu.h"
@@ -45,6 +46,30 @@ struct SignInOutcome {
 engine::WaitUntil SequenceEnded(std::shared_ptr<SignInOutcome> outcome)
 {
     return engine::WaitUntil([outcome] { return outcome->handedOver || !VelkoLoginHelper::SignInRunning(); });
+}
+
+// The title screen's automatic sign-in started a provider whose answer is
+// still out (Sign in with Apple answers on a later frame): its sequence has
+// not started and its buttons are still hidden.
+bool AutomaticSignInPending()
+{
+    UIManager* screens = UIManager::Instance();
+    const MainMenu* title = screens != nullptr ? screens->FindInstantiatedMenu<MainMenu>() : nullptr;
+    if (title == nullptr || !title->AutoLoginInProgress || VelkoLoginHelper::SignInRunning()) return false;
+    const auto shown = [](const engine::Ref<engine::ui::Button>& button) {
+        return button && button->gameObject()->activeSelf();
+    };
+    return !shown(title->GoogleLoginButton) && !shown(title->FacebookLoginButton) && !shown(title->GuestLoginButton);
+}
+
+// Waits while the automatic sign-in's provider has not answered, for at
+// most `seconds` of real time.
+engine::WaitUntil ProviderAnsweredOrTimedOut(double seconds)
+{
+    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
+    return engine::WaitUntil([until] {
+        return !AutomaticSignInPending() || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until;
+    });
 }
 
 void StartGuestSignIn(const std::shared_ptr<SignInOutcome>& outcome)
@@ -113,6 +138,12 @@ engine::Routine NameTheGuest()
 engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
 {
     const auto outcome = std::make_shared<SignInOutcome>();
+    // The guest button is not pressed over an automatic sign-in that waits
+    // for its provider: the device's own account signs in.
+    if (AutomaticSignInPending()) {
+        auto answered = ProviderAnsweredOrTimedOut(20.0);
+        co_yield answered;
+    }
     StartGuestSignIn(outcome);
     auto ended = SequenceEnded(outcome);
     co_yield ended;

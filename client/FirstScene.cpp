@@ -22,6 +22,7 @@
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "online/InAppPurchaseManager.h"
+#include "online/ValdrennPrivacy.h"
 #include "online/SignalRGameHub.h"
 #include "online/ui/OnlineScreensPresenter.h"
 #include "framework/VelkoEngine.h"
@@ -264,6 +265,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
         ManagerTemplate<InAppPurchaseManagerHost>("InAppPurchaseManager"),
+        // The privacy check: the consent reaches the game modules once the
+        // asset system is ready.
+        ManagerTemplate<ValdrennPrivacyHost>("ValdrennPrivacy"),
     };
 }
 

@@ -22,12 +22,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace engine::services {
+struct AdMediationConfiguration;
+}
 
 namespace Valdrenn {
 
 enum class AdNetwork : std::int32_t;
 
-// The mediation SDK wrapper: one advert unit, served as network AdMob.
+// The mediation SDK wrapper: one advert unit (Game.ApplovinRewardedAdUnitAndroid),
+// served as network AdMob. It turns the SDK's nine events into completed and
+// skipped: an advert displayed pauses sound, its reward sets the earned
+// flag, and two frames after it is hidden sound resumes and completed (with
+// the reward) or skipped is raised. Load and display failures unpause sound
+// and reload after Game.AdMobReloadAdvertisementTime seconds of real time;
+// once the SDK is initialised a retry loop asks for an advert every 5 s.
 class VelkoAdMobMediation {
 public:
     using AdUnitResolver = std::function<std::string()>;
@@ -37,32 +48,40 @@ public:
     VelkoAdMobMediation(const VelkoAdMobMediation&) = delete;
     VelkoAdMobMediation& operator=(const VelkoAdMobMediation&) = delete;
 
+    // False until the SDK reports that it is initialised.
     bool Initialized() const { return _initialized; }
-    // Initialises the SDK (the stand-in answers at once) and asks for the
-    // first advert.
+    // Handles the SDK's configuration at once when the SDK is initialised
+    // already, else attaches (once, however often this runs) the handler of
+    // its initialised event; then, with the first design record of the game
+    // manager's kind, attaches the nine event handlers (InternalInitialize).
     void Initialize(bool hasConsent, bool ageRestricted, AdUnitResolver resolver);
-    // A rewarded advert is ready.
+    // Keeps the arguments and attaches each of the SDK's nine event
+    // handlers once (detached first).
+    void InternalInitialize(bool hasConsent, AdUnitResolver resolver);
+    // Initialised and the SDK has an advert of the unit ready.
     bool IsLoaded() const;
     // Asks for an advert unless today's AdMob watches reached
     // Game.AdMobAdvertisementLimit ("You have watched too much ads, network
-    // AdMob is limited!") or one is ready. Nothing before Initialize.
+    // AdMob is limited!") or one is ready. Nothing before initialisation.
     void LoadRewardedAd();
-    // Shows the ready advert; false when none.
+    // Shows the ready advert; false (nothing shown) when none is loaded.
     bool ShowRewardedAd();
     bool HasConsent() const { return _hasConsent; }
-    // The SDK closed the shown advert (with or without its reward): two
-    // frames later sound resumes, RewardedAdCompleted or RewardedAdSkipped
-    // is raised and the next advert is requested.
-    void AdClosed(bool rewardEarned);
-    // The retry loop: LoadRewardedAd every 5 s while it runs (started when
-    // the SDK is initialised, replacing a running one).
+    // The retry loop runs (started when the SDK is initialised, replacing a
+    // running one).
     bool RetryLoopRunning() const { return _loopLoadRoutine.running(); }
+    // The SDK's event handlers attached by InternalInitialize (nine, or none).
+    std::size_t SdkHandlerCount() const { return _sdkHandlers.size(); }
+    // The advert unit the mediation loads and shows.
+    static std::string AdUnit();
 
     // Raised with (network AdMob, no placement) when a shown advert ends.
     engine::Event<AdNetwork, const std::string&> RewardedAdCompleted;
     engine::Event<AdNetwork, const std::string&> RewardedAdSkipped;
 
 private:
+    void OnSdkInitialized(const std::optional<engine::services::AdMediationConfiguration>& configuration);
+    void StartReload();
     engine::Routine LoopTryLoad();
     engine::Routine DelayReloadAd();
     engine::Routine OnAdClosedCoroutine();
@@ -74,7 +93,8 @@ private:
     engine::Coroutine _loopLoadRoutine;
     engine::Coroutine _reloadRoutine;
     engine::Coroutine _closeRoutine;
-    engine::EventSubscription _loadFailed;
+    engine::EventSubscription _initializedHandler;
+    std::vector<engine::EventSubscription> _sdkHandlers;
 };
 
 class AdvertisingVelkoGameModule final : public VelkoGameModule<AdvertisingVelkoGameModule> {
@@ -94,6 +114,9 @@ public:
     // Initialises the advert networks at the next completed data load (or
     // now when loaded).
     void InitializeModule() override;
+    // Initialises the mediation with the consent module's advertising
+    // consent (tracking allowed and advertising Granted).
+    void OnConsentReceived(const ValdrennAppConsent& consent) override;
     // Module enable attaches the completed and skipped handlers to the SDK's
     // and the mediation's events (each once, however often it runs); module
     // disable detaches them.

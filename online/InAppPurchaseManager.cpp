@@ -221,9 +221,10 @@ InAppPurchaseManager::~InAppPurchaseManager()
     }
 }
 
-void InAppPurchaseManager::Initialize()
+void InAppPurchaseManager::AttachStoreHandlers()
 {
     engine::services::StoreEvents& events = StorePurchases::Events();
+    _storeGeneration = StorePurchases::Generation();
     _storeHandlers.clear();
     _storeHandlers.push_back(events.InitializeSucceeded.Subscribe([this] { OnInitializeSucceeded(); }));
     _storeHandlers.push_back(events.InitializeFailed.Subscribe(
@@ -236,6 +237,11 @@ void InAppPurchaseManager::Initialize()
         events.PurchaseDeferred.Subscribe([this](const std::string& id) { OnPurchaseDeferred(id); }));
     _storeHandlers.push_back(events.RestoreCompleted.Subscribe([this] { OnRestore(true); }));
     _storeHandlers.push_back(events.RestoreFailed.Subscribe([this] { OnRestore(false); }));
+}
+
+void InAppPurchaseManager::Initialize()
+{
+    AttachStoreHandlers();
     if (!_designDataToken) {
         if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
             _designDataToken = data->AddGameDataLoadedListener([this](const std::shared_ptr<GameData>& record) {
@@ -251,10 +257,41 @@ void InAppPurchaseManager::Initialize()
 
 void InAppPurchaseManager::PurchaseWithId(const std::string& storeProductId)
 {
+    PurchaseWithId(storeProductId, nullptr, nullptr);
+}
+
+void InAppPurchaseManager::PurchaseWithId(const std::string& storeProductId, std::shared_ptr<ShopProductData> record,
+    PurchaseDone done)
+{
+    if (_storeGeneration != StorePurchases::Generation()) {
+        // A store started afresh (tests): its handlers are gone, and so are
+        // the answers still out.
+        AttachStoreHandlers();
+        std::vector<Caller> dropped;
+        dropped.swap(_awaitingStore);
+        for (Caller& caller : dropped) {
+            if (caller.Done) caller.Done(false);
+        }
+    }
     OnlineScreens().ShowPurchaseInputBlocker();
     if (!StorePurchases::Purchase(storeProductId, nullptr)) {
-        OnPurchaseFailed(storeProductId, "PurchasingUnavailable");
+        // Refused at once: only this caller hears it.
+        ShowPurchaseFailure(storeProductId, "PurchasingUnavailable");
+        if (done) done(false);
+        return;
     }
+    // The store answers on a later frame.
+    if (done) _awaitingStore.push_back(Caller{storeProductId, std::move(record), std::move(done)});
+}
+
+void InAppPurchaseManager::FinishCaller(const std::string& productId, bool handedOut)
+{
+    const auto it = std::find_if(_awaitingStore.begin(), _awaitingStore.end(),
+        [&](const Caller& caller) { return caller.ProductId == productId; });
+    if (it == _awaitingStore.end()) return;
+    PurchaseDone done = std::move(it->Done);
+    _awaitingStore.erase(it);
+    if (done) done(handedOut);
 }
 
 void InAppPurchaseManager::RestoreLocalPurchases()
@@ -339,9 +376,18 @@ void InAppPurchaseManager::OnPurchaseCompleted(const engine::services::StoreRece
     if (!receipt.TransactionId.empty()) {
         if (IsClaimed(receipt.TransactionId)) {
             Log().Log("Product already claimed. Skipping this one...");
+            FinishCaller(receipt.ProductId, false);
             return;
         }
         descriptor.TransactionId = receipt.TransactionId;
+    }
+    // The caller waits now for this purchase's hand-out.
+    const auto caller = std::find_if(_awaitingStore.begin(), _awaitingStore.end(),
+        [&](const Caller& c) { return c.ProductId == receipt.ProductId; });
+    if (caller != _awaitingStore.end()) {
+        const std::string key = receipt.TransactionId.empty() ? "product:" + receipt.ProductId : receipt.TransactionId;
+        _awaitingHandOut.emplace_back(key, std::move(*caller));
+        _awaitingStore.erase(caller);
     }
     // The queue is stored before the id is claimed: a crash in between
     // leaves the purchase in the stored queue, never claimed and lost.
@@ -362,6 +408,12 @@ void InAppPurchaseManager::OnPurchaseCompleted(const engine::services::StoreRece
 
 void InAppPurchaseManager::OnPurchaseFailed(const std::string& productId, const std::string& reason)
 {
+    ShowPurchaseFailure(productId, reason);
+    FinishCaller(productId, false);
+}
+
+void InAppPurchaseManager::ShowPurchaseFailure(const std::string& productId, const std::string& reason)
+{
     const std::string name = DescriptorOf(productId).Name;
     Log().Log(fmt::format("InAppPurchasingOnPurchaseFailed: {} (reason: {})", name, reason));
     OnlineScreens().HidePurchaseInputBlocker();
@@ -374,6 +426,7 @@ void InAppPurchaseManager::OnPurchaseDeferred(const std::string& productId)
     const std::string name = DescriptorOf(productId).Name;
     Log().Log("InAppPurchasingOnPurchaseDeferred: " + name);
     OnlineScreens().HidePurchaseInputBlocker();
+    FinishCaller(productId, false);
     PopupNotices().ShowOk("IAP", "InAppPurchasingOnPurchaseDeferred: " + name, "OK",
                           [] { OnlineScreens().HidePurchaseInputBlocker(); });
 }
@@ -438,7 +491,22 @@ engine::Routine InAppPurchaseManager::WaitUntilPlayerDataLoaded()
 
 engine::Routine InAppPurchaseManager::HandlePurchaseRewards(VelkoIAPProduct descriptor, bool& found)
 {
-    std::shared_ptr<ShopProductData> record = FindShopProduct(descriptor.ProductId);
+    // A caller that sold its own offer gets that offer granted.
+    const std::string key = descriptor.TransactionId && !descriptor.TransactionId->empty() ? *descriptor.TransactionId
+                                                                                         : "product:" + descriptor.ProductId;
+    const auto callerAt = std::find_if(_awaitingHandOut.begin(), _awaitingHandOut.end(),
+        [&](const auto& entry) { return entry.first == key; });
+    std::optional<Caller> caller;
+    if (callerAt != _awaitingHandOut.end()) {
+        caller = std::move(callerAt->second);
+        _awaitingHandOut.erase(callerAt);
+    }
+    std::shared_ptr<ShopProductData> record;
+    if (caller && caller->Record && Matches(*caller->Record, descriptor.ProductId)) {
+        record = caller->Record;
+    } else {
+        record = FindShopProduct(descriptor.ProductId);
+    }
     std::optional<std::int32_t> rotationId;
     if (!record) {
         const ContractLookup& lookup = ContractShopLookup();
@@ -462,6 +530,7 @@ engine::Routine InAppPurchaseManager::HandlePurchaseRewards(VelkoIAPProduct desc
                               [text] { Log().Log("[IAP] Invoked purchase data: " + text); });
     }
     InAppPurchaseProductEvent.Invoke(descriptor.ProductId);
+    if (caller && caller->Done) caller->Done(found);
     co_yield nullptr;
 }
 

@@ -80,6 +80,15 @@ public:
     void Initialize();
     // Shows the input blocker and asks the store to buy the product.
     void PurchaseWithId(const std::string& storeProductId);
+    // The same for a caller that sells `record` (a shop, contract or pass
+    // offer of that store product): the hand-out grants that record (no
+    // search, no rotation count: the caller books its own offer), and
+    // `done` runs once: true after the hand-out, false when the store
+    // failed or deferred the purchase, the transaction was claimed already,
+    // or no record can be granted now (the purchase then stays queued and
+    // is handed out by the search later).
+    using PurchaseDone = std::function<void(bool handedOut)>;
+    void PurchaseWithId(const std::string& storeProductId, std::shared_ptr<ShopProductData> record, PurchaseDone done);
     // Appends the stored queue's purchases and starts the queue routine.
     void RestoreLocalPurchases();
     // Writes the queue under "IAP_PRODUCTS" (removed when empty) and flushes.
@@ -95,9 +104,18 @@ public:
     engine::Event<const std::string&> InAppPurchaseProductEvent;
 
 private:
+    // A caller's purchase: waiting for the store, then for its hand-out.
+    struct Caller {
+        std::string ProductId;
+        std::shared_ptr<ShopProductData> Record;
+        PurchaseDone Done;
+    };
+    void AttachStoreHandlers();
+    void FinishCaller(const std::string& productId, bool handedOut);
     void OnInitializeSucceeded();
     void OnPurchaseCompleted(const engine::services::StoreReceipt& receipt);
     void OnPurchaseFailed(const std::string& productId, const std::string& reason);
+    void ShowPurchaseFailure(const std::string& productId, const std::string& reason);
     void OnPurchaseDeferred(const std::string& productId);
     void OnRestore(bool succeeded);
     void OnDesignDataLoaded();
@@ -116,6 +134,11 @@ private:
     std::uint64_t _designGeneration = 0;
     engine::Coroutine _queueRoutine;
     std::vector<engine::EventSubscription> _storeHandlers;
+    int _storeGeneration = -1;
+    // Callers whose store answer is still out, and those whose purchase is
+    // queued (by transaction id, or product id without one).
+    std::vector<Caller> _awaitingStore;
+    std::vector<std::pair<std::string, Caller>> _awaitingHandOut;
     std::optional<engine::EventToken> _designDataToken;
 };
 

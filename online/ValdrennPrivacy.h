@@ -12,6 +12,7 @@
 #pragma once
 
 #include "app/ValdrennAppConsent.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 
 #include <functional>
@@ -70,6 +71,14 @@ private:
     engine::Routine RegionCheck();
     void ConstructConsentDialog(const std::optional<ValdrennAppConsent>& stored);
     void SubscribeConsentDialogEvents();
+};
+
+// The first scene's privacy check: starts it when the component starts.
+// The check outlives no scene: the host stays for the whole run.
+class ValdrennPrivacyHost final : public engine::CopyableComponent<ValdrennPrivacyHost> {
+public:
+    ValdrennPrivacy Privacy;
+    void Start() override { Privacy.Start(); }
 };
 
 }  // namespace Valdrenn

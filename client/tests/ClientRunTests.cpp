@@ -30,6 +30,9 @@
 #include "platform/serializer/BinarySerializer.h"
 #include "platform/serializer/Describe.h"
 
+#include "online/ValdrennPrivacy.h"
+#include "platform/services/PrivacyServices.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -66,7 +69,12 @@ protected:
 
 TEST_F(ClientRunTest, BootsTheFirstSceneRunsTheRoadAndQuitsThroughTheGameManager)
 {
+    ValdrennPrivacy::Reset();
+    engine::services::RegionCheck::Reset();
     const ClientResult result = Run();
+    ASSERT_TRUE(ValdrennPrivacy::IsInEEA().has_value()) << "the privacy check ran at start-up";
+    EXPECT_FALSE(*ValdrennPrivacy::IsInEEA()) << "outside the region: everything granted, nobody asked";
+    EXPECT_EQ(engine::services::RegionCheck::Requests, 1);
     EXPECT_TRUE(result.ok) << result.SummaryLine();
     EXPECT_TRUE(result.report.finished);
     EXPECT_TRUE(result.report.catalogReady);
@@ -212,7 +220,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager",
                          "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager",
-                         "InAppPurchaseManager"}));
+                         "InAppPurchaseManager", "ValdrennPrivacy"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its

@@ -3,6 +3,7 @@
 // the log, the login form per provider, the answers that count as none, and
 // the title screen's sign-in sequence.
 #include "client/ClientRun.h"
+#include "devserver/Database.h"
 #include "devserver/routes/LoginRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -14,6 +15,8 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/services/AppleAuthentication.h"
+#include "platform/services/DevProviderCredentials.h"
 #include "platform/services/DeviceFacts.h"
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
@@ -293,6 +296,46 @@ TEST_F(SignInTest, ASecondRunSignsInAutomaticallyByTheGuestMarker)
     EXPECT_EQ(capture.Count(engine::LogType::Log, "[ProcessLoginPlatform] Signing in with Guest"), 1);
     EXPECT_FALSE(capture.Contains(engine::LogType::Warning, "A sign-in is already running"))
         << "the road waits for the title's automatic sign-in instead of starting a second";
+}
+
+TEST_F(SignInTest, AnAppleMarkerSignsInWithAppleAndTheNextRunTakesTheQuickRoad)
+{
+    using engine::services::AppleAuthenticationManager;
+    AppleAuthenticationManager::ResetScripts();
+    engine::services::AppleSignInScript script;
+    script.subject = "apple-e2e";
+    script.delayUpdates = 3;  // Apple answers a few frames later
+    AppleAuthenticationManager::ScriptSignIn(script);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(userDir.path()));
+    engine::PlayerPrefs::SetInt("LoginApple", 1);
+    engine::PlayerPrefs::Save();
+    engine::LogCapture capture;
+
+    const ClientResult first = Run();
+    ASSERT_TRUE(first.ok) << first.SummaryLine();
+    EXPECT_EQ(Server().RequestCount("login_platform"), 1) << "the guest button is not pressed over Apple's sign-in";
+    const auto account = [this] {
+        const auto rows = Server().Db().Query("SELECT id, apple_id, guest_id FROM \"user\"", {});
+        return rows;
+    };
+    auto rows = account();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(devserver::AsText(rows[0][1]), "apple-e2e");
+    EXPECT_EQ(devserver::AsText(rows[0][2]), "") << "no guest account was made";
+    EXPECT_EQ(AppleAuthenticationManager::SignInAttempts(), 1);
+
+    // The remembered account is still authorised: the quick sign-in, no prompt.
+    AppleAuthenticationManager::ScriptCredentialState("apple-e2e", engine::services::AppleCredentialState::Authorized);
+    const ClientResult second = Run();
+    ASSERT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.userId, first.report.userId);
+    EXPECT_EQ(AppleAuthenticationManager::SignInAttempts(), 1);
+    EXPECT_EQ(AppleAuthenticationManager::StateQueries(), 1);
+    EXPECT_EQ(account().size(), 1u);
+    const std::string token = engine::services::DevProviderToken("apple", "apple-e2e");
+    for (const engine::LogType type : {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error})
+        EXPECT_FALSE(capture.Contains(type, token)) << "the identity token is never logged";
+    AppleAuthenticationManager::ResetScripts();
 }
 
 } // namespace

@@ -120,12 +120,14 @@ TEST_F(MediationAdverts, AClosedAdvertReachesTheHandlersTwoFramesLater)
     for (const AdOutcome outcome : {AdOutcome::Complete, AdOutcome::Skip}) {
         SCOPED_TRACE(outcome == AdOutcome::Complete ? "watched" : "skipped");
         wrapper().Initialize(true, false, {});
+        mediation().Initialize();  // the SDK, initialised at sign-in
         int skipped = 0;
         advertising->SetAdvertisementCallbacks(nullptr, {}, [&] { ++skipped; });
         mediation().SetReady(true);
         mediation().ScriptShow(outcome, 0.0);
         const std::int32_t before = Tickets();
         ASSERT_TRUE(wrapper().ShowRewardedAd());
+        EXPECT_TRUE(services.SoundPaused()) << "displayed: sound paused";
         engine->Step();  // the SDK closes the advert
         EXPECT_EQ(Tickets(), before);
         engine->Step();
@@ -134,6 +136,7 @@ TEST_F(MediationAdverts, AClosedAdvertReachesTheHandlersTwoFramesLater)
         engine->Step();
         EXPECT_EQ(Tickets(), before + (outcome == AdOutcome::Complete ? 1 : 0));
         EXPECT_EQ(skipped, outcome == AdOutcome::Skip ? 1 : 0);
+        EXPECT_FALSE(services.SoundPaused());
         engine->StepFrames(3);
         EXPECT_EQ(Tickets(), before + (outcome == AdOutcome::Complete ? 1 : 0)) << "raised once";
     }
@@ -143,6 +146,7 @@ TEST_F(MediationAdverts, FailedLoadsAreRetriedAfterTheDelayAndTheLoopAsksEveryFi
 {
     mediation().ScriptLoad(AdOutcome::Fail);
     wrapper().Initialize(true, false, {});
+    mediation().Initialize();  // the SDK answers: the first load fails
     EXPECT_TRUE(wrapper().RetryLoopRunning());
     EXPECT_EQ(mediation().LoadRequests(), 1);
     engine->Step(1.0);
@@ -159,6 +163,59 @@ TEST_F(MediationAdverts, FailedLoadsAreRetriedAfterTheDelayAndTheLoopAsksEveryFi
     const int base = mediation().LoadRequests();
     engine->Step(5.0);  // 14.0 s: one loop, started at 5.5 s (the old one would add 10 s)
     EXPECT_EQ(mediation().LoadRequests(), base + 1);
+}
+
+TEST_F(MediationAdverts, InitialisingBeforeTheSdkIsReadyWaitsForItAndAttachesEachHandlerOnce)
+{
+    wrapper().Initialize(true, false, {});
+    wrapper().Initialize(true, false, {});
+    EXPECT_FALSE(wrapper().Initialized()) << "the SDK has not answered";
+    EXPECT_FALSE(wrapper().RetryLoopRunning());
+    EXPECT_EQ(wrapper().SdkHandlerCount(), 9u);
+    EXPECT_EQ(RewardedAds::MediationEvents().RewardedAdHidden.listenerCount(), 1u);
+    EXPECT_EQ(RewardedAds::MediationEvents().SdkInitialized.listenerCount(), 2u)
+        << "one initialised handler of Initialize and the inner one";
+    mediation().Initialize();
+    EXPECT_TRUE(wrapper().Initialized());
+    EXPECT_TRUE(wrapper().RetryLoopRunning());
+    EXPECT_EQ(mediation().LoadRequests(), 1) << "one load for one initialised answer";
+
+    // One watched advert is one ticket, however often it was initialised.
+    mediation().SetReady(true);
+    mediation().ScriptShow(AdOutcome::Complete, 0.0);
+    const std::int32_t before = Tickets();
+    ASSERT_TRUE(wrapper().ShowRewardedAd());
+    engine->StepFrames(4);
+    EXPECT_EQ(Tickets(), before + 1);
+}
+
+TEST_F(MediationAdverts, WithoutAConfigurationTheMediationStaysUninitialised)
+{
+    VelkoCore::testing::ScopedRecording log;
+    mediation().ScriptSdkConfiguration(std::nullopt);
+    wrapper().Initialize(true, false, {});
+    mediation().Initialize();
+    EXPECT_FALSE(wrapper().Initialized());
+    EXPECT_FALSE(wrapper().RetryLoopRunning());
+    mediation().SetReady(true);
+    EXPECT_FALSE(wrapper().IsLoaded());
+    EXPECT_FALSE(wrapper().ShowRewardedAd());
+    EXPECT_EQ(mediation().ShowCount(), 0);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Error, "The SDK configuration is null"), 1);
+}
+
+TEST_F(MediationAdverts, ADisplayFailureResumesSoundAndReloadsAfterTheDelay)
+{
+    wrapper().Initialize(true, false, {});
+    mediation().Initialize();
+    const int loads = mediation().LoadRequests();
+    mediation().SetReady(true);
+    mediation().ScriptShow(AdOutcome::Fail);
+    services.SetSoundPaused(true);  // the spending flow paused it
+    EXPECT_FALSE(wrapper().ShowRewardedAd());
+    EXPECT_FALSE(services.SoundPaused());
+    engine->Step(3.5);
+    EXPECT_EQ(mediation().LoadRequests(), loads + 1) << "the reload after 3 s of real time";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/Base64.h"
 #include "rewards/RewardMenu.h"
+#include "screens/shop/ShopPurchase.h"
 #include "screens/shop/ShopTabData.h"
 #include "screens/shop/tests/ShopFixture.h"
 #include "webapi/Dto/User.h"
@@ -339,6 +340,61 @@ TEST_F(Purchases, UnreadableStoredValuesRestoreNothingAndAreKeptAside)
     EXPECT_TRUE(PlayerPrefs::HasKey("TX_IAP_PRODUCTS.unreadable"));
     EXPECT_NE(Stored("TX_IAP_PRODUCTS").find("T-3"), std::string::npos);
     EXPECT_EQ(PlayerPrefs::GetString("IAP_PRODUCTS.unreadable"), "%%not base64%%") << "the side copy survives";
+}
+
+TEST_F(Purchases, TheShopsStorePurchasesGoThroughTheQueueAndGrantTheSoldOfferOnce)
+{
+    Save().SetDataLoaded(true);
+    // An offer no shop tab lists (a pass, a contract tile): the seller's own
+    // record is granted.
+    StoreProduct("pass.gold", 9.99);
+    auto pass = Offer("offer-pass");
+    pass->ProductId = "pass.gold";
+    std::vector<ShopPurchase::Result> results;
+    ShopPurchase::Buy(pass, 0, [&](ShopPurchase::Result r) { results.push_back(r); });
+    EXPECT_TRUE(screens.blocker);
+    EXPECT_TRUE(ShopPurchase::Pending(*pass));
+    engine.StepFrames(4);
+    EXPECT_EQ(grants, (std::vector<std::string>{"pass.gold"}));
+    EXPECT_EQ(results, (std::vector<ShopPurchase::Result>{ShopPurchase::Result::Purchased}));
+    EXPECT_FALSE(ShopPurchase::Pending(*pass));
+    EXPECT_TRUE(Manager().Queue().empty());
+    EXPECT_NE(Stored("TX_IAP_PRODUCTS").find("T1"), std::string::npos) << "its transaction is claimed";
+    screens.PressOk();
+
+    // A refusal reaches the seller; nothing is queued or granted.
+    StorePurchases::Script("pass.gold", StoreOutcome::Failed);
+    ShopPurchase::Buy(pass, 0, [&](ShopPurchase::Result r) { results.push_back(r); });
+    engine.StepFrames(3);
+    EXPECT_EQ(results.back(), ShopPurchase::Result::Failed);
+    EXPECT_EQ(grants.size(), 1u);
+    EXPECT_TRUE(Manager().Queue().empty());
+    screens.PressOk();
+
+    // A listed offer sold from the shop: granted once, not twice.
+    StorePurchases::Script("gems.small", StoreOutcome::Purchased);
+    auto listed = Offer("offer-gems.small");
+    listed->ProductId = "gems.small";
+    ShopPurchase::Buy(listed, 0, [&](ShopPurchase::Result r) { results.push_back(r); });
+    engine.StepFrames(4);
+    EXPECT_EQ(grants, (std::vector<std::string>{"pass.gold", "gems.small"}));
+    EXPECT_EQ(results.back(), ShopPurchase::Result::Purchased);
+}
+
+TEST_F(Purchases, AShopPurchaseCutOffByARestartIsHandedOutFromTheStoredQueue)
+{
+    auto listed = Offer("offer-gems.large");
+    listed->ProductId = "gems.large";
+    std::optional<ShopPurchase::Result> result;
+    ShopPurchase::Buy(listed, 0, [&](ShopPurchase::Result r) { result = r; });
+    engine.StepFrames(2);  // paid; the player's data is not loaded yet
+    ASSERT_EQ(Manager().Queue().size(), 1u);
+    ShopPurchase::Reset();
+    Restart();
+    Save().SetDataLoaded(true);
+    engine.StepFrames(4);
+    EXPECT_EQ(grants, (std::vector<std::string>{"gems.large"})) << "found again by the shop's listing";
+    EXPECT_FALSE(result) << "the seller went with the restart";
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 #include "online/ui/LinkAccountPopupMenu.h"
 
 #include "app/PopupNotices.h"
+#include "app/modules/AppleLoginVelkoGameModule.h"
 #include "framework/RESTPost.h"
 #include "online/VelkoLoginHelper.h"
 #include "online/records/OnlineAnswers.h"
 #include "online/tests/OnlineServerFixture.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/services/AppleAuthentication.h"
 #include "platform/services/DevProviderCredentials.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/SignInProviders.h"
@@ -210,6 +213,53 @@ TEST_F(LinkAccount, AProviderSignInThatLinksNothingFreesTheToggle)
     screen->GoogleToggle->SetIsOn(true);
     GameServicesSignIn::Update();
     EXPECT_TRUE(RequestsTo(LinkAccountPopupMenu::Path).empty()) << "a closed popup ignores the answer";
+}
+
+TEST_F(LinkAccount, AppleLinksItsIdentityTokenAndAnythingElseFreesTheToggle)
+{
+    using engine::services::AppleAuthenticationManager;
+    AppleAuthenticationManager::ResetScripts();
+    AppleLoginVelkoGameModule apple;
+    apple.RegisterGameModule();
+    apple.InitializeModule();
+    engine::LogCapture capture;
+    screen->Show();
+    const struct {
+        const char* what;
+        ProviderOutcome outcome;
+        bool appleId;
+    } refused[] = {
+        {"cancelled", ProviderOutcome::Cancel, true},
+        {"failed", ProviderOutcome::Failure, true},
+        {"another kind of credential", ProviderOutcome::Success, false},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        engine::services::AppleSignInScript script;
+        script.outcome = c.outcome;
+        script.appleIdCredential = c.appleId;
+        AppleAuthenticationManager::ScriptSignIn(script);
+        screen->AppleToggle->SetIsOn(true);
+        EXPECT_FALSE(screen->AppleToggle->interactable()) << "locked while Apple answers";
+        apple.Update();
+        EXPECT_TRUE(Free(screen->AppleToggle));
+    }
+    EXPECT_TRUE(RequestsTo(LinkAccountPopupMenu::Path).empty());
+
+    engine::services::AppleSignInScript script;
+    script.subject = "a-5";
+    AppleAuthenticationManager::ScriptSignIn(script);
+    Link(screen->AppleToggle, [&] { return user->apple_id.has_value(); }, [] { AppleLoginVelkoGameModule::Active()->Update(); });
+    const std::string token = engine::services::DevProviderToken("apple", "a-5");
+    EXPECT_EQ(Field("login_type"), "Apple");
+    EXPECT_EQ(Field("data"), token);
+    EXPECT_EQ(user->apple_id, "a-5");
+    EXPECT_EQ(StoredColumn("apple_id"), "a-5");
+    EXPECT_TRUE(Locked(screen->AppleToggle));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("AppleUserId"), "a-5");
+    for (const engine::LogType type : {engine::LogType::Log, engine::LogType::Warning, engine::LogType::Error})
+        EXPECT_FALSE(capture.Contains(type, token)) << "the identity token is never logged";
+    AppleAuthenticationManager::ResetScripts();
 }
 
 }  // namespace

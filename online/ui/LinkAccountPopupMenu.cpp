@@ -9,17 +9,23 @@
 #include "framework/RequestFailHandler.h"
 #include "framework/VelkoEngineManager.h"
 #include "app/GameManager.h"
+#include "app/modules/AppleLoginVelkoGameModule.h"
 #include "online/VelkoLoginHelper.h"
+#include "online/ui/MainMenu.h"
 #include "online/records/OnlineAnswers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/services/AppleAuthentication.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/SignInProviders.h"
 #include "ui/menus/MenuTemplates.h"
 #include "webapi/Dto/User.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <memory>
 
@@ -97,15 +103,18 @@ void LinkAccountPopupMenu::Show()
 void LinkAccountPopupMenu::UpdateButtons()
 {
     const bool editor = VelkoCore::RESTHelper::IsEditor();
-    const bool android = VelkoCore::VelkoEngineManager::GetPlatform(false) == "android";
+    const std::string platform = VelkoCore::VelkoEngineManager::GetPlatform(false);
+    const bool android = platform == "android";
+    const bool appleShown = platform == "ios" && engine::services::AppleAuthenticationManager::IsCurrentPlatformSupported()
+        && engine::PlayerPrefs::GetInt("AppleAuthEnabled", 1) == 1;
     const auto row = [](const engine::Ref<engine::GameObject>& node, bool shown) {
         if (node) node->SetActive(shown);
     };
     row(GuestTransform, true);
     row(GoogleTransform, editor || android);
     // Sign in with Apple and Game Center exist only on Apple devices.
-    row(AppleTransform, editor);
-    row(GameCenterTransform, editor);
+    row(AppleTransform, editor || appleShown);
+    row(GameCenterTransform, editor || platform == "ios");
     row(FacebookTransform, true);
     const auto set = [](const engine::Ref<engine::ui::Toggle>& toggle, LoginType type) {
         if (!toggle) return;
@@ -148,8 +157,41 @@ void LinkAccountPopupMenu::ToggleGameCenterChanged(bool on)
 void LinkAccountPopupMenu::ToggleAppleChanged(bool on)
 {
     if (!on) return;
-    // No Sign in with Apple service on this platform: nothing to link.
-    VelkoCore::Logger::Login().LogWarning("Sign in with Apple is not available here.");
+    Lock(AppleToggle);
+    _pending = LoginType::Apple;
+    AppleLoginVelkoGameModule* module = AppleLoginVelkoGameModule::Active();
+    if (module == nullptr || !module->AppleAuthenticationManager) {
+        VelkoCore::Logger::Login().LogWarning("Sign in with Apple failed: the Apple sign-in module is not running.");
+        UpdateButtons();
+        return;
+    }
+    const engine::Ref<LinkAccountPopupMenu> self(this);
+    module->AppleAuthenticationManager->LoginWithAppleId(true,
+        [self](const engine::services::AppleCredential& credential) { if (self) self->OnAppleLogin(credential); },
+        [self](const engine::services::AppleError& error) { if (self) self->AppleErrorCallback(error); });
+}
+
+void LinkAccountPopupMenu::OnAppleLogin(const engine::services::AppleCredential& credential)
+{
+    engine::PlayerPrefs::SetString(MainMenu::AppleUserIdKey, credential.User);
+    VelkoCore::Logger::Login().Log("Sign in with Apple: " + credential.User);
+    if (!credential.IsAppleIdCredential) {
+        VelkoCore::Logger::Login().LogError("Credentials is not AppleIDCredential!");
+        UpdateButtons();
+        return;
+    }
+    // The identity token is a credential: it is sent, never logged.
+    VelkoCore::Logger::Login().Log(fmt::format("Email: {}, User: {}, State: {}, Scopes: {}",
+        credential.Email.value_or(std::string()), credential.User, credential.State,
+        fmt::join(credential.AuthorizedScopes, ",")));
+    std::string token;
+    if (credential.IdentityToken) token.assign(credential.IdentityToken->begin(), credential.IdentityToken->end());
+    RequestLinkAccount(LoginType::Apple, std::move(token));
+}
+
+void LinkAccountPopupMenu::AppleErrorCallback(const engine::services::AppleError& error)
+{
+    MainMenu::LogAppleError(error);
     UpdateButtons();
 }
 

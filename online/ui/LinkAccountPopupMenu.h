@@ -24,6 +24,11 @@
 #include <optional>
 #include <string>
 
+namespace engine::services {
+struct AppleCredential;
+struct AppleError;
+}  // namespace engine::services
+
 namespace engine::ui {
 class Button;
 class Toggle;
@@ -57,6 +62,10 @@ public:
     void ToggleFacebookChanged(bool on);
     // The game-services sign-in's answer (acted on only while open).
     void GameServicesSignedIn(bool success);
+    // The Apple sign-in's answers: an Apple ID credential links its identity
+    // token; another credential or an error refreshes the rows.
+    void OnAppleLogin(const engine::services::AppleCredential& credential);
+    void AppleErrorCallback(const engine::services::AppleError& error);
 
 private:
     std::optional<LoginType> _pending;

@@ -2,15 +2,18 @@
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
+#include "app/modules/AppleLoginVelkoGameModule.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/Seam.h"
+#include "framework/VelkoEngine.h"
 #include "online/VelkoLoginHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/services/AppleAuthentication.h"
 #include "platform/services/DeviceFacts.h"
 #include "platform/services/SignInProviders.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
@@ -28,6 +31,7 @@ namespace Valdrenn {
 namespace {
 
 using engine::PlayerPrefs;
+using engine::services::AppleAuthenticationManager;
 using engine::services::FacebookSdk;
 using engine::services::GameServicesSignIn;
 
@@ -76,11 +80,29 @@ std::string Joined(const std::vector<std::string>& parts)
     return fmt::format("{}", fmt::join(parts, ","));
 }
 
+// The Apple sign-in module's service; null while the module is not running.
+AppleAuthenticationManager* AppleService()
+{
+    AppleLoginVelkoGameModule* module = AppleLoginVelkoGameModule::Active();
+    return module != nullptr ? module->AppleAuthenticationManager.get() : nullptr;
+}
+
 }  // namespace
 
 void MainMenu::StartOnGameManager(engine::Routine routine)
 {
     if (GameManager* manager = GameManager::Instance()) manager->StartCoroutine(std::move(routine));
+}
+
+void MainMenu::BeginSignIn(LoginType type, std::optional<std::string> idToken, SignInExtras extras,
+    std::function<void()> fail)
+{
+    if (SignInSequence) {
+        SignInSequence(type, idToken, extras, std::move(fail));
+        return;
+    }
+    StartOnGameManager(VelkoLoginHelper::ProcessLoginPlatform(type, std::nullopt, std::move(idToken), DeviceId(),
+        std::move(extras), std::move(fail)));
 }
 
 void MainMenu::AddressablesAwake()
@@ -98,6 +120,11 @@ void MainMenu::AddressablesAwake()
     LoadingText = engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("LoadingSlider/LoadingText"));
     LoadingPercentageText =
         engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("LoadingSlider/LoadingPercentageText"));
+
+    GameUpdateText = engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("GameUpdate/GameUpdateText"));
+    MainMenuRoot = engine::Ref<engine::GameObject>(FindObjectAt("MainMenuRoot"));
+    EditorInputField = engine::Ref<engine::ui::InputField>(FindWidget<engine::ui::InputField>("EditorInputField"));
+    AttachDownloadHooks();
 
     AppleAuthEnabled = PlayerPrefs::GetInt("AppleAuthEnabled", 1) == 1;
     const engine::Ref<MainMenu> self(this);
@@ -124,6 +151,14 @@ void MainMenu::AddressablesAwake()
     VelkoLoginHelper::OnLoadResource = [self]() -> engine::Routine {
         return self ? self->OnLoadResource() : LoadCity();
     };
+    if (EditorInputField) {
+        EditorInputField->gameObject()->SetActive(InEditor());
+        if (PlayerPrefs::HasKey("EditorInputField")) {
+            EditorInputField->SetTextWithoutNotify(PlayerPrefs::GetString("EditorInputField"));
+        }
+        _subscriptions.Add(EditorInputField->onValueChanged.Subscribe(
+            [](const std::string& text) { PlayerPrefs::SetString("EditorInputField", text); }));
+    }
     InitAppleLogin();
     ShowLoginButton(true);
     if (LoadingSlider) LoadingSlider->gameObject()->SetActive(false);
@@ -150,17 +185,12 @@ void MainMenu::AddressablesStart()
     }
 }
 
-void MainMenu::Show()
-{
-    UIMenu::Show();
-    if (!AutoLoginInProgress) ShowLoginButton(true);
-    if (auto* group = GetComponent<engine::ui::CanvasGroup>()) group->SetAlpha(1.0f);
-}
-
 void MainMenu::OnLogout()
 {
     ++LogoutCount;
     VelkoLoginHelper::ClearCache();
+    // The record of the account that left (its receipts and linked providers).
+    VelkoLoginHelper::SignedInUser().reset();
     ShowLoginButton(true);
 }
 
@@ -168,9 +198,19 @@ void MainMenu::InitAppleLogin()
 {
     AppleAuthEnabled = PlayerPrefs::GetInt("AppleAuthEnabled", 1) == 1;
     VelkoCore::Logger::Login().Log(fmt::format("InitAppleLogin : (AppleAuthEnabled={})", AppleAuthEnabled));
-    // No Sign in with Apple service on this platform.
-    VelkoCore::Logger::Login().Log("InitAppleLogin: IsCurrentPlatformSupported is NOT supported!");
-    SetVisible(AppleLoginButton, false);
+    if (!AppleAuthenticationManager::IsCurrentPlatformSupported()) {
+        VelkoCore::Logger::Login().Log("InitAppleLogin: IsCurrentPlatformSupported is NOT supported!");
+        SetVisible(AppleLoginButton, false);
+        return;
+    }
+    VelkoCore::Logger::Login().Log("InitAppleLogin: IsCurrentPlatformSupported is supported!");
+    SetVisible(AppleLoginButton, AppleAuthEnabled);
+    if (AppleLoginVelkoGameModule* module = AppleLoginVelkoGameModule::Active()) {
+        const engine::Ref<MainMenu> self(this);
+        _subscriptions.Add(module->CredentialRevokedEvent.Subscribe([self](const std::string&) {
+            if (self) self->ShowLoginButton(true);
+        }));
+    }
 }
 
 void MainMenu::ShowLoginButton(bool active)
@@ -262,18 +302,92 @@ void MainMenu::LoginGameServices()
 void MainMenu::LoginGuest()
 {
     ShowLoginButton(false);
-    StartOnGameManager(VelkoLoginHelper::ProcessLoginPlatform(LoginType::Guest, std::nullopt, std::nullopt, DeviceId(),
-        {}, [] { VelkoCore::Logger::Login().Log("Guest rejected"); }));
+    BeginSignIn(LoginType::Guest, std::nullopt, {}, [] { VelkoCore::Logger::Login().Log("Guest rejected"); });
 }
 
 void MainMenu::LoginApple()
 {
     ShowLoginButton(false);
     if (InEditor()) return;
-    VelkoCore::Logger::Login().Log("v2 LoginApple: QuickLogin - Platform supported: False");
-    // Without a Sign in with Apple service nothing can answer: the buttons
-    // come back.
+    VelkoCore::Logger::Login().Log(fmt::format("v2 LoginApple: QuickLogin - Platform supported: {}",
+        AppleAuthenticationManager::IsCurrentPlatformSupported() ? "True" : "False"));
+    AppleAuthenticationManager* service = AppleService();
+    if (service == nullptr || !PlayerPrefs::HasKey(AppleUserIdKey)) {
+        PromptAppleSignIn();
+        return;
+    }
+    // Quick sign-in with the remembered account while Apple still authorises it.
+    const std::string user = PlayerPrefs::GetString(AppleUserIdKey);
+    const engine::Ref<MainMenu> self(this);
+    service->GetCredentialState(user,
+        [self, user](engine::services::AppleCredentialState state) {
+            if (!self) return;
+            if (state != engine::services::AppleCredentialState::Authorized) {
+                self->PromptAppleSignIn();
+                return;
+            }
+            VelkoLoginHelper::Extras extras{{"apple_user", user}, {"apple_user_quick", "true"}};
+            BeginSignIn(LoginType::Apple, std::nullopt, std::move(extras), [self] {
+                PlayerPrefs::DeleteKey(AppleUserIdKey);
+                if (self) self->PromptAppleSignIn();
+            });
+        },
+        [self](const engine::services::AppleError&) {
+            if (self) self->PromptAppleSignIn();
+        });
+}
+
+void MainMenu::PromptAppleSignIn()
+{
     PlayerPrefs::DeleteKey(AppleUserIdKey);
+    AppleAuthenticationManager* service = AppleService();
+    if (service == nullptr) {
+        VelkoCore::Logger::Login().LogWarning("Sign in with Apple failed: the Apple sign-in module is not running.");
+        ShowLoginButton(true);
+        return;
+    }
+    const engine::Ref<MainMenu> self(this);
+    service->LoginWithAppleId(true,
+        [self](const engine::services::AppleCredential& credential) {
+            VelkoCore::VelkoEngine::SimpleDispatch([self, credential] {
+                if (self) self->OnAppleLogin(credential);
+            });
+        },
+        [self](const engine::services::AppleError& error) {
+            VelkoCore::VelkoEngine::SimpleDispatch([self, error] {
+                if (self) self->AppleErrorCallback(error);
+            });
+        });
+}
+
+void MainMenu::OnAppleLogin(const engine::services::AppleCredential& credential)
+{
+    VelkoCore::Logger::Login().Log("Sign in with Apple: " + credential.Kind);
+    if (!credential.IsAppleIdCredential) {
+        ShowLoginButton(true);
+        return;
+    }
+    PlayerPrefs::SetString(AppleUserIdKey, credential.User);
+    std::optional<std::string> idToken;
+    if (credential.IdentityToken) idToken = std::string(credential.IdentityToken->begin(), credential.IdentityToken->end());
+    VelkoLoginHelper::Extras extras{{"apple_user", credential.User}};
+    if (credential.Email) extras.emplace_back("apple_email", *credential.Email);
+    if (!credential.AuthorizedScopes.empty()) extras.emplace_back("apple_scopes", Joined(credential.AuthorizedScopes));
+    BeginSignIn(LoginType::Apple, std::move(idToken), std::move(extras), [] {});
+}
+
+void MainMenu::LogAppleError(const engine::services::AppleError& error)
+{
+    VelkoCore::Logger::Login().LogWarning(fmt::format("Sign in with Apple failed {}", error.LocalizedDescription));
+    VelkoCore::Logger::Login().LogWarning(fmt::format("Code: {}\nDomain: {}\nLocalizedDescription: {}\nLocalizedFailureReason: "
+        "{}\nLocalizedRecoveryOptions: {}\nLocalizedRecoverySuggestion: {}",
+        error.Code, error.Domain, error.LocalizedDescription, error.LocalizedFailureReason,
+        Joined(error.LocalizedRecoveryOptions), error.LocalizedRecoverySuggestion));
+}
+
+void MainMenu::AppleErrorCallback(const engine::services::AppleError& error)
+{
+    LogAppleError(error);
     ShowLoginButton(true);
 }
 
@@ -300,12 +414,11 @@ void MainMenu::StartFacebookSignIn()
     }
     const engine::Ref<MainMenu> self(this);
     VelkoLoginHelper::Extras extras{{"fb_user_id", PlayerPrefs::GetString(FacebookUserIdKey)}, {"login_only", "1"}};
-    StartOnGameManager(VelkoLoginHelper::ProcessLoginPlatform(LoginType::Facebook, std::nullopt, std::nullopt, DeviceId(),
-        std::move(extras), [self] {
-            // The remembered account no longer signs in: ask Facebook again.
-            ForgetFacebook();
-            if (self) self->StartFacebookSignIn();
-        }));
+    BeginSignIn(LoginType::Facebook, std::nullopt, std::move(extras), [self] {
+        // The remembered account no longer signs in: ask Facebook again.
+        ForgetFacebook();
+        if (self) self->StartFacebookSignIn();
+    });
 }
 
 void MainMenu::SignInFacebookWithPermissions()
@@ -316,8 +429,7 @@ void MainMenu::SignInFacebookWithPermissions()
             PlayerPrefs::SetString(FacebookUserIdKey, result.userId);
             VelkoLoginHelper::Extras extras{{"fb_user_id", result.userId}, {"fb_token", result.accessToken},
                 {"fb_graph_domain", result.graphDomain}, {"fb_permissions", Joined(result.permissions)}};
-            StartOnGameManager(VelkoLoginHelper::ProcessLoginPlatform(LoginType::Facebook, std::nullopt, std::nullopt,
-                DeviceId(), std::move(extras), [] {}));
+            BeginSignIn(LoginType::Facebook, std::nullopt, std::move(extras), [] {});
             return;
         }
         const std::string text = result.loggedIn ? "Failed to login with Facebook. Message: " + result.error + "."

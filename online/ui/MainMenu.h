@@ -13,21 +13,38 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
+#include <any>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+namespace engine {
+struct ResourceLocation;
+}  // namespace engine
+
+namespace engine::services {
+struct AppleCredential;
+struct AppleError;
+}  // namespace engine::services
+
 namespace engine::ui {
+class InputField;
 class Button;
 class Slider;
 class TextLabel;
 }  // namespace engine::ui
 
 namespace Valdrenn {
+
+class VelkoMapExporter;
 
 class MainMenu final : public engine::CopyableComponent<MainMenu, UIMenu> {
 public:
@@ -46,6 +63,16 @@ public:
     engine::Ref<engine::GameObject> LoginPanelRectTransform, GameUpdatePanelRectTransform;
     engine::Ref<engine::ui::Slider> LoadingSlider;
     engine::Ref<engine::ui::TextLabel> LoadingText, LoadingPercentageText;
+    engine::Ref<engine::ui::TextLabel> GameUpdateText;
+    // Shown only inside the development editor; its text is kept under
+    // the device key "EditorInputField".
+    engine::Ref<engine::ui::InputField> EditorInputField;
+    // The title scene lives under MainMenuRoot (active while the screen is
+    // open); its template is MainMenuVisualAssetReference (none: no scene).
+    engine::Ref<engine::GameObject> MainMenuRoot;
+    engine::AssetReferenceGameObjectPtr MainMenuVisualAssetReference;
+    // The map exporter of the loaded title scene, or none.
+    engine::Ref<VelkoMapExporter> MainMenuVisualExporter;
 
     // An automatic sign-in was started and the game has not started since.
     bool AutoLoginInProgress = false;
@@ -57,6 +84,7 @@ public:
     void AddressablesAwake() override;
     void AddressablesStart() override;
     void Show() override;
+    void Hide() override;
     // Deletes the login markers and shows the buttons again.
     void OnLogout() override;
 
@@ -69,6 +97,11 @@ public:
     static void TryLoginUsingMethod(LoginType loginType);
     // Replaces the title screen's flows (tests of the callers).
     static inline std::function<void(LoginType)> LoginFlow;
+    // Replaces the sign-in sequence the flows hand their credentials to
+    // (tests of the flows): login type, id token, extras, fail action.
+    using SignInExtras = std::vector<std::pair<std::string, std::string>>;
+    static inline std::function<void(LoginType, const std::optional<std::string>&, const SignInExtras&,
+        std::function<void()>)> SignInSequence;
 
     // The provider flows.
     void LoginGameServices();
@@ -90,16 +123,59 @@ public:
     // The sign-in sequence's loading hook: the slider at `fraction`, the
     // text, and the percentage without decimals.
     void LoadingMenuLoadingHook(float fraction, const std::string& text);
+    // The title scene: instantiated once (when the asset manager is ready)
+    // under MainMenuRoot; while the screen is open its un-parenting object
+    // is remembered and switched off, once it is closed its visuals are
+    // cleared. Nothing without a valid template reference.
+    void UpdateMainMenuVisualAsset();
+
+    // The Apple prompt's answers (deferred through the main dispatch queue).
+    void OnAppleLogin(const engine::services::AppleCredential& credential);
+    void AppleErrorCallback(const engine::services::AppleError& error);
+    // The two warnings of a failed Apple sign-in (shared with the linking
+    // popup).
+    static void LogAppleError(const engine::services::AppleError& error);
+
+    // The content-update panel, fed by the asset manager's download hooks:
+    // the list and sizes, each bundle's start, progress (0..1) and end, and
+    // the end of the download (panel hidden). Keys that are not text name
+    // no bundle and are ignored.
+    void InitializeAddressableDownload(const std::vector<engine::ResourceLocation>& locations,
+        const std::map<std::string, std::int64_t>& remoteKeySizes);
+    void StartAddressableDownload(const std::any& key);
+    void UpdateAddressableDownload(const std::any& key, float fraction);
+    void CompleteAddressableDownload(const std::any& key);
+    void EndDownload();
 
     // Starts the routines of the flows on the game manager's object.
     static void StartOnGameManager(engine::Routine routine);
 
 private:
     void InitAppleLogin();
+    void PromptAppleSignIn();
+    // Starts the sign-in sequence with the device id and no display name.
+    static void BeginSignIn(LoginType type, std::optional<std::string> idToken, SignInExtras extras,
+        std::function<void()> fail);
     void StartFacebookSignIn();
     void SignInFacebookWithPermissions();
 
+    void AttachDownloadHooks();
+    engine::Routine FindUnparentObject();
+    void ShowDownloadText(double percentage, bool withRemaining);
+
     WidgetSubscriptions _subscriptions;
+    bool _visualRequested = false;
+    engine::Ref<engine::GameObject> _visual;
+    engine::Ref<engine::GameObject> _unparentObject;
+    // The content update's counters.
+    std::int64_t _downloadTotalBytes = 0;
+    std::int64_t _downloadedBytes = 0;
+    std::int64_t _currentBundleSize = 0;
+    std::string _currentBundle;
+    std::int32_t _totalBundles = 0;
+    std::int32_t _finishedBundles = 0;
+    std::vector<engine::ResourceLocation> _downloadLocations;
+    std::map<std::string, std::int64_t> _downloadSizes;
 };
 
 }  // namespace Valdrenn

@@ -8,6 +8,7 @@
 
 #include "online/OnlineScreens.h"
 #include "platform/engine/assets/Asset.h"
+#include "platform/engine/assets/AssetReference.h"
 
 #include <vector>
 

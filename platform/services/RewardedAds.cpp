@@ -15,6 +15,10 @@ void RewardedAdClient::Initialize()
 {
     ++_initializeCalls;
     _initialized = true;
+    if (_network == RewardedAds::MediationNetwork) {
+        const std::optional<AdMediationConfiguration> configuration = _configuration;
+        RewardedAds::MediationEvents().SdkInitialized.Invoke(configuration);
+    }
 }
 
 void RewardedAdClient::Load()
@@ -25,6 +29,8 @@ void RewardedAdClient::Load()
     }
     if (_loadOutcome == AdOutcome::Fail) {
         LoadFailed.Invoke();
+        if (_network == RewardedAds::MediationNetwork)
+            RewardedAds::MediationEvents().RewardedAdLoadFailed.Invoke(_adUnit, AdMediationError{204, "No fill"});
         return;
     }
     _loadRoutine = engine::Routines::StartFree(LoadRoutine(_loadOutcome, _loadSeconds));
@@ -37,10 +43,17 @@ bool RewardedAdClient::Show(const std::string& placement)
     }
     _ready = false;
     if (_showOutcome == AdOutcome::Fail) {
+        if (_network == RewardedAds::MediationNetwork)
+            RewardedAds::MediationEvents().RewardedAdFailedToDisplay.Invoke(_adUnit, AdMediationError{-23, "Display failed"});
         return false;
     }
     ++_showCount;
     _showRoutine = engine::Routines::StartFree(ShowRoutine(_showOutcome, _showSeconds, placement));
+    if (_network == RewardedAds::MediationNetwork) {
+        const std::string adUnit = _adUnit;
+        RewardedAds::MediationEvents().RewardedAdDisplayed.Invoke(adUnit);
+        RewardedAds::MediationEvents().RevenuePaid.Invoke(adUnit, 0.01);
+    }
     return true;
 }
 
@@ -68,8 +81,13 @@ engine::Routine RewardedAdClient::LoadRoutine(AdOutcome outcome, double seconds)
         co_yield engine::WaitForNextFrame{};
     }
     _ready = outcome == AdOutcome::Complete;
+    const bool mediation = _network == RewardedAds::MediationNetwork;
+    const std::string adUnit = _adUnit;
     if (!_ready) {
         LoadFailed.Invoke();
+        if (mediation) RewardedAds::MediationEvents().RewardedAdLoadFailed.Invoke(adUnit, AdMediationError{204, "No fill"});
+    } else if (mediation) {
+        RewardedAds::MediationEvents().RewardedAdLoaded.Invoke(adUnit);
     }
 }
 
@@ -86,6 +104,15 @@ engine::Routine RewardedAdClient::ShowRoutine(AdOutcome outcome, double seconds,
     }
     // The network is copied: a listener may reset the SDK, destroying this client.
     const int network = _network;
+    if (network == RewardedAds::MediationNetwork) {
+        const std::string adUnit = _adUnit;
+        const bool clicks = _clicks;
+        AdMediationEvents& events = RewardedAds::MediationEvents();
+        if (clicks) events.RewardedAdClicked.Invoke(adUnit);
+        if (outcome == AdOutcome::Complete) events.RewardReceived.Invoke(adUnit, AdMediationReward{});
+        events.RewardedAdHidden.Invoke(adUnit);
+        co_return;
+    }
     if (outcome == AdOutcome::Complete) {
         RewardedAds::Completed().Invoke(network, placement);
     } else {
@@ -144,10 +171,26 @@ engine::Event<int, const std::string&>& RewardedAds::Skipped()
     return event;
 }
 
+AdMediationEvents& RewardedAds::MediationEvents()
+{
+    static AdMediationEvents events;
+    return events;
+}
+
 void RewardedAds::Reset()
 {
     Clients().clear();
     MediationSlot().reset();
+    AdMediationEvents& events = MediationEvents();
+    events.SdkInitialized.RemoveAllListeners();
+    events.RewardedAdLoaded.RemoveAllListeners();
+    events.RewardedAdLoadFailed.RemoveAllListeners();
+    events.RewardedAdDisplayed.RemoveAllListeners();
+    events.RewardedAdClicked.RemoveAllListeners();
+    events.RevenuePaid.RemoveAllListeners();
+    events.RewardReceived.RemoveAllListeners();
+    events.RewardedAdFailedToDisplay.RemoveAllListeners();
+    events.RewardedAdHidden.RemoveAllListeners();
     Completed().RemoveAllListeners();
     Skipped().RemoveAllListeners();
 }

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::services {
@@ -32,6 +33,39 @@ enum class AdOutcome {
     Skip,      // closed before the reward (a load: fails)
     Fail,      // the SDK refuses at once (Show returns false; a load: fails at once)
     NoAnswer,  // the SDK never answers (time-out)
+};
+
+// The mediation SDK's answer to its initialisation.
+struct AdMediationConfiguration {
+    std::string CountryCode = "US";
+    std::string ConsentDialogState = "Unknown";
+    bool IsSuccessfullyInitialized = true;
+};
+
+struct AdMediationError {
+    int Code = -1;
+    std::string Message;
+};
+
+struct AdMediationReward {
+    std::string Label = "reward";
+    int Amount = 1;
+};
+
+// The mediation SDK's own events, raised by the mediation client (with the
+// advert unit it loads and shows) instead of Completed and Skipped: an
+// advert shown is displayed, pays its revenue, may be clicked, grants its
+// reward when watched to the end, and is hidden when it closes.
+struct AdMediationEvents {
+    engine::Event<const std::optional<AdMediationConfiguration>&> SdkInitialized;
+    engine::Event<const std::string&> RewardedAdLoaded;
+    engine::Event<const std::string&, const AdMediationError&> RewardedAdLoadFailed;
+    engine::Event<const std::string&> RewardedAdDisplayed;
+    engine::Event<const std::string&> RewardedAdClicked;
+    engine::Event<const std::string&, double> RevenuePaid;
+    engine::Event<const std::string&, const AdMediationReward&> RewardReceived;
+    engine::Event<const std::string&, const AdMediationError&> RewardedAdFailedToDisplay;
+    engine::Event<const std::string&> RewardedAdHidden;
 };
 
 class RewardedAdClient {
@@ -69,6 +103,20 @@ public:
     // Fail: at once).
     engine::Event<> LoadFailed;
 
+    // The mediation client only: what its initialisation answers (none: the
+    // SDK reports no configuration), the advert unit of its events, and
+    // whether a watched advert is clicked.
+    void ScriptSdkConfiguration(std::optional<AdMediationConfiguration> configuration)
+    {
+        _configuration = std::move(configuration);
+    }
+    const std::optional<AdMediationConfiguration>& SdkConfiguration() const { return _configuration; }
+    void SetAdUnit(std::string adUnit) { _adUnit = std::move(adUnit); }
+    const std::string& AdUnit() const { return _adUnit; }
+    void ScriptClick(bool clicked) { _clicks = clicked; }
+    const std::string& UserId() const { return _userId; }
+    void SetUserId(std::string userId) { _userId = std::move(userId); }
+
 private:
     engine::Routine LoadRoutine(AdOutcome outcome, double seconds);
     engine::Routine ShowRoutine(AdOutcome outcome, double seconds, std::string placement);
@@ -84,6 +132,10 @@ private:
     double _loadSeconds = 0.0;
     AdOutcome _showOutcome = AdOutcome::Complete;
     double _showSeconds = 0.0;
+    std::optional<AdMediationConfiguration> _configuration = AdMediationConfiguration{};
+    std::string _adUnit;
+    std::string _userId;
+    bool _clicks = false;
     engine::Coroutine _loadRoutine;
     engine::Coroutine _showRoutine;
 };
@@ -103,7 +155,11 @@ public:
     // The mediation's client; always present.
     static RewardedAdClient& Mediation();
 
-    // Raised with (network, placement) when a shown advert ends.
+    // The mediation SDK's events.
+    static AdMediationEvents& MediationEvents();
+
+    // Raised with (network, placement) when a shown advert of a network
+    // client ends (the mediation reports through MediationEvents).
     static engine::Event<int, const std::string&>& Completed();
     static engine::Event<int, const std::string&>& Skipped();
 

@@ -122,12 +122,23 @@ int StorePurchases::PurchaseCount()
     return TheStore().purchases;
 }
 
+namespace {
+int& ResetCount()
+{
+    static int count = 0;
+    return count;
+}
+}  // namespace
+
 void StorePurchases::Reset()
 {
     State& store = TheStore();
     engine::Routines::Stop(store.open);
     store = State{};
+    ++ResetCount();
 }
+
+int StorePurchases::Generation() { return ResetCount(); }
 
 StoreEvents& StorePurchases::Events()
 {

@@ -75,6 +75,8 @@ public:
     // Forgets products, scripts, listeners and the open purchase (its answer
     // is dropped).
     static void Reset();
+    // Counts the resets: a listener of an earlier count hears nothing now.
+    static int Generation();
 
     // ---- the event road ----
     static StoreEvents& Events();

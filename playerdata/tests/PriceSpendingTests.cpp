@@ -253,9 +253,12 @@ TEST_F(AdvertRoad, TheMediationServesEveryAdvertWhenEnabled)
     EXPECT_EQ(Save().GetAvailableAdNetwork(), AdNetwork::None) << "a ready network client does not count";
 
     RewardedAds::Mediation().SetReady(true);
+    EXPECT_EQ(Save().GetAvailableAdNetwork(), AdNetwork::None) << "a ready advert of an uninitialised mediation";
+    advertising->AdMobMediation().Initialize(true, false, {});
+    RewardedAds::Mediation().Initialize();
     EXPECT_EQ(Save().GetAvailableAdNetwork(), AdNetwork::AdMob);
     Pay(Price<AdvertisementTicket>(1), outcome);
-    engine->StepFrames(2, 0.5);
+    engine->StepFrames(4, 0.5);  // shown, hidden, then two frames to the handlers
     EXPECT_EQ(outcome.consumed, 1);
     EXPECT_EQ(AdLimitData::Get(AdNetwork::AdMob), 1);
 }

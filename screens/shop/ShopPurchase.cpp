@@ -2,7 +2,7 @@
 
 #include "framework/Logger.h"
 #include "items/Currency.h"
-#include "platform/services/StorePurchases.h"
+#include "online/InAppPurchaseManager.h"
 #include "playerdata/PlayerSaveData.h"
 #include "screens/shop/ShopProductData.h"
 
@@ -15,8 +15,6 @@ namespace Valdrenn {
 namespace {
 
 using Result = ShopPurchase::Result;
-using engine::services::StoreOutcome;
-using engine::services::StorePurchases;
 
 std::set<const ShopProductData*>& Running()
 {
@@ -46,18 +44,6 @@ void Grant(ShopProductData& product)
     PlayerSaveData& save = PlayerSaveData::Instance();
     save.InvokePurchaseData(product);
     save.SaveDirtyData();
-}
-
-const char* OutcomeName(StoreOutcome outcome)
-{
-    switch (outcome) {
-    case StoreOutcome::Purchased: return "purchased";
-    case StoreOutcome::Failed: return "failed";
-    case StoreOutcome::Cancelled: return "cancelled";
-    case StoreOutcome::NoAnswer: return "unanswered";
-    case StoreOutcome::Deferred: return "deferred";
-    }
-    return "unknown";
 }
 
 }  // namespace
@@ -90,22 +76,17 @@ void ShopPurchase::Buy(const std::shared_ptr<ShopProductData>& product, std::int
     auto finish = Finisher(product, std::move(done));
 
     if (const auto store = product->InAppProduct()) {
-        const bool started = StorePurchases::Purchase(store->ProductId, [product, finish](
-                                                                           const engine::services::StoreReceipt& receipt) {
-            if (receipt.Outcome == StoreOutcome::Purchased) {
-                Grant(*product);
-                finish(Result::Purchased);
-                return;
+        // Real money goes through the purchase manager: its stored queue
+        // survives a restart, a transaction is handed out once, and the
+        // hand-out grants this offer.
+        const std::string storeId = store->ProductId;
+        InAppPurchaseManager::Instance().PurchaseWithId(storeId, product, [finish, storeId](bool handedOut) {
+            if (!handedOut) {
+                VelkoCore::Logger::Core().LogWarning(
+                    fmt::format("The store purchase of \"{}\" was not handed out; nothing is granted now.", storeId));
             }
-            VelkoCore::Logger::Core().LogWarning(fmt::format("The store purchase of \"{}\" was {}; nothing is granted.",
-                                                             receipt.ProductId, OutcomeName(receipt.Outcome)));
-            finish(Result::Failed);
+            finish(handedOut ? Result::Purchased : Result::Failed);
         });
-        if (!started) {
-            VelkoCore::Logger::Core().LogError(
-                fmt::format("The store could not start the purchase of \"{}\".", store->ProductId));
-            finish(Result::Failed);
-        }
         return;
     }
 

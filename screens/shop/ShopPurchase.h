@@ -1,9 +1,10 @@
 // ShopPurchase: the confirm actions of the purchase popup. Paying an offer
 // runs through the player's price rule (PlayerSaveData::TryConsume: a plain
 // price at once, a key after the server's liveness poll, an advert ticket by
-// watching an advert) or, for a real-money offer, through the store. Once
-// paid the purchase road books and grants it (InvokePurchaseData) and the
-// player's data is saved.
+// watching an advert) or, for a real-money offer, through the store by way
+// of the purchase manager (InAppPurchaseManager, which queues the purchase
+// on the device and hands it out once). Once paid the purchase road books
+// and grants it (InvokePurchaseData) and the player's data is saved.
 //
 // One payment per offer at a time: a confirm that arrives while the offer's
 // payment still waits (the poll, the advert, the store), or a second press

@@ -123,6 +123,8 @@ std::vector<Entry> Templates()
         ButtonNode(login, "FacebookLoginButton", {300, 0});
         ButtonNode(login, "GuestLoginButton", {600, 0});
         ButtonNode(root, "SettingsButton", {850, 450}, {100, 100});
+        Node(root, "MainMenuRoot", {0, 0}, {1920, 1080}).SetActive(false);
+        Node(root, "EditorInputField", {0, 300}, {600, 80}).AddComponent<ui::InputField>();
         engine::GameObject& update = Node(root, "GameUpdate", {0, 0}, {1200, 300});
         Label(update, "GameUpdateText", {0, 0}, {1100, 200});
         engine::GameObject& progress = Node(root, "LoadingSlider", {0, -450}, {1200, 40});
