@@ -114,13 +114,15 @@ engine::WaitUntil NamedOrTimedOut(std::shared_ptr<bool> ended, double seconds)
     return engine::WaitUntil([ended, until] { return *ended || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until; });
 }
 
-// A new account has no name: the player answers the user-name prompt, as
-// the game's start asks, so the name reaches the server and the hub.
+// A new account has no name (or still the guest's): the player answers the
+// user-name prompt, as the game's start asks, so the name reaches the server
+// and the hub.
 engine::Routine NameTheGuest()
 {
     GameManager* manager = GameManager::Instance();
     const std::shared_ptr<HalvaneWebAPIShared::Dto::User> user = VelkoLoginHelper::SignedInUser();
-    if (manager == nullptr || !user || !manager->UserName().empty()) co_return;
+    // A name left at the guest's counts as none: the game asks again.
+    if (manager == nullptr || !user || (!manager->UserName().empty() && manager->UserName() != "Guest")) co_return;
     const auto ended = std::make_shared<bool>(false);
     manager->StartCoroutine(PromptForName(user, ended));
     co_yield nullptr;  // the popup opens

@@ -10,7 +10,7 @@ engine::Routine IStartOfPlayTutorial::StartGame()
     return engine::Routines::Nothing();
 }
 
-engine::Routine IHubTutorialArrival::RunArrivalTutorials(bool)
+engine::Routine IHubTutorialArrival::RunArrivalTutorials()
 {
     VelkoCore::SeamNotBuilt("IHubTutorialArrival::RunArrivalTutorials", WaitsFor);
     return engine::Routines::Nothing();

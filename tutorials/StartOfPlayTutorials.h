@@ -3,8 +3,9 @@
 // screens (tutorials/ui/StartOfPlayPresenter.h):
 //  - IStartOfPlayTutorial: the title screen's start of the game after
 //    sign-in (the intro tutorial, then the hub);
-//  - IHubTutorialArrival: the hub picker routine's tutorial step (the
-//    summon intro, then the inventory intro).
+//  - IHubTutorialArrival: the hub's first-run order (name entry, the
+//    summon intro, then the inventory intro), run by the hub's
+//    ShowPickerInOrder.
 // Until installed, each logs once that the tutorials are not built and its
 // routine ends at once, starting nothing. Both routines are run on the game
 // manager's object by their callers. Main thread only.
@@ -31,11 +32,15 @@ public:
     static constexpr const char* WaitsFor = "the start-of-play tutorials";
 
     virtual ~IHubTutorialArrival() = default;
-    // Waits until nothing is queued and no tutorial runs. Then, when
-    // `summonIntro` (the hub's own conditions), the listed SummonIntroTutorial
-    // when it can trigger, and once it is no longer current the listed
-    // inventory intro when it can trigger.
-    virtual engine::Routine RunArrivalTutorials(bool summonIntro);
+    // Waits 1 s, until nothing is queued and no tutorial runs, and 1 s
+    // more. The summon intro is wanted when the listed SummonIntroTutorial
+    // can trigger, the starter skin is not picked yet and the user record
+    // asks for the automatic talent set-up; then the summon screen shows
+    // with its introduction panel. While the player's name is empty or
+    // "Guest" the name prompt runs. Then the summon intro when wanted, and
+    // the listed inventory intro when it can trigger, each waited for
+    // (tested every second) while it is the current tutorial.
+    virtual engine::Routine RunArrivalTutorials();
 };
 
 }  // namespace Valdrenn

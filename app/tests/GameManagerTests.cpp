@@ -17,7 +17,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/UserDataSaveData.h"
-#include "tutorials/HelpTutorials.h"
+#include "tutorials/ui/EquipTutorial.h"
 #include "tutorials/TutorialManager.h"
 
 #include <gmock/gmock.h>

@@ -18,6 +18,8 @@
 #include "tutorials/StartOfPlay.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/tests/TutorialTestScreens.h"
+#include "framework/Seam.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "tutorials/ui/DirectGameIntroTutorial.h"
 #include "tutorials/ui/StartOfPlayPresenter.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
@@ -261,31 +263,47 @@ TEST_F(StartOfPlayTest, TheKitReplacesTheWornEquipmentAndTheEnergyIsFilled)
     EXPECT_EQ(*kit->claims, 1);
 }
 
-TEST_F(StartOfPlayTest, TheHubArrivalWaitsThenRunsTheSummonIntroThenTheInventoryIntro)
+TEST_F(StartOfPlayTest, TheHubsFirstRunOrderWaitsThenRunsTheSummonIntroOnlyWhenWantedThenTheInventoryIntro)
 {
-    auto summon = std::make_shared<SummonIntroTutorial>();
-    auto inventory = std::make_shared<InventoryIntroTutorial>();
-    auto blocking = std::make_shared<MenuTutorial>();
-    Install({blocking, summon, inventory});
-    tutorials->StartTutorial(blocking);
+    struct Case {
+        const char* name;
+        bool starterSkinPicked;
+        bool requireAutoSetTalent;
+        bool summonRuns;
+    } cases[] = {
+        {"a new player", false, true, true},
+        {"the starter skin picked", true, true, false},
+        {"no talent set-up waiting", false, false, false},
+    };
     StartOfPlayPresenter presenter;
-    engine::Coroutine arrival = manager->StartCoroutine(presenter.RunArrivalTutorials(true));
-    engine.StepFrames(2);
-    EXPECT_EQ(tutorials->CurrentTutorial(), blocking) << "waits for the running one";
-    for (int i = 0; i < 600 && tutorials->CurrentTutorial() != summon; ++i) engine.Step();
-    ASSERT_EQ(tutorials->CurrentTutorial(), summon);
+    VelkoCore::ScopedSeam<IHubTutorialArrival> installed(presenter);
+    manager->SetUserName("Mira");
+    for (const Case& c : cases) {
+        auto summon = std::make_shared<SummonIntroTutorial>();
+        auto inventory = std::make_shared<InventoryIntroTutorial>();
+        auto blocking = std::make_shared<MenuTutorial>();
+        Install({blocking, summon, inventory});
+        UserRecord().CompletedTutorials.emplace();
+        UserRecord().StarterSkinPicked = c.starterSkinPicked;
+        UserRecord().RequireAutoSetTalent = c.requireAutoSetTalent;
+        tutorials->StartTutorial(blocking);
+        engine::Routine order = QuestSelectMenu::ShowPickerInOrder();
+        engine::Coroutine arrival = manager->StartCoroutine(std::move(order));
+        engine.StepFrames(2);
+        EXPECT_EQ(tutorials->CurrentTutorial(), blocking) << c.name << ": waits for the running one";
+        bool summonStarted = false;
+        for (int i = 0; i < 1200 && tutorials->CurrentTutorial() != inventory; ++i) {
+            summonStarted = summonStarted || tutorials->CurrentTutorial() == summon;
+            engine.Step();
+        }
+        EXPECT_EQ(summonStarted, c.summonRuns) << c.name;
+        EXPECT_EQ(tutorials->CurrentTutorial(), inventory) << c.name;
+        RunToEnd();
+        for (int i = 0; i < 200 && arrival.running(); ++i) engine.Step();
+        EXPECT_FALSE(arrival.running()) << c.name;
+    }
     // The summon screen is missing here: the summon intro ends early (logged).
-    for (int i = 0; i < 600 && tutorials->CurrentTutorial() != inventory; ++i) engine.Step();
-    EXPECT_EQ(tutorials->CurrentTutorial(), inventory);
     EXPECT_EQ(logs.Count(engine::LogType::Error, "the summon screen is missing"), 1);
-    RunToEnd();
-    EXPECT_FALSE(arrival.running());
-
-    // Without the hub's own go-ahead nothing starts.
-    engine::Coroutine without = manager->StartCoroutine(presenter.RunArrivalTutorials(false));
-    engine.Step();
-    EXPECT_FALSE(without.running());
-    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
 }
 
 TEST(StartOfPlaySeams, TheDefaultsStartNothing)
@@ -294,7 +312,7 @@ TEST(StartOfPlaySeams, TheDefaultsStartNothing)
     IHubTutorialArrival arrival;
     engine::ScopedEngine engine;
     engine::Coroutine a = engine::Routines::StartFree(start.StartGame());
-    engine::Coroutine b = engine::Routines::StartFree(arrival.RunArrivalTutorials(true));
+    engine::Coroutine b = engine::Routines::StartFree(arrival.RunArrivalTutorials());
     EXPECT_FALSE(a.running());
     EXPECT_FALSE(b.running());
 }

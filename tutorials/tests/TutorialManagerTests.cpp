@@ -7,7 +7,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 #include "platform/serializer/Json.h"
-#include "tutorials/HelpTutorials.h"
+#include "tutorials/ui/ClickSkillSlotTutorial.h"
+#include "tutorials/ui/EquipTutorial.h"
+#include "tutorials/ui/SellTutorial.h"
 #include "tutorials/TutorialManager.h"
 
 #include <gmock/gmock.h>
@@ -320,18 +322,33 @@ TEST_F(TutorialManagerTest, StartByClassTakesTheFirstHubTutorialOfThatClassWitho
     EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "game tutorials are not searched";
 }
 
-TEST_F(TutorialManagerTest, TheBuiltInDataListsTheFourHelpTutorialsWhichNeverTrigger)
+TEST_F(TutorialManagerTest, TheBuiltInDataListsTheHelpTutorialsWithEveryStepTheyShow)
 {
     const std::shared_ptr<TutorialManagerData> record = data->TutorialManager();
     ASSERT_NE(record, nullptr);
-    std::vector<std::string> names;
-    for (const auto& tutorial : record->HubTutorials) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Row> expected = {
+        {"EquipTutorial", {"ClickEquippedSlot", "ClickItem", "EquipItem"}},
+        {"UpgradeTutorial", {"ClickEquippedSlot", "ClickItem", "PowerUpItem"}},
+        {"SellTutorial", {"ClickInventory", "ClickSellButton"}},
+        {"ClickSkillSlotTutorial", {"TapSkill"}},
+    };
+    ASSERT_EQ(record->HubTutorials.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::shared_ptr<Tutorial>& tutorial = record->HubTutorials[i];
         ASSERT_NE(tutorial, nullptr);
-        names.push_back(tutorial->ClassName());
-        EXPECT_FALSE(tutorial->CanTrigger()) << names.back();
-        EXPECT_THAT(tutorial->TutorialData, IsEmpty()) << "their steps are not authored yet";
+        EXPECT_EQ(tutorial->ClassName(), expected[i].name);
+        std::vector<std::string> steps;
+        for (const TutorialStep& step : tutorial->TutorialData) {
+            steps.push_back(step.Key);
+            EXPECT_TRUE(step.Value.TutorialText && !step.Value.TutorialText->empty()) << expected[i].name << " " << step.Key;
+        }
+        EXPECT_EQ(steps, expected[i].steps) << expected[i].name;
+        EXPECT_FALSE(tutorial->CanTrigger()) << expected[i].name << " starts on request only";
     }
-    EXPECT_THAT(names, ElementsAre("EquipTutorial", "UpgradeTutorial", "SellTutorial", "ClickSkillSlotTutorial"));
     EXPECT_FLOAT_EQ(record->ArrowFactor, 0.4f);
 }
 

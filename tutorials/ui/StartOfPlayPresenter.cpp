@@ -1,6 +1,14 @@
 #include "tutorials/ui/StartOfPlayPresenter.h"
 
+#include "app/GameManager.h"
+#include "online/VelkoLoginHelper.h"
+#include "online/ui/UsernamePrompt.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "screens/shop/summon/ui/SummonUI.h"
+#include "ui/menus/UIManager.h"
+#include "webapi/Dto/User.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/DirectGameIntroTutorial.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
@@ -41,6 +49,54 @@ bool StillCurrent(const std::shared_ptr<Tutorial>& tutorial)
     return manager != nullptr && manager->CurrentTutorial() == tutorial;
 }
 
+// The player has no name yet, or still the guest's.
+bool NeedsName()
+{
+    const GameManager* game = GameManager::Instance();
+    const std::string name = game != nullptr ? game->UserName() : std::string();
+    return name.empty() || name == "Guest";
+}
+
+// The record the name prompt fills: the signed-in user's when there is one.
+std::shared_ptr<HalvaneWebAPIShared::Dto::User> PromptRecord()
+{
+    const std::shared_ptr<HalvaneWebAPIShared::Dto::User>& user = VelkoLoginHelper::SignedInUser();
+    return user ? user : std::make_shared<HalvaneWebAPIShared::Dto::User>();
+}
+
+// A player who has not picked the starter skin and still waits for the
+// automatic talent set-up has not been through the summon intro.
+bool SummonIntroWanted()
+{
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    return user && !user->StarterSkinPicked && user->RequireAutoSetTalent;
+}
+
+void ShowSummonIntroPanel()
+{
+    // The menu manager's screen (it owns it for the whole run).
+    UIManager* screens = UIManager::Instance();
+    SummonUI* summon = screens != nullptr ? screens->GetMenu<SummonUI>() : nullptr;
+    if (summon != nullptr) {
+        if (summon->SummonTutorialRoot) summon->SummonTutorialRoot->SetActive(true);
+        if (!summon->IsOpen()) summon->Show();
+    }
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current()) {
+        hub->IgnoreOldPicker = true;
+    }
+}
+
+// Starts the tutorial and waits, testing every second, while it is current.
+engine::Routine RunWhileCurrent(std::shared_ptr<Tutorial> tutorial)
+{
+    TutorialManager* manager = TutorialManager::Instance();
+    if (manager == nullptr) co_return;
+    manager->StartTutorial(tutorial);
+    while (StillCurrent(tutorial)) {
+        co_yield engine::WaitForSeconds(1.0f);
+    }
+}
+
 }  // namespace
 
 engine::Routine StartOfPlayPresenter::StartGame()
@@ -49,6 +105,10 @@ engine::Routine StartOfPlayPresenter::StartGame()
     const std::shared_ptr<Tutorial> intro = manager != nullptr ? FirstOfKind<DirectGameIntroTutorial>(*manager) : nullptr;
     if (!intro || !intro->CanTrigger()) {
         ShowHub();
+        // The hub's first-run order: the summon intro under its own
+        // conditions, then the inventory intro.
+        engine::Routine arrival = QuestSelectMenu::ShowPickerInOrder();
+        co_yield std::move(arrival);
         co_return;
     }
     if (QuestSelectMenu* hub = QuestSelectMenu::Current()) {
@@ -61,22 +121,33 @@ engine::Routine StartOfPlayPresenter::StartGame()
     ShowHub();
 }
 
-engine::Routine StartOfPlayPresenter::RunArrivalTutorials(bool summonIntro)
+engine::Routine StartOfPlayPresenter::RunArrivalTutorials()
 {
     auto busy = [] {
         const TutorialManager* manager = TutorialManager::Instance();
         return manager != nullptr && (manager->HasTutorialInQueue() || manager->CurrentTutorial() != nullptr);
     };
+    co_yield engine::WaitForSeconds(1.0f);
     co_yield engine::WaitWhile(busy);
+    co_yield engine::WaitForSeconds(1.0f);
+
     TutorialManager* manager = TutorialManager::Instance();
-    if (manager == nullptr || !summonIntro) {
+    if (manager == nullptr) {
         co_return;
     }
-    if (const std::shared_ptr<Tutorial> summon = FirstOfKind<SummonIntroTutorial>(*manager);
-        summon && summon->CanTrigger()) {
-        manager->StartTutorial(summon);
-        auto running = [summon] { return StillCurrent(summon); };
-        co_yield engine::WaitWhile(running);
+    const std::shared_ptr<Tutorial> summon = FirstOfKind<SummonIntroTutorial>(*manager);
+    const bool wanted = summon && summon->CanTrigger() && SummonIntroWanted();
+    if (wanted) {
+        ShowSummonIntroPanel();
+    }
+    while (NeedsName()) {
+        engine::Routine prompt = UsernamePrompt::EnterYourUsernameCoroutine(
+            "", "Enter your username", "", PromptRecord());
+        co_yield std::move(prompt);
+    }
+    if (wanted) {
+        engine::Routine run = RunWhileCurrent(summon);
+        co_yield std::move(run);
     }
     manager = TutorialManager::Instance();
     if (manager == nullptr) {
@@ -84,7 +155,8 @@ engine::Routine StartOfPlayPresenter::RunArrivalTutorials(bool summonIntro)
     }
     if (const std::shared_ptr<Tutorial> inventory = FirstNamed(*manager, "InventoryIntroTutorial");
         inventory && inventory->CanTrigger()) {
-        manager->StartTutorial(inventory);
+        engine::Routine run = RunWhileCurrent(inventory);
+        co_yield std::move(run);
     }
 }
 

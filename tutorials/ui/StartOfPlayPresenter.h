@@ -1,6 +1,7 @@
 // The start-of-play tutorials as the client installs them: the title
-// screen's start of the game with the intro tutorial, and the hub picker
-// routine's summon and inventory intros.
+// screen's start of the game with the intro tutorial (or, without it, the
+// hub and its first-run order), and the hub's first-run order of name
+// entry, summon and inventory intros.
 #pragma once
 
 #include "tutorials/StartOfPlayTutorials.h"
@@ -10,7 +11,7 @@ namespace Valdrenn {
 class StartOfPlayPresenter final : public IStartOfPlayTutorial, public IHubTutorialArrival {
 public:
     engine::Routine StartGame() override;
-    engine::Routine RunArrivalTutorials(bool summonIntro) override;
+    engine::Routine RunArrivalTutorials() override;
 };
 
 }  // namespace Valdrenn

@@ -1,7 +1,10 @@
 #include "ui/menus/HelpMenu.h"
 
 #include "platform/engine/ui/Controls.h"
-#include "tutorials/HelpTutorials.h"
+#include "tutorials/ui/ClickSkillSlotTutorial.h"
+#include "tutorials/ui/EquipTutorial.h"
+#include "tutorials/ui/SellTutorial.h"
+#include "tutorials/ui/UpgradeTutorial.h"
 #include "tutorials/TutorialManager.h"
 
 namespace Valdrenn {

@@ -4,7 +4,10 @@
 #include "ui/tests/MenuFixture.h"
 
 #include "platform/engine/ui/Controls.h"
-#include "tutorials/HelpTutorials.h"
+#include "tutorials/ui/ClickSkillSlotTutorial.h"
+#include "tutorials/ui/EquipTutorial.h"
+#include "tutorials/ui/SellTutorial.h"
+#include "tutorials/ui/UpgradeTutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/menus/HelpMenu.h"
 
@@ -72,7 +75,7 @@ TEST_F(HelpMenuTest, EachTutorialButtonHidesTheScreenAndStartsItsTutorialOnce)
         EXPECT_EQ(tutorials->CurrentTutorial(), started) << "a second press does not restart it";
         EXPECT_EQ(logs.Count(engine::LogType::Log, std::string("Tutorial ") + c.tutorial + " still in progress"), 1);
         // The run is hosted by the game manager: the hidden screen does not
-        // stop it, and with no steps yet it completes after its opening.
+        // stop it, and without an inventory screen it completes after its opening.
         ASSERT_TRUE(StepUntil([&] { return tutorials->CurrentTutorial() == nullptr; }, 10));
         help->Show();
         ASSERT_TRUE(Press(c.button));

@@ -128,6 +128,9 @@ public:
     static engine::Routine PickPet(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickClass(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickCharacter(engine::Ref<QuestSelectMenu> self);
+    // The first-run order of name entry and the summon and inventory intros
+    // (the tutorials' arrival routine, installed by the client).
+    static engine::Routine ShowPickerInOrder();
     void ReloadMap();
 
     // Read by tests.

@@ -6,7 +6,9 @@
 #include "platform/media/Cameras.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "framework/Seam.h"
 #include "progression/ui/hub/HubScreenHooks.h"
+#include "tutorials/StartOfPlayTutorials.h"
 
 namespace Valdrenn {
 
@@ -89,6 +91,11 @@ engine::Routine QuestSelectMenu::PickCharacter(Ref<QuestSelectMenu> self)
         user->StarterSkinPicked = true;
         save.StoreUserRecord();
     }
+}
+
+engine::Routine QuestSelectMenu::ShowPickerInOrder()
+{
+    return VelkoCore::Seam<IHubTutorialArrival>::Get().RunArrivalTutorials();
 }
 
 }  // namespace Valdrenn

@@ -18,7 +18,7 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "rewards/ui/RewardPanelEntry.h"
-#include "tutorials/HelpTutorials.h"
+#include "tutorials/ui/ClickSkillSlotTutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/audio/MusicManager.h"
 
