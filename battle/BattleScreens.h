@@ -35,6 +35,9 @@ public:
     // The objective line of the wave that runs, and its completion.
     virtual void StartObjective(const std::string& text);
     virtual void CompleteObjective();
+    // The battle screen ignores (or takes again) the player's input, as
+    // while a wave's cutscene plays.
+    virtual void SetInputDisabled(bool disabled);
 
     // ---- the game-over screen (GameOverMenu) ----
     // Shows the screen, then starts its victory or defeat routine with the
@@ -46,8 +49,8 @@ public:
     // ---- the automatic-repeat screen (GPSMenu) ----
     // A battle of `stage` in `mode` starts loading.
     virtual void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode);
-    // The automatic-repeat run is active; default false.
-    virtual bool AutoBattleActive();
+    // Whether the run is active is the game manager's answer
+    // (GameManager::AutoBattleActive), not a question of this interface.
 
     // ---- the hub ----
     // Back to the hub after a load that failed (the hub screen shows itself).

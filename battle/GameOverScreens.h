@@ -53,6 +53,13 @@ public:
     virtual void ShowHints(const std::vector<Hint>& shown);
     // The battle screen fades out.
     virtual void FadeOutBattleScreen();
+    // Before the supply chest plays: the battle screen (when open) stops its
+    // movement input and fades out, its input is disabled, and the chat
+    // hides unless automatic battle runs. Answers the battle screen's input
+    // state before (false without the screen).
+    virtual bool FreezeBattleScreen();
+    // After the chest: the battle screen's input state as it was.
+    virtual void RestoreBattleInput(bool inputDisabled);
 
     // ---- leaving the battle ----
     // During automatic battle: hides the game-over, reward and battle

@@ -48,6 +48,8 @@ inline constexpr std::int32_t kStagePetId = 5;
 class RecordingBattleScreens : public IBattleScreens {
 public:
     std::vector<std::string> calls;
+    // The automatic-repeat run as the game manager answers it (the world's
+    // game-screens double; the real run's state also counts).
     bool autoBattle = false;
     void HeroCreated(Hero& hero) override;
     void Show() override { calls.emplace_back("GameMenu.Show"); }
@@ -55,13 +57,16 @@ public:
     void GameOver() override { calls.emplace_back("GameMenu.GameOver"); }
     void StartObjective(const std::string& text) override { calls.push_back("GameMenu.StartObjective(" + text + ")"); }
     void CompleteObjective() override { calls.emplace_back("GameMenu.CompleteObjective"); }
+    void SetInputDisabled(bool disabled) override
+    {
+        calls.emplace_back(disabled ? "GameMenu.InputDisabled(on)" : "GameMenu.InputDisabled(off)");
+    }
     void ShowGameOver() override { calls.emplace_back("GameOverMenu.Show"); }
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
     // The figures the last game-over call was given.
     std::shared_ptr<GameStatistics> lastStats;
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
-    bool AutoBattleActive() override { return autoBattle; }
     void ReturnToHub() override { calls.emplace_back("Hub"); }
     void HideHubSquadMembers() override { calls.emplace_back("Hub.HideSquadMembers"); }
 };
@@ -71,7 +76,6 @@ class RecordingGameMenuScreens : public GameMenuScreens {
 public:
     explicit RecordingGameMenuScreens(RecordingBattleScreens& recorder) : _recorder(recorder) {}
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override { _recorder.StageStarted(stage, mode); }
-    bool AutoBattleActive() override { return _recorder.AutoBattleActive(); }
     void ReturnToHub() override { _recorder.ReturnToHub(); }
     void ShowGameOver() override { _recorder.ShowGameOver(); }
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override { _recorder.GameOverVictory(gameStats); }

@@ -23,6 +23,7 @@ public:
     void GameOver() override;
     void StartObjective(const std::string& text) override;
     void CompleteObjective() override;
+    void SetInputDisabled(bool disabled) override;
     void ShowGameOver() override;
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;

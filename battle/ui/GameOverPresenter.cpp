@@ -1,5 +1,6 @@
 #include "battle/ui/GameOverPresenter.h"
 
+#include "app/GameManager.h"
 #include "battle/GameStatistics.h"
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
@@ -13,6 +14,7 @@
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
+#include "social/ui/ChatMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -105,7 +107,35 @@ void GameOverScreensPresenter::ShowHints(const std::vector<Hint>& shown)
 
 void GameOverScreensPresenter::FadeOutBattleScreen()
 {
-    if (GameMenu* battle = GameMenu::Current()) battle->Hide();
+    // Fades the battle controls out; the screen stays open under the
+    // game-over and reward screens.
+    if (GameMenu* battle = GameMenu::Current()) battle->FadeOut();
+}
+
+bool GameOverScreensPresenter::FreezeBattleScreen()
+{
+    GameMenu* battle = GameMenu::Current();
+    if (battle == nullptr) return false;
+    if (battle->IsOpen()) {
+        battle->StopMoveInputUpdater(true);
+        battle->FadeOut();
+    }
+    const bool before = battle->InputDisabled;
+    battle->InputDisabled = true;
+    const GameManager* game = GameManager::Instance();
+    if (game == nullptr || !game->AutoBattleActive()) {
+        UIManager* manager = UIManager::Instance();
+        if (ChatMenu* chat = manager != nullptr ? manager->FindInstantiatedMenu<ChatMenu>() : nullptr;
+            chat != nullptr && chat->IsOpen()) {
+            chat->Hide();
+        }
+    }
+    return before;
+}
+
+void GameOverScreensPresenter::RestoreBattleInput(bool inputDisabled)
+{
+    if (GameMenu* battle = GameMenu::Current()) battle->InputDisabled = inputDisabled;
 }
 
 void GameOverScreensPresenter::HideBattleEndScreens()

@@ -19,6 +19,8 @@ public:
     std::vector<HintButton> HintButtons() override;
     void ShowHints(const std::vector<Hint>& shown) override;
     void FadeOutBattleScreen() override;
+    bool FreezeBattleScreen() override;
+    void RestoreBattleInput(bool inputDisabled) override;
     void HideBattleEndScreens() override;
     void ShowHub() override;
     bool GoToManageInventory() override;
