@@ -21,6 +21,7 @@
 #include "progression/stages/Stage.h"
 #include "tutorials/TutorialManager.h"
 
+#include <functional>
 #include <typeinfo>
 
 namespace Valdrenn {
@@ -68,22 +69,26 @@ void CannotPay(const std::shared_ptr<Currency>& cost)
     GameOverScreens().InsufficientFunds(cost, "enter this area.", [] { GameOverHelper::CleanGame(false); });
 }
 
-void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode)
+// Pays the entry cost and loads the stage again; `paid` runs once the cost
+// is settled, before the load (never when the player cannot pay).
+void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode, std::function<void()> paid = nullptr)
 {
     const std::shared_ptr<Currency> cost = stage->EntryCost;
     if (!cost) {
+        if (paid) paid();
         Load(stage, mode);
         return;
     }
     if (stage->ConsumeType == EntryConsumeType::ConsumeOnStart) {
         PlayerSaveData::Instance().TryConsume(
             cost,
-            [stage, mode, cost] {
+            [stage, mode, cost, paid] {
                 SpendCurrencyQuest spent;
                 spent.Locations = SpendCurrencyQuest::SpendLocations::Game;
                 spent.Target = cost;
                 spent.TargetValue = cost->GetValue();
                 QuestManager::SendQuestMessage(spent, true);
+                if (paid) paid();
                 Load(stage, mode);
             },
             [cost] { CannotPay(cost); });
@@ -95,6 +100,7 @@ void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode)
         CannotPay(cost);
         return;
     }
+    if (paid) paid();
     Load(stage, mode);
 }
 
@@ -117,11 +123,13 @@ void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
             Refuse("Invalid dimension.");
             return;
         }
-        // One try is taken and stored before the stage loads again.
-        record->ActiveDimension->Durability -= 1;
-        StoreDimensionSave(record);
-        PlayerSaveData::Instance().SaveDirtyData();
-        PayAndLoad(stage, mode);
+        // One try is taken and stored once the entry is paid, before the
+        // stage loads again: a refused payment costs no try.
+        PayAndLoad(stage, mode, [record] {
+            record->ActiveDimension->Durability -= 1;
+            StoreDimensionSave(record);
+            PlayerSaveData::Instance().SaveDirtyData();
+        });
         return;
     }
     case GameMode::Event:

@@ -370,6 +370,25 @@ std::shared_ptr<UserDimensionDB> ActiveDimensionTable(std::int32_t level, std::i
     return table;
 }
 
+TEST_F(GameOverRoad, ADimensionRetryThatCannotBePaidCostsNoTry)
+{
+    User().Gold = 40;
+    std::shared_ptr<Stage> stage =
+        LoadStage(GameMode::Dimension, std::make_shared<Gold>(100), EntryConsumeType::ConsumeOnStart);
+    const auto table = ActiveDimensionTable(10, 2);
+    screens.calls.clear();
+    GameOverHelper::RetryStage(stage, GameMode::Dimension);
+    EXPECT_TRUE(screens.Called("InsufficientFunds"));
+    EXPECT_EQ(table->GetData(true)->ActiveDimension->Durability, 2) << "the try is taken only once the entry is paid";
+    EXPECT_EQ(User().Gold, 40);
+
+    User().Gold = 150;
+    LoadStage(GameMode::Dimension, std::make_shared<Gold>(100), EntryConsumeType::ConsumeOnStart);
+    GameOverHelper::RetryStage(stage, GameMode::Dimension);
+    EXPECT_EQ(User().Gold, 50);
+    EXPECT_EQ(table->GetData(true)->ActiveDimension->Durability, 1) << "paid: one try taken";
+}
+
 TEST_F(GameOverRoad, ADimensionRetryTakesOneTryOrRefusesAnEmptyDimension)
 {
     struct Case {
