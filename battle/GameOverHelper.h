@@ -38,6 +38,10 @@ public:
     static constexpr const char* kResendText =
         "Unable to send result to the server. Do you wish to resend the information to obtain your rewards?";
     static constexpr const char* kEventFetchFailedText = "Failed to fetch event data. Please try again later";
+    static constexpr const char* kEventExpiredText = "The event already expired!";
+    static constexpr const char* kEventNodeCompletedText = "The event node already completed.";
+    // Real seconds an event retry waits for the server's event data.
+    static constexpr float kEventRequestSeconds = 10.0f;
 
     // The victory routine of the loaded map's current stage.
     static engine::Routine Victory(std::shared_ptr<GameStatistics> gameStats);

@@ -19,8 +19,11 @@
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEvent.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "tutorials/TutorialManager.h"
 
+#include <algorithm>
 #include <functional>
 #include <typeinfo>
 
@@ -104,6 +107,72 @@ void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode, std::functio
     Load(stage, mode);
 }
 
+// Fails the event retry unless its answer came first.
+engine::Routine EventRequestTimeout(std::shared_ptr<bool> settled)
+{
+    co_yield engine::WaitForSecondsRealtime(GameOverHelper::kEventRequestSeconds);
+    if (*settled) co_return;
+    *settled = true;
+    Refuse(GameOverHelper::kEventFetchFailedText);
+}
+
+std::size_t IndexOf(const WorldMapEventData& event, const WorldMapEventManager::NodePointer& node)
+{
+    const auto found = std::find(event.Nodes.begin(), event.Nodes.end(), node);
+    return found == event.Nodes.end() ? event.Nodes.size() : static_cast<std::size_t>(found - event.Nodes.begin());
+}
+
+// An event stage is retried only while its node is still in progress, as
+// the server's fresh event data says: the request is answered or times out
+// (a disconnected hub fails at once).
+void RetryEvent(const std::shared_ptr<Stage>& stage, GameMode mode)
+{
+    WorldMapEventManager* events = WorldMapEventManager::Instance();
+    const auto key = GameOverScreens().EventQuestNode(*stage);
+    WorldMapEventManager::EventPointer event;
+    WorldMapEventManager::NodePointer node;
+    if (events != nullptr && key) node = events->GetWorldMapEventNodeFromQuestNode(key->first, key->second, event);
+    if (!event) {
+        Refuse(GameOverHelper::kEventExpiredText);
+        return;
+    }
+    if (!Subsystem<IGameHub>().WebsocketConnected()) {
+        Refuse(GameOverHelper::kEventFetchFailedText);
+        return;
+    }
+    const auto settled = std::make_shared<bool>(false);
+    const std::size_t index = IndexOf(*event, node);
+    const std::pair<std::int32_t, std::int32_t> at = *key;
+    WorldMapEventManager::EventListCallback answered = [settled, stage, mode, at, index, node](
+                                                           const std::vector<WSWorldMapEvent>* data) {
+        if (*settled) return;
+        *settled = true;
+        if (data == nullptr) {
+            Refuse(GameOverHelper::kEventFetchFailedText);
+            return;
+        }
+        WorldMapEventManager* again = WorldMapEventManager::Instance();
+        WorldMapEventManager::EventPointer freshEvent;
+        const WorldMapEventManager::NodePointer fresh =
+            again != nullptr ? again->GetWorldMapEventNodeFromQuestNode(at.first, at.second, freshEvent) : nullptr;
+        const bool allowed = fresh && freshEvent && node && IndexOf(*freshEvent, fresh) == index &&
+                             node->IsInProgress(*freshEvent) && fresh->IsInProgress(*freshEvent);
+        if (allowed) {
+            PayAndLoad(stage, mode);
+        } else {
+            Refuse(GameOverHelper::kEventNodeCompletedText);
+        }
+    };
+    events->SendWebSocketWorldMapEventGet(0, std::move(answered));
+    if (*settled) return;
+    if (GameManager* game = GameManager::Instance()) {
+        game->StartCoroutine(EventRequestTimeout(settled));
+    } else {
+        *settled = true;
+        Refuse(GameOverHelper::kEventFetchFailedText);
+    }
+}
+
 }  // namespace
 
 void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
@@ -132,12 +201,7 @@ void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
         });
         return;
     }
-    case GameMode::Event:
-        // The event's fresh state comes over the real-time channel, which
-        // answers no event request: the retry fails at once instead of
-        // waiting for ever.
-        Refuse(kEventFetchFailedText);
-        return;
+    case GameMode::Event: RetryEvent(stage, mode); return;
     default: PayAndLoad(stage, mode); return;
     }
 }

@@ -109,4 +109,10 @@ void IGameOverScreens::ShowArenaResult(const ArenaBattleData& result, Action clo
 
 void IGameOverScreens::ShowGameStats() { NotBuilt(gameOverLogged, "The game-over screens"); }
 
+std::optional<std::pair<std::int32_t, std::int32_t>> IGameOverScreens::EventQuestNode(const Stage& stage)
+{
+    (void)stage;
+    return std::nullopt;
+}
+
 }  // namespace Valdrenn

@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn {
 
 class Currency;
+class Stage;
 struct ArenaBattleData;
 struct GameStatistics;
 
@@ -93,6 +96,11 @@ public:
     virtual void ShowArenaResult(const ArenaBattleData& result, Action closed);
     // The statistics screen with the stored record's lines.
     virtual void ShowGameStats();
+
+    // ---- event stages ----
+    // The world-map node an event stage was opened from, as (region id,
+    // quest node id); none without one (the default).
+    virtual std::optional<std::pair<std::int32_t, std::int32_t>> EventQuestNode(const Stage& stage);
 };
 
 // The installed screens (or the default above).

@@ -36,11 +36,17 @@
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEvent.h"
+#include "progression/stages/WorldMapEventManager.h"
+#include "framework/VelkoTime.h"
+#include "platform/engine/GameObject.h"
 #include "rewards/RewardServices.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <chrono>
 #include <thread>
 
@@ -91,6 +97,9 @@ public:
         if (closed) closed();
     }
     void ShowGameStats() override { calls.emplace_back("GameStats"); }
+    // The world-map node of an event stage, as the stage's screens know it.
+    std::optional<std::pair<std::int32_t, std::int32_t>> eventNode;
+    std::optional<std::pair<std::int32_t, std::int32_t>> EventQuestNode(const Stage&) override { return eventNode; }
     bool Called(const std::string& what) const { return std::count(calls.begin(), calls.end(), what) > 0; }
 };
 

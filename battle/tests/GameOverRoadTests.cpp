@@ -229,16 +229,64 @@ TEST_F(GameOverRoad, CleanGameReopensTheScreenOfEachMode)
     EXPECT_EQ(screens.calls, std::vector<std::string>{"HideEndScreens"}) << "but the hub is never shown";
 }
 
-TEST_F(GameOverRoad, AnEventRetryFailsAtOnceInsteadOfWaiting)
+TEST_F(GameOverRoad, AnEventRetryAsksForTheEventAndNeverWaitsForEver)
 {
-    std::shared_ptr<Stage> stage = LoadStage();
-    GameOverHelper::RetryStage(stage, GameMode::Event);
-    ASSERT_EQ(popups.Count(GameOverHelper::kEventFetchFailedText), 1);
-    EXPECT_EQ(popups.popups.back().title, "Error");
-    ASSERT_TRUE(popups.popups.back().ok);
-    popups.popups.back().ok();
-    EXPECT_FALSE(world->Levels().CurrentMap);
-    EXPECT_TRUE(screens.Called("Hub"));
+    // Event 1 runs on region 6 with quest node 7 in progress.
+    auto event = std::make_shared<WorldMapEventData>();
+    event->EventId = 1;
+    event->EventName = "Event 1";
+    event->EventDurationInSeconds = 3600.0f;
+    auto eventNode = std::make_shared<WorldMapEventNode>();
+    eventNode->TargetCompletionCount = 5;
+    event->Nodes = {eventNode};
+    world->Data().WorldMapEventManager()->WorldMapEvents.push_back(event);
+    auto* service = engine::GameObject::Create("WorldMapEventManager")->AddComponent<WorldMapEventManager>();
+    WSWorldMapEvent record;
+    record.Id = 10;
+    record.EventId = 1;
+    record.RegionId = 6;
+    record.Data = R"([{"node_id":7,"node_progress":1}])";
+    record.EventStartTime = VelkoTime::CurrentServerTime().AddHours(-0.5);
+    service->InitEventData({record});
+    struct ConnectedHub final : IGameHub {
+        bool WebsocketConnected() override { return true; }
+    } connectedHub;
+
+    struct Case {
+        const char* name;
+        bool fromNode;
+        bool connected;
+        const char* refusal;
+        int frames;  // until the refusal shows
+    };
+    const Case cases[] = {
+        {"a stage of no running event", false, true, GameOverHelper::kEventExpiredText, 0},
+        {"a disconnected hub fails at once", true, false, GameOverHelper::kEventFetchFailedText, 0},
+        {"an unanswered request times out", true, true, GameOverHelper::kEventFetchFailedText, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Stage> stage = LoadStage();
+        screens.eventNode = c.fromNode ? std::optional<std::pair<std::int32_t, std::int32_t>>({6, 7}) : std::nullopt;
+        std::optional<VelkoCore::ScopedSeam<IGameHub>> hub;
+        if (c.connected) hub.emplace(connectedHub);
+        screens.calls.clear();
+        GameOverHelper::RetryStage(stage, GameMode::Event);
+        if (c.frames > 0) {
+            world->Step(c.frames - 15);
+            EXPECT_EQ(popups.Count(c.refusal), 0) << "still waiting for the answer";
+            world->Step(16);
+        }
+        ASSERT_EQ(popups.Count(c.refusal), 1);
+        EXPECT_EQ(popups.popups.back().title, "Error");
+        EXPECT_TRUE(world->Levels().CurrentMap) << "nothing is loaded or left before the player answers";
+        ASSERT_TRUE(popups.popups.back().ok);
+        popups.popups.back().ok();
+        EXPECT_FALSE(world->Levels().CurrentMap);
+        EXPECT_TRUE(screens.Called("Hub"));
+        popups.popups.clear();
+    }
+    engine::Object::DestroyImmediate(service->gameObject());
 }
 
 TEST_F(GameOverRoad, ARetryPaysAndLoadsTheStageAgain)

@@ -13,6 +13,8 @@
 #include "platform/engine/ui/UIElements.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/WorldMapRegion.h"
+#include "progression/stages/Stage.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "social/ui/ChatMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
@@ -197,6 +199,13 @@ engine::Prefab GameStatsMenuTemplate()
         TemplateButton(panel, "CloseButton", {400, 400}, {100, 100});
         root.AddComponent<GameStatsMenu>();
     });
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> GameOverScreensPresenter::EventQuestNode(const Stage& stage)
+{
+    const auto* node = dynamic_cast<const QuestNode*>(stage.QuestNode.get());
+    if (node == nullptr) return std::nullopt;
+    return std::make_pair(node->Region ? node->Region->RegionId : 0, node->QuestNodeId.NodeId());
 }
 
 }  // namespace Valdrenn

@@ -28,6 +28,7 @@ public:
     void ShowManageInventory() override;
     void ShowGameStats() override;
     void ShowDungeonScreen() override;
+    std::optional<std::pair<std::int32_t, std::int32_t>> EventQuestNode(const Stage& stage) override;
 };
 
 // Shows the statistics screen with the stored record's lines.
