@@ -38,6 +38,12 @@ engine::Routine IBattleScreens::WaitForStart()
 
 void IBattleScreens::GameOver() { NotBuilt(battleScreenLogged, "The battle screen"); }
 
+void IBattleScreens::SetInputDisabled(bool disabled)
+{
+    (void)disabled;
+    NotBuilt(battleScreenLogged, "The battle screen");
+}
+
 void IBattleScreens::StartObjective(const std::string& text)
 {
     (void)text;
@@ -78,11 +84,6 @@ void IBattleScreens::StageStarted(const std::shared_ptr<Stage>& stage, GameMode 
     NotBuilt(repeatScreenLogged, "The automatic-repeat screen");
 }
 
-bool IBattleScreens::AutoBattleActive()
-{
-    NotBuilt(repeatScreenLogged, "The automatic-repeat screen");
-    return false;
-}
 
 void IBattleScreens::ReturnToHub() { NotBuilt(hubLogged, "The return to the hub"); }
 

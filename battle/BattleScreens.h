@@ -39,6 +39,9 @@ public:
     // A wave's collect target starts (the line follows its fills) and ends.
     virtual void StartCollectObjective(CollectTarget& target);
     virtual void FinishCollectObjective(CollectTarget& target);
+    // The battle screen ignores (or takes again) the player's input, as
+    // while a wave's cutscene plays.
+    virtual void SetInputDisabled(bool disabled);
 
     // ---- the game-over screen (GameOverMenu) ----
     // Shows the screen, then starts its victory or defeat routine with the
@@ -50,8 +53,8 @@ public:
     // ---- the automatic-repeat screen (GPSMenu) ----
     // A battle of `stage` in `mode` starts loading.
     virtual void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode);
-    // The automatic-repeat run is active; default false.
-    virtual bool AutoBattleActive();
+    // Whether the run is active is the game manager's answer
+    // (GameManager::AutoBattleActive), not a question of this interface.
 
     // ---- the hub ----
     // Back to the hub after a load that failed (the hub screen shows itself).

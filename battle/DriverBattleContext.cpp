@@ -136,6 +136,12 @@ std::optional<float> DriverBattleContext::TrialExperienceMultiplier()
     return std::isfinite(factor) && factor >= 0 ? std::optional<float>(factor) : std::nullopt;
 }
 
+bool DriverBattleContext::AutoBattleActive()
+{
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->AutoBattleActive();
+}
+
 bool DriverBattleContext::WaitForDeadUnits()
 {
     const LevelManager* levels = ContextLevels();

@@ -33,6 +33,8 @@ public:
 
     // ---- IBehaviorBattle ----
     bool WaitForDeadUnits() override;
+    // The game manager's answer, as the stage driver and the end rules read it.
+    bool AutoBattleActive() override;
     void Defeat(bool surrendered, bool forceQuit) override;
     void Victory() override;
     std::int32_t CurrentWaveType() override;

@@ -1,5 +1,12 @@
 #include "battle/GameOverHelper.h"
 
+#include "battle/GameOverAirdrop.h"
+#include "combat/behaviour/UnitBehavior.h"
+#include "combat/hero/Hero.h"
+#include "items/Blueprint.h"
+#include "items/DropKinds.h"
+#include "items/PetSkinDrops.h"
+
 #include "abilities/ItemEffectAction.h"
 #include "abilities/TalentAction.h"
 #include "abilities/itemeffects/ItemEffectKinds.h"
@@ -14,6 +21,7 @@
 #include "battle/Map.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
+#include "framework/StrongRandom.h"
 #include "framework/VelkoTime.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
@@ -197,6 +205,43 @@ std::int32_t GameOverHelper::StoryLevel(std::int32_t stageLevel, std::int32_t ma
     return std::clamp(stageLevel, 0, std::max(0, maxLevel));
 }
 
+Rarities GameOverHelper::ChestRarity(const DropList& rewards)
+{
+    Rarities best = Rarities::None;
+    for (const std::shared_ptr<IDropable>& drop : rewards) {
+        Rarities rarity = Rarities::Common;
+        if (const auto* item = dynamic_cast<const ItemData*>(drop.get())) {
+            rarity = item->Rarity;
+        } else if (const auto* blueprint = dynamic_cast<const Blueprint*>(drop.get())) {
+            rarity = blueprint->Rarity;
+        } else if (const auto* pet = dynamic_cast<const PetDrop*>(drop.get())) {
+            rarity = pet->Rarity();
+        } else if (const auto* skin = dynamic_cast<const SkinDrop*>(drop.get())) {
+            rarity = skin->Rarity();
+        } else if (const auto* blueprintDrop = dynamic_cast<const BlueprintDrop*>(drop.get())) {
+            rarity = blueprintDrop->Rarity();
+        }
+        if (static_cast<std::int32_t>(rarity) > static_cast<std::int32_t>(best)) best = rarity;
+    }
+    return best == Rarities::None ? Rarities::Common : best;
+}
+
+std::shared_ptr<Currency> GameOverHelper::StoryBonus(const std::shared_ptr<Currency>& drop, float chance,
+    std::int32_t held, std::int32_t maximum, VelkoCore::IRandomizer& random)
+{
+    if (!drop || held >= maximum) return nullptr;
+    if (random.NextDouble() > static_cast<double>(chance)) return nullptr;
+    std::shared_ptr<Currency> bonus = drop->Clone();
+    const std::int64_t rolled = bonus->GetValue(&random, true);
+    const std::int64_t amount = std::min<std::int64_t>(static_cast<std::int64_t>(maximum) - held, rolled);
+    if (amount < 1) return nullptr;
+    bonus->Type = Currency::DropType::Fixed;
+    bonus->RollDropTable.reset();
+    bonus->MinMaxValue = {0, 0};
+    bonus->Value = static_cast<std::int32_t>(amount);
+    return bonus;
+}
+
 bool GameOverHelper::HasActiveAbilityChoice(const TalentTreeData& talents, const UserDataSaveData& user)
 {
     const std::vector<std::int32_t> selected = user.SelectedActiveSkills.value_or(std::vector<std::int32_t>{});
@@ -352,6 +397,31 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
             StoreUser(data);
             isNewStage = true;
         }
+        // Bonus event tickets, then unstable energy, each up to its maximum.
+        PlayerSaveData& save = PlayerSaveData::Instance();
+        VelkoCore::IRandomizer& strong = VelkoCore::StrongRandom::Default();
+        GameDataManager* design = GameDataManager::Instance();
+        if (const auto events = design != nullptr ? design->WorldMapEventManager() : nullptr) {
+            const std::shared_ptr<Currency>& drop = events->EventTicketStoryRewardDropChance.Key;
+            const float chance = events->EventTicketStoryRewardDropChance.Value;
+            ICurrencySaveDataHelper* held = save.GetCurrency<EventTicket>();
+            if (drop && held != nullptr) {
+                if (auto bonus = StoryBonus(drop, chance, held->GetValue(data.get()), LiveGameGroup().MaxEventTickets, strong)) {
+                    rewards.push_back(std::move(bonus));
+                }
+            }
+        }
+        if (const auto dimensions = design != nullptr ? design->DimensionManager() : nullptr) {
+            const std::shared_ptr<Currency>& drop = dimensions->UnstableEnergyStoryRewardDropChance.Key;
+            const float chance = dimensions->UnstableEnergyStoryRewardDropChance.Value;
+            ICurrencySaveDataHelper* held = save.GetCurrency<UnstableEnergy>();
+            if (drop && held != nullptr) {
+                if (auto bonus = StoryBonus(drop, chance, held->GetValue(data.get()),
+                        save.GetUserMaxUnstableEnergy(data.get()), strong)) {
+                    rewards.push_back(std::move(bonus));
+                }
+            }
+        }
     }
 
     // Step 4: the reward list.
@@ -416,6 +486,32 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
         if (!AutoBattle()) CleanGame(false);
         state->claimed = true;
     };
+    state->claimed.reset();
+    const bool skipAirdrop = stage->SkipVictoryAirDropAnimation;
+    std::shared_ptr<GameOverAirdrop> airdrop;
+    if (!skipAirdrop) {
+        // The supply chest plays over a frozen battle before the claim.
+        const Rarities rarity = ChestRarity(rewards);
+        const bool inputWasDisabled = screens.FreezeBattleScreen();
+        if (GameManager* game = GameManager::Instance(); game != nullptr && game->PlayerHero) {
+            Hero* hero = game->PlayerHero.get();
+            if (UnitBehavior* behavior = hero->Behavior()) {
+                behavior->StopMovement();
+                behavior->SetUnitState(UnitState::Idle);
+            }
+            hero->SetEnabled(false);
+        }
+        GameDataManager* design = GameDataManager::Instance();
+        const std::shared_ptr<LevelManagerData> stages = design != nullptr ? design->LevelManager() : nullptr;
+        airdrop = stages ? stages->WaveRewardAirdropVisualData : nullptr;
+        if (airdrop) {
+            engine::Routine chest = airdrop->PlayAnimation(rarity);
+            co_yield std::move(chest);
+        } else {
+            engine::Debug::LogWarning("Victory: no supply chest in the stage design data; the rewards follow at once");
+        }
+        screens.RestoreBattleInput(inputWasDisabled);
+    }
     RewardMenu::TryClaimReward(settings, rewards, std::move(claimed), std::move(inventoryFull));
     co_yield nullptr;
 
@@ -425,6 +521,7 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
     if (gameStats) stage->InvokeGameOverCallback(true, gameMode, *gameStats);
     engine::WaitUntil done([state] { return state->claimed.has_value(); });
     co_yield done;
+    if (airdrop) airdrop->Cleanup();
 }
 
 engine::Routine GameOverHelper::Defeat(std::shared_ptr<GameStatistics> gameStats, bool surrendered)

@@ -12,6 +12,7 @@
 #include "battle/records/ArenaBattleData.h"
 #include "framework/IRandomizer.h"
 #include "items/IDropable.h"
+#include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 namespace Valdrenn {
 
+class Currency;
 class Stage;
 class TalentTreeData;
 struct GameStatistics;
@@ -36,6 +38,10 @@ public:
     static constexpr const char* kResendText =
         "Unable to send result to the server. Do you wish to resend the information to obtain your rewards?";
     static constexpr const char* kEventFetchFailedText = "Failed to fetch event data. Please try again later";
+    static constexpr const char* kEventExpiredText = "The event already expired!";
+    static constexpr const char* kEventNodeCompletedText = "The event node already completed.";
+    // Real seconds an event retry waits for the server's event data.
+    static constexpr float kEventRequestSeconds = 10.0f;
 
     // The victory routine of the loaded map's current stage.
     static engine::Routine Victory(std::shared_ptr<GameStatistics> gameStats);
@@ -85,6 +91,17 @@ public:
     // The story level a won stage raises the player to: its level clamped to
     // 0..maxLevel.
     static std::int32_t StoryLevel(std::int32_t stageLevel, std::int32_t maxLevel);
+    // The supply chest's rarity: the highest of the items, blueprints, pets,
+    // skins and blueprint drops among `rewards` (any other drop counts as
+    // Common); Common for an empty list.
+    static Rarities ChestRarity(const DropList& rewards);
+    // A story victory's bonus currency (event tickets, unstable energy):
+    // with `drop` set, `held` below `maximum` and a draw of
+    // random.NextDouble() at most `chance`, a fixed drop of the drop's kind
+    // worth its value rolled again with `random`, capped at the room left;
+    // none when the stock is full, the draw fails or the amount is below 1.
+    static std::shared_ptr<Currency> StoryBonus(const std::shared_ptr<Currency>& drop, float chance, std::int32_t held,
+        std::int32_t maximum, VelkoCore::IRandomizer& random);
 
     // ---- the hints of a defeat (pure steps) ----
     // Whether the player has at least one active ability to choose.

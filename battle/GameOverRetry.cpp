@@ -19,8 +19,12 @@
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEvent.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "tutorials/TutorialManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <typeinfo>
 
 namespace Valdrenn {
@@ -68,22 +72,26 @@ void CannotPay(const std::shared_ptr<Currency>& cost)
     GameOverScreens().InsufficientFunds(cost, "enter this area.", [] { GameOverHelper::CleanGame(false); });
 }
 
-void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode)
+// Pays the entry cost and loads the stage again; `paid` runs once the cost
+// is settled, before the load (never when the player cannot pay).
+void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode, std::function<void()> paid = nullptr)
 {
     const std::shared_ptr<Currency> cost = stage->EntryCost;
     if (!cost) {
+        if (paid) paid();
         Load(stage, mode);
         return;
     }
     if (stage->ConsumeType == EntryConsumeType::ConsumeOnStart) {
         PlayerSaveData::Instance().TryConsume(
             cost,
-            [stage, mode, cost] {
+            [stage, mode, cost, paid] {
                 SpendCurrencyQuest spent;
                 spent.Locations = SpendCurrencyQuest::SpendLocations::Game;
                 spent.Target = cost;
                 spent.TargetValue = cost->GetValue();
                 QuestManager::SendQuestMessage(spent, true);
+                if (paid) paid();
                 Load(stage, mode);
             },
             [cost] { CannotPay(cost); });
@@ -95,7 +103,74 @@ void PayAndLoad(const std::shared_ptr<Stage>& stage, GameMode mode)
         CannotPay(cost);
         return;
     }
+    if (paid) paid();
     Load(stage, mode);
+}
+
+// Fails the event retry unless its answer came first.
+engine::Routine EventRequestTimeout(std::shared_ptr<bool> settled)
+{
+    co_yield engine::WaitForSecondsRealtime(GameOverHelper::kEventRequestSeconds);
+    if (*settled) co_return;
+    *settled = true;
+    Refuse(GameOverHelper::kEventFetchFailedText);
+}
+
+std::size_t IndexOf(const WorldMapEventData& event, const WorldMapEventManager::NodePointer& node)
+{
+    const auto found = std::find(event.Nodes.begin(), event.Nodes.end(), node);
+    return found == event.Nodes.end() ? event.Nodes.size() : static_cast<std::size_t>(found - event.Nodes.begin());
+}
+
+// An event stage is retried only while its node is still in progress, as
+// the server's fresh event data says: the request is answered or times out
+// (a disconnected hub fails at once).
+void RetryEvent(const std::shared_ptr<Stage>& stage, GameMode mode)
+{
+    WorldMapEventManager* events = WorldMapEventManager::Instance();
+    const auto key = GameOverScreens().EventQuestNode(*stage);
+    WorldMapEventManager::EventPointer event;
+    WorldMapEventManager::NodePointer node;
+    if (events != nullptr && key) node = events->GetWorldMapEventNodeFromQuestNode(key->first, key->second, event);
+    if (!event) {
+        Refuse(GameOverHelper::kEventExpiredText);
+        return;
+    }
+    if (!Subsystem<IGameHub>().WebsocketConnected()) {
+        Refuse(GameOverHelper::kEventFetchFailedText);
+        return;
+    }
+    const auto settled = std::make_shared<bool>(false);
+    const std::size_t index = IndexOf(*event, node);
+    const std::pair<std::int32_t, std::int32_t> at = *key;
+    WorldMapEventManager::EventListCallback answered = [settled, stage, mode, at, index, node](
+                                                           const std::vector<WSWorldMapEvent>* data) {
+        if (*settled) return;
+        *settled = true;
+        if (data == nullptr) {
+            Refuse(GameOverHelper::kEventFetchFailedText);
+            return;
+        }
+        WorldMapEventManager* again = WorldMapEventManager::Instance();
+        WorldMapEventManager::EventPointer freshEvent;
+        const WorldMapEventManager::NodePointer fresh =
+            again != nullptr ? again->GetWorldMapEventNodeFromQuestNode(at.first, at.second, freshEvent) : nullptr;
+        const bool allowed = fresh && freshEvent && node && IndexOf(*freshEvent, fresh) == index &&
+                             node->IsInProgress(*freshEvent) && fresh->IsInProgress(*freshEvent);
+        if (allowed) {
+            PayAndLoad(stage, mode);
+        } else {
+            Refuse(GameOverHelper::kEventNodeCompletedText);
+        }
+    };
+    events->SendWebSocketWorldMapEventGet(0, std::move(answered));
+    if (*settled) return;
+    if (GameManager* game = GameManager::Instance()) {
+        game->StartCoroutine(EventRequestTimeout(settled));
+    } else {
+        *settled = true;
+        Refuse(GameOverHelper::kEventFetchFailedText);
+    }
 }
 
 }  // namespace
@@ -117,19 +192,16 @@ void GameOverHelper::RetryStage(std::shared_ptr<Stage> stage, GameMode mode)
             Refuse("Invalid dimension.");
             return;
         }
-        // One try is taken and stored before the stage loads again.
-        record->ActiveDimension->Durability -= 1;
-        StoreDimensionSave(record);
-        PlayerSaveData::Instance().SaveDirtyData();
-        PayAndLoad(stage, mode);
+        // One try is taken and stored once the entry is paid, before the
+        // stage loads again: a refused payment costs no try.
+        PayAndLoad(stage, mode, [record] {
+            record->ActiveDimension->Durability -= 1;
+            StoreDimensionSave(record);
+            PlayerSaveData::Instance().SaveDirtyData();
+        });
         return;
     }
-    case GameMode::Event:
-        // The event's fresh state comes over the real-time channel, which
-        // answers no event request: the retry fails at once instead of
-        // waiting for ever.
-        Refuse(kEventFetchFailedText);
-        return;
+    case GameMode::Event: RetryEvent(stage, mode); return;
     default: PayAndLoad(stage, mode); return;
     }
 }

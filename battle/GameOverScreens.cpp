@@ -55,6 +55,18 @@ void IGameOverScreens::ShowHints(const std::vector<Hint>& shown)
 }
 
 void IGameOverScreens::FadeOutBattleScreen() { NotBuilt(gameOverLogged, "The game-over screens"); }
+
+bool IGameOverScreens::FreezeBattleScreen()
+{
+    NotBuilt(gameOverLogged, "The game-over screens");
+    return false;
+}
+
+void IGameOverScreens::RestoreBattleInput(bool inputDisabled)
+{
+    (void)inputDisabled;
+    NotBuilt(gameOverLogged, "The game-over screens");
+}
 void IGameOverScreens::HideBattleEndScreens() { NotBuilt(gameOverLogged, "The game-over screens"); }
 void IGameOverScreens::ShowHub() { NotBuilt(hubLogged, "The hub screen"); }
 
@@ -96,5 +108,11 @@ void IGameOverScreens::ShowArenaResult(const ArenaBattleData& result, Action clo
 }
 
 void IGameOverScreens::ShowGameStats() { NotBuilt(gameOverLogged, "The game-over screens"); }
+
+std::optional<std::pair<std::int32_t, std::int32_t>> IGameOverScreens::EventQuestNode(const Stage& stage)
+{
+    (void)stage;
+    return std::nullopt;
+}
 
 }  // namespace Valdrenn

@@ -14,12 +14,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn {
 
 class Currency;
+class Stage;
 struct ArenaBattleData;
 struct GameStatistics;
 
@@ -53,6 +56,13 @@ public:
     virtual void ShowHints(const std::vector<Hint>& shown);
     // The battle screen fades out.
     virtual void FadeOutBattleScreen();
+    // Before the supply chest plays: the battle screen (when open) stops its
+    // movement input and fades out, its input is disabled, and the chat
+    // hides unless automatic battle runs. Answers the battle screen's input
+    // state before (false without the screen).
+    virtual bool FreezeBattleScreen();
+    // After the chest: the battle screen's input state as it was.
+    virtual void RestoreBattleInput(bool inputDisabled);
 
     // ---- leaving the battle ----
     // During automatic battle: hides the game-over, reward and battle
@@ -86,6 +96,11 @@ public:
     virtual void ShowArenaResult(const ArenaBattleData& result, Action closed);
     // The statistics screen with the stored record's lines.
     virtual void ShowGameStats();
+
+    // ---- event stages ----
+    // The world-map node an event stage was opened from, as (region id,
+    // quest node id); none without one (the default).
+    virtual std::optional<std::pair<std::int32_t, std::int32_t>> EventQuestNode(const Stage& stage);
 };
 
 // The installed screens (or the default above).

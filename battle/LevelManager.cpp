@@ -44,7 +44,13 @@ void LevelManager::Initialize()
     CanSaveGame = true;
 }
 
-bool LevelManager::AutoActive() const { return VelkoCore::Seam<IBattleScreens>::Get().AutoBattleActive(); }
+// The game's one answer (the automatic-repeat run, through the game manager),
+// so the stage driver and the end-of-battle rules never disagree.
+bool LevelManager::AutoActive() const
+{
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr && game->AutoBattleActive();
+}
 
 bool LevelManager::IsFirstWave() const
 {
@@ -168,6 +174,8 @@ void LevelManager::ResetMapForRetry()
     WaitForDeadUnits = false;
     if (GameManager* game = GameManager::Instance(); game != nullptr && game->PlayerHero) {
         game->PlayerHero->gameObject()->SetActive(true);
+        // The supply chest of the last victory stopped the hero.
+        game->PlayerHero->SetEnabled(true);
     }
     for (const engine::Ref<ItemDropHolder>& drop : ItemDropHolder::DropsOnGround()) {
         DestroyObject(drop.get());

@@ -2,7 +2,9 @@
 // the close are in WaveRun.cpp.
 #include "battle/Wave.h"
 
+#include "app/GameCamera.h"
 #include "app/GameManager.h"
+#include "battle/BattleScreens.h"
 #include "battle/BossSpawnInfo.h"
 #include "battle/GameMode.h"
 #include "battle/LevelManager.h"
@@ -16,12 +18,16 @@
 #include "dimensions/DimensionStage.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "framework/Seam.h"
 #include "framework/SeedRandom.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
+#include "platform/media/Cameras.h"
+#include "platform/media/PlayableDirector.h"
 #include "platform/navigation/AstarPath.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/LiveGameGroup.h"
@@ -32,6 +38,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Valdrenn {
 
@@ -183,14 +190,62 @@ void Wave::Cleanup()
 
 engine::Routine Wave::GenerateWave(std::int32_t waveType)
 {
-    // A wave cutscene needs a timeline player, which the platform has not:
-    // generation goes straight to the spawn.
+    if (engine::PlayableDirector* director = Director.get()) {
+        engine::Routine cutscene = PlayCutscene(*director);
+        co_yield std::move(cutscene);
+        const LevelManager* levels = LevelManager::Instance();
+        if (levels == nullptr || !levels->CurrentMap) co_return;  // the map and this wave are gone
+    }
     const Map* map = SpawnLoadedMap();
     if (map != nullptr && map->GameMode == GameMode::Arena) {
         co_return;
     }
     co_yield nullptr;
     co_yield Spawn(waveType);
+}
+
+engine::Routine Wave::PlayCutscene(engine::PlayableDirector& director)
+{
+    GameManager* game = GameManager::Instance();
+    // The camera tracks follow the brain in use.
+    engine::Component* brain = nullptr;
+    if (GameCamera* camera = game != nullptr ? game->GetActiveCameraBrain() : nullptr) {
+        brain = camera->GetComponent<engine::CameraBrain>();
+        if (brain == nullptr) brain = camera;
+    }
+    for (std::size_t i = 0; i < director.outputs.size(); ++i) {
+        if (director.outputs[i].bindingType == engine::PlayableDirector::BindingType::CameraBrain) {
+            director.SetGenericBinding(i, brain);
+        }
+    }
+    // The hero stands still and the battle screen takes no input meanwhile.
+    Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
+    UnitBehavior* behavior = hero != nullptr ? hero->Behavior() : nullptr;
+    const bool agentWasOn = behavior != nullptr && behavior->AgentEnabled();
+    if (hero != nullptr) hero->SetEnabled(false);
+    IBattleScreens& screens = VelkoCore::Seam<IBattleScreens>::Get();
+    screens.SetInputDisabled(true);
+    if (behavior != nullptr) behavior->SetPathAgentEnabled(false);
+    director.Play();
+    const double start = engine::Time::timeAsDouble();
+    // A length that is not a number plays for no time.
+    const double length = std::isfinite(director.duration) ? director.duration : 0.0;
+    engine::WaitUntil played([start, length] {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels == nullptr || !levels->CurrentMap || engine::Time::timeAsDouble() - start >= length;
+    });
+    co_yield played;
+    const LevelManager* levels = LevelManager::Instance();
+    if (levels != nullptr && levels->CurrentMap) {
+        GameManager* after = GameManager::Instance();
+        if (Hero* still = after != nullptr ? after->PlayerHero.get() : nullptr) {
+            if (UnitBehavior* agent = still->Behavior()) agent->SetPathAgentEnabled(agentWasOn);
+            still->SetEnabled(true);
+        }
+    }
+    // Cleared in every case (also without a hero), so that the input never
+    // stays off.
+    VelkoCore::Seam<IBattleScreens>::Get().SetInputDisabled(false);
 }
 
 engine::Routine Wave::Spawn(std::int32_t waveType)

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class PlayableDirector;
+}  // namespace engine
+
 namespace Valdrenn {
 
 class CollectTarget;
@@ -59,6 +63,8 @@ public:
     std::int32_t SpawnedEnemies = 0;
     // The objective object spawned for this wave while the map loads.
     engine::Ref<Valdrenn::CollectTarget> CollectTarget;
+    // The cutscene played when the wave is generated; none: no cutscene.
+    engine::Ref<engine::PlayableDirector> Director;
     // Run once when the bosses of a Boss wave are all dead; cleared when
     // the Boss wave ends.
     std::function<void()> BossKillAction;
@@ -97,6 +103,10 @@ public:
     engine::Routine GenerateWave(std::int32_t waveType);
     // The once-only spawn: the first call per battle spawns one pass.
     engine::Routine Spawn(std::int32_t waveType);
+    // The wave's cutscene: the camera tracks bound to the brain in use, the
+    // hero stopped and the battle screen's input off until the timeline's
+    // length passed or the map is unloaded.
+    static engine::Routine PlayCutscene(engine::PlayableDirector& director);
     // Sets WaveType, spawns `amount` passes of the kind and hands the units
     // to `spawnedUnitsAction` (may be empty). A kind outside the table is
     // logged as an error and ends the routine without the callback.

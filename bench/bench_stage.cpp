@@ -1,8 +1,9 @@
 // One whole story stage headless, as automatic repeat plays it: the load of
 // the code-built stage map, three Enemies waves fought by the automatic
 // hero, the victory routine (liveness poll against an in-process dev server
-// over loopback, the reward list) and the silent claim with the save of the
-// changed tables, in fixed frames of 1/30 s. Each iteration is one stage;
+// over loopback, the reward list, the two-second supply chest) and the
+// silent claim with the save of the changed tables, in fixed frames of
+// 1/30 s. Each iteration is one stage;
 // only the frames are timed. Reports the cost of each phase and how many
 // times faster than real time the stage runs (simulated seconds over wall
 // seconds of the whole iteration).
@@ -11,6 +12,7 @@
 #include "battle/GameOverHelper.h"
 #include "battle/GameStatistics.h"
 #include "battle/LevelManager.h"
+#include "battle/testing/StageAirdrop.h"
 #include "battle/testing/StageWorld.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "devserver/DevServer.h"
@@ -31,6 +33,7 @@
 namespace {
 
 using Valdrenn::testing::StageWorld;
+using Valdrenn::testing::InstallStageAirdrop;
 using Clock = std::chrono::steady_clock;
 
 // Automatic repeat runs: the claim is silent and the screens stay alone.
@@ -70,6 +73,7 @@ void BM_StoryStageThreeWavesVictoryAndClaim(benchmark::State& state)
         options.zombiesPerWave = 3;
         options.waveRadius = 3.0f;
         StageWorld world(options);
+        InstallStageAirdrop(world.Data());
         world.Levels().InfiniteWaves = false;
         std::shared_ptr<Stage> stage = world.MakeStage();
         stage->CompleteRewardList = {std::make_shared<Gold>(5)};

@@ -71,6 +71,10 @@ class Image;
 
 namespace Valdrenn {
 
+// The supply chest's settings (battle/GameOverAirdrop.h); its tables are
+// built with the stage record's, in LevelManagerData.cpp.
+class GameOverAirdrop;
+
 // The crafting and summon chests record.
 class CraftManagerData : public GameDataGeneric<CraftManagerData> {
 public:
@@ -667,6 +671,9 @@ public:
     std::optional<VelkoStandardAssetData> LevelUpAssetData;
     // Radius around the player's hero in which a level-up kills plain enemies.
     float LevelUpKillRange = 0;
+    // The supply chest shown after a won battle, one for every battle; none:
+    // no chest.
+    std::shared_ptr<GameOverAirdrop> WaveRewardAirdropVisualData;
 
     // Gives every region its key as RegionId (entries without a region are
     // skipped). Runs after each design-data patch.
@@ -682,7 +689,8 @@ BOOST_DESCRIBE_STRUCT(LevelManagerData, (GameDataGeneric<LevelManagerData>),
                        StageCompleteGoldPerItemLevel,
                        EnemyDropTableNew, EnemyCurrencyCurveMin, EnemyCurrencyCurveMax, QuestNodeCompleteRewards,
                        StageDifficulties, RecommendedGearPowerLevel, RecommendedGearPowerColors, RegionData, RegionFocusDuration,
-                       RegionFocusAnimationCurve, LevelsPerDifficulty, StageSelectDatas, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange))
+                       RegionFocusAnimationCurve, LevelsPerDifficulty, StageSelectDatas, MaximumAggroSounds, LevelUpAssetData, LevelUpKillRange,
+                       WaveRewardAirdropVisualData))
 
 // What a generation may override.
 struct DimensionGenerationSettings {
@@ -737,6 +745,9 @@ public:
     // fixed amount.
     bool RefreshUnstableEnergyByUserMaxTotalEnergy = false;
     std::int32_t RefreshUnstableEnergyAmount = 70;
+    // Unstable energy (an UnstableEnergy currency) and the chance to find it
+    // after a story victory.
+    VelkoCore::VelkoPair<std::shared_ptr<Currency>, float> UnstableEnergyStoryRewardDropChance;
     // Game-over items of these modes, in a dimension stage, may carry an
     // artifact: rolled with this chance (0..1).
     std::vector<GameMode> ArtifactOnItemGameModes;
@@ -857,6 +868,7 @@ BOOST_DESCRIBE_STRUCT(DimensionManagerData, (GameDataGeneric<DimensionManagerDat
                        UnstableEnergyInSeconds, UnstableEnergyRegenerationPerUpgrade, UnstableEnergySummonCost,
                        UnstableEnergyDiscountPerUpgrade, StartShardCapacity, ShardCapacityPerUpgrade,
                        CraftLevelPerUpgrade, RefreshUnstableEnergyByUserMaxTotalEnergy, RefreshUnstableEnergyAmount,
+                       UnstableEnergyStoryRewardDropChance,
                        ArtifactOnItemGameModes, ArtifactDungeonRollChance, ArtifactNameColor, UnitTypeColor,
                        ParameterDescriptionsLocalized, UnknownParameterDescription, IncreasedLocalization,
                        DecreasedLocalization, DimensionRaritiesLevel, UnstableEnergyMinRadiationPerUpgrade,

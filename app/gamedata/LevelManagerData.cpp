@@ -2,6 +2,7 @@
 // their own: the kind is one of the largest).
 #include "app/GameDataGenericImpl.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "battle/GameOverAirdrop.h"
 
 namespace Valdrenn {
 

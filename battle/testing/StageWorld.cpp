@@ -7,6 +7,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
+#include "app/SubsystemSeams.h"
 #include "battle/CameraEffects.h"
 #include "battle/CollectTarget.h"
 #include "battle/CollectTargetData.h"
@@ -15,6 +16,7 @@
 #include "battle/Map.h"
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
+#include "battle/ui/GPSMenu.h"
 #include "battle/ui/GPSMenuPresenter.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
@@ -237,8 +239,30 @@ engine::Prefab StageMapTemplate(const StageWorld::Options& options)
     });
 }
 
+// The game-wide screens as the world answers them: the automatic-repeat run
+// is the real screen's run or the recording double's flag.
+class WorldGameScreens final : public IGameScreens {
+public:
+    explicit WorldGameScreens(RecordingBattleScreens& screens) : _screens(screens) {}
+    bool AutoBattleActive() override
+    {
+        if (_screens.autoBattle) return true;
+        // The real screen only where the world loaded it (asking for it
+        // elsewhere would log that it is missing).
+        const UIManager* manager = UIManager::Instance();
+        const GPSMenu* screen = manager != nullptr ? manager->FindInstantiatedMenu<GPSMenu>() : nullptr;
+        return screen != nullptr && screen->AutoBattleActive;
+    }
+
+private:
+    RecordingBattleScreens& _screens;
+};
+
 struct StageWorld::Impl {
+    explicit Impl(RecordingBattleScreens& screens) : gameScreens(screens) {}
     std::vector<engine::Ref<GameDataHolderBase>> templates;
+    WorldGameScreens gameScreens;
+    std::unique_ptr<VelkoCore::ScopedSeam<IGameScreens>> gameScreensInstalled;
     std::unique_ptr<VelkoCore::ScopedSeam<IBattleScreens>> screensInstalled;
     DriverBattleContext context;
     std::unique_ptr<VelkoCore::ScopedSeam<IUnitBattleContext>> unitContextInstalled;
@@ -247,11 +271,12 @@ struct StageWorld::Impl {
 };
 
 StageWorld::StageWorld(Options options)
-    : _options(options), _log(std::make_unique<engine::LogCapture>()), _impl(std::make_unique<Impl>())
+    : _options(options), _log(std::make_unique<engine::LogCapture>()), _impl(std::make_unique<Impl>(_screens))
 {
     engine::AssetCatalog::Clear();
     ModalPopupMenu::ClearQueue();
     PlayerSaveData::DestroyInstance();
+    _impl->gameScreensInstalled = std::make_unique<VelkoCore::ScopedSeam<IGameScreens>>(_impl->gameScreens);
     _impl->screensInstalled = options.battleScreen
                                   ? std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_gameMenuScreens)
                                   : std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
@@ -361,6 +386,7 @@ StageWorld::StageWorld(Options options)
 StageWorld::~StageWorld()
 {
     _impl->screensInstalled.reset();
+    _impl->gameScreensInstalled.reset();
     _impl->unitContextInstalled.reset();
     _impl->behaviorContextInstalled.reset();
     engine::Time::SetFixedDeltaTime(_impl->previousFixedStep);

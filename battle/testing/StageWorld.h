@@ -48,6 +48,8 @@ inline constexpr std::int32_t kStagePetId = 5;
 class RecordingBattleScreens : public IBattleScreens {
 public:
     std::vector<std::string> calls;
+    // The automatic-repeat run as the game manager answers it (the world's
+    // game-screens double; the real run's state also counts).
     bool autoBattle = false;
     void HeroCreated(Hero& hero) override;
     void Show() override { calls.emplace_back("GameMenu.Show"); }
@@ -59,13 +61,16 @@ public:
     std::vector<std::string> collectCalls;
     void StartCollectObjective(CollectTarget&) override { collectCalls.emplace_back("Start"); }
     void FinishCollectObjective(CollectTarget&) override { collectCalls.emplace_back("Finish"); }
+    void SetInputDisabled(bool disabled) override
+    {
+        calls.emplace_back(disabled ? "GameMenu.InputDisabled(on)" : "GameMenu.InputDisabled(off)");
+    }
     void ShowGameOver() override { calls.emplace_back("GameOverMenu.Show"); }
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;
     // The figures the last game-over call was given.
     std::shared_ptr<GameStatistics> lastStats;
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
-    bool AutoBattleActive() override { return autoBattle; }
     void ReturnToHub() override { calls.emplace_back("Hub"); }
     void HideHubSquadMembers() override { calls.emplace_back("Hub.HideSquadMembers"); }
 };
@@ -75,7 +80,6 @@ class RecordingGameMenuScreens : public GameMenuScreens {
 public:
     explicit RecordingGameMenuScreens(RecordingBattleScreens& recorder) : _recorder(recorder) {}
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override { _recorder.StageStarted(stage, mode); }
-    bool AutoBattleActive() override { return _recorder.AutoBattleActive(); }
     void ReturnToHub() override { _recorder.ReturnToHub(); }
     void ShowGameOver() override { _recorder.ShowGameOver(); }
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override { _recorder.GameOverVictory(gameStats); }

@@ -10,6 +10,7 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/ui/GameMenu.h"
+#include "battle/ui/GameOverPresenter.h"
 #include "combat/hero/Hero.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "framework/Seam.h"
@@ -108,6 +109,21 @@ TEST_F(BattleScreen, TheStartOfBattleWaitFrameByFrame)
     EXPECT_TRUE(screen.SettingsButton->interactable());
     EXPECT_TRUE(hero.Health()->CanUpdate());
     EXPECT_TRUE(hero.Perspective) << "third person by default";
+}
+
+TEST_F(BattleScreen, TheEndOfBattleFadeLeavesTheScreenOpen)
+{
+    Load();
+    world.Step(60);
+    ASSERT_TRUE(Levels().CombatStarted);
+    GameMenu& screen = *Screen();
+    ASSERT_TRUE(screen.GameButtonsCanvasGroup);
+    ASSERT_GT(screen.GameButtonsCanvasGroup->alpha(), 0.0f);
+    GameOverScreensPresenter presenter;
+    presenter.FadeOutBattleScreen();
+    EXPECT_TRUE(screen.IsOpen()) << "faded, not hidden";
+    EXPECT_EQ(screen.GameButtonsCanvasGroup->alpha(), 0.0f);
+    EXPECT_FALSE(screen.GameButtonsCanvasGroup->interactable);
 }
 
 TEST_F(BattleScreen, AutomaticRepeatWaitsOneFrameAndSkipsThePause)

@@ -6,7 +6,10 @@
 #include "abilities/TalentAction.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/SeedRandom.h"
+#include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
+#include "items/ItemData.h"
+#include "items/PetSkinDrops.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/LevelUnlock.h"
@@ -106,6 +109,105 @@ TEST(GameOverRewards, TheStoryLevelIsCappedAtTheMaximum)
     EXPECT_EQ(GameOverHelper::StoryLevel(12, 100), 12);
     EXPECT_EQ(GameOverHelper::StoryLevel(140, 100), 100);
     EXPECT_EQ(GameOverHelper::StoryLevel(-3, 100), 0);
+}
+
+// Fractions and integers in script order; an integer draw answers the
+// scripted value (or the low end when none is left).
+class Script final : public VelkoCore::IRandomizer {
+public:
+    std::vector<double> fractions;
+    std::vector<int> integers;
+    int fractionDraws = 0;
+    int Next(int min, int max) override
+    {
+        (void)max;
+        if (integers.empty()) return min;
+        const int v = integers.front();
+        integers.erase(integers.begin());
+        return v;
+    }
+    double NextDouble() override
+    {
+        ++fractionDraws;
+        if (fractions.empty()) return 0.0;
+        const double v = fractions.front();
+        fractions.erase(fractions.begin());
+        return v;
+    }
+};
+
+TEST(GameOverRewards, TheChestTakesTheBestRarityAmongTheRewards)
+{
+    const auto item = [](Rarities rarity) {
+        auto drop = std::make_shared<ItemData>();
+        drop->Rarity = rarity;
+        return drop;
+    };
+    auto blueprint = std::make_shared<Blueprint>();
+    blueprint->Rarity = Rarities::Mythic;
+    struct Case {
+        const char* name;
+        DropList rewards;
+        Rarities chest;
+    };
+    const Case cases[] = {
+        {"an empty list", {}, Rarities::Common},
+        {"currencies count as Common", {std::make_shared<Gold>(5)}, Rarities::Common},
+        {"an item without rarity counts as Common", {item(Rarities::None)}, Rarities::Common},
+        {"the best item", {std::make_shared<Gold>(5), item(Rarities::Rare), item(Rarities::Legendary), item(Rarities::Epic)},
+            Rarities::Legendary},
+        {"a blueprint", {item(Rarities::Rare), blueprint}, Rarities::Mythic},
+        {"an unknown pet counts as Epic", {std::make_shared<PetDrop>(), item(Rarities::Rare)}, Rarities::Epic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GameOverHelper::ChestRarity(c.rewards), c.chest);
+    }
+}
+
+TEST(GameOverRewards, StoryBonusesNeverFillTheStockPastItsMaximum)
+{
+    auto tickets = std::make_shared<EventTicket>();
+    tickets->Type = Currency::DropType::MinMax;
+    tickets->MinMaxValue = {2, 5};
+    struct Case {
+        const char* name;
+        std::int32_t held;
+        std::int32_t maximum;
+        double draw;
+        int rolled;
+        std::int32_t expected;  // 0: no bonus
+        int fractionDraws;
+    };
+    const Case cases[] = {
+        {"room for the whole roll", 1, 10, 0.25, 4, 4, 1},
+        {"capped at the room left", 8, 10, 0.25, 4, 2, 1},
+        {"a draw above the chance finds nothing", 1, 10, 0.75, 4, 0, 1},
+        {"a draw equal to the chance passes", 1, 10, 0.5, 3, 3, 1},
+        {"a full stock makes no draw", 10, 10, 0.0, 4, 0, 0},
+        {"above the maximum makes no draw", 12, 10, 0.0, 4, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script random;
+        random.fractions = {c.draw};
+        random.integers = {c.rolled};
+        const std::shared_ptr<Currency> bonus = GameOverHelper::StoryBonus(tickets, 0.5f, c.held, c.maximum, random);
+        EXPECT_EQ(random.fractionDraws, c.fractionDraws);
+        if (c.expected == 0) {
+            EXPECT_EQ(bonus, nullptr);
+            continue;
+        }
+        ASSERT_NE(bonus, nullptr);
+        EXPECT_EQ(typeid(*bonus), typeid(EventTicket));
+        EXPECT_EQ(bonus->Type, Currency::DropType::Fixed);
+        EXPECT_EQ(bonus->GetValue(), c.expected);
+        EXPECT_NE(bonus, tickets) << "a clone: the design data keeps its range";
+    }
+    EXPECT_EQ(tickets->Type, Currency::DropType::MinMax);
+    Script random;
+    EXPECT_EQ(GameOverHelper::StoryBonus(nullptr, 1.0f, 0, 10, random), nullptr) << "no pair set";
+    EXPECT_EQ(random.fractionDraws, 0);
 }
 
 TEST(GameOverHints, TheDrawLeavesOutWhatTheModeAndThePlayerCannotUse)

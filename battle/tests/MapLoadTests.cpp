@@ -11,12 +11,15 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
+#include "app/SubsystemSeams.h"
+#include "framework/Seam.h"
 #include "battle/CollectTarget.h"
 #include "battle/HordeData.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
+#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
 #include "combat/behaviour/TeamManager.h"
@@ -139,6 +142,24 @@ TEST_F(MapLoad, AdmissionDuringAutomaticRepeatNamesTheRepeat)
     EXPECT_FALSE(levels.CurrentMap);
     EXPECT_TRUE(levels.CanSaveGame);
     EXPECT_TRUE(world.Screens().calls.empty()) << "a refused load changes nothing";
+}
+
+TEST_F(MapLoad, TheStageDriverAsksTheGameManagerWhetherTheRepeatRuns)
+{
+    // Whoever answers the game-wide screens (the client, here a double)
+    // decides for the stage driver too: one answer, never two.
+    struct Running final : IGameScreens {
+        bool AutoBattleActive() override { return true; }
+    } running;
+    VelkoCore::ScopedSeam<IGameScreens> installed(running);
+    ASSERT_FALSE(world.Screens().autoBattle);
+    ASSERT_TRUE(GameManager::Instance()->AutoBattleActive());
+    EXPECT_TRUE(VelkoCore::Seam<IBehaviorBattle>::Get().AutoBattleActive()) << "units in battle ask the same";
+    EXPECT_FALSE(world.Levels().CanLoadMap());
+    ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
+    world.Step(2);
+    EXPECT_EQ(PopupText(), "Error: Unable to start another battle while the GPS is in use.");
+    EXPECT_FALSE(world.Levels().CurrentMap);
 }
 
 TEST_F(MapLoad, AdmissionWithAMapLoadedRefuses)

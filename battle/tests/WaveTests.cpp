@@ -20,7 +20,9 @@
 #include "combat/units/SpawnInfo.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
+#include "app/GameCamera.h"
 #include "platform/engine/GameObject.h"
+#include "platform/media/PlayableDirector.h"
 #include "platform/engine/Transform.h"
 #include "progression/stages/Stage.h"
 
@@ -425,6 +427,63 @@ TEST_F(Waves, WaveByOffsetIsClampedToTheList)
     EXPECT_EQ(Wave::GetWaveByOffset(&WaveAt(1), 1), &WaveAt(2));
     auto* stray = engine::GameObject::Create("Stray")->AddComponent<Wave>();
     EXPECT_EQ(Wave::GetWaveByOffset(stray, 0), nullptr);
+}
+
+TEST_F(Waves, ACutsceneHoldsTheHeroAndTheInputForItsLength)
+{
+    HeroAside();
+    Wave& wave = WaveAt(1);
+    auto* director = engine::GameObject::Create("Cutscene", wave.transform())->AddComponent<engine::PlayableDirector>();
+    director->duration = 1.0;
+    director->outputs = {{"Camera", engine::PlayableDirector::BindingType::CameraBrain, {}},
+                         {"Dust", engine::PlayableDirector::BindingType::Activation, {}}};
+    wave.Director = engine::Ref<engine::PlayableDirector>(director);
+    Hero& hero = TheHero();
+    UnitBehavior& agent = *hero.Behavior();
+    agent.SetAgentEnabled(true);
+    auto& calls = world.Screens().calls;
+    calls.clear();
+    const int enemiesBefore = AliveEnemies();
+
+    const engine::Coroutine handle = world.Levels().StartCoroutine(wave.GenerateWave(WaveTypes::Enemies));
+    EXPECT_EQ(director->playCount(), 1);
+    if (GameCamera* camera = GameManager::Instance()->GetActiveCameraBrain()) {
+        EXPECT_TRUE(director->outputs[0].binding) << "the camera track follows the brain in use";
+    }
+    EXPECT_FALSE(director->outputs[1].binding) << "other tracks keep their bindings";
+    EXPECT_FALSE(hero.enabled());
+    EXPECT_FALSE(agent.AgentEnabled());
+    EXPECT_EQ(calls, (std::vector<std::string>{"GameMenu.InputDisabled(on)"}));
+    world.Step(27);  // 0.9 s
+    EXPECT_TRUE(handle.running()) << "the timeline still plays";
+    EXPECT_FALSE(hero.enabled());
+    EXPECT_EQ(AliveEnemies(), enemiesBefore) << "nothing spawns during the cutscene";
+    world.Step(4);
+    EXPECT_TRUE(hero.enabled());
+    EXPECT_TRUE(agent.AgentEnabled()) << "the path agent as it was";
+    EXPECT_EQ(calls.back(), "GameMenu.InputDisabled(off)");
+    for (int i = 0; i < 60 && handle.running(); ++i) world.Step();
+    EXPECT_FALSE(handle.running());
+    EXPECT_GT(AliveEnemies(), enemiesBefore) << "then the wave spawns";
+}
+
+TEST_F(Waves, AMapUnloadedDuringTheCutsceneEndsItWithTheInputBack)
+{
+    Wave& wave = WaveAt(1);
+    auto* director = engine::GameObject::Create("Cutscene", wave.transform())->AddComponent<engine::PlayableDirector>();
+    director->duration = 10.0;
+    wave.Director = engine::Ref<engine::PlayableDirector>(director);
+    auto& calls = world.Screens().calls;
+    calls.clear();
+    const engine::Coroutine handle = GameManager::Instance()->StartCoroutine(wave.GenerateWave(WaveTypes::Enemies));
+    world.Step(3);
+    ASSERT_TRUE(handle.running());
+    world.Levels().UnloadCurrentMap();
+    for (int i = 0; i < 5 && handle.running(); ++i) world.Step();
+    EXPECT_FALSE(handle.running()) << "no wait for the rest of the timeline";
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "GameMenu.InputDisabled(off)");
+    EXPECT_EQ(AliveEnemies(), 0) << "and no spawn";
 }
 
 }  // namespace

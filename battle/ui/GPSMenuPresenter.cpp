@@ -24,11 +24,6 @@ void GPSMenuScreens::StageStarted(const std::shared_ptr<Stage>& stage, GameMode 
     }
 }
 
-bool GPSMenuScreens::AutoBattleActive()
-{
-    if (GPSMenu::Current() != nullptr) return GPSMenu::RunActive();
-    return IBattleScreens::AutoBattleActive();
-}
 
 void GPSGameOverScreens::StopAutoBattle(bool userInput)
 {

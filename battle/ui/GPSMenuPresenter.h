@@ -18,7 +18,6 @@ namespace Valdrenn {
 class GPSMenuScreens : public GameMenuScreens {
 public:
     void StageStarted(const std::shared_ptr<Stage>& stage, GameMode mode) override;
-    bool AutoBattleActive() override;
 };
 
 class GPSGameOverScreens : public GameOverScreensPresenter {

@@ -66,6 +66,15 @@ engine::Routine GameMenuScreens::WaitForStart()
     return IBattleScreens::WaitForStart();
 }
 
+void GameMenuScreens::SetInputDisabled(bool disabled)
+{
+    if (GameMenu* screen = GameMenu::Current()) {
+        screen->InputDisabled = disabled;
+    } else {
+        IBattleScreens::SetInputDisabled(disabled);
+    }
+}
+
 void GameMenuScreens::GameOver()
 {
     if (GameMenu* screen = GameMenu::Current()) {

@@ -25,6 +25,7 @@ public:
     void CompleteObjective() override;
     void StartCollectObjective(CollectTarget& target) override;
     void FinishCollectObjective(CollectTarget& target) override;
+    void SetInputDisabled(bool disabled) override;
     void ShowGameOver() override;
     void GameOverVictory(const std::shared_ptr<GameStatistics>& gameStats) override;
     void GameOverDefeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered) override;

@@ -1,5 +1,6 @@
 #include "battle/ui/GameOverPresenter.h"
 
+#include "app/GameManager.h"
 #include "battle/GameStatistics.h"
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
@@ -12,7 +13,10 @@
 #include "platform/engine/ui/UIElements.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/WorldMapRegion.h"
+#include "progression/stages/Stage.h"
 #include "rewards/ui/RewardMenuScreen.h"
+#include "social/ui/ChatMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -105,7 +109,35 @@ void GameOverScreensPresenter::ShowHints(const std::vector<Hint>& shown)
 
 void GameOverScreensPresenter::FadeOutBattleScreen()
 {
-    if (GameMenu* battle = GameMenu::Current()) battle->Hide();
+    // Fades the battle controls out; the screen stays open under the
+    // game-over and reward screens.
+    if (GameMenu* battle = GameMenu::Current()) battle->FadeOut();
+}
+
+bool GameOverScreensPresenter::FreezeBattleScreen()
+{
+    GameMenu* battle = GameMenu::Current();
+    if (battle == nullptr) return false;
+    if (battle->IsOpen()) {
+        battle->StopMoveInputUpdater(true);
+        battle->FadeOut();
+    }
+    const bool before = battle->InputDisabled;
+    battle->InputDisabled = true;
+    const GameManager* game = GameManager::Instance();
+    if (game == nullptr || !game->AutoBattleActive()) {
+        UIManager* manager = UIManager::Instance();
+        if (ChatMenu* chat = manager != nullptr ? manager->FindInstantiatedMenu<ChatMenu>() : nullptr;
+            chat != nullptr && chat->IsOpen()) {
+            chat->Hide();
+        }
+    }
+    return before;
+}
+
+void GameOverScreensPresenter::RestoreBattleInput(bool inputDisabled)
+{
+    if (GameMenu* battle = GameMenu::Current()) battle->InputDisabled = inputDisabled;
 }
 
 void GameOverScreensPresenter::HideBattleEndScreens()
@@ -167,6 +199,13 @@ engine::Prefab GameStatsMenuTemplate()
         TemplateButton(panel, "CloseButton", {400, 400}, {100, 100});
         root.AddComponent<GameStatsMenu>();
     });
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> GameOverScreensPresenter::EventQuestNode(const Stage& stage)
+{
+    const auto* node = dynamic_cast<const QuestNode*>(stage.QuestNode.get());
+    if (node == nullptr) return std::nullopt;
+    return std::make_pair(node->Region ? node->Region->RegionId : 0, node->QuestNodeId.NodeId());
 }
 
 }  // namespace Valdrenn

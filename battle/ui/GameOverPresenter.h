@@ -19,6 +19,8 @@ public:
     std::vector<HintButton> HintButtons() override;
     void ShowHints(const std::vector<Hint>& shown) override;
     void FadeOutBattleScreen() override;
+    bool FreezeBattleScreen() override;
+    void RestoreBattleInput(bool inputDisabled) override;
     void HideBattleEndScreens() override;
     void ShowHub() override;
     bool GoToManageInventory() override;
@@ -26,6 +28,7 @@ public:
     void ShowManageInventory() override;
     void ShowGameStats() override;
     void ShowDungeonScreen() override;
+    std::optional<std::pair<std::int32_t, std::int32_t>> EventQuestNode(const Stage& stage) override;
 };
 
 // Shows the statistics screen with the stored record's lines.

@@ -613,6 +613,9 @@ engine::Routine UnitBehavior::DelayRelease(std::shared_ptr<engine::AnimancerStat
         co_return;
     }
     const engine::Ref<Unit> unit(owner);
+    // The release belongs to this death: a body released and claimed again,
+    // or respawned, in the meantime is another life with a wait of its own.
+    const std::uint32_t life = owner->LifeGeneration();
     VelkoCore::GameObjectExtensions::SetLayer(owner->gameObject(), engine::LayerMask::IgnoreRaycast);
     if (!owner->AutoReleaseOnDeath) {
         co_return;
@@ -631,11 +634,11 @@ engine::Routine UnitBehavior::DelayRelease(std::shared_ptr<engine::AnimancerStat
             break;
         }
         co_yield engine::WaitForNextFrame{};
-        if (!unit) {
+        if (!unit || unit->LifeGeneration() != life) {
             co_return;
         }
     }
-    if (unit && unit->IsClaimed()) {
+    if (unit && unit->IsClaimed() && unit->LifeGeneration() == life) {
         if (UnitBehavior* behavior = unit->Behavior()) {
             behavior->ReleaseOwnerToPool();
         }

@@ -176,5 +176,36 @@ TEST_F(CoreTest, DeathWithAClipIgnoresRaycastsAndReleasesToThePoolLater)
     EXPECT_FALSE(unit->IsClaimed()) << "released after the 1.5 s clip";
 }
 
+TEST_F(CoreTest, ADelayedReleaseBelongsToTheDeathThatStartedIt)
+{
+    engine::AssetCatalog::RegisterAsset("die", "Clips/die", [] {
+        return engine::Asset::Create<engine::AnimationClip>("die", "die", 1.5f, false);
+    });
+    unit->DeathClipAssetReferences = {std::make_shared<engine::AssetReference>("die")};
+    unit->OnInstantiated();
+    engine.StepFrames(5);
+    auto pool = pools->GetAssetReferencePool(AddressableGroupType::Lobby, unit->AssetReferenceGameObject());
+    ASSERT_TRUE(pool);
+    unit->Claim();
+    HitInfo kill;
+    kill.AmountDamage = 1000;
+    unit->Damage(kill);
+    engine.StepFrames(60);
+    // The wave's clean-up takes the body back early; the pool hands the
+    // unit out again and it dies a second time before the first wait ended.
+    pool->Release(unit);
+    ASSERT_FALSE(unit->IsClaimed());
+    ASSERT_EQ(pool->TryGetAs<AnimatedUnit>(), unit);
+    Place(unit, {0, 0, 0});
+    unit->Damage(kill);
+    ASSERT_FALSE(unit->IsAlive());
+    engine.StepFrames(60 * 3 + 2);
+    EXPECT_TRUE(unit->IsClaimed()) << "the first death's wait ended: the second body keeps its own wait";
+    engine.StepFrames(62);
+    EXPECT_FALSE(unit->IsClaimed()) << "released once, after the second death's wait";
+    EXPECT_EQ(pool->TryGetAs<AnimatedUnit>(), unit) << "idle once in its pool";
+    EXPECT_EQ(pool->TryGetAs<AnimatedUnit>(), nullptr);
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

@@ -108,6 +108,32 @@ TEST_F(UnitTest, RespawnScalesNonHeroUnitsByTheStageLevel)
     EXPECT_FLOAT_EQ(unit->ArmorFromCurve, 40);
 }
 
+TEST_F(UnitTest, ScalingCurvesWithoutKeysKeepTheirScale)
+{
+    struct Case {
+        const char* name;
+        bool healthKeys;
+        bool damageKeys;
+        float health;
+        float damage;
+    };
+    const Case cases[] = {
+        {"no health keys", false, true, 1.0f, 3.0f * 5},
+        {"no damage keys", true, false, 2.0f * 5, 1.0f},
+        {"no keys at all", false, false, 1.0f, 1.0f},
+    };
+    battle.level = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        levels->HealthScaleNew = c.healthKeys ? AnimationCurve{{{0, 2, 0, 0}}} : AnimationCurve{};
+        levels->DamageScaleNew = c.damageKeys ? AnimationCurve{{{0, 3, 0, 0}}} : AnimationCurve{};
+        TestUnit* unit = Spawned();
+        EXPECT_EQ(unit->Level, 5);
+        EXPECT_FLOAT_EQ(unit->BaseHealthScale, c.health) << "an empty curve never gives 0 health";
+        EXPECT_FLOAT_EQ(unit->BaseDamageScale, c.damage);
+    }
+}
+
 TEST_F(UnitTest, PooledUnitsAreReusedWithoutLeftovers)
 {
     TestUnit* unit = Claim();

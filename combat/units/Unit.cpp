@@ -36,10 +36,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace Valdrenn {
 
 namespace {
+
+// Logs once per process and curve that a level scaling curve has no keys.
+void ReportMissingScaleCurve(const char* curve)
+{
+    static std::set<std::string> reported;
+    if (reported.insert(curve).second) {
+        engine::Debug::LogWarning(std::string("[Unit.UpdateUnitLevelAndScale] LevelManagerData.") + curve +
+                                  " has no keys; units keep that level scale.");
+    }
+}
 // The rotation about the vertical axis that `rotation` has.
 glm::quat YawOnly(const glm::quat& rotation)
 {
@@ -371,6 +383,7 @@ void Unit::Release()
     }
     transform()->SetPosition(glm::vec3(0.0f));
     _isClaimed = false;
+    ++_lifeGeneration;
     // Combat state of the last battle does not travel with the pooled unit.
     QueuedAbility = nullptr;
     CurrentActiveAbility = nullptr;
@@ -438,6 +451,7 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
 
     BonusUnitStats = UnitStatsData{};
     ++_bonusUnitStatsGeneration;
+    ++_lifeGeneration;
     ResetFeedback(OnShootFeedback);
     ResetFeedback(OnHitFeedback);
     ResetFeedback(OnSpawnFeedback);
@@ -562,8 +576,18 @@ void Unit::UpdateUnitLevelAndScale()
                                 "level scaling.");
         return;
     }
-    BaseHealthScale = curves->HealthScaleNew.Evaluate(at) * customHealth * at;
-    BaseDamageScale = curves->DamageScaleNew.Evaluate(at) * customDamage * at;
+    // A scaling curve without keys is none: that scale stays as it is
+    // (evaluated, it would read 0 and leave enemies without health or damage).
+    if (!curves->HealthScaleNew.keys.empty()) {
+        BaseHealthScale = curves->HealthScaleNew.Evaluate(at) * customHealth * at;
+    } else {
+        ReportMissingScaleCurve("HealthScaleNew");
+    }
+    if (!curves->DamageScaleNew.keys.empty()) {
+        BaseDamageScale = curves->DamageScaleNew.Evaluate(at) * customDamage * at;
+    } else {
+        ReportMissingScaleCurve("DamageScaleNew");
+    }
     ArmorFromCurve = curves->ArmorScaleNew.Evaluate(at);
 }
 

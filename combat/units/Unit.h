@@ -121,6 +121,10 @@ public:
     // Counts the clears of BonusUnitStats; a share recorded in an earlier
     // generation is no longer held (BonusStatShare).
     std::uint32_t BonusUnitStatsGeneration() const { return _bonusUnitStatsGeneration; }
+    // Counts the unit's lives (each respawn and each return to its pool
+    // starts a new one): work started for one life, such as the delayed
+    // release of a dead body, checks it before touching the unit.
+    std::uint32_t LifeGeneration() const { return _lifeGeneration; }
 
     // ---- events (main thread; argument types in CombatEvents.h) ----
     EngineAbilityEvent PreCastAbilityEvent;
@@ -569,6 +573,7 @@ private:
     // build copies into them instead of allocating new ones.
     std::vector<std::shared_ptr<TalentAction>> _spareUtilityClones;
     std::uint32_t _bonusUnitStatsGeneration = 0;
+    std::uint32_t _lifeGeneration = 0;
     mutable bool _bodyItemCached = false;
     mutable std::shared_ptr<WeaponBodyItemPrefabData> _bodyItem;
     std::optional<std::map<StatsBoostTypes, float>> _totalStatBoosts;

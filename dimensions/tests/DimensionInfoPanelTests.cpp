@@ -5,7 +5,7 @@
 // resolve, a save that never takes the table up).
 #include "dimensions/tests/DimensionPanelFixture.h"
 
-#include "battle/BattleScreens.h"
+#include "app/SubsystemSeams.h"
 #include "devserver/routes/GameRoutes.h"
 #include "items/CurrencyKinds.h"
 #include "items/RaritiesExtensions.h"
@@ -39,8 +39,8 @@ TEST(DimensionEnterText, TriesUpToAHundredThousandAndNothingBeyond)
     }
 }
 
-// An automatic battle that runs while `busy`.
-struct BusyBattle final : IBattleScreens {
+// An automatic battle that runs while `busy` (the game manager's answer).
+struct BusyBattle final : IGameScreens {
     bool busy = false;
     bool AutoBattleActive() override { return busy; }
 };
@@ -48,7 +48,7 @@ struct BusyBattle final : IBattleScreens {
 class DimensionInfoPanelTest : public DimensionPanelFixture {
 public:
     BusyBattle battle;
-    VelkoCore::ScopedSeam<IBattleScreens> battleSeam{battle};
+    VelkoCore::ScopedSeam<IGameScreens> battleSeam{battle};
 
     SpawnInfo Spawn(const char* guid, int min, int max)
     {

@@ -9,6 +9,7 @@
 #include "platform/media/Feedback.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/Renderers.h"
+#include "platform/media/PlayableDirector.h"
 
 using namespace engine;
 
@@ -159,3 +160,35 @@ TEST(Recorders, TextsImpulsesFeedbacksIkAndLinesKeepWhatTheyWereAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlayableDirector, PlaysForItsLengthOnGameTimeAndKeepsItsBindings)
+{
+    ScopedEngine engine;
+    auto* director = GameObject::Create("Cutscene")->AddComponent<PlayableDirector>();
+    director->duration = 0.5;
+    director->outputs = {{"Camera", PlayableDirector::BindingType::CameraBrain, {}},
+                         {"Hero", PlayableDirector::BindingType::Animator, {}}};
+    auto* brain = GameObject::Create("Brain")->AddComponent<CameraBrain>();
+    director->SetGenericBinding(0, brain);
+    director->SetGenericBinding(7, brain);  // no such track: ignored
+    EXPECT_EQ(director->outputs[0].binding.get(), brain);
+    EXPECT_FALSE(director->outputs[1].binding);
+    engine.Step(0.1);
+    director->Play();
+    EXPECT_TRUE(director->playing());
+    engine.Step(0.25);
+    EXPECT_TRUE(director->playing());
+    EXPECT_NEAR(director->time(), 0.25, 1e-6);
+    engine.Step(0.25);
+    EXPECT_FALSE(director->playing()) << "stops at its end";
+    EXPECT_NEAR(director->time(), 0.5, 1e-6) << "held at its length";
+    director->duration = 0.0;
+    director->Play();
+    engine.Step(0.1);
+    EXPECT_FALSE(director->playing()) << "an empty timeline ends in the next frame";
+    EXPECT_EQ(director->playCount(), 2);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/AddressablesManager.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "framework/SeedRandom.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -29,7 +30,7 @@ engine::Routine ChestVisualData::Load(std::shared_ptr<ChestVisualData> self, Par
     if (!self) {
         co_return;
     }
-    if (!self->SpawnObject || !self->SpawnObject->RuntimeKeyIsValid()) {
+    if (!self->SpawnObject.RuntimeKeyIsValid()) {
         if (callback) callback(nullptr);
         co_return;
     }
@@ -49,7 +50,8 @@ engine::Routine ChestVisualData::Load(std::shared_ptr<ChestVisualData> self, Par
         delivered = engine::Ref<engine::GameObject>(object);
     };
     engine::Routine instantiate =
-        assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy, self->SpawnObject, std::move(arrived));
+        assets->InstantiateAssetCoroutine(AddressableGroupType::ReleaseOnDestroy,
+            std::make_shared<engine::AssetReferenceGameObject>(self->SpawnObject.AssetGUID), std::move(arrived));
     co_yield std::move(instantiate);
     engine::GameObject* object = delivered.get();
     if (object != nullptr) {
@@ -148,3 +150,5 @@ void ChestVisualData::Clear(AfterAudioComplete afterAudioComplete)
 }
 
 }  // namespace Valdrenn
+
+VALDRENN_RECORD_TABLES(Valdrenn::ChestVisualData::AudioData, Valdrenn::ChestVisualData)

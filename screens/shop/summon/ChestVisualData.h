@@ -8,11 +8,12 @@
 // Main thread only.
 #pragma once
 
+#include "app/records/AssetReference.h"
 #include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
-#include "platform/engine/assets/AssetReference.h"
+#include "platform/serializer/Describe.h"
 #include "ui/audio/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
@@ -56,7 +57,8 @@ public:
     std::optional<std::vector<AudioData>> AudioDatas;
     AfterAudioComplete AfterAudioCompleted = AfterAudioComplete::Nothing;
     TransformParentType TransformIndex = TransformParentType::AttachedToChestGameObject;
-    engine::AssetReferenceGameObjectPtr SpawnObject;
+    // The visual to spawn (a scene object template).
+    AssetReference SpawnObject;
     bool PlayOnSkip = false;
     float RollChance = 1.0f;
     std::vector<engine::Ref<engine::GameObject>> spawnedObjects;
@@ -88,5 +90,15 @@ public:
 private:
     bool _triggered = false;
 };
+// The configured members (design data of the end-of-battle airdrop); the
+// spawned objects, the fired mark and the events are run-time state.
+BOOST_DESCRIBE_STRUCT(ChestVisualData::AudioData, (), (AudioId, AudioDelay))
+BOOST_DESCRIBE_STRUCT(ChestVisualData, (),
+                      (Type, TriggerPosition, RarityFlag, UseChestFallAlpha, FallAlpha, AudioDatas, AfterAudioCompleted,
+                       TransformIndex, SpawnObject, PlayOnSkip, RollChance, SpawnPositionOffset, SpawnEulerOffset,
+                       SpawnLocalScale))
 
 }  // namespace Valdrenn
+
+// Type tables built once, in ChestVisualData.cpp.
+VALDRENN_EXTERN_RECORDS(Valdrenn::ChestVisualData::AudioData, Valdrenn::ChestVisualData)

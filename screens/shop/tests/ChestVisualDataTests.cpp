@@ -141,7 +141,7 @@ TEST_F(ChestVisualDataTest, LoadSpawnsOncePlacedUnderItsParentAndClonesPerOffset
     ASSERT_EQ(dust->spawnedObjects.size(), 1u);
 
     // Offsets clone the object under the same parent.
-    swirl->SpawnObject = TemplateRef("guid-swirl");
+    swirl->SpawnObject = AssetReference{"guid-swirl"};
     ChestVisualData::Parents parents{{TransformParentType::AttachedToChestGameObject,
                                       engine::Ref<engine::Transform>(chestPosition)}};
     std::vector<engine::GameObject*> delivered;
@@ -169,7 +169,7 @@ TEST_F(ChestVisualDataTest, UnusableOrFailingReferencesSpawnNothing)
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(given.has_value());
     EXPECT_EQ(*given, nullptr);
-    open->SpawnObject = TemplateRef("");
+    open->SpawnObject = AssetReference{""};
     run(open);
     EXPECT_EQ(calls, 2);
     engine::AssetCatalog::script().failingKeys.insert("guid-dust");

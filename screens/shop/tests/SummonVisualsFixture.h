@@ -123,7 +123,7 @@ protected:
         entry->Type = std::move(type);
         entry->TriggerPosition = position;
         entry->PlayOnSkip = onSkip;
-        if (!guid.empty()) entry->SpawnObject = TemplateRef(std::move(guid));
+        if (!guid.empty()) entry->SpawnObject = AssetReference{std::move(guid)};
         visuals->VisualDatas.push_back(entry);
         return entry;
     }
