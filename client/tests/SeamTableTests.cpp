@@ -170,10 +170,10 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
 {
     VelkoCore::testing::ScopedRecording log;
-    Subsystem<IRewardServices>().RefreshHunterShop();
-    Subsystem<IRewardServices>().RefreshHunterShop();
+    Subsystem<IWidgetServices>().SquadEmblem();
+    Subsystem<IWidgetServices>().SquadEmblem();
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
-                  "IRewardServices::RefreshHunterShop: dimensions (hunters) is not built"),
+                  "IWidgetServices::SquadEmblem: the social screens (squads) is not built"),
         1);
 
     // A unit's HUD-effect setting is the local settings' (none installed
