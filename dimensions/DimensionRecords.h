@@ -117,8 +117,8 @@ struct HunterData {
 
     // The tabs the shop draws for hunter `hunterId` (this hunter's id): the
     // ordinary tabs, then the level tabs with bought steps hidden, each
-    // upgrade product named, priced or maxed out for the player's level of
-    // it. Products are shared with this record and rewritten in place; every
+    // upgrade product named, priced or maxed out (without a price) for the
+    // player's level of it. Products are shared with this record and rewritten in place; every
     // pass starts again from their stored description and price
     // (HunterShop.cpp).
     std::vector<std::shared_ptr<ShopTabData>> GetRuntimeShopTabDatas(const VelkoHunterId& hunterId) const;

@@ -246,6 +246,9 @@ std::vector<std::shared_ptr<ShopTabData>> HunterData::GetRuntimeShopTabDatas(con
                     product->ProductName = name
                         ? ShopReplaceAll(*name, "{CurrentUpgrade}", "(MAX Level)")
                         : ShopSpacedName(type) + " (MAX Level)";
+                    // No price: a maxed-out step cannot be bought (the purchase
+                    // road refuses it too), so no currency is lost on it.
+                    product->Currency = nullptr;
                     product->MaxedOut = true;
                 }
             }
@@ -277,7 +280,9 @@ void HunterData::UpdateShopEntry(const HunterData& hunterData, HunterUpgradeType
     if (product.StoredProductDescription.empty()) product.StoredProductDescription = product.ProductDescription;
     const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
     const std::int32_t stageLevel = user ? user->CurrentStageLevel : 0;
-    std::shared_ptr<Currency> price = stageLevel < *product.StageAvailableAt ? nullptr : product.StoredCurrency;
+    // A maxed-out step stays without a price.
+    std::shared_ptr<Currency> price =
+        product.MaxedOut || stageLevel < *product.StageAvailableAt ? nullptr : product.StoredCurrency;
     product.IsProductDirty = !CurrencyEquals(price.get(), product.Currency.get());
     product.Currency = std::move(price);
 }

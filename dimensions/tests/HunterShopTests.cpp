@@ -93,7 +93,7 @@ TEST_F(HunterShopTest, UpgradeNamesPricesAndTheMaxedOutStateByLevel)
         bool designName;
         std::int32_t level;
         std::string name;
-        std::optional<std::int32_t> price;  // none: the design price is left
+        std::optional<std::int32_t> price;  // none: maxed out, no price
         bool maxedOut;
     };
     const Case cases[] = {
@@ -115,9 +115,9 @@ TEST_F(HunterShopTest, UpgradeNamesPricesAndTheMaxedOutStateByLevel)
         ASSERT_EQ(tabs[0]->ShopEntries.size(), 1u);
         EXPECT_EQ(product->ProductName, c.name) << c.level;
         EXPECT_EQ(product->MaxedOut, c.maxedOut) << c.level;
-        ASSERT_TRUE(product->Currency);
-        EXPECT_EQ(product->Currency->GetValue(), c.price.value_or(1)) << c.level;
+        ASSERT_EQ(product->Currency != nullptr, c.price.has_value()) << c.level;
         if (c.price) {
+            EXPECT_EQ(product->Currency->GetValue(), *c.price) << c.level;
             EXPECT_NE(product->Currency, hunter->HunterUpgradeCosts[HunterUpgradeType::MaxEnergy][c.level])
                 << "the price is a copy of the cost";
         }
@@ -175,6 +175,24 @@ TEST_F(HunterShopTest, AnUnmetUnlockHoldsThePriceBackBelowItsLevel)
         if (priced) {
             EXPECT_EQ(product->Currency->GetValue(), 1) << "the price stored when the lock was first applied";
         }
+    }
+    // Each kind locks at its own field; a kind without a level keeps the earlier lock.
+    const struct {
+        LevelUnlockType kind;
+        std::optional<std::int32_t> lock;
+    } kinds[] = {{LevelUnlockType::LevelUnlock, 31}, {LevelUnlockType::ParagonLevelUnlock, 32},
+                 {LevelUnlockType::ChapterUnlock, 33}, {LevelUnlockType::StageLevelUnlock, 34},
+                 {LevelUnlockType::Locked, 34}};
+    for (const auto& k : kinds) {
+        LevelUnlock rule;
+        rule.UnlockType = k.kind;
+        rule.Level = 31;
+        rule.ParagonLevel = 32;
+        rule.Chapter = 33;
+        rule.StageLevel = 34;
+        hunter->UpgradeTypeUnlocks[HunterUpgradeType::MagicFind] = rule;
+        HunterData::UpdateShopEntry(*hunter, HunterUpgradeType::MagicFind, *product);
+        EXPECT_EQ(product->StageAvailableAt, k.lock) << static_cast<int>(k.kind);
     }
     // Met (no rule): the lock is lifted.
     hunter->UpgradeTypeUnlocks.clear();
