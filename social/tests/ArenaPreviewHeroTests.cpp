@@ -15,6 +15,7 @@
 #include "items/skins/Skins.h"
 #include "social/PlayerSnapshots.h"
 #include "social/ui/ArenaPreviewHero.h"
+#include "social/ui/ArenaUI.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,24 @@ TEST_F(PreviewHero, ASnapshotsWeaponAndSkinGoOnTheModel)
 
     preview->HidePreview();
     EXPECT_EQ(preview->Skins->CurrentSkin(), shop->SkinObjects[0]);
+}
+
+TEST_F(PreviewHero, TheHubsArenaModelIsAPreviewHeroWithASkinHolder)
+{
+    RegisterArenaScreenTemplates();
+    auto handle = engine::AssetCatalog::InstantiateAsync(kArenaPreviewModelGuid);
+    ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+    engine::GameObject* model = handle.Result().get();
+    ASSERT_NE(model, nullptr);
+    auto* preview = model->GetComponent<ArenaPreviewHero>();
+    ASSERT_NE(preview, nullptr);
+    preview->HidePreview();
+    EXPECT_TRUE(preview->Hero);
+    EXPECT_TRUE(preview->Skins);
+    EXPECT_TRUE(preview->WeaponVisual) << "the right-hand gun builder";
+    EXPECT_EQ(preview->Chair(), nullptr) << "no chair asset in the template";
+    preview->SetOnline(true);
+    world->Step(3);  // no chair, no failure
 }
 
 }  // namespace
