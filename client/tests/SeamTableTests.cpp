@@ -119,7 +119,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ISquadScreens>("ISquadScreens"), true},
         {Row<ISocialPresenter>("ISocialPresenter"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
-        {Row<ISquadService>("ISquadService"), false},
+        {Row<ISquadService>("ISquadService"), true},
         {Row<IAdvertising>("IAdvertising"), false},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
