@@ -1,7 +1,8 @@
 // A dungeon floor played against the dev server: the floor's battle stage
-// loaded in Dungeon mode on the stage world, its victory raising the
-// player's clear record, which the server stores and a fresh read of the
-// stored table gives back; a lost floor records nothing.
+// loaded in Dungeon mode on the stage world and fought in automatic combat
+// to its victory, which raises the player's clear record; the server stores
+// it and a fresh read of the stored table gives it back; a lost floor
+// records nothing.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -10,6 +11,8 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/testing/StageWorld.h"
+#include "combat/hero/Hero.h"
+#include "combat/units/AttributeValueFloat.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -41,7 +45,8 @@ protected:
         RequestChangelog::CachedChangelogs().clear();
         StageWorld::Options options;
         options.objective = false;
-        options.waveTypes = {WaveTypes::Empty, WaveTypes::Empty, WaveTypes::Empty};
+        options.waves = 2;
+        options.zombiesPerWave = 1;
         world = std::make_unique<StageWorld>(options);
 
         // Dungeon 5 on the world's map: two floors.
@@ -92,8 +97,25 @@ protected:
         ASSERT_TRUE(world->Load(stage, GameMode::Dungeon));
         ASSERT_EQ(world->Levels().CurrentMap->GameMode, GameMode::Dungeon);
         if (victory) {
-            const engine::Coroutine end =
-                GameManager::Instance()->StartCoroutine(GameOverHelper::Victory(std::make_shared<GameStatistics>()));
+            world->Screens().calls.clear();
+            world->Levels().InfiniteWaves = false;
+            world->StartBattle();
+            const auto called = [&](const char* call) {
+                const auto& calls = world->Screens().calls;
+                return std::find(calls.begin(), calls.end(), call) != calls.end();
+            };
+            ASSERT_TRUE(StepUntil([&] {
+                // The hero outlives the floor: only the outcome is under test.
+                if (Hero* hero = GameManager::Instance()->PlayerHero.get(); hero != nullptr && hero->Health() && hero->IsAlive()) {
+                    hero->Health()->SetMaxValue(1e7f);
+                    hero->Health()->SetValue(1e7f);
+                }
+                return called("GameOverMenu.Victory") || called("GameOverMenu.Defeat(lost)");
+            })) << "automatic combat ends the floor";
+            ASSERT_TRUE(called("GameOverMenu.Victory"));
+            ASSERT_TRUE(world->Screens().lastStats);
+            kills += world->Screens().lastStats->EnemyKilled;
+            const engine::Coroutine end = GameManager::Instance()->StartCoroutine(GameOverHelper::Victory(world->Screens().lastStats));
             ASSERT_TRUE(StepUntil([&] { return !end.running(); }));
         } else {
             stage->StageCompleteApply(false);
@@ -121,6 +143,8 @@ protected:
 
     VelkoCore::testing::FakeRESTGameHost restHost;
     std::unique_ptr<StageWorld> world;
+    // Enemies the won floors' battles killed.
+    int kills = 0;
 };
 
 TEST_F(DungeonRun, AWonFloorRaisesTheClearRecordOnTheServer)
@@ -130,6 +154,7 @@ TEST_F(DungeonRun, AWonFloorRaisesTheClearRecordOnTheServer)
     Play(0, true);
     EXPECT_TRUE(PlayerSaveData::Instance().HasCleared(Id(), 1));
     EXPECT_EQ(StoredFloor(), 1);
+    EXPECT_GT(kills, 0) << "the floor was fought";
     std::vector<DungeonFloor> floors = DungeonFloor::EnabledFloors(Id());
     ASSERT_EQ(floors.size(), 2u);
     EXPECT_TRUE(floors[1].UpdateCanEnter()) << "the floor above opens";
