@@ -36,6 +36,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "dimensions/ActiveDimension.h"
 #include "platform/serializer/Describe.h"
+#include "social/SquadService.h"
 #include "social/ChatChannels.h"
 #include "social/MailboxRecords.h"
 #include "social/SquadScreens.h"
@@ -329,6 +330,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     VelkoCore::Seam<IAdvertising>::Install(&advertising);
     // The purchase input blocker and the popups the online rules wait for.
     InstallOnlineScreens();
+    // The squad row and the squad bonus as the core asks for them.
+    static PlayerSquadService squadService;
+    VelkoCore::Seam<ISquadService>::Install(&squadService);
     // The squad screen redraws on the hub's squad notices.
     static SquadScreenPresenter squadScreens;
     VelkoCore::Seam<ISquadScreens>::Install(&squadScreens);

@@ -10,6 +10,7 @@
 #include "battle/ui/GameStatsMenu.h"
 #include "combat/CombatSeams.h"
 #include "combat/hero/Hero.h"
+#include "dimensions/ui/HunterScreens.h"
 #include "framework/Seam.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/RewardServices.h"
@@ -40,6 +41,10 @@ public:
         if (screen != nullptr && screen->IsOpen() && static_cast<std::int32_t>(screen->CurrentInventoryTab) == tab) {
             screen->UpdateCurrentTab();
         }
+    }
+    void RefreshHunterShop() override
+    {
+        if (HunterInteractionMenu* screen = Screen<HunterInteractionMenu>()) screen->RefreshShop();
     }
     void ForgetStageSelection() override
     {

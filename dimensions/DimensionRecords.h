@@ -12,6 +12,8 @@
 #include "items/Currency.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
+#include "playerdata/LevelUnlock.h"
+#include "screens/shop/ShopTabData.h"
 
 #include <glm/vec3.hpp>
 
@@ -105,10 +107,34 @@ struct HunterData {
     // Price of the next step of an upgrade, keyed by its current level (0 =
     // first step); the highest level is one more than the highest key.
     std::map<HunterUpgradeType, std::map<std::int32_t, std::shared_ptr<Currency>>> HunterUpgradeCosts;
+    // The hunter's ordinary shop tabs.
+    std::vector<std::shared_ptr<ShopTabData>> ShopTabDatas;
+    // Level shop tabs keyed by the shown (1-based) shop level from which
+    // their upgrade products can be bought.
+    std::map<std::int32_t, std::shared_ptr<ShopTabData>> LevelShopData;
+    // The progress an upgrade type needs before it can be bought.
+    std::map<HunterUpgradeType, LevelUnlock> UpgradeTypeUnlocks;
+
+    // The tabs the shop draws for hunter `hunterId` (this hunter's id): the
+    // ordinary tabs, then the level tabs with bought steps hidden, each
+    // upgrade product named, priced or maxed out (without a price) for the
+    // player's level of it. Products are shared with this record and rewritten in place; every
+    // pass starts again from their stored description and price
+    // (HunterShop.cpp).
+    std::vector<std::shared_ptr<ShopTabData>> GetRuntimeShopTabDatas(const VelkoHunterId& hunterId) const;
+    // Applies the unlock rule of `type` to one product: without it (or once
+    // it holds) nothing; otherwise "Unavailable", and no price while the
+    // player's stage level is below the rule's level.
+    static void UpdateShopEntry(const HunterData& hunterData, HunterUpgradeType type, ShopProductData& product);
+    // `description` followed by the change one more level of `type` makes
+    // (the current against the next value); unchanged for other values.
+    static std::string ProcessHunterUpgrade(HunterUpgradeType type, const std::string& description);
+    // Logs the sum of every upgrade price (a design aid); returns it.
+    std::int64_t LogTotalPrice() const;
 };
 BOOST_DESCRIBE_STRUCT(HunterData, (),
                       (Name, HunterPrefab, WorldMapIcon, SpawnPosition, HunterUIScale, HunterUIRotation, ChatTexts,
-                       HunterUpgradeCosts))
+                       HunterUpgradeCosts, ShopTabDatas, LevelShopData, UpgradeTypeUnlocks))
 
 inline void DescribeMarks(engine::serializer::Marks<HunterData>& m) { m["Name"].PrimaryKey(); }
 

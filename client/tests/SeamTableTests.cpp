@@ -120,7 +120,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ISquadScreens>("ISquadScreens"), true},
         {Row<ISocialPresenter>("ISocialPresenter"), true},
         {Row<IOnlineScreens>("IOnlineScreens"), true},
-        {Row<ISquadService>("ISquadService"), false},
+        {Row<ISquadService>("ISquadService"), true},
         {Row<IAdvertising>("IAdvertising"), true},
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
@@ -172,10 +172,12 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
 {
     VelkoCore::testing::ScopedRecording log;
-    Subsystem<IRewardServices>().RefreshHunterShop();
-    Subsystem<IRewardServices>().RefreshHunterShop();
+    // The battle HUD's defaults, as they answer before the battle screen installs itself.
+    IBattleHud defaults;
+    defaults.StopMoveInputUpdater(false);
+    defaults.StopMoveInputUpdater(true);
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
-                  "IRewardServices::RefreshHunterShop: dimensions (hunters) is not built"),
+                  "IBattleHud::StopMoveInputUpdater: the battle flow (the battle HUD) is not built"),
         1);
 
     // A unit's HUD-effect setting is the local settings' (none installed

@@ -28,6 +28,35 @@ void CopyBool(const Json& from, const char* key, Json& to)
     if (it != from.end() && it->is_boolean()) to[key] = *it;
 }
 
+bool HasTable(Database& db, const char* name)
+{
+    return !db.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1", {std::string(name)}).empty();
+}
+
+// The level of the player's best entry on the hub's dimension board; -1
+// without one.
+std::int64_t HighestDimensionLevel(Database& db, std::int64_t userId)
+{
+    if (!HasTable(db, "hub_dimension_board")) return -1;
+    const auto rows = db.Query("SELECT lvl FROM hub_dimension_board WHERE user_id = ?1", {userId});
+    return rows.empty() ? -1 : AsInt(rows[0][0]);
+}
+
+// The place of the player's squad on the squad board (squads by their
+// members' highest squad-mission progression, ties by squad id, as the
+// standings rank them); -1 outside a squad or without progression.
+std::int64_t SquadRank(Database& db, std::int64_t userId)
+{
+    if (!HasTable(db, "squad_members") || !HasTable(db, "squad_progression")) return -1;
+    const auto rows = db.Query(
+        "WITH boards AS (SELECT m.squad_id AS id, MAX(p.progression) AS best FROM squad_members m "
+        "JOIN squad_progression p ON p.user_id = m.user_id GROUP BY m.squad_id) "
+        "SELECT (SELECT COUNT(*) FROM boards o WHERE o.best > b.best OR (o.best = b.best AND o.id < b.id)) + 1 "
+        "FROM boards b WHERE b.id = (SELECT squad_id FROM squad_members WHERE user_id = ?1)",
+        {userId});
+    return rows.empty() ? -1 : AsInt(rows[0][0]);
+}
+
 }  // namespace
 
 std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chrono::system_clock::time_point now)
@@ -54,10 +83,9 @@ std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chro
     for (const char* key : {"spu", "spu_a"}) CopyBool(user, key, profile);
     profile["csl"] = -1;
     CopyNumber(user, "CurrentStageLevel", profile, "csl");
-    // The server keeps no dimension or squad ranking per player.
-    profile["hdl"] = -1;
+    profile["hdl"] = HighestDimensionLevel(db, userId);
     profile["lar"] = rated ? arena->at("place") : Json(-1);
-    profile["sr"] = -1;
+    profile["sr"] = SquadRank(db, userId);
 
     const Json inventory = SavedTableObject(db, userId, "user_inventory");
     Json items = Json::object();

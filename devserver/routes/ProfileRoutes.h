@@ -9,7 +9,10 @@
 //                             (the saved worn items by slot), "sps", "spu",
 //                             "spu_a", "spp", "time", "st_*", "csl", "hdl",
 //                             "lar", "sr" (-1 for none); 404 for an unknown
-//                             player, 400 without a name or id.
+//                             player, 400 without a name or id. "hdl" is the
+//                             level of the player's entry on the hub's
+//                             dimension board, "sr" the place of the
+//                             player's squad on the squad board.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 // rebuilt from that player's saved tables with only the public fields; an
 // unknown player, a bad id and a call without either get clear errors, and
 // a call without a signed-in session is refused.
+#include "devserver/Database.h"
 #include "devserver/routes/ProfileRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserArenaRoutes.h"
@@ -95,6 +96,27 @@ TEST_F(ProfileRoutesTest, BadCallsGetClearErrors)
     const Case cases[] = {{"name=Nobody", 404}, {"id=999", 404}, {"id=abc", 400}, {"other=1", 400}, {"name=", 400}};
     for (const Case& c : cases) EXPECT_EQ(Get(c.query).first, c.status) << c.query;
     EXPECT_NE(Get("name=Bo", false).first, 200) << "only for a signed-in player";
+}
+
+TEST_F(ProfileRoutesTest, DimensionLevelAndSquadPlaceComeFromTheBoards)
+{
+    Database& db = Server().Db();
+    db.Query("CREATE TABLE IF NOT EXISTS hub_dimension_board (user_id INTEGER PRIMARY KEY, lvl INTEGER NOT NULL, "
+             "rar INTEGER NOT NULL, time REAL NOT NULL, dd TEXT)");
+    db.Query("INSERT INTO hub_dimension_board (user_id, lvl, rar, time, dd) VALUES (22, 57, 4, 30.5, '{}')");
+    // Squad 7 (Bo and 23) reaches 9 through 23; squad 3 also reaches 9 and
+    // ranks first on the lower id; squad 5 reaches 12.
+    for (const auto& [user, squad] : {std::pair{22, 7}, std::pair{23, 7}, std::pair{24, 3}, std::pair{25, 5}})
+        db.Query("INSERT INTO squad_members (user_id, squad_id, version) VALUES (?1, ?2, 1)", {std::int64_t{user}, std::int64_t{squad}});
+    for (const auto& [user, progression] : {std::pair{22, 2}, std::pair{23, 9}, std::pair{24, 9}, std::pair{25, 12}})
+        db.Query("INSERT INTO squad_progression (user_id, progression, clear_time) VALUES (?1, ?2, 1.0)",
+                 {std::int64_t{user}, std::int64_t{progression}});
+    const auto [status, bo] = Get("id=22");
+    ASSERT_EQ(status, 200) << bo.dump();
+    EXPECT_EQ(bo["hdl"], 57);
+    EXPECT_EQ(bo["sr"], 3);
+    db.Query("DELETE FROM squad_members WHERE user_id = 22");
+    EXPECT_EQ(Get("id=22").second["sr"], -1) << "outside a squad";
 }
 
 }  // namespace

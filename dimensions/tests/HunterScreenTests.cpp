@@ -7,7 +7,12 @@
 #include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "items/CurrencyKinds.h"
+#include "items/DropKinds.h"
+#include "progression/stages/StageSelectData.h"
+#include "platform/engine/Object.h"
 #include "screens/shop/ShopProductData.h"
+#include "screens/shop/ShopTabData.h"
+#include "screens/shop/ui/ShopScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +129,67 @@ TEST_F(HunterScreenTest, ReputationCountsOnlyAntiMatterPricesForTheShownHunter)
     Save().Reset();
     ASSERT_TRUE(Load());
     EXPECT_EQ(CurrentDimensionSave()->Hunter_Victor->TotalSpentAntiMatter, 300) << "stored on the server";
+}
+
+TEST_F(HunterScreenTest, TheShopButtonOpensTheHuntersOwnTabsAndAnUpgradeRedrawsThem)
+{
+    auto product = std::make_shared<ShopProductData>();
+    product->ProductGuid = "energy-step";
+    product->ProductName = "design name";
+    auto drop = std::make_shared<HunterUpgradeDrop>();
+    drop->HunterId = VelkoHunterId::Victor;
+    drop->UpgradeType = HunterUpgradeType::MaxEnergy;
+    product->Rewards = {drop};
+    auto tab = std::make_shared<ShopTabData>();
+    tab->TabName = "Victor";
+    tab->ShopEntries = {product};
+    victor->ShopTabDatas = {tab};
+    victor->HunterUpgradeCosts[HunterUpgradeType::MaxEnergy] = {{0, std::make_shared<Antimatter>(10)}};
+    engine::GameObject* shopObject = engine::Object::Instantiate(ShopScreenTemplate());
+    ShopUI* shop = shopObject->GetComponent<ShopUI>();
+    shop->InternalInit();
+    ASSERT_EQ(ShopUI::Current(), shop);
+
+    screen->SetHunterData(VelkoHunterId::Victor);
+    screen->Show();
+    ASSERT_TRUE(screen->ShopButton->Press());
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_EQ(shop->ActiveTabName, "Victor");
+    EXPECT_TRUE(shop->HideDefaultTabs);
+    ASSERT_TRUE(shop->OverrideDrawShopTab);
+    EXPECT_EQ(shop->OverrideDrawShopTab->first, "Victor");
+    ASSERT_EQ(shop->OverrideDrawShopTab->second.size(), 1u);
+    EXPECT_NE(shop->OverrideDrawShopTab->second[0], tab) << "a copy of the design tab";
+    EXPECT_EQ(product->ProductName, "Max Energy (Lv.1)");
+    EXPECT_FALSE(product->MaxedOut);
+
+    // The reward claim's refresh after the step was bought: maxed out now.
+    CurrentDimensionSave()->Hunter_Victor->UnstableEnergyMaxUpgrade = 1;
+    screen->RefreshShop();
+    EXPECT_EQ(product->ProductName, "Max Energy (MAX Level)");
+    EXPECT_TRUE(product->MaxedOut);
+    shop->Hide();
+    product->ProductName = "untouched";
+    screen->RefreshShop();
+    EXPECT_EQ(product->ProductName, "untouched") << "a closed shop is not redrawn";
+    engine::Object::DestroyImmediate(shopObject);
+}
+
+TEST_F(HunterScreenTest, TheStageSelectsHunterEntryOpensItsHunterAndCloseComesBack)
+{
+    StageSelectMenu* select = StageSelectMenu::Current();
+    ASSERT_NE(select, nullptr);
+    select->Show();
+    auto entry = std::make_shared<StageSelectData>();
+    entry->StageType = StageSelectType::Hunter;
+    entry->HunterIds = std::vector<VelkoHunterId>{VelkoHunterId::Q51190mn, VelkoHunterId::Victor};
+    select->OnSelect(entry);
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_EQ(screen->HunterId(), VelkoHunterId::Q51190mn) << "the first hunter of the entry";
+    EXPECT_EQ(screen->FromMenuType, std::optional<std::type_index>(typeid(StageSelectMenu)));
+    ASSERT_TRUE(screen->CloseButton->Press());
+    EXPECT_FALSE(screen->IsOpen());
+    EXPECT_TRUE(select->IsOpen());
 }
 
 TEST_F(HunterScreenTest, ANodeShowsItsLevelAndOpensItsHunter)

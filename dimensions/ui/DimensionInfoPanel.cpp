@@ -301,6 +301,7 @@ void DimensionInfoPanel::EnterDimensionClickedButton()
 {
     if (_enterButtonHook) _enterButtonHook();
     PanelSetInteractable(EnterDimensionButton, false);
+    _loadStarted = false;
     GameManager* game = GameManager::Instance();
     if (game == nullptr) {
         engine::Debug::LogError("No game manager: the dimension cannot be entered.");
@@ -315,6 +316,11 @@ void DimensionInfoPanel::Release()
 {
     _activePollAndLoadCoroutine = {};
     PanelSetInteractable(EnterDimensionButton, true);
+    if (!_loadStarted && EntryRefused) {
+        const std::function<void()> refused = std::move(EntryRefused);
+        EntryRefused = nullptr;
+        refused();
+    }
 }
 
 engine::Routine DimensionInfoPanel::PollAndLoad(engine::Ref<DimensionInfoPanel> panel)
@@ -434,6 +440,10 @@ engine::Routine DimensionInfoPanel::Load(engine::Ref<DimensionInfoPanel> panel,
 
     if (GameManager* game = GameManager::Instance()) game->SetBlendTime(0.0f);
     const std::shared_ptr<DimensionStage> stage = dimension->ToStage();
+    if (panel) {
+        panel->_loadStarted = true;
+        panel->EntryRefused = nullptr;
+    }
     if (panel && panel->CustomStageProcessor) panel->CustomStageProcessor(stage.get());
     const GameMode mode = panel ? panel->DefaultGameMode : GameMode::Dimension;
     if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && stage) {

@@ -83,6 +83,10 @@ public:
     // Sees the stage about to be loaded (none when it is no dimension stage).
     std::function<void(DimensionStage*)> CustomStageProcessor;
     std::optional<bool> CustomPollResult;
+    // Called once when the entry flow stops before the map load (no free
+    // map, no room, failed poll, the slot question declined, the save not
+    // taken up, the caller's check vetoing); dropped once the load starts.
+    std::function<void()> EntryRefused;
 
     void Awake() override;
 
@@ -124,6 +128,8 @@ private:
     std::vector<engine::Ref<RewardPanelEntry>> _rewardPanelEntries;
     std::vector<engine::Ref<engine::GameObject>> _parametersTexts;
     engine::Coroutine _activePollAndLoadCoroutine;
+    // The running flow has started the map load.
+    bool _loadStarted = false;
 };
 
 // The panel's template and its modifier-line template.

@@ -10,6 +10,8 @@
 #include "dimensions/ui/CompassMenu.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/CollectionExtensions.h"
+#include "framework/Logger.h"
+#include "online/AnalyticsManager.h"
 #include "framework/SeedRandom.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
@@ -25,6 +27,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "screens/shop/ShopProductData.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 
@@ -75,6 +78,7 @@ void HunterInteractionMenu::AddressablesAwake()
     CloseButton = HunterPart<ui::Button>(root, "CloseButton");
     const engine::Ref<HunterInteractionMenu> self(this);
     if (CloseButton) CloseButton->onClick.AddListener([self] { if (self) self->CloseButtonPressed(); });
+    if (ShopButton) ShopButton->onClick.AddListener([self] { if (self) self->ShopButtonPressed(); });
     _purchaseSubscription = std::make_shared<engine::EventSubscription>(
         PlayerSaveData::Instance().ProductPurchaseEvent.Subscribe([self](ShopProductData& product) {
             if (self) self->SaveDataOnProductPurchaseEvent(product);
@@ -145,6 +149,41 @@ void HunterInteractionMenu::CloseButtonPressed()
         return;
     }
     if (target != nullptr && !target->IsOpen()) target->Show();
+}
+
+namespace {
+
+// The hunter's tabs for the shop screen; none without design data.
+std::optional<ShopUI::OverrideGroup> HunterTabs(const VelkoHunterId& id)
+{
+    const std::shared_ptr<HunterData> data = id.GetData();
+    if (!data) return std::nullopt;
+    return ShopUI::OverrideGroup{id.HunterId, data->GetRuntimeShopTabDatas(id)};
+}
+
+}  // namespace
+
+void HunterInteractionMenu::ShopButtonPressed()
+{
+    std::optional<ShopUI::OverrideGroup> tabs = HunterTabs(_hunterId);
+    if (!tabs) {
+        VelkoCore::Logger::Core().LogError("The hunter '" + _hunterId.HunterId + "' has no design data; no shop to open.");
+        return;
+    }
+    AnalyticsManager::Parameters parameters;
+    parameters["tab_name"] = _hunterId.HunterId;
+    AnalyticsManager::SubmitEvent("shop_set_tab", parameters);
+    ShopUI::ShowTab(_hunterId.HunterId, true, std::move(tabs));
+}
+
+void HunterInteractionMenu::RefreshShop()
+{
+    if (ShopUI::IsShown()) {
+        if (std::optional<ShopUI::OverrideGroup> tabs = HunterTabs(_hunterId)) {
+            ShopUI::ShowTab(_hunterId.HunterId, true, std::move(tabs));
+        }
+    }
+    UpdateVisuals();
 }
 
 void HunterInteractionMenu::PetButtonPressed()

@@ -7,9 +7,10 @@
 // reputation total, stored with the dimension record. Closing removes the
 // model and returns to the screen it was opened from.
 //
-// The hunter's shop (its runtime tabs), the appearance road of the skin
-// button and the shop refresh after an upgrade are not part of this client
-// yet: those buttons are not bound.
+// The shop button opens the shop on the hunter's runtime tabs (its own tabs
+// only); RefreshShop redraws them after an upgrade was granted. The skin
+// button's appearance road needs the appearance screen, which this client
+// does not have yet: that button is not bound.
 //
 // HunterNode is a hunter's node on the dimension hub map: its icon from the
 // design data, its level text, and a press that opens the hunter screen.
@@ -57,6 +58,12 @@ public:
     void UpdateVisuals();
     void CloseButtonPressed();
     void PetButtonPressed();
+    // Opens the shop on the tab named by the hunter's id, drawing only the
+    // hunter's runtime tabs ("shop_set_tab" is reported first).
+    void ShopButtonPressed();
+    // After a hunter upgrade: redraws the shop's hunter tabs when the shop is
+    // open, then the screen's texts.
+    void RefreshShop();
     void SaveDataOnProductPurchaseEvent(ShopProductData& product);
 
     const VelkoHunterId& HunterId() const { return _hunterId; }

@@ -1,6 +1,6 @@
 // The hub's preview model on the stage world: the chair that arrives after
-// the pose was asked for, the seated pose applied once, and the chair that
-// goes with the model.
+// the pose was asked for, the seated pose applied once, the chair that goes
+// with the model, and the weapon and skin a snapshot puts on it.
 
 #include "social/tests/ArenaFightFixture.h"
 
@@ -9,7 +9,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/physics/Physics.h"
+#include "combat/weapons/WeaponVisual.h"
+#include "items/ItemData.h"
+#include "screens/shop/SkinData.h"
+#include "items/skins/Skins.h"
+#include "social/PlayerSnapshots.h"
 #include "social/ui/ArenaPreviewHero.h"
+#include "social/ui/ArenaUI.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +96,73 @@ TEST_F(PreviewHero, AnOnlineModelsChairArrivesHidden)
     EXPECT_FALSE(preview->Chair()->activeSelf());
     preview->HidePreview();  // nothing to clear: no failure
     EXPECT_EQ(preview->SeatedStarts(), 0);
+}
+
+TEST_F(PreviewHero, ASnapshotsWeaponAndSkinGoOnTheModel)
+{
+    // Three shop skins; the snapshot wears the third, in red.
+    std::shared_ptr<ShopUIData> shop = world->Data().ShopUI();
+    if (!shop) {
+        shop = std::make_shared<ShopUIData>();
+        world->Data().InternalUpdate(shop);
+    }
+    shop->SkinObjects = {std::make_shared<SkinData>(), std::make_shared<SkinData>(), std::make_shared<SkinData>()};
+    auto handle = engine::AssetCatalog::InstantiateAsync(headless::kHeroGuid);
+    ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+    engine::GameObject* object = handle.Result().get();
+    ASSERT_NE(object, nullptr);
+    object->SetActive(false);
+    object->AddComponent<Skins>();
+    auto* preview = object->AddComponent<ArenaPreviewHero>();
+    object->SetActive(true);
+
+    UserArenaDB snapshot;
+    snapshot.SelectedSkin = 2;
+    UserSkinData skin;
+    skin.SelectedAttribute = UnitAttributeType::Red;
+    snapshot.SelectedSkinData = skin;
+    ItemData body;
+    snapshot.EquippedItems = PlayerSnapshot::ItemMap{{ItemTypes::Body, body}};
+    ASSERT_NE(preview->gameObject(), nullptr);
+    int built = 0;
+    preview->HidePreview();  // sets the preview up: its weapon builder is found
+    ASSERT_TRUE(preview->WeaponVisual) << "the hero's right-hand builder";
+    const engine::EventSubscription generated = preview->WeaponVisual->OnWeaponGenerated.Subscribe([&built] { ++built; });
+    preview->ShowPreview(snapshot);
+    ASSERT_TRUE(preview->Skins);
+    EXPECT_EQ(preview->Skins->CurrentSkin(), shop->SkinObjects[2]);
+    EXPECT_EQ(preview->Skins->CurrentSkinAttribute(), UnitAttributeType::Red);
+    ASSERT_TRUE(StepUntil([&] { return built > 0; })) << "the snapshot's weapon is built";
+    const auto worn = preview->WeaponVisual->prevEquippedItems.find(ItemTypes::Body);
+    ASSERT_NE(worn, preview->WeaponVisual->prevEquippedItems.end());
+    EXPECT_TRUE(worn->second) << "the body part of the snapshot";
+
+    snapshot.SelectedSkin = 1;
+    snapshot.SelectedSkinData.reset();
+    preview->ShowPreview(snapshot);
+    EXPECT_EQ(preview->Skins->CurrentSkin(), shop->SkinObjects[1]);
+    EXPECT_EQ(preview->Skins->CurrentSkinAttribute(), UnitAttributeType::Neutral) << "no skin record: neutral";
+
+    preview->HidePreview();
+    EXPECT_EQ(preview->Skins->CurrentSkin(), shop->SkinObjects[0]);
+}
+
+TEST_F(PreviewHero, TheHubsArenaModelIsAPreviewHeroWithASkinHolder)
+{
+    RegisterArenaScreenTemplates();
+    auto handle = engine::AssetCatalog::InstantiateAsync(kArenaPreviewModelGuid);
+    ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+    engine::GameObject* model = handle.Result().get();
+    ASSERT_NE(model, nullptr);
+    auto* preview = model->GetComponent<ArenaPreviewHero>();
+    ASSERT_NE(preview, nullptr);
+    preview->HidePreview();
+    EXPECT_TRUE(preview->Hero);
+    EXPECT_TRUE(preview->Skins);
+    EXPECT_TRUE(preview->WeaponVisual) << "the right-hand gun builder";
+    EXPECT_EQ(preview->Chair(), nullptr) << "no chair asset in the template";
+    preview->SetOnline(true);
+    world->Step(3);  // no chair, no failure
 }
 
 }  // namespace

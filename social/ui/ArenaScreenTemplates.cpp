@@ -1,6 +1,12 @@
 // The arena screen's layout with its rows and panels, as the scene would
-// hold them.
+// hold them, and the hub's arena model.
+#include "combat/hero/Hero.h"
+#include "combat/weapons/WeaponVisual.h"
+#include "items/skins/Skins.h"
+#include "platform/animation/Animancer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -9,6 +15,7 @@
 #include "social/ui/ArenaEntryPanel.h"
 #include "social/ui/ArenaFightPopup.h"
 #include "social/ui/ArenaPanels.h"
+#include "social/ui/ArenaPreviewHero.h"
 #include "social/ui/ArenaRewardMenu.h"
 #include "social/ui/ArenaUI.h"
 #include "ui/menus/MenuTemplates.h"
@@ -99,8 +106,32 @@ engine::Prefab ArenaUITemplate()
     });
 }
 
+engine::Prefab ArenaPreviewModelTemplate()
+{
+    return engine::Prefab("ArenaPreviewHero", [](engine::GameObject& root) {
+        root.SetLayer(engine::LayerMask::Unit);
+        root.AddComponent<engine::AnimancerComponent>();
+        // The gun in the right hand, where the preview builds the weapon.
+        engine::GameObject* gun = engine::GameObject::Create("GunRight", root.transform());
+        gun->transform()->SetLocalPosition({0.3f, 1.4f, 0.8f});
+        gun->AddComponent<WeaponVisual>();
+        auto* hero = root.AddComponent<Hero>();
+        engine::GameObject* chest = engine::GameObject::Create("UpperChest", root.transform());
+        chest->transform()->SetLocalPosition({0.0f, 1.3f, 0.0f});
+        hero->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
+        engine::GameObject* pet = engine::GameObject::Create("PetPosition", root.transform());
+        pet->transform()->SetLocalPosition({-1.0f, 0.0f, -1.0f});
+        hero->PetPosition = engine::Ref<engine::Transform>(pet->transform());
+        root.AddComponent<Skins>();
+        auto* preview = root.AddComponent<ArenaPreviewHero>();
+        preview->ChairTransform = engine::Ref<engine::Transform>(engine::GameObject::Create("Chair", root.transform())->transform());
+    });
+}
+
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterArenaScreenTemplates()
 {
+    // Replaces the hub's placeholder of the same address, registered before.
+    engine::AssetCatalog::RegisterTemplate(kArenaPreviewModelGuid, "Units/ArenaPreviewHero", ArenaPreviewModelTemplate());
     std::vector<engine::AssetReferenceGameObjectPtr> references = RegisterArenaPopupTemplates();
     engine::AssetCatalog::RegisterTemplate("ui-ArenaUI", "UI/ArenaUI", ArenaUITemplate());
     UIManager::RegisterMenuType(typeid(ArenaUI));

@@ -144,6 +144,12 @@ private:
 // UIManager::UIMenuAssetReferences.
 engine::Prefab ArenaUITemplate();
 engine::Prefab ArenaEntryPanelTemplate();
+// Also registers the hub's arena model (kArenaPreviewModelGuid): a hero
+// model with a skin holder and the preview component, which shows the
+// selected opponent's weapon and skin; the hub places it at its arena spawn
+// point and its squad mates' spots.
+inline constexpr const char* kArenaPreviewModelGuid = "units-ArenaPreviewHero";
+engine::Prefab ArenaPreviewModelTemplate();
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterArenaScreenTemplates();
 
 }  // namespace Valdrenn

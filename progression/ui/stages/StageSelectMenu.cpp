@@ -1,5 +1,7 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "dimensions/ui/CompassMenu.h"
+#include "dimensions/ui/HunterScreens.h"
+#include "dimensions/ui/TrialMenu.h"
 
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
@@ -355,9 +357,25 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         }
         StepBack();
         return;
-    case StageSelectType::Arena:
+    case StageSelectType::Trial:
+        // The trial screen's close comes back here.
+        if (UIManager* menus = UIManager::Instance()) {
+            if (TrialMenu* trial = menus->GetMenu<TrialMenu>()) {
+                trial->Show();
+                return;
+            }
+        }
+        StepBack();
+        return;
     case StageSelectType::Hunter:
-    case StageSelectType::Trial: {
+        if (HunterInteractionMenu* hunter = HunterInteractionMenu::Get()) {
+            hunter->SetHunterData(entry->HunterIds && !entry->HunterIds->empty() ? entry->HunterIds->front() : VelkoHunterId());
+            hunter->FromMenuType = std::type_index(typeid(StageSelectMenu));
+            hunter->Show();
+        }
+        StepBack();
+        return;
+    case StageSelectType::Arena: {
         static bool logged = false;
         if (!logged) {
             logged = true;
