@@ -4,10 +4,12 @@
 // object granted once, banner progress, the free time). The failure roads
 // take nothing; a second press, a reopened screen and a late balance change
 // never pay twice or go below zero; the lid has a backstop; the scene is
-// made once.
+// made once and its figures play their clips.
 #include "screens/shop/tests/SummonScreenFixture.h"
 
 #include "battle/VelkoMapExporter.h"
+#include "platform/animation/Animancer.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 
@@ -252,6 +254,41 @@ TEST_F(SummonScreen, TheSceneIsMadeOnce)
     screen->Show();
     engine->StepFrames(10);
     EXPECT_EQ(engine::Object::FindObjectsOfType<SummonUIVisuals>().size(), 1u);
+}
+
+TEST_F(SummonScreen, TheScenesFiguresPlayTheirClipsOutOfStep)
+{
+    engine::AssetCatalog::RegisterTemplate("summon-figure", "Props/Figure", engine::Prefab("Figure", [](engine::GameObject&) {}));
+    int clipLoads = 0;
+    engine::AssetCatalog::RegisterAsset("zombie-idle", "Animations/ZombieIdle", [&clipLoads] {
+        ++clipLoads;
+        return engine::Asset::Create<engine::AnimationClip>("zombie-idle", "zombie-idle", 2.0f, true);
+    });
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->VisualTME); }));
+    screen->Hide();
+    std::vector<SerializedMapData> placements(2);
+    placements[0].InstanceId = 7;
+    placements[1].InstanceId = 8;
+    screen->VisualTME->MapDataList = {{std::make_shared<engine::AssetReferenceGameObject>("summon-figure"), placements}};
+    const auto idle = std::make_shared<engine::AssetReference>("zombie-idle");
+    // Figure 9 is not placed: its entry is skipped.
+    screen->ZombieAnimations = {{7, idle}, {8, idle}, {9, idle}};
+
+    screen->Show();
+    const auto playing = [this](std::int32_t id) -> engine::AnimancerComponent* {
+        const auto found = screen->VisualTME->InstantiatedPrefabDict.find(id);
+        if (found == screen->VisualTME->InstantiatedPrefabDict.end() || !found->second) return nullptr;
+        return found->second->GetComponent<engine::AnimancerComponent>();
+    };
+    ASSERT_TRUE(StepFramesUntil([&] { return playing(7) != nullptr && playing(8) != nullptr; }));
+    EXPECT_EQ(clipLoads, 1) << "one load for the clip both figures play";
+    const auto state7 = playing(7)->Layers(0).CurrentState();
+    const auto state8 = playing(8)->Layers(0).CurrentState();
+    ASSERT_TRUE(state7 && state8);
+    EXPECT_TRUE(state7->isPlaying());
+    EXPECT_NE(state7->normalizedTime(), state8->normalizedTime()) << "started at random points";
+    EXPECT_EQ(screen->VisualTME->InstantiatedPrefabDict.count(9), 0u);
 }
 
 TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)

@@ -15,6 +15,7 @@
 #include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/UIElements.h"
 #include "screens/shop/summon/LightFogPreset.h"
 #include "screens/shop/summon/SummonRoll.h"
@@ -94,6 +95,10 @@ public:
     std::string VisualAssetGuid;
     engine::Ref<engine::Transform> VisualTransform;
     engine::Ref<VelkoMapExporter> VisualTME;
+    // Figures of the scene and the clip each plays: placed-object id and
+    // clip (asset group "Animations"). Each starts at a random point of its
+    // clip, so the figures move out of step.
+    std::vector<std::pair<std::int32_t, engine::AssetReferencePtr>> ZombieAnimations;
     engine::Ref<SummonUIVisuals> SummonUIVisual;
     // ---- sequence ----
     float DelayWaitStart = 2.0f;
@@ -158,6 +163,7 @@ private:
     static engine::Routine WaitForSummon(Self self, DropList list, std::type_index key);
     static engine::Routine EndSummon(Self self, DropList list, std::type_index key);
     static engine::Routine SceneRoutine(Self self);
+    void AnimateFigures();
     // The "Uh oh." notice of a failed or empty roll; its button ends the summon.
     void RollFailedNotice();
     void RefreshOffers();
