@@ -1,7 +1,8 @@
 // The summon screen driven like a player against the dev server: key rows,
 // the open buttons, the sequence with and without skip, the reward screen;
 // what the server holds afterwards (keys and cost taken once, every rolled
-// object granted once, banner progress, the free time). The failure roads
+// object granted once, banner progress, the free time; with a full
+// inventory the items in one mail and the notice). The failure roads
 // take nothing; a second press, a reopened screen and a late balance change
 // never pay twice or go below zero; the lid has a backstop; the scene is
 // made once and its figures play their clips.
@@ -10,6 +11,9 @@
 #include "battle/VelkoMapExporter.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
+#include "items/ItemData.h"
+#include "playerdata/PlayerTables.h"
+#include "social/MailboxRecords.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 
@@ -18,6 +22,20 @@ namespace {
 
 const std::type_index Common{typeid(CommonKey)};
 const std::type_index Spiked{typeid(SpikedKey)};
+
+// A chest generator that gives one copy of a fixed epic helmet.
+class HelmetGenerator final : public IDropable {
+public:
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer&, const RewardClaimSettings&,
+        const IDropable::RarityTable&, const IDropable::DropList&) override
+    {
+        auto helmet = std::make_shared<ItemData>();
+        helmet->SetFallbackItemType(ItemTypes::Helmet);
+        helmet->Rarity = Rarities::Epic;
+        helmet->ItemLevel = 5;
+        return helmet;
+    }
+};
 
 class SummonScreen : public SummonScreenFixture {
 protected:
@@ -289,6 +307,46 @@ TEST_F(SummonScreen, TheScenesFiguresPlayTheirClipsOutOfStep)
     EXPECT_TRUE(state7->isPlaying());
     EXPECT_NE(state7->normalizedTime(), state8->normalizedTime()) << "started at random points";
     EXPECT_EQ(screen->VisualTME->InstantiatedPrefabDict.count(9), 0u);
+}
+
+TEST_F(SummonScreen, WithAFullInventoryTheItemsGoToOneMailAndTheNoticeNamesTheSpace)
+{
+    auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    kinds->Add(SummonChestDropType::Item, 1.0);
+    craft->ChestDropTypes[SummonChestType::Spiked] = kinds;
+    craft->ChestDropRandomDrop[SummonChestType::Spiked] = {{SummonChestDropType::Item, std::make_shared<HelmetGenerator>()}};
+    const std::shared_ptr<InventoryDB> table = Save().Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> inventory = table->GetData(true);
+    const std::size_t carried = inventory->GetInventory().size();
+    inventory->InventorySlotsUnlocked = static_cast<std::int32_t>(carried);  // not one slot free
+    table->SaveData(inventory);
+    const std::int32_t keys = Keys<SpikedKey>().GetValue();
+    const std::int32_t gold = Keys<Gold>().GetValue();
+
+    {
+        // The helmets have no template in the built-in data: their stat
+        // refresh logs that, and nothing else goes wrong.
+        engine::LogCapture log;
+        screen->Show();
+        PressRow(Spiked);
+        Press(screen->OpenButton);
+        FinishSummon(true);
+        EXPECT_EQ(log.errorCount(), log.Count(engine::LogType::Error, "Prefab not found for item id"));
+    }
+    EXPECT_EQ(PopupTitles(), std::vector<std::string>{"Inventory is full."});
+    ASSERT_FALSE(ModalPopupMenu::PopupQueueDatas().empty());
+    EXPECT_NE(ModalPopupMenu::PopupQueueDatas().back().Description.value_or("").find("'Spiked Chest'"), std::string::npos);
+    EXPECT_NE(ModalPopupMenu::PopupQueueDatas().back().Description.value_or("").find("Required inventory: 2"),
+              std::string::npos);
+
+    Reload();
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys - 1);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100);
+    EXPECT_EQ(Save().Inventory().CurrentData()->GetData(true)->GetInventory().size(), carried) << "nothing squeezed in";
+    const auto mails = MailboxEntries::Read(*Save().Mailbox().CurrentData()->GetData(true));
+    ASSERT_EQ(mails.size(), 1u) << "both helmets in one mail";
+    EXPECT_EQ(mails[0].EntryName, std::optional<std::string>("Spiked Chest"));
+    EXPECT_EQ(mails[0].ExpiryDateTime.Date(), (Start() + engine::TimeSpan::FromDays(7)).Date());
 }
 
 TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)
