@@ -5,13 +5,15 @@
 // inventory the items in one mail and the notice). The failure roads
 // take nothing; a second press, a reopened screen and a late balance change
 // never pay twice or go below zero; the lid has a backstop; the scene is
-// made once and its figures play their clips.
+// made once and its figures play their clips; the picker key's chest gives
+// the category confirmed in its picker.
 #include "screens/shop/tests/SummonScreenFixture.h"
 
 #include "battle/VelkoMapExporter.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
 #include "items/ItemData.h"
+#include "screens/shop/PetData.h"
 #include "playerdata/PlayerTables.h"
 #include "social/MailboxRecords.h"
 #include "platform/engine/Debug.h"
@@ -347,6 +349,93 @@ TEST_F(SummonScreen, WithAFullInventoryTheItemsGoToOneMailAndTheNoticeNamesTheSp
     ASSERT_EQ(mails.size(), 1u) << "both helmets in one mail";
     EXPECT_EQ(mails[0].EntryName, std::optional<std::string>("Spiked Chest"));
     EXPECT_EQ(mails[0].ExpiryDateTime.Date(), (Start() + engine::TimeSpan::FromDays(7)).Date());
+}
+
+TEST_F(SummonScreen, ThePickerKeysChestGivesTheConfirmedCategory)
+{
+    craft->SummonChestDatas["MasterworkPickerKey"].ChestName = "Picker Chest";
+    auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    kinds->Add(SummonChestDropType::Currency, 1.0);
+    craft->ChestDropTypes[SummonChestType::MasterworkPicker] = kinds;
+    auto gold = std::make_shared<RandomCurrencyDrop>();
+    gold->CurrencyDropRate->Add(std::shared_ptr<Currency>(std::make_shared<Gold>(10)), 1.0);
+    craft->ChestDropRandomDrop[SummonChestType::MasterworkPicker] = {
+        {SummonChestDropType::Currency, gold}, {SummonChestDropType::Item, std::make_shared<HelmetGenerator>()}};
+    auto counts = std::make_shared<VelkoCore::DropTable<std::int32_t>>();
+    counts->Add(1, 1.0);
+    craft->SummonChestDropObjectRange[SummonChestType::MasterworkPicker] = counts;
+    const std::shared_ptr<ShopUIData> shop = manager->ShopUI();
+    shop->SkinObjects.clear();
+    auto pet = std::make_shared<PetData>();
+    pet->PetId = 901;
+    pet->Rarity = Rarities::Mythic;
+    pet->CanPullNewFromAirDrop = true;
+    shop->PetObjects = {pet};
+    const std::type_index picker{typeid(MasterworkPickerKey)};
+    Keys<MasterworkPickerKey>().Add(1);
+    const auto button = [this](SummonChestDropType kind) {
+        for (const auto& [entry, control] : screen->ChestCategoryButtons) {
+            if (entry == kind) return control;
+        }
+        return engine::Ref<engine::ui::Button>();
+    };
+
+    screen->Show();
+    screen->SetSummonType(picker);
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    ASSERT_TRUE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_TRUE(button(SummonChestDropType::Item)->interactable());
+    EXPECT_TRUE(button(SummonChestDropType::Pet)->interactable()) << "a mythic pet can be drawn";
+    EXPECT_FALSE(button(SummonChestDropType::Skin)->interactable()) << "no skin left";
+    EXPECT_FALSE(screen->ConfirmCategoryPickerButton->interactable()) << "nothing picked yet";
+
+    // Closed: the summon ends and takes nothing.
+    Press(screen->CloseCategoryPickerButton);
+    engine->StepFrames(2, 0.0);
+    EXPECT_FALSE(SummonFlow::IsSummoning());
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_EQ(Keys<MasterworkPickerKey>().GetValue(), 1);
+    // Hidden while the picker waits: the summon ends too.
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    ASSERT_TRUE(SummonFlow::IsSummoning());
+    screen->Hide();
+    engine->StepFrames(2, 0.0);
+    EXPECT_FALSE(SummonFlow::IsSummoning());
+    screen->Show();
+    screen->SetSummonType(picker);
+
+    // Picked, then "No": still open with nothing picked; picked again and
+    // opened: the chest gives the category.
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    Press(button(SummonChestDropType::Item));
+    EXPECT_EQ(screen->PickedCategory(), std::optional<SummonChestDropType>(SummonChestDropType::Item));
+    EXPECT_EQ(button(SummonChestDropType::Item)->gameObject()->GetComponent<engine::ui::Image>()->color(),
+              screen->CategorySelectedColor);
+    Press(screen->ConfirmCategoryPickerButton);
+    ASSERT_FALSE(ModalPopupMenu::PopupQueueDatas().empty());
+    const ModalPopupMenu::PopupQueueData question = ModalPopupMenu::PopupQueueDatas().back();
+    EXPECT_EQ(question.Title.value_or(""), "Masterwork Key Picker");
+    EXPECT_EQ(question.Description.value_or(""), "Open selected category Item?");
+    question.NoAction();
+    engine->StepFrames(2, 0.0);
+    EXPECT_TRUE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_FALSE(screen->PickedCategory());
+    EXPECT_FALSE(screen->ConfirmCategoryPickerButton->interactable());
+    Press(button(SummonChestDropType::Item));
+    Press(screen->ConfirmCategoryPickerButton);
+    ModalPopupMenu::PopupQueueDatas().back().YesAction();
+    engine::LogCapture log;  // the helmet has no template in the built-in data
+    FinishSummon(true);
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    Reload();
+    EXPECT_EQ(Keys<MasterworkPickerKey>().GetValue(), 0);
+    const auto items = Save().Inventory().CurrentData()->GetData(true)->GetInventory();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().Rarity, Rarities::Epic) << "the picked category, not the chest's currency";
 }
 
 TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)

@@ -14,6 +14,9 @@
 #include "items/ItemData.h"
 #include "items/RandomDrops.h"
 #include "platform/engine/Debug.h"
+
+#include <boost/describe/enum_to_string.hpp>
+#include <fmt/format.h>
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Controls.h"
@@ -94,10 +97,12 @@ bool CanPay(std::type_index key, std::int32_t amount)
     return true;
 }
 
-SummonRoll::DropList Roll(std::type_index key, std::int32_t amount, bool& success)
+SummonRoll::DropList Roll(std::type_index key, std::int32_t amount, bool& success,
+                          std::optional<SummonChestDropType> picked = std::nullopt)
 {
     RandomChestItemDrop request;
     request.ChestType = SummonTypeToEnum(key);
+    request.SelectedPickerType = picked;
     return SummonRoll::SimulateSummon(request, amount, success);
 }
 
@@ -175,18 +180,24 @@ void SummonUI::SetOpenButtonsInteractable(bool interactable)
 
 engine::Routine SummonUI::Summon(Self self, std::type_index key, Action rewardClaimed)
 {
+    std::optional<SummonChestDropType> picked;
     if (key == std::type_index(typeid(MasterworkPickerKey))) {
-        // The category picker is not offered yet: the picker key opens nothing.
-        engine::Debug::LogWarning("Summon screen: the category picker is not available");
-        if (self) self->SummonDone();
-        co_return;
+        auto answer = std::make_shared<std::optional<SummonChestDropType>>();
+        engine::Routine picker = ShowCategoryPicker(self, [answer](std::optional<SummonChestDropType> kind) { *answer = kind; });
+        co_yield std::move(picker);
+        if (!*answer) {
+            if (self) self->SummonDone();
+            co_return;
+        }
+        picked = *answer;
+        engine::Debug::Log(fmt::format("Blueprint selective summon type: {}", boost::describe::enum_to_string(*picked, "")));
     }
     if (!CanPay(key, 1)) {
         if (self) self->SummonDone();
         co_return;
     }
     bool success = false;
-    DropList list = Roll(key, 1, success);
+    DropList list = Roll(key, 1, success, picked);
     if (!success || list.empty()) {
         if (self) self->RollFailedNotice();
         co_return;

@@ -159,6 +159,16 @@ void SummonUI::AddressablesAwake()
     RatesButton = button("RatesButton");
     SummonTutorialRoot = object("SummonTutorialRoot");
     SummonNextButton = button("SummonTutorialRoot/SummonNextButton");
+    CategoryPickerRoot = object("CategoryPicker");
+    CloseCategoryPickerButton = button("CategoryPicker/Close");
+    ConfirmCategoryPickerButton = button("CategoryPicker/Confirm");
+    ChestCategoryButtons.clear();
+    for (const SummonChestDropType kind : {SummonChestDropType::Item, SummonChestDropType::Blueprint,
+                                           SummonChestDropType::Skin, SummonChestDropType::Pet}) {
+        const std::string path = std::string("CategoryPicker/") + boost::describe::enum_to_string(kind, "");
+        if (ui::Button* found = FindWidget<ui::Button>(path)) ChestCategoryButtons.emplace_back(kind, engine::Ref<ui::Button>(found));
+    }
+    if (CategoryPickerRoot) CategoryPickerRoot->SetActive(false);
     if (engine::GameObject* visual = FindObjectAt("Visual")) {
         VisualTransform = engine::Ref<engine::Transform>(visual->transform());
     }
@@ -362,6 +372,7 @@ void SummonUI::UpdateBanners(bool show)
 
 void SummonUI::SummonDone()
 {
+    ClosePicker();
     // The guard is the summon routine itself (SummonFlow): it clears when
     // the routine ends, never here, so a hide cannot open a second summon.
     if (SummonPanelCanvasGroup) {

@@ -14,6 +14,7 @@
 #include "items/DropKinds.h"
 #include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/UIElements.h"
@@ -100,6 +101,14 @@ public:
     // clip, so the figures move out of step.
     std::vector<std::pair<std::int32_t, engine::AssetReferencePtr>> ZombieAnimations;
     engine::Ref<SummonUIVisuals> SummonUIVisual;
+    // ---- category picker of the picker key's chest ----
+    engine::Ref<engine::GameObject> CategoryPickerRoot;            // "CategoryPicker"
+    // "CategoryPicker/<kind name>", in the order the template lists them.
+    std::vector<std::pair<SummonChestDropType, engine::Ref<engine::ui::Button>>> ChestCategoryButtons;
+    engine::Ref<engine::ui::Button> CloseCategoryPickerButton;     // "CategoryPicker/Close"
+    engine::Ref<engine::ui::Button> ConfirmCategoryPickerButton;   // "CategoryPicker/Confirm"
+    engine::ui::Color CategorySelectedColor{1.0f, 0.8f, 0.2f, 1.0f};
+    engine::ui::Color CategoryDeselectedColor = engine::ui::Color::white();
     // ---- sequence ----
     float DelayWaitStart = 2.0f;
     float DelayWaitEnd = 2.0f;
@@ -150,6 +159,16 @@ public:
     static bool HasEnoughCurrencySummonCost(std::type_index summonType, std::int32_t pullAmount);
     static void InsufficientFundsCurrency(const Currency& currency);
 
+    // The category picker: shown until closed (answer none) or a picked kind
+    // is confirmed in the yes/no popup (answer the kind); "No" there unpicks
+    // and the picker stays. Kinds are offered while one of them can still be
+    // drawn at Mythic (items always; currencies and artifacts never).
+    using CategoryAnswer = std::function<void(std::optional<SummonChestDropType>)>;
+    static engine::Routine ShowCategoryPicker(engine::Ref<SummonUI> self, CategoryAnswer callback);
+    // Colours the picked kind's button (none: every button deselected).
+    void SetSelectedCategory(std::optional<SummonChestDropType> kind);
+    std::optional<SummonChestDropType> PickedCategory() const { return _pickedCategory; }
+
 private:
     using Self = engine::Ref<SummonUI>;
     // A paid summon of one chest; `rewardClaimed` runs once its rewards are
@@ -171,7 +190,13 @@ private:
     void SetOpenButtonsInteractable(bool interactable);
     void StartRoad(engine::Routine routine);
 
+    // Hides the picker; a pending answer becomes "no", so the summon ends.
+    void ClosePicker();
+
     std::optional<std::type_index> _summonType;
+    std::optional<SummonChestDropType> _pickedCategory;
+    std::vector<engine::EventSubscription> _pickerListeners;
+    std::shared_ptr<std::optional<bool>> _pickerAnswer;
     bool _inventoryFull = false;
     std::int32_t _requiredInventorySpace = 0;
     bool _hasSubscribed = false;
