@@ -47,6 +47,7 @@ class BannerVisual;
 class Currency;
 class SummonTypeEntry;
 class SummonUIVisuals;
+class Tutorial;
 class VelkoMapExporter;
 struct SummonChestData;
 
@@ -175,6 +176,9 @@ private:
     // claimed.
     static engine::Routine Summon(Self self, std::type_index key, Action rewardClaimed = nullptr);
     static engine::Routine Summonx10(Self self, std::type_index key);
+    // The summon during a tutorial: the tutorial's own rewards in place of
+    // a roll; the poll's success completes the tutorial.
+    static engine::Routine HandleActiveTutorial(Self self, std::type_index key, std::shared_ptr<Tutorial> tutorial);
     static engine::Routine SummonFree(Self self, std::type_index key, std::int32_t amount, ProductResetTimeType period,
                                       bool watchAd);
     static engine::Routine PollAndSummon(Self self, DropList list, std::type_index key, std::int32_t amount, bool pay,
