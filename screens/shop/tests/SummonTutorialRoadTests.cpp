@@ -82,7 +82,10 @@ TEST_F(SummonTutorialRoad, TheTutorialsOwnRewardsArePaidForOnceAndCompleteIt)
         PressRow(Spiked);
         tutorials->StartTutorial(c.tutorial);
         Press(screen->OpenButton);
-        // No skip during a tutorial: the sequence plays, then the rewards.
+        // The poll's answer comes without game time passing (the open
+        // buttons go once it was paid); then, with no skip during a
+        // tutorial, the sequence plays and the rewards show.
+        ASSERT_TRUE(WaitServer([this] { return !SummonFlow::IsSummoning() || !Shown(screen->OpenButton); }));
         ASSERT_TRUE(StepFramesUntil([] { return !SummonFlow::IsSummoning() || RewardsOpen(); }, 6000));
         if (RewardsOpen()) Rewards()->Back();
         ASSERT_TRUE(StepFramesUntil([] { return !SummonFlow::IsSummoning(); }));
