@@ -438,6 +438,23 @@ TEST_F(SummonScreen, ThePickerKeysChestGivesTheConfirmedCategory)
     EXPECT_EQ(items.back().Rarity, Rarities::Epic) << "the picked category, not the chest's currency";
 }
 
+TEST_F(SummonScreen, TheTestSequencePlaysAChestWithoutPayingOrGranting)
+{
+    screen->TestAnimation(Rarities::Epic, std::nullopt);  // no scene yet: nothing
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->SummonUIVisual); }));
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    const std::int32_t keys = Keys<SpikedKey>().GetValue();
+    screen->TestAnimation(Rarities::Legendary, Spiked);
+    engine->Step();
+    EXPECT_EQ(screen->SummonUIVisual->CurrentRarity, Rarities::Legendary);
+    EXPECT_FALSE(SummonFlow::IsSummoning()) << "no summon runs";
+    engine->StepFrames(600);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold);
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys);
+    EXPECT_FALSE(RewardsOpen());
+}
+
 TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)
 {
     auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();

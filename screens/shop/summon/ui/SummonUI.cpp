@@ -575,4 +575,17 @@ void SummonUI::AnimateFigures()
     }
 }
 
+void SummonUI::TestAnimation(Rarities maxRarity, std::optional<std::type_index> summonType)
+{
+    SummonUIVisuals* visuals = SummonUIVisual.get();
+    if (visuals == nullptr) {
+        engine::Debug::LogWarning("Summon screen: no summon scene to play the chest sequence in");
+        return;
+    }
+    const std::type_index key = summonType.value_or(std::type_index(typeid(MasterworkKey)));
+    const std::shared_ptr<CraftManagerData> craft = Craft();
+    const SummonChestData* chest = craft ? craft->FindSummonChestData(key) : nullptr;
+    StartOnGameManager(visuals->SummonChest(maxRarity, chest), this);
+}
+
 }  // namespace Valdrenn

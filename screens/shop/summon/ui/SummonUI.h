@@ -142,6 +142,9 @@ public:
     void SummonDone();
     void SkipSummon();
     void ShowRates();
+    // Developer aid: plays the chest sequence of `summonType` (none: the
+    // masterwork key) at `maxRarity`, without a roll, a payment or a grant.
+    void TestAnimation(Rarities maxRarity, std::optional<std::type_index> summonType);
     std::optional<std::type_index> SummonType() const { return _summonType; }
     bool InventoryFull() const { return _inventoryFull; }
     std::int32_t RequiredInventorySpace() const { return _requiredInventorySpace; }
