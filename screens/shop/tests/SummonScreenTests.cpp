@@ -12,6 +12,7 @@
 #include "battle/VelkoMapExporter.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
+#include "items/GameHelper.h"
 #include "items/ItemData.h"
 #include "screens/shop/PetData.h"
 #include "playerdata/PlayerTables.h"
@@ -24,6 +25,8 @@ namespace {
 
 const std::type_index Common{typeid(CommonKey)};
 const std::type_index Spiked{typeid(SpikedKey)};
+// The poll's route on the dev server.
+constexpr const char* PollRoute = GameHelper::PollPath;
 
 // A chest generator that gives one copy of a fixed epic helmet.
 class HelmetGenerator final : public IDropable {
@@ -132,6 +135,13 @@ TEST_F(SummonScreen, FailedSummonsTakeNothing)
          [this] { Press(screen->OpenButton); }, "Insufficient Funds"},
         {"poll refused", [this] { devserver::routes::SetPollAnswer(Server(), "0"); },
          [this] { Press(screen->OpenButton); }, "Error"},
+        {"poll answers an error", [this] { Server().InjectFault(PollRoute, devserver::Fault::Envelope(500, "down", 500)); },
+         [this] { Press(screen->OpenButton); }, "Error"},
+        {"poll connection dropped", [this] { Server().InjectFault(PollRoute, devserver::Fault::Drop()); },
+         [this] { Press(screen->OpenButton); }, "Error"},
+        // Past the request's time-out on both attempts.
+        {"poll answers late", [this] { Server().InjectFault(PollRoute, devserver::Fault::Delay(std::chrono::seconds(6))); },
+         [this] { Press(screen->OpenButton); }, "Error"},
         {"roll empty", [this] { craft->ChestDropTypes.clear(); },
          [this] { Press(screen->OpenButton); }, "Uh oh."},
         {"advert failed", [this] { advert->ScriptShow(engine::services::AdOutcome::Skip); },
@@ -171,6 +181,7 @@ TEST_F(SummonScreen, FailedSummonsTakeNothing)
         EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys);
         EXPECT_EQ(Keys<Gold>().GetValue(), gold);
         devserver::routes::SetPollAnswer(Server(), std::nullopt);
+        Server().ClearFaults();
         DesignChests();
     }
 }
