@@ -5,6 +5,7 @@
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
 #include "items/IDropableExtensions.h"
+#include "online/AnalyticsManager.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "progression/quests/GameEventManager.h"
@@ -127,6 +128,10 @@ bool GameEventClaims::ClaimGoal(std::int32_t eventId, std::int32_t threshold, Ac
     const auto rewards = event->RewardDictionary.find(threshold);
     if (rewards != event->RewardDictionary.end()) {
         Grant(*event, rewards->second, std::move(granted));
+        AnalyticsManager::Parameters parameters = AnalyticsManager::Parameters::object();
+        parameters["game_event_name"] = event->EventName.value_or("");
+        parameters["game_event_claim_goal"] = threshold;
+        AnalyticsManager::SubmitEvent("claim_reward_game_event", parameters);
     }
     return true;
 }

@@ -112,19 +112,43 @@ TEST_F(ContractShopServer, StorePurchaseMovesTheRotationOnAndIsReadBack)
     EXPECT_TRUE(ContractShop::ListedProducts(*ContractShop::Tabs()[1]).empty());
 }
 
-TEST_F(ContractShopServer, WeeklyResetOnTuesdayChangesTheKeyOnTheServerClock)
+TEST_F(ContractShopServer, DailyWeeklyAndMonthlyResetsChangeTheKeyOnTheServerClock)
 {
-    OfferFirstElement();
-    const auto key = [&] { return ContractShop::ListedProducts(*ContractShop::Tabs()[1]).at(0).Product->ProductGuid; };
-    ::VelkoTime::CalculateTimeDifference(DateTime(2027, 1, 4, 23, 59, 59, engine::DateTimeKind::Utc));
-    const std::int32_t weeks = record->GetResetDayIndex(::VelkoTime::CurrentServerTime(), ContractShopProductData::ReferenceDate());
-    Record()->ShopProductIndexStorage = engine::serializer::Json::array({{{"Key", 21}, {"Value", -weeks}}});
-    EXPECT_EQ(key(), "CSP_21_01_05_2027");
-    const std::optional<DateTime> reset = record->GetDayOfReset(::VelkoTime::CurrentServerTime(), 0);
-    ASSERT_TRUE(reset);
-    EXPECT_EQ((*reset - ::VelkoTime::CurrentServerTime()).TotalSeconds(), 1.0) << "the countdown nearly at zero";
-    ::VelkoTime::CalculateTimeDifference(DateTime(2027, 1, 5, 0, 0, 1, engine::DateTimeKind::Utc));
-    EXPECT_EQ(ContractShop::ListedProducts(*ContractShop::Tabs()[1]).at(0).Product->ProductGuid, "CSP_21_01_12_2027");
+    using Utc = engine::DateTimeKind;
+    const struct {
+        ProductResetTimeType type;
+        DateTime before, after;
+        const char* keyBefore;
+        const char* keyAfter;
+        // The element on offer turns with the key. Weeks are counted in
+        // whole weeks from the reference (a Friday) and months in the length
+        // of the following month, so those elements turn on other days.
+        bool elementTurns;
+    } cases[] = {
+        {ProductResetTimeType::Daily, DateTime(2026, 12, 31, 23, 59, 59, Utc::Utc), DateTime(2027, 1, 1, 0, 0, 1, Utc::Utc),
+         "CSP_21_01_01_2027", "CSP_21_01_02_2027", true},
+        // Weekly resets fall on Tuesday.
+        {ProductResetTimeType::Weekly, DateTime(2027, 1, 4, 23, 59, 59, Utc::Utc), DateTime(2027, 1, 5, 0, 0, 1, Utc::Utc),
+         "CSP_21_01_05_2027", "CSP_21_01_12_2027", false},
+        {ProductResetTimeType::Monthly, DateTime(2027, 1, 31, 23, 59, 59, Utc::Utc), DateTime(2027, 2, 1, 0, 0, 1, Utc::Utc),
+         "CSP_21_02_01_2027", "CSP_21_03_01_2027", false},
+    };
+    const auto listed = [&] { return ContractShop::ListedProducts(*ContractShop::Tabs()[1]); };
+    for (const auto& c : cases) {
+        record->ResetType = c.type;
+        ::VelkoTime::CalculateTimeDifference(c.before);
+        OfferFirstElement();
+        ASSERT_EQ(listed().size(), 1u) << c.keyBefore;
+        EXPECT_EQ(listed()[0].Product->ProductGuid, c.keyBefore);
+        EXPECT_EQ(listed()[0].Product->ProductName, "pack.small");
+        const std::optional<DateTime> reset = record->GetDayOfReset(::VelkoTime::CurrentServerTime(), 0);
+        ASSERT_TRUE(reset);
+        EXPECT_EQ((*reset - ::VelkoTime::CurrentServerTime()).TotalSeconds(), 1.0) << c.keyBefore << ": the countdown nearly at zero";
+        ::VelkoTime::CalculateTimeDifference(c.after);
+        ASSERT_EQ(listed().size(), 1u) << c.keyAfter;
+        EXPECT_EQ(listed()[0].Product->ProductGuid, c.keyAfter);
+        EXPECT_EQ(listed()[0].Product->ProductName, c.elementTurns ? "pack.large" : "pack.small") << c.keyAfter;
+    }
 }
 
 TEST_F(ContractShopServer, TabKindOutsideTheKnownOnesIsAnArgumentError)

@@ -12,6 +12,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/services/AnalyticsEvents.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
@@ -76,6 +77,15 @@ protected:
 TEST_F(GameEventServer, ThresholdAndDailyLimitRewardAreClaimedOnceAndReadBack)
 {
     VelkoCore::ScopedSeam<IRewardScreen> rewardScope(screen);
+    engine::services::RecordingAnalyticsEvents& analytics = engine::services::RecordingAnalyticsEvents::Default();
+    analytics.Reset();
+    const auto goalClaims = [&analytics] {
+        std::vector<engine::services::AnalyticsParameters> sent;
+        for (const auto& event : analytics.events) {
+            if (event.name == "claim_reward_game_event") sent.push_back(event.parameters);
+        }
+        return sent;
+    };
     Stored()["ent"]["pr"] = 180;
     Stored()["cdl"] = 49;
     EXPECT_FALSE(GameEventClaims::ClaimGoal(eventId, 250)) << "not reached";
@@ -85,10 +95,15 @@ TEST_F(GameEventServer, ThresholdAndDailyLimitRewardAreClaimedOnceAndReadBack)
     ASSERT_TRUE(GameEventClaims::ClaimGoal(eventId, 100));
     engine->StepFrames(3, 0.0);
     EXPECT_FALSE(GameEventClaims::ClaimGoal(eventId, 100)) << "claimed once";
+    const auto claims = goalClaims();
+    ASSERT_EQ(claims.size(), 1u) << "one event per claimed goal, none for a refused claim";
+    EXPECT_EQ(claims[0]["game_event_name"], "Harvest");
+    EXPECT_EQ(claims[0]["game_event_claim_goal"], 100);
     Stored()["cdl"] = 50;
     ASSERT_TRUE(GameEventClaims::ClaimDailyLimit(eventId));
     engine->StepFrames(3, 0.0);
     EXPECT_FALSE(GameEventClaims::ClaimDailyLimit(eventId));
+    EXPECT_EQ(goalClaims().size(), 1u) << "the daily-limit claim sends no goal event";
     ASSERT_EQ(screen.titles.size(), 2u);
     EXPECT_EQ(screen.titles[0], "Harvest");
     EXPECT_TRUE(screen.broadcast);

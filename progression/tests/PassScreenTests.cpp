@@ -1,8 +1,9 @@
 // The pass screen and the golden pass popup over the dev server, pressed
 // like a player would: the track marks, one claim and claim-all, a locked
 // golden claim, the tier skip through the purchase popup's slider, the
-// golden pass bought with premium currency and through the store, and the
-// restart of a finished pass; each read back from the server.
+// golden pass bought with premium currency and through the store, the
+// restart of a finished pass, and the scroll to the current tier; each read
+// back from the server.
 #include "progression/tests/ProgressionServerFixture.h"
 
 #include "app/GameDataManager.h"
@@ -240,6 +241,29 @@ TEST_F(PassScreen, AFinishedPassRestartsLockedAndTheTimeLeftReadsEnded)
     ::VelkoTime::CalculateTimeDifference(DateTime(2027, 2, 1, engine::DateTimeKind::Utc));
     engine->Step(1.0);
     EXPECT_EQ(screen->SeasonTimeLeft->text(), PassUI::SeasonEndedText);
+}
+
+TEST_F(PassScreen, OpeningScrollsToTheCurrentTierAndARestartBackToTheFirst)
+{
+    Record()->SlayerPassProgression = 250;  // tier 2 of 0..4
+    screen->Show();
+    ASSERT_EQ(screen->LevelEntries.size(), 5u);
+    EXPECT_FLOAT_EQ(screen->LevelBarRectTransform->sizeDelta.x, 270.0f * 4) << "one tier width per tier";
+    engine::ui::RectTransform& content = *screen->ScrollView->content;
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 0.0f) << "the snap waits one frame";
+    engine->StepFrames(1, 0.0);
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 200.0f - 2 * 270.0f) << "tier 2's label 200 from the left";
+    engine->StepFrames(3, 0.0);
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 200.0f - 2 * 270.0f) << "once per opening";
+
+    Record()->SlayerPassProgression = 400;
+    screen->Hide();
+    screen->Show();
+    engine->StepFrames(1, 0.0);
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 200.0f - 4 * 270.0f) << "the highest tier";
+    screen->ClaimAllButton->onClick.Invoke();
+    screen->NextSlayerButton->onClick.Invoke();
+    EXPECT_FLOAT_EQ(content.anchoredPosition.x, 200.0f) << "the restarted pass shows its first tier";
 }
 
 TEST(PassSkipDescription, TierWordsFollowTheCount)

@@ -172,6 +172,32 @@ TEST_F(WorldMapScreen, TilesShowTheRegionsAndOpeningOneSelectsItsHighestNode)
 
 }
 
+TEST_F(WorldMapScreen, BackToTheOverviewOrALogoutDeselectsTheNodeAndClosesTheWindows)
+{
+    for (const bool logout : {false, true}) {
+        SCOPED_TRACE(logout ? "logout" : "world map button");
+        QuestWindow& window = OpenRegion();
+        Region* region = RegionWithId(6);
+        QuestNode* node = region->LastSelectedNode.get();
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(window.IsOpen());
+        if (logout) {
+            screen->OnLogout();
+        } else {
+            screen->WorldMapButton->onClick.Invoke();
+        }
+        EXPECT_FALSE(region->LastSelectedNode) << "the node is deselected";
+        EXPECT_EQ(node->transform()->localScale(), node->ObjectSize) << "its pulse ended";
+        EXPECT_EQ(screen->CurrentSelectedRegion(), nullptr);
+        EXPECT_FALSE(region->gameObject()->activeSelf());
+        EXPECT_TRUE(screen->WorldmapRectTransform->activeSelf());
+        EXPECT_FALSE(screen->WorldMapButton->gameObject()->activeSelf());
+        EXPECT_FALSE(window.IsOpen());
+        EXPECT_FALSE(screen->CreditInfo->gameObject()->activeSelf()) << "no running event";
+        if (logout) screen->Show();
+    }
+}
+
 TEST_F(WorldMapScreen, TheUnlockEffectPlaysForTheNewestRegionFromTheSecondLoadUntilItIsOpened)
 {
     RegionVisual* tile = Tile(6);

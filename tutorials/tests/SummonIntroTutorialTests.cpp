@@ -48,6 +48,8 @@ protected:
         for (const char* id : {"Welcome", "SelectKey", "Summon", "SummonBack"}) {
             intro->TutorialData.emplace_back(id, TutorialHelperData{});
         }
+        // The tutorial's summon gives these in place of a chest roll.
+        intro->SummonItems = {std::make_shared<Gold>(5)};
         next = std::make_shared<InventoryIntroTutorial>();
         design = manager->TutorialManager();
         design->HubTutorials = {intro, next};
@@ -84,6 +86,7 @@ protected:
 TEST_F(SummonIntro, ThePlayerPicksTheSpikedKeySummonsAndLeavesThenTheInventoryIntroIsQueued)
 {
     const std::int32_t keys = Keys<SpikedKey>().GetValue();
+    const std::int32_t gold = Keys<Gold>().GetValue();
     ASSERT_GE(keys, 1);
     tutorials->StartTutorial(intro);
     ExpectStep(screen->SummonNextButton);
@@ -118,6 +121,7 @@ TEST_F(SummonIntro, ThePlayerPicksTheSpikedKeySummonsAndLeavesThenTheInventoryIn
     ASSERT_TRUE(Record()->CompletedTutorials);
     EXPECT_THAT(*Record()->CompletedTutorials, ElementsAre("SummonIntroTutorial"));
     EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys - 1);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100 + 5) << "the chest's cost paid, the tutorial's own reward granted";
 }
 
 TEST_F(SummonIntro, AKeyIsGivenOnlyWhenNoneIsHeld)

@@ -1,13 +1,19 @@
 #include "progression/ui/contracts/BountyMenu.h"
 
+#include "app/AddressablesManager.h"
 #include "app/GameManager.h"
+#include "dimensions/DimensionRecords.h"
+#include "framework/CoroutineExtensions.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Logger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "items/CurrencyKinds.h"
+#include "online/InAppPurchaseManager.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/SubscriptionCardData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/ContractShopProductData.h"
 #include "progression/contracts/BountySlots.h"
@@ -18,11 +24,14 @@
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/contracts/BountyEntry.h"
 #include "progression/ui/contracts/ContractShopEntry.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/pass/PassUI.h"
 #include "framework/VelkoTime.h"
 #include "screens/shop/ShopProductData.h"
 #include "ui/menus/UIManager.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/GameLockButton.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -74,6 +83,23 @@ bool AnyContractToClaim()
     return false;
 }
 
+bool AnySubscriptionToClaim()
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!save.DataLoaded()) return false;
+    for (const SubscriptionCardData& card : save.GetActiveSubscriptionCards()) {
+        if (card.CanClaimAnyReward()) return true;
+    }
+    return false;
+}
+
+bool OffersSubscription(const ContractShopTabData& tab)
+{
+    if (!tab.ShopProducts) return false;
+    return std::any_of(tab.ShopProducts->begin(), tab.ShopProducts->end(),
+        [](const std::shared_ptr<ContractShopProductData>& record) { return record && record->IsSubscription; });
+}
+
 } // namespace
 
 BountyMenu* BountyMenu::Current()
@@ -89,6 +115,10 @@ void BountyMenu::AddressablesAwake()
     LastBoard() = Ref<BountyMenu>(this);
     engine::Transform* root = transform();
     CloseButton = BoardPart<ui::Button>(root, "CloseButton");
+    CreditInfo = BoardPart<Valdrenn::CreditInfo>(root, "CreditInfo");
+    if (CreditInfo && !CreditInfo->ContentTransform) CreditInfo->ContentTransform = Ref<engine::Transform>(CreditInfo->transform());
+    FadeGroup = Ref<ui::CanvasGroup>(GetComponent<ui::CanvasGroup>());
+    if (engine::Transform* at = root->Find("HunterPosition")) hunterPositionTransform = Ref<engine::Transform>(at);
     BountyPanelRoot = BoardNode(root, "BountyPanel");
     if (engine::Transform* at = root->Find("BountyPanel/Content")) BountyEntryRectTransform = Ref<engine::Transform>(at);
     TextBubbleRoot = BoardNode(root, "TextBubble");
@@ -122,14 +152,27 @@ void BountyMenu::AddressablesAwake()
         PlayerSaveData::Instance().ProductPurchaseEvent.Subscribe([self](ShopProductData& product) {
             if (self) self->PurchaseReported(product);
         }));
+    if (InAppPurchaseManager* store = InAppPurchaseManager::Current()) {
+        _storePurchases = std::make_shared<engine::EventSubscription>(
+            store->InAppPurchaseProductEvent.Subscribe([self](const std::string& id) {
+                if (self) self->StorePurchaseReported(id);
+            }));
+    }
 }
 
 void BountyMenu::Show()
 {
+    const bool fade = !WasForcedShown && FadeGroup;
     WasForcedShown = true;
     if (UIManager* manager = UIManager::Instance()) manager->CloseAll();
     UIMenu::Show();
+    if (fade) {
+        FadeGroup->SetAlpha(0.0f);
+        StartOnGameManager(VelkoCore::CoroutineExtensions::FadeIn(FadeGroup.get(), FadeInDuration), this);
+    }
+    if (auto& hideChat = HubScreenHooks::Current().HideChat) hideChat();
     Say(WelcomeDialogues);
+    ShowHunter();
 
     const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
     const std::int32_t slots = user ? BountySlots::Count(*user) : 0;
@@ -186,6 +229,8 @@ void BountyMenu::Show()
 void BountyMenu::Hide()
 {
     UIMenu::Hide();
+    if (_hunterGameObject) engine::Object::Destroy(_hunterGameObject.get());
+    _hunterGameObject = {};
     ClearTabContent();
     PlayerSaveData::Instance().SaveDirtyData();
 }
@@ -211,11 +256,14 @@ void BountyMenu::ClickCallback(TabButtonEntry* button, const std::any& data)
     try {
         switch (record->TabAction) {
         case ContractShopTabAction::Contract:
+            ShowCurrencies({typeid(ContractToken)});
             BoardShown(TextBubbleRoot, true);
+            UpdateHunterShown();
             BoardShown(BountyPanelRoot, true);
             break;
         case ContractShopTabAction::SeasonPass:
             if (PassUI* pass = PassUI::Current()) pass->Show();
+            ShowCurrencies({});
             break;
         case ContractShopTabAction::Products:
             ShowProducts(*record);
@@ -234,6 +282,7 @@ void BountyMenu::ClickCallback(TabButtonEntry* button, const std::any& data)
 void BountyMenu::ClearTabContent()
 {
     BoardShown(TextBubbleRoot, false);
+    BoardShown(_hunterGameObject, false);
     BoardShown(BountyPanelRoot, false);
     if (PassUI* pass = PassUI::Current(); pass != nullptr && pass->IsOpen()) pass->Hide();
     for (const Ref<ContractShopEntry>& tile : ContractShopEntries) {
@@ -243,8 +292,48 @@ void BountyMenu::ClearTabContent()
     if (NoOffersAvailableText) NoOffersAvailableText->gameObject()->SetActive(false);
 }
 
+void BountyMenu::ShowCurrencies(const std::vector<std::type_index>& kinds)
+{
+    if (!CreditInfo) return;
+    CreditInfo->gameObject()->SetActive(true);
+    CreditInfo->SetTypes(kinds);
+}
+
+void BountyMenu::ShowHunter()
+{
+    const std::shared_ptr<HunterData> data = HunterId.GetData();
+    AddressablesManager* assets = AddressablesManager::Instance();
+    if (!data || assets == nullptr || !data->HunterPrefab.RuntimeKeyIsValid() || !hunterPositionTransform) return;
+    const Ref<BountyMenu> self(this);
+    const glm::vec3 anchor = data->SpawnPosition, scale = data->HunterUIScale, euler = data->HunterUIRotation;
+    assets->InstantiateAssetAsync(AddressableGroupType::ReleaseOnDestroy,
+        std::make_shared<engine::AssetReferenceGameObject>(data->HunterPrefab.AssetGUID), hunterPositionTransform.get(),
+        [self, anchor, scale, euler](engine::GameObject* model) {
+            if (model == nullptr) return;
+            if (!self || !self->IsOpen()) {
+                // The board closed before the model arrived.
+                engine::Object::Destroy(model);
+                return;
+            }
+            if (self->hunterPositionTransform) self->hunterPositionTransform->SetLocalPosition(anchor);
+            if (self->_hunterGameObject) engine::Object::Destroy(self->_hunterGameObject.get());
+            self->_hunterGameObject = Ref<engine::GameObject>(model);
+            model->transform()->SetLocalPosition(glm::vec3(0.0f));
+            model->transform()->SetLocalScale(scale);
+            model->transform()->SetLocalEulerAngles(euler);
+            self->UpdateHunterShown();
+        });
+}
+
+void BountyMenu::UpdateHunterShown()
+{
+    BoardShown(_hunterGameObject, _selectedTabData && _selectedTabData->TabAction == ContractShopTabAction::Contract);
+}
+
 void BountyMenu::ShowProducts(const ContractShopTabData& tab)
 {
+    if (CreditInfo) CreditInfo->gameObject()->SetActive(false);
+    if (!tab.ShopProducts) return;
     const Ref<BountyMenu> self(this);
     for (const ContractPurchaseMatch& listed : ContractShop::ListedProducts(tab)) {
         engine::GameObject* made = engine::Object::Instantiate(ContractShopEntryPrefab, ContractShopEntryContentTransform.get());
@@ -254,6 +343,14 @@ void BountyMenu::ShowProducts(const ContractShopTabData& tab)
         tile->SetData(listed.Record, listed.Product);
         ContractShopEntries.emplace_back(tile);
     }
+    std::vector<std::type_index> kinds;
+    for (const Ref<ContractShopEntry>& tile : ContractShopEntries) {
+        const std::shared_ptr<ShopProductData>& product = tile ? tile->GeneratedProductData : nullptr;
+        if (!product || !product->Currency) continue;
+        const std::type_index kind = typeid(*product->Currency);
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    }
+    ShowCurrencies(kinds);
     if (NoOffersAvailableText && ContractShopEntries.empty()) {
         NoOffersAvailableText->gameObject()->SetActive(true);
         NoOffersAvailableText->SetText("There are currently no " + tab.TabName + " available.");
@@ -271,15 +368,25 @@ void BountyMenu::RemoveTile(ContractShopEntry* tile)
 
 void BountyMenu::PurchaseReported(const ShopProductData& product)
 {
-    StartOnGameManager(RegenerateLater(Ref<BountyMenu>(this), &product), this);
+    const ShopProductData* reported = &product;
+    StartOnGameManager(RegenerateLater(Ref<BountyMenu>(this), [reported](const ContractShopEntry& tile) {
+        return tile.GeneratedProductData.get() == reported;
+    }), this);
 }
 
-engine::Routine BountyMenu::RegenerateLater(Ref<BountyMenu> self, const ShopProductData* product)
+void BountyMenu::StorePurchaseReported(const std::string& storeProductId)
+{
+    StartOnGameManager(RegenerateLater(Ref<BountyMenu>(this), [storeProductId](const ContractShopEntry& tile) {
+        return tile.GeneratedProductData && tile.GeneratedProductData->ProductId == storeProductId;
+    }), this);
+}
+
+engine::Routine BountyMenu::RegenerateLater(Ref<BountyMenu> self, std::function<bool(const ContractShopEntry&)> matches)
 {
     co_yield engine::WaitForSeconds(1.0f);
     if (!self) co_return;
     for (const Ref<ContractShopEntry>& tile : self->ContractShopEntries) {
-        if (tile && tile->GeneratedProductData.get() == product) {
+        if (tile && matches(*tile)) {
             tile->Regenerate();
             break;
         }
@@ -295,6 +402,11 @@ void BountyMenu::UpdateGameLockButtons()
         if (lock == nullptr || !record || !GameLockButton::HasVisitedId(BadgePrefix + record->TabName)) continue;
         GameNotificationType kind = lock->GameNotification.NotificationType;
         switch (record->TabAction) {
+        case ContractShopTabAction::Products:
+            if (OffersSubscription(*record)) {
+                kind = AnySubscriptionToClaim() ? GameNotificationType::ForceShow : GameNotificationType::None;
+            }
+            break;
         case ContractShopTabAction::SeasonPass:
             kind = PassUI::CanClaimAnyReward() ? GameNotificationType::ForceShow : GameNotificationType::None;
             break;
@@ -306,6 +418,9 @@ void BountyMenu::UpdateGameLockButtons()
         }
         lock->GameNotification.NotificationType = kind;
         lock->UpdateButtonState();
+    }
+    for (const Ref<ContractShopEntry>& tile : ContractShopEntries) {
+        if (tile) tile->UpdateSubscriptionEntry();
     }
 }
 

@@ -42,12 +42,24 @@ engine::Prefab BountyEntryTemplate()
 #include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/contracts/ContractShopEntry.h"
 #include "ui/menus/UIManager.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/GameLockButton.h"
 #include "ui/widgets/SmallControls.h"
 
 namespace Valdrenn {
 
 namespace {
+
+engine::Prefab BoardCreditTemplate()
+{
+    return engine::Prefab("CreditInfoEntry", [](engine::GameObject& entry) {
+        entry.SetLayer(ui::kUILayer);
+        entry.AddComponent<ui::RectTransform>()->sizeDelta = {200, 60};
+        auto* self = entry.AddComponent<CreditInfoEntry>();
+        self->Text = engine::Ref<ui::TextLabel>(&TemplateLabel(entry, "Text", {0, 0}, {200, 60}));
+        self->AddButtonRoot = engine::Ref<engine::GameObject>(&TemplateNode(entry, "Plus", {90, 0}, {40, 40}));
+    });
+}
 
 engine::Prefab BoardTabTemplate()
 {
@@ -73,7 +85,13 @@ engine::Prefab BountyMenuTemplate()
         root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
         root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
         root.AddComponent<ui::Canvas>()->sortingOrder = 20;
+        root.AddComponent<ui::CanvasGroup>();
         TemplateButton(root, "CloseButton", {860, 460}, {100, 100});
+        engine::GameObject& credits = TemplateNode(root, "CreditInfo", {500, 460}, {500, 60});
+        credits.AddComponent<ui::HorizontalLayoutGroup>();
+        auto* bar = credits.AddComponent<CreditInfo>();
+        bar->EntryPrefab = BoardCreditTemplate();
+        TemplateNode(root, "HunterPosition", {-700, 0}, {400, 600});
         TemplateNode(root, "Tabs", {0, 460}, {1400, 80}).AddComponent<ui::HorizontalLayoutGroup>();
         engine::GameObject& panel = TemplateNode(root, "BountyPanel", {200, -50}, {1300, 750});
         TemplateNode(panel, "Content", {0, 0}, {1300, 750}).AddComponent<ui::HorizontalLayoutGroup>();
@@ -88,6 +106,7 @@ engine::Prefab BountyMenuTemplate()
         engine::GameObject& alarm = TemplateNode(pass, "Alarm", {180, 60}, {50, 50});
         TemplateLabel(alarm, "Text", {0, 0}, {50, 50});
         auto* board = root.AddComponent<BountyMenu>();
+        board->HunterId = VelkoHunterId::Victor;
         board->BountyEntryPrefab = BountyEntryTemplate();
         board->ContractShopTabButtonPrefab = BoardTabTemplate();
         board->ContractShopEntryPrefab = ContractShopEntryTemplate();

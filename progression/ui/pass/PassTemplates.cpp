@@ -66,6 +66,7 @@ engine::Prefab PassUITemplate()
         TemplateLabel(level, "Text", {0, 0}, {200, 100});
         TemplateNode(level, "Fill", {0, -80}, {200, 30}).AddComponent<ui::Image>();
         engine::GameObject& scroll = TemplateNode(root, "Scroll", {100, 0}, {1600, 700});
+        scroll.AddComponent<ui::ScrollRect>()->vertical = false;
         engine::GameObject& content = TemplateNode(scroll, "Content", {0, 0}, {1600, 700});
         TemplateNode(content, "Free", {0, -200}, {1600, 200}).AddComponent<ui::HorizontalLayoutGroup>();
         TemplateNode(content, "Golden", {0, 100}, {1600, 220}).AddComponent<ui::HorizontalLayoutGroup>();

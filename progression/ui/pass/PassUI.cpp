@@ -131,6 +131,11 @@ void PassUI::AddressablesAwake()
     if (engine::Transform* at = root->Find("Scroll/Content/Free")) FreePassHorizontalGroup = Ref<engine::Transform>(at);
     if (engine::Transform* at = root->Find("Scroll/Content/Levels")) LevelEntryHolder = Ref<engine::Transform>(at);
     LevelBarSlider = Part<ui::Slider>(root, "Scroll/Content/LevelBar");
+    LevelBarRectTransform = Part<ui::RectTransform>(root, "Scroll/Content/LevelBar");
+    ScrollView = Part<ui::ScrollRect>(root, "Scroll");
+    if (ui::ScrollRect* scroll = ScrollView.get(); scroll != nullptr && !scroll->content) {
+        scroll->content = Part<ui::RectTransform>(root, "Scroll/Content");
+    }
     CurrentPassLevelText = Part<ui::TextLabel>(root, "CurrentLevel/Text");
     CurrentPassLevelFill = Part<ui::Image>(root, "CurrentLevel/Fill");
     HeaderSeasonText = Part<ui::TextLabel>(root, "HeaderSeason");
@@ -169,6 +174,37 @@ void PassUI::Show()
     GenerateUI();
     Refresh();
     StartOnGameManager(UpdateResetTimer(Ref<PassUI>(this)), this);
+    StartOnGameManager(LateSnap(Ref<PassUI>(this)), this);
+}
+
+engine::Routine PassUI::LateSnap(Ref<PassUI> self)
+{
+    co_yield engine::WaitForNextFrame();
+    if (!self) co_return;
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const std::shared_ptr<UserDataSaveData> user = save.UserRecord();
+    if (!user) co_return;
+    const std::int32_t level = std::min(save.GetCurrentPassLevel(user.get()), save.MaxSeasonTier(user.get()));
+    const std::int32_t at = std::clamp(level, 0, self->_tierAmount);
+    if (at < static_cast<std::int32_t>(self->LevelEntries.size()) && self->LevelEntries[at]) {
+        self->SnapTo(self->LevelEntries[at]->transform());
+    }
+}
+
+void PassUI::SnapTo(engine::Transform* target)
+{
+    ui::ScrollRect* scroll = ScrollView.get();
+    ui::RectTransform* content = scroll != nullptr ? scroll->content.get() : nullptr;
+    if (target == nullptr || content == nullptr) return;
+    engine::Transform* view = scroll->transform();
+    const float contentX = view->InverseTransformPoint(content->transform()->position()).x;
+    const float targetX = view->InverseTransformPoint(target->position()).x;
+    const float x = contentX - targetX + 200.0f;
+    content->anchoredPosition.x = x;
+    // No layout pass runs, so the content's own placement moves with it.
+    glm::vec3 local = content->transform()->localPosition();
+    local.x += x - contentX;
+    content->transform()->SetLocalPosition(local);
 }
 
 void PassUI::BuildTrack(bool golden, const std::vector<std::shared_ptr<IDropable>>& rewards, std::int32_t level,
@@ -243,10 +279,13 @@ void PassUI::GenerateUI()
         if (label) engine::Object::DestroyImmediate(label.get());
     }
     LevelEntries.clear();
+    if (LevelBarRectTransform) LevelBarRectTransform->sizeDelta = {WidthPerEntry * static_cast<float>(_tierAmount), 50.0f};
     for (std::int32_t tier = 0; tier <= _tierAmount; ++tier) {
         engine::GameObject* label = engine::Object::Instantiate(LevelEntryPrefab, LevelEntryHolder.get());
         if (label == nullptr) continue;
         if (auto* text = label->GetComponentInChildren<ui::TextLabel>()) text->SetText(std::to_string(tier));
+        // Laid along the strip, one tier width apart (no layout pass runs).
+        label->transform()->SetLocalPosition({WidthPerEntry * static_cast<float>(tier), 0.0f, 0.0f});
         LevelEntries.emplace_back(label);
     }
 }
@@ -382,6 +421,7 @@ void PassUI::NextSlayerButtonClicked()
         if (!PassClaims::Restart() || !self) return;
         self->GenerateUI();
         self->Refresh();
+        if (!self->LevelEntries.empty() && self->LevelEntries.front()) self->SnapTo(self->LevelEntries.front()->transform());
     }, {});
 }
 

@@ -26,6 +26,8 @@
 
 namespace engine::ui {
 class Button;
+class RectTransform;
+class ScrollRect;
 class Image;
 class Slider;
 class TextLabel;
@@ -54,6 +56,8 @@ public:
     engine::Prefab LevelEntryPrefab;
     engine::Ref<engine::Transform> LevelEntryHolder;          // "Scroll/Content/Levels"
     engine::Ref<engine::ui::Slider> LevelBarSlider;           // "Scroll/Content/LevelBar"
+    engine::Ref<engine::ui::RectTransform> LevelBarRectTransform;  // "Scroll/Content/LevelBar"
+    engine::Ref<engine::ui::ScrollRect> ScrollView;           // "Scroll", its content "Scroll/Content"
     engine::Ref<engine::ui::TextLabel> CurrentPassLevelText;  // "CurrentLevel/Text"
     engine::Ref<engine::ui::Image> CurrentPassLevelFill;      // "CurrentLevel/Fill"
     engine::Ref<engine::ui::TextLabel> HeaderSeasonText;      // "HeaderSeason"
@@ -61,6 +65,8 @@ public:
     engine::Ref<engine::ui::TextLabel> SkipButtonCostText;    // "SkipButton/Cost"
     engine::Ref<engine::ui::TextLabel> SeasonTimeLeft;        // "SeasonTimeLeft"
 
+    // Width of one tier on the progress strip.
+    float WidthPerEntry = 270.0f;
     float FreePassRewardEntryX = 160.0f, FreePassRewardEntryY = 160.0f;
     float GoldenPassRewardEntryX = 200.0f, GoldenPassRewardEntryY = 200.0f;
     // Position = tier; null where the tier has no reward.
@@ -83,6 +89,9 @@ public:
     static bool CanClaimAnyReward();
     // The skip popup's description for `tiers` tiers ("{TIER}" replaced).
     static std::string SkipDescription(const std::string& description, std::int32_t tiers);
+    // Scrolls the tracks so `target` (a tier label) sits 200 units from the
+    // scroll view's left, both measured in the scroll view's local space.
+    void SnapTo(engine::Transform* target);
     std::int32_t TierAmount() const { return _tierAmount; }
 
 private:
@@ -90,6 +99,8 @@ private:
     void BuildTrack(bool golden, const std::vector<std::shared_ptr<IDropable>>& rewards, std::int32_t level,
         std::int32_t& claimable);
     static engine::Routine UpdateResetTimer(engine::Ref<PassUI> self);
+    // One frame after opening: the label of the current tier comes into view.
+    static engine::Routine LateSnap(engine::Ref<PassUI> self);
 
     std::int32_t _tierAmount = 0;
     WidgetSubscriptions _subscriptions;

@@ -92,15 +92,28 @@ struct DailyRewardUI::LoginClaim {
     bool granted = false;
 };
 
+namespace {
+
+// The screen last set up, for callers without a screen manager.
+engine::Ref<DailyRewardUI>& LastDailyRewardUI()
+{
+    static engine::Ref<DailyRewardUI> last;
+    return last;
+}
+
+} // namespace
+
 DailyRewardUI* DailyRewardUI::Current()
 {
     UIManager* manager = UIManager::Instance();
-    return manager != nullptr ? manager->FindInstantiatedMenu<DailyRewardUI>() : nullptr;
+    DailyRewardUI* found = manager != nullptr ? manager->FindInstantiatedMenu<DailyRewardUI>() : nullptr;
+    return found != nullptr ? found : LastDailyRewardUI().get();
 }
 
 void DailyRewardUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
+    LastDailyRewardUI() = engine::Ref<DailyRewardUI>(this);
     CloseButton = Ref<ui::Button>(FindWidget<ui::Button>("CloseButton"));
     TitleText = Ref<ui::TextLabel>(FindWidget<ui::TextLabel>("Title"));
     if (engine::Transform* grid = transform()->Find("Grid")) RewardContentRectTransform = Ref<engine::Transform>(grid);

@@ -1,13 +1,22 @@
 // The summon screen driven like a player against the dev server: key rows,
 // the open buttons, the sequence with and without skip, the reward screen;
 // what the server holds afterwards (keys and cost taken once, every rolled
-// object granted once, banner progress, the free time). The failure roads
+// object granted once, banner progress, the free time; with a full
+// inventory the items in one mail and the notice). The failure roads
 // take nothing; a second press, a reopened screen and a late balance change
 // never pay twice or go below zero; the lid has a backstop; the scene is
-// made once.
+// made once and its figures play their clips; the picker key's chest gives
+// the category confirmed in its picker.
 #include "screens/shop/tests/SummonScreenFixture.h"
 
 #include "battle/VelkoMapExporter.h"
+#include "platform/animation/Animancer.h"
+#include "platform/animation/AnimationClip.h"
+#include "items/GameHelper.h"
+#include "items/ItemData.h"
+#include "screens/shop/PetData.h"
+#include "playerdata/PlayerTables.h"
+#include "social/MailboxRecords.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 
@@ -16,6 +25,22 @@ namespace {
 
 const std::type_index Common{typeid(CommonKey)};
 const std::type_index Spiked{typeid(SpikedKey)};
+// The poll's route on the dev server.
+constexpr const char* PollRoute = GameHelper::PollPath;
+
+// A chest generator that gives one copy of a fixed epic helmet.
+class HelmetGenerator final : public IDropable {
+public:
+    std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer&, const RewardClaimSettings&,
+        const IDropable::RarityTable&, const IDropable::DropList&) override
+    {
+        auto helmet = std::make_shared<ItemData>();
+        helmet->SetFallbackItemType(ItemTypes::Helmet);
+        helmet->Rarity = Rarities::Epic;
+        helmet->ItemLevel = 5;
+        return helmet;
+    }
+};
 
 class SummonScreen : public SummonScreenFixture {
 protected:
@@ -110,6 +135,13 @@ TEST_F(SummonScreen, FailedSummonsTakeNothing)
          [this] { Press(screen->OpenButton); }, "Insufficient Funds"},
         {"poll refused", [this] { devserver::routes::SetPollAnswer(Server(), "0"); },
          [this] { Press(screen->OpenButton); }, "Error"},
+        {"poll answers an error", [this] { Server().InjectFault(PollRoute, devserver::Fault::Envelope(500, "down", 500)); },
+         [this] { Press(screen->OpenButton); }, "Error"},
+        {"poll connection dropped", [this] { Server().InjectFault(PollRoute, devserver::Fault::Drop()); },
+         [this] { Press(screen->OpenButton); }, "Error"},
+        // Past the request's time-out on both attempts.
+        {"poll answers late", [this] { Server().InjectFault(PollRoute, devserver::Fault::Delay(std::chrono::seconds(6))); },
+         [this] { Press(screen->OpenButton); }, "Error"},
         {"roll empty", [this] { craft->ChestDropTypes.clear(); },
          [this] { Press(screen->OpenButton); }, "Uh oh."},
         {"advert failed", [this] { advert->ScriptShow(engine::services::AdOutcome::Skip); },
@@ -149,6 +181,7 @@ TEST_F(SummonScreen, FailedSummonsTakeNothing)
         EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys);
         EXPECT_EQ(Keys<Gold>().GetValue(), gold);
         devserver::routes::SetPollAnswer(Server(), std::nullopt);
+        Server().ClearFaults();
         DesignChests();
     }
 }
@@ -252,6 +285,185 @@ TEST_F(SummonScreen, TheSceneIsMadeOnce)
     screen->Show();
     engine->StepFrames(10);
     EXPECT_EQ(engine::Object::FindObjectsOfType<SummonUIVisuals>().size(), 1u);
+}
+
+TEST_F(SummonScreen, TheScenesFiguresPlayTheirClipsOutOfStep)
+{
+    engine::AssetCatalog::RegisterTemplate("summon-figure", "Props/Figure", engine::Prefab("Figure", [](engine::GameObject&) {}));
+    int clipLoads = 0;
+    engine::AssetCatalog::RegisterAsset("zombie-idle", "Animations/ZombieIdle", [&clipLoads] {
+        ++clipLoads;
+        return engine::Asset::Create<engine::AnimationClip>("zombie-idle", "zombie-idle", 2.0f, true);
+    });
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->VisualTME); }));
+    screen->Hide();
+    std::vector<SerializedMapData> placements(2);
+    placements[0].InstanceId = 7;
+    placements[1].InstanceId = 8;
+    screen->VisualTME->MapDataList = {{std::make_shared<engine::AssetReferenceGameObject>("summon-figure"), placements}};
+    const auto idle = std::make_shared<engine::AssetReference>("zombie-idle");
+    // Figure 9 is not placed: its entry is skipped.
+    screen->ZombieAnimations = {{7, idle}, {8, idle}, {9, idle}};
+
+    screen->Show();
+    const auto playing = [this](std::int32_t id) -> engine::AnimancerComponent* {
+        const auto found = screen->VisualTME->InstantiatedPrefabDict.find(id);
+        if (found == screen->VisualTME->InstantiatedPrefabDict.end() || !found->second) return nullptr;
+        return found->second->GetComponent<engine::AnimancerComponent>();
+    };
+    ASSERT_TRUE(StepFramesUntil([&] { return playing(7) != nullptr && playing(8) != nullptr; }));
+    EXPECT_EQ(clipLoads, 1) << "one load for the clip both figures play";
+    const auto state7 = playing(7)->Layers(0).CurrentState();
+    const auto state8 = playing(8)->Layers(0).CurrentState();
+    ASSERT_TRUE(state7 && state8);
+    EXPECT_TRUE(state7->isPlaying());
+    EXPECT_NE(state7->normalizedTime(), state8->normalizedTime()) << "started at random points";
+    EXPECT_EQ(screen->VisualTME->InstantiatedPrefabDict.count(9), 0u);
+}
+
+TEST_F(SummonScreen, WithAFullInventoryTheItemsGoToOneMailAndTheNoticeNamesTheSpace)
+{
+    auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    kinds->Add(SummonChestDropType::Item, 1.0);
+    craft->ChestDropTypes[SummonChestType::Spiked] = kinds;
+    craft->ChestDropRandomDrop[SummonChestType::Spiked] = {{SummonChestDropType::Item, std::make_shared<HelmetGenerator>()}};
+    const std::shared_ptr<InventoryDB> table = Save().Inventory().CurrentData();
+    const std::shared_ptr<InventorySaveData> inventory = table->GetData(true);
+    const std::size_t carried = inventory->GetInventory().size();
+    inventory->InventorySlotsUnlocked = static_cast<std::int32_t>(carried);  // not one slot free
+    table->SaveData(inventory);
+    const std::int32_t keys = Keys<SpikedKey>().GetValue();
+    const std::int32_t gold = Keys<Gold>().GetValue();
+
+    {
+        // The helmets have no template in the built-in data: their stat
+        // refresh logs that, and nothing else goes wrong.
+        engine::LogCapture log;
+        screen->Show();
+        PressRow(Spiked);
+        Press(screen->OpenButton);
+        FinishSummon(true);
+        EXPECT_EQ(log.errorCount(), log.Count(engine::LogType::Error, "Prefab not found for item id"));
+    }
+    EXPECT_EQ(PopupTitles(), std::vector<std::string>{"Inventory is full."});
+    ASSERT_FALSE(ModalPopupMenu::PopupQueueDatas().empty());
+    EXPECT_NE(ModalPopupMenu::PopupQueueDatas().back().Description.value_or("").find("'Spiked Chest'"), std::string::npos);
+    EXPECT_NE(ModalPopupMenu::PopupQueueDatas().back().Description.value_or("").find("Required inventory: 2"),
+              std::string::npos);
+
+    Reload();
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys - 1);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100);
+    EXPECT_EQ(Save().Inventory().CurrentData()->GetData(true)->GetInventory().size(), carried) << "nothing squeezed in";
+    const auto mails = MailboxEntries::Read(*Save().Mailbox().CurrentData()->GetData(true));
+    ASSERT_EQ(mails.size(), 1u) << "both helmets in one mail";
+    EXPECT_EQ(mails[0].EntryName, std::optional<std::string>("Spiked Chest"));
+    EXPECT_EQ(mails[0].ExpiryDateTime.Date(), (Start() + engine::TimeSpan::FromDays(7)).Date());
+}
+
+TEST_F(SummonScreen, ThePickerKeysChestGivesTheConfirmedCategory)
+{
+    craft->SummonChestDatas["MasterworkPickerKey"].ChestName = "Picker Chest";
+    auto kinds = std::make_shared<VelkoCore::DropTable<SummonChestDropType>>();
+    kinds->Add(SummonChestDropType::Currency, 1.0);
+    craft->ChestDropTypes[SummonChestType::MasterworkPicker] = kinds;
+    auto gold = std::make_shared<RandomCurrencyDrop>();
+    gold->CurrencyDropRate->Add(std::shared_ptr<Currency>(std::make_shared<Gold>(10)), 1.0);
+    craft->ChestDropRandomDrop[SummonChestType::MasterworkPicker] = {
+        {SummonChestDropType::Currency, gold}, {SummonChestDropType::Item, std::make_shared<HelmetGenerator>()}};
+    auto counts = std::make_shared<VelkoCore::DropTable<std::int32_t>>();
+    counts->Add(1, 1.0);
+    craft->SummonChestDropObjectRange[SummonChestType::MasterworkPicker] = counts;
+    const std::shared_ptr<ShopUIData> shop = manager->ShopUI();
+    shop->SkinObjects.clear();
+    auto pet = std::make_shared<PetData>();
+    pet->PetId = 901;
+    pet->Rarity = Rarities::Mythic;
+    pet->CanPullNewFromAirDrop = true;
+    shop->PetObjects = {pet};
+    const std::type_index picker{typeid(MasterworkPickerKey)};
+    Keys<MasterworkPickerKey>().Add(1);
+    const auto button = [this](SummonChestDropType kind) {
+        for (const auto& [entry, control] : screen->ChestCategoryButtons) {
+            if (entry == kind) return control;
+        }
+        return engine::Ref<engine::ui::Button>();
+    };
+
+    screen->Show();
+    screen->SetSummonType(picker);
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    ASSERT_TRUE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_TRUE(button(SummonChestDropType::Item)->interactable());
+    EXPECT_TRUE(button(SummonChestDropType::Pet)->interactable()) << "a mythic pet can be drawn";
+    EXPECT_FALSE(button(SummonChestDropType::Skin)->interactable()) << "no skin left";
+    EXPECT_FALSE(screen->ConfirmCategoryPickerButton->interactable()) << "nothing picked yet";
+
+    // Closed: the summon ends and takes nothing.
+    Press(screen->CloseCategoryPickerButton);
+    engine->StepFrames(2, 0.0);
+    EXPECT_FALSE(SummonFlow::IsSummoning());
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_EQ(Keys<MasterworkPickerKey>().GetValue(), 1);
+    // Hidden while the picker waits: the summon ends too.
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    ASSERT_TRUE(SummonFlow::IsSummoning());
+    screen->Hide();
+    engine->StepFrames(2, 0.0);
+    EXPECT_FALSE(SummonFlow::IsSummoning());
+    screen->Show();
+    screen->SetSummonType(picker);
+
+    // Picked, then "No": still open with nothing picked; picked again and
+    // opened: the chest gives the category.
+    Press(screen->OpenButton);
+    engine->Step(0.0);
+    Press(button(SummonChestDropType::Item));
+    EXPECT_EQ(screen->PickedCategory(), std::optional<SummonChestDropType>(SummonChestDropType::Item));
+    EXPECT_EQ(button(SummonChestDropType::Item)->gameObject()->GetComponent<engine::ui::Image>()->color(),
+              screen->CategorySelectedColor);
+    Press(screen->ConfirmCategoryPickerButton);
+    ASSERT_FALSE(ModalPopupMenu::PopupQueueDatas().empty());
+    const ModalPopupMenu::PopupQueueData question = ModalPopupMenu::PopupQueueDatas().back();
+    EXPECT_EQ(question.Title.value_or(""), "Masterwork Key Picker");
+    EXPECT_EQ(question.Description.value_or(""), "Open selected category Item?");
+    question.NoAction();
+    engine->StepFrames(2, 0.0);
+    EXPECT_TRUE(screen->CategoryPickerRoot->activeSelf());
+    EXPECT_FALSE(screen->PickedCategory());
+    EXPECT_FALSE(screen->ConfirmCategoryPickerButton->interactable());
+    Press(button(SummonChestDropType::Item));
+    Press(screen->ConfirmCategoryPickerButton);
+    ModalPopupMenu::PopupQueueDatas().back().YesAction();
+    engine::LogCapture log;  // the helmet has no template in the built-in data
+    FinishSummon(true);
+    EXPECT_FALSE(screen->CategoryPickerRoot->activeSelf());
+    Reload();
+    EXPECT_EQ(Keys<MasterworkPickerKey>().GetValue(), 0);
+    const auto items = Save().Inventory().CurrentData()->GetData(true)->GetInventory();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().Rarity, Rarities::Epic) << "the picked category, not the chest's currency";
+}
+
+TEST_F(SummonScreen, TheTestSequencePlaysAChestWithoutPayingOrGranting)
+{
+    screen->TestAnimation(Rarities::Epic, std::nullopt);  // no scene yet: nothing
+    screen->Show();
+    ASSERT_TRUE(StepFramesUntil([this] { return static_cast<bool>(screen->SummonUIVisual); }));
+    const std::int32_t gold = Keys<Gold>().GetValue();
+    const std::int32_t keys = Keys<SpikedKey>().GetValue();
+    screen->TestAnimation(Rarities::Legendary, Spiked);
+    engine->Step();
+    EXPECT_EQ(screen->SummonUIVisual->CurrentRarity, Rarities::Legendary);
+    EXPECT_FALSE(SummonFlow::IsSummoning()) << "no summon runs";
+    engine->StepFrames(600);
+    EXPECT_EQ(Keys<Gold>().GetValue(), gold);
+    EXPECT_EQ(Keys<SpikedKey>().GetValue(), keys);
+    EXPECT_FALSE(RewardsOpen());
 }
 
 TEST_F(SummonScreen, TheRatesPopupListsGuaranteesAndKindWeights)

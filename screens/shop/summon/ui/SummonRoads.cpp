@@ -4,6 +4,7 @@
 #include "screens/shop/summon/ui/SummonUI.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "framework/CollectionExtensions.h"
@@ -12,6 +13,7 @@
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
 #include "items/ItemData.h"
+#include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -22,17 +24,22 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataSaveData.h"
+#include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
 #include "screens/shop/summon/SummonChestData.h"
 #include "screens/shop/summon/SummonFlow.h"
 #include "screens/shop/summon/SummonUIVisuals.h"
 #include "screens/shop/summon/ui/BannerVisual.h"
+#include "tutorials/ui/BlueprintTutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/audio/VelkoAudioId.h"
 #include "ui/menus/ModalPopupMenu.h"
+
+#include <boost/describe/enum_to_string.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -94,10 +101,12 @@ bool CanPay(std::type_index key, std::int32_t amount)
     return true;
 }
 
-SummonRoll::DropList Roll(std::type_index key, std::int32_t amount, bool& success)
+SummonRoll::DropList Roll(std::type_index key, std::int32_t amount, bool& success,
+                          std::optional<SummonChestDropType> picked = std::nullopt)
 {
     RandomChestItemDrop request;
     request.ChestType = SummonTypeToEnum(key);
+    request.SelectedPickerType = picked;
     return SummonRoll::SimulateSummon(request, amount, success);
 }
 
@@ -114,11 +123,7 @@ void SummonUI::OpenClicked()
 {
     if (IsSummoning() || !_summonType) return;
     if (TutorialRunning()) {
-        // A tutorial's summon is a paid one; the summon intro then repairs
-        // the starting state it is meant to leave.
-        TutorialManager* tutorials = TutorialManager::Instance();
-        const bool intro = dynamic_cast<const SummonIntroTutorial*>(tutorials->CurrentTutorial().get()) != nullptr;
-        StartRoad(Summon(Self(this), *_summonType, intro ? Action(&SummonIntroTutorial::FixSkinPet) : Action()));
+        StartRoad(HandleActiveTutorial(Self(this), *_summonType, TutorialManager::Instance()->CurrentTutorial()));
     } else if (*_summonType == CommonKeyType && SummonFlow::FreeSummonAvailable(ProductResetTimeType::Daily, false)) {
         StartRoad(SummonFree(Self(this), *_summonType, 1, ProductResetTimeType::Daily, false));
     } else {
@@ -175,24 +180,90 @@ void SummonUI::SetOpenButtonsInteractable(bool interactable)
 
 engine::Routine SummonUI::Summon(Self self, std::type_index key, Action rewardClaimed)
 {
+    std::optional<SummonChestDropType> picked;
     if (key == std::type_index(typeid(MasterworkPickerKey))) {
-        // The category picker is not offered yet: the picker key opens nothing.
-        engine::Debug::LogWarning("Summon screen: the category picker is not available");
-        if (self) self->SummonDone();
-        co_return;
+        auto answer = std::make_shared<std::optional<SummonChestDropType>>();
+        engine::Routine picker = ShowCategoryPicker(self, [answer](std::optional<SummonChestDropType> kind) { *answer = kind; });
+        co_yield std::move(picker);
+        if (!*answer) {
+            if (self) self->SummonDone();
+            co_return;
+        }
+        picked = *answer;
+        engine::Debug::Log(fmt::format("Blueprint selective summon type: {}", boost::describe::enum_to_string(*picked, "")));
     }
     if (!CanPay(key, 1)) {
         if (self) self->SummonDone();
         co_return;
     }
     bool success = false;
-    DropList list = Roll(key, 1, success);
+    DropList list = Roll(key, 1, success, picked);
     if (!success || list.empty()) {
         if (self) self->RollFailedNotice();
         co_return;
     }
     engine::Routine paid = PollAndSummon(self, std::move(list), key, 1, true, nullptr, std::move(rewardClaimed));
     co_yield std::move(paid);
+}
+
+engine::Routine SummonUI::HandleActiveTutorial(Self self, std::type_index key, std::shared_ptr<Tutorial> tutorial)
+{
+    if (key == std::type_index(typeid(MasterworkPickerKey))) {
+        // The tutorial gives its own rewards: a picked kind is only logged.
+        auto answer = std::make_shared<std::optional<SummonChestDropType>>();
+        engine::Routine picker = ShowCategoryPicker(self, [answer](std::optional<SummonChestDropType> kind) { *answer = kind; });
+        co_yield std::move(picker);
+        if (!*answer) {
+            if (self) self->SummonDone();
+            co_return;
+        }
+        engine::Debug::Log(fmt::format("Blueprint selective summon type: {}", boost::describe::enum_to_string(**answer, "")));
+    }
+    if (!CanPay(key, 1)) {
+        if (self) self->SummonDone();
+        co_return;
+    }
+    DropList items;
+    auto* intro = dynamic_cast<SummonIntroTutorial*>(tutorial.get());
+    if (auto* blueprint = dynamic_cast<BlueprintTutorial*>(tutorial.get())) {
+        items = blueprint->SummonItems;
+    } else if (intro != nullptr) {
+        // A player who owns two pets (skins) already gets no more from it.
+        const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+        const std::size_t pets = user && user->PurchasedPets ? user->PurchasedPets->size() : 0;
+        const std::size_t skins = user && user->PurchasedSkins ? user->PurchasedSkins->size() : 0;
+        for (const std::shared_ptr<IDropable>& drop : intro->SummonItems) {
+            if (pets >= 2 && dynamic_cast<RandomPetDrop*>(drop.get()) != nullptr) continue;
+            if (skins >= 2 && dynamic_cast<RandomSkinDrop*>(drop.get()) != nullptr) continue;
+            items.push_back(drop);
+        }
+    }
+    DropList list;
+    if (!items.empty()) {
+        // Expanded, not granted: the grant of the poll road grants them.
+        RewardClaimSettings settings = RewardClaimSettings::Global();
+        settings.Title.reset();
+        settings.ClaimType = RewardClaimSettings::RewardClaimType::Default;
+        settings.Randomizer = SharedSeedRandom();
+        settings.HideInventoryButton = true;
+        settings.SkipClaimReward = true;
+        list = RewardMenu::ProcessRewards(settings, items, false);
+    }
+    if (list.empty()) {
+        if (self) self->SummonDone();
+        co_return;
+    }
+    Action complete = [tutorial] {
+        if (GameManager* manager = GameManager::Instance()) {
+            manager->StartCoroutine(tutorial->CompleteTutorial());
+        } else {
+            engine::Routines::StartFree(tutorial->CompleteTutorial());
+        }
+    };
+    Action fix = intro != nullptr ? Action(&SummonIntroTutorial::FixSkinPet) : Action();
+    engine::Routine paid = PollAndSummon(self, std::move(list), key, 1, true, std::move(complete), std::move(fix));
+    co_yield std::move(paid);
+    if (self) self->SummonDone();
 }
 
 engine::Routine SummonUI::Summonx10(Self self, std::type_index key)

@@ -106,6 +106,14 @@ engine::Prefab SummonUITemplate()
         TemplateButton(root, "RatesButton", {800, -340});
         TemplateButton(TemplateNode(root, "SummonTutorialRoot", {0, 0}, {1920, 1080}), "SummonNextButton",
                        {0, -400});
+        engine::GameObject& picker = TemplateNode(root, "CategoryPicker", {0, 0}, {1000, 600});
+        float x = -360.0f;
+        for (const char* kind : {"Item", "Blueprint", "Skin", "Pet"}) {
+            TemplateButton(picker, kind, {x, 80}, {200, 200});
+            x += 240.0f;
+        }
+        TemplateButton(picker, "Close", {440, 240}, {80, 80});
+        TemplateButton(picker, "Confirm", {0, -200});
         engine::GameObject& banners = TemplateNode(root, "Banners", {700, 200}, {400, 600});
         for (const auto& [name, y] : {std::pair{"Banner0", 150.0f}, std::pair{"Banner1", -150.0f}}) {
             engine::GameObject& node = TemplateNode(banners, name, {0, y}, {400, 280});

@@ -16,6 +16,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Transform.h"
+#include "platform/animation/Animancer.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/media/Renderers.h"
 #include "platform/physics/Collider.h"
@@ -157,6 +159,16 @@ void SummonUI::AddressablesAwake()
     RatesButton = button("RatesButton");
     SummonTutorialRoot = object("SummonTutorialRoot");
     SummonNextButton = button("SummonTutorialRoot/SummonNextButton");
+    CategoryPickerRoot = object("CategoryPicker");
+    CloseCategoryPickerButton = button("CategoryPicker/Close");
+    ConfirmCategoryPickerButton = button("CategoryPicker/Confirm");
+    ChestCategoryButtons.clear();
+    for (const SummonChestDropType kind : {SummonChestDropType::Item, SummonChestDropType::Blueprint,
+                                           SummonChestDropType::Skin, SummonChestDropType::Pet}) {
+        const std::string path = std::string("CategoryPicker/") + boost::describe::enum_to_string(kind, "");
+        if (ui::Button* found = FindWidget<ui::Button>(path)) ChestCategoryButtons.emplace_back(kind, engine::Ref<ui::Button>(found));
+    }
+    if (CategoryPickerRoot) CategoryPickerRoot->SetActive(false);
     if (engine::GameObject* visual = FindObjectAt("Visual")) {
         VisualTransform = engine::Ref<engine::Transform>(visual->transform());
     }
@@ -360,6 +372,7 @@ void SummonUI::UpdateBanners(bool show)
 
 void SummonUI::SummonDone()
 {
+    ClosePicker();
     // The guard is the summon routine itself (SummonFlow): it clears when
     // the routine ends, never here, so a hide cannot open a second summon.
     if (SummonPanelCanvasGroup) {
@@ -511,6 +524,7 @@ engine::Routine SummonUI::SceneRoutine(Self self)
     engine::Routine place = self->VisualTME->LoadMapDataAddressables(std::nullopt, true);
     co_yield std::move(place);
     if (!self) co_return;
+    self->AnimateFigures();
     if (SummonUIVisuals* visuals = self->SummonUIVisual.get()) {
         for (const std::int32_t id : visuals->DisableCollisionIds) {
             const auto found = self->VisualTME->InstantiatedPrefabDict.find(id);
@@ -521,6 +535,57 @@ engine::Routine SummonUI::SceneRoutine(Self self)
         }
         visuals->ResetCamera();
     }
+}
+
+void SummonUI::AnimateFigures()
+{
+    AddressablesManager* assets = AddressablesManager::Instance();
+    if (assets == nullptr || !VisualTME) return;
+    // One load per clip, shared by the figures that play it.
+    std::vector<std::pair<engine::AssetReferencePtr, std::vector<std::int32_t>>> byClip;
+    for (const auto& [id, clip] : ZombieAnimations) {
+        if (!clip || clip->AssetGUID().empty()) continue;
+        auto same = std::find_if(byClip.begin(), byClip.end(),
+            [&](const auto& group) { return group.first->AssetGUID() == clip->AssetGUID(); });
+        if (same == byClip.end()) {
+            byClip.push_back({clip, {id}});
+        } else {
+            same->second.push_back(id);
+        }
+    }
+    const engine::Ref<VelkoMapExporter> scene = VisualTME;
+    for (auto& [clip, ids] : byClip) {
+        assets->LoadAssetAsync<engine::AnimationClip>(AddressableGroupType::ReleaseOnDestroy, clip,
+            [scene, ids = ids](engine::AnimationClip* loaded) {
+                if (loaded == nullptr || !scene) return;
+                // The mixer plays shared clips: a copy of the loaded data.
+                const engine::AnimationClipPtr shared = std::make_shared<const engine::AnimationClip>(*loaded);
+                for (const std::int32_t id : ids) {
+                    // A figure released since (the screen was hidden) is skipped.
+                    const auto found = scene->InstantiatedPrefabDict.find(id);
+                    if (found == scene->InstantiatedPrefabDict.end() || !found->second) continue;
+                    engine::GameObject* figure = found->second.get();
+                    auto* player = figure->GetComponent<engine::AnimancerComponent>();
+                    if (player == nullptr) player = figure->AddComponent<engine::AnimancerComponent>();
+                    if (const engine::AnimancerStatePtr state = player->Play(shared)) {
+                        state->SetNormalizedTime(static_cast<float>(VelkoCore::SeedRandom::Default().NextDouble()));
+                    }
+                }
+            });
+    }
+}
+
+void SummonUI::TestAnimation(Rarities maxRarity, std::optional<std::type_index> summonType)
+{
+    SummonUIVisuals* visuals = SummonUIVisual.get();
+    if (visuals == nullptr) {
+        engine::Debug::LogWarning("Summon screen: no summon scene to play the chest sequence in");
+        return;
+    }
+    const std::type_index key = summonType.value_or(std::type_index(typeid(MasterworkKey)));
+    const std::shared_ptr<CraftManagerData> craft = Craft();
+    const SummonChestData* chest = craft ? craft->FindSummonChestData(key) : nullptr;
+    StartOnGameManager(visuals->SummonChest(maxRarity, chest), this);
 }
 
 }  // namespace Valdrenn

@@ -14,7 +14,9 @@
 #include "items/DropKinds.h"
 #include "items/records/ItemEnums.h"
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "platform/engine/ui/UIElements.h"
 #include "screens/shop/summon/LightFogPreset.h"
 #include "screens/shop/summon/SummonRoll.h"
@@ -45,6 +47,7 @@ class BannerVisual;
 class Currency;
 class SummonTypeEntry;
 class SummonUIVisuals;
+class Tutorial;
 class VelkoMapExporter;
 struct SummonChestData;
 
@@ -94,7 +97,19 @@ public:
     std::string VisualAssetGuid;
     engine::Ref<engine::Transform> VisualTransform;
     engine::Ref<VelkoMapExporter> VisualTME;
+    // Figures of the scene and the clip each plays: placed-object id and
+    // clip (asset group "Animations"). Each starts at a random point of its
+    // clip, so the figures move out of step.
+    std::vector<std::pair<std::int32_t, engine::AssetReferencePtr>> ZombieAnimations;
     engine::Ref<SummonUIVisuals> SummonUIVisual;
+    // ---- category picker of the picker key's chest ----
+    engine::Ref<engine::GameObject> CategoryPickerRoot;            // "CategoryPicker"
+    // "CategoryPicker/<kind name>", in the order the template lists them.
+    std::vector<std::pair<SummonChestDropType, engine::Ref<engine::ui::Button>>> ChestCategoryButtons;
+    engine::Ref<engine::ui::Button> CloseCategoryPickerButton;     // "CategoryPicker/Close"
+    engine::Ref<engine::ui::Button> ConfirmCategoryPickerButton;   // "CategoryPicker/Confirm"
+    engine::ui::Color CategorySelectedColor{1.0f, 0.8f, 0.2f, 1.0f};
+    engine::ui::Color CategoryDeselectedColor = engine::ui::Color::white();
     // ---- sequence ----
     float DelayWaitStart = 2.0f;
     float DelayWaitEnd = 2.0f;
@@ -127,6 +142,9 @@ public:
     void SummonDone();
     void SkipSummon();
     void ShowRates();
+    // Developer aid: plays the chest sequence of `summonType` (none: the
+    // masterwork key) at `maxRarity`, without a roll, a payment or a grant.
+    void TestAnimation(Rarities maxRarity, std::optional<std::type_index> summonType);
     std::optional<std::type_index> SummonType() const { return _summonType; }
     bool InventoryFull() const { return _inventoryFull; }
     std::int32_t RequiredInventorySpace() const { return _requiredInventorySpace; }
@@ -145,12 +163,25 @@ public:
     static bool HasEnoughCurrencySummonCost(std::type_index summonType, std::int32_t pullAmount);
     static void InsufficientFundsCurrency(const Currency& currency);
 
+    // The category picker: shown until closed (answer none) or a picked kind
+    // is confirmed in the yes/no popup (answer the kind); "No" there unpicks
+    // and the picker stays. Kinds are offered while one of them can still be
+    // drawn at Mythic (items always; currencies and artifacts never).
+    using CategoryAnswer = std::function<void(std::optional<SummonChestDropType>)>;
+    static engine::Routine ShowCategoryPicker(engine::Ref<SummonUI> self, CategoryAnswer callback);
+    // Colours the picked kind's button (none: every button deselected).
+    void SetSelectedCategory(std::optional<SummonChestDropType> kind);
+    std::optional<SummonChestDropType> PickedCategory() const { return _pickedCategory; }
+
 private:
     using Self = engine::Ref<SummonUI>;
     // A paid summon of one chest; `rewardClaimed` runs once its rewards are
     // claimed.
     static engine::Routine Summon(Self self, std::type_index key, Action rewardClaimed = nullptr);
     static engine::Routine Summonx10(Self self, std::type_index key);
+    // The summon during a tutorial: the tutorial's own rewards in place of
+    // a roll; the poll's success completes the tutorial.
+    static engine::Routine HandleActiveTutorial(Self self, std::type_index key, std::shared_ptr<Tutorial> tutorial);
     static engine::Routine SummonFree(Self self, std::type_index key, std::int32_t amount, ProductResetTimeType period,
                                       bool watchAd);
     static engine::Routine PollAndSummon(Self self, DropList list, std::type_index key, std::int32_t amount, bool pay,
@@ -158,6 +189,7 @@ private:
     static engine::Routine WaitForSummon(Self self, DropList list, std::type_index key);
     static engine::Routine EndSummon(Self self, DropList list, std::type_index key);
     static engine::Routine SceneRoutine(Self self);
+    void AnimateFigures();
     // The "Uh oh." notice of a failed or empty roll; its button ends the summon.
     void RollFailedNotice();
     void RefreshOffers();
@@ -165,7 +197,13 @@ private:
     void SetOpenButtonsInteractable(bool interactable);
     void StartRoad(engine::Routine routine);
 
+    // Hides the picker; a pending answer becomes "no", so the summon ends.
+    void ClosePicker();
+
     std::optional<std::type_index> _summonType;
+    std::optional<SummonChestDropType> _pickedCategory;
+    std::vector<engine::EventSubscription> _pickerListeners;
+    std::shared_ptr<std::optional<bool>> _pickerAnswer;
     bool _inventoryFull = false;
     std::int32_t _requiredInventorySpace = 0;
     bool _hasSubscribed = false;
