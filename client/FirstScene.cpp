@@ -131,8 +131,6 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 auto* manager = root.AddComponent<GameManager>();
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
                 manager->HeroAssetAddressable = RegisterHeroTemplate();
-                // The menus' visible hero (the inventory's preview) is the same model.
-                manager->PreviewHeroAssetReference = manager->HeroAssetAddressable;
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;
