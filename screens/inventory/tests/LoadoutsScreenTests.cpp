@@ -2,6 +2,7 @@
 // of a locked slot, and the panel's save, load, repair and buy actions.
 #include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
+#include "screens/hero/tests/HeroScreenFixture.h"
 #include "screens/inventory/tests/InventoryScreenFixture.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/shop/ShopProductData.h"
@@ -166,6 +167,57 @@ TEST_F(LoadoutsScreen, BuyingASlotAppendsANamedBuildAndRefusalsSayWhy)
     panel->PurchaseLoadoutClicked();
     EXPECT_EQ(TakeModal().Description, "You already have unlocked all loadout slots.");
     EXPECT_EQ(Record()->CharacterLoadouts->size(), 6u) << "the rest stays stored";
+}
+
+TEST_F(LoadoutsScreen, ThePanelDrawsTheBuildsSkillsWithTheirRunesAndItsSkinColour)
+{
+    auto tree = std::make_shared<TalentTreeData>();
+    std::vector<std::shared_ptr<BaseAbilityTalentAction>> skills;
+    for (std::int32_t id : {5, 6}) {
+        auto skill = std::make_shared<TestSkill>();
+        skill->AbilityId = id;
+        skills.push_back(skill);
+    }
+    tree->ActiveAbilities.emplace_back(LevelUnlock{}, skills);
+    for (std::int32_t runeId : {20, 21}) {
+        auto rune = std::make_shared<TestRune>();
+        rune->Id = runeId;
+        tree->RuneActiveAbilities[VelkoActiveAbilityId(5)].Abilities.emplace_back(LevelUnlock{}, rune);
+    }
+    manager->InternalUpdate(tree);
+    user->PurchasedSkins = std::vector<std::int32_t>{3};
+    UserSkinData skin;
+    skin.SkinId = 3;
+    skin.SelectedAttribute = UnitAttributeType::Green;
+    user->UserSkinDatas = std::vector<UserSkinData>{skin};
+    userTable->SaveData(user);
+
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Json build = Saved("Farm", {{"Helmet", 1}});
+    build["ac"] = Json::array({99, 5, 6});  // 99 names no skill
+    build["aru"] = Json::array({21});
+    build["skin"] = 3;
+    Json plain = Saved("Plain", {{"Helmet", 1}});  // no runes, no skin
+    Loadouts(Json::array({build, plain}));
+    menu->Show();
+    PressTab(0);
+    ASSERT_GE(panel->ActiveSkillSlots.size(), 3u);
+    EXPECT_FALSE(panel->ActiveSkillSlots[0]->Data) << "an unknown id leaves its slot empty";
+    ASSERT_TRUE(panel->ActiveSkillSlots[1]->Data);
+    EXPECT_EQ(panel->ActiveSkillSlots[1]->SelectedRune.RuneId, 21) << "the build's rune of that skill";
+    ASSERT_TRUE(panel->ActiveSkillSlots[2]->Data);
+    EXPECT_EQ(panel->ActiveSkillSlots[2]->SelectedRune.RuneId, 0) << "a skill without a rune list";
+    EXPECT_FALSE(panel->AttributeRed->activeSelf());
+    EXPECT_TRUE(panel->AttributeGreen->activeSelf());
+    EXPECT_FALSE(panel->AttributeBlue->activeSelf());
+
+    PressTab(1);
+    ASSERT_TRUE(panel->ActiveSkillSlots[0]->Data) << "skill 5 of the plain build";
+    EXPECT_EQ(panel->ActiveSkillSlots[0]->SelectedRune.RuneId, 0) << "no runes stored: none shown";
+    EXPECT_FALSE(panel->ActiveSkillSlots[1]->Data) << "the previous build's slots were emptied";
+    EXPECT_FALSE(panel->AttributeGreen->activeSelf()) << "no skin, no marker";
+    EXPECT_FALSE(panel->SkinPassiveSlot->Data);
+    EXPECT_EQ(panel->SkinPassiveText->text(), "");
 }
 
 }  // namespace
