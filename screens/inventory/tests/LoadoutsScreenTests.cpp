@@ -2,6 +2,10 @@
 // of a locked slot, and the panel's save, load, repair and buy actions.
 #include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
 #include "screens/hero/tests/HeroScreenFixture.h"
 #include "screens/inventory/tests/InventoryScreenFixture.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
@@ -218,6 +222,62 @@ TEST_F(LoadoutsScreen, ThePanelDrawsTheBuildsSkillsWithTheirRunesAndItsSkinColou
     EXPECT_FALSE(panel->AttributeGreen->activeSelf()) << "no skin, no marker";
     EXPECT_FALSE(panel->SkinPassiveSlot->Data);
     EXPECT_EQ(panel->SkinPassiveText->text(), "");
+}
+
+// The preview hero of the screen, on the real hero template.
+class LoadoutsPreview : public LoadoutsScreen {
+protected:
+    void BeforeScreen() override
+    {
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        game->PreviewHeroAssetReference = RegisterHeroTemplate();
+        engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
+    }
+    void TearDown() override
+    {
+        LoadoutsScreen::TearDown();
+        GameManager::CustomModuleList = nullptr;
+    }
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 120 && !done(); ++i) engine.Step();
+        return done();
+    }
+    GameManager* game = nullptr;
+};
+
+TEST_F(LoadoutsPreview, TheHeroStandsAtItsPlaceWhileOpenAndGoesOnHide)
+{
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Farm", {{"Helmet", 1}})}));
+    menu->Show();
+    ASSERT_TRUE(StepUntil([&] { return menu->PreviewHero() != nullptr; }));
+    Hero* hero = menu->PreviewHero();
+    EXPECT_EQ(hero->transform()->parent(), menu->HeroPositionTransform.get());
+    PressTab(1);
+    engine.StepFrames(5);
+    EXPECT_EQ(menu->PreviewHero(), hero) << "a tab change dresses the same model";
+    const engine::Ref<Hero> spawned(hero);
+    menu->Hide();
+    engine.Step();
+    EXPECT_EQ(menu->PreviewHero(), nullptr);
+    EXPECT_FALSE(spawned) << "destroyed with the screen's hide";
+    menu->Show();
+    ASSERT_TRUE(StepUntil([&] { return menu->PreviewHero() != nullptr; })) << "a new one on the next opening";
+}
+
+TEST_F(LoadoutsPreview, WithoutAPreviewReferenceTheScreenWorksWithoutAModel)
+{
+    game->PreviewHeroAssetReference = nullptr;
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Farm", {{"Helmet", 1}})}));
+    engine::LogCapture logs;
+    menu->Show();
+    engine.StepFrames(5);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "Spawn PreviewHeroAssetReference is null"));
+    EXPECT_EQ(menu->PreviewHero(), nullptr);
+    EXPECT_EQ(TabLabel(0), "Farm");
 }
 
 }  // namespace
