@@ -34,6 +34,26 @@ public:
     // Shows |value| with `roundBy` decimals and `affix`, coloured and
     // explained by previewValue - currentValue.
     void SetValue(double value, std::int32_t roundBy, const std::string& affix, double previewValue, double currentValue);
+    // A two-value row ("12 - 30"): each value in the colour of its own
+    // change, the bar at the mean of both fills, the row in the colour of
+    // the larger change; the tooltip names the Min and the Max change.
+    void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& affix,
+        double previewValue1, double currentValue1, double previewValue2, double currentValue2);
+};
+
+// A plainer stat row: label and value, coloured by the caller.
+class InventoryStatBlock final : public engine::CopyableComponent<InventoryStatBlock> {
+public:
+    engine::Ref<engine::ui::TextLabel> LabelText, ValueText;
+    std::string Key;
+
+    void SetLabel(std::string key);
+    void UpdateLabel();
+    void SetValue(std::int64_t value, const engine::ui::Color& color);
+    void SetValue(double value, std::int32_t roundBy, const std::string& prefix, const std::string& affix, const engine::ui::Color& color);
+    void SetValue(std::int64_t value, const std::string& prefix, const std::string& affix, const engine::ui::Color& color);
+    void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& prefix,
+        const std::string& affix, const engine::ui::Color& color1, const engine::ui::Color& color2);
 };
 
 }  // namespace Valdrenn
