@@ -131,6 +131,7 @@ TEST(CharacterStatEntry, TwoValueRowsColourEachValueAndNameTheMinAndMaxChange)
         row->ProgressBar = engine::Ref<engine::ui::Image>(engine::GameObject::Create("Bar")->AddComponent<engine::ui::Image>());
         row->SetLabel("Damage");
         row->SetValue2(c.p1, " - ", c.p2, 0, "", c.p1, c.c1, c.p2, c.c2);
+        engine.StepFrames(40);  // the bar moves over half a second
         EXPECT_EQ(row->ValueText->text(), c.value) << c.p1;
         const engine::ui::Color expected = c.row == StatTrend::Up ? row->Up : c.row == StatTrend::Down ? row->Down : row->Neutral;
         EXPECT_EQ(row->ValueText->color(), expected) << c.p1;

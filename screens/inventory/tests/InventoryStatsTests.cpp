@@ -111,7 +111,10 @@ TEST_F(InventoryStats, AGridItemPreviewsItsStatsAndAnEquipmentSlotPreviewsNothin
     EXPECT_EQ(row->ProgressBarColorImage->color(), row->Up);
     EXPECT_TRUE(row->TooltipEnabled);
     EXPECT_EQ(row->TooltipText, "<b>Gear Level</b> is increased by <color=#00ff00ff>+30</color>");
-    EXPECT_FLOAT_EQ(row->ProgressBar->fillAmount(), 10.0f / 40.0f);
+    engine.StepFrames(15);
+    EXPECT_GT(row->ProgressBar->fillAmount(), 10.0f / 40.0f) << "the bar is on its way";
+    engine.StepFrames(30);
+    EXPECT_FLOAT_EQ(row->ProgressBar->fillAmount(), 10.0f / 40.0f) << "after half a second";
     EXPECT_EQ(*screen->LastUnitStats, worn) << "the worn gear's stats";
     EXPECT_TRUE(screen->PowerLevelChangeMainText->gameObject()->activeSelf());
     EXPECT_TRUE(screen->PowerLevelChangeText->gameObject()->activeSelf());

@@ -1,6 +1,8 @@
 #include "screens/inventory/ui/CharacterStatEntry.h"
 
 #include "platform/engine/GameObject.h"
+#include "app/GameManager.h"
+#include "framework/CoroutineExtensions.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/system/NumberFormat.h"
 
@@ -41,7 +43,8 @@ void CharacterStatEntry::SetValue(double value, std::int32_t roundBy, const std:
     const engine::ui::Color color = GetColor(d);
     if (ValueText) ValueText->SetColor(color);
     if (ProgressBarColorImage) ProgressBarColorImage->SetColor(color);
-    if (ProgressBar) ProgressBar->SetFillAmount(GetFillBar(previewValue, currentValue));
+    // The bar moves to its new fill over half a second.
+    if (ProgressBar) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(ProgressBar.get(), 0.5f, GetFillBar(previewValue, currentValue));
     if (!(std::abs(d) >= 0.001)) {
         TooltipEnabled = false;
     } else {
@@ -90,7 +93,7 @@ void CharacterStatEntry::SetValue2(double value1, const std::string& delim, doub
     const engine::ui::Color rowColor = d2 < d1 ? c1 : c2;
     if (ValueText) ValueText->SetColor(rowColor);
     if (ProgressBarColorImage) ProgressBarColorImage->SetColor(rowColor);
-    if (ProgressBar) ProgressBar->SetFillAmount(fill);
+    if (ProgressBar) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(ProgressBar.get(), 0.5f, fill);
     const std::string label = LabelText ? LabelText->text() : Key;
     std::string tooltip;
     if (std::abs(d1) >= 0.001) tooltip = "<b>Min " + label + ChangePart(d1, roundBy) + affix + "</color>";
@@ -98,6 +101,20 @@ void CharacterStatEntry::SetValue2(double value1, const std::string& delim, doub
     TooltipEnabled = !tooltip.empty();
     TooltipText = tooltip;
     UpdateLabel();
+}
+
+void CharacterStatEntry::TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy,
+    const std::string& affix)
+{
+    engine::Routines::Start(GameManager::Instance(),
+        VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, roundBy, affix));
+}
+
+void CharacterStatEntry::TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
+    std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix)
+{
+    engine::Routines::Start(GameManager::Instance(),
+        VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, std::move(toStringMethod), affix));
 }
 
 void InventoryStatBlock::SetLabel(std::string key)

@@ -9,7 +9,10 @@
 #include "platform/engine/ui/UIElements.h"
 #include "screens/inventory/StatComparison.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Valdrenn {
@@ -39,6 +42,11 @@ public:
     // the larger change; the tooltip names the Min and the Max change.
     void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& affix,
         double previewValue1, double currentValue1, double previewValue2, double currentValue2);
+    // Counts `lerpText` up to the value over `duration` seconds, on the
+    // game manager's object (so a hidden row does not stop it).
+    static void TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy, const std::string& affix);
+    static void TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
+        std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix);
 };
 
 // A plainer stat row: label and value, coloured by the caller.
