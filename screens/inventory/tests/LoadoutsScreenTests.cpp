@@ -7,6 +7,7 @@
 #include "combat/hero/Hero.h"
 #include "combat/hero/HeroTemplate.h"
 #include "screens/hero/tests/HeroScreenFixture.h"
+#include "social/PlayerSnapshots.h"
 #include "screens/inventory/tests/InventoryScreenFixture.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/shop/ShopProductData.h"
@@ -222,6 +223,39 @@ TEST_F(LoadoutsScreen, ThePanelDrawsTheBuildsSkillsWithTheirRunesAndItsSkinColou
     EXPECT_FALSE(panel->AttributeGreen->activeSelf()) << "no skin, no marker";
     EXPECT_FALSE(panel->SkinPassiveSlot->Data);
     EXPECT_EQ(panel->SkinPassiveText->text(), "");
+}
+
+TEST_F(LoadoutsScreen, AProfileSnapshotDrawsAnotherPlayersBuildReadOnly)
+{
+    auto tree = std::make_shared<TalentTreeData>();
+    auto skill = std::make_shared<TestSkill>();
+    skill->AbilityId = 5;
+    tree->ActiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<BaseAbilityTalentAction>>{skill});
+    manager->InternalUpdate(tree);
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    menu->Show();
+    UserProfileInfoDB profile;
+    profile.EquippedItems = PlayerSnapshot::ItemMap{{ItemTypes::Body, MakeItem(70, 2)}, {ItemTypes::Helmet, std::nullopt}};
+    profile.SelectedActiveSkills = std::vector<std::int32_t>{5, 99};
+    profile.Utilities = PlayerSnapshot::SpentList{{"a", 2}, {"b", 5}};
+    panel->SetLoadout(profile);
+    std::map<ItemTypes, std::int32_t> shown;
+    for (const auto& [type, slot] : panel->EquipmentSlotList) {
+        if (slot->Data) shown[type] = slot->Data->UniqueInstanceId;
+    }
+    EXPECT_EQ(shown, (std::map<ItemTypes, std::int32_t>{{ItemTypes::Body, 70}})) << "the snapshot's items, not the player's";
+    ASSERT_TRUE(panel->ActiveSkillSlots[0]->Data);
+    EXPECT_FALSE(panel->ActiveSkillSlots[1]->Data);
+    EXPECT_EQ(panel->utilitySpendText->text(), "7");
+    EXPECT_FALSE(panel->SaveLoadoutButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->LoadLoadoutButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->NameText->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->RenameButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->UnlockRoot->activeSelf());
+
+    panel->Redraw();  // the player's own slot again: its controls come back
+    EXPECT_TRUE(panel->NameText->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->SaveLoadoutButton->gameObject()->activeSelf());
 }
 
 // The preview hero of the screen, on the real hero template.

@@ -158,6 +158,7 @@ void LoadoutsPanel::SetLockedLoadout(int index)
     screenparts::SetShown(OuterBorder, false);
     screenparts::SetShown(RenameButton, false);
     screenparts::SetShown(NameText, true);
+    for (const Ref<ui::Button>* button : {&SaveLoadoutButton, &LoadLoadoutButton}) screenparts::SetShown(*button, true);
     screenparts::Text(NameText, engine::StringFormat("Set {0}", index + 1));
     screenparts::SetParentShown(utilitySpendText, false);
     DrawPrice();
