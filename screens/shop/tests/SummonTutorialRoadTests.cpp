@@ -10,6 +10,7 @@
 #include "playerdata/PlayerTables.h"
 #include "tutorials/ui/BlueprintTutorial.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/EquipTutorial.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 
