@@ -85,6 +85,16 @@ TEST_F(SummonScreen, APaidSummonPaysOnceGrantsOnceAndIsStoredOnTheServer)
     EXPECT_EQ(Record()->Scrap, 5);
 }
 
+TEST_F(SummonScreen, AScreenDestroyedWhileOpenIsNoLongerTheOpenOne)
+{
+    screen->Show();
+    ASSERT_EQ(SummonUI::Current(), screen);
+    engine::Object::DestroyImmediate(screenObject);
+    screenObject = nullptr;
+    screen = nullptr;
+    EXPECT_EQ(SummonUI::Current(), nullptr) << "no dangling open screen for the next reader";
+}
+
 TEST_F(SummonScreen, TheDailyFreeSummonTakesNoKeyAndSetsTheNextFreeTime)
 {
     ::VelkoTime::CalculateTimeDifference(Start().AddHours(6));

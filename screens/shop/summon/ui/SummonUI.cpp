@@ -251,6 +251,13 @@ void SummonUI::Show()
     if (RewardMenuScreen* rewards = RewardMenuScreen::Current()) rewards->SummonMode(true);
 }
 
+void SummonUI::OnDestroy()
+{
+    if (OpenScreen() != this) return;
+    OpenScreen() = nullptr;
+    SummonFlow::SetScreenOpen(false);
+}
+
 void SummonUI::Hide()
 {
     if (!IsOpen()) return;

@@ -126,6 +126,8 @@ public:
     void AddressablesStart() override;
     void Show() override;
     void Hide() override;
+    // A screen destroyed while open stops being the open one.
+    void OnDestroy() override;
     void OnLogout() override;
 
     bool IsSummoning() const;
