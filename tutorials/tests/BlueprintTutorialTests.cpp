@@ -37,8 +37,6 @@ protected:
         overlay = &BuildTutorialOverlay(*host);
         screens.onHideStep = [this] { overlay->HideStep(); };
         blueprint = std::make_shared<BlueprintTutorial>();
-        // The tutorial's summon grants the tutorial's own rewards.
-        blueprint->SummonItems = {std::make_shared<Gold>(50)};
         for (const char* id : {"OpenAirDrop", "SelectKey", "OpenChest"}) {
             blueprint->TutorialData.emplace_back(id, TutorialHelperData{});
         }
