@@ -9,8 +9,8 @@
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerTables.h"
 #include "tutorials/ui/BlueprintTutorial.h"
-#include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/EquipTutorial.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 
