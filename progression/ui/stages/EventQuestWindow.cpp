@@ -438,6 +438,7 @@ void EventQuestWindow::DrawLeaderboards(const WSWorldMapEventLeaderboardData* da
         own = *data->MyData;
     } else {
         own.UserId = VelkoCore::RESTGameHost().FetchUserId();
+        if (const GameManager* game = GameManager::Instance()) own.Name = game->UserName();
     }
     EventShown(MyLeaderboardEntry, true);
     if (MyLeaderboardEntry) MyLeaderboardEntry->SetEntry(own, true);
