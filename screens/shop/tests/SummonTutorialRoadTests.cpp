@@ -9,7 +9,6 @@
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerTables.h"
 #include "tutorials/ui/BlueprintTutorial.h"
-#include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
