@@ -355,7 +355,6 @@ void RegisterFirstScene(const GameServerAddress& server)
     // ability binding.
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
-    VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
     // The dialogue screen the battle's allies talk through.
     static DialogScreenPresenter dialogScreen;
     VelkoCore::Seam<IDialogScreen>::Install(&dialogScreen);
