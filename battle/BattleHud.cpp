@@ -32,6 +32,12 @@ engine::Routine IBattleHud::AnimateBattleScreen()
     co_return;
 }
 
+void IBattleHud::SetAbilities(Unit&) { VelkoCore::SeamNotBuilt("IBattleHud::SetAbilities", WaitsFor); }
+void IBattleHud::SetPerspectiveButtonClickable(bool)
+{
+    VelkoCore::SeamNotBuilt("IBattleHud::SetPerspectiveButtonClickable", WaitsFor);
+}
+
 IBattleHud& BattleHud() { return VelkoCore::Seam<IBattleHud>::Get(); }
 
 }  // namespace Valdrenn

@@ -9,6 +9,8 @@
 #include "combat/Fwd.h"
 #include "platform/engine/Coroutine.h"
 
+#include <glm/vec3.hpp>
+
 #include <string>
 
 namespace Valdrenn {
@@ -36,6 +38,14 @@ public:
     // again, and its buttons' entrance animation (default: ends at once).
     virtual void SetBattleScreenVisible(bool visible);
     virtual engine::Routine AnimateBattleScreen();
+    // The skill slots show the hero's default ability and its visible
+    // selected abilities; the perspective button accepts clicks or not
+    // (locked while the hero's camera switches).
+    virtual void SetAbilities(Unit& hero);
+    virtual void SetPerspectiveButtonClickable(bool clickable);
+    // Places the click-to-move footstep marker. A headless screen draws no
+    // marker: the default does nothing.
+    virtual void SpawnMoveTargetFootstep(const glm::vec3& position) { (void)position; }
 };
 
 // The installed HUD, or the defaults.

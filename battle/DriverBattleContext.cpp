@@ -1,17 +1,18 @@
 #include "battle/DriverBattleContext.h"
 
-#include "battle/BattleHud.h"
 #include "battle/CollectTarget.h"
-#include "battle/DialogScreen.h"
 #include "framework/Seam.h"
 
 #include "app/GameManager.h"
+#include "app/ObjectPoolManager.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
 #include "combat/hero/Hero.h"
+#include "combat/particles/VelkoParticle.h"
 #include "combat/units/HitInfo.h"
 #include "combat/units/InteractableAlly.h"
+#include "dimensions/DimensionStage.h"
 #include "dimensions/TrialData.h"
 #include "items/Currency.h"
 #include "items/ItemData.h"
@@ -62,6 +63,12 @@ std::optional<std::int32_t> DriverBattleContext::StageLevel()
     return stage.CustomLevelEvaluator ? stage.CustomLevelEvaluator() : stage.Level;
 }
 
+bool DriverBattleContext::IsDimensionStage()
+{
+    const Map* map = ContextLoadedMap();
+    return map != nullptr && dynamic_cast<const DimensionStage*>(map->CurrentStage.get()) != nullptr;
+}
+
 bool DriverBattleContext::IsSquadDimensionMode()
 {
     const Map* map = ContextLoadedMap();
@@ -96,6 +103,21 @@ void DriverBattleContext::AddEnemyKilled()
     if (Map* map = ContextLoadedMap()) {
         ++map->EnemyKilled;
     }
+}
+
+void DriverBattleContext::SpawnParticle(const std::string& particleGuid, const glm::vec3& position,
+                                        const glm::quat& rotation)
+{
+    GameManager* game = GameManager::Instance();
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (particleGuid.empty() || game == nullptr || pools == nullptr) {
+        return;
+    }
+    std::function<void(DefaultVelkoParticle*)> place = [position, rotation](DefaultVelkoParticle* particle) {
+        if (particle != nullptr) particle->Initialize(position, rotation);
+    };
+    game->StartCoroutine(pools->GetAssetReferenceCoroutine<DefaultVelkoParticle>(
+        AddressableGroupType::Game, std::make_shared<engine::AssetReferenceGameObject>(particleGuid), std::move(place)));
 }
 
 bool DriverBattleContext::CombatStarted()
@@ -193,20 +215,5 @@ bool DriverBattleContext::IsInGame()
     const LevelManager* levels = ContextLevels();
     return levels != nullptr && levels->IsInGame;
 }
-
-engine::Routine DriverBattleContext::StartDialog(std::string conversation)
-{
-    return VelkoCore::Seam<IDialogScreen>::Get().StartDialog(std::move(conversation));
-}
-
-engine::EventSubscription DriverBattleContext::OnDialogStop(std::function<void(bool)> listener)
-{
-    return VelkoCore::Seam<IDialogScreen>::Get().OnDialogStop(std::move(listener));
-}
-
-void DriverBattleContext::StopMoveInputUpdater(bool fromJoystick) { BattleHud().StopMoveInputUpdater(fromJoystick); }
-void DriverBattleContext::SetBattleScreenVisible(bool visible) { BattleHud().SetBattleScreenVisible(visible); }
-engine::Routine DriverBattleContext::AnimateBattleScreen() { return BattleHud().AnimateBattleScreen(); }
-void DriverBattleContext::RemoveAttributeBar(Unit& unit) { BattleHud().RemoveAttributeBar(unit); }
 
 }  // namespace Valdrenn

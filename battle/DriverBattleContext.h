@@ -2,9 +2,7 @@
 // their behaviours ask of the battle in progress (IUnitBattleContext and
 // IBehaviorBattle), read from LevelManager, its loaded Map and the game
 // manager. client/ installs it; the battle tests install it with
-// VelkoCore::ScopedSeam. The behaviours' HUD slots (movement input, bar
-// removal, the battle screen's visibility) go on to IBattleHud, the
-// conversation calls to IDialogScreen. Main thread only.
+// VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
@@ -17,12 +15,14 @@ public:
     // ---- IUnitBattleContext ----
     engine::Transform* MapTransform() override;
     std::optional<std::int32_t> StageLevel() override;
+    bool IsDimensionStage() override;
     bool IsSquadDimensionMode() override;
     bool InArena() override;
     std::optional<float> CurrentArenaMultiplierTier() override;
     float CombatTime() override;
     Unit* PlayerHero() override;
     void AddEnemyKilled() override;
+    void SpawnParticle(const std::string& particleGuid, const glm::vec3& position, const glm::quat& rotation) override;
     bool CombatStarted() override;
     bool IsFirstWave() override;
     void AddHeroExperience(std::int32_t amount) override;
@@ -43,13 +43,6 @@ public:
     std::int64_t CurrentWaveSerial() override;
     InteractableAlly* CurrentInteractableAlly() override;
     bool IsInGame() override;
-    // The conversation calls, forwarded to IDialogScreen.
-    engine::Routine StartDialog(std::string conversation) override;
-    engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
-    void StopMoveInputUpdater(bool fromJoystick) override;
-    void SetBattleScreenVisible(bool visible) override;
-    engine::Routine AnimateBattleScreen() override;
-    void RemoveAttributeBar(Unit& unit) override;
 };
 
 }  // namespace Valdrenn

@@ -82,6 +82,7 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
+#include "progression/ui/stages/WorldMapListMenu.h"
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "dimensions/ui/TrialPopupMenu.h"
 #include "dimensions/ui/TrialScreensPresenter.h"
@@ -181,6 +182,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 manager->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
                 manager->UIMenuAssetReferences.push_back(RegisterWorldMapTemplates());
+                manager->UIMenuAssetReferences.push_back(RegisterWorldMapListTemplates());
                 for (auto& reference : RegisterPurchasePopupTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
@@ -353,7 +355,6 @@ void RegisterFirstScene(const GameServerAddress& server)
     // ability binding.
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
-    VelkoCore::Seam<IHeroBattleScreen>::Install(&battleHud);
     // The dialogue screen the battle's allies talk through.
     static DialogScreenPresenter dialogScreen;
     VelkoCore::Seam<IDialogScreen>::Install(&dialogScreen);

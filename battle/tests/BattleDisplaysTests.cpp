@@ -7,7 +7,6 @@
 
 #include "app/GameManager.h"
 #include "battle/CollectTarget.h"
-#include "battle/DriverBattleContext.h"
 #include "battle/CollectTargetData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -232,7 +231,7 @@ TEST_F(BattleDisplays, TheCollectObjectiveFollowsItsTargetUntilItsWaveEnds)
 TEST_F(BattleDisplays, AnAllysConversationHidesTheScreenAndShowsItAgainWithItsEntrance)
 {
     Start();
-    DriverBattleContext context;
+    IBattleHud& context = BattleHud();
     ASSERT_TRUE(Screen().IsOpen());
     context.SetBattleScreenVisible(false);
     EXPECT_FALSE(Screen().IsOpen());

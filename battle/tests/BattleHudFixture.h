@@ -55,7 +55,6 @@ protected:
 
     StageWorld world;
     GameMenuHud hud;
-    VelkoCore::ScopedSeam<IHeroBattleScreen> heroScreenInstalled{hud};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{hud};
     // The log target the engine manager replaces, put back afterwards.
     std::shared_ptr<VelkoCore::LogTarget> previousLogTarget;

@@ -10,7 +10,6 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/DialogScreen.h"
-#include "battle/DriverBattleContext.h"
 #include "battle/records/Dialog.h"
 #include "battle/ui/DialogMenu.h"
 #include "battle/ui/DialogMenuPresenter.h"
@@ -265,24 +264,24 @@ TEST_F(DialogScreen, AutoSkipRunsItsTimerAndInAnAutomaticBattleTheScreenIsInvisi
     EXPECT_EQ(stops, (std::vector<bool>{true}));
 }
 
-TEST_F(DialogScreen, TheBattleContextReachesTheScreenThroughTheInstalledPresenter)
+TEST_F(DialogScreen, TheRulesReachTheScreenThroughTheInstalledPresenter)
 {
     ASSERT_NE(screen, nullptr);
     Add("ally", {Player()});
-    DriverBattleContext context;
+    const auto context = [] { return &VelkoCore::Seam<IDialogScreen>::Get(); };
     std::vector<bool> heard;
-    engine::EventSubscription listening = context.OnDialogStop([&heard](bool skipped) { heard.push_back(skipped); });
+    engine::EventSubscription listening = context()->OnDialogStop([&heard](bool skipped) { heard.push_back(skipped); });
     EXPECT_TRUE(heard.empty());
     {
         // Without the presenter: the conversation ends at once, unheard.
-        engine::Coroutine run = GameManager::Instance()->StartCoroutine(context.StartDialog("ally"));
+        engine::Coroutine run = GameManager::Instance()->StartCoroutine(context()->StartDialog("ally"));
         world.Step();
         EXPECT_FALSE(run.running());
         EXPECT_TRUE(stops.empty());
     }
     VelkoCore::ScopedSeam<IDialogScreen> installed(presenter);
-    engine::EventSubscription again = context.OnDialogStop([&heard](bool skipped) { heard.push_back(skipped); });
-    engine::Coroutine run = GameManager::Instance()->StartCoroutine(context.StartDialog("ally"));
+    engine::EventSubscription again = context()->OnDialogStop([&heard](bool skipped) { heard.push_back(skipped); });
+    engine::Coroutine run = GameManager::Instance()->StartCoroutine(context()->StartDialog("ally"));
     ASSERT_TRUE(StepUntil([&] { return !run.running(); }, 10));
     EXPECT_EQ(heard, (std::vector<bool>{false}));
     EXPECT_EQ(stops, (std::vector<bool>{false}));

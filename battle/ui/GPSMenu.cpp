@@ -30,6 +30,7 @@
 #include "progression/stages/Stage.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/stages/WorldMapListMenu.h"
 #include "rewards/RewardServices.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "ui/menus/GameNotificationMenu.h"
@@ -150,8 +151,7 @@ void GPSMenu::AddressablesAwake()
             if (QuestSelectMenu* hub = manager->GetMenu<QuestSelectMenu>()) hub->Show();
         }
     });
-    // The world map list and the dungeon screen are not part of the game yet.
-    bind(WorldMapButton, [] { engine::Debug::Log("The world map list is not built: the button does nothing"); });
+    bind(WorldMapButton, [] { WorldMapListMenu::Open(); });
     bind(BossesButton, [] {
         if (DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current()) dungeons->Show();
     });
@@ -336,6 +336,7 @@ void GPSMenu::StageStarted(const std::shared_ptr<Stage>& loaded, GameMode mode)
         SetCounterTexts();
         SetShown(RunInfoPanel, true);
         if (QuestSelectMenu* hub = QuestSelectMenu::Current()) SetShown(hub->RunInfoPanel, true);
+        if (WorldMapListMenu* list = WorldMapListMenu::Current(); list != nullptr && list->IsOpen()) list->Hide();
     }
     // 2. Each battle of a run.
     if (AutoBattleActive) {

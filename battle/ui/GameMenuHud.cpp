@@ -65,7 +65,7 @@ void GameMenuHud::SetAbilities(Unit& hero)
 {
     GameMenu* screen = GameMenu::Current();
     if (screen == nullptr) {
-        IHeroBattleScreen::SetAbilities(hero);
+        IBattleHud::SetAbilities(hero);
         return;
     }
     std::vector<UnitAbility*> abilities;
@@ -79,7 +79,7 @@ void GameMenuHud::SetPerspectiveButtonClickable(bool clickable)
     if (screen != nullptr && screen->PerspectiveButton) {
         screen->PerspectiveButton->SetInteractable(clickable);
     } else {
-        IHeroBattleScreen::SetPerspectiveButtonClickable(clickable);
+        IBattleHud::SetPerspectiveButtonClickable(clickable);
     }
 }
 

@@ -1,13 +1,11 @@
-// GameMenuHud: the battle screen behind the HUD seams — IBattleHud (what
-// the battle's rules ask of the buttons and the movement input) and
-// IHeroBattleScreen (the hero binding its ability buttons) — installed by
-// the composition root. Calls reach GameMenu through GameMenu::Current();
+// GameMenuHud: the battle screen behind the HUD seam IBattleHud (what the
+// battle's rules and the hero ask of the buttons and the movement input),
+// installed by the composition root. Calls reach GameMenu through GameMenu::Current();
 // without the screen they take the seams' defaults. The unit bars are built
 // in code (UnitAttributeBarTemplate) under each unit. Main thread only.
 #pragma once
 
 #include "battle/BattleHud.h"
-#include "combat/hero/HeroSeams.h"
 #include "platform/engine/assets/AssetReference.h"
 
 namespace Valdrenn {
@@ -23,7 +21,7 @@ UnitAttributeBar* BuildUnitAttributeBar();
 inline constexpr const char* kStatusEffectPanelGuid = "ui-StatusEffectPanel";
 engine::AssetReferenceGameObjectPtr RegisterStatusEffectPanelTemplate();
 
-class GameMenuHud final : public IBattleHud, public IHeroBattleScreen {
+class GameMenuHud final : public IBattleHud {
 public:
     // ---- IBattleHud ----
     void MarkQueuedAbility(UnitAbility& ability) override;
@@ -38,7 +36,7 @@ public:
     void SetStatusEffectIconVisible(Unit& unit, AbilityEffect& effect, bool visible) override;
     void SetBattleScreenVisible(bool visible) override;
     engine::Routine AnimateBattleScreen() override;
-    // ---- IHeroBattleScreen ----
+    // The hero's slots and perspective button.
     void SetAbilities(Unit& hero) override;
     void SetPerspectiveButtonClickable(bool clickable) override;
 };

@@ -14,7 +14,6 @@
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
-#include "combat/hero/HeroSeams.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "dimensions/DimensionScreens.h"
 #include "dimensions/TrialScreens.h"
@@ -127,7 +126,6 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ITrialScreens>("ITrialScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBehaviorBattle>("IBehaviorBattle"), true},
-        {Row<IHeroBattleScreen>("IHeroBattleScreen"), true},
         {Row<IBattleHud>("IBattleHud"), true},
         {Row<IDialogScreen>("IDialogScreen"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},

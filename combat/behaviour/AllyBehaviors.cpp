@@ -45,7 +45,7 @@ void EscortAllyBehavior::Respawn()
 {
     UnitBehavior::Respawn();
     if (Unit* owner = Owner.get()) {
-        VelkoCore::Seam<IBehaviorBattle>::Get().RemoveAttributeBar(*owner);
+        BattleHud().RemoveAttributeBar(*owner);
     }
 }
 

@@ -6,9 +6,11 @@
 // (BehaviorCasting.cpp) are the unit's casting and the ability's rules;
 // tests and benchmarks install scripted ones.
 //
-// IBehaviorBattle is the stage driver, the dialogue and battle screens and
-// the audio the behaviours reach; the battle flow installs it from client/.
-// The defaults answer "no battle running". Main thread only.
+// IBehaviorBattle is what the behaviours ask of the stage driver and the
+// running wave; the battle flow installs it from client/. The defaults
+// answer "no battle running". The battle screen and the dialogue screen are
+// reached through their own presenters (battle/BattleHud.h,
+// battle/DialogScreen.h). Main thread only.
 #pragma once
 
 #include "combat/Fwd.h"
@@ -77,23 +79,6 @@ public:
         (void)victoryAction, (void)defeatAction;
     }
     virtual bool AutoBattleActive() { return false; }
-    // The dialogue screen: runs a conversation to its end (default: ends at
-    // once), and tells of its stop with whether it was skipped.
-    virtual engine::Routine StartDialog(std::string conversation) { (void)conversation; co_return; }
-    virtual engine::EventSubscription OnDialogStop(std::function<void(bool)> listener)
-    {
-        (void)listener;
-        return {};
-    }
-    // The battle screen: stop its movement input, show or hide it, and run
-    // its entrance animation (default: ends at once).
-    virtual void StopMoveInputUpdater(bool fromJoystick) { (void)fromJoystick; }
-    virtual void SetBattleScreenVisible(bool visible) { (void)visible; }
-    virtual engine::Routine AnimateBattleScreen() { co_return; }
-    // Removes the unit's health bar when it has one.
-    virtual void RemoveAttributeBar(Unit& unit) { (void)unit; }
-    // Places the click-to-move footstep marker.
-    virtual void SpawnMoveTargetFootstep(const glm::vec3& position) { (void)position; }
 
     // ---- what the weapon behaviours read of the running wave ----
     // The current wave's walk target; none (default) without a wave.

@@ -4,6 +4,7 @@
 #include "abilities/UnitAbility.h"
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -115,7 +116,7 @@ void UnitBehavior::Move(const glm::vec3& position, bool directMovement, bool for
         JoystickStep(position);
     }
     if (clickToMove && owner == Subsystem<IUnitBattleContext>().PlayerHero()) {
-        VelkoCore::Seam<IBehaviorBattle>::Get().SpawnMoveTargetFootstep(position + glm::vec3(0.0f, 0.1f, 0.0f));
+        BattleHud().SpawnMoveTargetFootstep(position + glm::vec3(0.0f, 0.1f, 0.0f));
     }
 }
 

@@ -8,10 +8,10 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/TeamManager.h"
-#include "combat/hero/HeroSeams.h"
 #include "combat/units/HitInfo.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "abilities/SkillPerkValue.h"
@@ -90,7 +90,7 @@ void Hero::Init()
     UpdateSwirl();
     LocalSettingsData& settings = GameLocalSettings::Settings();
     if (IsPlayerHero(*this)) {
-        VelkoCore::Seam<IHeroBattleScreen>::Get().SetAbilities(*this);
+        BattleHud().SetAbilities(*this);
         if (_hideHelmetToken == 0) {
             const engine::Ref<Hero> self(this);
             _hideHelmetToken = settings.HideHelmetSettings.AddListener([self](bool hide) {
@@ -221,7 +221,7 @@ void Hero::SwitchCamera(bool thirdPerson)
 
 engine::Routine Hero::SwitchCameraRoutine(engine::Ref<Hero> self, bool thirdPerson)
 {
-    IHeroBattleScreen& screen = VelkoCore::Seam<IHeroBattleScreen>::Get();
+    IBattleHud& screen = BattleHud();
     if (!self || ActiveBrain() == nullptr) {
         if (Hero* hero = self.get()) hero->_switchCamera = {};
         co_return;

@@ -102,15 +102,11 @@ engine::EventSubscription FakeBehaviorBattle::OnDialogStop(std::function<void(bo
     return dialogStop.Subscribe(std::move(listener));
 }
 
-void FakeBehaviorBattle::SetBattleScreenVisible(bool visible) { screenVisible.push_back(visible); }
-
-engine::Routine FakeBehaviorBattle::AnimateBattleScreen()
+engine::Routine BehaviourBattle::AnimateBattleScreen()
 {
     ++animations;
     co_return;
 }
-
-void FakeBehaviorBattle::RemoveAttributeBar(Unit&) { ++barsRemoved; }
 
 Unit* BehaviourBattle::PlayerHero() { return hero; }
 void BehaviourBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }

@@ -7,6 +7,7 @@
 
 #include "abilities/UnitAbility.h"
 #include "battle/BattleHud.h"
+#include "battle/DialogScreen.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/testing/CombatFixture.h"
@@ -109,7 +110,8 @@ public:
     float GetAbilityCastRange(UnitAbility& ability) override;
 };
 
-class FakeBehaviorBattle : public IBehaviorBattle {
+// The stage driver's side and the dialogue screen.
+class FakeBehaviorBattle : public IBehaviorBattle, public IDialogScreen {
 public:
     int defeats = 0;
     int victories = 0;
@@ -118,9 +120,6 @@ public:
     bool autoBattle = false;
     bool dialogDone = false;
     std::vector<std::string> dialogs;
-    std::vector<bool> screenVisible;
-    int animations = 0;
-    int barsRemoved = 0;
     engine::Event<bool> dialogStop;
     std::function<void()> hordeWon;
 
@@ -131,9 +130,6 @@ public:
     bool AutoBattleActive() override;
     engine::Routine StartDialog(std::string conversation) override;
     engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
-    void SetBattleScreenVisible(bool visible) override;
-    engine::Routine AnimateBattleScreen() override;
-    void RemoveAttributeBar(Unit&) override;
 };
 
 class BehaviourBattle : public IUnitBattleContext, public IBattleHud {
@@ -148,10 +144,21 @@ public:
     void UpdateSkillToolTip(const UISpellInfo&) override {}
     void StopMoveInputUpdater(bool) override {}
     void HideAttributeBar(Unit&) override {}
-    void RemoveAttributeBar(Unit&) override {}
+    // The bars removed, the screen's visibility and entrance animations.
+    int barsRemoved = 0;
+    std::vector<bool> screenVisible;
+    int animations = 0;
+    void RemoveAttributeBar(Unit&) override { ++barsRemoved; }
+    void SetBattleScreenVisible(bool visible) override { screenVisible.push_back(visible); }
+    engine::Routine AnimateBattleScreen() override;
     void AddStatusEffectIcon(Unit&, AbilityEffect&) override {}
     void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override {}
     void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool) override {}
+    // The hero's calls, recorded.
+    std::vector<Unit*> abilityBinds;
+    std::vector<bool> buttonClickable;
+    void SetAbilities(Unit& hero) override { abilityBinds.push_back(&hero); }
+    void SetPerspectiveButtonClickable(bool clickable) override { buttonClickable.push_back(clickable); }
 };
 
 class BehaviourTest : public CombatFixture {
@@ -195,6 +202,7 @@ protected:
     VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
     FakeBehaviorBattle stage;
     VelkoCore::ScopedSeam<IBehaviorBattle> stageInstalled{stage};
+    VelkoCore::ScopedSeam<IDialogScreen> dialogInstalled{stage};
     BehaviourBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};

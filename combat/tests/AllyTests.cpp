@@ -54,8 +54,8 @@ TEST_F(AllyTest, ConversationFreezesRegenerationAndHandsTheHeroBack)
     for (const bool autoBattle : {false, true}) {
         stage.autoBattle = autoBattle;
         stage.dialogDone = false;
-        stage.screenVisible.clear();
-        stage.animations = 0;
+        battle.screenVisible.clear();
+        battle.animations = 0;
         auto* story = Make<StoryAllyBehavior, Story>("guid-ally", teams->PlayerTeam(), {2, 0, 0});
         story->Conversation = "rescue_01";
         story->OriginalConversation = "rescue_01";
@@ -78,11 +78,11 @@ TEST_F(AllyTest, ConversationFreezesRegenerationAndHandsTheHeroBack)
         EXPECT_TRUE(hero->Health()->CanUpdate());
         EXPECT_TRUE(hero->Energy()->CanUpdate());
         if (autoBattle) {
-            EXPECT_TRUE(stage.screenVisible.empty()) << "automatic battle keeps the screen";
-            EXPECT_EQ(stage.animations, 0);
+            EXPECT_TRUE(battle.screenVisible.empty()) << "automatic battle keeps the screen";
+            EXPECT_EQ(battle.animations, 0);
         } else {
-            EXPECT_EQ(stage.screenVisible, (std::vector<bool>{false, true}));
-            EXPECT_EQ(stage.animations, 1);
+            EXPECT_EQ(battle.screenVisible, (std::vector<bool>{false, true}));
+            EXPECT_EQ(battle.animations, 1);
         }
         EXPECT_EQ(heroBehavior->CurrentUnitState(), UnitState::None) << "the hero is released";
         Place(story, {2, 0, 0});
@@ -121,7 +121,7 @@ TEST_F(AllyTest, StoryAllyStartsTheHordeEventOnlyInAnEventWave)
 TEST_F(AllyTest, EscortFollowsTwoUnitsBehindTheHero)
 {
     Escort* escort = MakeEscort({6, 0, 0});
-    EXPECT_EQ(stage.barsRemoved, 1) << "the respawn removes the health bar";
+    EXPECT_EQ(battle.barsRemoved, 1) << "the respawn removes the health bar";
     const int bars = battle.barSetUps;
     escort->StartInteraction(hero);
     EXPECT_EQ(battle.barSetUps, bars + 1) << "the escort gets a health bar when it joins";

@@ -12,8 +12,6 @@ namespace Valdrenn::testing {
 
 template class Fixed<Hero>;
 
-void RecordingHeroScreen::SetAbilities(Unit& hero) { abilityBinds.push_back(&hero); }
-void RecordingHeroScreen::SetPerspectiveButtonClickable(bool clickable) { buttonClickable.push_back(clickable); }
 
 FixedHero* HeroTest::HeroUnit(glm::vec3 position, const std::string& name)
 {

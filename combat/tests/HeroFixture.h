@@ -4,7 +4,6 @@
 #pragma once
 
 #include "combat/hero/Hero.h"
-#include "combat/hero/HeroSeams.h"
 #include "combat/testing/WeaponFixture.h"
 #include "framework/Seam.h"
 
@@ -17,14 +16,6 @@ namespace Valdrenn::testing {
 extern template class Fixed<Hero>;
 
 using FixedHero = Fixed<Hero>;
-
-class RecordingHeroScreen : public IHeroBattleScreen {
-public:
-    std::vector<Unit*> abilityBinds;
-    std::vector<bool> buttonClickable;
-    void SetAbilities(Unit& hero) override;
-    void SetPerspectiveButtonClickable(bool clickable) override;
-};
 
 class HeroTest : public WeaponTest {
 protected:
@@ -39,8 +30,8 @@ protected:
         return hero;
     }
 
-    RecordingHeroScreen screen;
-    VelkoCore::ScopedSeam<IHeroBattleScreen> screenInstalled{screen};
+    // The battle HUD double records the hero's calls on its screen.
+    BehaviourBattle& screen = battle;
 
 private:
     // MakeHero before its behaviour: the object, solvers, gun, capsule, path

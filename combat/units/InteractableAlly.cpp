@@ -2,6 +2,8 @@
 
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleHud.h"
+#include "battle/DialogScreen.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
@@ -101,7 +103,9 @@ engine::Routine InteractableAlly::ConversationRoutine()
         co_return;
     }
     IBehaviorBattle& battle = Battle();
-    _dialogStop = battle.OnDialogStop([self](bool skipped) {
+    IDialogScreen& dialog = VelkoCore::Seam<IDialogScreen>::Get();
+    IBattleHud& hud = BattleHud();
+    _dialogStop = dialog.OnDialogStop([self](bool skipped) {
         if (InteractableAlly* ally = self.get(); ally != nullptr && ally->IsInteracting) ally->StopInteraction(skipped);
     });
     Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
@@ -109,19 +113,19 @@ engine::Routine InteractableAlly::ConversationRoutine()
         hero->LookAt(this);
         LookAt(hero);
     }
-    battle.StopMoveInputUpdater(true);
+    hud.StopMoveInputUpdater(true);
     const bool autoBattle = battle.AutoBattleActive();
     if (hero != nullptr) {
         if (UnitBehavior* behavior = hero->Behavior()) behavior->SetUnitState(UnitState::Interacting);
     }
     if (!autoBattle) {
-        battle.SetBattleScreenVisible(false);
+        hud.SetBattleScreenVisible(false);
     }
-    engine::Routine nested1 = battle.StartDialog(Conversation);
+    engine::Routine nested1 = dialog.StartDialog(Conversation);
     co_yield std::move(nested1);
     if (!autoBattle) {
-        battle.SetBattleScreenVisible(true);
-        engine::Routine nested2 = battle.AnimateBattleScreen();
+        BattleHud().SetBattleScreenVisible(true);
+        engine::Routine nested2 = BattleHud().AnimateBattleScreen();
         co_yield std::move(nested2);
     }
     InteractableAlly* ally = self.get();

@@ -1,6 +1,12 @@
 #include "progression/ui/stages/EventQuestWindow.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "framework/CoroutineExtensions.h"
+#include "framework/TimespanExtensions.h"
+#include "framework/VelkoTime.h"
+#include "playerdata/LiveGameGroup.h"
+#include "progression/ui/stages/EventQuestWindowEntryPanel.h"
 #include "app/PopupNotices.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/RESTGameHost.h"
@@ -25,6 +31,7 @@
 #include "platform/engine/ui/Tooltip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <typeinfo>
 #include <utility>
@@ -60,6 +67,19 @@ void EventShown(const engine::Ref<T>& part, bool shown)
 }
 
 void EventPopup(const char* text) { PopupNotices().ShowOk("Error", std::string(text), "Ok"); }
+
+// The game manager hosts the window's routines; the window itself without one.
+engine::Component& EventHost(engine::Component& fallback)
+{
+    GameManager* game = GameManager::Instance();
+    return game != nullptr ? static_cast<engine::Component&>(*game) : fallback;
+}
+
+std::int32_t EventTickets()
+{
+    const ICurrencySaveDataHelper* tickets = PlayerSaveData::Instance().GetCurrency(typeid(EventTicket));
+    return tickets != nullptr ? tickets->GetValue() : 0;
+}
 
 }  // namespace
 
@@ -122,6 +142,8 @@ void EventQuestWindow::Awake()
     EnergyCostText = EventPart<ui::TextLabel>(root, "EnergyCost/Value");
     ReachChapterGameObject = EventObject(root, "ReachChapter");
     ReachChapterText = EventPart<ui::TextLabel>(root, "ReachChapter/Text");
+    if (engine::Transform* at = root->Find("Tiers")) ContentTransform = engine::Ref<engine::Transform>(at);
+    if (!EntryPrefab) EntryPrefab = EventQuestWindowEntryPanelTemplate();
 
     const engine::Ref<EventQuestWindow> self(this);
     for (const auto& button : {CloseButton, LeaderboardCloseButton}) {
@@ -135,7 +157,7 @@ void EventQuestWindow::Awake()
     EventShown(LeaderboardRoot, false);
     if (ICurrencySaveDataHelper* tickets = PlayerSaveData::Instance().GetCurrency(typeid(EventTicket))) {
         tickets->ValueChangedEvent().AddListener([self](int amount) {
-            if (self && self->EventTicketText) self->EventTicketText->SetText(std::to_string(amount));
+            if (self) self->CountTicketsTo(amount);
         });
     }
 }
@@ -163,6 +185,25 @@ void EventQuestWindow::AssignStage(std::shared_ptr<Valdrenn::Stage> stage, GameM
     QuestWindow::AssignStage(std::move(stage), mode, canStart, node);
     if (const std::shared_ptr<WorldMapEventData> event = NodeEvent()) {
         if (QuestNameText) QuestNameText->SetText(event->EventName);
+        ClearTierPanels();
+        std::vector<WorldMapEventData::TierEntry> tiers = event->TieredEventRewards;
+        std::stable_sort(tiers.begin(), tiers.end(), [](const WorldMapEventData::TierEntry& a, const WorldMapEventData::TierEntry& b) {
+            return a.Key.Value < b.Key.Value;
+        });
+        if (EntryPrefab && ContentTransform) {
+            for (std::size_t i = 0; i < tiers.size(); ++i) {
+                engine::GameObject* made = engine::Object::Instantiate(EntryPrefab, ContentTransform.get());
+                made->transform()->SetAsFirstSibling();  // the highest tier ends on top
+                auto* panel = made->GetComponent<EventQuestWindowEntryPanel>();
+                if (panel == nullptr) continue;
+                WSWorldMapEventScoreData progress;
+                progress.Id = event->Id;
+                panel->SetEntry(*this, progress, tiers, static_cast<std::int32_t>(i), tiers[i]);
+                made->SetActive(panel->IsVisible());
+                EventRewardEntries.emplace_back(panel);
+            }
+            EventHost(*this).StartCoroutine(ResetTierScroll(engine::Ref<EventQuestWindow>(this)));
+        }
         if (WorldMapEventManager* events = WorldMapEventManager::Instance()) {
             WSWorldMapEventScoreData score;
             score.Id = event->Id;
@@ -216,10 +257,12 @@ void EventQuestWindow::ChangeDifficulty(std::int32_t difficulty)
     if (outcome.SpawnsFound) UpdateInfo();
 }
 
-void EventQuestWindow::ShowTickets()
+void EventQuestWindow::ShowTickets() { CountTicketsTo(EventTickets()); }
+
+void EventQuestWindow::CountTicketsTo(std::int32_t amount)
 {
-    const ICurrencySaveDataHelper* tickets = PlayerSaveData::Instance().GetCurrency(typeid(EventTicket));
-    if (EventTicketText) EventTicketText->SetText(std::to_string(tickets != nullptr ? tickets->GetValue() : 0));
+    if (!EventTicketText) return;
+    EventHost(*this).StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(EventTicketText.get(), 0.6f, amount));
 }
 
 void EventQuestWindow::Show()
@@ -227,9 +270,105 @@ void EventQuestWindow::Show()
     QuestWindow::Show();
     EventShown(EventTimeRemainingText, false);
     ShowTickets();
+    engine::Routines::Stop(_updateTimerCoroutine);
+    _updateTimerCoroutine = EventHost(*this).StartCoroutine(UpdateTimer(engine::Ref<EventQuestWindow>(this)));
 }
 
-void EventQuestWindow::Hide() { QuestWindow::Hide(); }
+void EventQuestWindow::Hide()
+{
+    QuestWindow::Hide();
+    engine::Routines::Stop(_updateTimerCoroutine);
+    _updateTimerCoroutine = {};
+    ClearTierPanels();
+}
+
+void EventQuestWindow::ClearTierPanels()
+{
+    for (const auto& panel : EventRewardEntries) {
+        if (panel) engine::Object::Destroy(panel->gameObject());
+    }
+    EventRewardEntries.clear();
+}
+
+void EventQuestWindow::UpdateEntryLayout()
+{
+    for (const auto& panel : EventRewardEntries) {
+        if (panel) panel->gameObject()->SetActive(false);
+    }
+    EventHost(*this).StartCoroutine(ShowVisibleEntries(engine::Ref<EventQuestWindow>(this)));
+}
+
+engine::Routine EventQuestWindow::ShowVisibleEntries(engine::Ref<EventQuestWindow> self)
+{
+    co_yield engine::WaitForNextFrame{};
+    if (!self) co_return;
+    for (const auto& panel : self->EventRewardEntries) {
+        if (panel) panel->gameObject()->SetActive(panel->IsVisible());
+    }
+}
+
+engine::Routine EventQuestWindow::ResetTierScroll(engine::Ref<EventQuestWindow> self)
+{
+    co_yield engine::WaitForNextFrame{};
+    if (!self || !self->ContentTransform) co_return;
+    if (auto* rect = self->ContentTransform->gameObject()->GetComponent<ui::RectTransform>()) rect->anchoredPosition = {0.0f, 0.0f};
+}
+
+std::optional<std::int64_t> EventQuestWindow::SecondsToNextTicket(double elapsedSeconds, double intervalSeconds)
+{
+    // An interval of 0 or less has no next ticket to count down to.
+    if (!(intervalSeconds > 0.0) || !std::isfinite(elapsedSeconds)) return std::nullopt;
+    const double into = std::fmod(elapsedSeconds, intervalSeconds);
+    return static_cast<std::int64_t>(intervalSeconds - into);
+}
+
+engine::Routine EventQuestWindow::UpdateTimer(engine::Ref<EventQuestWindow> self)
+{
+    const auto running = [&self] {
+        return self && self->IsOpen() && self->gameObject()->activeInHierarchy() && PlayerSaveData::Instance().DataLoaded();
+    };
+    while (running()) {
+        co_yield engine::WaitForSeconds(1.0f);
+        if (!running()) break;
+        self->TimerTick();
+    }
+}
+
+void EventQuestWindow::TimerTick()
+{
+    const std::shared_ptr<WorldMapEventData> event = NodeEvent();
+    if (!event || !event->AnyNodeInProgress()) return;
+    const engine::DateTime now = ::VelkoTime::CurrentServerTime();
+    EventShown(EventTimeRemainingText, true);
+    if (EventTimeRemainingText) {
+        EventTimeRemainingText->SetText("Time Remaining: "
+                                        + VelkoCore::TimespanExtensions::ToReadableStringShort(event->EventExpiryTime() - now, false));
+    }
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    if (_handleClaimTicket || !user || user->EventTimeLastClaimTicks == 0) return;
+    const engine::Ref<EventQuestWindow> self(this);
+    const auto belowMax = [] { return EventTickets() < LiveGameGroup().MaxEventTickets; };
+    PlayerSaveData::Instance().TryFetchEventTicket(
+        [self] { if (self) self->_handleClaimTicket = true; },
+        [self, belowMax] {
+            if (!self) return;
+            self->CountTicketsTo(EventTickets());
+            EventShown(self->EventTicketTimerText, belowMax());
+            self->_handleClaimTicket = false;
+        },
+        [self] { if (self) self->_handleClaimTicket = false; },
+        [self, belowMax] { if (self) EventShown(self->EventTicketTimerText, belowMax()); });
+    const engine::DateTime lastClaim(user->EventTimeLastClaimTicks, engine::DateTimeKind::Utc);
+    const std::optional<std::int64_t> secs =
+        SecondsToNextTicket((now - lastClaim).TotalSeconds(), static_cast<double>(LiveGameGroup().EventTicketInSeconds));
+    if (!secs) {
+        EventShown(EventTicketTimerText, false);
+        return;
+    }
+    if (EventTicketTimerText) {
+        EventTicketTimerText->SetText(fmt::format("Next ticket in {:02}:{:02}", *secs / 60, *secs % 60));
+    }
+}
 
 void EventQuestWindow::CloseClicked()
 {
@@ -238,6 +377,7 @@ void EventQuestWindow::CloseClicked()
         return;
     }
     gameObject()->SetActive(false);
+    ClearTierPanels();
     WorldMapMenu* map = WorldMapMenu::Current();
     if (map == nullptr) return;
     if (Region* open = map->CurrentSelectedRegion(); open != nullptr && open->LastSelectedNode) {
@@ -284,6 +424,9 @@ void EventQuestWindow::DrawLeaderboards(const WSWorldMapEventLeaderboardData* da
         return;
     }
     engine::Debug::LogFormat("World-map event leaderboard {0}: {1} entries", data->Id, data->Data ? data->Data->size() : 0);
+    // Shown first: rows made (or the own row woken) under a hidden panel are
+    // set up only once it shows, after they would have been filled.
+    EventShown(LeaderboardRoot, true);
     if (data->Data && LeaderboardEntryPrefab && LeaderboardEntryContentTransform) {
         for (const WSWorldMapEventLeaderboardEntry& entry : *data->Data) {
             engine::GameObject* row = engine::Object::Instantiate(LeaderboardEntryPrefab, LeaderboardEntryContentTransform.get());
@@ -295,10 +438,10 @@ void EventQuestWindow::DrawLeaderboards(const WSWorldMapEventLeaderboardData* da
         own = *data->MyData;
     } else {
         own.UserId = VelkoCore::RESTGameHost().FetchUserId();
+        if (const GameManager* game = GameManager::Instance()) own.Name = game->UserName();
     }
-    if (MyLeaderboardEntry) MyLeaderboardEntry->SetEntry(own, true);
-    EventShown(LeaderboardRoot, true);
     EventShown(MyLeaderboardEntry, true);
+    if (MyLeaderboardEntry) MyLeaderboardEntry->SetEntry(own, true);
 }
 
 }  // namespace Valdrenn

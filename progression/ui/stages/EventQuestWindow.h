@@ -2,8 +2,10 @@
 // window it shows the running world-map event's name, the player's event
 // tickets, a difficulty choice that rescales the stage (level, gold, entry
 // cost, rewards, enemies; the last choice is remembered on the device under
-// "EventDifficulty") and the event's leaderboard. Starting is the stage
-// window's start flow in event mode.
+// "EventDifficulty"), a ladder of reward tiers (EventQuestWindowEntryPanel,
+// highest on top), a once-a-second timer (time left, the next free ticket)
+// and the event's leaderboard. Starting is the stage window's start flow
+// in event mode.
 //
 // EventQuestLeaderboardEntry is one leaderboard row; server names are shown
 // without '<' and '>'. Parts are found by child name at set-up. Main thread
@@ -26,6 +28,7 @@ class Image;
 
 namespace Valdrenn {
 
+class EventQuestWindowEntryPanel;
 class IDropable;
 class WorldMapEventData;
 
@@ -72,6 +75,11 @@ public:
     engine::Ref<engine::ui::TextLabel> EnergyCostText;       // "EnergyCost/Value"
     engine::Ref<engine::GameObject> ReachChapterGameObject;  // "ReachChapter"
     engine::Ref<engine::ui::TextLabel> ReachChapterText;     // "ReachChapter/Text"
+    engine::Prefab EntryPrefab;                              // a tier panel
+    engine::Ref<engine::Transform> ContentTransform;         // "Tiers"
+    std::vector<engine::Ref<EventQuestWindowEntryPanel>> EventRewardEntries;
+    engine::Coroutine _updateTimerCoroutine;
+    bool _handleClaimTicket = false;
 
     void Awake() override;
     void AssignStage(std::shared_ptr<Valdrenn::Stage> stage, GameMode mode, bool canStart, QuestNode* node) override;
@@ -84,11 +92,23 @@ public:
     void LoadLeaderboard();
     // `data` none: the server gave no answer.
     void DrawLeaderboards(const WSWorldMapEventLeaderboardData* data);
+    // Hides every tier panel, then one frame later shows those whose
+    // IsVisible holds.
+    void UpdateEntryLayout();
+    // The seconds to the next free ticket: interval - (elapsed mod
+    // interval), truncated; none for an interval of 0 or less (no countdown).
+    static std::optional<std::int64_t> SecondsToNextTicket(double elapsedSeconds, double intervalSeconds);
 
 private:
     std::shared_ptr<WorldMapEventData> NodeEvent() const;
     void ShowTickets();
     void ClearLeaderboardRows();
+    void ClearTierPanels();
+    void CountTicketsTo(std::int32_t amount);
+    void TimerTick();
+    static engine::Routine UpdateTimer(engine::Ref<EventQuestWindow> self);
+    static engine::Routine ShowVisibleEntries(engine::Ref<EventQuestWindow> self);
+    static engine::Routine ResetTierScroll(engine::Ref<EventQuestWindow> self);
 
     // The rewards the node's stage offered before any difficulty was applied.
     std::vector<std::shared_ptr<IDropable>> _offeredRewards;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "battle/GameMode.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"

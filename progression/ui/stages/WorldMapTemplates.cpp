@@ -11,6 +11,7 @@
 #include "platform/media/Feedback.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/EventQuestWindow.h"
+#include "progression/ui/stages/EventQuestWindowEntryPanel.h"
 #include "progression/ui/stages/QuestWindow.h"
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "progression/ui/stages/WorldMapRegion.h"
@@ -157,6 +158,7 @@ engine::Prefab EventQuestWindowTemplate()
         engine::GameObject& chapter = TemplateNode(root, "ReachChapter", {0, -300}, {600, 40});
         TemplateLabel(chapter, "Text", {0, 0}, {600, 40});
         chapter.SetActive(false);
+        TemplateNode(root, "Tiers", {0, 60}, {650, 400});
         engine::GameObject& board = TemplateNode(root, "Leaderboard", {0, 0}, {700, 900});
         board.AddComponent<ui::Image>();
         TemplateButton(board, "CloseButton", {320, 420}, {80, 80});
@@ -168,6 +170,7 @@ engine::Prefab EventQuestWindowTemplate()
         window->EnemyInfoEntryPrefab = EnemyRowTemplate();
         window->RewardPanelEntryPrefab = RewardPanelEntryTemplate();
         window->LeaderboardEntryPrefab = LeaderboardRowTemplate();
+        window->EntryPrefab = EventQuestWindowEntryPanelTemplate();
     });
 }
 

@@ -1,0 +1,82 @@
+// What units read of the loaded stage through the stage driver's answers:
+// the stage's kind (a dimension stage drops no loot) and particles placed
+// from the battle's pools.
+
+#include "battle/testing/StageWorld.h"
+
+#include "app/SubsystemSeams.h"
+#include "battle/DriverBattleContext.h"
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "combat/CombatSeams.h"
+#include "combat/particles/VelkoParticle.h"
+#include "dimensions/DimensionStage.h"
+#include "framework/Seam.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/ParticleSystem.h"
+#include "progression/stages/Stage.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+constexpr const char* kSparkGuid = "fx-driver-spark";
+
+class DriverContext : public ::testing::Test {
+protected:
+    DriverContext()
+    {
+        EXPECT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
+        engine::AssetCatalog::RegisterTemplate(kSparkGuid, "Fx/DriverSpark", engine::Prefab("DriverSpark", [](engine::GameObject& root) {
+            root.AddComponent<DefaultVelkoParticle>();
+            engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
+        }));
+    }
+    IUnitBattleContext& Context() { return Subsystem<IUnitBattleContext>(); }
+
+    StageWorld world;
+};
+
+TEST_F(DriverContext, TheStagesKindIsTheLoadedStages)
+{
+    ASSERT_NE(dynamic_cast<DriverBattleContext*>(VelkoCore::Seam<IUnitBattleContext>::Installed()), nullptr);
+    EXPECT_FALSE(Context().IsDimensionStage()) << "a story stage";
+
+    Map& map = *world.Levels().CurrentMap;
+    auto dimension = std::make_shared<DimensionStage>();
+    static_cast<Stage&>(*dimension) = *map.CurrentStage;
+    const std::shared_ptr<Stage> story = map.CurrentStage;
+    map.CurrentStage = dimension;
+    EXPECT_TRUE(Context().IsDimensionStage()) << "units of a dimension stage drop no loot";
+    map.CurrentStage = story;
+
+    world.Levels().UnloadCurrentMap();
+    EXPECT_FALSE(Context().IsDimensionStage()) << "no map: no dimension stage";
+}
+
+TEST_F(DriverContext, AParticleComesFromItsPoolAtThePlaceAsked)
+{
+    const glm::vec3 where(2.0f, 1.0f, -3.0f);
+    Context().SpawnParticle(kSparkGuid, where, glm::quat(1, 0, 0, 0));
+    Context().SpawnParticle("", where, glm::quat(1, 0, 0, 0));
+    DefaultVelkoParticle* spark = nullptr;
+    for (int i = 0; i < 30 && spark == nullptr; ++i) {
+        world.Step();
+        for (DefaultVelkoParticle* particle : engine::Object::FindObjectsOfType<DefaultVelkoParticle>()) {
+            if (particle->gameObject()->activeSelf() && particle->transform()->position() == where) spark = particle;
+        }
+    }
+    ASSERT_NE(spark, nullptr) << "the spark is placed within the frame budget";
+    int placed = 0;
+    for (DefaultVelkoParticle* particle : engine::Object::FindObjectsOfType<DefaultVelkoParticle>()) {
+        if (particle->transform()->position() == where) ++placed;
+    }
+    EXPECT_EQ(placed, 1) << "an empty reference places nothing";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
