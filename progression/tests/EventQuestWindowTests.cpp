@@ -273,7 +273,7 @@ TEST_F(EventQuestWindowTest, TierPanelsFollowTheScoreAnswers)
     const Color inactive = tiers[0]->BackgroundInactiveColor;
     check(*tiers[0], {"reached and claimable", true, true, true, "Claim", false, false, false, 1.0f, 1.0f, "100%", completed});
     check(*tiers[1], {"the current tier", true, false, false, "7/10", true, false, true, 0.4f, 0.25f, "25%", original});
-    check(*tiers[2], {"not reached yet", false});
+    check(*tiers[2], {"not reached yet", false, false, false, "", false, false, false, 0.0f, 0.0f, "", Color{}});
 
     // Another event's answer takes away the claim; a claimed tier cannot be collected.
     score.Id = 11;
