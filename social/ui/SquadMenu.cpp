@@ -292,23 +292,27 @@ void SquadMenu::DrawSlots(const std::vector<std::optional<Squad::SquadMember>>& 
 engine::Routine SquadMenu::RefreshView(Ref<SquadMenu> screen, bool fromCache)
 {
     std::shared_ptr<UserSquad> record;
+    const std::int64_t searchesBefore = screen ? screen->_searchesStarted : 0;
     engine::Routine get = PlayerSaveData::Instance().GetSquad(
         fromCache, [&record](std::shared_ptr<UserSquad> squad) { record = std::move(squad); });
     co_yield std::move(get);
     if (!screen) co_return;
+    // A search started while the record was on its way: its answer is newer
+    // than the record's search flag.
+    const bool toggleCurrent = screen->_searchesStarted == searchesBefore;
     if (QuestSelectMenu* hub = QuestSelectMenu::Current()) {
         if (hub->FriendsButton) {
             if (GameLockButton* lock = hub->FriendsButton->GetComponent<GameLockButton>()) lock->UpdateButtonState();
         }
     }
     if (record == nullptr) {
-        screen->SetToggle(false);
+        if (toggleCurrent) screen->SetToggle(false);
         co_return;
     }
     const bool inSquad = record->squad_info.has_value();
     if (screen->ExitButton) screen->ExitButton->gameObject()->SetActive(inSquad);
     SetActive(screen->FindSquadRoot, !inSquad);
-    screen->SetToggle(record->auto_find.value_or(0) == 1);
+    if (toggleCurrent) screen->SetToggle(record->auto_find.value_or(0) == 1);
 
     const std::int32_t maxMembers = MaxMembers();
     std::vector<std::optional<Squad::SquadMember>> slots;
@@ -379,7 +383,10 @@ void SquadMenu::FindSquad(bool findSquad)
 
 engine::Routine SquadMenu::SearchRoutine(Ref<SquadMenu> screen, bool findSquad)
 {
-    if (screen) ++screen->_busy;
+    if (screen) {
+        ++screen->_busy;
+        ++screen->_searchesStarted;
+    }
     bool asked = false;
     std::function<void()> started = [screen] {
         if (screen) screen->LastFindSquad = ::VelkoTime::CurrentServerTime().AddMinutes(1);

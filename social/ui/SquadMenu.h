@@ -105,6 +105,9 @@ private:
     std::vector<std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>> _fullSquadTransforms;
     WidgetSubscriptions _subscriptions;
     int _busy = 0;
+    // Counts the searches started: a refresh that began before one keeps
+    // its stale search flag off the toggle.
+    std::int64_t _searchesStarted = 0;
 };
 
 // The screen's template ("UI/SquadMenu", GUID "ui-SquadMenu") with its
