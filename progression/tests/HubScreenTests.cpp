@@ -10,9 +10,7 @@
 #include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
-#include "playerdata/PlayerRulesHooks.h"
 #include "social/PlayerSnapshots.h"
-#include "social/ui/ArenaPreviewHero.h"
 
 #include <gtest/gtest.h>
 
@@ -159,32 +157,6 @@ TEST_F(HubScreen, ASquadMatesBuildShowsOnlyItsOwnModel)
     EXPECT_FALSE(hub->SquadMates[0]->activeSelf());
     hub->HideSquadMembers();
     EXPECT_FALSE(hub->SquadMates[1]->activeSelf());
-}
-
-TEST_F(HubScreen, ASquadMateStandsWhenOnTheHubAndSitsOtherwise)
-{
-    Game().MaxSquadMembers = 3;
-    LoadCity();
-    ASSERT_EQ(hub->SquadMates.size(), 2u);
-    PlayerRulesHooks hooks;
-    hooks.PlayersOnline = [] { return std::vector<std::string>{"Mira"}; };
-    ScopedPlayerRulesHooks installed(std::move(hooks));
-    struct Case {
-        const char* name;
-        std::optional<std::string> mate;
-        bool online;
-    };
-    const Case cases[] = {{"listed online", "Mira", true}, {"not listed", "Tomas", false},
-        {"a name differing in case", "mira", false}, {"no name", std::nullopt, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto build = std::make_shared<UserSquadInfoDB>();
-        build->Name = c.mate;
-        hub->UpdateSquadMember(0, build);
-        auto* preview = hub->SquadMates[0]->GetComponent<ArenaPreviewHero>();
-        ASSERT_NE(preview, nullptr);
-        EXPECT_EQ(preview->RequestedOnline(), std::optional<bool>(c.online));
-    }
 }
 
 TEST_F(HubScreen, MissingCityChildrenAreLoggedAndTheLoadGoesOn)

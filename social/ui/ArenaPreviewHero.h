@@ -47,8 +47,6 @@ public:
 
     engine::GameObject* Chair() const { return _chair.get(); }
     std::optional<bool> LastOnlineState() const { return _lastOnlineState; }
-    // The pose last asked for (applied once the model is ready); none before.
-    std::optional<bool> RequestedOnline() const { return _isOnline; }
     // How often the seated clip was started (tests).
     int SeatedStarts() const { return _seatedStarts; }
 

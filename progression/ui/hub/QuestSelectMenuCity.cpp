@@ -14,7 +14,6 @@
 #include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/LiveGameGroup.h"
-#include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "social/PlayerSnapshots.h"
@@ -22,7 +21,6 @@
 #include "ui/menus/LoadingMenu.h"
 #include "webapi/Dto/Squad.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace Valdrenn {
@@ -340,14 +338,8 @@ void QuestSelectMenu::UpdateSquadMember(std::int32_t index, const std::shared_pt
 {
     if (!info || index < 0 || static_cast<std::size_t>(index) >= SquadMates.size() || !SquadMates[index]) return;
     SquadMates[index]->SetActive(true);
-    // A model with the preview-hero component wears the mate's build and
-    // stands when the mate is on the hub, else sits.
-    if (auto* preview = SquadMates[index]->GetComponent<::Valdrenn::ArenaPreviewHero>()) {
-        preview->ShowPreview(*info);
-        const auto& listing = PlayerRulesHooks::Current().PlayersOnline;
-        const std::vector<std::string> online = listing ? listing() : std::vector<std::string>{};
-        preview->SetOnline(info->Name && std::find(online.begin(), online.end(), *info->Name) != online.end());
-    }
+    // A model with the preview-hero component wears the mate's build.
+    if (auto* preview = SquadMates[index]->GetComponent<::Valdrenn::ArenaPreviewHero>()) preview->ShowPreview(*info);
 }
 
 void QuestSelectMenu::ReleaseSquadMates()
