@@ -182,6 +182,10 @@ public:
     // every hub connection to remove it; false when no entry has the id.
     bool HubRemoveChat(std::int32_t chatId);
     std::size_t HubPeers();
+    // Development-only: a running world-map event (the JSON of its record)
+    // for everyone, or with a user id that account's node progress of it.
+    // False for a record that does not read. Any thread.
+    bool HubWorldMapEvent(std::string recordJson, std::int64_t userId = 0);
 
     // Faults by routed path ("*" for every path). A later fault for the same
     // path replaces the earlier one.

@@ -1,7 +1,9 @@
 // A world-map event record's node progress as the server sends it: any
 // text must read as a list (empty when it is none), and a runtime event
 // built from it over a three-node template keeps every node, with counts
-// within [0, the node's target] whenever the progress is not negative.
+// within [0, the node's target] whenever the progress is not negative. The
+// same bytes as the hub's answer to the event request read as a list or
+// as none, never as an error.
 #include "fuzz/FuzzSupport.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -55,6 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(node.CurrentCompletionCount == std::min(given, node.TargetCompletionCount),
             "a node's count is its progress capped at its target");
         fuzz::Check(node.NodeId == (i < progress.size() ? progress[i].NodeId : 0), "a node takes its entry's id");
+    }
+    HalvaneWebAPIShared::Websocket::WSGameSync answer;
+    answer.Data = std::string(fuzz::Text(data, size));
+    if (const auto events = answer.GetDataAs<std::vector<WSWorldMapEvent>>()) {
+        for (const WSWorldMapEvent& listed : *events) {
+            const std::shared_ptr<WorldMapEventData> built = world.design.GetEventFromData(listed);
+            fuzz::Check(!built || listed.EventId == 1, "only the known template builds an event");
+        }
     }
     return 0;
 }

@@ -38,9 +38,20 @@ CREATE TABLE IF NOT EXISTS hub_dimension_board (
     time REAL NOT NULL,
     dd TEXT
 );
+CREATE TABLE IF NOT EXISTS hub_worldmap_event (
+    id INTEGER PRIMARY KEY,
+    record TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS hub_worldmap_event_progress (
+    user_id INTEGER NOT NULL,
+    event_instance_id INTEGER NOT NULL,
+    data TEXT NOT NULL,
+    PRIMARY KEY (user_id, event_instance_id)
+);
 )sql";
 
 constexpr std::string_view kLeaderboardGet = "client-command-dimension-leaderboard-get";
+constexpr std::string_view kWorldMapEventGet = "client-command-worldmap-event-get";
 constexpr std::string_view kSquadPrefix = "client-chat-squad-";
 
 engine::serializer::JsonOptions Compact()
@@ -219,6 +230,12 @@ std::string HubService::GameSync(HubPeer& peer, const std::string& syncJson)
 {
     auto sync = ReadRecord<ws::WSGameSync>(syncJson);
     if (!sync.SyncType) throw net::HubProtocolError("game sync without a kind");
+    if (*sync.SyncType == kWorldMapEventGet) {
+        ws::WSGameSync answer(*sync.SyncType, std::optional<std::vector<std::int32_t>>());
+        answer.Data = WorldMapEvents(peer, sync.Data);
+        Invoke(peer, "SendGameSync", {net::JsonString(WriteRecord(answer))});
+        return {};
+    }
     if (*sync.SyncType == kLeaderboardGet) {
         ws::WSGameSync answer(*sync.SyncType, std::optional<std::vector<std::int32_t>>());
         if (const auto wanted = sync.ReadDataAs<ws::WSDimensionLeaderboardSubmitEntry>()) {

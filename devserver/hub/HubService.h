@@ -18,6 +18,12 @@
 // A submission whose dimension is not a dimension record or is longer than
 // kMaxDimensionJsonBytes is refused and stores nothing.
 //
+// World-map events: a "client-command-worldmap-event-get" game sync is
+// answered to its sender alone with a game sync of the same kind whose data
+// is the JSON list of the running events (all of them, or with data the one
+// instance whose id the data gives), each carrying the node progress of the
+// connection's own account where it has any, else the event's own.
+//
 // Server to client: "SendGameSync", "SendChatMessage", "SendItemDataPull",
 // "SendBlueprintPull", "SendRemoveChatId", "SynchronizeChatHistory",
 // "AddPlayer", "RemovePlayer", "LogoutPlayer", "PopupMessage",
@@ -75,6 +81,11 @@ public:
     void SendLogout(const std::string& name);
     // Moderation: deletes the entry and sends "SendRemoveChatId" to everyone.
     bool RemoveChat(std::int32_t chatId);
+    // Development-only: stores a running world-map event (the JSON of its
+    // record) for everyone, or with a user id that account's node progress
+    // of it (the record's id and data only). False for a record that does
+    // not read.
+    bool SetWorldMapEvent(std::int64_t userId, const std::string& recordJson);
     std::size_t PeerCount() const { return _peers.size(); }
 
 private:
@@ -90,6 +101,8 @@ private:
     std::optional<std::string> Handle(HubPeer& peer, const std::string& target,
                                       const std::vector<std::string>& arguments);
     std::string GameSync(HubPeer& peer, const std::string& syncJson);
+    // The JSON list of world-map events as `peer` sees them.
+    std::string WorldMapEvents(const HubPeer& peer, const std::optional<std::string>& wanted);
 
     DevServer& _server;
     std::set<HubPeer*> _peers;

@@ -41,6 +41,13 @@ bool DevServer::HubRemoveChat(std::int32_t chatId)
     return removed;
 }
 
+bool DevServer::HubWorldMapEvent(std::string recordJson, std::int64_t userId)
+{
+    bool stored = false;
+    _impl->RunOnIo([&] { stored = _impl->Hub(*this).SetWorldMapEvent(userId, recordJson); });
+    return stored;
+}
+
 std::size_t DevServer::HubPeers()
 {
     std::size_t n = 0;

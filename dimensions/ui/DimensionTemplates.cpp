@@ -3,6 +3,7 @@
 #include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionPopups.h"
+#include "dimensions/ui/SquadMissionsMenu.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -121,7 +122,7 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterDimensionMenuTemplates(
     UIManager::RegisterMenuType(typeid(ShowDimensionPopupMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-SelectDimensionSlotPopupMenu"),
             std::make_shared<engine::AssetReferenceGameObject>("ui-ShowDimensionPopupMenu"), RegisterCompassMenuTemplate(),
-            RegisterHunterMenuTemplate()};
+            RegisterHunterMenuTemplate(), RegisterSquadMissionsMenuTemplate()};
 }
 
 }  // namespace Valdrenn

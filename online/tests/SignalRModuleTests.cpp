@@ -2,12 +2,15 @@
 // on the engine's hand-moved clock: first start and restart, the delay
 // policy, both watchdogs, the closed-event restart, logout during a start, a
 // refusing or stalling server, one start at a time, every incoming method
-// and the game-sync callbacks.
+// the game-sync callbacks and the world-map event request.
 #include "app/PopupNotices.h"
 #include "app/tests/GameManagerFixture.h"
 #include "devserver/DevServer.h"
 #include "framework/tests/LoggerTestSupport.h"
+#include "online/SignalRGameHub.h"
 #include "online/SignalRVelkoGameModule.h"
+#include "platform/engine/GameObject.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "social/ChatChannels.h"
 #include "social/FriendsRules.h"
 #include "social/SquadScreens.h"
@@ -558,6 +561,50 @@ TEST_F(HubModuleTest, AFriendshipTravelsBetweenTwoPlayersThroughTheServer)
     EXPECT_EQ(friends[0]->friend_name, std::optional<std::string>("Bo"));
     const auto& online = module->PlayersOnline;
     EXPECT_NE(std::find(online.begin(), online.end(), "Bo"), online.end()) << "his row shows him online";
+}
+
+TEST_F(HubModuleTest, TheWorldMapEventRequestFeedsInTheServersAnswerForThisPlayer)
+{
+    ASSERT_TRUE(server->HubWorldMapEvent(
+        R"({"id":10,"event_id":1,"region_id":6,"data":"[{\"node_id\":7,\"node_progress\":1}]"})"));
+    ASSERT_TRUE(server->HubWorldMapEvent(R"({"id":10,"data":"[{\"node_id\":7,\"node_progress\":3}]"})", 1));
+    ASSERT_TRUE(server->HubWorldMapEvent(R"({"id":10,"data":"[{\"node_id\":7,\"node_progress\":4}]"})", 2));
+    SignalRGameHub realHub;
+    VelkoCore::ScopedSeam<IGameHub> hubInstalled{realHub};
+    auto* events = engine::GameObject::Create("WorldMapEventManager")->AddComponent<WorldMapEventManager>();
+    int listsRaised = 0;
+    events->WorldMapEventGetEvent.AddListener([&] { ++listsRaised; });
+    struct Answer {
+        bool called = false;
+        std::optional<std::vector<WSWorldMapEvent>> events;
+    };
+    const auto ask = [&] {
+        auto answer = std::make_shared<Answer>();
+        events->SendWebSocketWorldMapEventGet(0, [answer](const std::vector<WSWorldMapEvent>* list) {
+            answer->called = true;
+            if (list != nullptr) answer->events = *list;
+        });
+        return answer;
+    };
+
+    // Before the hub is up the request answers none at once.
+    const auto offline = ask();
+    EXPECT_TRUE(offline->called);
+    EXPECT_FALSE(offline->events);
+    EXPECT_EQ(listsRaised, 0);
+
+    module->Start();
+    ASSERT_TRUE(Connected());
+    const auto online = ask();
+    ASSERT_TRUE(Step([&] { return online->called; }));
+    ASSERT_TRUE(online->events);
+    ASSERT_EQ(online->events->size(), 1u);
+    EXPECT_EQ((*online->events)[0].RegionId, 6);
+    EXPECT_EQ((*online->events)[0].Data, std::optional<std::string>(R"([{"node_id":7,"node_progress":3}])"))
+        << "Ana's own progress, not the event's or Bo's";
+    EXPECT_EQ(listsRaised, 1) << "the answer replaced the service's list";
+    EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
+    engine::Object::DestroyImmediate(events->gameObject());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "progression/stages/WorldMapEventManager.h"
 
 #include "app/GameDataManager.h"
+#include "app/SubsystemSeams.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "platform/engine/Debug.h"
 #include "progression/RegionData.h"
@@ -242,7 +243,28 @@ const WSWorldMapEventScoreData* WorldMapEventManager::Score(std::int32_t eventIn
 void WorldMapEventManager::SendWebSocketWorldMapEventGet(std::optional<std::int32_t> eventId,
                                                          EventListCallback callback)
 {
-    (void)eventId, (void)callback;
+    using HalvaneWebAPIShared::Websocket::WSGameSync;
+    // No id (or 0) asks for every running event, an id for that instance.
+    const bool one = eventId && *eventId != 0;
+    WSGameSync request(kWorldMapEventGetSync, std::optional<std::vector<std::int32_t>>());
+    if (one) request.Data = std::to_string(*eventId);
+    IGameHub::GameSyncCallback answered = [self = engine::Ref<WorldMapEventManager>(this), one,
+                                           callback = std::move(callback)](const WSGameSync& answer) {
+        // No data (a hub that is not connected) or data that does not read
+        // as an event list answers none and leaves the list as it was.
+        std::optional<std::vector<WSWorldMapEvent>> events = answer.GetDataAs<std::vector<WSWorldMapEvent>>();
+        if (events) {
+            if (WorldMapEventManager* manager = self.get()) {
+                if (one) {
+                    for (const WSWorldMapEvent& event : *events) manager->UpdateEventData(event);
+                } else {
+                    manager->InitEventData(*events);
+                }
+            }
+        }
+        if (callback) callback(events ? &*events : nullptr);
+    };
+    Subsystem<IGameHub>().SendGameSync(request, std::move(answered));
 }
 
 void WorldMapEventManager::SendGetEventScore(const WSWorldMapEventScoreData& scoreData) { (void)scoreData; }

@@ -75,11 +75,19 @@ public:
     const WSWorldMapEventLeaderboardData* Leaderboard(std::int32_t eventInstanceId) const;
     const WSWorldMapEventScoreData* Score(std::int32_t eventInstanceId) const;
 
-    // ---- requests: no server route carries them; none sends anything ----
+    // ---- requests ----
+    // The hub game sync that asks for the running events; the server
+    // answers with one of the same kind whose data is their JSON list.
+    static constexpr const char* kWorldMapEventGetSync = "client-command-worldmap-event-get";
     using LeaderboardCallback = std::function<void(const WSWorldMapEventLeaderboardData*)>;
     using ClaimCallback = std::function<void(const WSWorldMapEventScoreData*)>;
     using EventListCallback = std::function<void(const std::vector<WSWorldMapEvent>*)>;
+    // Asks the hub for the running events (all of them for none or 0): the
+    // answer replaces the list (one instance's answer updates it) before the
+    // callback gets it; a hub that is not connected answers none at once,
+    // one that never answers never calls back.
     void SendWebSocketWorldMapEventGet(std::optional<std::int32_t> eventId, EventListCallback callback);
+    // No server route carries the requests below; none sends anything.
     void SendGetEventScore(const WSWorldMapEventScoreData& scoreData);
     void SubmitLeaderboardGet(const WorldMapEventData& eventData, LeaderboardCallback callback);
     void SubmitScoreUpdate(const EventPointer& eventData, const NodePointer& currentActiveNode, bool victory,

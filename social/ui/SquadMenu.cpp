@@ -12,6 +12,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "platform/system/NumberFormat.h"
 #include "combat/hero/Hero.h"
+#include "dimensions/ui/SquadMissionsMenu.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -216,6 +217,9 @@ void SquadMenu::Hide()
         if (model) model->SetParent(parent.get(), false);
     }
     _fullSquadTransforms.clear();
+    if (UIManager* menus = UIManager::Instance()) {
+        if (SquadMissionsMenu* missions = menus->FindInstantiatedMenu<SquadMissionsMenu>()) missions->Hide();
+    }
     if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->Show();
 }
 
@@ -229,8 +233,7 @@ void SquadMenu::ClickCallback(TabButtonEntry* tabButtonEntry, const SquadInfoDat
     ActiveTab = tab.SquadTab;
     switch (tab.SquadTab) {
     case Tabs::SquadMission:
-        // The squad missions screen is not part of this screen yet.
-        VelkoCore::SeamNotBuilt("SquadMenu::SquadMission", "the squad missions screen");
+        if (SquadMissionsMenu* missions = SquadMissionsMenu::Current()) missions->Show();
         break;
     case Tabs::SquadInfo:
         SetActive(SquadInfoRoot, true);
@@ -251,7 +254,11 @@ void SquadMenu::ClearTabData(Tabs tab)
     switch (tab) {
     case Tabs::SquadBoss:
     case Tabs::SquadTech:
+        return;
     case Tabs::SquadMission:
+        if (UIManager* menus = UIManager::Instance()) {
+            if (SquadMissionsMenu* missions = menus->FindInstantiatedMenu<SquadMissionsMenu>()) missions->Hide();
+        }
         return;
     case Tabs::SquadInfo:
         SetActive(SquadInfoRoot, false);
