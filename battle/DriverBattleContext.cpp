@@ -194,12 +194,6 @@ bool DriverBattleContext::IsInGame()
     return levels != nullptr && levels->IsInGame;
 }
 
-bool DriverBattleContext::AutoBattleActive()
-{
-    const GameManager* game = GameManager::Instance();
-    return game != nullptr && game->AutoBattleActive();
-}
-
 engine::Routine DriverBattleContext::StartDialog(std::string conversation)
 {
     return VelkoCore::Seam<IDialogScreen>::Get().StartDialog(std::move(conversation));

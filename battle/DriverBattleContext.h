@@ -43,7 +43,6 @@ public:
     std::int64_t CurrentWaveSerial() override;
     InteractableAlly* CurrentInteractableAlly() override;
     bool IsInGame() override;
-    bool AutoBattleActive() override;
     // The conversation calls, forwarded to IDialogScreen.
     engine::Routine StartDialog(std::string conversation) override;
     engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;

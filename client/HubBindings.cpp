@@ -17,6 +17,7 @@
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
 #include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/LevelUpRewardsMenu.h"
 #include "screens/hero/ui/PetPickerUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
@@ -139,6 +140,7 @@ void BindHubScreens()
         if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject(), model.GetComponent<ArenaPreviewHero>());
     };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
+    hooks.ShowLevelUpRewards = [] { ShowMenu<LevelUpRewardsMenu>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
     hooks.CharacterPickerOpen = [] { return MenuOpen<CharacterPickerUI>(); };

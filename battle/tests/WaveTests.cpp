@@ -447,7 +447,7 @@ TEST_F(Waves, ACutsceneHoldsTheHeroAndTheInputForItsLength)
 
     const engine::Coroutine handle = world.Levels().StartCoroutine(wave.GenerateWave(WaveTypes::Enemies));
     EXPECT_EQ(director->playCount(), 1);
-    if (GameCamera* camera = GameManager::Instance()->GetActiveCameraBrain()) {
+    if (GameManager::Instance()->GetActiveCameraBrain() != nullptr) {
         EXPECT_TRUE(director->outputs[0].binding) << "the camera track follows the brain in use";
     }
     EXPECT_FALSE(director->outputs[1].binding) << "other tracks keep their bindings";

@@ -4,6 +4,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "framework/CollectionExtensions.h"
+#include "framework/Logger.h"
 #include "framework/VelkoTime.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
@@ -35,6 +36,29 @@ const SkillLoadoutData* LoadoutOf(WeaponTypes weaponType)
     if (loadouts == nullptr) return nullptr;
     const auto it = loadouts->find(weaponType);
     return it == loadouts->end() ? nullptr : &it->second;
+}
+
+std::vector<ClassButtonEntry> ClassButtons(const std::map<WeaponTypes, SkillLoadoutData>& loadouts)
+{
+    std::vector<ClassButtonEntry> entries;
+    for (const auto& [weapon, loadout] : loadouts) {
+        switch (weapon) {
+        case WeaponTypes::None:
+            continue;
+        case WeaponTypes::Pistol:
+        case WeaponTypes::AssaultRifle:
+        case WeaponTypes::Sniper:
+        case WeaponTypes::Shotgun:
+            break;
+        default:
+            VelkoCore::Logger::Game().LogError("A starting loadout is keyed by weapon type "
+                + std::to_string(static_cast<std::int32_t>(weapon)) + ", which has no class button; it is skipped.");
+            continue;
+        }
+        const auto body = loadout.StartingItemLoadout.find(ItemTypes::Body);
+        entries.push_back({weapon, body == loadout.StartingItemLoadout.end() ? 0 : body->second.ItemId});
+    }
+    return entries;
 }
 
 bool PickAllowed(const UserDataSaveData& user)

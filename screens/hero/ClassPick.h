@@ -6,7 +6,9 @@
 
 #include "items/records/ItemEnums.h"
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -19,6 +21,17 @@ namespace ClassPick {
 const std::map<WeaponTypes, SkillLoadoutData>* DefaultSkillLoadouts();
 // The loadout of a weapon type; null without one.
 const SkillLoadoutData* LoadoutOf(WeaponTypes weaponType);
+
+// One class button's cell: its weapon type and the item id of its
+// loadout's Body item (0 without one).
+struct ClassButtonEntry {
+    WeaponTypes Weapon = WeaponTypes::None;
+    std::int32_t BodyItemId = 0;
+};
+// The cells of the four class buttons in map order. None is skipped; a
+// loadout keyed by any other weapon type has no button: it is logged and
+// skipped, and the rest are still listed.
+std::vector<ClassButtonEntry> ClassButtons(const std::map<WeaponTypes, SkillLoadoutData>& loadouts);
 
 // The pick is open while the record asks for a talent set-up and no
 // active skill is chosen yet (exactly four entries, all 0).

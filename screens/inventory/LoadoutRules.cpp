@@ -1,6 +1,9 @@
 #include "screens/inventory/LoadoutRules.h"
 
+#include "abilities/TalentAction.h"
+#include "abilities/records/TalentNode.h"
 #include "framework/CollectionExtensions.h"
+#include "playerdata/PlayerSaveData.h"
 #include "platform/system/NumberFormat.h"
 #include "screens/inventory/SellRules.h"
 
@@ -115,6 +118,13 @@ void ApplyLoadout(const CharacterLoadoutData& build, UserDataSaveData& user, Use
         }
     }
     user.ParagonAttributes = paragon;
+    // The talents of the points given up forget what they cached of them.
+    if (talent.SpentUtils) {
+        for (const auto& spent : *talent.SpentUtils) {
+            const std::shared_ptr<const TalentNode> node = PlayerSaveData::Instance().GetUtilityNodeById(spent.Key);
+            if (node && node->TalentAction) node->TalentAction->ClearCache();
+        }
+    }
     talent.SpentUtils = build.SpentUtils ? *build.SpentUtils : CharacterLoadoutData::SpentList{};
     for (ItemTypes slot : kSlotOrder) {
         if (!build.EquippedItems) break;

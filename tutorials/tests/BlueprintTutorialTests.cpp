@@ -40,6 +40,8 @@ protected:
         for (const char* id : {"OpenAirDrop", "SelectKey", "OpenChest"}) {
             blueprint->TutorialData.emplace_back(id, TutorialHelperData{});
         }
+        // The tutorial's summon gives its own rewards in place of a chest roll.
+        blueprint->SummonItems = {std::make_shared<Gold>(5)};
         next = std::make_shared<CraftTutorial>();
         manager->TutorialManager()->HubTutorials = {blueprint, next};
         Keys<CommonKey>().Add(2);

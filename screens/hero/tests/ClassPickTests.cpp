@@ -1,6 +1,7 @@
 // The first-run class pick over the records: who may pick, the skill lists
 // padded and never shortened, fresh instance ids, and the items worn
 // before kept (inventory first, the mailbox when it is full).
+#include "framework/tests/LoggerTestSupport.h"
 #include "items/ItemData.h"
 #include "rewards/tests/RewardFixture.h"
 #include "screens/hero/ClassPick.h"
@@ -121,6 +122,25 @@ TEST_F(ClassPickTest, ItemsThatDoNotFitGoToTheMailbox)
     ASSERT_EQ(mails.size(), 1u) << "what does not fit is mailed, not lost";
     EXPECT_EQ(inBag + mails[0].Content.size(), 2u);
     EXPECT_EQ(mails[0].EntryName.value_or(""), "Previous equipment");
+}
+
+TEST_F(ClassPickTest, ClassButtonsSkipALoadoutOfAnUnknownWeaponType)
+{
+    std::map<WeaponTypes, SkillLoadoutData> loadouts;
+    loadouts[WeaponTypes::None] = loadout;
+    loadouts[WeaponTypes::Pistol] = loadout;
+    loadouts[WeaponTypes::Sniper] = SkillLoadoutData{};
+    loadouts[static_cast<WeaponTypes>(16)] = loadout;
+    VelkoCore::testing::ScopedRecording log;
+    const auto buttons = ClassPick::ClassButtons(loadouts);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].Weapon, WeaponTypes::Pistol);
+    EXPECT_EQ(buttons[0].BodyItemId, 2);
+    EXPECT_EQ(buttons[1].Weapon, WeaponTypes::Sniper);
+    EXPECT_EQ(buttons[1].BodyItemId, 0) << "no Body item";
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Error,
+                  "A starting loadout is keyed by weapon type 16, which has no class button; it is skipped."),
+        1);
 }
 
 }  // namespace

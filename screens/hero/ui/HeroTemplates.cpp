@@ -12,6 +12,7 @@
 #include "screens/hero/ui/PointEntryPopupMenu.h"
 #include "screens/hero/ui/UtilityTreeUI.h"
 #include "screens/hero/ui/LevelUpMenu.h"
+#include "screens/hero/ui/LevelUpRewardsMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
@@ -235,9 +236,12 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHeroMenuTemplates()
     UIManager::RegisterMenuType(typeid(UtilityEntryPopupMenu));
     engine::AssetCatalog::RegisterTemplate("ui-LevelUpMenu", "UI/LevelUpMenu", LevelUpMenuTemplate());
     UIManager::RegisterMenuType(typeid(LevelUpMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-LevelUpRewardsMenu", "UI/LevelUpRewardsMenu", LevelUpRewardsMenuTemplate());
+    UIManager::RegisterMenuType(typeid(LevelUpRewardsMenu));
     std::vector<engine::AssetReferenceGameObjectPtr> references{
         std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-LevelUpMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-LevelUpRewardsMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityTreeUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-UtilityEntryPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SkillSelectMenu"),

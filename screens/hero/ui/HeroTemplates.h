@@ -39,6 +39,8 @@ engine::Prefab UtilityEntryPopupMenuTemplate();
 // rows: "Label", "Description", "RewardPanelEntry"), "BackButton",
 // "ManageSkillButton".
 engine::Prefab LevelUpMenuTemplate();
+// The overview of the level rewards (LevelUpRewardsMenu).
+engine::Prefab LevelUpRewardsMenuTemplate();
 // The pet picker: "LeftButton", "RightButton", "SelectButton", "LeftName",
 // "RightName", "TopText", "PassiveSlot", "Tooltip"; offers pets 0 and 1.
 engine::Prefab PetPickerUITemplate();

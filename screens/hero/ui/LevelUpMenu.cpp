@@ -18,6 +18,8 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "rewards/ui/RewardPanelEntry.h"
+#include "combat/hero/Hero.h"
+#include "screens/hero/PlayerHeroBuild.h"
 #include "tutorials/ui/ClickSkillSlotTutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/audio/MusicManager.h"
@@ -223,6 +225,46 @@ void LevelUpMenu::Show()
 {
     UIMenu::Show();
     ClearEntries();
+    if (!CachedHeroPrefab && !HeroStatsAtLevel && !_loadingTemplate) {
+        _loadingTemplate = true;
+        engine::Component* host = GameManager::Instance();
+        engine::Routines::Start(host != nullptr ? host : this, LoadTemplate(Ref<LevelUpMenu>(this)));
+    }
+}
+
+engine::Routine LevelUpMenu::LoadTemplate(Ref<LevelUpMenu> self)
+{
+    return LoadHeroTemplate([self](Hero* hero) {
+        LevelUpMenu* menu = self.get();
+        if (menu == nullptr) return;
+        menu->_loadingTemplate = false;
+        if (hero == nullptr) return;  // no replay: the screen keeps what it drew
+        menu->CachedHeroPrefab = Ref<Hero>(hero);
+        // The request that arrived before the template, drawn again.
+        if (menu->IsOpen() && menu->_request > 0) {
+            const std::vector<std::shared_ptr<IDropable>> rewards = menu->_rewards;
+            menu->ShowLevelUpMenu(menu->_isParagon, menu->_fromLevel, menu->_toLevel, rewards);
+        }
+    });
+}
+
+std::optional<std::pair<UnitStatsData, UnitStatsData>> LevelUpMenu::StatsAcross(std::int32_t fromLevel, std::int32_t toLevel)
+{
+    if (!PlayerSaveData::Instance().DataLoaded()) return std::nullopt;
+    if (HeroStatsAtLevel) {
+        const std::optional<UnitStatsData> current = HeroStatsAtLevel(fromLevel);
+        const std::optional<UnitStatsData> preview = current ? HeroStatsAtLevel(toLevel) : std::nullopt;
+        if (!current || !preview) return std::nullopt;
+        return std::pair{*current, *preview};
+    }
+    Hero* hero = CachedHeroPrefab.get();
+    if (hero == nullptr) return std::nullopt;
+    DressAsPlayerHero(*hero, PlayerWornGear());
+    hero->Level = fromLevel;
+    const UnitStatsData current = ComputeHeroStats(*hero);
+    hero->Level = toLevel;
+    const UnitStatsData preview = ComputeHeroStats(*hero);
+    return std::pair{current, preview};
 }
 
 void LevelUpMenu::ClearEntries()
@@ -286,11 +328,10 @@ void LevelUpMenu::ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::i
     if (!IsOpen()) Show();
     ClearEntries();
     if (!isParagon) {
-        const std::optional<UnitStatsData> current = HeroStatsAtLevel && PlayerSaveData::Instance().DataLoaded() ? HeroStatsAtLevel(fromLevel) : std::nullopt;
-        const std::optional<UnitStatsData> preview = current ? HeroStatsAtLevel(toLevel) : std::nullopt;
-        if (!current || !preview) return;  // drawn once the hero's stats can be computed
+        const auto stats = StatsAcross(fromLevel, toLevel);
+        if (!stats) return;  // drawn once the hero's stats can be computed
         SetLabelText(LevelText, engine::StringFormat("Level {0} > {1}", fromLevel, toLevel));
-        DrawStatComparison(*current, *preview);
+        DrawStatComparison(stats->first, stats->second);
     }
     if (StatsRoot) StatsRoot->SetActive(!isParagon);
     bool newAbility = false;

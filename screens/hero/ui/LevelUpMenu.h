@@ -36,6 +36,7 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class Hero;
 class IDropable;
 class RewardPanelEntry;
 
@@ -112,12 +113,20 @@ public:
     void ManageSkill();
 
     const std::vector<engine::Ref<LevelUpBaseEntry>>& AnimateEntries() const { return animateEntries; }
-    // Computes the hero's stats at a level; unset (no hero template yet),
-    // a hero level-up draws no stat rows.
+    // Computes the hero's stats at a level. Unset, the stats are the hero
+    // template's (CachedHeroPrefab) dressed in the player's build; while
+    // the template is not loaded a hero level-up draws no stat rows, and
+    // the request is drawn again when it arrives.
     std::function<std::optional<UnitStatsData>(std::int32_t level)> HeroStatsAtLevel;
+    // The hero template, loaded once when the screen first shows; only
+    // for stat computation, never shown.
+    engine::Ref<Hero> CachedHeroPrefab;
 
 private:
     void ClearEntries();
+    // The stats at `fromLevel` and at `toLevel`; none without a source.
+    std::optional<std::pair<UnitStatsData, UnitStatsData>> StatsAcross(std::int32_t fromLevel, std::int32_t toLevel);
+    static engine::Routine LoadTemplate(engine::Ref<LevelUpMenu> self);
     LevelUpStatEntry* StatRow(const std::string& label);
     static engine::Routine FadeSequence(engine::Ref<LevelUpMenu> self, std::uint64_t request, bool showManageSkill);
 
@@ -126,6 +135,7 @@ private:
     std::int32_t _fromLevel = 0, _toLevel = 0;
     std::vector<std::shared_ptr<IDropable>> _rewards;
     std::uint64_t _request = 0;
+    bool _loadingTemplate = false;
     WidgetSubscriptions _subscriptions;
 };
 

@@ -9,6 +9,8 @@
 #include "rewards/ui/RewardPanelEntry.h"
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "screens/hero/ui/LevelUpMenu.h"
+#include "screens/hero/ui/LevelUpRewardsMenu.h"
+#include "platform/engine/ui/Layout.h"
 #include "ui/menus/MenuTemplates.h"
 
 namespace Valdrenn {
@@ -74,6 +76,43 @@ engine::Prefab LevelUpMenuTemplate()
         menu->RewardPanelContentRectTransform = Ref<engine::Transform>(rewardList.transform());
         menu->CharacterStatPrefab = LevelUpStatEntryTemplate();
         menu->LevelUpRewardPanelEntryPrefab = LevelUpRewardEntryTemplate();
+    });
+}
+
+engine::Prefab LevelUpRewardsRowTemplate()
+{
+    return engine::Prefab("LevelUpRewardEntry", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {240, 600};
+        auto* row = root.AddComponent<LevelUpRewardEntry>();
+        row->LevelText = Ref<eui::TextLabel>(&TemplateLabel(root, "LevelText", {0, 250}, {200, 60}));
+        engine::GameObject& claimed = TemplateNode(root, "Claimed", {0, 250}, {60, 60});
+        claimed.AddComponent<eui::Image>();
+        claimed.SetActive(false);
+        row->ClaimedRoot = Ref<engine::GameObject>(&claimed);
+        row->ContentTransform = Ref<engine::Transform>(TemplateNode(root, "Content", {0, -50}, {220, 480}).transform());
+        row->RewardPanelEntryPrefab = RewardPanelEntryTemplate();
+    });
+}
+
+engine::Prefab LevelUpRewardsMenuTemplate()
+{
+    return engine::Prefab("LevelUpRewardsMenu", [](engine::GameObject& root) {
+        root.SetLayer(eui::kUILayer);
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<eui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.AddComponent<eui::Canvas>()->sortingOrder = 40;
+        engine::GameObject& view = TemplateNode(root, "ScrollView", {0, 0}, {1800, 800});
+        auto* scroll = view.AddComponent<eui::ScrollRect>();
+        scroll->vertical = false;
+        engine::GameObject& content = TemplateNode(view, "Content", {0, 0}, {1800, 800});
+        content.AddComponent<eui::HorizontalLayoutGroup>();
+        scroll->content = Ref<eui::RectTransform>(content.GetComponent<eui::RectTransform>());
+        auto* menu = root.AddComponent<LevelUpRewardsMenu>();
+        menu->ScrollView = Ref<eui::ScrollRect>(scroll);
+        menu->ContentTransform = Ref<engine::Transform>(content.transform());
+        menu->BackButton = Ref<eui::Button>(TemplateButton(root, "BackButton", {0, -450}, {200, 60}).GetComponent<eui::Button>());
+        menu->LevelUpRewardEntryPrefab = LevelUpRewardsRowTemplate();
     });
 }
 

@@ -7,6 +7,8 @@
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 
+#include "app/MenuSprites.h"
+#include "framework/Seam.h"
 #include <gtest/gtest.h>
 
 namespace Valdrenn::testing {
@@ -112,6 +114,31 @@ TEST_F(GearOptimizer, TheHighlightMarksTheItemsWithMorePotential)
     offer.YesAction();
     EXPECT_TRUE(Slot(0).IsSelected);
     EXPECT_FALSE(Slot(1).IsSelected);
+}
+
+// The menu sprites by name, so a test sees which picture a product takes.
+class NamedSprites final : public IMenuSprites {
+public:
+    AssetReference Sprite(MenuSprite sprite) override
+    {
+        AssetReference reference;
+        reference.AssetGUID = "sprite-" + std::to_string(static_cast<int>(sprite));
+        return reference;
+    }
+};
+
+TEST_F(GearOptimizer, SlotProductsShowTheSlotPictureOfTheirTab)
+{
+    NamedSprites sprites;
+    VelkoCore::ScopedSeam<IMenuSprites> installed(sprites);
+    Game().InventorySlotPrice = 50;
+    Game().StorageSlotPrice = 70;
+    const auto bag = screen->SlotProduct(InventoryTab::Inventory);
+    const auto storage = screen->SlotProduct(InventoryTab::Storage);
+    EXPECT_EQ(bag->OverrideContentSpriteAssetReference.AssetGUID, "sprite-" + std::to_string(static_cast<int>(MenuSprite::InventorySlot)));
+    EXPECT_EQ(storage->OverrideContentSpriteAssetReference.AssetGUID, "sprite-" + std::to_string(static_cast<int>(MenuSprite::StorageSlot)));
+    EXPECT_EQ(bag->Currency->Value, 50);
+    EXPECT_EQ(storage->Currency->Value, 70);
 }
 
 TEST_F(GearOptimizer, ALockedSlotSellsOneMoreSlotForThePremiumCurrency)

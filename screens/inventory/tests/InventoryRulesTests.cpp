@@ -102,6 +102,69 @@ TEST(CharacterStatEntry, RowTextColourAndTooltipFollowTheChange)
     }
 }
 
+TEST(CharacterStatEntry, TwoValueRowsColourEachValueAndNameTheMinAndMaxChange)
+{
+    // Up (0,1,0), Down (0.89,0.18,0.18), Neutral white, as RRGGBBAA.
+    const std::string up = "00FF00FF", down = "E32E2EFF", neutral = "FFFFFFFF";
+    struct Case {
+        double p1, c1, p2, c2;
+        std::string value;
+        StatTrend row;
+        float fill;
+        const char* tooltip;  // empty: disabled
+    } cases[] = {
+        {12, 10, 30, 30, "<color=#" + up + ">12</color> - <color=#" + neutral + ">30</color>", StatTrend::Up, (10.0f / 12.0f + 1.0f) / 2.0f,
+            "<b>Min Damage</b> is increased by <color=#00ff00ff>+2</color>"},
+        {10, 10, 20, 30, "<color=#" + neutral + ">10</color> - <color=#" + down + ">20</color>", StatTrend::Neutral, (1.0f + 20.0f / 30.0f) / 2.0f,
+            "\n<b>Max Damage</b> is decreased by <color=#e32d2dff>-10</color>"},
+        {8, 10, 40, 30, "<color=#" + down + ">8</color> - <color=#" + up + ">40</color>", StatTrend::Up, (0.8f + 0.75f) / 2.0f,
+            "<b>Min Damage</b> is decreased by <color=#e32d2dff>-2</color>\n<b>Max Damage</b> is increased by <color=#00ff00ff>+10</color>"},
+        {0, 0, 0, 0, "<color=#" + neutral + ">0</color> - <color=#" + neutral + ">0</color>", StatTrend::Neutral, 1.0f, ""},
+    };
+    // The row takes the first value's colour when the second change is the
+    // lower one, else the second's.
+    for (const Case& c : cases) {
+        engine::ScopedEngine engine;
+        auto* row = engine::GameObject::Create("Row")->AddComponent<CharacterStatEntry>();
+        row->LabelText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>());
+        row->ValueText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Value")->AddComponent<engine::ui::Text>());
+        row->ProgressBar = engine::Ref<engine::ui::Image>(engine::GameObject::Create("Bar")->AddComponent<engine::ui::Image>());
+        row->SetLabel("Damage");
+        row->SetValue2(c.p1, " - ", c.p2, 0, "", c.p1, c.c1, c.p2, c.c2);
+        engine.StepFrames(40);  // the bar moves over half a second
+        EXPECT_EQ(row->ValueText->text(), c.value) << c.p1;
+        const engine::ui::Color expected = c.row == StatTrend::Up ? row->Up : c.row == StatTrend::Down ? row->Down : row->Neutral;
+        EXPECT_EQ(row->ValueText->color(), expected) << c.p1;
+        EXPECT_FLOAT_EQ(row->ProgressBar->fillAmount(), c.fill) << c.p1;
+        EXPECT_EQ(row->TooltipEnabled, std::string(c.tooltip).size() > 0) << c.p1;
+        EXPECT_EQ(row->TooltipText, c.tooltip) << c.p1;
+    }
+}
+
+TEST(InventoryStatBlock, SettersWriteTheMagnitudeWithPrefixAffixAndColour)
+{
+    engine::ScopedEngine engine;
+    auto* block = engine::GameObject::Create("Block")->AddComponent<InventoryStatBlock>();
+    block->LabelText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>());
+    block->ValueText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Value")->AddComponent<engine::ui::Text>());
+    const engine::ui::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    block->SetLabel("Armor");
+    block->SetValue(std::int64_t{-42}, red);
+    EXPECT_EQ(block->ValueText->text(), "42");
+    EXPECT_EQ(block->ValueText->color(), red);
+    block->SetValue(-2.345, 2, "+", "%", blue);
+    EXPECT_EQ(block->ValueText->text(), "+2.35%");
+    EXPECT_EQ(block->ValueText->color(), blue);
+    block->SetValue(std::numeric_limits<std::int64_t>::min(), "", "", red);
+    EXPECT_EQ(block->ValueText->text(), "9223372036854775808") << "the lowest value has a magnitude too";
+    block->SetValue2(1, "/", 2.5, 1, "x", "!", red, blue);
+    EXPECT_EQ(block->ValueText->text(), "x<color=#FF0000FF>1.0</color>/<color=#0000FFFF>2.5</color>!");
+    EXPECT_EQ(block->ValueText->color(), red) << "SetValue2 leaves the label's colour";
+    block->ValueText->preferredHeight = 60;
+    block->UpdateLabel();
+    EXPECT_EQ(block->LabelText->text(), "Armor\n ") << "a tall value keeps the label on two lines";
+}
+
 TEST(SkillSlotRules, UnlockFilterOfEveryKind)
 {
     auto rule = [](LevelUnlockType type, int level, int paragon) {

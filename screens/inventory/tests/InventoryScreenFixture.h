@@ -26,12 +26,16 @@ protected:
     {
         RecordRulesFixture::SetUp();
         ModalPopupMenu::ClearQueue();
+        BeforeScreen();
         screenObject = engine::Object::Instantiate(InventoryUITemplate());
         screenObject->SetActive(false);
         screen = screenObject->GetComponent<InventoryUI>();
         screen->InternalInit();
         panel = screen->ItemInfoPanel.get();
     }
+
+    // Managers the screen finds when it is set up.
+    virtual void BeforeScreen() {}
 
     void TearDown() override
     {

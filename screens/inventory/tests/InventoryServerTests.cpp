@@ -5,6 +5,10 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameManagerData.h"
+#include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "items/records/ItemPrefabData.h"
 #include "playerdata/PlayerTables.h"
@@ -61,6 +65,11 @@ protected:
 
     void OpenScreen()
     {
+        if (GameManager::Instance() == nullptr) {
+            GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+            engine::GameObject::Create("GameManager")->AddComponent<GameManager>()->HeroAssetAddressable = RegisterHeroTemplate();
+            engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
+        }
         screenObject = engine::Object::Instantiate(InventoryUITemplate());
         screenObject->SetActive(false);
         screen = screenObject->GetComponent<InventoryUI>();
@@ -95,6 +104,12 @@ protected:
         return row && row->Data ? nlohmann::json::parse(*row->Data) : nlohmann::json();
     }
 
+    void TearDown() override
+    {
+        PlayerDataFixture::TearDown();
+        GameManager::CustomModuleList = nullptr;
+    }
+
     GameDataManager* manager = nullptr;
     engine::GameObject* screenObject = nullptr;
     InventoryUI* screen = nullptr;
@@ -121,9 +136,16 @@ TEST_F(InventoryAgainstServer, EquipWithdrawAndLockReachTheServerAndComeBackOnTh
     EXPECT_TRUE(screens.InventoryOpen());
     EXPECT_EQ(GridUids(), (std::vector<std::int32_t>{1, 2}));
 
-    // Select the helmet: the panel shows it; equip it over the worn one.
+    // The stats panel fills once the hero template has loaded.
+    for (int i = 0; i < 60 && !screen->CachedHeroPrefab; ++i) engine->Step(1.0 / 60.0);
+    ASSERT_TRUE(screen->LastUnitStats.has_value()) << "the stats of the worn gear";
+
+    // Select the helmet: the panel and the stats preview show it; equip it
+    // over the worn one.
     Click(0);
     EXPECT_EQ(screen->ItemInfoPanel->ItemNameText->text(), "Template 1");
+    EXPECT_TRUE(screen->PowerLevelChangeText->gameObject()->activeSelf()) << "the stats preview the selected item";
+    EXPECT_FALSE(screen->statBlocks.empty());
     Press("ItemInfo/Buttons/EquipItemButton");
     EXPECT_EQ(GridUids(), (std::vector<std::int32_t>{9, 2}));
 

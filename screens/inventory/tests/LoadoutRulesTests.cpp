@@ -1,6 +1,8 @@
 // The loadout rules over plain records: tabs, the load check, applying,
 // repairing, saving and the build of a bought slot.
 #include "playerdata/tests/RecordRulesFixture.h"
+#include "abilities/talents/StatsUnitTalentAction.h"
+#include "screens/hero/tests/TestUtilityTree.h"
 #include "screens/inventory/LoadoutRules.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,27 @@ TEST_F(LoadoutRules, ApplyingSetsSkillsUtilitiesAndGearFromWhereverTheyLie)
     ASSERT_EQ(talentRecord.SpentUtils->size(), 1u);
     EXPECT_EQ(inventory->EquippedItems->at(ItemTypes::Helmet)->UniqueInstanceId, 3);
     EXPECT_EQ(Uids(inventory->GetStorage()), (std::vector<std::int32_t>{1})) << "the replaced helmet goes to storage";
+}
+
+TEST_F(LoadoutRules, ApplyingClearsTheCachesOfTheTalentsWhosePointsAreReplaced)
+{
+    TestUtilityTree tree;
+    const auto given = tree.Add("given", std::make_shared<StatsUnitTalentAction>(), 5);
+    const auto kept = tree.Add("kept", std::make_shared<StatsUnitTalentAction>(), 5);
+    given->TalentAction->ClearCache();
+    kept->TalentAction->ClearCache();
+    given->TalentAction->InternalRuntimeTalentSpent()["given"] = 3;
+    kept->TalentAction->InternalRuntimeTalentSpent()["kept"] = 1;
+    UserDataSaveData user;
+    UserTalentSaveData talentRecord;
+    talentRecord.SpentUtils = CharacterLoadoutData::SpentList{{"given", 3}, {"gone", 2}};  // "gone" names no node
+    CharacterLoadoutData build = Build("L", {});
+    build.SpentUtils = CharacterLoadoutData::SpentList{{"kept", 1}};
+    ApplyLoadout(build, user, talentRecord, *inventory);
+    EXPECT_TRUE(given->TalentAction->InternalRuntimeTalentSpent().empty());
+    EXPECT_EQ(kept->TalentAction->InternalRuntimeTalentSpent().size(), 1u) << "only the points given up";
+    ASSERT_EQ(talentRecord.SpentUtils->size(), 1u);
+    EXPECT_EQ((*talentRecord.SpentUtils)[0].Key, "kept");
 }
 
 TEST_F(LoadoutRules, SavingCopiesTheSetupAndKeepsUnknownStoredMembers)

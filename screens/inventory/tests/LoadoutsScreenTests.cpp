@@ -2,6 +2,12 @@
 // of a locked slot, and the panel's save, load, repair and buy actions.
 #include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
+#include "screens/hero/tests/HeroScreenFixture.h"
+#include "social/PlayerSnapshots.h"
 #include "screens/inventory/tests/InventoryScreenFixture.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/shop/ShopProductData.h"
@@ -166,6 +172,146 @@ TEST_F(LoadoutsScreen, BuyingASlotAppendsANamedBuildAndRefusalsSayWhy)
     panel->PurchaseLoadoutClicked();
     EXPECT_EQ(TakeModal().Description, "You already have unlocked all loadout slots.");
     EXPECT_EQ(Record()->CharacterLoadouts->size(), 6u) << "the rest stays stored";
+}
+
+TEST_F(LoadoutsScreen, ThePanelDrawsTheBuildsSkillsWithTheirRunesAndItsSkinColour)
+{
+    auto tree = std::make_shared<TalentTreeData>();
+    std::vector<std::shared_ptr<BaseAbilityTalentAction>> skills;
+    for (std::int32_t id : {5, 6}) {
+        auto skill = std::make_shared<TestSkill>();
+        skill->AbilityId = id;
+        skills.push_back(skill);
+    }
+    tree->ActiveAbilities.emplace_back(LevelUnlock{}, skills);
+    for (std::int32_t runeId : {20, 21}) {
+        auto rune = std::make_shared<TestRune>();
+        rune->Id = runeId;
+        tree->RuneActiveAbilities[VelkoActiveAbilityId(5)].Abilities.emplace_back(LevelUnlock{}, rune);
+    }
+    manager->InternalUpdate(tree);
+    user->PurchasedSkins = std::vector<std::int32_t>{3};
+    UserSkinData skin;
+    skin.SkinId = 3;
+    skin.SelectedAttribute = UnitAttributeType::Green;
+    user->UserSkinDatas = std::vector<UserSkinData>{skin};
+    userTable->SaveData(user);
+
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Json build = Saved("Farm", {{"Helmet", 1}});
+    build["ac"] = Json::array({99, 5, 6});  // 99 names no skill
+    build["aru"] = Json::array({21});
+    build["skin"] = 3;
+    Json plain = Saved("Plain", {{"Helmet", 1}});  // no runes, no skin
+    Loadouts(Json::array({build, plain}));
+    menu->Show();
+    PressTab(0);
+    ASSERT_GE(panel->ActiveSkillSlots.size(), 3u);
+    EXPECT_FALSE(panel->ActiveSkillSlots[0]->Data) << "an unknown id leaves its slot empty";
+    ASSERT_TRUE(panel->ActiveSkillSlots[1]->Data);
+    EXPECT_EQ(panel->ActiveSkillSlots[1]->SelectedRune.RuneId, 21) << "the build's rune of that skill";
+    ASSERT_TRUE(panel->ActiveSkillSlots[2]->Data);
+    EXPECT_EQ(panel->ActiveSkillSlots[2]->SelectedRune.RuneId, 0) << "a skill without a rune list";
+    EXPECT_FALSE(panel->AttributeRed->activeSelf());
+    EXPECT_TRUE(panel->AttributeGreen->activeSelf());
+    EXPECT_FALSE(panel->AttributeBlue->activeSelf());
+
+    PressTab(1);
+    ASSERT_TRUE(panel->ActiveSkillSlots[0]->Data) << "skill 5 of the plain build";
+    EXPECT_EQ(panel->ActiveSkillSlots[0]->SelectedRune.RuneId, 0) << "no runes stored: none shown";
+    EXPECT_FALSE(panel->ActiveSkillSlots[1]->Data) << "the previous build's slots were emptied";
+    EXPECT_FALSE(panel->AttributeGreen->activeSelf()) << "no skin, no marker";
+    EXPECT_FALSE(panel->SkinPassiveSlot->Data);
+    EXPECT_EQ(panel->SkinPassiveText->text(), "");
+}
+
+TEST_F(LoadoutsScreen, AProfileSnapshotDrawsAnotherPlayersBuildReadOnly)
+{
+    auto tree = std::make_shared<TalentTreeData>();
+    auto skill = std::make_shared<TestSkill>();
+    skill->AbilityId = 5;
+    tree->ActiveAbilities.emplace_back(LevelUnlock{}, std::vector<std::shared_ptr<BaseAbilityTalentAction>>{skill});
+    manager->InternalUpdate(tree);
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    menu->Show();
+    UserProfileInfoDB profile;
+    profile.EquippedItems = PlayerSnapshot::ItemMap{{ItemTypes::Body, MakeItem(70, 2)}, {ItemTypes::Helmet, std::nullopt}};
+    profile.SelectedActiveSkills = std::vector<std::int32_t>{5, 99};
+    profile.Utilities = PlayerSnapshot::SpentList{{"a", 2}, {"b", 5}};
+    panel->SetLoadout(profile);
+    std::map<ItemTypes, std::int32_t> shown;
+    for (const auto& [type, slot] : panel->EquipmentSlotList) {
+        if (slot->Data) shown[type] = slot->Data->UniqueInstanceId;
+    }
+    EXPECT_EQ(shown, (std::map<ItemTypes, std::int32_t>{{ItemTypes::Body, 70}})) << "the snapshot's items, not the player's";
+    ASSERT_TRUE(panel->ActiveSkillSlots[0]->Data);
+    EXPECT_FALSE(panel->ActiveSkillSlots[1]->Data);
+    EXPECT_EQ(panel->utilitySpendText->text(), "7");
+    EXPECT_FALSE(panel->SaveLoadoutButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->LoadLoadoutButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->NameText->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->RenameButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->UnlockRoot->activeSelf());
+
+    panel->Redraw();  // the player's own slot again: its controls come back
+    EXPECT_TRUE(panel->NameText->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->SaveLoadoutButton->gameObject()->activeSelf());
+}
+
+// The preview hero of the screen, on the real hero template.
+class LoadoutsPreview : public LoadoutsScreen {
+protected:
+    void BeforeScreen() override
+    {
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        game->PreviewHeroAssetReference = RegisterHeroTemplate();
+        engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
+    }
+    void TearDown() override
+    {
+        LoadoutsScreen::TearDown();
+        GameManager::CustomModuleList = nullptr;
+    }
+    bool StepUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 120 && !done(); ++i) engine.Step();
+        return done();
+    }
+    GameManager* game = nullptr;
+};
+
+TEST_F(LoadoutsPreview, TheHeroStandsAtItsPlaceWhileOpenAndGoesOnHide)
+{
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Farm", {{"Helmet", 1}})}));
+    menu->Show();
+    ASSERT_TRUE(StepUntil([&] { return menu->PreviewHero() != nullptr; }));
+    Hero* hero = menu->PreviewHero();
+    EXPECT_EQ(hero->transform()->parent(), menu->HeroPositionTransform.get());
+    PressTab(1);
+    engine.StepFrames(5);
+    EXPECT_EQ(menu->PreviewHero(), hero) << "a tab change dresses the same model";
+    const engine::Ref<Hero> spawned(hero);
+    menu->Hide();
+    engine.Step();
+    EXPECT_EQ(menu->PreviewHero(), nullptr);
+    EXPECT_FALSE(spawned) << "destroyed with the screen's hide";
+    menu->Show();
+    ASSERT_TRUE(StepUntil([&] { return menu->PreviewHero() != nullptr; })) << "a new one on the next opening";
+}
+
+TEST_F(LoadoutsPreview, WithoutAPreviewReferenceTheScreenWorksWithoutAModel)
+{
+    game->PreviewHeroAssetReference = nullptr;
+    Own({}, {}, {MakeItem(1, 1), MakeItem(2, 2)});
+    Loadouts(Json::array({Saved("Farm", {{"Helmet", 1}})}));
+    engine::LogCapture logs;
+    menu->Show();
+    engine.StepFrames(5);
+    EXPECT_TRUE(logs.Contains(engine::LogType::Error, "Spawn PreviewHeroAssetReference is null"));
+    EXPECT_EQ(menu->PreviewHero(), nullptr);
+    EXPECT_EQ(TabLabel(0), "Farm");
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "platform/engine/ui/UIElements.h"
 #include "screens/inventory/StatComparison.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Valdrenn {
@@ -34,6 +37,31 @@ public:
     // Shows |value| with `roundBy` decimals and `affix`, coloured and
     // explained by previewValue - currentValue.
     void SetValue(double value, std::int32_t roundBy, const std::string& affix, double previewValue, double currentValue);
+    // A two-value row ("12 - 30"): each value in the colour of its own
+    // change, the bar at the mean of both fills, the row in the colour of
+    // the larger change; the tooltip names the Min and the Max change.
+    void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& affix,
+        double previewValue1, double currentValue1, double previewValue2, double currentValue2);
+    // Counts `lerpText` up to the value over `duration` seconds, on the
+    // game manager's object (so a hidden row does not stop it).
+    static void TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy, const std::string& affix);
+    static void TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
+        std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix);
+};
+
+// A plainer stat row: label and value, coloured by the caller.
+class InventoryStatBlock final : public engine::CopyableComponent<InventoryStatBlock> {
+public:
+    engine::Ref<engine::ui::TextLabel> LabelText, ValueText;
+    std::string Key;
+
+    void SetLabel(std::string key);
+    void UpdateLabel();
+    void SetValue(std::int64_t value, const engine::ui::Color& color);
+    void SetValue(double value, std::int32_t roundBy, const std::string& prefix, const std::string& affix, const engine::ui::Color& color);
+    void SetValue(std::int64_t value, const std::string& prefix, const std::string& affix, const engine::ui::Color& color);
+    void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& prefix,
+        const std::string& affix, const engine::ui::Color& color1, const engine::ui::Color& color2);
 };
 
 }  // namespace Valdrenn

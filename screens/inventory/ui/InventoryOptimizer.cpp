@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "items/CurrencyKinds.h"
+#include "items/DropIcons.h"
 #include "items/DropKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/system/NumberFormat.h"
@@ -110,6 +111,7 @@ std::shared_ptr<ShopProductData> InventoryUI::SlotProduct(InventoryTab tab) cons
     product->ProductGuid = StorageSlotGuid;
     product->ProductDescription = storage ? "Increase storage slot by 1" : "Increase inventory slot by 1";
     product->ContentColor = Color::white();
+    product->OverrideContentSpriteAssetReference = DropIcon(storage ? MenuSprite::StorageSlot : MenuSprite::InventorySlot);
     auto price = std::make_shared<MutatedCoin>(!game ? 0 : storage ? game->StorageSlotPrice : game->InventorySlotPrice);
     price->Type = Currency::DropType::Fixed;
     product->Currency = std::move(price);

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "screens/inventory/ui/CharacterStatEntry.h"
 #include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
@@ -72,13 +73,15 @@ void BuildItemInfoPanel(engine::GameObject& info)
     for (const char* label : {"ItemName", "Rarity", "UpgradeLevel", "PowerLevel"}) TemplateLabel(header, label, {0, 0}, {300, 40});
     engine::GameObject& buttons = LayoutNode(info, "Buttons");
     for (const char* button : {"CloseButton", "LockButton", "PreviewEquippedButton", "EquipItemButton",
-             "PowerUpItemButton", "StoreItemButton", "WithdrawItemButton"}) {
+             "PowerUpItemButton", "StoreItemButton", "WithdrawItemButton", "DetailsStatsButton", "SimpleStatsButton"}) {
         TemplateButton(buttons, button, {0, 0}, {160, 60});
     }
     engine::GameObject& main = LayoutNode(info, "MainStat");
     engine::GameObject* entry = engine::Object::Instantiate(LayoutStatRow("Entry", false), main.transform());
     entry->SetName("Entry");
     LayoutNode(info, "SubStats");
+    LayoutNode(info, "DetailedStats");
+    LayoutNode(info, "SimpleStats");
     LayoutNode(info, "Perks");
     engine::GameObject& artifact = LayoutNode(info, "Artifact");
     TemplateLabel(artifact, "Text", {0, 0}, {300, 40});
@@ -108,6 +111,21 @@ engine::Prefab InventoryItemSlotTemplate()
             *marker = Ref<engine::GameObject>(&LayoutNode(root, name));
             (*marker)->SetActive(false);
         }
+    });
+}
+
+engine::Prefab CharacterStatRowTemplate()
+{
+    return engine::Prefab("CharacterStatEntry", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {400, 40};
+        auto* row = root.AddComponent<CharacterStatEntry>();
+        row->LabelText = Ref<ui::TextLabel>(&TemplateLabel(root, "Label", {-100, 0}, {200, 40}));
+        row->ValueText = Ref<ui::TextLabel>(&TemplateLabel(root, "Value", {100, 0}, {200, 40}));
+        auto* bar = LayoutNode(root, "ProgressBar").AddComponent<ui::Image>();
+        bar->type = ui::ImageType::Filled;
+        row->ProgressBar = Ref<ui::Image>(bar);
+        row->ProgressBarColorImage = Ref<ui::Image>(LayoutNode(root, "ProgressBarColor").AddComponent<ui::Image>());
     });
 }
 
@@ -146,6 +164,17 @@ engine::Prefab InventoryUITemplate()
         engine::GameObject& stats = LayoutNode(root, "StatsDetails");
         TemplateButton(stats, "CloseStatsInfoButton", {0, 0}, {160, 60});
         TemplateLabel(stats, "PowerLevelChange", {0, 0}, {160, 40});
+        for (const char* label : {"PowerLevel", "PowerLevelChangeMain", "PowerLevelPlayerStats"}) {
+            TemplateLabel(stats, label, {0, 0}, {160, 40});
+        }
+        TemplateButton(stats, "SimpleStatsButton", {0, 0}, {160, 60});
+        TemplateButton(stats, "DetailedStatsButton", {0, 0}, {160, 60});
+        LayoutNode(stats, "MainStats");
+        LayoutNode(stats, "Simple");
+        engine::GameObject& detailed = LayoutNode(stats, "Detailed");
+        LayoutNode(detailed, "Stats");
+        detailed.SetActive(false);
+        LayoutNode(root, "HeroPosition");
         LayoutNode(root, "Expander").SetActive(false);
         LayoutNode(root, "Grid");
         TemplateLabel(root, "InventoryText", {0, 0}, {160, 40});
@@ -162,6 +191,7 @@ engine::Prefab InventoryUITemplate()
         }
         auto* screen = root.AddComponent<InventoryUI>();
         screen->ItemSlot = InventoryItemSlotTemplate();
+        screen->CharacterStatPrefab = CharacterStatRowTemplate();
         screen->EquipAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-equip", 0.3f));
         screen->ItemLockAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-lock", 0.3f));
         screen->SellAudio = std::shared_ptr<engine::AudioClip>(engine::AudioClip::Make("inventory-sell", 0.5f));

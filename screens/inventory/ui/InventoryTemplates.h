@@ -14,6 +14,8 @@ namespace Valdrenn {
 void BuildItemInfoPanel(engine::GameObject& info);
 engine::Prefab InventoryItemSlotTemplate();
 engine::Prefab InventoryUITemplate();
+// One row of the inventory's stats panel (CharacterStatEntry).
+engine::Prefab CharacterStatRowTemplate();
 // Registers the templates of the inventory, item upgrade and crafting
 // screens in the asset catalog and their types with the menu manager; the
 // references for UIMenuAssetReferences.

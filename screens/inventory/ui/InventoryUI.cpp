@@ -165,6 +165,7 @@ void InventoryUI::AddressablesAwake()
     if (auto level = InventoryPart<ui::TextLabel>(root, "CharacterLevel")) CharacterLevelTexts.push_back(level);
     ItemInfoPanel = InventoryPart<Valdrenn::ItemInfoPanel>(root, "ItemInfo");
     ItemInfoPanelCanvasGroup = InventoryPart<ui::CanvasGroup>(root, "ItemInfo");
+    SetUpStats();
 
     // Fill text of the inventory, also while the screen is closed.
     PlayerSaveData& save = PlayerSaveData::Instance();
@@ -284,11 +285,17 @@ void InventoryUI::Show()
     }
     ShowInventoryTab();
     RedrawSlots();
+    if ((!CachedHeroPrefab || !_heroGameObject) && !_loadingHero) {
+        _loadingHero = true;
+        engine::Routines::Start(this, TryLoadHero(Ref<InventoryUI>(this)));
+    }
 }
 
 void InventoryUI::Hide()
 {
     UIMenu::Hide();
+    // Hiding stops the hero loading routine; the next opening starts it.
+    _loadingHero = false;
     CancelSellClicked();
     HideSelectedItem();
     PlayerSaveData& save = PlayerSaveData::Instance();

@@ -14,6 +14,7 @@
 // UIManager::GetMenu or Current(). Main thread only.
 #pragma once
 
+#include "combat/records/UnitStatsData.h"
 #include "items/ItemData.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
@@ -41,6 +42,8 @@ class VelkoItemSlot;
 class VelkoEquipSlot;
 class VelkoSkillSlot;
 class VelkoSlotBase;
+class CharacterStatEntry;
+class Hero;
 
 class InventoryUI final : public engine::CopyableComponent<InventoryUI, UIMenu> {
 public:
@@ -128,7 +131,32 @@ public:
     void OnClickSkill(VelkoSkillSlot* slot, bool activeSkill);
     void ShowSkills();
 
-    void UpdateStats() {}
+    // Stats panel and hero models (InventoryStats.cpp). The hero template
+    // (CachedHeroPrefab) serves only for stat computation; the preview
+    // hero is the visible model. Both are loaded once, when the screen
+    // opens, by TryLoadHero on the screen object.
+    engine::Ref<Hero> CachedHeroPrefab;
+    engine::Ref<engine::Transform> heroPositionTransform;
+    engine::Ref<engine::Transform> CharacterStatContentRectTransform, CharacterMainStatContentRectTransform;
+    engine::Prefab CharacterStatPrefab;
+    std::vector<engine::Ref<CharacterStatEntry>> statBlocks;
+    engine::Ref<engine::ui::TextLabel> PowerLevelText, PowerLevelChangeMainText, PowerLevelPlayerStatsText;
+    engine::Ref<engine::GameObject> SimpleStatsRoot, DetailsStatsRoot;
+    engine::Ref<engine::ui::Button> SimpleStatsButton, DetailedStatsButton;
+    // The hero's stats with the worn gear, from the last UpdateStats.
+    std::optional<UnitStatsData> LastUnitStats;
+
+    // Recomputes the rows: the worn gear against the gear with the selected
+    // grid item in its slot. Nothing before the player data and the hero
+    // template are loaded.
+    void UpdateStats();
+    void ShowSimpleStats();
+    void ShowDetailedStats();
+    void DetailStatsChanged(int value);
+    // The preview hero; null until it was spawned.
+    Hero* PreviewHero() const;
+    void UpdateSkins();
+    static engine::Routine TryLoadHero(engine::Ref<InventoryUI> self);
 
     // Sell mode (InventorySell.cpp). The sell button enters it, and a second
     // press confirms the marked items through the sell popup; the cancel
@@ -161,6 +189,8 @@ private:
     void RebuildGrid(InventorySaveData& record);
     void AssignUpdateWeapon();
     void WriteInventoryFill(const InventorySaveData& record);
+    void SetUpStats();
+    CharacterStatEntry* Stats(const std::string& label, engine::Transform* parent);
     void WireSellMode();
     void OnSellSlotClicked(VelkoItemSlot* slot);
     void ContinueSell(VelkoItemSlot* slot);
@@ -177,6 +207,8 @@ private:
     std::vector<WidgetSubscriptions> _slotClicks;
     WidgetSubscriptions _subscriptions;
     int _rebuilds = 0;
+    engine::Ref<Hero> _heroGameObject;
+    bool _loadingHero = false;
 };
 
 }  // namespace Valdrenn

@@ -12,6 +12,7 @@
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "items/Blueprint.h"
 #include "items/GameHelper.h"
+#include "app/GameManager.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
@@ -176,6 +177,10 @@ void ItemInfoPanel::Awake()
     PowerUpItemButton = PanelPart<ui::Button>(root, "Buttons/PowerUpItemButton");
     StoreItemButton = PanelPart<ui::Button>(root, "Buttons/StoreItemButton");
     WithdrawItemButton = PanelPart<ui::Button>(root, "Buttons/WithdrawItemButton");
+    DetailsStatsButton = PanelPart<ui::Button>(root, "Buttons/DetailsStatsButton");
+    SimpleStatsButton = PanelPart<ui::Button>(root, "Buttons/SimpleStatsButton");
+    DetailedStatsRoot = PanelObject(root, "DetailedStats");
+    SimpleStatsRoot = PanelObject(root, "SimpleStats");
     MainStatRoot = PanelObject(root, "MainStat");
     MainStatEntry = PanelPart<ItemInfoMainStatEntry>(root, "MainStat/Entry");
     SubStatsRoot = PanelObject(root, "SubStats");
@@ -199,6 +204,68 @@ void ItemInfoPanel::Awake()
     wire(WithdrawItemButton, &ItemInfoPanel::WithDrawItemClicked);
     wire(EquipItemButton, &ItemInfoPanel::EquipClicked);
     wire(CloseButton, &ItemInfoPanel::CloseClicked);
+    wire(DetailsStatsButton, &ItemInfoPanel::ShowDetailedStats);
+    wire(SimpleStatsButton, &ItemInfoPanel::ShowSimpleStats);
+    if (GameManager* game = GameManager::Instance()) {
+        _subscriptions.Add(game->DetailedStatsChangeEvent.Subscribe([self = Ref<ItemInfoPanel>(this)](int value) {
+            if (ItemInfoPanel* panel = self.get()) panel->ApplyStatsView(value != 0);
+        }));
+    }
+}
+
+void ItemInfoPanel::ApplyStatsView(bool detailed)
+{
+    PanelShow(DetailedStatsRoot, detailed);
+    PanelShow(SimpleStatsRoot, !detailed);
+    // The sub stats belong to the detailed view, when the host shows them.
+    PanelShow(SubStatsRoot, detailed && _subStatsShown);
+}
+
+void ItemInfoPanel::ApplyStoredStatsView()
+{
+    GameManager* game = GameManager::Instance();
+    ApplyStatsView(game == nullptr || game->DetailedStats() != 0);
+}
+
+void ItemInfoPanel::ShowSimpleStats()
+{
+    ApplyStatsView(false);
+    if (GameManager* game = GameManager::Instance()) game->SetDetailedStats(0);
+}
+
+void ItemInfoPanel::ShowDetailedStats()
+{
+    ApplyStatsView(true);
+    if (GameManager* game = GameManager::Instance()) game->SetDetailedStats(1);
+}
+
+void ItemInfoPreviewEquipped::Init(Valdrenn::ItemInfoPanel* infoPanel, std::shared_ptr<ItemData> equipped,
+    std::shared_ptr<ItemData> preview)
+{
+    ItemInfoPanel = Ref<Valdrenn::ItemInfoPanel>(infoPanel);
+    EquippedItemData = std::move(equipped);
+    PreviewItemData = std::move(preview);
+}
+
+void ItemInfoPreviewEquipped::OnPointerDown(const engine::ui::PointerEventData&)
+{
+    Valdrenn::ItemInfoPanel* panel = ItemInfoPanel.get();
+    if (panel == nullptr || !EquippedItemData || _held) return;
+    _held = true;
+    _settings = panel->Settings;
+    panel->IsPreviewing = true;
+    const std::shared_ptr<ItemData> equipped = EquippedItemData;
+    panel->ShowItem(*equipped, ItemInfoSettings::ReadOnly(false, 0, false));
+}
+
+void ItemInfoPreviewEquipped::OnPointerUp(const engine::ui::PointerEventData&)
+{
+    Valdrenn::ItemInfoPanel* panel = ItemInfoPanel.get();
+    if (!_held) return;
+    _held = false;
+    if (panel == nullptr) return;
+    panel->IsPreviewing = false;
+    if (const std::shared_ptr<ItemData> preview = PreviewItemData) panel->ShowItem(*preview, _settings);
 }
 
 std::string ItemInfoPanel::UpgradeLevelLine(std::int32_t itemLevel, std::int32_t powerUp, std::int32_t talent,
@@ -279,6 +346,7 @@ void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings
     PanelShow(ArtifactPreviewRoot, artifact != nullptr);
 
     PanelShow(SubStatsRoot, Settings.ShowSubStat);
+    _subStatsShown = Settings.ShowSubStat;
     if (Settings.ShowSubStat && SubStatsRoot && ItemInfoSubStatEntryPrefab) {
         for (const SubStat& stat : item.SubStats) {
             engine::GameObject* row = engine::Object::Instantiate(ItemInfoSubStatEntryPrefab, SubStatsRoot->transform());
@@ -327,8 +395,17 @@ void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings
         if (ui::Button* live = button->get()) live->SetInteractable(!IsPreviewing);
     }
 
+    // The compare button's handler, for the next press (kept while held).
+    if (!IsPreviewing && PreviewEquippedButton) {
+        engine::GameObject* compare = PreviewEquippedButton->gameObject();
+        auto* handler = compare->GetComponent<ItemInfoPreviewEquipped>();
+        if (handler == nullptr) handler = compare->AddComponent<ItemInfoPreviewEquipped>();
+        handler->Init(this, equipped ? std::make_shared<ItemData>(*equipped) : nullptr, Data);
+    }
+
     TryUpdateSelectedSlot();
     PanelText(PowerLevelText, prefab ? engine::StringFormat("{0}", item.GetPowerLevel()) : "?");
+    ApplyStoredStatsView();
 }
 
 void ItemInfoPanel::TryUpdateSelectedSlot()
@@ -569,6 +646,7 @@ void ItemInfoPanel::ShowBlueprint(const Blueprint& blueprint, glm::ivec2 itemLev
         if (ItemInfoMainStatEntry* entry = MainStatEntry.get()) entry->SetData(probe->GetMainStat(false), nullptr);
     }
     PanelShow(SubStatsRoot, settings.ShowSubStat);
+    _subStatsShown = settings.ShowSubStat;
     if (settings.ShowSubStat && SubStatsRoot && ItemInfoSubStatEntryPrefab) {
         const std::int32_t count = GameHelper::GetStatCount(blueprint.Rarity).value_or(0);
         for (std::int32_t i = 0; i < count; ++i) {
@@ -584,6 +662,7 @@ void ItemInfoPanel::ShowBlueprint(const Blueprint& blueprint, glm::ivec2 itemLev
     PanelShow(CloseButton, settings.ShowCloseButton);
     for (const auto* button : {&StoreItemButton, &WithdrawItemButton}) PanelShow(*button, false);
     PanelText(PowerLevelText, "?");
+    ApplyStoredStatsView();
 }
 
 void ItemInfoPerkEntry::SetBorderColor(const ui::Color& color)

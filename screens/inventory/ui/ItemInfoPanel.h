@@ -79,6 +79,26 @@ public:
     void OnPointerDown(const engine::ui::PointerEventData&) override;
 };
 
+class ItemInfoPanel;
+
+// The press-and-hold comparison on the panel's compare button: while held,
+// the panel shows the worn item of the same type read-only with its actions
+// disabled; on release it shows the item and settings it showed before.
+class ItemInfoPreviewEquipped final : public engine::CopyableComponent<ItemInfoPreviewEquipped>,
+                                      public engine::ui::IPointerHandler {
+public:
+    engine::Ref<Valdrenn::ItemInfoPanel> ItemInfoPanel;
+    std::shared_ptr<ItemData> EquippedItemData, PreviewItemData;
+
+    void Init(Valdrenn::ItemInfoPanel* infoPanel, std::shared_ptr<ItemData> equipped, std::shared_ptr<ItemData> preview);
+    void OnPointerDown(const engine::ui::PointerEventData&) override;
+    void OnPointerUp(const engine::ui::PointerEventData&) override;
+
+private:
+    ItemInfoSettings _settings;
+    bool _held = false;
+};
+
 class ItemInfoPanel final : public engine::CopyableComponent<ItemInfoPanel> {
 public:
     // The item of the last ShowItem, and its settings.
@@ -89,8 +109,10 @@ public:
     // Widgets, found under the panel's object at creation.
     engine::Ref<engine::ui::TextLabel> ItemNameText, RarityText, UpgradeLevelText, PowerLevelText;
     engine::Ref<engine::ui::Button> CloseButton, LockButton, PreviewEquippedButton, EquipItemButton,
-        PowerUpItemButton, StoreItemButton, WithdrawItemButton;
+        PowerUpItemButton, StoreItemButton, WithdrawItemButton, DetailsStatsButton, SimpleStatsButton;
     engine::Ref<engine::GameObject> MainStatRoot, SubStatsRoot, PerksRoot, ArtifactPreviewRoot;
+    // The stat detail level: the detailed view carries the sub stats.
+    engine::Ref<engine::GameObject> DetailedStatsRoot, SimpleStatsRoot;
     // Shown while a host marks the panel as picked.
     engine::Ref<engine::GameObject> SelectionBorder;
     engine::Ref<ItemInfoMainStatEntry> MainStatEntry;
@@ -122,6 +144,9 @@ public:
     void WithDrawItemClicked();
     void LockClicked();
     void PowerUpClicked();
+    // Switch the stat detail level of every panel (a per-user preference).
+    void ShowSimpleStats();
+    void ShowDetailedStats();
 
     // The rows made by the last ShowItem.
     const std::vector<engine::Ref<ItemInfoSubStatEntry>>& SubStatRows() const { return _subStatRows; }
@@ -132,6 +157,8 @@ public:
         std::int32_t perk, std::int32_t artifact);
 
 private:
+    void ApplyStatsView(bool detailed);
+    void ApplyStoredStatsView();
     void ToggleLock();
     std::shared_ptr<ItemData> SlotItem() const;
 
@@ -145,6 +172,7 @@ private:
     };
     NotCopied _setUp;
     std::function<void()> _closeHook;
+    bool _subStatsShown = true;
     std::vector<engine::Ref<ItemInfoSubStatEntry>> _subStatRows;
     std::vector<engine::Ref<ItemInfoPerkEntry>> _perkRows;
     WidgetSubscriptions _subscriptions;

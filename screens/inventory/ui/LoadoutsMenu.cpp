@@ -16,7 +16,10 @@
 #include "screens/inventory/ui/ShowItemPopupMenu.h"
 #include "screens/shop/ShopProductData.h"
 #include "ui/menus/MenuTemplates.h"
+#include "playerdata/records/UserSkinData.h"
+#include "combat/hero/Hero.h"
 #include "ui/menus/UIManager.h"
+#include "ui/slots/VelkoSkillSlot.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -95,6 +98,7 @@ void LoadoutsPanel::Wire()
             EquipmentSlotList.emplace_back(type, slot);
         }
     }
+    WireSkillParts();
     _subscriptions.Clear();
     const Ref<LoadoutsPanel> self(this);
     auto wire = [this, self](const Ref<ui::Button>& button, void (LoadoutsPanel::*action)()) {
@@ -125,6 +129,14 @@ void LoadoutsPanel::ClearSlots()
     for (auto& [type, slot] : EquipmentSlotList) {
         if (VelkoEquipSlot* live = slot.get()) live->Unassign();
     }
+    for (const auto* list : {&ActiveSkillSlots, &PassiveSkillSlots}) {
+        for (const Ref<VelkoSkillSlot>& slot : *list) {
+            if (VelkoSkillSlot* live = slot.get()) live->Unassign();
+        }
+    }
+    for (const Ref<VelkoSkillSlot>* slot : {&SkinPassiveSlot, &PetPassiveSlot}) {
+        if (VelkoSkillSlot* live = slot->get()) live->Unassign();
+    }
 }
 
 void LoadoutsPanel::DrawPrice()
@@ -145,6 +157,8 @@ void LoadoutsPanel::SetLockedLoadout(int index)
     screenparts::SetShown(ButtonsRoot, false);
     screenparts::SetShown(OuterBorder, false);
     screenparts::SetShown(RenameButton, false);
+    screenparts::SetShown(NameText, true);
+    for (const Ref<ui::Button>* button : {&SaveLoadoutButton, &LoadLoadoutButton}) screenparts::SetShown(*button, true);
     screenparts::Text(NameText, engine::StringFormat("Set {0}", index + 1));
     screenparts::SetParentShown(utilitySpendText, false);
     DrawPrice();
@@ -158,6 +172,8 @@ void LoadoutsPanel::SetLoadout(int index, InventorySaveData& inventory, const Ch
     ClearSlots();
     screenparts::SetShown(OuterBorder, IsSameAsOriginal(build));
     screenparts::SetShown(RenameButton, true);
+    for (const Ref<ui::Button>* button : {&SaveLoadoutButton, &LoadLoadoutButton}) screenparts::SetShown(*button, true);
+    screenparts::SetShown(NameText, true);
     screenparts::SetParentShown(utilitySpendText, true);
     std::int64_t utilities = 0;
     if (build.SpentUtils) {
@@ -185,6 +201,11 @@ void LoadoutsPanel::SetLoadout(int index, InventorySaveData& inventory, const Ch
             slot->Assign(std::make_shared<ItemData>(*item));
         }
     }
+    const std::optional<UserSkinData> skinRecord
+        = build.SelectedSkin ? PlayerSaveData::Instance().SelectedSkinData(build.SelectedSkin) : std::nullopt;
+    DrawAttributeMarkers(skinRecord ? &*skinRecord : nullptr);
+    DrawSkills(build.ActiveAbilities, build.PassiveAbilities, build.ActiveRunes, build.PassiveRunes);
+    DrawPassives(build.SelectedSkin, nullptr, build.SelectedPet, true);
 }
 
 void LoadoutsPanel::Redraw()
@@ -235,12 +256,19 @@ void LoadoutsMenu::Show()
     if (UIManager* manager = UIManager::Instance(); manager != nullptr && !IsOpen()) manager->SaveStates();
     UIMenu::Show();
     RefreshView();
+    if (!_heroGameObject && !_loadingPreview) {
+        _loadingPreview = true;
+        engine::Routines::Start(this, LoadPreview(Ref<LoadoutsMenu>(this)));
+    }
+    UpdateSkins();
 }
 
 void LoadoutsMenu::Hide()
 {
     if (UIManager* manager = UIManager::Instance(); manager != nullptr && IsOpen()) manager->RestoreStates();
     UIMenu::Hide();
+    _loadingPreview = false;
+    DestroyPreview();
 }
 
 void LoadoutsMenu::RefreshView()
@@ -289,6 +317,7 @@ void LoadoutsMenu::SetActiveLoadoutPanel(TabButtonEntry* tab, int index)
     for (const Ref<TabButtonEntry>& other : _tabButtons) {
         if (TabButtonEntry* live = other.get()) live->SetSelected(live == tab);
     }
+    UpdateSkins();
 }
 
 void LoadoutsMenu::UpdateActiveTabName(const std::string& name)
@@ -329,8 +358,31 @@ engine::Prefab LoadoutsMenuTemplate()
             node.AddComponent<ui::Image>();
             node.AddComponent<VelkoEquipSlot>()->equipType = type;
         }
+        engine::GameObject& skills = TemplateNode(panel, "Skills", {0, -150}, {1000, 120});
+        for (const char* row : {"Active", "Passive"}) {
+            engine::GameObject& parent = TemplateNode(skills, row, {0, 0}, {1000, 120});
+            for (int i = 0; i < 4; ++i) {
+                engine::GameObject& node = TemplateNode(parent, ("Slot" + std::to_string(i)).c_str(), {0, 0}, {100, 100});
+                node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
+            }
+        }
+        engine::GameObject& passives = TemplateNode(panel, "Passives", {450, -150}, {300, 120});
+        for (const char* name : {"Skin", "Pet"}) {
+            engine::GameObject& node = TemplateNode(passives, name, {0, 0}, {100, 100});
+            node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
+        }
+        TemplateLabel(passives, "SkinText", {0, -60}, {300, 40});
+        TemplateLabel(passives, "PetText", {0, -100}, {300, 40});
+        engine::GameObject& attributes = TemplateNode(panel, "Attributes", {-450, 300}, {180, 60});
+        for (const char* name : {"Red", "Green", "Blue"}) {
+            engine::GameObject& marker = TemplateNode(attributes, name, {0, 0}, {60, 60});
+            marker.AddComponent<ui::Image>();
+            marker.SetActive(false);
+        }
         panel.AddComponent<LoadoutsPanel>();
+        engine::GameObject& heroAt = TemplateNode(root, "HeroPosition", {-700, 0}, {100, 100});
         auto* menu = root.AddComponent<LoadoutsMenu>();
+        menu->HeroPositionTransform = Ref<engine::Transform>(heroAt.transform());
         menu->TabButtonEntryPrefab = engine::Prefab("LoadoutTab", [](engine::GameObject& tab) {
             tab.AddComponent<ui::Image>();
             tab.AddComponent<ui::Button>();

@@ -9,8 +9,8 @@
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerTables.h"
 #include "tutorials/ui/BlueprintTutorial.h"
-#include "tutorials/HelpTutorials.h"
 #include "tutorials/TutorialManager.h"
+#include "tutorials/ui/EquipTutorial.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 
@@ -48,6 +48,7 @@ TEST_F(SummonTutorialRoad, TheTutorialsOwnRewardsArePaidForOnceAndCompleteIt)
 {
     auto blueprint = std::make_shared<BlueprintTutorial>();
     blueprint->SummonItems = {std::make_shared<Gold>(7)};
+    for (const char* id : {"OpenAirDrop", "SelectKey", "OpenChest"}) blueprint->TutorialData.emplace_back(id, TutorialHelperData{});
     auto intro = std::make_shared<SummonIntroTutorial>();
     intro->SummonItems = {std::make_shared<RandomPetDrop>(), std::make_shared<RandomSkinDrop>(), std::make_shared<Gold>(3)};
     for (const char* id : {"Welcome", "SelectKey", "Summon", "SummonBack"}) intro->TutorialData.emplace_back(id, TutorialHelperData{});
