@@ -164,8 +164,8 @@ engine::AssetReferenceGameObjectPtr RegisterStageTemplates()
         BuildBattleHero(root, hero);
     }));
     engine::AssetCatalog::RegisterTemplate(kMeleeZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", &BuildMeleeZombie));
-    engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", engine::Prefab("Bullet", &BuildProjectile));
-    engine::AssetCatalog::RegisterTemplate(kClawGuid, "Projectiles/Claw", engine::Prefab("Claw", &BuildProjectile));
+    engine::AssetCatalog::RegisterTemplate(kBulletProjectileGuid, "Projectiles/Bullet", engine::Prefab("Bullet", &BuildProjectile));
+    engine::AssetCatalog::RegisterTemplate(kClawProjectileGuid, "Projectiles/Claw", engine::Prefab("Claw", &BuildProjectile));
     engine::AssetCatalog::RegisterTemplate(kFirstStoryMapGuid, "Maps/FirstStory", engine::Prefab("FirstStory", [](engine::GameObject& root) {
         BuildStageMap(root, FirstStoryLayout());
     }));

@@ -19,8 +19,8 @@ namespace Valdrenn {
 
 inline constexpr const char* kBattleHeroGuid = "units-HeroBattle";
 inline constexpr const char* kMeleeZombieGuid = "units-Zombie";
-inline constexpr const char* kBulletGuid = "projectiles-Bullet";
-inline constexpr const char* kClawGuid = "projectiles-Claw";
+inline constexpr const char* kBulletProjectileGuid = "projectiles-Bullet";
+inline constexpr const char* kClawProjectileGuid = "projectiles-Claw";
 inline constexpr const char* kFirstStoryMapGuid = "maps-FirstStory";
 
 // A small walled arena: a 48 x 48 ground on the "Walkable" layer, two walls
