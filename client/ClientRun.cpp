@@ -157,6 +157,18 @@ engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
     if (user) TakeTicket(*user, *out);
 }
 
+// The stage road, then the caller's routine.
+engine::Routine StageThenAfterLoad(StageRunOptions options, std::shared_ptr<StageRunReport> report,
+    std::function<engine::Routine()> after)
+{
+    engine::Routine stage = PlayStage(options, report);
+    co_yield std::move(stage);
+    if (after) {
+        engine::Routine next = after();
+        co_yield std::move(next);
+    }
+}
+
 // Every road signs in through the title screen's sign-in sequence: the
 // device's guest account through "login_platform".
 SignInRoutine LoginPlatformSignIn()
@@ -226,7 +238,8 @@ std::string ClientResult::SummaryLine() const
         !report.signedIn ? std::string("not signed in") : report.playerDataLoaded
             ? fmt::format("signed in, {} of {} player tables loaded", report.playerTablesLoaded, report.playerTables)
             : std::string("signed in"), report.abTestsApplied, report.logLinesUploaded,
-        report.logUploads, run.frames, run.realTime);
+        report.logUploads, run.frames, run.realTime)
+        + (stage.played ? "; " + stage.Summary(stageOptions) : std::string());
 }
 
 ClientResult RunClient(const ClientOptions& options)
@@ -259,6 +272,13 @@ ClientResult RunClient(const ClientOptions& options)
 
     StartupOptions startup;
     startup.AfterLoad = options.afterLoad;
+    const auto stageReport = std::make_shared<StageRunReport>();
+    result.stageOptions = options.stage;
+    if (options.stage.play) {
+        startup.AfterLoad = [stageOptions = options.stage, stageReport, after = options.afterLoad] {
+            return StageThenAfterLoad(stageOptions, stageReport, after);
+        };
+    }
     startup.SignIn = LoginPlatformSignIn();
     const std::string roadServer = server == nullptr ? "--server" : embedded ? "embedded dev server" : "in-process dev server";
 
@@ -291,7 +311,9 @@ ClientResult RunClient(const ClientOptions& options)
     const char* notSignedIn = result.report.serverTimeFetched ? ", not signed in"
                                                                : ", not signed in (the server could not be reached)";
     result.road = roadServer + (result.report.signedIn ? ", guest sign-in" : notSignedIn);
-    result.ok = result.report.finished && result.report.failure.empty();
+    result.stage = *stageReport;
+    result.ok = result.report.finished && result.report.failure.empty()
+        && (!options.stage.play || (result.stage.played && result.stage.failure.empty()));
     return result;
 }
 

@@ -3,6 +3,7 @@
 // road until it quits through the game manager's quit path, and reports.
 #pragma once
 
+#include "client/StageRun.h"
 #include "client/StartupDriver.h"
 #include "platform/engine/Application.h"
 
@@ -31,8 +32,11 @@ struct ClientOptions {
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
-    // Played once the player's data has loaded, before the road quits.
+    // Played once the player's data has loaded, before the road quits
+    // (after the stage road when one is asked for).
     std::function<engine::Routine()> afterLoad;
+    // The stage road played after sign-in, when `stage.play`.
+    StageRunOptions stage;
 };
 
 struct ClientResult {
@@ -46,6 +50,9 @@ struct ClientResult {
     // The game manager's quit path stopped the framework (the run did not
     // need the fallback).
     bool frameworkStoppedByQuit = false;
+    // The stage road's options and what it did (played stays false without it).
+    StageRunOptions stageOptions;
+    StageRunReport stage;
 
     // The one-line summary the executable prints.
     std::string SummaryLine() const;

@@ -10,6 +10,8 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
+#include "battle/StageTemplates.h"
+#include "combat/behaviour/TeamManager.h"
 #include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/DialogMenuPresenter.h"
 #include "battle/ui/GameMenuHud.h"
@@ -18,7 +20,6 @@
 #include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
-#include "combat/hero/HeroTemplate.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "online/InAppPurchaseManager.h"
@@ -135,7 +136,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
             [server](engine::GameObject& root) {
                 auto* manager = root.AddComponent<GameManager>();
                 manager->RequestLoadingOverlayPrefab = RequestOverlayTemplate();
-                manager->HeroAssetAddressable = RegisterHeroTemplate();
+                // The battle hero; the stage templates the built-in design data
+                // refers to are registered with it.
+                manager->HeroAssetAddressable = RegisterStageTemplates();
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;
@@ -256,7 +259,11 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                                     ->AddComponent<engine::AudioSource>();
                 root.AddComponent<MusicManager>()->OneShotAudioSource = engine::Ref<engine::AudioSource>(oneShot);
             }),
-        ManagerTemplate<LevelManager>("LevelManager"),
+        // The stage driver: a stage ends after its last wave.
+        engine::Prefab("LevelManager",
+            [](engine::GameObject& root) { root.AddComponent<LevelManager>()->InfiniteWaves = false; }),
+        // The battle's teams (the player's and the enemies').
+        ManagerTemplate<TeamManager>("TeamManager"),
         // The tutorial manager with its step overlay.
         engine::Prefab("TutorialManager",
             [](engine::GameObject& root) {

@@ -9,7 +9,10 @@
 //
 // With --frames N the client runs at most N fixed-step frames (1/60 s each,
 // no waiting); otherwise frames run in real time. --timeout bounds a run in
-// wall-clock seconds. The exit code is 0 when the start-up road finished.
+// wall-clock seconds. --stage REGION-NODE plays that stage after sign-in
+// (entered from the stage-select screen, fought in automatic mode, claimed,
+// saved, back at the hub); --defeat surrenders it instead. The exit code is
+// 0 when the start-up road (and the stage road, when asked for) finished.
 #include <csignal>
 
 #include <CLI/CLI.hpp>
@@ -33,7 +36,22 @@ int main(int argc, char** argv)
     app.add_option("--server", options.serverUrl,
                    "Game server base URL (default: an embedded dev server)");
     app.add_option("--data-dir", options.dataDir, "Data folder of the embedded dev server (default: a temporary folder)");
+    std::string stage;
+    app.add_option("--stage", stage, "Play this stage after sign-in, as REGION-NODE (e.g. 1-1)")
+        ->check([](const std::string& text) {
+            return Valdrenn::ParseStageName(text) ? std::string() : std::string("expected REGION-NODE, e.g. 1-1");
+        });
+    app.add_flag("--defeat", options.stage.defeat, "Surrender the stage: the defeat road (needs --stage)");
     CLI11_PARSE(app, argc, argv);
+    if (!stage.empty()) {
+        const auto parsed = Valdrenn::ParseStageName(stage);
+        options.stage.play = true;
+        options.stage.region = parsed->first;
+        options.stage.node = parsed->second;
+    } else if (options.stage.defeat) {
+        fmt::print(stderr, "--defeat needs --stage\n");
+        return 2;
+    }
 
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);

@@ -19,11 +19,23 @@ const Json& BuiltInConfiguration() {
     return json;
 }
 
+// Apart from the first story stage's rows (its unit kinds, the pistol, its
+// attack and the starter kit), the built-in configuration is the record's
+// defaults.
+std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
+    std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
+    data->Unit->UnitDataList.clear();
+    data->Item->Items.erase(ItemTypes::Body);
+    data->Item->DefaultItemAbility.clear();
+    data->Game->DefaultEquippedItems.clear();
+    return data;
+}
+
 TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
-    EXPECT_TRUE(engine::serializer::Equal(*LoadBuiltInGameData<GameManagerData>(), GameManagerData()));
+    EXPECT_TRUE(engine::serializer::Equal(*BuiltInWithoutStageRows(), GameManagerData()));
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
-    EXPECT_FALSE(engine::serializer::Equal(*LoadBuiltInGameData<GameManagerData>(), changed));
+    EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));
 }
 
 struct DefaultCase {
@@ -84,7 +96,6 @@ TEST(GameManagerData, ConfigurationDefaultsReadBack) {
         {"/Game/CrashReportLogBufferSize", 10},
         {"/Game/FarClippingPlanes", nullptr},
         {"/Game/EnableGameSession", false},
-        {"/Unit/UnitDataList", Json::array()},
         {"/Unit/FocusGroups", nullptr},
     };
     for (const DefaultCase& c : cases) {
@@ -96,6 +107,15 @@ TEST(GameManagerData, ConfigurationDefaultsReadBack) {
         else
             EXPECT_EQ(actual, c.expected) << c.pointer;
     }
+}
+
+// The unit kinds of the first story stage: the battle hero and the melee
+// zombie, keyed by their templates.
+TEST(GameManagerData, TheBuiltInUnitKindsAreKeyedByTheirTemplates) {
+    std::vector<std::string> keys;
+    for (const Json& entry : BuiltInConfiguration().at(Json::json_pointer("/Unit/UnitDataList")))
+        keys.push_back(entry.at("Key").get<std::string>());
+    EXPECT_EQ(keys, (std::vector<std::string>{"units-HeroBattle", "units-Zombie"}));
 }
 
 TEST(GameManagerData, GameGroupHasEveryKey) {

@@ -14,6 +14,7 @@
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
+#include "battle/StageTemplates.h"
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
 #include "battle/ui/GPSMenu.h"
@@ -59,69 +60,19 @@ using namespace headless;
 
 namespace {
 
-engine::AnimationClipPtr Clip(const char* name) { return std::make_shared<const engine::AnimationClip>(name, 1.0f, true); }
-
 template <class T>
 engine::Ref<T> RefOf(T* object)
 {
     return engine::Ref<T>(object);
 }
 
-engine::VirtualCamera* Camera(const char* name, engine::Transform* parent)
-{
-    return engine::GameObject::Create(name, parent)->AddComponent<engine::VirtualCamera>();
-}
-
-// The hero template: the headless battle's hero with its cameras and pet point.
+// The hero template: the battle hero under the headless battle's reference.
 engine::Prefab HeroTemplate()
 {
-    return engine::Prefab("Hero", [](engine::GameObject& root) {
-        root.SetLayer(engine::LayerMask::Unit);
-        for (const char* solver : {"AimIK", "LookAtIK", "LimbIK"}) {
-            engine::GameObject::Create(solver, root.transform())->AddComponent<engine::IKSolver>();
-        }
-        auto* gun = engine::GameObject::Create("GunRight", root.transform());
-        gun->transform()->SetLocalPosition({0.3f, 1.4f, 0.8f});
-        gun->AddComponent<WeaponVisual>();
-        auto* capsule = root.AddComponent<engine::CapsuleCollider>();
-        capsule->SetCenter({0, 1, 0});
-        capsule->SetRadius(0.4f);
-        capsule->SetHeight(2.0f);
-        root.AddComponent<engine::AIPath>();
-        root.AddComponent<engine::AnimancerComponent>();
-        auto* hero = root.AddComponent<Hero>();
-        hero->IdleClip = Clip("idle");
-        hero->MoveClip = Clip("move");
-        hero->AimIdle = Clip("aim-idle");
-        hero->AimClips = {Clip("aim-low"), Clip("aim-high")};
-        for (const char* clip : {"strafe-stand", "strafe-back", "strafe-left", "strafe-right", "strafe-forward"}) {
-            hero->AimMoveClips.push_back(Clip(clip));
-        }
-        root.AddComponent<HeroBehavior>();
-        auto* chest = engine::GameObject::Create("UpperChest", root.transform());
-        chest->transform()->SetLocalPosition({0, 1.3f, 0});
-        hero->UpperChestTransform = RefOf(chest->transform());
-        engine::VirtualCamera* third = Camera("ThirdPersonCamera", root.transform());
-        third->gameObject()->AddComponent<engine::CameraFollow>();
-        hero->UnitCameraThirdPerson = RefOf(third);
-        hero->UnitCameraFirstPerson = RefOf(Camera("FirstPersonCamera", root.transform()));
-        hero->IntroCamera = RefOf(Camera("IntroCamera", root.transform()));
-        auto* petPoint = engine::GameObject::Create("PetPosition", root.transform());
-        petPoint->transform()->SetLocalPosition({1, 0, -1});
-        hero->PetPosition = RefOf(petPoint->transform());
-        hero->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kHeroGuid));
-    });
+    return engine::Prefab("Hero", [](engine::GameObject& root) { BuildBattleHero(root, kHeroGuid); });
 }
 
-engine::Prefab ProjectileTemplate(const char* name)
-{
-    return engine::Prefab(name, [](engine::GameObject& root) {
-        root.AddComponent<HeroProjectile>();
-        auto* volume = root.AddComponent<engine::SphereCollider>();
-        volume->SetIsTrigger(true);
-        volume->SetRadius(0.2f);
-    });
-}
+engine::Prefab ProjectileTemplate(const char* name) { return engine::Prefab(name, &BuildProjectile); }
 
 std::vector<SerializedMapData> Placements()
 {
@@ -172,44 +123,14 @@ void RecordingBattleScreens::StageStarted(const std::shared_ptr<Stage>& stage, G
 engine::Prefab StageMapTemplate(const StageWorld::Options& options)
 {
     return engine::Prefab("StageMap", [options](engine::GameObject& root) {
-        auto* map = root.AddComponent<Map>();
-        auto* ground = engine::GameObject::Create("Ground", root.transform());
-        ground->SetLayer(engine::LayerMask::Walkable);
-        ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<engine::BoxCollider>()->SetSize({48, 1, 48});
-        for (const float x : {-7.0f, 7.0f}) {
-            auto* wall = engine::GameObject::Create("Wall", root.transform());
-            wall->SetLayer(engine::LayerMask::Obstacle);
-            wall->transform()->SetPosition({x, 1, 4});
-            wall->AddComponent<engine::BoxCollider>()->SetSize({5, 2, 1});
-        }
-        auto* astar = engine::GameObject::Create("Pathfinding", root.transform())->AddComponent<engine::AstarPath>();
-        astar->data().width = 20;
-        astar->data().depth = 20;
-        astar->data().nodeSize = 1.0f;
-        astar->data().collisionDiameter = 0.5f;
-
-        auto* spawn = engine::GameObject::Create("PlayerSpawn", root.transform());
-        spawn->transform()->SetPosition({0, 0, -14});
-        map->PlayerSpawnTransform = RefOf(spawn->transform());
-        map->PlayerVirtualCamera = RefOf(Camera("PlayerCamera", root.transform()));
-        map->PlayerVirtualCamera->gameObject()->SetActive(false);
-        map->OverviewCamera = RefOf(Camera("OverviewCamera", root.transform()));
-        map->FocusTargetGroup =
-            RefOf(engine::GameObject::Create("FocusGroup", root.transform())->AddComponent<engine::CameraTargetGroup>());
-        map->TargetGroupMemberWeight = {2.0f};
-        map->TargetGroupMemberRadius = {3.0f};
-
-        for (int i = 0; i < options.waves; ++i) {
-            auto* object = engine::GameObject::Create("Wave" + std::to_string(i), root.transform());
-            object->transform()->SetPosition({static_cast<float>(i * 4 - 4), 0, 10});
-            auto* wave = object->AddComponent<Wave>();
-            wave->Radius = options.waveRadius;
-            if (static_cast<std::size_t>(i) < options.waveTypes.size()) {
-                wave->WaveType = options.waveTypes[static_cast<std::size_t>(i)];
-            }
-            auto* target = engine::GameObject::Create("MoveTarget", object->transform());
-            wave->MoveTarget = RefOf(target->transform());
+        StageMapLayout layout;
+        layout.waves = options.waves;
+        layout.waveRadius = options.waveRadius;
+        layout.waveTypes = options.waveTypes;
+        BuildStageMap(root, layout);
+        Map* map = root.GetComponent<Map>();
+        for (int i = 0; i < static_cast<int>(map->Waves.size()); ++i) {
+            Wave* wave = map->Waves[static_cast<std::size_t>(i)].get();
             if (options.objective && i == 1) {
                 wave->CollectId.Id = kStageCollectId;
             }
@@ -217,7 +138,6 @@ engine::Prefab StageMapTemplate(const StageWorld::Options& options)
                 wave->WaveType = WaveTypes::Horde;
                 wave->HordeId.Id = options.hordeId;
             }
-            map->Waves.push_back(RefOf(wave));
         }
         if (options.exporter) {
             auto* exporter = root.AddComponent<VelkoMapExporter>();

@@ -218,7 +218,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
         names.push_back(prefab.name());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
-                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TutorialManager",
+                         "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TeamManager", "TutorialManager",
                          "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager",
                          "InAppPurchaseManager", "ValdrennPrivacy"}));
 }

@@ -5,6 +5,9 @@
 // and completes; a player still named "Guest" is asked again.
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "progression/stages/Stage.h"
 #include "client/ClientRun.h"
 #include "devserver/Database.h"
 #include "devserver/routes/PatchRoutes.h"
@@ -37,6 +40,8 @@ struct FirstMinutes {
     std::int32_t energy = -1;
     std::int32_t maximumEnergy = -1;
     bool introCompleted = false;
+    // The map id of the stage the intro loaded (-1: none).
+    std::int32_t loadedMapId = -1;
 };
 
 engine::Routine ReadFirstMinutes(std::shared_ptr<FirstMinutes> seen)
@@ -49,6 +54,15 @@ engine::Routine ReadFirstMinutes(std::shared_ptr<FirstMinutes> seen)
         co_yield nullptr;
     }
     seen->introEnded = !running();
+    // The intro's last step loads the first story stage.
+    for (int frame = 0; frame < 3000; ++frame) {
+        const LevelManager* levels = LevelManager::Instance();
+        if (levels != nullptr && levels->CurrentMap && levels->CurrentMap->CurrentStage) {
+            seen->loadedMapId = levels->CurrentMap->CurrentStage->MapId;
+            break;
+        }
+        co_yield nullptr;
+    }
     if (const GameManager* game = GameManager::Instance()) seen->name = game->UserName();
     PlayerSaveData& save = PlayerSaveData::Instance();
     if (ICurrencySaveDataHelper* energy = save.GetCurrency<UnstableEnergy>()) seen->energy = energy->GetValue();
@@ -123,8 +137,9 @@ TEST_F(StartOfPlayRunTest, ANewPlayerIsAskedForANameByTheIntroAndAGuestNameIsAsk
     EXPECT_GT(first->maximumEnergy, 0);
     EXPECT_TRUE(first->introCompleted);
     EXPECT_TRUE(capture.Contains(engine::LogType::Log, "[Startup] The player chose the name " + chosen));
-    // The shipped stage data has no story region yet: the intro ends there.
-    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "no first story stage to load"));
+    // The intro ends by loading the first story stage of the shipped data.
+    EXPECT_FALSE(capture.Contains(engine::LogType::Warning, "no first story stage to load"));
+    EXPECT_EQ(first->loadedMapId, 1) << "region 1's story node, on the code-built first map";
 
     // An account still named "Guest" is asked again at the next start.
     Server().Db().Execute("UPDATE \"user\" SET name = 'Guest' WHERE id = ?1", {userId});

@@ -6,6 +6,7 @@
 #include "app/gamedata/settings/GameProgressionSettings.h"
 #include "combat/CombatSettings.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 
 #include <algorithm>
 
@@ -35,6 +36,11 @@ float* ParagonField(UnitStatsData& s, ParagonStatsTypes type)
     return nullptr;
 }
 }  // namespace
+
+bool operator==(const UnitData& a, const UnitData& b)
+{
+    return engine::serializer::ToJson(a) == engine::serializer::ToJson(b);
+}
 
 const UnitStatsData* UnitStatsLevelCache::Find(std::int32_t level) const
 {

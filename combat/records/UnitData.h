@@ -121,7 +121,9 @@ struct UnitData {
     // Filled by GetStats; not stored.
     mutable UnitStatsLevelCache CachedCalculatedStats;
 
-    friend bool operator==(const UnitData&, const UnitData&) = default;
+    // Equal when every stored member is, abilities and behaviour states
+    // compared by content (not by address); the stats cache is ignored.
+    friend bool operator==(const UnitData& a, const UnitData& b);
 
     // The stats at `level` (BaseUnitStats for 1 and below) plus the paragon
     // points of `paragonAttributes` when given. The per-level part is

@@ -1,0 +1,242 @@
+#include "client/StageRun.h"
+
+#include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "battle/ui/GameMenu.h"
+#include "battle/ui/GameOverMenu.h"
+#include "framework/Logger.h"
+#include "online/VelkoLoginHelper.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Controls.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/RequestChangelog.h"
+#include "playerdata/RequestHelper.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/menus/UIManager.h"
+#include "webapi/Dto/User.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace Valdrenn {
+
+namespace {
+
+// A button the player can press now: alive, shown and interactable.
+bool Pressable(const engine::Ref<engine::ui::Button>& button)
+{
+    return button && button->gameObject()->activeInHierarchy() && button->interactable();
+}
+
+bool Set(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
+struct Figures {
+    std::int32_t gold = 0;
+    std::int32_t xp = 0;
+    std::int32_t stageLevel = 0;
+};
+
+Figures ReadFigures()
+{
+    Figures figures;
+    if (const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord()) {
+        figures.gold = user->Gold;
+        figures.xp = user->Xp;
+        figures.stageLevel = user->CurrentStageLevel;
+    }
+    return figures;
+}
+
+// The node `identifier` of region `regionId` in the running design data.
+std::shared_ptr<QuestNodeData> FindNode(const RegionData& region, std::int32_t identifier)
+{
+    if (!region.QuestNodeDatas) return nullptr;
+    for (const std::shared_ptr<QuestNodeData>& node : *region.QuestNodeDatas) {
+        if (node && node->QuestNodeIdentifier == identifier) return node;
+    }
+    return nullptr;
+}
+
+// Opens the stage-select screen's detail panel on the node and presses its
+// fight button; the reason it could not, or empty.
+std::string EnterFromStageSelect(const StageRunOptions& options)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    if (!levels) return "no stage design data";
+    const auto found = levels->RegionData.find(options.region);
+    if (found == levels->RegionData.end() || !found->second) return fmt::format("no region {}", options.region);
+    const std::shared_ptr<QuestNodeData> node = FindNode(*found->second, options.node);
+    if (!node) return fmt::format("no node {} in region {}", options.node, options.region);
+    bool available = false;
+    bool story = false;
+    const std::shared_ptr<Stage> stage = node->GetStage(*found->second, 0, available, story);
+    if (!stage || !available) return fmt::format("stage {}-{} is not open to this player", options.region, options.node);
+    UIManager* screens = UIManager::Instance();
+    StageSelectMenu* select = screens != nullptr ? screens->GetMenu<StageSelectMenu>() : nullptr;
+    if (select == nullptr || !select->StageDetailPopupRoot || !select->StageDetailPanel) return "no stage-select screen";
+    select->Show();
+    select->StageDetailPopupRoot->SetActive(true);
+    StageSelectDetailPanel* panel = select->StageDetailPanel.get();
+    panel->SetData(found->second, 0, node, stage, false);
+    if (!Pressable(panel->FightButton) || !panel->FightButton->Press()) return "the fight button could not be pressed";
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text)
+{
+    const auto number = [](std::string_view part) -> std::optional<std::int32_t> {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        const int value = std::stoi(std::string(part));
+        return value > 0 ? std::optional<std::int32_t>(value) : std::nullopt;
+    };
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto region = number(text.substr(0, dash));
+    const auto node = number(text.substr(dash + 1));
+    if (!region || !node) return std::nullopt;
+    return std::pair{*region, *node};
+}
+
+std::string StageRunReport::Summary(const StageRunOptions& options) const
+{
+    const std::string stage = fmt::format("stage {}-{}", options.region, options.node);
+    if (!failure.empty()) return fmt::format("{} not played to its end: {}", stage, failure);
+    return fmt::format("{} {}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left", stage,
+        result, goldGained, xpGained, stageLevelBefore, stageLevelAfter, backAtHub ? "back at the hub" : "not back at the hub",
+        tablesSaved.size(), journalEntriesLeft);
+}
+
+engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!save.DataLoaded()) {
+        report->failure = "the player's data is not loaded";
+        co_return;
+    }
+    const Figures before = ReadFigures();
+    report->stageLevelBefore = before.stageLevel;
+    std::vector<engine::EventSubscription> saves;
+    for (RequestHelperBase* helper : save.SaveOrder()) {
+        const std::string path = helper->SetPath();
+        saves.push_back(helper->SaveAction.Subscribe([report, path] { report->tablesSaved.insert(path); }));
+    }
+    // Anything changed before the stage is saved first, so the road's
+    // figures are its own.
+    save.SaveDirtyData();
+
+    if (std::string refused = EnterFromStageSelect(options); !refused.empty()) {
+        report->failure = std::move(refused);
+        co_return;
+    }
+    VelkoCore::Logger::Game().Log(fmt::format("[Stage] Entering stage {}-{}", options.region, options.node));
+    int frames = 0;
+    const auto spent = [&frames, &options] { return ++frames > options.frameBudget; };
+    const auto inGame = [] {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels != nullptr && levels->CurrentMap && levels->IsInGame;
+    };
+    while (!inGame()) {
+        if (spent()) {
+            report->failure = "the map did not load";
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    report->loaded = true;
+
+    // The battle runs in automatic mode; the defeat road surrenders once the
+    // battle screen lets the player.
+    bool surrendered = false;
+    while (true) {
+        // The game-over screen sets one of its two panels (a victory then
+        // hides the screen for the claim).
+        const GameOverMenu* over = GameOverMenu::Current();
+        const bool won = over != nullptr && Set(over->VictoryPanel) && !Set(over->DefeatPanel);
+        const bool lost = over != nullptr && Set(over->DefeatPanel) && !Set(over->VictoryPanel);
+        if (won || lost) {
+            report->result = won ? "victory" : "defeat";
+            break;
+        }
+        // The player switches the battle screen to automatic mode (the
+        // screen starts in it only for a player past the first chapter who
+        // chose it before).
+        GameMenu* battle = GameMenu::Current();
+        const GameManager* game = GameManager::Instance();
+        const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
+        if (battle != nullptr && hero != nullptr && !hero->AutoCast() && Pressable(battle->AutoButton)) {
+            battle->AutoButton->Press();
+        }
+        if (options.defeat && !surrendered) {
+            ModalPopupMenu* popup = ModalPopupMenu::Current();
+            if (popup != nullptr && popup->gameObject()->activeInHierarchy() && popup->ConfirmButtonText() == "Yes") {
+                surrendered = popup->PressConfirm();
+            } else if (battle != nullptr && Pressable(battle->SurrenderButton)) {
+                battle->SurrenderButton->Press();
+            }
+        }
+        if (spent()) {
+            report->failure = "the battle did not end";
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    VelkoCore::Logger::Game().Log(fmt::format("[Stage] Stage {}-{} ended in {}", options.region, options.node, report->result));
+
+    // The way back: the reward screen's back button after a victory's claim,
+    // the game-over screen's back button after a defeat.
+    const auto mapGone = [] {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels == nullptr || !levels->CurrentMap;
+    };
+    while (!mapGone()) {
+        if (RewardMenuScreen* rewards = RewardMenuScreen::Current(); rewards != nullptr && Pressable(rewards->BackButton)) {
+            rewards->BackButton->Press();
+        } else if (GameOverMenu* over = GameOverMenu::Current();
+                   report->result == "defeat" && over != nullptr && Pressable(over->BackButton)) {
+            over->BackButton->Press();
+        }
+        if (spent()) {
+            report->failure = "the battle screens did not lead back to the hub";
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    report->backAtHub = true;
+
+    save.SaveDirtyData();
+    while (save.RequestCoroutineStart() || save.IsRequestingSaving() || save.SaveRoutineActive()) {
+        if (spent()) {
+            report->failure = "the save did not end";
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    const Figures after = ReadFigures();
+    report->goldGained = after.gold - before.gold;
+    report->xpGained = after.xp - before.xp;
+    report->stageLevelAfter = after.stageLevel;
+    if (const auto user = VelkoLoginHelper::SignedInUser()) {
+        const auto& journal = RequestChangelog::CachedChangelogs();
+        const auto pending = journal.find(user->id);
+        report->journalEntriesLeft = pending == journal.end() ? 0 : static_cast<int>(pending->second.size());
+    }
+}
+
+}  // namespace Valdrenn
