@@ -29,6 +29,7 @@
 #include "social/ui/ArenaGameOverScreens.h"
 #include "social/ui/ArenaPreviewHero.h"
 #include "social/ui/ArenaUI.h"
+#include "social/ui/ChatMenu.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
@@ -87,6 +88,25 @@ void BindHubScreens()
     hooks.ShowInventory = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
+        }
+    };
+    hooks.InventoryUpdateSkins = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->UpdateSkins();
+        }
+    };
+    // The hub shows the chat in its hub state; the pickers hide it.
+    hooks.ShowChat = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (ChatMenu* chat = manager->GetMenu<ChatMenu>()) {
+                chat->Show();
+                chat->SetState(false);
+            }
+        }
+    };
+    hooks.HideChat = [] {
+        if (UIManager* manager = UIManager::Instance()) {
+            if (ChatMenu* chat = manager->GetMenu<ChatMenu>()) chat->Hide();
         }
     };
     hooks.ShowGameEvents = [] {
