@@ -1,5 +1,6 @@
 #include "battle/GameOverAirdrop.h"
 
+#include "screens/shop/summon/ChestSequence.h"
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
@@ -33,20 +34,6 @@ namespace {
 
 constexpr float kLandingDistance = 1.5f;
 constexpr float kLandingTolerance = 1.2f;
-
-std::shared_ptr<CraftManagerData> Craft()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->CraftManager() : nullptr;
-}
-
-ChestVisualData* FirstOfType(const std::vector<std::shared_ptr<ChestVisualData>>& entries, std::string_view type)
-{
-    for (const auto& entry : entries) {
-        if (entry && entry->Type == type) return entry.get();
-    }
-    return nullptr;
-}
 
 Hero* PlayerHero()
 {
@@ -87,13 +74,13 @@ void GameOverAirdrop::Initialize()
 {
     if (_initialized) return;
     _initialized = true;
-    if (ChestVisualData* fall = FirstOfType(VisualDatas, "Chest Fall")) {
+    if (ChestVisualData* fall = FirstChestVisual(VisualDatas, "Chest Fall")) {
         _subscriptions.push_back(fall->TriggerEvent.Subscribe([this](ChestVisualData&) { OnFall(); }));
     }
-    if (ChestVisualData* open = FirstOfType(VisualDatas, "Chest Open")) {
+    if (ChestVisualData* open = FirstChestVisual(VisualDatas, "Chest Open")) {
         _subscriptions.push_back(open->TriggerEvent.Subscribe([this](ChestVisualData&) { OpenChestLid(true); }));
     }
-    if (ChestVisualData* spark = FirstOfType(VisualDatas, "Chest Spark")) {
+    if (ChestVisualData* spark = FirstChestVisual(VisualDatas, "Chest Spark")) {
         _subscriptions.push_back(spark->TriggerEvent.Subscribe([this](ChestVisualData&) {
             for (const Ref<engine::GameObject>& object : _activeSparkEffects) {
                 if (object) object->SetActive(true);
@@ -105,7 +92,7 @@ void GameOverAirdrop::Initialize()
             _subscriptions.push_back(entry->PreTriggerEvent.Subscribe([this](ChestVisualData& e) { OnSwirl(e); }));
         }
     }
-    if (ChestVisualData* shake = FirstOfType(VisualDatas, "Chest FallShake")) {
+    if (ChestVisualData* shake = FirstChestVisual(VisualDatas, "Chest FallShake")) {
         _subscriptions.push_back(shake->TriggerEvent.Subscribe([this](ChestVisualData&) {
             if (CameraShakeManager* shaker = CameraShakeManager::Instance()) {
                 shaker->Shake(ShakeIntensity, ShakeDuration, nullptr);
@@ -223,7 +210,7 @@ engine::Routine GameOverAirdrop::ShowRoutine(std::shared_ptr<GameOverAirdrop> se
 
 engine::Routine GameOverAirdrop::PrepareSpark(std::shared_ptr<GameOverAirdrop> self, Rarities maxRarity)
 {
-    const std::shared_ptr<CraftManagerData> craft = Craft();
+    const std::shared_ptr<CraftManagerData> craft = ChestCraftDesign();
     if (!craft) co_return;
     const auto reference = craft->RaritySpark.find(maxRarity);
     if (reference == craft->RaritySpark.end() || !reference->second.RuntimeKeyIsValid()) co_return;
@@ -314,17 +301,7 @@ void GameOverAirdrop::OnFall()
 
 void GameOverAirdrop::OnSwirl(ChestVisualData& entry)
 {
-    const std::shared_ptr<CraftManagerData> craft = Craft();
-    if (!craft) return;
-    const auto colour = craft->ChestCircleParticleColor.find(CurrentRarity);
-    if (colour == craft->ChestCircleParticleColor.end()) return;
-    const glm::vec4 start(colour->second.r, colour->second.g, colour->second.b, colour->second.a);
-    for (const Ref<engine::ParticleSystem>& particles : entry.spawnedParticleSystems) {
-        if (!particles) continue;
-        for (engine::ParticleSystem* system : particles->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-            system->startColor = start;
-        }
-    }
+    TintChestSwirl(entry, CurrentRarity);
 }
 
 void GameOverAirdrop::Skip()

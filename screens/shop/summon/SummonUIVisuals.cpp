@@ -1,5 +1,6 @@
 #include "screens/shop/summon/SummonUIVisuals.h"
 
+#include "screens/shop/summon/ChestSequence.h"
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
@@ -21,24 +22,6 @@ namespace Valdrenn {
 
 using engine::Ref;
 
-namespace {
-
-std::shared_ptr<CraftManagerData> VisualsCraft()
-{
-    GameDataManager* manager = GameDataManager::RuntimeInstance();
-    return manager ? manager->CraftManager() : nullptr;
-}
-
-ChestVisualData* FirstOfType(const std::vector<std::shared_ptr<ChestVisualData>>& entries, std::string_view type)
-{
-    for (const auto& entry : entries) {
-        if (entry && entry->Type == type) return entry.get();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void SummonUIVisuals::Initialize()
 {
     if (_initialized) return;
@@ -48,13 +31,13 @@ void SummonUIVisuals::Initialize()
         _subscriptions.push_back(
             dolly->DollyPositionChangeEvent.Subscribe([this](float position) { CheckEntries(position, std::nullopt); }));
     }
-    if (ChestVisualData* fall = FirstOfType(VisualDatas, "Chest Fall")) {
+    if (ChestVisualData* fall = FirstChestVisual(VisualDatas, "Chest Fall")) {
         _subscriptions.push_back(fall->TriggerEvent.Subscribe([this](ChestVisualData&) { _falling = true; }));
     }
-    if (ChestVisualData* open = FirstOfType(VisualDatas, "Chest Open")) {
+    if (ChestVisualData* open = FirstChestVisual(VisualDatas, "Chest Open")) {
         _subscriptions.push_back(open->TriggerEvent.Subscribe([this](ChestVisualData&) { OpenChestLid(true); }));
     }
-    if (ChestVisualData* spark = FirstOfType(VisualDatas, "Chest Spark")) {
+    if (ChestVisualData* spark = FirstChestVisual(VisualDatas, "Chest Spark")) {
         _subscriptions.push_back(spark->TriggerEvent.Subscribe([this](ChestVisualData&) {
             for (const Ref<engine::GameObject>& object : _activeSparkEffects) {
                 if (object) object->SetActive(true);
@@ -66,7 +49,7 @@ void SummonUIVisuals::Initialize()
             _subscriptions.push_back(entry->PreTriggerEvent.Subscribe([this](ChestVisualData& e) { OnSwirl(e); }));
         }
     }
-    if (ChestVisualData* shake = FirstOfType(VisualDatas, "Chest FallShake")) {
+    if (ChestVisualData* shake = FirstChestVisual(VisualDatas, "Chest FallShake")) {
         _subscriptions.push_back(shake->TriggerEvent.Subscribe([this](ChestVisualData&) {
             if (CameraShakeManager* shaker = CameraShakeManager::Instance()) {
                 shaker->Shake(ShakeIntensity, ShakeDuration, VirtualCamera.get());
@@ -195,7 +178,7 @@ engine::Routine SummonUIVisuals::ShowSequence(Ref<SummonUIVisuals> self, Raritie
 
 engine::Routine SummonUIVisuals::PrepareSpark(Ref<SummonUIVisuals> self, Rarities maxRarity)
 {
-    const std::shared_ptr<CraftManagerData> craft = VisualsCraft();
+    const std::shared_ptr<CraftManagerData> craft = ChestCraftDesign();
     if (!self || !craft) co_return;
     const auto reference = craft->RaritySpark.find(maxRarity);
     if (reference == craft->RaritySpark.end() || !reference->second.RuntimeKeyIsValid()) co_return;
@@ -254,17 +237,7 @@ void SummonUIVisuals::CheckEntries(float position, std::optional<float> fallAlph
 
 void SummonUIVisuals::OnSwirl(ChestVisualData& entry)
 {
-    const std::shared_ptr<CraftManagerData> craft = VisualsCraft();
-    if (!craft) return;
-    const auto colour = craft->ChestCircleParticleColor.find(CurrentRarity);
-    if (colour == craft->ChestCircleParticleColor.end()) return;
-    const glm::vec4 start(colour->second.r, colour->second.g, colour->second.b, colour->second.a);
-    for (const Ref<engine::ParticleSystem>& particles : entry.spawnedParticleSystems) {
-        if (!particles) continue;
-        for (engine::ParticleSystem* system : particles->gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true)) {
-            system->startColor = start;
-        }
-    }
+    TintChestSwirl(entry, CurrentRarity);
 }
 
 void SummonUIVisuals::Update()
