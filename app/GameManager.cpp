@@ -259,7 +259,7 @@ void GameManager::SetDetailedStats(int value)
     DetailedStatsChangeEvent.Invoke(value);
 }
 
-bool GameManager::AutoBattleActive() const
+bool GameManager::AutoBattleActive()
 {
     return Subsystem<IGameScreens>().AutoBattleActive();
 }

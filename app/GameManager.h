@@ -167,7 +167,9 @@ public:
     std::string DetailedStatsPlayerPrefsKey() const;
     int DetailedStats() const;
     void SetDetailedStats(int value);
-    bool AutoBattleActive() const;
+    // The automatic-repeat run is active (the game screens' answer); needs
+    // no running game manager.
+    static bool AutoBattleActive();
     GameCamera* GetActiveCamera();
     GameCamera* GetActiveCameraBrain() const;
     void SetBlendTime(float time);

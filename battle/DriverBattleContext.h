@@ -1,16 +1,14 @@
-// DriverBattleContext: the answers of the stage driver to what units and
-// their behaviours ask of the battle in progress (IUnitBattleContext and
-// IBehaviorBattle), read from LevelManager, its loaded Map and the game
-// manager. client/ installs it; the battle tests install it with
+// DriverBattleContext: the answers of the stage driver to what units ask of
+// the battle in progress (IUnitBattleContext), read from LevelManager, its
+// loaded Map and the game manager. client/ installs it; the battle tests install it with
 // VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
-#include "combat/behaviour/BehaviorSeams.h"
 
 namespace Valdrenn {
 
-class DriverBattleContext final : public IUnitBattleContext, public IBehaviorBattle {
+class DriverBattleContext final : public IUnitBattleContext {
 public:
     // ---- IUnitBattleContext ----
     engine::Transform* MapTransform() override;
@@ -30,19 +28,6 @@ public:
     void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
     bool IsWaveHit(const HitInfo& hit) override;
     std::optional<float> TrialExperienceMultiplier() override;
-
-    // ---- IBehaviorBattle ----
-    bool WaitForDeadUnits() override;
-    // The game manager's answer, as the stage driver and the end rules read it.
-    bool AutoBattleActive() override;
-    void Defeat(bool surrendered, bool forceQuit) override;
-    void Victory() override;
-    std::int32_t CurrentWaveType() override;
-    void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction) override;
-    engine::Transform* CurrentWaveMoveTarget() override;
-    std::int64_t CurrentWaveSerial() override;
-    InteractableAlly* CurrentInteractableAlly() override;
-    bool IsInGame() override;
 };
 
 }  // namespace Valdrenn

@@ -36,6 +36,9 @@ class Stage;
 class Team;
 class UnitAbility;
 class Wave;
+namespace testing {
+class DriverState;
+}  // namespace testing
 
 class LevelManager final : public VelkoCore::MonoSingleton<LevelManager> {
 public:
@@ -162,6 +165,9 @@ public:
     void PlaceInFocusGroup();
 
 private:
+    // Combat tests count a wave started without running its routine.
+    friend class testing::DriverState;
+
     bool AutoActive() const;
     engine::Routine WaveRoutine(bool escort);
     // The user record after a battle, the analytics event and the store.

@@ -12,6 +12,8 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
+#include "battle/LevelManager.h"
+#include "battle/Wave.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
@@ -98,6 +100,12 @@ struct Fight {
         auto* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<ObjectPoolManager>();
         teams = managers->AddComponent<TeamManager>();
+        // The stage driver with an enemy wave running; dead units are waited for.
+        auto* levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        auto* wave = engine::GameObject::Create("Wave")->AddComponent<Wave>();
+        wave->WaveType = WaveTypes::Enemies;
+        levels->CurrentWave = engine::Ref<Wave>(wave);
+        levels->WaitForDeadUnits = true;
         astar = engine::GameObject::Create("Pathfinding")->AddComponent<engine::AstarPath>();
         engine::GridGraph& graph = astar->data();
         graph.width = 64;
@@ -152,17 +160,11 @@ struct Fight {
         Unit* hero = nullptr;
         Unit* PlayerHero() override { return hero; }
     };
-    struct Wave : IBehaviorBattle {
-        std::int32_t CurrentWaveType() override { return WaveTypes::Enemies; }
-    };
-
     engine::ScopedEngine engine;
     InstantCasting casting;
     VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
     Context battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
-    Wave wave;
-    VelkoCore::ScopedSeam<IBehaviorBattle> waveInstalled{wave};
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameManagerData> config;

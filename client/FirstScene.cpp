@@ -357,7 +357,6 @@ void RegisterFirstScene(const GameServerAddress& server)
     // progress.
     static DriverBattleContext battleContext;
     VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
-    VelkoCore::Seam<IBehaviorBattle>::Install(&battleContext);
     // The battle screen's HUD: its buttons, movement input and the hero's
     // ability binding.
     static GameMenuHud battleHud;

@@ -186,7 +186,6 @@ struct StageWorld::Impl {
     std::unique_ptr<VelkoCore::ScopedSeam<IBattleScreens>> screensInstalled;
     DriverBattleContext context;
     std::unique_ptr<VelkoCore::ScopedSeam<IUnitBattleContext>> unitContextInstalled;
-    std::unique_ptr<VelkoCore::ScopedSeam<IBehaviorBattle>> behaviorContextInstalled;
     float previousFixedStep = 0.02f;
 };
 
@@ -201,7 +200,6 @@ StageWorld::StageWorld(Options options)
                                   ? std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_gameMenuScreens)
                                   : std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
     _impl->unitContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IUnitBattleContext>>(_impl->context);
-    _impl->behaviorContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IBehaviorBattle>>(_impl->context);
     _impl->previousFixedStep = engine::Time::fixedDeltaTime();
     engine::Time::SetFixedDeltaTime(static_cast<float>(options.step));
     VelkoCore::SeedRandom::Default().SetSeed(1);
@@ -308,7 +306,6 @@ StageWorld::~StageWorld()
     _impl->screensInstalled.reset();
     _impl->gameScreensInstalled.reset();
     _impl->unitContextInstalled.reset();
-    _impl->behaviorContextInstalled.reset();
     engine::Time::SetFixedDeltaTime(_impl->previousFixedStep);
     GameManager::CustomModuleList = nullptr;
     PlayerSaveData::DestroyInstance();

@@ -19,7 +19,7 @@
 #include "battle/Map.h"
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
-#include "combat/behaviour/BehaviorSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
 #include "combat/behaviour/TeamManager.h"
@@ -154,7 +154,7 @@ TEST_F(MapLoad, TheStageDriverAsksTheGameManagerWhetherTheRepeatRuns)
     VelkoCore::ScopedSeam<IGameScreens> installed(running);
     ASSERT_FALSE(world.Screens().autoBattle);
     ASSERT_TRUE(GameManager::Instance()->AutoBattleActive());
-    EXPECT_TRUE(VelkoCore::Seam<IBehaviorBattle>::Get().AutoBattleActive()) << "units in battle ask the same";
+    EXPECT_TRUE(BattleQueries::AutoBattleActive()) << "units in battle ask the same";
     EXPECT_FALSE(world.Levels().CanLoadMap());
     ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
     world.Step(2);

@@ -125,7 +125,6 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<ITrialScreens>("ITrialScreens"), true},
         {Row<IUnitBattleContext>("IUnitBattleContext"), true},
-        {Row<IBehaviorBattle>("IBehaviorBattle"), true},
         {Row<IBattleHud>("IBattleHud"), true},
         {Row<IDialogScreen>("IDialogScreen"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},

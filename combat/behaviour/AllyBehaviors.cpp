@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
@@ -182,7 +183,7 @@ void EscortAllyBehavior::OnOwnerDeath()
 {
     StopBlockClip();
     SetUnitState(UnitState::Death);
-    VelkoCore::Seam<IBehaviorBattle>::Get().Defeat(false, false);
+    BattleQueries::Defeat(false, false);
 }
 
 void EscortAllyBehavior::SetUnitState(UnitState state)
@@ -246,11 +247,10 @@ void EscortAllyBehavior::SetUnitState(UnitState state)
 
 void StoryAllyBehavior::InteractionBehavior()
 {
-    IBehaviorBattle& battle = VelkoCore::Seam<IBehaviorBattle>::Get();
-    if (battle.CurrentWaveType() != kEventWave) {
+    if (BattleQueries::CurrentWaveType() != kEventWave) {
         return;
     }
-    battle.StartHordeEvent([] { VelkoCore::Seam<IBehaviorBattle>::Get().Victory(); }, {});
+    BattleQueries::StartHordeEvent([] { BattleQueries::Victory(); }, {});
 }
 
 }  // namespace Valdrenn

@@ -1,16 +1,11 @@
-// What the behaviours ask of the ability code and of the battle in progress,
-// reached through VelkoCore::Seam<...>::Get().
+// What the behaviours ask of the ability code, reached through
+// VelkoCore::Seam<IBehaviorCasting>::Get(). What they read of the battle in
+// progress comes from the stage driver directly (battle/BattleQueries.h).
 //
 // IBehaviorCasting answers the cast questions (may the ability be cast now,
 // when is it ready, whom does it prefer) and starts casts. Its own answers
 // (BehaviorCasting.cpp) are the unit's casting and the ability's rules;
-// tests and benchmarks install scripted ones.
-//
-// IBehaviorBattle is what the behaviours ask of the stage driver and the
-// running wave; the battle flow installs it from client/. The defaults
-// answer "no battle running". The battle screen and the dialogue screen are
-// reached through their own presenters (battle/BattleHud.h,
-// battle/DialogScreen.h). Main thread only.
+// tests and benchmarks install scripted ones. Main thread only.
 #pragma once
 
 #include "combat/Fwd.h"
@@ -61,34 +56,6 @@ public:
     virtual std::optional<std::int32_t> TalentUpAmount(const TalentAction& unlock);
     // The unit level an ability entry of the design data needs; none: any.
     virtual std::optional<std::int32_t> RequiredLevel(const BaseAbilityTalentAction& entry);
-};
-
-class IBehaviorBattle {
-public:
-    // What the slots wait for while the subsystem is not built.
-    static constexpr const char* WaitsFor = "the battle flow";
-    virtual ~IBehaviorBattle() = default;
-    // The battle waits for dead units to be released before the next wave.
-    virtual bool WaitForDeadUnits() { return true; }
-    virtual void Defeat(bool surrendered, bool forceQuit) { (void)surrendered, (void)forceQuit; }
-    virtual void Victory() {}
-    // The current wave's type; none (-1, default) without a wave.
-    virtual std::int32_t CurrentWaveType() { return -1; }
-    virtual void StartHordeEvent(std::function<void()> victoryAction, std::function<void()> defeatAction)
-    {
-        (void)victoryAction, (void)defeatAction;
-    }
-    virtual bool AutoBattleActive() { return false; }
-
-    // ---- what the weapon behaviours read of the running wave ----
-    // The current wave's walk target; none (default) without a wave.
-    virtual engine::Transform* CurrentWaveMoveTarget() { return nullptr; }
-    // Counts the waves started: a routine tied to one wave ends when it changes.
-    virtual std::int64_t CurrentWaveSerial() { return 0; }
-    // The map's ally of event and conversation waves; default none.
-    virtual InteractableAlly* CurrentInteractableAlly() { return nullptr; }
-    // A battle map is in play; default false.
-    virtual bool IsInGame() { return false; }
 };
 
 // The installed cast answers; the defaults when none is installed.

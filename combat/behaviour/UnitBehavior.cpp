@@ -7,6 +7,7 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
+#include "battle/BattleQueries.h"
 #include "battle/LevelManager.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatSettings.h"
@@ -630,7 +631,7 @@ engine::Routine UnitBehavior::DelayRelease(std::shared_ptr<engine::AnimancerStat
         if (elapsed >= longest) {
             break;
         }
-        if (!VelkoCore::Seam<IBehaviorBattle>::Get().WaitForDeadUnits() && elapsed >= wait) {
+        if (!BattleQueries::WaitForDeadUnits() && elapsed >= wait) {
             break;
         }
         co_yield engine::WaitForNextFrame{};

@@ -1,6 +1,7 @@
 #include "combat/testing/BehaviourFixture.h"
 
 #include "app/gamedata/GameManagerData.h"
+#include "battle/LevelManager.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/HitInfo.h"
 #include "platform/animation/Animancer.h"
@@ -79,25 +80,13 @@ Unit* FakeCasting::GetPreferredTarget(UnitAbility& ability)
 void FakeCasting::SetPreferredTarget(UnitAbility& ability, Unit* target) { preferredSet[&ability] = target; }
 float FakeCasting::GetAbilityCastRange(UnitAbility& ability) { return Of(ability).range; }
 
-void FakeBehaviorBattle::Defeat(bool, bool) { ++defeats; }
-void FakeBehaviorBattle::Victory() { ++victories; }
-std::int32_t FakeBehaviorBattle::CurrentWaveType() { return waveType; }
-
-void FakeBehaviorBattle::StartHordeEvent(std::function<void()> won, std::function<void()>)
-{
-    ++hordeEvents;
-    hordeWon = std::move(won);
-}
-
-bool FakeBehaviorBattle::AutoBattleActive() { return autoBattle; }
-
-engine::Routine FakeBehaviorBattle::StartDialog(std::string conversation)
+engine::Routine FakeDialog::StartDialog(std::string conversation)
 {
     dialogs.push_back(conversation);
     while (!dialogDone) co_yield engine::WaitForNextFrame{};
 }
 
-engine::EventSubscription FakeBehaviorBattle::OnDialogStop(std::function<void(bool)> listener)
+engine::EventSubscription FakeDialog::OnDialogStop(std::function<void(bool)> listener)
 {
     return dialogStop.Subscribe(std::move(listener));
 }
@@ -113,6 +102,7 @@ void BehaviourBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }
 
 BehaviourTest::BehaviourTest()
 {
+    driver.Levels().WaitForDeadUnits = true;
     auto* map = engine::GameObject::Create("Pathfinding");
     astar = map->AddComponent<engine::AstarPath>();
     engine::GridGraph& graph = astar->data();

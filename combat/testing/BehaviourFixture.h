@@ -1,8 +1,9 @@
 // The behaviour tests' battle: a flat map with a path-finding grid, a hero on
 // the player team, and units built in code with a path agent, a capsule and
 // a behaviour kind. Casting goes through a fake that casts instantly and
-// hits the target (so that fights end); the battle screen, dialogue and
-// stage driver are recorded. Bodies in BehaviourFixture.cpp.
+// hits the target (so that fights end); the battle screen and the dialogue
+// are recorded; the stage driver is the real one, its state set by the test
+// (DriverState). Bodies in BehaviourFixture.cpp.
 #pragma once
 
 #include "abilities/UnitAbility.h"
@@ -11,6 +12,7 @@
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/testing/CombatFixture.h"
+#include "combat/testing/DriverState.h"
 #include "combat/units/AnimancerUnit.h"
 #include "framework/Seam.h"
 #include "platform/engine/GameObject.h"
@@ -110,24 +112,13 @@ public:
     float GetAbilityCastRange(UnitAbility& ability) override;
 };
 
-// The stage driver's side and the dialogue screen.
-class FakeBehaviorBattle : public IBehaviorBattle, public IDialogScreen {
+// The dialogue screen: a conversation runs until `dialogDone`.
+class FakeDialog : public IDialogScreen {
 public:
-    int defeats = 0;
-    int victories = 0;
-    int hordeEvents = 0;
-    std::int32_t waveType = -1;
-    bool autoBattle = false;
     bool dialogDone = false;
     std::vector<std::string> dialogs;
     engine::Event<bool> dialogStop;
-    std::function<void()> hordeWon;
 
-    void Defeat(bool, bool) override;
-    void Victory() override;
-    std::int32_t CurrentWaveType() override;
-    void StartHordeEvent(std::function<void()> won, std::function<void()>) override;
-    bool AutoBattleActive() override;
     engine::Routine StartDialog(std::string conversation) override;
     engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
 };
@@ -200,9 +191,10 @@ protected:
     engine::AstarPath* astar = nullptr;
     FakeCasting casting;
     VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
-    FakeBehaviorBattle stage;
-    VelkoCore::ScopedSeam<IBehaviorBattle> stageInstalled{stage};
-    VelkoCore::ScopedSeam<IDialogScreen> dialogInstalled{stage};
+    // The real stage driver; like a running battle it waits for dead units.
+    DriverState driver;
+    FakeDialog dialog;
+    VelkoCore::ScopedSeam<IDialogScreen> dialogInstalled{dialog};
     BehaviourBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};

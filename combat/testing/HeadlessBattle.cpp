@@ -8,6 +8,7 @@
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
 #include "battle/LevelManager.h"
+#include "battle/Wave.h"
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/EnemyBehaviors.h"
@@ -86,12 +87,6 @@ public:
     }
 };
 
-class WaveBattle : public IBehaviorBattle {
-public:
-    std::int32_t CurrentWaveType() override { return WaveTypes::Enemies; }
-    bool IsInGame() override { return true; }
-};
-
 engine::AnimationClipPtr Clip(const char* name) { return std::make_shared<const engine::AnimationClip>(name, 1.0f, true); }
 
 engine::Prefab ProjectileTemplate(const char* name)
@@ -144,8 +139,24 @@ struct HeadlessBattle::Impl {
     SpawnInfo zombies;
     BattleContext battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
-    WaveBattle wave;
-    VelkoCore::ScopedSeam<IBehaviorBattle> waveInstalled{wave};
+    // The driver's state before the battle set it, given back once the
+    // battle is over (as the driver's unload would: no map in play).
+    struct DriverBefore {
+        bool isInGame = false;
+        bool waitForDeadUnits = false;
+        engine::Ref<Wave> wave;
+    } driverBefore;
+    bool driverSet = false;
+    void LeaveDriver()
+    {
+        if (!driverSet) return;
+        driverSet = false;
+        if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && levels == levelManager) {
+            levels->IsInGame = driverBefore.isInGame;
+            levels->WaitForDeadUnits = driverBefore.waitForDeadUnits;
+            levels->CurrentWave = driverBefore.wave;
+        }
+    }
     OwnedItemWeaponRules itemRules;
     VelkoCore::ScopedSeam<IWeaponItemRules> itemRulesInstalled{itemRules};
     engine::LogCapture log;
@@ -186,6 +197,15 @@ void HeadlessBattle::Build()
     if (w.levelManager == nullptr) {
         w.levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     }
+    // The driver's side of the fight: a map in play, an enemy wave running,
+    // dead units waited for. The waves themselves are spawned here.
+    w.driverBefore = {w.levelManager->IsInGame, w.levelManager->WaitForDeadUnits, w.levelManager->CurrentWave};
+    auto* wave = engine::GameObject::Create("Wave")->AddComponent<Wave>();
+    wave->WaveType = WaveTypes::Enemies;
+    w.levelManager->CurrentWave = engine::Ref<Wave>(wave);
+    w.levelManager->IsInGame = true;
+    w.levelManager->WaitForDeadUnits = true;
+    w.driverSet = true;
     // The music manager of the first scene: shots and hits ask it for their sounds.
     if (Existing<MusicManager>() == nullptr) {
         auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
@@ -291,6 +311,7 @@ HeadlessBattle::~HeadlessBattle()
 {
     _subscriptions.clear();
     engine::Time::SetFixedDeltaTime(_previousFixedStep);
+    _impl->LeaveDriver();
     if (_impl->madeGameManager) {
         GameManager::CustomModuleList = nullptr;
     }
@@ -406,7 +427,11 @@ bool HeadlessBattle::Step()
     _engine.Step(_options.step);
     ++_frame;
     OnFrameEnd();
-    return !Over();
+    if (Over()) {
+        _impl->LeaveDriver();
+        return false;
+    }
+    return true;
 }
 
 bool HeadlessBattle::Run()

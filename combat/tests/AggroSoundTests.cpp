@@ -22,7 +22,7 @@ protected:
     {
         engine::AssetCatalog::RegisterAsset("guid-growl", "Audio/Growl", [] { return engine::AudioClip::Make("growl", 1.0f); });
         engine::AssetCatalog::RegisterAsset("guid-hiss", "Audio/Hiss", [] { return engine::AudioClip::Make("hiss", 1.0f); });
-        level = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        level = &driver.Levels();
         music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
         music->Audios = {Entry(5, "guid-growl"), Entry(6, "guid-hiss"), Entry(7, "guid-not-in-the-catalog")};
         music->OnGameDataUpdate(configuration);

@@ -2,6 +2,7 @@
 // player side's regeneration, the story ally's horde event, and the escort
 // that follows the hero, draws the enemies, blocks when hit and loses the
 // battle when it dies.
+#include "battle/Wave.h"
 #include "combat/behaviour/AllyBehaviors.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/testing/BehaviourFixture.h"
@@ -52,8 +53,8 @@ TEST_F(AllyTest, OnlyTheEscortIsTargetableAndItIsLowPriority)
 TEST_F(AllyTest, ConversationFreezesRegenerationAndHandsTheHeroBack)
 {
     for (const bool autoBattle : {false, true}) {
-        stage.autoBattle = autoBattle;
-        stage.dialogDone = false;
+        driver.AutoBattle() = autoBattle;
+        dialog.dialogDone = false;
         battle.screenVisible.clear();
         battle.animations = 0;
         auto* story = Make<StoryAllyBehavior, Story>("guid-ally", teams->PlayerTeam(), {2, 0, 0});
@@ -66,12 +67,12 @@ TEST_F(AllyTest, ConversationFreezesRegenerationAndHandsTheHeroBack)
         EXPECT_FALSE(hero->Energy()->CanUpdate());
         EXPECT_FALSE(story->Health()->CanUpdate());
         EXPECT_EQ(heroBehavior->CurrentUnitState(), UnitState::Interacting);
-        EXPECT_EQ(stage.dialogs.back(), "rescue_01");
+        EXPECT_EQ(dialog.dialogs.back(), "rescue_01");
         engine.StepFrames(10);
         EXPECT_TRUE(story->IsInteracting) << "the dialogue still runs";
 
-        stage.dialogStop.Invoke(false);
-        stage.dialogDone = true;
+        dialog.dialogStop.Invoke(false);
+        dialog.dialogDone = true;
         engine.StepFrames(2);
         EXPECT_FALSE(story->IsInteracting);
         EXPECT_TRUE(story->HasInteractedWith);
@@ -95,7 +96,7 @@ TEST_F(AllyTest, ConversationThatEndsWithoutTheStopEventStillEnds)
     auto* story = Make<StoryAllyBehavior, Story>("guid-ally", teams->PlayerTeam(), {2, 0, 0});
     story->Conversation = "silent";
     Place(story, {2, 0, 0});
-    stage.dialogDone = true;
+    dialog.dialogDone = true;
     story->StartInteraction(hero);
     engine.StepFrames(2);
     EXPECT_FALSE(story->IsInteracting);
@@ -104,18 +105,23 @@ TEST_F(AllyTest, ConversationThatEndsWithoutTheStopEventStillEnds)
 
 TEST_F(AllyTest, StoryAllyStartsTheHordeEventOnlyInAnEventWave)
 {
+    // The driver's wave: its horde waits for an enemy that no spawn entry
+    // gives, until its goal is met.
+    Wave& current = driver.CurrentWave(3);
+    current.MaxEnemies = 1;
     for (const std::int32_t wave : {3, 5}) {
-        stage.waveType = wave;
-        stage.hordeEvents = 0;
+        current.WaveType = wave;
         auto* story = Make<StoryAllyBehavior, Story>("guid-ally", teams->PlayerTeam(), {2, 0, 0});
         Place(story, {2, 0, 0});
         story->StartInteraction(hero);  // no conversation: ends at once
         EXPECT_TRUE(story->HasInteractedWith);
-        EXPECT_EQ(stage.hordeEvents, wave == 5 ? 1 : 0) << "wave type " << wave;
+        EXPECT_EQ(static_cast<bool>(current.EventCoroutine), wave == 5) << "wave type " << wave;
     }
-    ASSERT_TRUE(stage.hordeWon);
-    stage.hordeWon();
-    EXPECT_EQ(stage.victories, 1) << "the horde event's success wins the battle";
+    EXPECT_EQ(driver.Victories(), 0);
+    current.MaxEnemies = 0;
+    engine.StepFrames(90);
+    EXPECT_FALSE(current.EventCoroutine) << "the horde event ended";
+    EXPECT_EQ(driver.Victories(), 1) << "the horde event's success wins the battle";
 }
 
 TEST_F(AllyTest, EscortFollowsTwoUnitsBehindTheHero)
@@ -197,12 +203,14 @@ TEST_F(AllyTest, EscortDeathLosesTheBattleAndStunIsReported)
     escort->Behavior()->SetUnitState(UnitState::Idle);
     EXPECT_EQ(escort->Behavior()->CurrentUnitState(), UnitState::Idle) << "the escort has no final states";
 
+    ASSERT_TRUE(hero->IsAlive());
     HitInfo kill;
     kill.AmountDamage = 1000;
     escort->Damage(kill);
     EXPECT_EQ(escort->Behavior()->CurrentUnitState(), UnitState::Death);
-    EXPECT_EQ(stage.defeats, 1) << "the escort's death loses the battle though the hero lives";
-    EXPECT_TRUE(hero->IsAlive());
+    ASSERT_EQ(driver.Surrenders(), std::vector<bool>{false})
+        << "the escort's death loses the battle though the hero lives";
+    EXPECT_FALSE(hero->IsAlive()) << "the driver's defeat takes the player team down";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The behaviour core: target search, the casting loop's order and gates,
 // cooldown events, sight and facing tests, and the death clean-up.
 #include "app/ObjectPoolManager.h"
+#include "battle/LevelManager.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/testing/BehaviourFixture.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -159,10 +160,7 @@ TEST_F(CoreTest, DeathWithAClipIgnoresRaycastsAndReleasesToThePoolLater)
     EXPECT_FALSE(unit->IsClaimed()) << "released after the longest wait";
 
     // Not waiting for dead units: the shorter of the clip and the wave-end wait.
-    struct NoWait : FakeBehaviorBattle {
-        bool WaitForDeadUnits() override { return false; }
-    } noWait;
-    VelkoCore::ScopedSeam<IBehaviorBattle> installed(noWait);
+    driver.Levels().WaitForDeadUnits = false;
     Place(unit, {0, 0, 0});
     // Back out of the pool it was released into (a claim there).
     ASSERT_EQ(pool->TryGetAs<AnimatedUnit>(), unit);

@@ -2,6 +2,8 @@
 // state machine's guards, strafing in manual combat, the hero's wave
 // targets, and the direction marker.
 #include "app/gamedata/GameManagerData.h"
+#include "battle/LevelManager.h"
+#include "battle/Wave.h"
 #include "combat/testing/WeaponFixture.h"
 #include "platform/animation/Animancer.h"
 #include "platform/navigation/AstarPath.h"
@@ -12,20 +14,10 @@
 namespace Valdrenn::testing {
 namespace {
 
-class ScriptedWave : public FakeBehaviorBattle {
-public:
-    engine::Transform* moveTarget = nullptr;
-    std::int64_t serial = 1;
-    bool inGame = true;
-    engine::Transform* CurrentWaveMoveTarget() override { return moveTarget; }
-    std::int64_t CurrentWaveSerial() override { return serial; }
-    bool IsInGame() override { return inGame; }
-};
-
+// A battle map in play on the driver.
 class WeaponBehaviorTest : public WeaponTest {
 protected:
-    ScriptedWave wave;
-    VelkoCore::ScopedSeam<IBehaviorBattle> waveInstalled{wave};
+    WeaponBehaviorTest() { driver.Levels().IsInGame = true; }
 };
 
 TEST_F(WeaponBehaviorTest, AutomaticCombatTargetsTheNearestVisibleEnemyAndSwitchesWhenItDies)
@@ -214,8 +206,8 @@ TEST_F(WeaponBehaviorTest, HeroWaveTargetsByWaveType)
 {
     auto* goal = engine::GameObject::Create("WaveGoal");
     goal->transform()->SetPosition(glm::vec3(20, 0, 20));
-    wave.moveTarget = goal->transform();
-    wave.autoBattle = true;
+    driver.CurrentWave(-1).MoveTarget = engine::Ref<engine::Transform>(goal->transform());
+    driver.AutoBattle() = true;
     FixedWeaponUnit* hero = Gunner<HeroBehavior>(teams->PlayerTeam(), {0, 0, 0});
     Place(hero, {0, 0, 0});
     auto* behavior = hero->WeaponUnitBehavior();
@@ -234,8 +226,7 @@ TEST_F(WeaponBehaviorTest, DirectionMarkerRunsOnlyForThePlayersManualHeroAndEnds
 {
     auto* goal = engine::GameObject::Create("WaveGoal");
     goal->transform()->SetPosition(glm::vec3(30, 0, 30));
-    wave.moveTarget = goal->transform();
-    wave.waveType = WaveTypes::Empty;
+    driver.CurrentWave(WaveTypes::Empty).MoveTarget = engine::Ref<engine::Transform>(goal->transform());
     FixedWeaponUnit* hero = Gunner<HeroBehavior>(teams->PlayerTeam(), {2, 0, 2});
     hero->PlayerControlled = true;
     Place(hero, {2, 0, 2});
@@ -243,13 +234,13 @@ TEST_F(WeaponBehaviorTest, DirectionMarkerRunsOnlyForThePlayersManualHeroAndEnds
     auto* behavior = static_cast<HeroBehavior*>(hero->WeaponUnitBehavior());
     // In the automatic battle mode no marker is drawn; otherwise it asks the
     // path-finder for the way from the hero to the goal.
-    wave.autoBattle = true;
+    driver.AutoBattle() = true;
     behavior->StartWave(WaveTypes::Empty);
     const int withoutMarker = astar->pendingRequests();
-    wave.autoBattle = false;
+    driver.AutoBattle() = false;
     behavior->StartWave(WaveTypes::Empty);
     EXPECT_EQ(astar->pendingRequests(), withoutMarker + 1) << "the agent's request is replaced; the marker adds one";
-    wave.serial = 2;  // the wave changed
+    driver.NextWave();  // the wave changed
     engine.StepFrames(70);
     EXPECT_TRUE(GameHelper::DirectionParticles().empty()) << "cleared when the wave ends";
 }

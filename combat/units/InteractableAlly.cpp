@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
 #include "battle/DialogScreen.h"
 #include "combat/CombatSeams.h"
@@ -17,10 +18,6 @@
 #include <cmath>
 
 namespace Valdrenn {
-
-namespace {
-IBehaviorBattle& Battle() { return VelkoCore::Seam<IBehaviorBattle>::Get(); }
-}  // namespace
 
 void InteractableAlly::Awake()
 {
@@ -102,7 +99,6 @@ engine::Routine InteractableAlly::ConversationRoutine()
         StopInteraction(false);
         co_return;
     }
-    IBehaviorBattle& battle = Battle();
     IDialogScreen& dialog = VelkoCore::Seam<IDialogScreen>::Get();
     IBattleHud& hud = BattleHud();
     _dialogStop = dialog.OnDialogStop([self](bool skipped) {
@@ -114,7 +110,7 @@ engine::Routine InteractableAlly::ConversationRoutine()
         LookAt(hero);
     }
     hud.StopMoveInputUpdater(true);
-    const bool autoBattle = battle.AutoBattleActive();
+    const bool autoBattle = BattleQueries::AutoBattleActive();
     if (hero != nullptr) {
         if (UnitBehavior* behavior = hero->Behavior()) behavior->SetUnitState(UnitState::Interacting);
     }

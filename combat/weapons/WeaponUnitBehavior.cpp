@@ -3,6 +3,7 @@
 
 #include "abilities/UnitAbility.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleQueries.h"
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "battle/CollectTarget.h"
@@ -293,7 +294,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorAuto()
     if (Target() == nullptr) {
         enemies = teams->GetEnemies(owner);
         Unit* first = enemies.empty() ? nullptr : enemies.front();
-        engine::Transform* moveTarget = first != nullptr ? first->transform() : Battle().CurrentWaveMoveTarget();
+        engine::Transform* moveTarget = first != nullptr ? first->transform() : BattleQueries::CurrentWaveMoveTarget();
         SetMoveTarget(moveTarget);
         const engine::AIPath* agent = Agent.get();
         const bool atEnd = agent == nullptr || agent->reachedEndOfPath();
@@ -319,7 +320,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorAuto()
         if (Target() != nullptr || !enemies.empty() || !teams->GetEnemies(owner).empty()) {
             return;
         }
-        SetMoveTarget(Battle().CurrentWaveMoveTarget());
+        SetMoveTarget(BattleQueries::CurrentWaveMoveTarget());
     }
 }
 

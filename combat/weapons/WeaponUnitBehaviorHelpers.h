@@ -22,8 +22,6 @@ inline constexpr float kRadToDeg = 57.29578f;
 inline bool Dead(const Unit* unit) { return unit == nullptr || !unit->IsAlive(); }
 inline bool Final(UnitState state) { return state == UnitState::Death || state == UnitState::Victory; }
 
-inline IBehaviorBattle& Battle() { return VelkoCore::Seam<IBehaviorBattle>::Get(); }
-
 inline bool KnownState(UnitState state)
 {
     switch (state) {

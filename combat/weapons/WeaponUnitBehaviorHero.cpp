@@ -3,6 +3,7 @@
 
 #include "abilities/UnitAbility.h"
 #include "app/SubsystemSeams.h"
+#include "battle/BattleQueries.h"
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatRoutineHost.h"
@@ -59,7 +60,7 @@ void HeroBehavior::Awake()
         const std::vector<Unit*> enemies = teams != nullptr && owner != nullptr ? teams->GetEnemies(owner) : std::vector<Unit*>{};
         if (!enemies.empty()) {
             SetMoveTarget(enemies.front()->transform());
-        } else if (engine::Transform* waveTarget = Battle().CurrentWaveMoveTarget()) {
+        } else if (engine::Transform* waveTarget = BattleQueries::CurrentWaveMoveTarget()) {
             SetMoveTarget(waveTarget);
         }
     });
@@ -72,14 +73,13 @@ void HeroBehavior::StartWave(std::int32_t waveType)
     WeaponUnitBehavior::StartWave(waveType);
     SetAgentEnabled(false);
     SetAgentEnabled(true);
-    IBehaviorBattle& battle = Battle();
-    engine::Transform* waveTarget = battle.CurrentWaveMoveTarget();
+    engine::Transform* waveTarget = BattleQueries::CurrentWaveMoveTarget();
     engine::Transform* target = waveTarget;
     switch (waveType) {
     case WaveTypes::Start:
     case WaveTypes::Event:
     case WaveTypes::Conversation:
-        _interactableAlly = engine::Ref<InteractableAlly>(battle.CurrentInteractableAlly());
+        _interactableAlly = engine::Ref<InteractableAlly>(BattleQueries::CurrentInteractableAlly());
         if (InteractableAlly* ally = _interactableAlly.get()) target = ally->transform();
         break;
     case WaveTypes::Enemies:
@@ -99,9 +99,9 @@ void HeroBehavior::StartWave(std::int32_t waveType)
     }
     SetMoveTarget(target);
     CurrentWaveMoveTarget = engine::Ref<engine::Transform>(target);
-    if (!battle.AutoBattleActive()) {
+    if (!BattleQueries::AutoBattleActive()) {
         if (_movementDirection) engine::Routines::Stop(_movementDirection);
-        _movementDirection = CombatRoutineHost(this)->StartCoroutine(UpdateMovementDirection(battle.CurrentWaveSerial(), waveType));
+        _movementDirection = CombatRoutineHost(this)->StartCoroutine(UpdateMovementDirection(BattleQueries::CurrentWaveSerial(), waveType));
     }
     AgentSearchPath();
 }
@@ -114,8 +114,7 @@ engine::Routine HeroBehavior::UpdateMovementDirection(std::int64_t waveSerial, s
         co_return;
     }
     const engine::Ref<Unit> hero(Owner.get());
-    IBehaviorBattle& battle = Battle();
-    while (self && hero && battle.IsInGame() && battle.CurrentWaveSerial() == waveSerial) {
+    while (self && hero && BattleQueries::IsInGame() && BattleQueries::CurrentWaveSerial() == waveSerial) {
         HeroBehavior* behavior = self.get();
         const Unit* owner = hero.get();
         if (owner->AutoCast()) {
@@ -126,7 +125,7 @@ engine::Routine HeroBehavior::UpdateMovementDirection(std::int64_t waveSerial, s
                 goal = behavior->CurrentWaveMoveTarget.get();
                 const Unit* carried = goal != nullptr ? goal->gameObject()->GetComponent<Unit>() : nullptr;
                 if (carried != nullptr && !carried->IsAlive()) {
-                    goal = battle.CurrentWaveMoveTarget();
+                    goal = BattleQueries::CurrentWaveMoveTarget();
                     behavior->CurrentWaveMoveTarget = engine::Ref<engine::Transform>(goal);
                 }
             }
@@ -177,7 +176,7 @@ void HeroBehavior::UpdateBehaviour()
     if (!owner->AutoMove()) {
         if (const engine::Transform* tap = TapMovementTransform.get()) SetAgentDestination(tap->position());
     }
-    const std::int32_t waveType = Battle().CurrentWaveType();
+    const std::int32_t waveType = BattleQueries::CurrentWaveType();
     if (waveType < 0 || !owner->CanCastSkills) {
         SetUnitState(UnitState::Idle);
         return;

@@ -1,0 +1,69 @@
+// The stage driver's state that combat tests set, on the real LevelManager
+// (the one running, else one made here): its flags, a current wave built in
+// code, the count of waves started and the automatic-repeat run's flag.
+// The game-over screens that the driver's Victory and Defeat show are
+// counted, so a test sees the battle end through the driver's own path.
+// Its objects stay in the scene until the engine ends. Main thread only.
+#pragma once
+
+#include "app/SubsystemSeams.h"
+#include "battle/BattleScreens.h"
+#include "framework/Seam.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Valdrenn {
+class LevelManager;
+class Wave;
+}  // namespace Valdrenn
+
+namespace Valdrenn::testing {
+
+class DriverState {
+public:
+    DriverState();
+    DriverState(const DriverState&) = delete;
+    DriverState& operator=(const DriverState&) = delete;
+
+    LevelManager& Levels() { return *_levels; }
+    // The driver's current wave, made on first use: WaveType `waveType`
+    // unless set since, an event horde of no enemies (it ends at once).
+    Wave& CurrentWave(std::int32_t waveType);
+    // One more wave started: routines tied to the previous wave end.
+    void NextWave();
+
+    // The game screens' answer to "is the automatic-repeat run active".
+    bool& AutoBattle() { return _gameScreens.autoBattle; }
+    // The game-over screens shown by the driver: victories, and each
+    // defeat's "surrendered" flag.
+    int Victories() const { return _battleScreens.victories; }
+    int Defeats() const { return static_cast<int>(_battleScreens.surrenders.size()); }
+    const std::vector<bool>& Surrenders() const { return _battleScreens.surrenders; }
+
+private:
+    struct GameScreens final : IGameScreens {
+        bool autoBattle = false;
+        bool AutoBattleActive() override { return autoBattle; }
+    };
+    struct BattleEnds final : IBattleScreens {
+        int victories = 0;
+        std::vector<bool> surrenders;
+        void GameOver() override {}
+        void ShowGameOver() override {}
+        void GameOverVictory(const std::shared_ptr<GameStatistics>&) override { ++victories; }
+        void GameOverDefeat(const std::shared_ptr<GameStatistics>&, bool surrendered) override
+        {
+            surrenders.push_back(surrendered);
+        }
+    };
+
+    LevelManager* _levels = nullptr;
+    GameScreens _gameScreens;
+    VelkoCore::ScopedSeam<IGameScreens> _gameScreensInstalled{_gameScreens};
+    BattleEnds _battleScreens;
+    VelkoCore::ScopedSeam<IBattleScreens> _battleScreensInstalled{_battleScreens};
+};
+
+}  // namespace Valdrenn::testing
