@@ -24,7 +24,9 @@ std::optional<std::size_t> Find(const UnitGroup& group, const std::string& key) 
 std::shared_ptr<UnitData> VelkoUnitId::GetData() const {
     if (UnitGuid.empty()) return nullptr;
     if (_cachedGroup) {
-        const auto group = std::static_pointer_cast<UnitGroup>(_cachedGroup);
+        // Asked every frame per unit: the group is read through the cached
+        // pointer, and only the answer takes a reference count.
+        auto* group = static_cast<UnitGroup*>(_cachedGroup.get());
         auto& list = group->UnitDataList;
         if (_cachedIndex >= list.size() || list[_cachedIndex].Key != _cachedKey) {
             const std::optional<std::size_t> at = Find(*group, _cachedKey);
@@ -35,7 +37,7 @@ std::shared_ptr<UnitData> VelkoUnitId::GetData() const {
             }
             _cachedIndex = *at;
         }
-        return std::shared_ptr<UnitData>(group, &list[_cachedIndex].Value.Data);
+        return std::shared_ptr<UnitData>(_cachedGroup, &list[_cachedIndex].Value.Data);
     }
     const auto configuration = Configuration();
     if (!configuration || !configuration->Unit) return nullptr;

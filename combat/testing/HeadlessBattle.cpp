@@ -395,9 +395,14 @@ void HeadlessBattle::OnFrameEnd()
     if (health > _lastHeroHealth) _heroHealthRegained += health - _lastHeroHealth;
     _lastHeroHealth = health;
     _heroLowestHealth = std::min(_heroLowestHealth, health);
-    for (Unit* enemy : w.teams->GetEnemies(_hero)) {
+    const auto enemies = w.teams->GetEnemies(_hero);
+    for (Unit* enemy : enemies) {
         const glm::vec3 d = enemy->LastTransformPosition - _hero->LastTransformPosition;
-        _closestApproach = std::min(_closestApproach, std::hypot(d.x, d.z));
+        // The exact distance only for those that may come closer (the
+        // margin covers the rounding of the squares).
+        if (d.x * d.x + d.z * d.z <= _closestApproach * _closestApproach * 1.001f) {
+            _closestApproach = std::min(_closestApproach, std::hypot(d.x, d.z));
+        }
     }
     if (!_hero->IsAlive()) {
         _lost = true;
@@ -406,7 +411,7 @@ void HeadlessBattle::OnFrameEnd()
     if (_waveArriving || _waveRequested) {
         return;
     }
-    if (w.teams->GetEnemies(_hero).empty()) {
+    if (enemies.empty()) {
         if (_wavesSpawned >= _options.waves) {
             _won = true;
             return;

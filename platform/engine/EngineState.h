@@ -129,7 +129,11 @@ struct EngineAccess {
     static void AddRoot(GameObject& object, SceneData& scene);
 
     // Transform.
-    static void Detach(Transform& t) { t._parent = nullptr; }
+    static void Detach(Transform& t)
+    {
+        t._parent = nullptr;
+        t.Invalidate();
+    }
     static std::vector<Transform*>& Children(Transform& t) { return t._children; }
     static Transform*& Parent(Transform& t) { return t._parent; }
 };

@@ -284,6 +284,7 @@ void EngineAccess::DestroyGameObjectNow(GameObject& root)
     if (Transform* parent = root._transform->_parent) {
         std::erase(parent->_children, root._transform);
         root._transform->_parent = nullptr;
+        root._transform->Invalidate();
     } else {
         RemoveRoot(root);
     }

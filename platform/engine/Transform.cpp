@@ -61,21 +61,47 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
     Touch();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const
+void Transform::Invalidate() const
 {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent == nullptr ? local : _parent->localToWorldMatrix() * local;
+    if (_stale == kAllStale) {
+        return;
+    }
+    _stale = kAllStale;
+    for (const Transform* child : _children) {
+        child->Invalidate();
+    }
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::WorldMatrix() const
+{
+    if (_stale & kMatrix) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                                glm::scale(glm::mat4(1.0f), _localScale);
+        _world = _parent == nullptr ? local : _parent->WorldMatrix() * local;
+        _stale &= static_cast<std::uint8_t>(~kMatrix);
+    }
+    return _world;
+}
+
+const glm::mat4& Transform::WorldInverse() const
+{
+    if (_stale & kInverse) {
+        _worldInverse = glm::inverse(WorldMatrix());
+        _stale &= static_cast<std::uint8_t>(~kInverse);
+    }
+    return _worldInverse;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+
+glm::mat4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
 
 glm::vec3 Transform::position() const
 {
     if (_parent == nullptr) {
         return _localPosition;
     }
-    return glm::vec3(_parent->localToWorldMatrix() * glm::vec4(_localPosition, 1.0f));
+    return glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
 }
 
 void Transform::SetPosition(const glm::vec3& world)
@@ -84,13 +110,20 @@ void Transform::SetPosition(const glm::vec3& world)
     if (_parent == nullptr) {
         _localPosition = world;
     } else {
-        _localPosition = glm::vec3(_parent->worldToLocalMatrix() * glm::vec4(world, 1.0f));
+        _localPosition = glm::vec3(_parent->WorldInverse() * glm::vec4(world, 1.0f));
     }
 }
 
 glm::quat Transform::rotation() const
 {
-    return _parent == nullptr ? _localRotation : _parent->rotation() * _localRotation;
+    if (_parent == nullptr) {
+        return _localRotation;
+    }
+    if (_stale & kRotation) {
+        _worldRotation = _parent->rotation() * _localRotation;
+        _stale &= static_cast<std::uint8_t>(~kRotation);
+    }
+    return _worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& world)
@@ -104,7 +137,14 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Quaternio
 
 glm::vec3 Transform::lossyScale() const
 {
-    return _parent == nullptr ? _localScale : _parent->lossyScale() * _localScale;
+    if (_parent == nullptr) {
+        return _localScale;
+    }
+    if (_stale & kScale) {
+        _worldScale = _parent->lossyScale() * _localScale;
+        _stale &= static_cast<std::uint8_t>(~kScale);
+    }
+    return _worldScale;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * kForward; }
@@ -113,12 +153,12 @@ glm::vec3 Transform::up() const { return rotation() * kUp; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const
 {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
 {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -159,6 +199,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         SceneData* scene = EngineAccess::FindScene(EngineAccess::SceneOf(*object));
         EngineAccess::AddRoot(*object, scene != nullptr ? *scene : EngineAccess::ActiveSceneData());
     }
+    Invalidate();  // the world values read above were under the old parent
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -3,7 +3,10 @@
 // it; it cannot be added, removed or copied on its own.
 //
 // Conventions: y is up, z is forward, x is right; Euler angles are degrees,
-// applied z, then x, then y. World values are derived from the parent chain.
+// applied z, then x, then y. World values are derived from the parent chain;
+// the world matrix, its inverse, the world rotation and scale are cached per
+// transform and recomputed (by the same arithmetic, so to the same bits) only
+// after this transform or an ancestor changed.
 // Reparenting takes effect at once (activation hooks run when the object's
 // active-in-hierarchy state changes). Main thread only.
 #pragma once
@@ -86,7 +89,19 @@ public:
 private:
     friend struct EngineAccess;
     Transform() = default;
-    void Touch() { _changeStamp = ++detail::transformEpoch; }
+    void Touch()
+    {
+        _changeStamp = ++detail::transformEpoch;
+        Invalidate();
+    }
+    // Marks the cached world values of this transform and its descendants
+    // stale. A stale cache bit on a transform is stale on all its
+    // descendants too, so the walk stops at a transform already all stale.
+    void Invalidate() const;
+    const glm::mat4& WorldMatrix() const;
+    const glm::mat4& WorldInverse() const;
+
+    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAllStale = 15 };
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -94,6 +109,12 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::uint64_t _changeStamp = 0;
+    // Cached world values; a bit of _stale set means that value is out of date.
+    mutable glm::mat4 _world{1.0f};
+    mutable glm::mat4 _worldInverse{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
+    mutable std::uint8_t _stale = kAllStale;
 };
 
 // Euler helpers for the convention above (degrees).

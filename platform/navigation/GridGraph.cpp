@@ -225,12 +225,11 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
         return path;
     }
     BeginSearch();
-    // Walkable flags as one byte a node, read from the nodes once per search
-    // (callers may change a node's flag between searches).
-    _walk.resize(_nodes.size());
-    for (std::size_t i = 0; i < _nodes.size(); ++i) {
-        _walk[i] = _nodes[i].walkable ? 1 : 0;
-    }
+    // Walkable flags are read from the nodes as the search reaches them
+    // (callers may change a node's flag between searches); a search touches
+    // a small part of the grid, so nothing is copied up front.
+    const GraphNode* const nodes = _nodes.data();
+    const auto walk = [nodes](std::size_t i) { return nodes[i].walkable; };
     const int goal = to.node->index;
     const int gx = to.node->x, gz = to.node->z;
     // Integer step costs (10 straight, 14 diagonal) with the matching octile
@@ -283,11 +282,11 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             }
             const int ni = nz * width + nx;
             const auto nu = static_cast<std::size_t>(ni);
-            if (!_walk[nu]) {
+            if (!walk(nu)) {
                 continue;
             }
-            if (dir >= 4 && (!_walk[static_cast<std::size_t>(cz * width + nx)] ||
-                                !_walk[static_cast<std::size_t>(nz * width + cx)])) {
+            if (dir >= 4 && (!walk(static_cast<std::size_t>(cz * width + nx)) ||
+                                !walk(static_cast<std::size_t>(nz * width + cx)))) {
                 continue;
             }
             const int g = cg + (dir >= 4 ? 14 : 10);

@@ -130,7 +130,6 @@ private:
         std::uint8_t closed = 0;
     };
     std::vector<SearchState> _state;
-    std::vector<std::uint8_t> _walk;
     std::uint32_t _search = 0;
     // Open-list entry; on equal f the deeper node (larger g) goes first,
     // which keeps A* from widening across the many equal-cost grid routes.

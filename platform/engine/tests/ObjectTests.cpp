@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
@@ -247,6 +248,81 @@ TEST_F(ObjectTest, ReparentingKeepsTheWorldPoseAndRefusesCycles)
     b->transform()->SetParent(nullptr, false);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(b->transform()->position(), glm::vec3(-2.5f, 0, 0), 1e-4f)));
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 2);
+}
+
+namespace {
+glm::mat4 LocalMatrix(const Transform& t)
+{
+    return glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+           glm::scale(glm::mat4(1.0f), t.localScale());
+}
+
+// The world matrix composed afresh down the parent chain.
+glm::mat4 ChainMatrix(const Transform& t)
+{
+    return t.parent() == nullptr ? LocalMatrix(t) : ChainMatrix(*t.parent()) * LocalMatrix(t);
+}
+
+glm::quat ChainRotation(const Transform& t)
+{
+    return t.parent() == nullptr ? t.localRotation() : ChainRotation(*t.parent()) * t.localRotation();
+}
+
+// Every world value of `t` is exactly what the chain gives now.
+void ExpectWorldFollowsChain(const Transform& t, const char* step)
+{
+    SCOPED_TRACE(step);
+    const glm::mat4 world = ChainMatrix(t);
+    EXPECT_EQ(t.localToWorldMatrix(), world);
+    EXPECT_EQ(t.worldToLocalMatrix(), glm::inverse(world));
+    EXPECT_EQ(t.rotation(), ChainRotation(t));
+    const glm::vec3 expected = t.parent() == nullptr
+        ? t.localPosition()
+        : glm::vec3(ChainMatrix(*t.parent()) * glm::vec4(t.localPosition(), 1.0f));
+    EXPECT_EQ(t.position(), expected);
+    EXPECT_EQ(t.TransformPoint({1, 2, 3}), glm::vec3(world * glm::vec4(1, 2, 3, 1)));
+}
+} // namespace
+
+// World values are read, then an ancestor, the transform itself or its
+// parent changes: the next read reflects the change, to the bit.
+TEST_F(ObjectTest, WorldValuesFollowEveryChangeUpTheChain)
+{
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B", a->transform());
+    GameObject* c = GameObject::Create("C", b->transform());
+    GameObject* d = GameObject::Create("D");
+    d->transform()->SetPosition({-3, 1, 2});
+    d->transform()->SetEulerAngles({0, 45, 0});
+    Transform* t = c->transform();
+    t->SetLocalPosition({0, 0, 1});
+    b->transform()->SetLocalPosition({1, 0, 0});
+    const auto read = [&](const char* step) {
+        ExpectWorldFollowsChain(*t, step);
+        ExpectWorldFollowsChain(*b->transform(), step);
+    };
+    read("start");
+    a->transform()->SetPosition({5, 0, 0});
+    read("root moved");
+    a->transform()->SetEulerAngles({0, 90, 0});
+    read("root turned");
+    a->transform()->SetLocalScale({2, 2, 2});
+    read("root scaled");
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t->lossyScale(), glm::vec3(2, 2, 2), 1e-6f)));
+    b->transform()->SetLocalRotation(QuaternionFromEuler({0, 0, 30}));
+    read("middle turned");
+    t->SetPosition({7, 7, 7});
+    read("leaf placed in world space");
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t->position(), glm::vec3(7, 7, 7), 1e-4f)));
+    b->transform()->SetParent(d->transform());
+    read("middle moved under another root");
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t->position(), glm::vec3(7, 7, 7), 1e-4f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t->lossyScale(), glm::vec3(2, 2, 2), 1e-5f)));
+    d->transform()->Translate({0, 1, 0});
+    read("new root moved");
+    b->transform()->SetParent(nullptr, false);
+    read("middle made a root");
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(t->lossyScale(), glm::vec3(2, 2, 2), 1e-5f))) << "the middle keeps its local scale";
 }
 
 TEST(TransformTest, EulerAnglesReadBackAsSet)
