@@ -1,7 +1,7 @@
 // The REST layer against the dev server on loopback and on its own:
 //  - round trips of a small GET through RESTGet (frames stepped back to back
 //    on the manual clock, worker parsing on), against the bare HTTP client
-//    doing the same exchange;
+//    and a plain blocking libcurl handle doing the same exchange;
 //  - parsing a 1 MB table answer into records on a worker task, against
 //    nlohmann's parse of the same text and the parse plus record read on the
 //    calling thread.
@@ -15,6 +15,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 
 #include <chrono>
 #include <memory>
@@ -98,6 +99,30 @@ void BM_HttpClientRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+// The floor of both: one blocking libcurl handle on the calling thread
+// doing the same GET back to back.
+void BM_PlainCurlRoundTrip(benchmark::State& state)
+{
+    PointSettingsAtServer();
+    CURL* easy = curl_easy_init();
+    const std::string url = Server().BaseUrl() + "/bench/small";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    for (auto _ : state) {
+        long code = 0;
+        if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK
+            || code != 200) {
+            state.SkipWithError("request failed");
+            break;
+        }
+    }
+    curl_easy_cleanup(easy);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainCurlRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A JSON array of rows of about 1 MB.
 const VelkoCore::WebRequestData& TableAnswer()

@@ -19,6 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,7 +72,22 @@ void ChangeOnePercent(InventorySaveData& record, int round)
     }
 }
 
-void BM_InventorySave_WholePath(benchmark::State& state)
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// One save path run round after round against the dev server: `threads`
+// picks the worker-thread save, `paced` a short sleep between frames in
+// place of a yield. Besides the wall time per save, the counter
+// main_thread_ms is the time per save spent inside the engine's frames (the
+// main thread's share, including any time it was made to wait or was not
+// scheduled; the rest is waiting for the worker and the network), and
+// main_thread_cpu_ms the CPU time the main thread spent in them; both less
+// what the same number of empty frames costs.
+void RunSaveRounds(benchmark::State& state, bool threads, bool paced)
 {
     devserver::DevServer server;
     engine::ScopedEngine engine;
@@ -89,20 +108,51 @@ void BM_InventorySave_WholePath(benchmark::State& state)
     table->Data.reset();  // the server holds nothing yet: the first save posts everything
     table->ObjectSinceLastSave = nullptr;
     helper.SetCurrentData(table);
+    std::chrono::steady_clock::duration inFrames{};
+    double cpuInFrames = 0;  // seconds of the main thread's own CPU time
+    std::int64_t frames = 0;
     auto save = [&](bool partial) {
         bool ended = false;
         auto run = [&]() -> engine::Routine {
-            engine::Routine inner = helper.SaveDataWithoutThreads(partial, nullptr, false);
+            engine::Routine inner = threads ? helper.SaveDataUsingThreads(partial, nullptr, false)
+                                            : helper.SaveDataWithoutThreads(partial, nullptr, false);
             co_yield std::move(inner);
             ended = true;
         };
+        const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = ThreadCpuSeconds();
         engine::Routines::StartFree(run());
+        inFrames += std::chrono::steady_clock::now() - started;
+        cpuInFrames += ThreadCpuSeconds() - cpuStarted;
         while (!ended) {
+            const auto frame = std::chrono::steady_clock::now();
+            const double cpuFrame = ThreadCpuSeconds();
             engine.Step();
-            std::this_thread::yield();
+            inFrames += std::chrono::steady_clock::now() - frame;
+            cpuInFrames += ThreadCpuSeconds() - cpuFrame;
+            ++frames;
+            if (paced) {
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
+            } else {
+                std::this_thread::yield();
+            }
         }
     };
     save(false);
+    // What an empty frame costs the main thread, taken off per frame below:
+    // the waits step frames back to back, far more of them than a game's
+    // 60 a second would run in the same time.
+    double idleCpu = ThreadCpuSeconds();
+    auto idleStart = std::chrono::steady_clock::now();
+    constexpr int kIdleFrames = 2000;
+    for (int i = 0; i < kIdleFrames; ++i) {
+        engine.Step();
+    }
+    const double idleFrameCpu = (ThreadCpuSeconds() - idleCpu) / kIdleFrames;
+    const auto idleFrame = (std::chrono::steady_clock::now() - idleStart) / kIdleFrames;
+    frames = 0;
+    inFrames = {};
+    cpuInFrames = 0;
     int round = 0;
     for (auto _ : state) {
         auto record = table->GetData(true);
@@ -116,12 +166,26 @@ void BM_InventorySave_WholePath(benchmark::State& state)
         }
     }
     state.counters["content_bytes"] = static_cast<double>(table->Data.value_or("").size());
+    const auto rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto idleWall = idleFrame * frames;
+    state.counters["main_thread_ms"] = std::chrono::duration<double, std::milli>(inFrames - idleWall).count() / rounds;
+    state.counters["main_thread_cpu_ms"] = (cpuInFrames - idleFrameCpu * static_cast<double>(frames)) * 1000.0 / rounds;
+    state.counters["frames_per_save"] = static_cast<double>(frames) / rounds;
     settings.SetSession("");
     settings.SetToken("");
     settings.Protocol = "https://";
     settings.BaseUrl = [] { return std::string(VelkoCore::RESTSettings::DefaultBaseUrl); };
 }
+
+void BM_InventorySave_WholePath(benchmark::State& state) { RunSaveRounds(state, false, false); }
 BENCHMARK(BM_InventorySave_WholePath)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rounds through the worker-thread save, with frames stepped every
+// quarter millisecond while it waits (still far more often than a game's
+// frames): back to back, the per-frame polls of its waits would be counted
+// tens of thousands of times per save.
+void BM_InventorySave_WorkerThreadPath(benchmark::State& state) { RunSaveRounds(state, true, true); }
+BENCHMARK(BM_InventorySave_WorkerThreadPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // JSON: the content written as a tree (what Commit(Start) does) and as text.
 void BM_InventorySave_Json(benchmark::State& state)
@@ -137,6 +201,19 @@ void BM_InventorySave_Json(benchmark::State& state)
     state.counters["json_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_InventorySave_Json)->Unit(benchmark::kMillisecond);
+
+// The snapshot a worker-thread save takes on the main thread: a deep copy
+// of the content.
+void BM_InventorySave_Snapshot(benchmark::State& state)
+{
+    const std::shared_ptr<const InventorySaveData> record = Inventory();
+    for (auto _ : state) {
+        auto copy = std::make_shared<InventorySaveData>();
+        engine::serializer::DeepCopy(*record, *copy);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_InventorySave_Snapshot)->Unit(benchmark::kMillisecond);
 
 // The difference of the commit's tree against the kept base, with 1% of the
 // items changed (the tree itself is built at the commit's start, above).

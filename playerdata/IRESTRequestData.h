@@ -1,8 +1,8 @@
 // IRESTRequestData: what the table helpers need of a server-backed record to
 // load, check, cache, difference and commit it without knowing its content
 // type. CommitState names the three points of a save a record is told about.
-// Main thread, except that a worker-thread save may run Commit(Start) and
-// GetJson on a worker.
+// Main thread, except the jobs that JsonJob, CommitStartJob and
+// CommitSuccessJob return, which a worker-thread save runs on a worker.
 #pragma once
 
 #include "playerdata/records/DeepCloneType.h"
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,17 @@ struct SaveJson {
     // its default, which the writer leaves out), so the content replaces the
     // server's instead of being merged into it.
     bool Whole = false;
+};
+
+// What the worker half of a worker-thread save's commit start hands back to
+// the record (see IRESTRequestData::CommitStartJob).
+struct PreparedCommit {
+    // What GetJson would return.
+    SaveJson Json;
+    // The whole content text, as ContentText gives it once the commit is open.
+    std::optional<std::string> Content;
+    // The record's own part (its trees); only the record reads it.
+    std::shared_ptr<const void> State;
 };
 
 class IRESTRequestData {
@@ -50,6 +62,32 @@ public:
     // thread changes and writes nothing of the record, so it may run on any
     // thread and outlive the save that started it.
     virtual std::function<SaveJson()> JsonJob(bool differenceOnly, DeepCloneType deepCloneType) = 0;
+    // Commit(Start) and the JSON of a worker-thread save, split so that the
+    // main thread only takes the copies: this (main thread) copies what the
+    // job needs and returns a job that makes the content text and the JSON
+    // from those copies alone (any thread; it may outlive the save). Passing
+    // the job's result to FinishCommitStart (main thread) then opens the
+    // commit as Commit(Start) followed by GetJson would have. By default the
+    // commit opens here and the job only runs JsonJob.
+    virtual std::function<PreparedCommit()> CommitStartJob(bool differenceOnly, DeepCloneType deepCloneType)
+    {
+        Commit(CommitState::Start, deepCloneType);
+        std::function<SaveJson()> json = JsonJob(differenceOnly, deepCloneType);
+        std::optional<std::string> content = ContentText();
+        if (!json) {
+            return {};
+        }
+        return [json = std::move(json), content = std::move(content)] {
+            return PreparedCommit{json(), content, nullptr};
+        };
+    }
+    virtual void FinishCommitStart(PreparedCommit prepared) { (void)prepared; }
+    // After a successful post and before Commit(Success): a job (any thread)
+    // that builds from the open commit what Commit(Success) installs as the
+    // next base of the differences, so that the commit itself only swaps it
+    // in; a job that has not finished by then is ignored. Empty when the
+    // record has nothing to prepare.
+    virtual std::function<void()> CommitSuccessJob() { return {}; }
     // Whether the content is parsed and cached (false before Cache or after
     // a caching failure).
     virtual bool HasCachedContent() const = 0;

@@ -177,8 +177,11 @@ void RequestChangelog::InternalSave(const std::vector<RequestChangelog>& list)
     if (text.empty()) {
         return;
     }
+    // The write is committed (it survives a killed process) before the
+    // post goes out; the sync against a power loss runs beside the save, so
+    // the main thread and the post do not wait for the disk.
     engine::PlayerPrefs::SetString(StoreKey(userId), text);
-    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::SaveInBackground();
     LastSavedTime() = engine::DeviceClock::UtcNow();
 }
 

@@ -530,7 +530,7 @@ namespace {
 // worker only; read by the main thread only once Done is set.
 struct PreparedSave {
     std::uint64_t Generation = 0;
-    SaveJson Json;
+    PreparedCommit Commit;
     VelkoCore::RESTParams Form;
     std::int32_t StampT = 0;  // version + 1 as the form's "version" field holds it; 0 without a form
     std::string ContentHash;
@@ -564,10 +564,9 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     const std::int32_t stampA = record->GetVersion() + 1;
     // The copies are made here, on the main thread that changes the content;
     // the job reads only them.
-    std::function<SaveJson()> job;
+    std::function<PreparedCommit()> job;
     try {
-        record->Commit(CommitState::Start, copy);
-        job = record->JsonJob(partial, copy);
+        job = record->CommitStartJob(partial, copy);
     } catch (const std::exception& error) {
         VelkoCore::Logger::Core().LogException(error);
     }
@@ -580,16 +579,16 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     prepared->Generation = generation;
     const std::int32_t version = record->GetVersion();
     const engine::DateTime updatedAt = record->GetUpdatedAt();
-    // The whole content the commit copied, digested with the form.
-    std::optional<std::string> content = record->ContentText();
     VelkoCore::WaitForThreadedTask<> formJob(
-        [prepared, job = std::move(job), version, updatedAt, partial, settings, content = std::move(content)] {
+        [prepared, job = std::move(job), version, updatedAt, partial, settings] {
             try {
-                prepared->Json = job();
-                prepared->ContentHash = helper::ContentDigest(content);
-                if (prepared->Json.Json != "null") {
-                    prepared->Form = helper::BuildSaveForm(
-                        prepared->Json.Json, version, updatedAt, partial && !prepared->Json.Whole, settings);
+                prepared->Commit = job();
+                // The whole content the commit copied, digested with the form.
+                prepared->ContentHash = helper::ContentDigest(prepared->Commit.Content);
+                const SaveJson& json = prepared->Commit.Json;
+                if (json.Json != "null") {
+                    prepared->Form =
+                        helper::BuildSaveForm(json.Json, version, updatedAt, partial && !json.Whole, settings);
                     prepared->StampT = version + 1;
                 }
             } catch (...) {
@@ -612,6 +611,9 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         co_yield std::move(fail);
         co_return;
     }
+    const SaveJson posted = prepared->Commit.Json;
+    // The job's copies and texts open the commit, as Commit(Start) would.
+    record->FinishCommitStart(std::move(prepared->Commit));
     const std::int32_t stampB = record->GetVersion() + 1;
     if (stampB != stampA || stampB != prepared->StampT) {
         engine::Debug::LogException(helper::SaveReport(
@@ -621,12 +623,12 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         co_yield std::move(rerun);
         co_return;
     }
-    if (partial && prepared->Json.Whole) {
+    if (partial && posted.Whole) {
         // The record tells the main-thread path the same thing through GetJson.
         VelkoCore::Logger::Core().Log(fmt::format("[{}] A removed member: posting the whole content.", _typeName));
     }
-    RequestChangelog entry =
-        helper::JournalEntry(_typeName, stampA, prepared->Json.Json, _setPath, prepared->Form, prepared->ContentHash);
+    RequestChangelog entry = helper::JournalEntry(
+        _typeName, stampA, posted.Json, _setPath, prepared->Form, prepared->ContentHash);
     helper::JournalSave(entry);
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {
@@ -642,10 +644,16 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         helper::SaveFailed(*record, copy, onSaved, 0);
         co_return;
     }
-    // The commit parses the committed content into the next base; it runs
-    // here because it writes the live record, which game code changes on
-    // this thread. So there is no commit time-out, and an accepted save is
+    // The next base is parsed from the committed content on a worker; the
+    // commit itself writes the live record, which game code changes on this
+    // thread, so it runs here. A parse not done within the time-out is
+    // ignored and the commit parses here instead, so an accepted save is
     // never posted again.
+    if (std::function<void()> baseJob = record->CommitSuccessJob()) {
+        VelkoCore::WaitForThreadedTask<> commitJob(std::move(baseJob),
+            engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
+        co_yield commitJob;
+    }
     SaveSucceeded(*record, copy, entry, (*response)->ResponseData, onSaved);
 }
 

@@ -133,11 +133,12 @@ public:
     // The main-thread save.
     engine::Routine SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart);
 
-    // The worker-thread save: the record is copied on the main thread
-    // (Commit(Start) with the design's copy kind) and only those copies are
+    // The worker-thread save: the record's content is copied on the main
+    // thread (a deep copy; with Disabled too) and only those copies are
     // serialised, differenced, compressed and digested on a worker thread,
     // bounded by SaveDataWithThreadsTimeoutInSeconds; the post and the
-    // commit run on the main thread. A job that outlives its time-out writes
+    // commit run on the main thread, the commit's parse of the next base on
+    // a worker (parsed on the main thread when that job is late). A job that outlives its time-out writes
     // only into its own abandoned state, never into the record. A version
     // change during the job (or a job that produced no form) reruns the save
     // on the main thread; a failed or timed-out job reruns it there when

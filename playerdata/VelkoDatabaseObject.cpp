@@ -1,6 +1,7 @@
 #include "playerdata/VelkoDatabaseObject.h"
 
 #include "framework/HashUtil.h"
+#include "framework/VelkoTask.h"
 #include "platform/serializer/Json.h"
 
 #include <algorithm>
@@ -77,6 +78,14 @@ bool ReadContentTree(const Json& tree, void* out, const ser::TypeOps& type)
     ser::ReadContext ctx(options);
     ser::ReadValue(tree, out, type, ctx);
     return true;
+}
+
+void ReleaseOnWorker(std::shared_ptr<const void> held)
+{
+    if (!held || held.use_count() > 1) {
+        return;  // someone else still holds it: dropping it here costs nothing
+    }
+    VelkoCore::VelkoTask::StartNewTask([held = std::move(held)]() mutable { held.reset(); });
 }
 
 }  // namespace Valdrenn::database_object_detail

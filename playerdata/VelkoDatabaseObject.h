@@ -28,6 +28,7 @@
 #include "platform/serializer/Describe.h"
 #include "webapi/Dto/VelkoBaseUserData.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,6 +66,9 @@ std::string TreeText(const VelkoCore::Json& tree);
 bool ReadContent(const std::string& text, void* out, const engine::serializer::TypeOps& type);
 // The same from a tree.
 bool ReadContentTree(const VelkoCore::Json& tree, void* out, const engine::serializer::TypeOps& type);
+// Lets go of `held` on a worker thread, so that the main thread does not pay
+// for tearing down a large tree or record that nothing else holds.
+void ReleaseOnWorker(std::shared_ptr<const void> held);
 
 }  // namespace database_object_detail
 
@@ -110,6 +114,7 @@ public:
 
     void Reset() override
     {
+        _preparedBase.reset();
         Cached = nullptr;
         ObjectSinceLastSave = nullptr;
         OriginalSaveDataObject = nullptr;
@@ -180,11 +185,103 @@ public:
         };
     }
 
+    // The main thread copies the content (a deep copy also without a copy
+    // kind) and, with Disabled, takes the kept tree of the base when it is
+    // current; the job builds the commit's tree, the content text and the
+    // JSON from those alone.
+    std::function<PreparedCommit()> CommitStartJob(bool differenceOnly, DeepCloneType deepCloneType) override
+    {
+        if (deepCloneType != DeepCloneType::Disabled && deepCloneType != DeepCloneType::SerializerCopy
+            && deepCloneType != DeepCloneType::Reflection) {
+            return IRESTRequestData::CommitStartJob(differenceOnly, deepCloneType);
+        }
+        _commitTree.reset();
+        _preparedBase.reset();
+        auto state = std::make_shared<StartedCommit>();
+        state->copy = deepCloneType;
+        std::shared_ptr<const T> current;
+        std::shared_ptr<const T> before;
+        if (deepCloneType == DeepCloneType::Disabled) {
+            current = DeepCopyOf(Cached);
+            before = ObjectSinceLastSave;
+            state->baseOf = ObjectSinceLastSave;
+            if (_savedTree && _savedTreeOf == ObjectSinceLastSave) {
+                state->baseTree = _savedTree;
+            }
+        } else {
+            ClonedCached = DeepCopyOf(Cached);
+            ClonedObjectSinceLastSave = DeepCopyOf(ObjectSinceLastSave);
+            current = ClonedCached;
+            before = ClonedObjectSinceLastSave;
+        }
+        return [state, current, before, differenceOnly]() -> PreparedCommit {
+            PreparedCommit prepared;
+            if (state->copy == DeepCloneType::Disabled) {
+                // The same tree and text Commit(Start) makes, from the copy.
+                state->tree = SharedContentTree(current);
+                prepared.Content = database_object_detail::TreeText(*state->tree);
+                if (before && !state->baseTree) {
+                    state->baseTree = SharedContentTree(before);
+                }
+                prepared.Json = database_object_detail::TreeResult(differenceOnly, before ? state->baseTree : nullptr,
+                    *state->tree);
+            } else {
+                prepared.Content = current ? VelkoCore::JsonExtensions::SerializeToJson(*current, false, false)
+                                           : std::string("null");
+                if (!current) {
+                    prepared.Json = {"null", false};
+                } else {
+                    const database_object_detail::SharedTree tree = SharedContentTree(current);
+                    prepared.Json = database_object_detail::TreeResult(differenceOnly,
+                        before ? SharedContentTree(before) : nullptr, *tree);
+                }
+            }
+            prepared.State = state;
+            return prepared;
+        };
+    }
+
+    void FinishCommitStart(PreparedCommit prepared) override
+    {
+        const auto state = std::static_pointer_cast<const StartedCommit>(prepared.State);
+        if (!state) {
+            return;  // the default job: the commit opened in CommitStartJob
+        }
+        if (state->copy == DeepCloneType::Disabled) {
+            _commitTree = state->tree;
+            if (state->baseTree && state->baseOf == ObjectSinceLastSave) {
+                _savedTree = state->baseTree;
+                _savedTreeOf = state->baseOf;
+            }
+        }
+        Data = std::move(prepared.Content);
+        CommitObject = Data;
+        _postsWhole = prepared.Json.Whole;
+    }
+
+    std::function<void()> CommitSuccessJob() override
+    {
+        if (!CommitObject) {
+            return {};
+        }
+        auto base = std::make_shared<PreparedBase>();
+        base->tree = _commitTree;
+        if (!base->tree) {
+            base->text = *CommitObject;
+        }
+        _preparedBase = base;
+        return [base] {
+            base->record = base->tree ? FromTree(*base->tree) : Parse(base->text);
+            base->ready.store(true, std::memory_order_release);
+        };
+    }
+
     void Commit(CommitState state, DeepCloneType deepCloneType) override
     {
         switch (state) {
         case CommitState::Start:
             _commitTree.reset();
+            _preparedBase.reset();
             switch (deepCloneType) {
             case DeepCloneType::Disabled:
                 _commitTree = SharedContentTree(Cached);
@@ -210,12 +307,22 @@ public:
             // The committed text is the new base. When Data was replaced
             // after the commit began, the newer content still has to go out.
             std::shared_ptr<const Json> tree = std::exchange(_commitTree, nullptr);
+            const std::shared_ptr<PreparedBase> prepared = std::exchange(_preparedBase, nullptr);
+            // A base built by CommitSuccessJob from this very commit.
+            const bool ready = prepared && prepared->ready.load(std::memory_order_acquire) && prepared->tree == tree
+                && (tree || (CommitObject && prepared->text == *CommitObject));
             if (CommitObject) {
+                // The old base goes to a worker to be torn down (when
+                // nothing else holds it).
+                std::shared_ptr<const void> oldTree = tree ? std::move(_savedTree) : nullptr;
+                std::shared_ptr<const void> oldBase = std::move(ObjectSinceLastSave);
                 if (tree) {
-                    KeepBase(std::move(tree));
+                    KeepBase(std::move(tree), ready ? prepared->record : nullptr);
                 } else {
-                    ObjectSinceLastSave = Parse(*CommitObject);
+                    ObjectSinceLastSave = ready ? prepared->record : Parse(*CommitObject);
                 }
+                database_object_detail::ReleaseOnWorker(std::move(oldTree));
+                database_object_detail::ReleaseOnWorker(std::move(oldBase));
             }
             if (CommitObject != Data) {
                 IsDirty = true;
@@ -225,6 +332,7 @@ public:
         }
         case CommitState::Failed:
             _commitTree.reset();
+            _preparedBase.reset();
             CommitObject.reset();
             return;
         }
@@ -284,10 +392,11 @@ private:
         return _savedTree;
     }
 
-    // Makes the committed tree the base of the next difference.
-    void KeepBase(std::shared_ptr<const Json> tree)
+    // Makes the committed tree the base of the next difference; `record`,
+    // when given, is FromTree of it built beforehand.
+    void KeepBase(std::shared_ptr<const Json> tree, std::shared_ptr<T> record = nullptr)
     {
-        ObjectSinceLastSave = FromTree(*tree);
+        ObjectSinceLastSave = record ? std::move(record) : FromTree(*tree);
         _savedTree = std::move(tree);
         _savedTreeOf = ObjectSinceLastSave;
     }
@@ -312,12 +421,28 @@ private:
         return copy;
     }
 
+    // What a worker-thread save's commit start built (FinishCommitStart).
+    struct StartedCommit {
+        DeepCloneType copy = DeepCloneType::Disabled;
+        std::shared_ptr<const Json> tree;      // Disabled: the commit's tree
+        std::shared_ptr<const Json> baseTree;  // Disabled: the tree of baseOf
+        std::shared_ptr<const T> baseOf;
+    };
+    // The next base, built by CommitSuccessJob's job; read once ready.
+    struct PreparedBase {
+        std::shared_ptr<const Json> tree;  // the commit's tree, or none
+        std::string text;                  // without a tree: the committed text
+        std::shared_ptr<T> record;
+        std::atomic<bool> ready{false};
+    };
+
     // Trees are shared, never changed once built: a worker job may still
     // read one after the record has moved on.
     std::shared_ptr<const Json> _commitTree;  // the content of the open commit (no-copy saves)
     std::shared_ptr<const Json> _savedTree;   // the tree of _savedTreeOf
     std::shared_ptr<const T> _savedTreeOf;  // the base _savedTree was built from (held, so never reused)
     bool _postsWhole = false;               // PostsWholeContent()
+    std::shared_ptr<PreparedBase> _preparedBase;  // of the open commit
 };
 
 }  // namespace Valdrenn

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <system_error>
 
 #include "platform/engine/Debug.h"
@@ -39,10 +41,80 @@ private:
 };
 } // namespace
 
+// The background sync of SaveInBackground: a thread with a connection of
+// its own to the same file, so that its checkpoint never holds the store's
+// lock or connection. A passive checkpoint lets writers go on meanwhile.
+struct BackgroundSync {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::thread thread;
+    bool wanted = false;
+    bool stopping = false;
+    std::string file;
+
+    ~BackgroundSync()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) {
+            thread.join(); // a requested sync still runs first
+        }
+    }
+
+    void Request(const std::string& path)
+    {
+        {
+            std::lock_guard lock(mutex);
+            file = path;
+            wanted = true;
+            if (!thread.joinable()) {
+                thread = std::thread([this] { Run(); });
+            }
+        }
+        wake.notify_all();
+    }
+
+    void Run()
+    {
+        sqlite3* db = nullptr;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return wanted || stopping; });
+            if (!wanted) {
+                break;
+            }
+            wanted = false;
+            const std::string path = file;
+            lock.unlock();
+            // Nothing is logged from this thread: what the sync covers is
+            // already committed, and a sync that cannot run (the file gone)
+            // leaves them committed, as they were before the call.
+            if (db == nullptr
+                && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+            if (db != nullptr) {
+                sqlite3_busy_timeout(db, 2000);
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+};
+
 struct KeyValueStore::Impl {
     mutable std::mutex mutex;
     sqlite3* db = nullptr;
     std::string where; // for messages
+    // Has its own connection; joined (after a requested sync) when the
+    // store goes.
+    BackgroundSync background;
 
     ~Impl()
     {
@@ -284,6 +356,14 @@ bool KeyValueStore::Save()
     return true;
 }
 
+void KeyValueStore::SaveInBackground()
+{
+    if (_path.empty() || !isOpen()) {
+        return;
+    }
+    _impl->background.Request(_path.string());
+}
+
 std::filesystem::path KeyValueStore::DefaultFolder()
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -339,5 +419,6 @@ bool PlayerPrefs::HasKey(std::string_view key) { return store().HasKey(key); }
 bool PlayerPrefs::DeleteKey(std::string_view key) { return store().DeleteKey(key); }
 bool PlayerPrefs::DeleteAll() { return store().DeleteAll(); }
 bool PlayerPrefs::Save() { return store().Save(); }
+void PlayerPrefs::SaveInBackground() { store().SaveInBackground(); }
 
 } // namespace engine

@@ -4,7 +4,8 @@
 //
 // Durability: every Set/Delete is committed before it returns (write-ahead
 // log), so it survives a killed process; Save() also pushes the log into the
-// database file and syncs it, so saved values survive a power loss as well.
+// database file and syncs it, so saved values survive a power loss as well
+// (SaveInBackground does the same without making the caller wait).
 //
 // A key holds one kind of value; a Get of another kind returns the default
 // (GetInt of a float key returns the default). Keys and texts are passed as
@@ -46,6 +47,12 @@ public:
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     bool Save();
+    // Save() without waiting: the sync runs on a thread of the store's own
+    // (with its own connection, so reads and writes go on meanwhile); calls
+    // made while one runs are folded into one more. What was set before the
+    // call survives a killed process at once, as always, and a power loss
+    // once that sync is done. The store's destruction waits for it.
+    void SaveInBackground();
 
     // The default folder: $XDG_DATA_HOME/valdrenn, else $HOME/.local/share/valdrenn
     // (empty when neither variable is set).
@@ -78,6 +85,7 @@ public:
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
     static bool Save();
+    static void SaveInBackground();
 };
 
 } // namespace engine

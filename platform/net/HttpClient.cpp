@@ -11,6 +11,13 @@
 
 namespace engine::net {
 
+namespace {
+// How long WaitFor looks for the answer before it sleeps.
+constexpr std::chrono::microseconds kWaitSpin{200};
+// Transfer handles kept for reuse between requests.
+constexpr std::size_t kIdleHandles = 16;
+} // namespace
+
 std::string_view ToString(HttpMethod method)
 {
     switch (method) {
@@ -72,6 +79,15 @@ std::string HttpRequest::ResponseHeader(std::string_view name) const
 
 bool HttpRequest::WaitFor(std::chrono::milliseconds timeout) const
 {
+    // A loopback answer often lands within tens of microseconds: look for it
+    // briefly before sleeping, which saves the waiting thread's wake-up.
+    const auto spinUntil = std::chrono::steady_clock::now() + std::min<std::chrono::microseconds>(timeout, kWaitSpin);
+    while (!IsDone() && std::chrono::steady_clock::now() < spinUntil) {
+        std::this_thread::yield();
+    }
+    if (IsDone()) {
+        return true;
+    }
     std::unique_lock lock(_waitMutex);
     return _waitCv.wait_for(lock, timeout, [this] { return IsDone(); });
 }
@@ -244,23 +260,50 @@ struct HttpClient::Impl {
 
     // Worker-only state.
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
+    // Reset handles of finished attempts, reused by the next ones (a
+    // handle's buffers and state need not be built again).
+    std::vector<CURL*> idle;
     std::multimap<std::chrono::steady_clock::time_point, std::shared_ptr<Transfer>> retries;
 
+    ~Impl()
+    {
+        for (CURL* easy : idle)
+            curl_easy_cleanup(easy);
+    }
+
     void Run();
+    // Takes the attempt's handle back into the idle set (or frees it).
+    void Recycle(Transfer& t);
     bool StartAttempt(const std::shared_ptr<Transfer>& t);
     void Complete(const std::shared_ptr<Transfer>& t, HttpResult result, long code, std::string error);
     void OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLcode code);
 };
 
+void HttpClient::Impl::Recycle(Transfer& t)
+{
+    if (t.easy && idle.size() < kIdleHandles) {
+        curl_easy_reset(t.easy);
+        idle.push_back(t.easy);
+        t.easy = nullptr;
+    }
+    t.Release();
+}
+
 bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
 {
-    t->Release();
+    Recycle(*t);
     t->body.clear();
     t->headers.clear();
     t->errorBuffer[0] = '\0';
     HttpRequest::Access::CountAttempt(*t->request);
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = nullptr;
+    if (!idle.empty()) {
+        easy = idle.back();
+        idle.pop_back();
+    } else {
+        easy = curl_easy_init();
+    }
     if (!easy) {
         Complete(t, HttpResult::ConnectionError, 0, "HTTP client could not create a transfer handle");
         return false;
@@ -320,7 +363,7 @@ bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
 
 void HttpClient::Impl::Complete(const std::shared_ptr<Transfer>& t, HttpResult result, long code, std::string error)
 {
-    t->Release();
+    Recycle(*t);
     HttpRequest::Access::Finish(*t, result, code, std::move(error));
     std::lock_guard lock(mutex);
     --pending;
@@ -356,7 +399,7 @@ void HttpClient::Impl::OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLco
         return;
     }
     if (IsConnectionFailure(code) && HttpRequest::Access::Attempts(*t->request) <= o.Retries) {
-        t->Release();
+        Recycle(*t);
         retries.emplace(std::chrono::steady_clock::now() + o.RetryDelay, t);
         return;
     }

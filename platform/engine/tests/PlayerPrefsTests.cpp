@@ -39,6 +39,32 @@ TEST_F(PlayerPrefsTest, ValuesSurviveReopening)
     EXPECT_EQ(store.GetString("Binary"), std::string("a\0b", 3));
 }
 
+TEST_F(PlayerPrefsTest, BackgroundSyncLetsWritesGoOnAndKeepsEveryValue)
+{
+    {
+        KeyValueStore store(folder.path());
+        ASSERT_TRUE(store.isOpen());
+        const std::string big(64 * 1024, 'x');
+        for (int round = 0; round < 20; ++round) {
+            EXPECT_TRUE(store.SetString("Journal", big + std::to_string(round)));
+            store.SaveInBackground();
+            // Reads and writes are not held up by a sync that is running.
+            EXPECT_TRUE(store.SetInt("Round", round));
+            EXPECT_EQ(store.GetInt("Round"), round);
+        }
+        store.SaveInBackground();
+    }  // waits for the last sync
+    KeyValueStore store(folder.path());
+    EXPECT_EQ(store.GetString("Journal"), std::string(64 * 1024, 'x') + "19");
+    EXPECT_EQ(store.GetInt("Round"), 19);
+
+    // A store in memory has nothing to sync.
+    auto memory = KeyValueStore::InMemory();
+    EXPECT_TRUE(memory->SetInt("A", 1));
+    memory->SaveInBackground();
+    EXPECT_EQ(memory->GetInt("A"), 1);
+}
+
 TEST_F(PlayerPrefsTest, MissesAndOtherKindsGiveTheDefault)
 {
     KeyValueStore store(folder.path());

@@ -109,6 +109,33 @@ TEST_F(HttpClientTest, EachMethodRoundTripsWithItsHeaders)
     }
 }
 
+TEST_F(HttpClientTest, AReusedTransferCarriesNothingOverFromTheLastRequest)
+{
+    // One request after the other: each attempt takes the handle the last
+    // one gave back.
+    HttpRequestInfo post = HttpRequestInfo::PostForm(UrlOf("echo"), {{"k", "v"}});
+    post.Headers = {{"X-Probe", "p1"}};
+    post.Options.UseHttpContinue = false;
+    const HttpRequestInfo sequence[] = {post, HttpRequestInfo::Get(UrlOf("echo")),
+        HttpRequestInfo::Delete(UrlOf("echo")), HttpRequestInfo::Get(UrlOf("echo"))};
+    for (const HttpRequestInfo& info : sequence) {
+        SCOPED_TRACE(std::string(ToString(info.Method)));
+        const auto r = SendAndWait(info);
+        ASSERT_EQ(r->Result(), HttpResult::Success) << r->Error();
+        const auto echo = BodyJson(*r);
+        ASSERT_TRUE(echo.is_object()) << r->Body();
+        EXPECT_EQ(echo["method"], ToString(info.Method));
+        if (info.Method == HttpMethod::Post) {
+            EXPECT_EQ(echo["headers"]["X-Probe"], "p1");
+            EXPECT_EQ(echo["form"], ordered_json::parse(R"([["k","v"]])"));
+            continue;
+        }
+        EXPECT_FALSE(echo["headers"].contains("X-Probe"));
+        EXPECT_FALSE(echo["headers"].contains("Content-Type"));
+        EXPECT_EQ(echo["bodySize"], 0);
+    }
+}
+
 TEST_F(HttpClientTest, QueryAndFormValuesArriveUnchanged)
 {
     const QueryParams awkward = {
