@@ -24,6 +24,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/Asset.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "app/Fwd.h"
 #include "battle/Fwd.h"
@@ -110,6 +111,8 @@ public:
     // Template of the markers of the hero's path to its move target.
     engine::AssetReferenceGameObjectPtr MoveTargetDirectionParticleAssetReference;
     bool AllowPullDataInEditor = false;
+    // The game logo the title screen shows (none: the title shows no logo).
+    engine::Ref<engine::Sprite> LogoSprite;
 
     // --- the heroes and pets of the battle (set by the stage driver) ---
     engine::Ref<Hero> PlayerHero;

@@ -111,6 +111,19 @@ GameServerAddress ParseGameServerAddress(const std::string& url)
 }
 
 namespace {
+
+// The game logo of the title screen: made once and kept for the process
+// (screens hold plain references to it).
+engine::Sprite* GameLogo()
+{
+    static engine::Sprite* const logo = [] {
+        engine::Sprite* sprite = engine::Asset::Create<engine::Sprite>("ValdrennLogo").release();
+        sprite->width = 800.0f;
+        sprite->height = 300.0f;
+        return sprite;
+    }();
+    return logo;
+}
 template <class Manager>
 engine::Prefab ManagerTemplate(const char* name)
 {
@@ -139,6 +152,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 // The battle hero; the stage templates the built-in design data
                 // refers to are registered with it.
                 manager->HeroAssetAddressable = RegisterStageTemplates();
+                manager->LogoSprite = engine::Ref<engine::Sprite>(GameLogo());
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;

@@ -1,5 +1,6 @@
 #include "client/StageRun.h"
 
+#include "client/PendingSaves.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "combat/hero/Hero.h"
@@ -220,13 +221,12 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     }
     report->backAtHub = true;
 
-    save.SaveDirtyData();
-    while (save.RequestCoroutineStart() || save.IsRequestingSaving() || save.SaveRoutineActive()) {
-        if (spent()) {
-            report->failure = "the save did not end";
-            co_return;
-        }
-        co_yield nullptr;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    if (!saved->settled) {
+        report->failure = "the save did not end: " + saved->left.Describe();
+        co_return;
     }
     const Figures after = ReadFigures();
     report->goldGained = after.gold - before.gold;

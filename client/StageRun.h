@@ -27,6 +27,8 @@ struct StageRunOptions {
     bool defeat = false;
     // Frames the road may take before it gives up.
     int frameBudget = 60 * 60 * 10;
+    // Real-time seconds the road waits for its save.
+    double saveWaitSeconds = 20.0;
 };
 
 struct StageRunReport {

@@ -124,6 +124,13 @@ void MainMenu::AddressablesAwake()
     GameUpdateText = engine::Ref<engine::ui::TextLabel>(FindWidget<engine::ui::TextLabel>("GameUpdate/GameUpdateText"));
     MainMenuRoot = engine::Ref<engine::GameObject>(FindObjectAt("MainMenuRoot"));
     EditorInputField = engine::Ref<engine::ui::InputField>(FindWidget<engine::ui::InputField>("EditorInputField"));
+    LogoImage = engine::Ref<engine::ui::Image>(FindWidget<engine::ui::Image>("Logo"));
+    if (LogoImage) {
+        const GameManager* game = GameManager::Instance();
+        engine::Sprite* logo = game != nullptr ? game->LogoSprite.get() : nullptr;
+        LogoImage->SetSprite(logo);
+        LogoImage->gameObject()->SetActive(logo != nullptr);
+    }
     AttachDownloadHooks();
 
     AppleAuthEnabled = PlayerPrefs::GetInt("AppleAuthEnabled", 1) == 1;

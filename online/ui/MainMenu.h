@@ -38,6 +38,7 @@ struct AppleError;
 namespace engine::ui {
 class InputField;
 class Button;
+class Image;
 class Slider;
 class TextLabel;
 }  // namespace engine::ui
@@ -64,6 +65,9 @@ public:
     engine::Ref<engine::ui::Slider> LoadingSlider;
     engine::Ref<engine::ui::TextLabel> LoadingText, LoadingPercentageText;
     engine::Ref<engine::ui::TextLabel> GameUpdateText;
+    // The game logo ("Logo", optional): the game manager's LogoSprite,
+    // visible only when that is set.
+    engine::Ref<engine::ui::Image> LogoImage;
     // Shown only inside the development editor; its text is kept under
     // the device key "EditorInputField".
     engine::Ref<engine::ui::InputField> EditorInputField;

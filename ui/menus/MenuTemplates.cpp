@@ -123,6 +123,7 @@ std::vector<Entry> Templates()
         ButtonNode(login, "FacebookLoginButton", {300, 0});
         ButtonNode(login, "GuestLoginButton", {600, 0});
         ButtonNode(root, "SettingsButton", {850, 450}, {100, 100});
+        Node(root, "Logo", {0, 300}, {800, 300}).AddComponent<ui::Image>();
         Node(root, "MainMenuRoot", {0, 0}, {1920, 1080}).SetActive(false);
         Node(root, "EditorInputField", {0, 300}, {600, 80}).AddComponent<ui::InputField>();
         engine::GameObject& update = Node(root, "GameUpdate", {0, 0}, {1200, 300});

@@ -9,7 +9,10 @@
 #include "online/VelkoLoginHelper.h"
 #include "online/ui/MainMenu.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/assets/Asset.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/ui/UIElements.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/services/AppleAuthentication.h"
 #include "platform/services/DevProviderCredentials.h"
@@ -252,6 +255,27 @@ TEST_F(TitleScreen, TheTitleSceneComesOnceUnderItsRootAndGoesQuietWhenTheScreenC
     title->Show();
     engine.StepFrames(5);
     EXPECT_EQ(built, instantiated);
+}
+
+TEST_F(TitleScreen, TheLogoShowsTheGameManagersPictureOnlyWhenOneIsSet)
+{
+    MainMenu* title = ui->GetMenu<MainMenu>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->LogoImage);
+    EXPECT_FALSE(title->LogoImage->gameObject()->activeSelf()) << "no logo picture: no logo";
+    EXPECT_EQ(title->LogoImage->sprite(), nullptr);
+
+    const std::unique_ptr<engine::Sprite> logo = engine::Asset::Create<engine::Sprite>("Logo");
+    game->LogoSprite = engine::Ref<engine::Sprite>(logo.get());
+    engine::GameObject* copy = engine::Object::Instantiate(*title->gameObject());
+    MainMenu* second = copy->GetComponent<MainMenu>();
+    ASSERT_NE(second, nullptr);
+    second->AddressablesAwake();
+    ASSERT_TRUE(second->LogoImage);
+    EXPECT_EQ(second->LogoImage->sprite(), logo.get());
+    EXPECT_TRUE(second->LogoImage->gameObject()->activeSelf());
+    engine::Object::DestroyImmediate(copy);
+    game->LogoSprite = {};
 }
 
 TEST_F(TitleScreen, ALogoutForgetsTheMarkersAndTheSignedInRecord)
