@@ -152,6 +152,7 @@ engine::Prefab InventoryUITemplate()
                  "LoadoutsButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
+        TemplateButton(root, "PetButton", {0, 0}, {160, 60});
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
         TemplateButton(sell, "SellButton", {0, 0}, {160, 60});
         TemplateButton(sell, "CancelSellButton", {0, 0}, {160, 60});

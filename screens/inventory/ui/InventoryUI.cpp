@@ -12,6 +12,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "screens/hero/ui/PetUI.h"
 #include "screens/hero/ui/LoadoutSlots.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/inventory/InventoryGridRules.h"
@@ -153,6 +154,7 @@ void InventoryUI::AddressablesAwake()
     SettingsButton = InventoryPart<ui::Button>(root, "SettingsButton");
     OptimizeGearButton = InventoryPart<ui::Button>(root, "OptimizeGearButton");
     LoadoutsButton = InventoryPart<ui::Button>(root, "LoadoutsButton");
+    PetButton = InventoryPart<ui::Button>(root, "PetButton");
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -227,6 +229,10 @@ void InventoryUI::AddressablesAwake()
     wire(OptimizeGearButton, [](InventoryUI& s) { s.OptimizeGearClicked(); });
     wire(LoadoutsButton, [](InventoryUI&) {
         if (LoadoutsMenu* loadouts = LoadoutsMenu::Current()) loadouts->Show();
+    });
+    wire(PetButton, [](InventoryUI& s) {
+        PetUI::OpenFromInventory();
+        s.Hide();
     });
     wire(SettingsButton, [](InventoryUI&) {
         if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();

@@ -54,6 +54,8 @@ public:
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
         ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
         OptimizeGearButton, LoadoutsButton;
+    // Opens the pet screen in place of this one.
+    engine::Ref<engine::ui::Button> PetButton;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
     engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
         ItemInfoRectTransform;

@@ -2,7 +2,12 @@
 // timers, and the purchase press.
 #include "screens/shop/ui/ShopScreens.h"
 
+#include "abilities/TalentAction.h"
+#include "app/GameDataManager.h"
 #include "app/GameManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "framework/AddressablesExtensions.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
 #include "platform/engine/Debug.h"
@@ -15,7 +20,10 @@
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopPurchase.h"
+#include "items/PetSkinDrops.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
+#include "screens/shop/ui/ShopPreview.h"
+#include "ui/slots/VelkoSkillSlot.h"
 
 #include <fmt/format.h>
 
@@ -100,13 +108,16 @@ void ShopEntry::Awake()
     recommendedGameObject = Node(root, "Recommended");
     BestValueGameObject = Node(root, "BestValue");
     Button = Ref<eui::Button>(root.GetComponent<eui::Button>());
+    BackgroundImage = Child<eui::Image>(root, "Background");
+    PassiveSlotRoot = Node(root, "Passive");
+    PassiveSlot = Child<VelkoSkillSlot>(root, "Passive/Slot");
     if (eui::Button* button = Button.get()) {
         _subscriptions.Add(button->onClick.Subscribe([self = Ref<ShopEntry>(this)] {
             if (ShopEntry* live = self.get()) live->PurchaseClicked();
         }));
     }
     for (const auto* node : {&SoldOutRoot, &AlreadyOwnedRoot, &AlreadyMaxedRoot, &AvailableAtRoot,
-                             &StageAvailableAtRoot, &recommendedGameObject, &BestValueGameObject}) {
+                             &StageAvailableAtRoot, &recommendedGameObject, &BestValueGameObject, &PassiveSlotRoot}) {
         Show(*node, false);
     }
     PlayerSaveData& save = PlayerSaveData::Instance();
@@ -134,6 +145,7 @@ void ShopEntry::StopRoutines()
 void ShopEntry::OnDestroy()
 {
     StopRoutines();
+    if (Valdrenn::ShopPreview* preview = ShopPreview.get()) preview->Clean();
     _subscriptions.Clear();
 }
 
@@ -151,7 +163,7 @@ void ShopEntry::SetProductData(std::shared_ptr<ShopProductData> data)
     }
     Show(SaleImage, false);
     Show(ParticleEffect, product.ShowParticle);
-    if (eui::Image* image = ContentImage.get()) image->SetColor(product.ContentColor);
+    if (!ShowOffer(product)) ShowPicture(product);
 
     if (const auto store = product.InAppProduct()) {
         if (product.IsPack) {
@@ -430,7 +442,104 @@ engine::Routine ShopEntry::TimeLeftRoutine(Ref<ShopEntry> entry, engine::DateTim
 
 void ShopEntry::SetOwned()
 {
-    // Tiles carry no 3D preview headless; owned marks come from the screen.
+    if (!ShopPreview) return;
+    if (ShopUI* shop = ShopUI::Current()) shop->CheckPurchasedSkins();
+}
+
+namespace {
+
+// The first skin or pet among the product's own rewards.
+std::shared_ptr<IDropable> OfferOf(const ShopProductData& product)
+{
+    for (const std::shared_ptr<IDropable>& reward : product.Rewards) {
+        if (dynamic_cast<const SkinDrop*>(reward.get()) || dynamic_cast<const PetDrop*>(reward.get())) return reward;
+    }
+    return nullptr;
+}
+
+const VelkoCore::VelkoPair<Rarities, std::int32_t>* RarityPrice(
+    const std::vector<VelkoCore::VelkoPair<Rarities, std::int32_t>>& prices, Rarities rarity)
+{
+    for (const auto& entry : prices) {
+        if (entry.Key == rarity) return &entry;
+    }
+    return nullptr;
+}
+
+template <class Preview>
+Preview* PreviewOn(engine::GameObject& tile)
+{
+    if (auto* found = tile.GetComponent<Preview>()) return found;
+    return tile.AddComponent<Preview>();
+}
+
+}  // namespace
+
+bool ShopEntry::ShowOffer(ShopProductData& product)
+{
+    const std::shared_ptr<IDropable> offer = OfferOf(product);
+    if (!offer) return false;
+    if (eui::Image* image = ContentImage.get()) image->gameObject()->SetActive(false);
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<ShopUIData> shop = data ? data->ShopUI() : nullptr;
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const auto* skin = dynamic_cast<const SkinDrop*>(offer.get());
+    const auto* pet = dynamic_cast<const PetDrop*>(offer.get());
+    const std::int32_t id = skin ? skin->GetSkinId().SkinId : pet->PetId;
+    const Rarities rarity = skin ? skin->Rarity() : pet->Rarity();
+
+    Valdrenn::ShopPreview* preview = skin ? static_cast<Valdrenn::ShopPreview*>(PreviewOn<SkinPreview>(*gameObject()))
+                                          : static_cast<Valdrenn::ShopPreview*>(PreviewOn<PetPreview>(*gameObject()));
+    ShopPreview = Ref<Valdrenn::ShopPreview>(preview);
+    const Ref<Valdrenn::ShopPreview> held(preview);
+    preview->Initialize(transform(), [held, id] {
+        if (Valdrenn::ShopPreview* live = held.get()) live->Preview(id, nullptr);
+    }, offer);
+
+    if (shop) {
+        const auto* price = RarityPrice(skin ? shop->SkinRarityPrice : shop->PetRarityPrice, rarity);
+        if (price && Exactly(product.Currency, typeid(MutatedCoin))) {
+            product.Currency->Value = price->Value;
+        }
+    }
+    if (const std::shared_ptr<GameManagerData> game = data ? data->GameManager() : nullptr) {
+        if (eui::Image* border = BorderImage.get()) border->SetColor(game->GetColor(rarity));
+        if (eui::Image* background = BackgroundImage.get()) background->SetColor(game->GetShopColor(rarity));
+    }
+
+    std::shared_ptr<TalentAction> passive;
+    if (skin) {
+        const std::vector<std::shared_ptr<TalentAction>> passives = save.SelectedSkinPassives(id);
+        if (!passives.empty()) passive = passives.front();
+    } else {
+        passive = save.SelectedPetsPassive(id);
+    }
+    auto* talent = dynamic_cast<ITalentActionId*>(passive.get());
+    if (VelkoSkillSlot* slot = PassiveSlot.get()) {
+        if (talent != nullptr) {
+            auto info = std::make_shared<UISpellInfo>(talent->GetSkillInfo(false, 1));
+            slot->Assign(SkillSlotSettings(info, passive, 0, true, LevelUnlock::None(), {}, {}));
+        } else {
+            slot->Unassign();
+        }
+    }
+    Show(PassiveSlotRoot, talent != nullptr);
+    return true;
+}
+
+void ShopEntry::ShowPicture(const ShopProductData& product)
+{
+    eui::Image* image = ContentImage.get();
+    if (image == nullptr) return;
+    image->SetColor(product.ContentColor);
+    const AssetReference* picture = product.ContentImageAssetReference.RuntimeKeyIsValid() ? &product.ContentImageAssetReference
+        : product.OverrideContentSpriteAssetReference.RuntimeKeyIsValid()                  ? &product.OverrideContentSpriteAssetReference
+                                                                                            : nullptr;
+    if (picture == nullptr) {
+        image->gameObject()->SetActive(false);
+        return;
+    }
+    VelkoCore::AddressablesExtensions::SetSprite(std::make_shared<engine::AssetReferenceSprite>(picture->AssetGUID), image, true);
 }
 
 }  // namespace Valdrenn

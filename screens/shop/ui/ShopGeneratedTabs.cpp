@@ -5,6 +5,7 @@
 #include "screens/shop/ui/ShopScreens.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/CollectionExtensions.h"
 #include "framework/MersenneTwisterRandom.h"
@@ -118,6 +119,8 @@ void ShopUI::UpdateSkinsTab()
         if (!pet) continue;
         if (auto product = pet->ToShopProductData(); product && !product->IsDisabled) pets.push_back(std::move(product));
     }
+    engine::Routines::Stop(_skinTitleRoutine);
+    _skinTitleRoutine = StartOnGameManager(SkinTabUpdater(Ref<ShopTab>(page)), this);
     ShopUIData::ProductList& entries = page->TabData->ShopEntries;
     entries = GetSkins(skins, design->SkinsPerDay, 0, 3);
     const auto petPick = GetSkins(pets, design->PetsPerDay, 0, 3);

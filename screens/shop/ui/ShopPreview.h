@@ -15,6 +15,9 @@
 #include "platform/engine/Ref.h"
 #include "items/Fwd.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <memory>
 
@@ -25,6 +28,7 @@ class Transform;
 
 namespace Valdrenn {
 
+class Pet;
 class Skins;
 
 class ShopPreview : public engine::CopyableComponent<ShopPreview> {
@@ -57,6 +61,27 @@ public:
     engine::Routine CreatePreviewObject(std::int32_t index) override;
     static engine::Routine LoadPreviewHero(engine::Ref<SkinPreview> preview, std::int32_t index,
                                            UnitAttributeType attributeType);
+    const std::shared_ptr<IDropable>& Drop() const { return _drop; }
+
+private:
+    std::shared_ptr<IDropable> _drop;
+};
+
+// A pet offer's preview: the pet's model under the tile, placed with the
+// shop design data's pet preview placement.
+class PetPreview final : public engine::CopyableComponent<PetPreview, ShopPreview> {
+public:
+    using PetCallback = std::function<void(Pet*)>;
+
+    // The base's, keeps the drop, then runs onInitialized at once.
+    void Initialize(engine::Transform* parent, Action onInitialized, std::shared_ptr<IDropable> drop) override;
+    // `index` is the pet id.
+    engine::Routine CreatePreviewObject(std::int32_t index) override;
+    // Loads pet `index`'s model under `parent` as PreviewObject (the
+    // previous one released). `petCallback` is called (with none) only when
+    // the pet has no model to load.
+    static engine::Routine LoadPet(engine::Ref<PetPreview> preview, std::int32_t index, glm::vec3 position,
+                                   glm::quat rotation, engine::Transform* parent, PetCallback petCallback);
     const std::shared_ptr<IDropable>& Drop() const { return _drop; }
 
 private:

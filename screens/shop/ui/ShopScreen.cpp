@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -20,6 +21,7 @@
 #include "screens/shop/ShopTabData.h"
 #include "screens/shop/SkinData.h"
 #include "ui/menus/UIManager.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
 
 #include <algorithm>
@@ -259,6 +261,7 @@ void ShopUI::AddressablesAwake()
 
 void ShopUI::OnDestroy()
 {
+    StopTitleCountdowns();
     _subscriptions.Clear();
     if (LastShop().get() == this) LastShop() = {};
     UIMenu::OnDestroy();
@@ -284,6 +287,7 @@ void ShopUI::Hide()
     for (const Ref<ShopTab>& page : GeneratedShopTabs) {
         if (ShopTab* tab = page.get()) tab->ClearEntries();
     }
+    StopTitleCountdowns();
     if (_skinTab) _skinTab->ShopEntries.clear();
     PlayerSaveData& save = PlayerSaveData::Instance();
     if (save.DataLoaded()) save.SaveDirtyData();

@@ -41,6 +41,8 @@ class ShopProductData;
 struct ShopTabData;
 class TabButtonEntry;
 class CreditInfo;
+class ShopPreview;
+class VelkoSkillSlot;
 struct UserDataSaveData;
 
 // One product tile.
@@ -71,6 +73,11 @@ public:
     engine::Ref<engine::GameObject> recommendedGameObject;   // "Recommended"
     engine::Ref<engine::GameObject> BestValueGameObject;     // "BestValue"
     engine::Ref<engine::ui::Button> Button;               // the tile's own button
+    engine::Ref<engine::ui::Image> BackgroundImage;       // "Background"
+    engine::Ref<engine::GameObject> PassiveSlotRoot;      // "Passive"
+    engine::Ref<VelkoSkillSlot> PassiveSlot;              // "Passive/Slot"
+    // The 3D preview of a skin or pet offer; none otherwise.
+    engine::Ref<Valdrenn::ShopPreview> ShopPreview;
 
     std::shared_ptr<ShopProductData> ProductData;
     engine::DateTime CooldownTime;
@@ -103,6 +110,11 @@ public:
     bool TimeLeftRunning() const { return _timeLeftRoutine.running(); }
 
 private:
+    // A skin or pet offer: its 3D preview, rarity price and colours and its
+    // passive; false for any other product.
+    bool ShowOffer(ShopProductData& product);
+    // The product's picture, hidden when it names none.
+    void ShowPicture(const ShopProductData& product);
     static engine::Routine CooldownRoutine(engine::Ref<ShopEntry> entry);
     static engine::Routine TimeLeftRoutine(engine::Ref<ShopEntry> entry, engine::DateTime end);
     void ClearPurchaseRecords();
@@ -234,6 +246,8 @@ public:
     // The vendor's stock: the extra offer ("vs__CC") then the items
     // ("vs__0" ...), all drawn from the generator seeded with VendorRandom.
     static std::vector<std::shared_ptr<ShopProductData>> GenerateVendorItems();
+    // "hh:mm:ss" of the part below one day (none below zero).
+    static std::string TitleTime(engine::TimeSpan left);
     // The vendor page's refresh button: the two-price refresh offer.
     void VendorRefresh();
     // The stored item level range, ends in order; none when unset or unreadable.
@@ -254,6 +268,12 @@ private:
     WidgetSubscriptions _subscriptions;
     // The "Skins" page of the last draw: its products are emptied on Hide.
     std::shared_ptr<ShopTabData> _skinTab;
+    // The "Vendor" and "Skins" titles' countdowns, while the shop is open.
+    static engine::Routine VendorTabUpdater(engine::Ref<ShopUI> shop, engine::Ref<ShopTab> page);
+    static engine::Routine SkinTabUpdater(engine::Ref<ShopTab> page);
+    void StopTitleCountdowns();
+    engine::Coroutine _vendorTitleRoutine;
+    engine::Coroutine _skinTitleRoutine;
 };
 
 // The shop's templates ("UI/ShopUI", GUID "ui-ShopUI"), registered in the

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "ui/menus/MenuTemplates.h"
+#include "ui/slots/VelkoSkillSlot.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
@@ -55,6 +56,7 @@ engine::Prefab ShopEntryTemplate()
         tile.AddComponent<eui::RectTransform>()->sizeDelta = {200, 260};
         tile.AddComponent<eui::Image>();
         tile.AddComponent<eui::Button>();
+        TemplateNode(tile, "Background", {0, 0}, {200, 260}).AddComponent<eui::Image>()->raycastTarget = false;
         TemplateNode(tile, "Border", {0, 0}, {200, 260}).AddComponent<eui::Image>()->raycastTarget = false;
         TemplateNode(tile, "Content", {0, 30}, {160, 160}).AddComponent<eui::Image>()->raycastTarget = false;
         TemplateLabel(tile, "Name", {0, 110}, {190, 40});
@@ -73,6 +75,12 @@ engine::Prefab ShopEntryTemplate()
         TemplateNode(tile, "Particle", {0, 0}, {200, 260}).SetActive(false);
         TemplateNode(tile, "Recommended", {70, 110}, {60, 30});
         TemplateNode(tile, "BestValue", {70, 110}, {60, 30});
+        engine::GameObject& passive = TemplateNode(tile, "Passive", {-70, 60}, {60, 60});
+        engine::GameObject& passiveSlot = TemplateNode(passive, "Slot", {0, 0}, {60, 60});
+        auto* slot = passiveSlot.AddComponent<VelkoSkillSlot>();
+        auto* icon = TemplateNode(passiveSlot, "Icon", {0, 0}, {50, 50}).AddComponent<eui::Image>();
+        icon->raycastTarget = false;
+        slot->IconGraphic = Ref<eui::Graphic>(icon);
         tile.AddComponent<ShopEntry>();
     });
 }

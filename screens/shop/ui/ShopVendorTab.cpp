@@ -6,6 +6,7 @@
 #include "screens/shop/ui/ShopScreens.h"
 
 #include "app/GameDataManager.h"
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "framework/DropTable.h"
@@ -199,6 +200,8 @@ void ShopUI::UpdateVendorTab()
         GeneratedShopTabs.insert(GeneratedShopTabs.begin(), Ref<ShopTab>(page));
     }
     page->SetTab(data, PageHeight, DefaultCellSizeFactor);
+    engine::Routines::Stop(_vendorTitleRoutine);
+    _vendorTitleRoutine = StartOnGameManager(VendorTabUpdater(Ref<ShopUI>(this), Ref<ShopTab>(page)), this);
 }
 
 void ShopUI::VendorRefresh()

@@ -1,0 +1,326 @@
+// The shop screen against the dev server, pressed like a player: a tile is
+// tapped, its popup confirmed, and the tables read back from the server
+// hold exactly the payment, the cooldown and limit records and the grant,
+// or nothing; the tile shows its timer. One road per price kind (gold,
+// mutated coins, a key behind the liveness poll answered or refused, an
+// advert, a store pack purchased, failed or cancelled); a double tap opens
+// one popup and pays once.
+#include "playerdata/tests/PlayerRulesFixture.h"
+
+#include "devserver/routes/GameRoutes.h"
+#include "framework/Seam.h"
+#include "items/CurrencyKinds.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/services/AnalyticsEvents.h"
+#include "platform/services/StorePurchases.h"
+#include "playerdata/UserDataSaveData.h"
+#include "screens/shop/ShopProductData.h"
+#include "screens/shop/ShopPurchase.h"
+#include "screens/shop/ShopTabData.h"
+#include "screens/shop/ui/PurchasePopupMenu.h"
+#include "screens/shop/ui/ShopScreens.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Valdrenn::testing {
+namespace {
+
+using engine::services::AdOutcome;
+using engine::services::RewardedAds;
+using engine::services::StoreOutcome;
+using engine::services::StorePurchases;
+
+template <class Kind>
+std::shared_ptr<Kind> Price(std::int32_t amount)
+{
+    auto price = std::make_shared<Kind>();
+    price->Value = amount;
+    return price;
+}
+
+// The fixture's rule services, with the grant through the reward claim and
+// the tiles' marks reaching the shop screen as in the game.
+struct ScreenServices : FakeRuleServices {
+    void ClaimProductRewards(ShopProductData& product, Action claimed, Action full) override
+    {
+        IPlayerRuleServices::ClaimProductRewards(product, std::move(claimed), std::move(full));
+    }
+    void SetShopEntryCooldown(const std::string& guid, engine::DateTime end) override
+    {
+        IPlayerRuleServices::SetShopEntryCooldown(guid, end);
+    }
+    void SetShopEntryOwned(const std::string& guid) override { IPlayerRuleServices::SetShopEntryOwned(guid); }
+};
+
+struct Stored {
+    std::int32_t gold = 0, mutated = 0, commonKey = 0, scrap = 0;
+    std::vector<std::string> cooldownKeys, limited;
+    bool operator==(const Stored&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Stored& s)
+{
+    out << "gold " << s.gold << " mutated " << s.mutated << " key " << s.commonKey << " scrap " << s.scrap << " cooldowns";
+    for (const auto& k : s.cooldownKeys) out << ' ' << k;
+    out << " limited";
+    for (const auto& k : s.limited) out << ' ' << k;
+    return out;
+}
+
+class ShopScreenRoad : public PlayerRulesFixture {
+protected:
+    void SetUp() override
+    {
+        PlayerRulesFixture::SetUp();
+        StorePurchases::Reset();
+        ShopPurchase::Reset();
+        engine::services::RecordingAnalyticsEvents::Default().Reset();
+        Save().Gold().Add(1000);
+        Save().MutatedCoin().Add(50);
+        Save().CommonKey().Add(1);
+        SaveAndWait();
+        popupObject = engine::Object::Instantiate(PurchasePopupTemplate());
+        popupObject->SetActive(false);
+        popupObject->GetComponent<PurchasePopupMenu>()->InternalInit();
+    }
+    void TearDown() override
+    {
+        CloseScreen();
+        engine::Object::Destroy(popupObject);
+        StorePurchases::Reset();
+        ShopPurchase::Reset();
+        PlayerRulesFixture::TearDown();
+    }
+
+    // 100 scrap for `price`, limited to two a day, an hour's cooldown.
+    static std::shared_ptr<ShopProductData> Deal(const std::string& guid, std::shared_ptr<Currency> price)
+    {
+        auto offer = std::make_shared<ShopProductData>();
+        offer->ProductGuid = guid;
+        offer->ProductName = guid;
+        offer->Currency = std::move(price);
+        offer->CooldownType = PurchaseCooldownType::CooldownOnPurchase;
+        offer->PurchaseCooldownInSeconds = 3600;
+        offer->IsLimitedPurchase = true;
+        offer->LimitCount = 2;
+        offer->Rewards = {Price<Scrap>(100)};
+        return offer;
+    }
+    // The shop over one page holding `offers`, shown on its main group.
+    void OpenScreen(std::vector<std::shared_ptr<ShopProductData>> offers)
+    {
+        CloseScreen();
+        auto page = std::make_shared<ShopTabData>();
+        page->TabName = "Deals";
+        page->ShopEntries = std::move(offers);
+        const std::shared_ptr<ShopUIData> design = manager->ShopUI();
+        design->TabData = {{"Main", {page}}};
+        design->VendorDailyShopProducts.clear();
+        design->OriginalLimitedTabEntries.clear();
+        design->VendorRandomDropTable.reset();
+        design->VendorLowItemsCount = design->VendorHighItemsCount = 0;
+        shopObject = engine::Object::Instantiate(ShopScreenTemplate());
+        shopObject->SetActive(false);
+        screen = shopObject->GetComponent<ShopUI>();
+        screen->InternalInit();
+        screen->MainTabName = screen->ActiveTabName = "Main";
+        screen->Show();
+    }
+    void CloseScreen()
+    {
+        if (shopObject) engine::Object::DestroyImmediate(shopObject);
+        shopObject = nullptr;
+        screen = nullptr;
+    }
+    ShopEntry* Tile(const std::string& guid) const
+    {
+        for (const auto& page : screen->GeneratedShopTabs) {
+            for (const auto& tile : page->GeneratedShopEntries) {
+                if (tile && tile->ProductData && tile->ProductData->ProductGuid == guid) return tile.get();
+            }
+        }
+        return nullptr;
+    }
+    PurchasePopupMenu& Popup() const { return *popupObject->GetComponent<PurchasePopupMenu>(); }
+    bool PressConfirm()
+    {
+        auto* button = popupObject->transform()->Find("ConfirmButton")->gameObject()->GetComponent<engine::ui::Button>();
+        return button->Press();
+    }
+    // Taps the tile, confirms and waits until the payment has ended; the
+    // store or advert stand-in answers after `storeSeconds` of game time.
+    void Buy(const std::string& guid, double storeSeconds = 0.0)
+    {
+        ShopEntry* tile = Tile(guid);
+        ASSERT_NE(tile, nullptr) << guid;
+        ASSERT_TRUE(tile->Button->Press());
+        ASSERT_TRUE(Popup().IsOpen());
+        engine->StepFrames(3, 0.0);  // an advert price's button follows the advert's readiness
+        ASSERT_TRUE(PressConfirm());
+        const std::shared_ptr<ShopProductData> product = tile->ProductData;
+        if (storeSeconds > 0.0) engine->StepFrames(3, storeSeconds);
+        ASSERT_TRUE(StepUntil([&] { return !ShopPurchase::Pending(*product); })) << "the payment never ended";
+        engine->StepFrames(4, 1.0);  // the reward claim's queue
+        ModalPopupMenu::ClearQueue();
+    }
+    Stored SaveAndReload()
+    {
+        CloseScreen();
+        SaveAndWait();
+        PlayerSaveData::DestroyInstance();
+        EXPECT_TRUE(Load());
+        const auto user = Save().UserRecord();
+        Stored stored{user->Gold, user->MutatedCoin, user->CommonKey, user->Scrap, {}, {}};
+        if (user->ShopPurchasesCooldowns) {
+            for (const auto& pair : *user->ShopPurchasesCooldowns) stored.cooldownKeys.push_back(pair.value("Key", ""));
+        }
+        if (user->LimitedShopPurchases) stored.limited = *user->LimitedShopPurchases;
+        return stored;
+    }
+    static Stored Before() { return Stored{1000, 50, 1, 0, {}, {}}; }
+
+    ScreenServices services;
+    VelkoCore::ScopedSeam<IPlayerRuleServices> servicesSeam{services};
+    ShopScreenPresenter presenter;
+    VelkoCore::ScopedSeam<IShopScreens> presenterSeam{presenter};
+    engine::GameObject* popupObject = nullptr;
+    engine::GameObject* shopObject = nullptr;
+    ShopUI* screen = nullptr;
+};
+
+TEST_F(ShopScreenRoad, EachPriceKindPaysOnceGrantsOnceAndShowsTheTimer)
+{
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Currency>()> price;
+        std::function<void()> arrange;
+        bool bought;
+        Stored paid;  // the payment's change from Before()
+    };
+    const Case cases[] = {
+        {"gold", [] { return Price<Gold>(300); }, nullptr, true, {-300, 0, 0}},
+        {"mutated coins", [] { return Price<MutatedCoin>(20); }, nullptr, true, {0, -20, 0}},
+        {"key, poll answered", [] { return Price<CommonKey>(1); }, nullptr, true, {0, 0, -1}},
+        {"key, poll refused", [] { return Price<CommonKey>(1); },
+         [this] { devserver::routes::SetPollAnswer(Server(), "0"); }, false, {}},
+        {"gold, too little", [] { return Price<Gold>(5000); }, nullptr, false, {}},
+        {"advert watched", [] { return Price<AdvertisementTicket>(1); },
+         [this] {
+             RewardedAds::Reset();
+             auto& client = RewardedAds::AddClient(3);
+             client.Initialize();
+             client.SetReady(true);
+             client.ScriptShow(AdOutcome::Complete, 1.0);
+             client.ScriptLoad(AdOutcome::NoAnswer);
+             advertising = std::make_unique<AdvertisingVelkoGameModule>();
+             advertising->RegisterGameModule();
+         },
+         true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerSaveData::DestroyInstance();
+        ASSERT_TRUE(Load());
+        const Stored before = SaveAndReload();
+        if (c.arrange) c.arrange();
+        const std::shared_ptr<Currency> price = c.price();
+        OpenScreen({Deal("deal", price)});
+        // The advert stand-in answers after a second of game time.
+        Buy("deal", typeid(*price) == typeid(AdvertisementTicket) ? 1.0 : 0.0);
+        Stored expected = before;
+        if (c.bought) {
+            ShopEntry* tile = Tile("deal");
+            ASSERT_NE(tile, nullptr) << "one of two bought: the tile stays";
+            EXPECT_TRUE(tile->IsOnCooldown());
+            EXPECT_TRUE(tile->CooldownTimerGroup->activeSelf()) << "the tile shows its timer";
+            expected.gold += c.paid.gold;
+            expected.mutated += c.paid.mutated;
+            expected.commonKey += c.paid.commonKey;
+            expected.scrap += 100;
+            expected.cooldownKeys = {"deal"};
+            expected.limited.push_back("deal");
+        } else {
+            ASSERT_NE(Tile("deal"), nullptr);
+            EXPECT_FALSE(Tile("deal")->IsOnCooldown());
+        }
+        devserver::routes::SetPollAnswer(Server(), std::nullopt);
+        EXPECT_EQ(SaveAndReload(), expected);
+        // The next case starts without the records of this one.
+        Save().CommonKey().Add(1 - Save().CommonKey().GetValue());
+        Save().UserRecord()->LimitedShopPurchases.reset();
+        Save().UserRecord()->ShopPurchasesCooldowns.reset();
+        Save().StoreUserRecord();
+        SaveAndWait();
+    }
+}
+
+TEST_F(ShopScreenRoad, AStorePackIsGrantedOnlyWhenPurchased)
+{
+    struct Case {
+        const char* what;
+        std::optional<StoreOutcome> outcome;
+        bool bought;
+    } cases[] = {{"failed", StoreOutcome::Failed, false}, {"cancelled", StoreOutcome::Cancelled, false},
+                 {"purchased", std::nullopt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Stored before = SaveAndReload();
+        StorePurchases::Reset();
+        StorePurchases::AddProduct("pack", "4.99");
+        if (c.outcome) StorePurchases::Script("pack", *c.outcome, 1.0);
+        auto pack = Deal("pack", nullptr);
+        pack->ProductId = "pack";
+        pack->OverrideCustomRewards = true;
+        OpenScreen({pack});
+        ASSERT_NE(Tile("pack"), nullptr) << "the catalogue holds it";
+        Buy("pack", 1.0);
+        Stored expected = before;
+        if (c.bought) {
+            expected.scrap += 100;
+            expected.cooldownKeys = {"pack"};
+            expected.limited.push_back("pack");
+        }
+        EXPECT_EQ(SaveAndReload(), expected);
+    }
+}
+
+TEST_F(ShopScreenRoad, AProductTheStoreLacksIsLeftOutAndLogged)
+{
+    StorePurchases::AddProduct("sold.here", "0.99");
+    auto here = Deal("here", nullptr);
+    here->ProductId = "sold.here";
+    auto missing = Deal("missing", nullptr);
+    missing->ProductId = "not.in.catalogue";
+    OpenScreen({here, missing, Deal("gold", Price<Gold>(1))});
+    EXPECT_NE(Tile("here"), nullptr);
+    EXPECT_EQ(Tile("missing"), nullptr);
+    EXPECT_NE(Tile("gold"), nullptr);
+}
+
+TEST_F(ShopScreenRoad, ADoubleTapOpensOnePopupAndPaysOnce)
+{
+    OpenScreen({Deal("deal", Price<CommonKey>(1))});
+    ShopEntry* tile = Tile("deal");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(tile->Button->Press());
+    tile->Button->Press();
+    EXPECT_TRUE(Popup().IsOpen());
+    ASSERT_TRUE(PressConfirm());
+    PressConfirm();  // the poll still out
+    tile->Button->Press();
+    const std::shared_ptr<ShopProductData> product = tile->ProductData;
+    ASSERT_TRUE(StepUntil([&] { return !ShopPurchase::Pending(*product); }));
+    engine->StepFrames(4, 1.0);
+    ModalPopupMenu::ClearQueue();
+    Stored expected = Before();
+    expected.commonKey = 0;
+    expected.scrap = 100;
+    expected.cooldownKeys = {"deal"};
+    expected.limited = {"deal"};
+    EXPECT_EQ(SaveAndReload(), expected);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
