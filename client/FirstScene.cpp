@@ -78,6 +78,7 @@
 #include "ui/menus/UIGameScreens.h"
 #include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/HeroTemplates.h"
+#include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/shop/summon/ui/SummonTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
@@ -153,6 +154,8 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 // refers to are registered with it.
                 manager->HeroAssetAddressable = RegisterStageTemplates();
                 manager->LogoSprite = engine::Ref<engine::Sprite>(GameLogo());
+                // The hero model the menus and the first-run pickers dress.
+                manager->PreviewHeroAssetReference = RegisterPreviewHeroTemplate();
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;

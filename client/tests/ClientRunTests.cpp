@@ -10,6 +10,10 @@
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
 #include "combat/hero/Hero.h"
+#include "items/skins/SkinRig.h"
+#include "items/skins/Skins.h"
+#include "platform/physics/Collider.h"
+#include "ui/widgets/UIHero.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -268,6 +272,27 @@ TEST_F(OwnEngine, TheGameManagerGetsTheRegisteredHeroTemplate)
     ASSERT_NE(unit, nullptr) << "the template is a hero";
     ASSERT_TRUE(unit->PetPosition) << "with the spot its pet stands on";
     EXPECT_EQ(unit->PetPosition->parent(), object->transform());
+}
+
+TEST_F(OwnEngine, TheGameManagerGetsAPreviewHeroTheMenusCanDress)
+{
+    const std::vector<engine::Prefab> templates = FirstSceneManagerTemplates({"http://", "127.0.0.1:1"});
+    auto* game = engine::Object::Instantiate(templates[3])->GetComponent<GameManager>();
+    ASSERT_NE(game, nullptr);
+    const engine::AssetReferenceGameObjectPtr preview = game->PreviewHeroAssetReference;
+    ASSERT_TRUE(preview) << "the inventory and the first-run pickers instantiate it";
+    EXPECT_TRUE(engine::AssetCatalog::Contains(preview->AssetGUID()));
+    auto made = preview->InstantiateAsync();
+    ownEngine->StepFrames(3);
+    ASSERT_TRUE(made.IsDone());
+    engine::GameObject* object = made.Result().get();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetComponent<Hero>(), nullptr) << "the inventory keeps its Hero";
+    auto* skins = object->GetComponent<Skins>();
+    ASSERT_NE(skins, nullptr) << "the pickers dress it";
+    EXPECT_TRUE(skins->SkinnedMeshRenderer && skins->HeadTransform) << "with a body and a head to dress";
+    EXPECT_NE(object->GetComponent<UIHero>(), nullptr) << "it shows the player's gear";
+    EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << "a tap on it can hit it";
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)

@@ -16,6 +16,8 @@
 #include "social/PlayerSnapshots.h"
 #include "social/SocialPresenter.h"
 #include "social/ui/ProfileMenu.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "ui/slots/VelkoItemSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,36 @@ TEST_F(ProfileMenuTest, GearPowerSumsThePresentWornItems)
     screen->Load(profile);
     EXPECT_EQ(screen->PlayerGearPowerText->text(), std::to_string(expected));
     EXPECT_GE(log.Count(engine::LogType::Error, "Prefab not found"), 2) << "each worn item is recomputed";
+}
+
+TEST_F(ProfileMenuTest, TheLoadoutPanelShowsTheSnapshotsBuildReadOnly)
+{
+    UserProfileInfoDB profile = Profile();
+    ItemData body;
+    body.UniqueInstanceId = 70;
+    body.ItemLevel = 20;
+    profile.EquippedItems = PlayerSnapshot::ItemMap{{ItemTypes::Body, body}, {ItemTypes::Helmet, std::nullopt}};
+    profile.Utilities = PlayerSnapshot::SpentList{{"a", 2}, {"b", 5}};
+    engine::LogCapture log;
+    screen->Load(profile);
+    LoadoutsPanel* panel = screen->LoadoutsPanelEntry.get();
+    ASSERT_NE(panel, nullptr);
+    std::map<ItemTypes, std::int32_t> shown;
+    for (const auto& [type, slot] : panel->EquipmentSlotList) {
+        if (slot->Data) shown[type] = slot->Data->UniqueInstanceId;
+    }
+    EXPECT_EQ(shown, (std::map<ItemTypes, std::int32_t>{{ItemTypes::Body, 70}})) << "the other player's worn items";
+    EXPECT_EQ(panel->utilitySpendText->text(), "7") << "their spent points";
+    EXPECT_FALSE(panel->SaveLoadoutButton->gameObject()->activeSelf()) << "nothing to save, load or rename";
+    EXPECT_FALSE(panel->LoadLoadoutButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->RenameButton->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->UnlockRoot->activeSelf());
+
+    UserProfileInfoDB other = Profile();
+    other.Utilities = PlayerSnapshot::SpentList{};
+    screen->Load(other);
+    for (const auto& [type, slot] : panel->EquipmentSlotList) EXPECT_FALSE(slot->Data) << "the next profile clears the slots";
+    EXPECT_EQ(panel->utilitySpendText->text(), "0");
 }
 
 TEST_F(ProfileMenuTest, PassMarkerOnlyForTheActiveSeasonsHolder)

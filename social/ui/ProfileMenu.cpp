@@ -9,6 +9,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "progression/pass/PassSeason.h"
 #include "progression/quests/QuestManager.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "social/PlayerSnapshots.h"
 #include "ui/menus/UIManager.h"
 
@@ -74,6 +75,9 @@ void ProfileMenu::AddressablesAwake()
     CurrentStageText = label("CurrentStageText");
     PassObject = Ref<engine::GameObject>(FindObjectAt("PassObject"));
     CloseButton = Ref<engine::ui::Button>(FindWidget<engine::ui::Button>("CloseButton"));
+    engine::GameObject* loadout = FindObjectAt("LoadoutsPanelEntry");
+    LoadoutsPanelEntry = Ref<LoadoutsPanel>(loadout != nullptr ? loadout->GetComponent<LoadoutsPanel>() : nullptr);
+    if (LoadoutsPanel* panel = LoadoutsPanelEntry.get()) panel->Wire();
     _subscriptions.Clear();
     if (CloseButton) {
         const Ref<ProfileMenu> self(this);
@@ -116,6 +120,7 @@ void ProfileMenu::Load(UserProfileInfoDB& profile)
         for (auto& [slot, item] : *equipped)
             if (item) item->UpdateItemData(true);
     }
+    if (LoadoutsPanel* panel = LoadoutsPanelEntry.get()) panel->SetLoadout(profile);
 }
 
 }  // namespace Valdrenn

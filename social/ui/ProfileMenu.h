@@ -23,6 +23,7 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class LoadoutsPanel;
 class UserProfileInfoDB;
 
 class ProfileMenu final : public engine::CopyableComponent<ProfileMenu, UIMenu> {
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::ui::TextLabel> TimeInCombatText, CurrentStageText;
     engine::Ref<engine::GameObject> PassObject;
     engine::Ref<engine::ui::Button> CloseButton;
+    // The snapshot's build, read-only (the loadouts screen's panel).
+    engine::Ref<LoadoutsPanel> LoadoutsPanelEntry;
 
     // Gets the screen, shows it and loads the snapshot; nothing (logged)
     // without a screen manager or a profile template.
@@ -39,7 +42,7 @@ public:
 
     void AddressablesAwake() override;
     // Fills every field from `profile` (its equipped items' derived data is
-    // recomputed on the way).
+    // recomputed on the way) and draws its build into the loadout panel.
     void Load(UserProfileInfoDB& profile);
 
     // "-" for the value -1 (none), else the number.

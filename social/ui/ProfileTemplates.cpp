@@ -4,6 +4,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
 #include "social/ui/ProfileMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -31,7 +32,7 @@ engine::Prefab ProfileMenuTemplate()
             y -= 80.0f;
         }
         TemplateNode(root, "PassObject", {400, 400}, {120, 120}).AddComponent<engine::ui::Image>();
-        TemplateNode(root, "LoadoutsPanelEntry", {400, 0}, {800, 700});
+        BuildLoadoutsPanel(TemplateNode(root, "LoadoutsPanelEntry", {400, 0}, {800, 700}));
         root.AddComponent<ProfileMenu>();
     });
 }

@@ -67,11 +67,14 @@ TEST_F(LevelUp, AHeroLevelShowsAlwaysShownAndChangedStatRows)
         << "unchanged armor and crit rate stay out";
     auto* damage = Row<LevelUpStatEntry>(0);
     EXPECT_EQ(damage->ValueIncreaseText->text(), "+<color=#e32d2dff>0.0</color>");
-    EXPECT_FALSE(damage->TooltipOn);
+    ASSERT_NE(damage->Tooltip(), nullptr);
+    EXPECT_FALSE(damage->Tooltip()->enabled());
     auto* health = Row<LevelUpStatEntry>(2);
     EXPECT_EQ(health->ValueText->text(), "140.0");
     EXPECT_EQ(health->ValueIncreaseText->text(), "+<color=#00ff00ff>10.0</color>");
-    EXPECT_EQ(health->TooltipText, "<b>Health</b> is increased by <color=#00ff00ff>10.0</color>");
+    EXPECT_TRUE(health->Tooltip()->enabled());
+    EXPECT_EQ(health->Tooltip()->gameObject(), health->gameObject()) << "the row's own hover tooltip";
+    EXPECT_EQ(health->Tooltip()->leftText, "<b>Health</b> is increased by <color=#00ff00ff>10.0</color>");
     auto* regen = Row<LevelUpStatEntry>(3);
     EXPECT_EQ(regen->ValueIncreaseText->text(), "+<color=#e32d2dff>-1.5/s</color>");
     EXPECT_TRUE(Shown("StatsRoot"));

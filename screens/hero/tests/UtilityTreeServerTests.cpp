@@ -19,6 +19,12 @@
 #include "screens/hero/ui/PointEntryPopupMenu.h"
 #include "screens/hero/ui/UtilityTreeUI.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "screens/inventory/ui/InventoryTemplates.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "ui/menus/UIManager.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +157,96 @@ TEST_F(UtilityTreeAgainstServer, SpentPointsAndAResetReachTheServerOnClose)
     EXPECT_EQ(Save().GetUtilityPointSpend("stat"), 0);
     EXPECT_EQ(Save().GetUtilityPointSpend("skill"), 1);
     EXPECT_EQ(Talent()->UnspentUtilityPoints(), 5);
+}
+
+// The same tree reached like a player: the inventory's utility button opens
+// it through the menu manager, which also makes the node popup.
+class TreeFromInventoryAgainstServer : public UtilityTreeAgainstServer {
+protected:
+    void SetUp() override
+    {
+        UtilityTreeAgainstServer::SetUp();
+        DestroyScreens();
+        engine::AssetCatalog::Clear();
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        engine::GameObject::Create("Assets")->AddComponent<AddressablesManager>();
+        engine->StepFrames(3);
+        menus = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+        menus->UIMenuAssetReferences = RegisterHeroMenuTemplates();
+        for (int frame = 0; frame < 600 && !menus->MenuLoaded(); ++frame) engine->StepFrames(1);
+        ASSERT_TRUE(menus->MenuLoaded()) << "the screens load";
+        inventoryObject = Build(InventoryUITemplate());
+        inventory = inventoryObject->GetComponent<InventoryUI>();
+    }
+    void TearDown() override
+    {
+        if (inventoryObject) engine::Object::DestroyImmediate(inventoryObject);
+        UtilityTreeAgainstServer::TearDown();
+        GameManager::CustomModuleList = nullptr;
+        engine::AssetCatalog::Clear();
+    }
+    void Press(engine::GameObject* root, const std::string& path)
+    {
+        engine::Transform* at = root->transform()->Find(path);
+        ASSERT_NE(at, nullptr) << path;
+        auto* button = at->gameObject()->GetComponentInChildren<engine::ui::Button>();
+        ASSERT_NE(button, nullptr) << path;
+        ASSERT_TRUE(button->Press()) << path;
+    }
+
+    UIManager* menus = nullptr;
+    engine::GameObject* inventoryObject = nullptr;
+    InventoryUI* inventory = nullptr;
+};
+
+TEST_F(TreeFromInventoryAgainstServer, TheInventoryOpensTheTreeOnItsTabAndItsPointsReachTheServer)
+{
+    inventory->Show();
+    ASSERT_TRUE(inventory->IsOpen());
+    Press(inventoryObject, "UtilityButton");
+    screen = menus->FindInstantiatedMenu<UtilityTreeUI>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_TRUE(inventory->IsOpen()) << "the inventory stays open behind the tree";
+    const std::string firstTab = screen->CurrentSelectedTab();
+    EXPECT_FALSE(firstTab.empty()) << "a tab is shown";
+
+    screen->ShowTab("Other");
+    UtilityTreeEntryWidget* skill = Widget("skill");
+    ASSERT_NE(skill, nullptr);
+    skill->OnPointerClick(engine::ui::PointerEventData{});
+    popup = menus->FindInstantiatedMenu<UtilityEntryPopupMenu>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsOpen());
+    popup->PointSlider->SetValue(2);
+    Press(popup->gameObject(), "SelectButton");
+    ASSERT_EQ(answers.questions.size(), 1u);
+    answers.questions[0].yes();
+    ASSERT_TRUE(screen->CloseButton->Press());
+    EXPECT_FALSE(screen->IsOpen());
+
+    // Shown again from the inventory, the tree keeps the tab last shown.
+    Press(inventoryObject, "UtilityButton");
+    EXPECT_TRUE(screen->IsOpen());
+    EXPECT_EQ(screen->CurrentSelectedTab(), "Other");
+    ASSERT_TRUE(screen->CloseButton->Press());
+
+    WaitForSaves();
+    PlayerSaveData::DestroyInstance();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Save().GetUtilityPointSpend("skill"), 2) << "read back from the server";
+    EXPECT_EQ(Talent()->UnspentUtilityPoints(), 4);
+}
+
+TEST_F(TreeFromInventoryAgainstServer, TheParagonButtonOpensTheParagonScreenOverTheInventory)
+{
+    inventory->Show();
+    Press(inventoryObject, "ParagonButton");
+    UIMenu* paragon = menus->GetMenuByName("ParagonMenu");
+    ASSERT_NE(paragon, nullptr);
+    EXPECT_TRUE(paragon->IsOpen());
+    EXPECT_TRUE(inventory->IsOpen());
 }
 
 }  // namespace

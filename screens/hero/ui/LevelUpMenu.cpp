@@ -69,9 +69,18 @@ engine::Routine LevelUpBaseEntry::Animate()
 
 void LevelUpStatEntry::EnsureCreated()
 {
-    if (_created) return;
+    // A copied row's reference names the original's tooltip: find its own.
+    if (_created && _tooltip && _tooltip->gameObject() == gameObject()) return;
+    if (!_created && FadeGroup) FadeGroup->SetAlpha(0);
     _created = true;
-    if (FadeGroup) FadeGroup->SetAlpha(0);
+    if (engine::GameObject* object = gameObject()) {
+        eui::HoverTooltip* tooltip = object->GetComponent<eui::HoverTooltip>();
+        if (tooltip == nullptr) {
+            tooltip = object->AddComponent<eui::HoverTooltip>();
+            if (tooltip != nullptr) tooltip->SetEnabled(false);
+        }
+        _tooltip = engine::Ref<eui::HoverTooltip>(tooltip);
+    }
 }
 
 void LevelUpStatEntry::SetValue(std::int32_t roundBy, const std::string& affix, float previewValue, float currentValue)
@@ -84,14 +93,17 @@ void LevelUpStatEntry::SetValue(std::int32_t roundBy, const std::string& affix, 
     if (ProgressBarColorImage) ProgressBarColorImage->SetColor(colour);
     if (ProgressBar) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(ProgressBar.get(), 0.5f, GetFillBar(previewValue, Value(currentValue)));
     if (std::fabs(difference) < 0.001f) {
-        TooltipOn = false;
+        if (_tooltip) _tooltip->SetEnabled(false);
         SetLabelText(ValueIncreaseText, "+<color=#e32d2dff>" + Fixed(roundBy, 0) + affix + "</color>");
     } else {
         const std::string label = LabelText ? LabelText->text() : Key;
-        TooltipText = "<b>" + label + (difference > 0 ? "</b> is increased by <color=#00ff00ff>" : "</b> is decreased by <color=#e32d2dff>") +
+        const std::string text = "<b>" + label + (difference > 0 ? "</b> is increased by <color=#00ff00ff>" : "</b> is decreased by <color=#e32d2dff>") +
                       Fixed(roundBy, difference) + affix + "</color>";
         SetLabelText(ValueIncreaseText, (difference > 0 ? "+<color=#00ff00ff>" : "+<color=#e32d2dff>") + Fixed(roundBy, difference) + affix + "</color>");
-        TooltipOn = true;
+        if (eui::HoverTooltip* tooltip = _tooltip.get()) {
+            tooltip->leftText = text;
+            tooltip->SetEnabled(true);
+        }
     }
     UpdateLabel();
 }

@@ -12,6 +12,8 @@
 #include "combat/records/UnitStatsData.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/Color.h"
+#include "platform/engine/ui/Tooltip.h"
 #include "ui/audio/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
@@ -66,9 +68,9 @@ public:
     engine::Ref<engine::ui::TextLabel> ValueText, ValueIncreaseText;
     engine::Ref<engine::ui::Image> ProgressBar, ProgressBarColorImage;
     engine::ui::Color Up{0, 1, 0, 1}, Down{1, 0, 0, 1}, Neutral{1, 1, 1, 1};
-    // The hover tooltip's text and whether it shows.
-    std::string TooltipText;
-    bool TooltipOn = false;
+    // The row's hover tooltip (added when the row is created): it names the
+    // change and is enabled only while the two values differ.
+    engine::ui::HoverTooltip* Tooltip() const { return _tooltip.get(); }
 
     void Awake() override { EnsureCreated(); }
     void SetValue(std::int32_t roundBy, const std::string& affix, float previewValue, float currentValue);
@@ -78,6 +80,7 @@ public:
 
 private:
     void EnsureCreated();
+    engine::Ref<engine::ui::HoverTooltip> _tooltip;
     bool _created = false;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
 
+#include "platform/engine/ui/Tooltip.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,11 +97,31 @@ TEST(CharacterStatEntry, RowTextColourAndTooltipFollowTheChange)
         EXPECT_EQ(row->ValueText->text(), c.value);
         const engine::ui::Color expected = c.trend == StatTrend::Up ? row->Up : c.trend == StatTrend::Down ? row->Down : row->Neutral;
         EXPECT_EQ(row->ValueText->color().r, expected.r);
-        EXPECT_EQ(row->TooltipEnabled, std::string(c.tooltip).size() > 0);
-        if (row->TooltipEnabled) {
-            EXPECT_EQ(row->TooltipText, c.tooltip);
+        EXPECT_EQ(row->Tooltip()->enabled(), std::string(c.tooltip).size() > 0);
+        if (row->Tooltip()->enabled()) {
+            EXPECT_EQ(row->Tooltip()->leftText, c.tooltip);
         }
     }
+}
+
+TEST(CharacterStatEntry, TheRowsOwnHoverTooltipShowsOnlyWhileItNamesAChange)
+{
+    engine::ScopedEngine engine;
+    engine::GameObject* object = engine::GameObject::Create("Row");
+    auto* row = object->AddComponent<CharacterStatEntry>();
+    ASSERT_NE(row->Tooltip(), nullptr) << "added when the row is created";
+    EXPECT_EQ(row->Tooltip(), object->GetComponent<engine::ui::HoverTooltip>());
+    EXPECT_FALSE(row->Tooltip()->enabled()) << "nothing to name yet";
+    row->LabelText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>());
+    row->ValueText = engine::Ref<engine::ui::TextLabel>(engine::GameObject::Create("Value")->AddComponent<engine::ui::Text>());
+    row->SetLabel("Armor");
+    row->SetValue(12, 0, "", 12, 10);
+    row->Tooltip()->OnPointerEnter({});
+    engine.Step(0.6);
+    EXPECT_TRUE(row->Tooltip()->isShown()) << "the pointer rested on the row";
+    row->SetValue(10, 0, "", 10, 10);
+    EXPECT_FALSE(row->Tooltip()->enabled());
+    EXPECT_FALSE(row->Tooltip()->isShown()) << "no change: switched off and hidden";
 }
 
 TEST(CharacterStatEntry, TwoValueRowsColourEachValueAndNameTheMinAndMaxChange)
@@ -136,8 +158,8 @@ TEST(CharacterStatEntry, TwoValueRowsColourEachValueAndNameTheMinAndMaxChange)
         const engine::ui::Color expected = c.row == StatTrend::Up ? row->Up : c.row == StatTrend::Down ? row->Down : row->Neutral;
         EXPECT_EQ(row->ValueText->color(), expected) << c.p1;
         EXPECT_FLOAT_EQ(row->ProgressBar->fillAmount(), c.fill) << c.p1;
-        EXPECT_EQ(row->TooltipEnabled, std::string(c.tooltip).size() > 0) << c.p1;
-        EXPECT_EQ(row->TooltipText, c.tooltip) << c.p1;
+        EXPECT_EQ(row->Tooltip()->enabled(), std::string(c.tooltip).size() > 0) << c.p1;
+        EXPECT_EQ(row->Tooltip()->leftText, c.tooltip) << c.p1;
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(InventoryStats, WithNothingSelectedEveryRowIsNeutralAndFullAndTheChangeIs
     EXPECT_EQ(Row("Damage")->transform()->parent(), screen->CharacterMainStatContentRectTransform.get());
     EXPECT_EQ(Row("Health")->transform()->parent(), screen->CharacterStatContentRectTransform.get());
     for (const auto& row : screen->statBlocks) {
-        EXPECT_FALSE(row->TooltipEnabled) << row->Key;
+        EXPECT_FALSE(row->Tooltip()->enabled()) << row->Key;
         EXPECT_FLOAT_EQ(row->ProgressBar->fillAmount(), 1.0f) << row->Key << ": equal values fill the bar";
         EXPECT_EQ(row->ValueText->color(), row->Neutral) << row->Key;
     }
@@ -109,8 +109,9 @@ TEST_F(InventoryStats, AGridItemPreviewsItsStatsAndAnEquipmentSlotPreviewsNothin
     EXPECT_EQ(row->ValueText->text(), "40");
     EXPECT_EQ(row->ValueText->color(), row->Up);
     EXPECT_EQ(row->ProgressBarColorImage->color(), row->Up);
-    EXPECT_TRUE(row->TooltipEnabled);
-    EXPECT_EQ(row->TooltipText, "<b>Gear Level</b> is increased by <color=#00ff00ff>+30</color>");
+    EXPECT_TRUE(row->Tooltip()->enabled());
+    EXPECT_EQ(row->Tooltip()->leftText, "<b>Gear Level</b> is increased by <color=#00ff00ff>+30</color>");
+    EXPECT_EQ(row->Tooltip()->gameObject(), row->gameObject()) << "the row's own hover tooltip";
     engine.StepFrames(15);
     EXPECT_GT(row->ProgressBar->fillAmount(), 10.0f / 40.0f) << "the bar is on its way";
     engine.StepFrames(30);
@@ -122,10 +123,10 @@ TEST_F(InventoryStats, AGridItemPreviewsItsStatsAndAnEquipmentSlotPreviewsNothin
     Click(SlotOf(3));
     EXPECT_EQ(row->ValueText->text(), "4");
     EXPECT_EQ(row->ValueText->color(), row->Down);
-    EXPECT_EQ(row->TooltipText, "<b>Gear Level</b> is decreased by <color=#e32d2dff>-6</color>");
+    EXPECT_EQ(row->Tooltip()->leftText, "<b>Gear Level</b> is decreased by <color=#e32d2dff>-6</color>");
 
     Click(*screen->EquipmentSlotFor(ItemTypes::Helmet));
-    EXPECT_FALSE(row->TooltipEnabled) << "an equipment slot previews nothing";
+    EXPECT_FALSE(row->Tooltip()->enabled()) << "an equipment slot previews nothing";
     EXPECT_EQ(row->ValueText->color(), row->Neutral);
     EXPECT_FALSE(screen->PowerLevelChangeText->gameObject()->activeSelf());
 }

@@ -229,6 +229,10 @@ TEST_F(InventoryAreaAgainstServer, ALoadoutSavedAndLoadedRestoresGearSkillsAndUt
     EXPECT_EQ(Inventory()->EquippedItems->at(ItemTypes::Helmet)->UniqueInstanceId, 1);
     const auto user = Save().UserData().CurrentData()->GetData(true);
     EXPECT_EQ(*user->SelectedActiveSkills, (std::vector<std::int32_t>{11, 12, 0, 0}));
+    // The spent points of the build, read back from the server's talent table.
+    const auto talent = Save().Talent().CurrentData()->GetData(true);
+    ASSERT_TRUE(talent->SpentUtils.has_value());
+    EXPECT_EQ(*talent->SpentUtils, (CharacterLoadoutData::SpentList{{"util-a", 3}}));
     const auto stored = CharacterLoadoutData::FromStored((*Inventory()->CharacterLoadouts)[0]);
     ASSERT_TRUE(stored.EquippedItems.has_value());
     EXPECT_EQ(stored.EquippedItems->at(ItemTypes::Helmet), 1);

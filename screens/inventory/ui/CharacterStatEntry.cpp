@@ -11,6 +11,21 @@
 
 namespace Valdrenn {
 
+void CharacterStatEntry::SetUp()
+{
+    if (_didAwake && _tooltip && _tooltip->gameObject() == gameObject()) return;
+    engine::GameObject* object = gameObject();
+    if (object == nullptr) return;
+    engine::ui::HoverTooltip* tooltip = object->GetComponent<engine::ui::HoverTooltip>();
+    if (tooltip == nullptr) {
+        tooltip = object->AddComponent<engine::ui::HoverTooltip>();
+        // Nothing to name until a value differs.
+        if (tooltip != nullptr) tooltip->SetEnabled(false);
+    }
+    _tooltip = engine::Ref<engine::ui::HoverTooltip>(tooltip);
+    _didAwake = true;
+}
+
 void CharacterStatEntry::SetLabel(std::string key)
 {
     Key = std::move(key);
@@ -37,6 +52,7 @@ engine::ui::Color CharacterStatEntry::GetColor(const StatValue& value) const
 void CharacterStatEntry::SetValue(double value, std::int32_t roundBy, const std::string& affix, double previewValue,
     double currentValue)
 {
+    SetUp();
     const std::string format = "F" + std::to_string(roundBy);
     if (engine::ui::TextLabel* text = ValueText.get()) text->SetText(engine::FormatNumber(std::abs(value), format) + affix);
     const double d = previewValue - currentValue;
@@ -45,15 +61,17 @@ void CharacterStatEntry::SetValue(double value, std::int32_t roundBy, const std:
     if (ProgressBarColorImage) ProgressBarColorImage->SetColor(color);
     // The bar moves to its new fill over half a second.
     if (ProgressBar) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(ProgressBar.get(), 0.5f, GetFillBar(previewValue, currentValue));
+    engine::ui::HoverTooltip* tooltip = _tooltip.get();
     if (!(std::abs(d) >= 0.001)) {
-        TooltipEnabled = false;
-    } else {
+        if (tooltip != nullptr) tooltip->SetEnabled(false);
+    } else if (tooltip != nullptr) {
         const std::string label = LabelText ? LabelText->text() : Key;
         std::string signedDifference = engine::FormatNumber(d, format);
         if (d > 0.0) signedDifference = "+" + signedDifference;
-        TooltipText = "<b>" + label + (d > 0.0 ? "</b> is increased by <color=#00ff00ff>" : "</b> is decreased by <color=#e32d2dff>")
-            + signedDifference + affix + "</color>";
-        TooltipEnabled = true;
+        tooltip->leftText = "<b>" + label
+            + (d > 0.0 ? "</b> is increased by <color=#00ff00ff>" : "</b> is decreased by <color=#e32d2dff>") + signedDifference
+            + affix + "</color>";
+        tooltip->SetEnabled(true);
     }
     UpdateLabel();
 }
@@ -81,6 +99,7 @@ void TwoLineLabel(engine::ui::TextLabel* label, const engine::ui::TextLabel* val
 void CharacterStatEntry::SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy,
     const std::string& affix, double previewValue1, double currentValue1, double previewValue2, double currentValue2)
 {
+    SetUp();
     const double d1 = previewValue1 - currentValue1;
     const double d2 = previewValue2 - currentValue2;
     const engine::ui::Color c1 = GetColor(d1);
@@ -98,8 +117,10 @@ void CharacterStatEntry::SetValue2(double value1, const std::string& delim, doub
     std::string tooltip;
     if (std::abs(d1) >= 0.001) tooltip = "<b>Min " + label + ChangePart(d1, roundBy) + affix + "</color>";
     if (std::abs(d2) >= 0.001) tooltip += "\n<b>Max " + label + ChangePart(d2, roundBy) + affix + "</color>";
-    TooltipEnabled = !tooltip.empty();
-    TooltipText = tooltip;
+    if (engine::ui::HoverTooltip* hover = _tooltip.get()) {
+        hover->leftText = tooltip;
+        hover->SetEnabled(!tooltip.empty());
+    }
     UpdateLabel();
 }
 

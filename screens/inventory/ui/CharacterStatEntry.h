@@ -1,11 +1,13 @@
 // CharacterStatEntry: one row of the inventory's stats panel. It shows a
 // stat's previewed value, colours it by the change against the current
 // value (Up, Down, Neutral), fills its bar by how far the two are apart and
-// names the change in its tooltip text. Main thread only.
+// names the change in a hover tooltip on the row (added at creation when the
+// row has none). Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "screens/inventory/StatComparison.h"
 
@@ -26,9 +28,10 @@ public:
     engine::ui::Color Neutral = engine::ui::Color::white();
     std::string Key;
 
-    // The tooltip's text, and whether it is enabled.
-    std::string TooltipText;
-    bool TooltipEnabled = false;
+    void Awake() override { SetUp(); }
+    // The row's hover tooltip: its left text names the change; it is enabled
+    // only while the previewed value differs from the current one.
+    engine::ui::HoverTooltip* Tooltip() const { return _tooltip.get(); }
 
     void SetLabel(std::string key);
     void UpdateLabel();
@@ -47,6 +50,14 @@ public:
     static void TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy, const std::string& affix);
     static void TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
         std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix);
+
+private:
+    // Gives the row its own hover tooltip (a copied row's reference names the
+    // original's, so it is looked up again on this object).
+    void SetUp();
+
+    engine::Ref<engine::ui::HoverTooltip> _tooltip;
+    bool _didAwake = false;
 };
 
 // A plainer stat row: label and value, coloured by the caller.

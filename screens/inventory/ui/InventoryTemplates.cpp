@@ -149,7 +149,7 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
                  "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
-                 "LoadoutsButton"}) {
+                 "LoadoutsButton", "UtilityButton", "ParagonButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         TemplateButton(root, "PetButton", {0, 0}, {160, 60});

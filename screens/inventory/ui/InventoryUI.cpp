@@ -14,6 +14,8 @@
 #include "playerdata/UserDataSaveData.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/hero/ui/LoadoutSlots.h"
+#include "screens/hero/ui/ParagonMenu.h"
+#include "screens/hero/ui/UtilityTreeUI.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/inventory/InventoryGridRules.h"
 #include "screens/inventory/ui/InventorySettingsMenu.h"
@@ -155,6 +157,8 @@ void InventoryUI::AddressablesAwake()
     OptimizeGearButton = InventoryPart<ui::Button>(root, "OptimizeGearButton");
     LoadoutsButton = InventoryPart<ui::Button>(root, "LoadoutsButton");
     PetButton = InventoryPart<ui::Button>(root, "PetButton");
+    UtilityButton = InventoryPart<ui::Button>(root, "UtilityButton");
+    ParagonButton = InventoryPart<ui::Button>(root, "ParagonButton");
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -233,6 +237,21 @@ void InventoryUI::AddressablesAwake()
     wire(PetButton, [](InventoryUI& s) {
         PetUI::OpenFromInventory();
         s.Hide();
+    });
+    // The talent-point tree on its last tab, and the paragon screen; the
+    // inventory stays open behind both (they refresh its stats on close).
+    wire(UtilityButton, [](InventoryUI&) {
+        UIManager* manager = UIManager::Instance();
+        if (UtilityTreeUI* tree = manager != nullptr ? manager->GetMenu<UtilityTreeUI>() : nullptr) {
+            // Showing starts on the first tab: the tab shown last is read first.
+            const std::string tab = tree->CurrentSelectedTab();
+            tree->Show();
+            if (!tab.empty()) tree->ShowTab(tab);
+        }
+    });
+    wire(ParagonButton, [](InventoryUI&) {
+        UIManager* manager = UIManager::Instance();
+        if (ParagonMenu* paragon = manager != nullptr ? manager->GetMenu<ParagonMenu>() : nullptr) paragon->Show();
     });
     wire(SettingsButton, [](InventoryUI&) {
         if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();

@@ -53,7 +53,7 @@ public:
     std::vector<engine::Ref<VelkoEquipSlot>> EquipmentSlots;
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
         ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
-        OptimizeGearButton, LoadoutsButton;
+        OptimizeGearButton, LoadoutsButton, UtilityButton, ParagonButton;
     // Opens the pet screen in place of this one.
     engine::Ref<engine::ui::Button> PetButton;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;

@@ -330,6 +330,55 @@ void LoadoutsMenu::UpdateActiveTabName(const std::string& name)
 
 // --------------------------------------------------------------- layout
 
+void BuildLoadoutsPanel(engine::GameObject& panel)
+{
+    TemplateLabel(panel, "Name", {0, 300}, {600, 60});
+    TemplateLabel(panel, "GearPower", {400, 300}, {200, 60});
+    TemplateButton(panel, "RenameButton", {-400, 300}, {120, 60});
+    TemplateNode(panel, "OuterBorder", {0, 0}, {1200, 700}).AddComponent<ui::Image>();
+    TemplateLabel(TemplateNode(panel, "Utilities", {0, 200}, {300, 60}), "Text", {0, 0}, {300, 60});
+    engine::GameObject& buttons = TemplateNode(panel, "Buttons", {0, -300}, {800, 100});
+    TemplateButton(buttons, "LoadLoadoutButton", {-200, 0});
+    TemplateButton(buttons, "SaveLoadoutButton", {200, 0});
+    engine::GameObject& unlock = TemplateNode(panel, "Unlock", {0, -300}, {800, 100});
+    TemplateButton(unlock, "PurchaseButton", {0, 0});
+    TemplateLabel(unlock, "Price", {200, 0}, {200, 60});
+    TemplateNode(unlock, "Icon", {300, 0}, {60, 60}).AddComponent<ui::Image>();
+    engine::GameObject& equipment = TemplateNode(panel, "Equipment", {0, 0}, {1000, 300});
+    for (ItemTypes type : kPanelSlots) {
+        engine::GameObject& node = TemplateNode(equipment, boost::describe::enum_to_string(type, ""), {0, 0}, {120, 120});
+        node.AddComponent<ui::Image>();
+        auto* slot = node.AddComponent<VelkoEquipSlot>();
+        slot->equipType = type;
+        // The item's picture: without one, clearing the slot would keep its item.
+        auto* icon = TemplateNode(node, "Icon", {0, 0}, {100, 100}).AddComponent<ui::Image>();
+        icon->raycastTarget = false;
+        slot->IconGraphic = Ref<ui::Graphic>(icon);
+    }
+    engine::GameObject& skills = TemplateNode(panel, "Skills", {0, -150}, {1000, 120});
+    for (const char* row : {"Active", "Passive"}) {
+        engine::GameObject& parent = TemplateNode(skills, row, {0, 0}, {1000, 120});
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject& node = TemplateNode(parent, ("Slot" + std::to_string(i)).c_str(), {0, 0}, {100, 100});
+            node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
+        }
+    }
+    engine::GameObject& passives = TemplateNode(panel, "Passives", {450, -150}, {300, 120});
+    for (const char* name : {"Skin", "Pet"}) {
+        engine::GameObject& node = TemplateNode(passives, name, {0, 0}, {100, 100});
+        node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
+    }
+    TemplateLabel(passives, "SkinText", {0, -60}, {300, 40});
+    TemplateLabel(passives, "PetText", {0, -100}, {300, 40});
+    engine::GameObject& attributes = TemplateNode(panel, "Attributes", {-450, 300}, {180, 60});
+    for (const char* name : {"Red", "Green", "Blue"}) {
+        engine::GameObject& marker = TemplateNode(attributes, name, {0, 0}, {60, 60});
+        marker.AddComponent<ui::Image>();
+        marker.SetActive(false);
+    }
+    panel.AddComponent<LoadoutsPanel>();
+}
+
 engine::Prefab LoadoutsMenuTemplate()
 {
     return engine::Prefab("LoadoutsMenu", [](engine::GameObject& root) {
@@ -340,46 +389,7 @@ engine::Prefab LoadoutsMenuTemplate()
         TemplateButton(root, "CloseButton", {850, 450}, {100, 100});
         TemplateNode(root, "Tabs", {0, 400}, {1200, 100});
         engine::GameObject& panel = TemplateNode(root, "Panel", {0, -50}, {1200, 700});
-        TemplateLabel(panel, "Name", {0, 300}, {600, 60});
-        TemplateLabel(panel, "GearPower", {400, 300}, {200, 60});
-        TemplateButton(panel, "RenameButton", {-400, 300}, {120, 60});
-        TemplateNode(panel, "OuterBorder", {0, 0}, {1200, 700}).AddComponent<ui::Image>();
-        TemplateLabel(TemplateNode(panel, "Utilities", {0, 200}, {300, 60}), "Text", {0, 0}, {300, 60});
-        engine::GameObject& buttons = TemplateNode(panel, "Buttons", {0, -300}, {800, 100});
-        TemplateButton(buttons, "LoadLoadoutButton", {-200, 0});
-        TemplateButton(buttons, "SaveLoadoutButton", {200, 0});
-        engine::GameObject& unlock = TemplateNode(panel, "Unlock", {0, -300}, {800, 100});
-        TemplateButton(unlock, "PurchaseButton", {0, 0});
-        TemplateLabel(unlock, "Price", {200, 0}, {200, 60});
-        TemplateNode(unlock, "Icon", {300, 0}, {60, 60}).AddComponent<ui::Image>();
-        engine::GameObject& equipment = TemplateNode(panel, "Equipment", {0, 0}, {1000, 300});
-        for (ItemTypes type : kPanelSlots) {
-            engine::GameObject& node = TemplateNode(equipment, boost::describe::enum_to_string(type, ""), {0, 0}, {120, 120});
-            node.AddComponent<ui::Image>();
-            node.AddComponent<VelkoEquipSlot>()->equipType = type;
-        }
-        engine::GameObject& skills = TemplateNode(panel, "Skills", {0, -150}, {1000, 120});
-        for (const char* row : {"Active", "Passive"}) {
-            engine::GameObject& parent = TemplateNode(skills, row, {0, 0}, {1000, 120});
-            for (int i = 0; i < 4; ++i) {
-                engine::GameObject& node = TemplateNode(parent, ("Slot" + std::to_string(i)).c_str(), {0, 0}, {100, 100});
-                node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
-            }
-        }
-        engine::GameObject& passives = TemplateNode(panel, "Passives", {450, -150}, {300, 120});
-        for (const char* name : {"Skin", "Pet"}) {
-            engine::GameObject& node = TemplateNode(passives, name, {0, 0}, {100, 100});
-            node.AddComponent<VelkoSkillSlot>()->IconGraphic = Ref<ui::Graphic>(node.AddComponent<ui::Image>());
-        }
-        TemplateLabel(passives, "SkinText", {0, -60}, {300, 40});
-        TemplateLabel(passives, "PetText", {0, -100}, {300, 40});
-        engine::GameObject& attributes = TemplateNode(panel, "Attributes", {-450, 300}, {180, 60});
-        for (const char* name : {"Red", "Green", "Blue"}) {
-            engine::GameObject& marker = TemplateNode(attributes, name, {0, 0}, {60, 60});
-            marker.AddComponent<ui::Image>();
-            marker.SetActive(false);
-        }
-        panel.AddComponent<LoadoutsPanel>();
+        BuildLoadoutsPanel(panel);
         engine::GameObject& heroAt = TemplateNode(root, "HeroPosition", {-700, 0}, {100, 100});
         auto* menu = root.AddComponent<LoadoutsMenu>();
         menu->HeroPositionTransform = Ref<engine::Transform>(heroAt.transform());

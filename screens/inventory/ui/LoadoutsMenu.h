@@ -128,5 +128,9 @@ private:
 };
 
 engine::Prefab LoadoutsMenuTemplate();
+// The loadout panel's layout under `panel` (its name, gear power, spent
+// points, buttons, equipment, skill and passive slots, colour markers) with
+// the LoadoutsPanel on it; screens that show a build embed it.
+void BuildLoadoutsPanel(engine::GameObject& panel);
 
 }  // namespace Valdrenn
