@@ -20,19 +20,22 @@ const Json& BuiltInConfiguration() {
 }
 
 // Apart from the first story stage's rows (its unit kinds, the pistol, its
-// attack and the starter kit), the built-in configuration is the record's
-// defaults.
+// attack and the starter kit) and the squad size the dev server holds, the
+// built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     data->Unit->UnitDataList.clear();
     data->Item->Items.erase(ItemTypes::Body);
     data->Item->DefaultItemAbility.clear();
     data->Game->DefaultEquippedItems.clear();
+    data->Game->MaxSquadMembers = GameManagerData().Game->MaxSquadMembers;
     return data;
 }
 
 TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     EXPECT_TRUE(engine::serializer::Equal(*BuiltInWithoutStageRows(), GameManagerData()));
+    // Squads hold as many players as the dev server admits.
+    EXPECT_EQ(LoadBuiltInGameData<GameManagerData>()->Game->MaxSquadMembers, 4);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));

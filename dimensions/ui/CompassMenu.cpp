@@ -1,5 +1,7 @@
 #include "dimensions/ui/CompassMenu.h"
 
+#include "app/AddressableGroupType.h"
+#include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/PopupNotices.h"
@@ -11,6 +13,8 @@
 #include "dimensions/UserDimensionSaveData.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
+#include "dimensions/ui/DimensionalHub.h"
+#include "battle/VelkoMapExporter.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/AddressablesExtensions.h"
 #include "framework/RESTGameHost.h"
@@ -144,6 +148,7 @@ void CompassMenu::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
     engine::Transform* root = transform();
+    if (!VisualTransform) VisualTransform = engine::Ref<engine::Transform>(root->Find("Visual"));
     CloseButton = CompassPart<ui::Button>(root, "CloseButton");
     SummonButton = CompassPart<ui::Button>(root, "SummonButton");
     RatesButton = CompassPart<ui::Button>(root, "RatesButton");
@@ -228,6 +233,8 @@ void CompassMenu::Show()
     UIMenu::Show();
     const auto stored = static_cast<SummonTypes>(engine::PlayerPrefs::GetInt(SummonTypeKey(), 0));
     SetSummonType(HasEnoughCurrency(stored) ? stored : SummonTypes::Unstable);
+    if (VisualTransform) VisualTransform->gameObject()->SetActive(true);
+    UpdateVisualAsset();
     for (const auto& node : HunterNodes)
         if (node) node->Show();
     SetIcon(unstableEnergySummonImage, typeid(UnstableEnergy));
@@ -254,9 +261,66 @@ void CompassMenu::ShowSummonTypePanel()
 void CompassMenu::Hide()
 {
     UIMenu::Hide();
+    if (VisualTransform) VisualTransform->gameObject()->SetActive(false);
+    UpdateVisualAsset();
+    if (_mapExporter) _mapExporter->ClearVisuals();
+    if (_dimensionalHub) _dimensionalHub->ClosePortal();
     // A leaderboard answer still on its way is no longer waited for.
     ++_leaderboardRequest;
     if (LeaderboardButton) LeaderboardButton->SetInteractable(true);
+}
+
+DimensionalHub* CompassMenu::DimensionalHub() const { return _dimensionalHub.get(); }
+
+VelkoMapExporter* CompassMenu::HubMapExporter() const { return _mapExporter.get(); }
+
+void CompassMenu::UpdateVisualAsset()
+{
+    if (!_hubScene) {
+        if (_hasSubscribed || !VisualAssetReference || !VisualAssetReference->RuntimeKeyIsValid()) return;
+        AddressablesManager* assets = AddressablesManager::Instance();
+        if (assets == nullptr) return;
+        _hasSubscribed = true;
+        const engine::Ref<CompassMenu> self(this);
+        auto reports = std::make_shared<int>(0);
+        // The local catalog and a later remote one both report ready: only
+        // the first report instantiates the scene.
+        assets->OnInitialized([self, reports](bool) {
+            if (++*reports != 1 || !self) return;
+            AddressablesManager* manager = AddressablesManager::Instance();
+            if (manager == nullptr) return;
+            manager->InstantiateAssetAsync(AddressableGroupType::ReleaseOnDestroy, self->VisualAssetReference, nullptr,
+                [self](engine::GameObject* scene) {
+                    if (scene == nullptr) return;
+                    if (!self || self->_hubScene) {
+                        engine::Object::Destroy(scene);
+                        return;
+                    }
+                    self->_hubScene = engine::Ref<engine::GameObject>(scene);
+                    if (self->VisualTransform) scene->transform()->SetParent(self->VisualTransform.get(), false);
+                    scene->transform()->SetLocalPosition(glm::vec3(0.0f));
+                    scene->transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                    self->_mapExporter = engine::Ref<VelkoMapExporter>(scene->GetComponent<VelkoMapExporter>());
+                    self->_dimensionalHub = engine::Ref<Valdrenn::DimensionalHub>(scene->GetComponent<Valdrenn::DimensionalHub>());
+                    if (self->_dimensionalHub) self->_dimensionalHub->Initialize();
+                    // The scene's hunter nodes, unless the screen was given its own.
+                    if (self->HunterNodes.empty()) {
+                        for (HunterNode* node : scene->GetComponentsInChildren<HunterNode>(true)) {
+                            self->HunterNodes.emplace_back(node);
+                            if (self->IsOpen()) node->Show();
+                        }
+                    }
+                    if (self->_mapExporter) self->UpdateVisualAsset();
+                });
+        });
+        return;
+    }
+    if (!_mapExporter) return;
+    if (!IsOpen()) {
+        _mapExporter->ClearVisuals();
+        return;
+    }
+    if (GameManager* game = GameManager::Instance()) game->StartCoroutine(_mapExporter->LoadMapDataAddressables(std::nullopt, true));
 }
 
 void CompassMenu::LoadActiveDimension()
@@ -338,6 +402,7 @@ void CompassMenu::Generate(SummonTypes type)
     PlayerSaveData& save = PlayerSaveData::Instance();
     save.SaveDirtyData();
 
+    if (_dimensionalHub) _dimensionalHub->CreatePortal(dimension->Rarity);
     const VelkoAudioId* sound = nullptr;
     switch (dimension->Rarity) {
     case Rarities::Rare: sound = &PortalSoundRare; break;
@@ -391,6 +456,9 @@ void CompassMenu::DiscardActiveDimension(std::shared_ptr<UserDimensionSaveData> 
             PlayerSaveData::Instance().SaveDirtyData();
         }
         if (self && self->DimensionInfoPanel) self->DimensionInfoPanel->gameObject()->SetActive(false);
+        // Closed before the follow-up runs: a summon that replaces the
+        // dimension opens the portal again in the new rarity.
+        if (self && self->_dimensionalHub) self->_dimensionalHub->ClosePortal();
         if (discardAction) discardAction();
         if (self) CompassShow(self->SummonTypePanel, true);
     };

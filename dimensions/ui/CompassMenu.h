@@ -11,8 +11,11 @@
 // leaderboard request fails at once without a hub connection, and an answer
 // the screen no longer waits for is ignored.
 //
-// The 3D hub scene with its portal and hunter nodes is not part of this
-// screen yet. Parts are found by child name at set-up. Main thread only.
+// The 3D hub scene (VisualAssetReference, placed under VisualTransform) is
+// instantiated once, on the first readiness report of the asset system, and
+// kept; its map visuals load while the screen is open and are cleared when
+// it closes, and its portal shows the summoned dimension's rarity. Parts are
+// found by child name at set-up. Main thread only.
 #pragma once
 
 #include "items/records/ItemEnums.h"
@@ -42,7 +45,9 @@ class CreditInfo;
 class Currency;
 class DimensionInfoPanel;
 class DimensionLeaderboardEntry;
+class DimensionalHub;
 class HunterNode;
+class VelkoMapExporter;
 struct DimensionData;
 struct UserDimensionSaveData;
 
@@ -68,8 +73,12 @@ public:
     engine::Ref<Valdrenn::DimensionInfoPanel> DimensionInfoPanel;     // "InfoPanel"
     engine::Ref<engine::GameObject> SummonTypePanel;           // "SummonTypes"
     VelkoAudioId PortalSoundRare, PortalSoundEpic, PortalSoundLegendary, PortalSoundMythic;
-    // The hunter nodes of the hub (none until the hub scene exists).
+    // The hunter nodes of the hub scene (taken from the scene when it
+    // arrives, unless set before).
     std::vector<engine::Ref<HunterNode>> HunterNodes;
+    // Parent and template of the 3D hub scene.
+    engine::Ref<engine::Transform> VisualTransform;  // "Visual"
+    engine::AssetReferenceGameObjectPtr VisualAssetReference;
     // Game seconds between a summon and showing its dimension.
     float PortalWaitSeconds = 1.5f;
 
@@ -94,6 +103,11 @@ public:
     // UnstableEnergyClaims); the hub passes it to the energy fetch.
     static void ScheduleNextClaimTime();
     void SummonDone() { _summonCoroutine = {}; }
+    // Loads the hub scene once, then loads its map visuals while the screen
+    // is open and clears them while it is closed.
+    void UpdateVisualAsset();
+    Valdrenn::DimensionalHub* DimensionalHub() const;
+    VelkoMapExporter* HubMapExporter() const;
 
     // The cost of a summon type: none when it is free. The amount is what
     // the summon button shows and a summon pays.
@@ -113,6 +127,10 @@ private:
     engine::Coroutine _summonCoroutine;
     engine::Coroutine waitForParticleCoroutine;
     std::uint32_t _leaderboardRequest = 0;
+    engine::Ref<Valdrenn::DimensionalHub> _dimensionalHub;
+    engine::Ref<VelkoMapExporter> _mapExporter;
+    engine::Ref<engine::GameObject> _hubScene;
+    bool _hasSubscribed = false;
 };
 
 // The screen's template, registered as "UI/CompassMenu" (GUID

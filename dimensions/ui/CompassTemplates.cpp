@@ -1,9 +1,10 @@
 // The compass screen's template: the summon choices, the summon and rates
 // buttons, the level text, the currency bar, the information panel and the
-// leaderboard panel with its own row.
+// leaderboard panel with its own row, and the parent of the 3D hub scene.
 #include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
+#include "dimensions/ui/DimensionalHub.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -64,12 +65,16 @@ engine::Prefab CompassMenuTemplate()
         TemplateButton(board, "CloseButton", {420, 420}, {80, 80});
         TemplateNode(board, "Content", {0, 60}, {850, 700});
         engine::Object::Instantiate(DimensionLeaderboardEntryTemplate(), board.transform(), "Mine");
-        root.AddComponent<CompassMenu>()->LeaderboardEntryPrefab = DimensionLeaderboardEntryTemplate();
+        engine::GameObject::Create("Visual", root.transform())->SetActive(false);
+        auto* screen = root.AddComponent<CompassMenu>();
+        screen->LeaderboardEntryPrefab = DimensionLeaderboardEntryTemplate();
+        screen->VisualAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kDimensionalHubGuid);
     });
 }
 
 engine::AssetReferenceGameObjectPtr RegisterCompassMenuTemplate()
 {
+    RegisterDimensionalHubTemplates();
     engine::AssetCatalog::RegisterTemplate("ui-CompassMenu", "UI/CompassMenu", CompassMenuTemplate());
     UIManager::RegisterMenuType(typeid(CompassMenu));
     return std::make_shared<engine::AssetReferenceGameObject>("ui-CompassMenu");

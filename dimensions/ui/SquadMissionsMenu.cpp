@@ -11,6 +11,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"

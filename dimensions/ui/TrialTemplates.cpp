@@ -7,6 +7,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
 #include "rewards/ui/RewardScreenPresenter.h"

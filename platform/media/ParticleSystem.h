@@ -1,7 +1,8 @@
 // engine::ParticleSystem: a particle system as data. Play and Stop (with the
 // child systems by default), Emit counts, a duration after which a system
-// that does not loop stops by itself and raises `stopped`. Nothing is
-// simulated or drawn. Main thread only.
+// that does not loop stops by itself and raises `stopped`, and the colour
+// over lifetime a renderer would tint particles with. Nothing is simulated
+// or drawn. Main thread only.
 #pragma once
 
 #include "platform/engine/Component.h"
@@ -9,7 +10,16 @@
 
 #include <glm/vec4.hpp>
 
+#include <utility>
+#include <vector>
+
 namespace engine {
+
+// A colour gradient: RGBA keys (0..1) at times 0..1 of a particle's life.
+struct ColorGradient {
+    std::vector<std::pair<float, glm::vec4>> keys;
+    friend bool operator==(const ColorGradient&, const ColorGradient&) = default;
+};
 
 class ParticleSystem final : public CopyableComponent<ParticleSystem> {
 public:
@@ -21,6 +31,9 @@ public:
     // Particles of the first emission burst (what one play emits at once);
     // set by the game, read by tests.
     int burstCount = 0;
+    // The colour-over-lifetime module: off until enabled.
+    bool colorOverLifetimeEnabled = false;
+    ColorGradient colorOverLifetime;
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true);
@@ -45,7 +58,8 @@ public:
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other)
         : CopyableComponent(other), duration(other.duration), loop(other.loop), playOnAwake(other.playOnAwake),
-          startColor(other.startColor), burstCount(other.burstCount)
+          startColor(other.startColor), burstCount(other.burstCount),
+          colorOverLifetimeEnabled(other.colorOverLifetimeEnabled), colorOverLifetime(other.colorOverLifetime)
     {
     }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/services/StoreReview.h"
 #include "playerdata/PlayerRuleServices.h"
@@ -21,6 +22,7 @@
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "social/ui/ArenaUI.h"
 
 #include <map>
 #include <memory>
@@ -67,6 +69,9 @@ protected:
 
         assets = engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
         RegisterHubTemplates();
+        // The running client's arena and squad-mate model (a preview hero),
+        // in place of the hub's empty placeholder.
+        engine::AssetCatalog::RegisterTemplate(kArenaPreviewModelGuid, "Units/ArenaPreviewHero", ArenaPreviewModelTemplate());
         screenObject = engine::Object::Instantiate(QuestSelectMenuTemplate());
         screenObject->SetActive(false);
         hub = screenObject->GetComponent<QuestSelectMenu>();

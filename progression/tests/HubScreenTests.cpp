@@ -6,15 +6,22 @@
 #include "progression/tests/HubFixture.h"
 
 #include "app/GameCamera.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
 #include "platform/engine/ui/Screen.h"
 #include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "social/PlayerSnapshots.h"
+#include "social/ui/ArenaPreviewHero.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Valdrenn::testing {
 namespace {
@@ -157,6 +164,41 @@ TEST_F(HubScreen, ASquadMatesBuildShowsOnlyItsOwnModel)
     EXPECT_FALSE(hub->SquadMates[0]->activeSelf());
     hub->HideSquadMembers();
     EXPECT_FALSE(hub->SquadMates[1]->activeSelf());
+}
+
+TEST_F(HubScreen, SquadMatesStandWhenTheHubReportsThemOnlineAndSitOtherwise)
+{
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    PlayerRulesHooks hooks = PlayerRulesHooks::Current();
+    hooks.PlayersOnline = [] { return std::vector<std::string>{"Ann"}; };
+    ScopedPlayerRulesHooks online(std::move(hooks));
+    Game().MaxSquadMembers = 3;
+    LoadCity();
+    ASSERT_EQ(hub->SquadMates.size(), 2u);
+    std::vector<ArenaPreviewHero*> previews;
+    for (const auto& mate : hub->SquadMates) {
+        auto* preview = mate->GetComponent<ArenaPreviewHero>();
+        ASSERT_NE(preview, nullptr) << "each mate's model is a preview hero";
+        previews.push_back(preview);
+    }
+    const auto ann = std::make_shared<UserSquadInfoDB>();
+    ann->Name = "Ann";
+    const auto bob = std::make_shared<UserSquadInfoDB>();
+    bob->Name = "Bob";
+    hub->UpdateSquadMember(0, ann);
+    hub->UpdateSquadMember(1, bob);
+    EXPECT_TRUE(hub->SquadMates[0]->activeSelf());
+    EXPECT_TRUE(hub->SquadMates[1]->activeSelf());
+    // The pose waits for the model's hero to be set up, as a placed model is.
+    for (ArenaPreviewHero* preview : previews) {
+        ASSERT_TRUE(preview->Hero);
+        preview->Hero->WeaponUnitDidAwake = true;
+        preview->Hero->InitializedAnimations = true;
+    }
+    engine.Step(0.1);
+    engine.Step(0.1);
+    EXPECT_EQ(previews[0]->LastOnlineState(), std::optional<bool>(true)) << "Ann is online: standing";
+    EXPECT_EQ(previews[1]->LastOnlineState(), std::optional<bool>(false)) << "Bob is not: seated";
 }
 
 TEST_F(HubScreen, MissingCityChildrenAreLoggedAndTheLoadGoesOn)

@@ -1,17 +1,22 @@
 // The chat screen built from its template, driven by pressing its controls
 // and tapping its lines: lines of the selected tab, tabs, open and close,
-// badges, sending, the translate button and a tap on a name.
+// badges, sending, the translate button, a tap on a name and the link
+// highlight under the pointer.
 #include "social/tests/ChatFixture.h"
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/Screen.h"
+#include "platform/engine/ui/TextMesh.h"
 #include "platform/engine/ui/TouchScreenKeyboard.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/ArgsRecords.h"
 #include "playerdata/LevelUnlock.h"
 #include "app/gamedata/GameDataAccessors.h"
 #include "social/ui/ChatMenu.h"
+#include "social/ui/OpenHyperlinks.h"
 #include "webapi/Dto/Squad.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +215,121 @@ TEST_F(ChatMenuTest, TheHeaderFollowsBattleOrHubWhileTheChatIsUnlocked)
         EXPECT_FALSE(Active("GameHeader")) << "locked";
         EXPECT_FALSE(Active("HomeHeader")) << "locked";
     }
+}
+
+
+// The middle of a character's box on the label's mesh.
+glm::vec2 Centre(ui::TextLabel& label, std::size_t character)
+{
+    const ui::Rect box = ui::TextMesh::Of(label)->characters().at(character).box;
+    return {box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+}
+
+std::vector<ui::Color32> Corners(ui::TextLabel& label)
+{
+    std::vector<ui::Color32> out;
+    for (const auto& character : ui::TextMesh::Of(label)->characters()) out.push_back(character.colors[0]);
+    return out;
+}
+
+constexpr ui::Color32 kHover{60, 120, 255, 255};
+
+TEST_F(ChatMenuTest, TheNameUnderThePointerIsHighlightedUntilItLeavesAndATapOnItOpensTheOptions)
+{
+    services.SetFriendList(IPlayerRuleServices::FriendRows{});
+    ASSERT_TRUE(ButtonAt("OpenButton").Press());
+    engine.Step();
+    Chat().AddChatEntry(Message("Bo", "hi", "client-chat", 1));
+    ASSERT_EQ(screen->Entries().size(), 1u);
+    ui::TextLabel& label = *screen->Entries()[0]->MessageText;
+    auto* links = label.GetComponent<OpenHyperlinks>();
+    ASSERT_NE(links, nullptr) << "the line template carries the link component";
+    const std::vector<ui::RichText::Link> found = ui::RichText::Links(label.text());
+    ASSERT_FALSE(found.empty());
+    const ui::RichText::Link name = found[0];
+    ASSERT_EQ(name.text, "Bo");
+    const std::vector<ui::Color32> before = Corners(label);
+    const std::vector<std::size_t> nameCharacters = ui::TextMesh::Of(label)->CharactersIn(name.begin, name.end);
+    ASSERT_EQ(nameCharacters.size(), 2u);
+
+    engine::Input::SetMousePosition(Centre(label, nameCharacters[1]));
+    engine.Step();
+    EXPECT_EQ(links->pCurrentLink, 0);
+    std::vector<ui::Color32> expected = before;
+    for (const std::size_t i : nameCharacters) expected[i] = kHover;
+    EXPECT_EQ(Corners(label), expected) << "only the name's characters take the hover colour";
+    EXPECT_EQ(ui::TextMesh::Of(label)->vertexPushes(), 1);
+    engine.Step();
+    EXPECT_EQ(ui::TextMesh::Of(label)->vertexPushes(), 1) << "a link stays highlighted without repainting";
+
+    engine::Input::SetMousePosition(Centre(label, ui::TextMesh::Of(label)->characters().size() - 1));
+    engine.Step();
+    EXPECT_FALSE(links->isLinkHighlighted()) << "the message is no link";
+    EXPECT_EQ(Corners(label), before);
+
+    const glm::vec2 onName = Centre(label, nameCharacters[0]);
+    ui::EventSystem::PointerDown(onName);
+    ui::EventSystem::PointerUp(onName);
+    EXPECT_EQ(screens.optionsTitle, "Bo");
+}
+
+class LinkHoverTest : public ChatMenuTest {
+protected:
+    // A label 400 wide at the origin with the link component.
+    ui::MeshText& Label(const std::string& text)
+    {
+        engine::GameObject* node = engine::GameObject::Create("Line");
+        node->SetLayer(ui::kUILayer);
+        node->AddComponent<ui::RectTransform>()->sizeDelta = {400, 40};
+        auto* label = node->AddComponent<ui::MeshText>();
+        label->SetText(text);
+        hyperlinks = node->AddComponent<OpenHyperlinks>();
+        return *label;
+    }
+    void PointAt(ui::TextLabel& label, std::size_t character)
+    {
+        engine::Input::SetMousePosition(Centre(label, character));
+        engine.Step();
+    }
+    OpenHyperlinks* hyperlinks = nullptr;
+};
+
+TEST_F(LinkHoverTest, MovingStraightOntoAnotherLinkGivesTheFirstItsColoursBackFirst)
+{
+    ui::MeshText& label = Label("<link=\"a\">ab</link><color=#00FF00><link=b>c d</link></color>");
+    const ui::Color32 white{255, 255, 255, 255};
+    const ui::Color32 green{0, 255, 0, 255};
+    PointAt(label, 0);
+    EXPECT_EQ(Corners(label), (std::vector<ui::Color32>{kHover, kHover, green, green, green}));
+    PointAt(label, 2);
+    EXPECT_EQ(hyperlinks->pCurrentLink, 1);
+    EXPECT_EQ(Corners(label), (std::vector<ui::Color32>{white, white, kHover, green, kHover}))
+        << "the space between c and d is not drawn, so keeps its colour";
+    PointAt(label, 3);
+    EXPECT_EQ(hyperlinks->pCurrentLink, 1) << "the space belongs to the link";
+
+    // Off the label: every colour comes back.
+    engine::Input::SetMousePosition({-1000.0f, -1000.0f});
+    engine.Step();
+    EXPECT_EQ(hyperlinks->pCurrentLink, -1);
+    EXPECT_EQ(Corners(label), (std::vector<ui::Color32>{white, white, green, green, green}));
+}
+
+TEST_F(LinkHoverTest, NoHighlightWhenSwitchedOffAndANewTextWhileHighlightedKeepsItsOwnColours)
+{
+    ui::MeshText& label = Label("<link=a>ab</link> <color=#FF0000>xy</color>");
+    hyperlinks->doesColorChangeOnHover = false;
+    PointAt(label, 0);
+    EXPECT_FALSE(hyperlinks->isLinkHighlighted());
+    EXPECT_EQ(ui::TextMesh::Of(label)->vertexPushes(), 0);
+
+    hyperlinks->doesColorChangeOnHover = true;
+    engine.Step();
+    ASSERT_TRUE(hyperlinks->isLinkHighlighted());
+    label.SetText("<color=#FF0000>xy</color>");
+    PointAt(label, 1);
+    EXPECT_FALSE(hyperlinks->isLinkHighlighted());
+    EXPECT_EQ(Corners(label), (std::vector<ui::Color32>(2, ui::Color32{255, 0, 0, 255})));
 }
 
 }  // namespace

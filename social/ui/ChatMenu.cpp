@@ -13,6 +13,7 @@
 #include "platform/engine/Debug.h"
 #include "social/ChatChannels.h"
 #include "social/ChatLinks.h"
+#include "social/ui/OpenHyperlinks.h"
 #include "ui/menus/UIManager.h"
 #include "webapi/Dto/Squad.h"
 
@@ -40,13 +41,7 @@ void ChatEntry::Set(const ChatLine& line, std::size_t index)
 
 bool ChatEntry::TapAt(std::size_t offset)
 {
-    if (!MessageText) return false;
-    const std::string& text = MessageText->text();
-    const std::optional<ui::RichText::Link> link = ui::RichText::LinkAt(text, offset);
-    if (!link) return false;
-    const std::string id = StripLinkQuotes(link->id);
-    engine::Debug::Log("id: " + id + ", text: " + link->text);
-    return ChatChannels::Instance().OpenLink(id, ui::RichText::VisibleText(text));
+    return MessageText && OpenHyperlinks::OpenAt(*MessageText, offset);
 }
 
 // ---------------------------------------------------------------- screen

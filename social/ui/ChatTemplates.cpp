@@ -6,6 +6,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "social/ChatChannels.h"
 #include "social/ui/ChatMenu.h"
+#include "social/ui/OpenHyperlinks.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 
@@ -22,7 +23,10 @@ engine::Prefab ChatEntryTemplate()
     return engine::Prefab("ChatEntry", [](engine::GameObject& root) {
         root.SetLayer(ui::kUILayer);
         root.AddComponent<ui::RectTransform>()->sizeDelta = {700, 60};
-        TemplateLabel(root, "Text", {-40, 0}, {620, 60});
+        // The text takes taps (its links open) and highlights the link under the pointer.
+        ui::MeshText& text = TemplateLabel(root, "Text", {-40, 0}, {620, 60});
+        text.raycastTarget = true;
+        text.gameObject()->AddComponent<OpenHyperlinks>();
         TemplateButton(root, "TranslateButton", {320, 0}, {60, 60});
         root.AddComponent<ChatEntry>();
     });

@@ -14,6 +14,7 @@
 #include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/LiveGameGroup.h"
+#include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "social/PlayerSnapshots.h"
@@ -21,7 +22,10 @@
 #include "ui/menus/LoadingMenu.h"
 #include "webapi/Dto/Squad.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -337,9 +341,16 @@ void QuestSelectMenu::HideSquadMembers()
 void QuestSelectMenu::UpdateSquadMember(std::int32_t index, const std::shared_ptr<UserSquadInfoDB>& info)
 {
     if (!info || index < 0 || static_cast<std::size_t>(index) >= SquadMates.size() || !SquadMates[index]) return;
+    // A model with the preview-hero component wears the mate's build, standing
+    // when the hub reports the mate online and seated otherwise.
+    if (auto* preview = SquadMates[index]->GetComponent<::Valdrenn::ArenaPreviewHero>()) {
+        preview->ShowPreview(*info);
+        const std::vector<std::string> online =
+            PlayerRulesHooks::Current().PlayersOnline ? PlayerRulesHooks::Current().PlayersOnline() : std::vector<std::string>{};
+        const bool isOnline = info->Name.has_value() && std::find(online.begin(), online.end(), *info->Name) != online.end();
+        preview->SetOnline(isOnline);
+    }
     SquadMates[index]->SetActive(true);
-    // A model with the preview-hero component wears the mate's build.
-    if (auto* preview = SquadMates[index]->GetComponent<::Valdrenn::ArenaPreviewHero>()) preview->ShowPreview(*info);
 }
 
 void QuestSelectMenu::ReleaseSquadMates()
