@@ -109,6 +109,21 @@ void TutorialManager::StartTutorialAfter(const std::shared_ptr<Tutorial>& tutori
     }
 }
 
+bool TutorialManager::StartHubTutorialAfter(std::string_view name)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<TutorialManagerData> record = data != nullptr ? data->TutorialManager() : nullptr;
+    if (!record) return false;
+    for (const std::shared_ptr<Tutorial>& tutorial : record->HubTutorials) {
+        if (tutorial && tutorial->ClassName() == name) {
+            if (!tutorial->CanTrigger()) return false;
+            StartTutorialAfter(tutorial);
+            return true;
+        }
+    }
+    return false;
+}
+
 engine::Routine TutorialManager::QueuedStart(Ref<TutorialManager> self, std::shared_ptr<Tutorial> tutorial)
 {
     while (self && self->_currentTutorial) {

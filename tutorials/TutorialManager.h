@@ -48,6 +48,10 @@ public:
     // StartTutorial(tutorial), which may still refuse it. A later call
     // replaces the remembered routine; the earlier one keeps waiting.
     void StartTutorialAfter(const std::shared_ptr<Tutorial>& tutorial);
+    // Queues (StartTutorialAfter) the first tutorial of the design record's
+    // HubTutorials whose class name equals `name`, when its CanTrigger
+    // holds now. Returns whether it queued one.
+    bool StartHubTutorialAfter(std::string_view name);
     // True from a StartTutorialAfter call until a queued routine next starts
     // (or tries to start) its tutorial.
     bool HasTutorialInQueue() const;

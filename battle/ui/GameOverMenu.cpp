@@ -26,6 +26,7 @@
 #include "progression/stages/Stage.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
+#include "tutorials/TutorialManager.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/CreditInfo.h"
 
@@ -155,6 +156,10 @@ void GameOverMenu::Defeat(const std::shared_ptr<GameStatistics>& gameStats, bool
     ShowObject(DefeatPanel, true);
     ShowObject(VictoryPanel, false);
     if (GameManager* game = GameManager::Instance()) game->StartCoroutine(GameOverHelper::Defeat(gameStats, surrendered));
+    // A lost battle (not a surrender) may teach the automatic repeat battle.
+    if (TutorialManager* tutorials = TutorialManager::Instance(); tutorials != nullptr && !surrendered) {
+        tutorials->StartHubTutorialAfter("GPSTutorial");
+    }
 }
 
 void GameOverMenu::RetryLoadedStage()

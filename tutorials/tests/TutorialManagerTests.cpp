@@ -14,6 +14,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,6 +323,34 @@ TEST_F(TutorialManagerTest, StartByClassTakesTheFirstHubTutorialOfThatClassWitho
     EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "game tutorials are not searched";
 }
 
+TEST_F(TutorialManagerTest, AHubTutorialQueuedByNameOnlyWhenItCanTrigger)
+{
+    const auto scripted = Scripted(0.1f);
+    const auto other = Other();
+    const auto gameOnly = Other();
+    Install({scripted, other}, {gameOnly});
+    struct Case {
+        const char* name;
+        bool triggers;
+        bool queued;
+    };
+    for (const Case& c : {Case{"OtherScriptedTutorial", false, false}, Case{"OtherScriptedTutorial", true, true},
+             Case{"NoSuchTutorial", true, false}}) {
+        other->canTrigger = c.triggers;
+        EXPECT_EQ(tutorials->StartHubTutorialAfter(c.name), c.queued) << c.name << " " << c.triggers;
+        engine.Step();
+        EXPECT_EQ(tutorials->CurrentTutorial(), c.queued ? other : nullptr);
+        tutorials->StopActiveTutorial();
+    }
+    // Behind a running tutorial it waits for that one to end.
+    tutorials->StartTutorial(scripted);
+    ASSERT_TRUE(tutorials->StartHubTutorialAfter("OtherScriptedTutorial"));
+    EXPECT_TRUE(tutorials->HasTutorialInQueue());
+    EXPECT_EQ(tutorials->CurrentTutorial(), scripted);
+    for (int i = 0; i < 600 && tutorials->CurrentTutorial() != other; ++i) engine.Step();
+    EXPECT_EQ(tutorials->CurrentTutorial(), other);
+}
+
 TEST_F(TutorialManagerTest, TheBuiltInDataListsTheHelpTutorialsWithEveryStepTheyShow)
 {
     const std::shared_ptr<TutorialManagerData> record = data->TutorialManager();
@@ -336,7 +365,7 @@ TEST_F(TutorialManagerTest, TheBuiltInDataListsTheHelpTutorialsWithEveryStepThey
         {"SellTutorial", {"ClickInventory", "ClickSellButton"}},
         {"ClickSkillSlotTutorial", {"TapSkill"}},
     };
-    ASSERT_EQ(record->HubTutorials.size(), expected.size());
+    ASSERT_GE(record->HubTutorials.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::shared_ptr<Tutorial>& tutorial = record->HubTutorials[i];
         ASSERT_NE(tutorial, nullptr);
@@ -350,6 +379,45 @@ TEST_F(TutorialManagerTest, TheBuiltInDataListsTheHelpTutorialsWithEveryStepThey
         EXPECT_FALSE(tutorial->CanTrigger()) << expected[i].name << " starts on request only";
     }
     EXPECT_FLOAT_EQ(record->ArrowFactor, 0.4f);
+}
+
+TEST_F(TutorialManagerTest, TheBuiltInDataListsTheFeatureTutorialsWithTheStepsTheirScriptsShow)
+{
+    const std::shared_ptr<TutorialManagerData> record = data->TutorialManager();
+    ASSERT_NE(record, nullptr);
+    struct Row {
+        const char* name;
+        std::int32_t chapter;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Row> expected = {
+        {"BlueprintTutorial", 1, {"OpenAirDrop", "SelectKey", "OpenChest"}},
+        {"CraftTutorial", 1, {"CloseSummonUI", "OpenCraftMenu", "SelectRecipe", "Craft"}},
+        {"EquipmentTutorial", 1, {"OpenInventory", "ClickItem", "ClickItemInventory", "EquipItem", "SelectBody",
+            "UpgradeButton", "UpgradeBody1", "UpgradeBody2", "UpgradeBody3", "CloseUpgrade", "CloseInventory",
+            "ShowWorldmap", "SelectGameMode", "SelectRegion", "EnterMission"}},
+        {"ChangeSkillTutorial", 2, {"OpenInventory", "OpenSkills", "TapEmptySkill", "SelectFirstAvailableSkill", "SaveSkills"}},
+        {"GPSTutorial", 1, {"PressBack", "SelectScenario", "SelectRegion", "SelectStage", "ToggleGPS"}},
+    };
+    std::vector<std::string> listed;
+    for (const auto& tutorial : record->HubTutorials) listed.push_back(tutorial ? tutorial->ClassName() : "none");
+    for (const Row& row : expected) {
+        SCOPED_TRACE(row.name);
+        const auto at = std::find(listed.begin(), listed.end(), row.name);
+        ASSERT_NE(at, listed.end()) << "listed";
+        const Tutorial& tutorial = *record->HubTutorials[static_cast<std::size_t>(at - listed.begin())];
+        EXPECT_EQ(tutorial.ChapterToTrigger, row.chapter);
+        std::vector<std::string> steps;
+        for (const TutorialStep& step : tutorial.TutorialData) {
+            steps.push_back(step.Key);
+            EXPECT_TRUE(step.Value.TutorialText && !step.Value.TutorialText->empty()) << step.Key;
+        }
+        EXPECT_EQ(steps, row.steps);
+    }
+    // The equipment tutorial follows the crafting tutorial at the same chapter.
+    const auto craft = std::find(listed.begin(), listed.end(), "CraftTutorial");
+    const auto equipment = std::find(listed.begin(), listed.end(), "EquipmentTutorial");
+    EXPECT_LT(craft, equipment);
 }
 
 TEST(TutorialRecords, TutorialsKeepTheirKindAndStepsThroughJsonAndBinary)

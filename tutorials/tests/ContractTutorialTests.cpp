@@ -1,0 +1,148 @@
+// The contract tutorial on the real hub and contract board, pressed like a
+// player: the board opened on the design data's contract tab, or shown
+// again on it when open, the rows scrolled to the top and the first
+// contract pointed at; the trigger by the contract button's feature lock.
+#include "progression/tests/HubFixture.h"
+
+#include "app/gamedata/GameDataRecords.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "progression/ContractShopProductData.h"
+#include "progression/ui/contracts/BountyEntry.h"
+#include "progression/ui/contracts/BountyMenu.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/tests/TutorialTestScreens.h"
+#include "tutorials/ui/ContractTutorial.h"
+#include "tutorials/ui/TutorialOverlay.h"
+#include "tutorials/ui/TutorialTemplates.h"
+#include "ui/widgets/GameLockButton.h"
+
+#include <gtest/gtest.h>
+
+namespace Valdrenn::testing {
+namespace {
+
+std::shared_ptr<ContractShopTabData> Tab(const char* name, ContractShopTabAction action)
+{
+    auto tab = std::make_shared<ContractShopTabData>();
+    tab->TabName = name;
+    tab->TabAction = action;
+    return tab;
+}
+
+class ContractTutorialTest : public HubFixture {
+protected:
+    void SetUp() override
+    {
+        HubFixture::SetUp();
+        manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{
+            Tab("Monthly", ContractShopTabAction::Monthly), Tab("Contracts", ContractShopTabAction::Contract),
+            Tab("More contracts", ContractShopTabAction::Contract)};
+        user->BountyDatas = engine::serializer::Json::array({engine::serializer::Json::object()});
+        user->CompletedTutorials = std::vector<std::string>{};
+        userTable->SaveData(user);
+        lock = hub->BountyButton->gameObject()->AddComponent<GameLockButton>();
+        boardObject = engine::Object::Instantiate(BountyMenuTemplate());
+        boardObject->SetActive(false);
+        board = boardObject->GetComponent<BountyMenu>();
+        board->InternalInit();
+        HubScreenHooks::Current().ShowContractBoard = [this] { board->Show(); };
+        hub->Show();
+
+        engine::GameObject* host = engine::GameObject::Create("TutorialManager");
+        tutorials = host->AddComponent<TutorialManager>();
+        overlay = &BuildTutorialOverlay(*host);
+        screens.onHideStep = [this] { overlay->HideStep(); };
+        tutorial = std::make_shared<ContractTutorial>();
+        for (const char* id : {"OpenBountyMenu", "OpenBounty"}) tutorial->TutorialData.emplace_back(id, TutorialHelperData{});
+    }
+    void TearDown() override
+    {
+        tutorials->StopActiveTutorial();
+        if (board->IsOpen()) board->Hide();
+        HubFixture::TearDown();
+    }
+    // Steps until the overlay highlights `button`; false when it never does.
+    bool StepUntilHighlighted(const engine::Ref<engine::ui::Button>& button)
+    {
+        for (int i = 0; i < 600 && tutorials->CurrentTutorial(); ++i) {
+            if (button && overlay->ActiveTarget() == button->gameObject()) return true;
+            engine.Step();
+        }
+        return false;
+    }
+    void RunTo(bool open);
+    engine::ui::RectTransform* Rows() const
+    {
+        return board->BountyEntryRectTransform->gameObject()->GetComponent<engine::ui::RectTransform>();
+    }
+
+    GameLockButton* lock = nullptr;
+    engine::GameObject* boardObject = nullptr;
+    BountyMenu* board = nullptr;
+    RecordingTutorialScreens screens;
+    TutorialManager* tutorials = nullptr;
+    TutorialOverlay* overlay = nullptr;
+    std::shared_ptr<ContractTutorial> tutorial;
+};
+
+// The board opens (or is shown again) on the contract tab, the rows scroll
+// to the top and the first contract's button is pressed like a player.
+void ContractTutorialTest::RunTo(bool open)
+{
+    if (open) {
+        board->ActiveTab = "Monthly";
+        board->Show();
+    }
+    ASSERT_TRUE(tutorial->CanTrigger());
+    tutorials->StartTutorial(tutorial);
+    if (!open) {
+        ASSERT_TRUE(StepUntilHighlighted(hub->BountyButton));
+        EXPECT_TRUE(hub->BountyButton->Press());
+    }
+    ASSERT_FALSE(board->Entries.empty());
+    if (Rows() != nullptr) Rows()->anchoredPosition = {0.0f, 250.0f};
+    ASSERT_TRUE(StepUntilHighlighted(board->Entries.front()->ContractButton));
+    EXPECT_EQ(board->ActiveTab, std::optional<std::string>("Contracts")) << "the first contract tab";
+    ASSERT_TRUE(board->IsOpen());
+    if (Rows() != nullptr) {
+        EXPECT_EQ(Rows()->anchoredPosition, glm::vec2(0.0f, 0.0f)) << "rows at the top";
+    }
+    // The board fades in; the player taps once it takes taps.
+    for (int i = 0; i < 600 && !board->Entries.front()->ContractButton->IsInteractable(); ++i) engine.Step();
+    EXPECT_TRUE(board->Entries.front()->ContractButton->Press());
+    for (int i = 0; i < 30 && tutorials->CurrentTutorial(); ++i) engine.Step();
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"ContractTutorial"});
+}
+
+TEST_F(ContractTutorialTest, AClosedBoardIsOpenedFromTheHubOnTheContractTab)
+{
+    RunTo(false);
+}
+
+TEST_F(ContractTutorialTest, AnOpenBoardIsShownAgainOnTheContractTab)
+{
+    RunTo(true);
+}
+
+TEST_F(ContractTutorialTest, ItTriggersOnlyWhileTheContractButtonsLockIsOpen)
+{
+    EXPECT_TRUE(tutorial->CanTrigger());
+    lock->LevelUnlock.UnlockType = LevelUnlockType::Locked;
+    EXPECT_FALSE(tutorial->CanTrigger()) << "locked";
+    engine::Object::DestroyImmediate(lock);
+    EXPECT_FALSE(tutorial->CanTrigger()) << "no lock at all";
+}
+
+TEST_F(ContractTutorialTest, WithoutAContractTabNoTabIsChosen)
+{
+    manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{
+        Tab("Monthly", ContractShopTabAction::Monthly)};
+    EXPECT_EQ(ContractTutorial::ContractTabName(), std::nullopt);
+    manager->QuestManager()->ContractShopTabs.reset();
+    EXPECT_EQ(ContractTutorial::ContractTabName(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
