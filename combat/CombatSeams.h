@@ -77,9 +77,6 @@ public:
     // The current wave's trial experience multiplier while it runs a trial;
     // default none.
     virtual std::optional<float> TrialExperienceMultiplier() { return std::nullopt; }
-    // The item pickup template (GameManager.ItemDropHolderPrefab); default
-    // none: dropped items are granted without a pickup on the ground.
-    virtual const ItemDropHolder* ItemDropHolderPrefab() { return nullptr; }
     // The hit's InfoObject is a wave of the battle (a wave heal); default false.
     virtual bool IsWaveHit(const HitInfo& hit) { return (void)hit, false; }
 };

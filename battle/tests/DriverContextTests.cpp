@@ -5,9 +5,12 @@
 #include "battle/testing/StageWorld.h"
 
 #include "app/SubsystemSeams.h"
+#include "battle/BattleQueries.h"
 #include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
+#include "battle/Wave.h"
+#include "combat/units/InteractableAlly.h"
 #include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "dimensions/DimensionStage.h"
@@ -76,6 +79,27 @@ TEST_F(DriverContext, AParticleComesFromItsPoolAtThePlaceAsked)
         if (particle->transform()->position() == where) ++placed;
     }
     EXPECT_EQ(placed, 1) << "an empty reference places nothing";
+}
+
+TEST_F(DriverContext, BehavioursReadTheLoadedWaveUntilTheMapIsUnloaded)
+{
+    LevelManager& levels = world.Levels();
+    ASSERT_TRUE(levels.CurrentWave);
+    ASSERT_TRUE(levels.CurrentMap);
+    EXPECT_TRUE(BattleQueries::IsInGame());
+    EXPECT_EQ(BattleQueries::CurrentWaveType(), levels.CurrentWave->WaveType);
+    EXPECT_EQ(BattleQueries::CurrentWaveMoveTarget(), levels.CurrentWave->MoveTarget.get());
+    EXPECT_EQ(BattleQueries::CurrentWaveSerial(), levels.WavesStarted());
+    EXPECT_EQ(BattleQueries::CurrentInteractableAlly(), levels.CurrentMap->CurrentInteractableAlly.get());
+    levels.WaitForDeadUnits = true;
+    EXPECT_TRUE(BattleQueries::WaitForDeadUnits());
+
+    levels.UnloadCurrentMap();
+    world.Step();  // the map and its waves go at the end of the frame
+    EXPECT_FALSE(BattleQueries::IsInGame());
+    EXPECT_EQ(BattleQueries::CurrentWaveType(), -1) << "no wave: no wave type";
+    EXPECT_EQ(BattleQueries::CurrentWaveMoveTarget(), nullptr);
+    EXPECT_EQ(BattleQueries::CurrentInteractableAlly(), nullptr);
 }
 
 }  // namespace

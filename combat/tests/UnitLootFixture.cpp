@@ -1,5 +1,6 @@
 #include "combat/tests/UnitLootFixture.h"
 
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/ParticleSystem.h"
+#include "playerdata/PlayerSaveData.h"
 
 namespace Valdrenn::testing::unit_loot {
 
@@ -24,7 +26,6 @@ void LootBattle::AddHeroExperience(std::int32_t amount) { experience.push_back(a
 void LootBattle::AddHeroItem(const std::shared_ptr<ItemData>& item) { items.push_back(item); }
 void LootBattle::AddHeroCurrency(const std::shared_ptr<Currency>& currency) { currencies.push_back(currency); }
 std::optional<float> LootBattle::TrialExperienceMultiplier() { return trial; }
-const ItemDropHolder* LootBattle::ItemDropHolderPrefab() { return pickupTemplate; }
 
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points)
 {
@@ -78,7 +79,25 @@ UnitLootTest::UnitLootTest()
     engine.StepFrames(3);
 }
 
-UnitLootTest::~UnitLootTest() { ItemDropHolder::DropsOnGround().clear(); }
+UnitLootTest::~UnitLootTest()
+{
+    ItemDropHolder::DropsOnGround().clear();
+    if (GameManager::CustomModuleList) {
+        GameManager::CustomModuleList = nullptr;
+        PlayerSaveData::DestroyInstance();
+    }
+}
+
+ItemDropHolder* UnitLootTest::PickupTemplate()
+{
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* templateObject = engine::GameObject::Create("PickupTemplate");
+    auto* pickupTemplate = templateObject->AddComponent<ItemDropHolder>();
+    templateObject->SetActive(false);
+    game->ItemDropHolderPrefab = engine::Ref<ItemDropHolder>(pickupTemplate);
+    return pickupTemplate;
+}
 
 void UnitLootTest::AddHelmetTemplate()
 {

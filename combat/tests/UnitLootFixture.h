@@ -49,12 +49,10 @@ public:
     std::vector<std::shared_ptr<ItemData>> items;
     std::vector<std::shared_ptr<Currency>> currencies;
     std::optional<float> trial;
-    const ItemDropHolder* pickupTemplate = nullptr;
     void AddHeroExperience(std::int32_t amount) override;
     void AddHeroItem(const std::shared_ptr<ItemData>& item) override;
     void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
     std::optional<float> TrialExperienceMultiplier() override;
-    const ItemDropHolder* ItemDropHolderPrefab() override;
 };
 
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points);
@@ -75,6 +73,10 @@ protected:
     void Drops(std::shared_ptr<IDropable> drop);
 
     std::vector<std::shared_ptr<IDropable>>& Collected();
+
+    // A game manager (no modules) whose item pickup template is an inactive
+    // object with a plain ItemDropHolder; the template returned.
+    ItemDropHolder* PickupTemplate();
 
     LootBattle lootBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> lootInstalled{lootBattle};

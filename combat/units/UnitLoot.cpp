@@ -216,7 +216,8 @@ private:
 
     void DropItem(const std::shared_ptr<ItemData>& item)
     {
-        if (const ItemDropHolder* pickupTemplate = _battle.ItemDropHolderPrefab()) {
+        const GameManager* game = GameManager::Instance();
+        if (const ItemDropHolder* pickupTemplate = game != nullptr ? game->ItemDropHolderPrefab.get() : nullptr) {
             if (ItemDropHolder* pickup = ItemDropHolder::Spawn(*pickupTemplate, _unit.transform()->position(), *item)) {
                 pickup->gameObject()->SetActive(true);
             }
