@@ -20,6 +20,7 @@
 #include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
+#include "items/pickup/ItemDropHolder.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "online/InAppPurchaseManager.h"
@@ -139,6 +140,8 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 // The battle hero; the stage templates the built-in design data
                 // refers to are registered with it.
                 manager->HeroAssetAddressable = RegisterStageTemplates();
+                // Dropped items are copied from this pickup.
+                manager->ItemDropHolderPrefab = engine::Ref<ItemDropHolder>(CreateItemPickupTemplate(root.transform()));
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;
