@@ -1,6 +1,6 @@
 // What units read of the loaded stage through the stage driver's answers:
-// the stage's kind (a dimension stage drops no loot) and particles placed
-// from the battle's pools.
+// the stage's kind (a dimension stage drops no loot), level and game mode,
+// the arena clock, and particles placed from the battle's pools.
 
 #include "battle/testing/StageWorld.h"
 
@@ -47,18 +47,53 @@ protected:
 TEST_F(DriverContext, TheStagesKindIsTheLoadedStages)
 {
     ASSERT_NE(dynamic_cast<DriverBattleContext*>(VelkoCore::Seam<IUnitBattleContext>::Installed()), nullptr);
-    EXPECT_FALSE(Context().IsDimensionStage()) << "a story stage";
+    EXPECT_FALSE(BattleQueries::IsDimensionStage()) << "a story stage";
 
     Map& map = *world.Levels().CurrentMap;
     auto dimension = std::make_shared<DimensionStage>();
     static_cast<Stage&>(*dimension) = *map.CurrentStage;
     const std::shared_ptr<Stage> story = map.CurrentStage;
     map.CurrentStage = dimension;
-    EXPECT_TRUE(Context().IsDimensionStage()) << "units of a dimension stage drop no loot";
+    EXPECT_TRUE(BattleQueries::IsDimensionStage()) << "units of a dimension stage drop no loot";
     map.CurrentStage = story;
 
     world.Levels().UnloadCurrentMap();
-    EXPECT_FALSE(Context().IsDimensionStage()) << "no map: no dimension stage";
+    EXPECT_FALSE(BattleQueries::IsDimensionStage()) << "no map: no dimension stage";
+}
+
+TEST_F(DriverContext, UnitsReadTheLoadedStageAndModeUntilTheMapIsUnloaded)
+{
+    LevelManager& levels = world.Levels();
+    Map& map = *levels.CurrentMap;
+    EXPECT_EQ(BattleQueries::MapTransform(), map.transform()) << "claimed units go under the map";
+    EXPECT_EQ(BattleQueries::StageLevel(), std::optional<std::int32_t>(map.CurrentStage->Level));
+    map.CurrentStage->CustomLevelEvaluator = [] { return 42; };
+    EXPECT_EQ(BattleQueries::StageLevel(), std::optional<std::int32_t>(42)) << "the stage's own level evaluator";
+    map.CurrentStage->CustomLevelEvaluator = nullptr;
+
+    struct Case {
+        GameMode mode;
+        bool arena;
+        bool squadDimension;
+    };
+    for (const Case& c : {Case{GameMode::Story, false, false}, Case{GameMode::Arena, true, false},
+                          Case{GameMode::SquadDimension, false, true}}) {
+        map.GameMode = c.mode;
+        EXPECT_EQ(BattleQueries::InArena(), c.arena) << static_cast<int>(c.mode);
+        EXPECT_EQ(BattleQueries::IsSquadDimensionMode(), c.squadDimension) << static_cast<int>(c.mode);
+    }
+    map.CombatTime = 12.5f;
+    map.CurrentArenaMultiplierTier = VelkoCore::VelkoPair<float, float>{10.0f, 1.5f};
+    EXPECT_EQ(BattleQueries::CombatTime(), 12.5f);
+    EXPECT_EQ(BattleQueries::CurrentArenaMultiplierTier(), std::optional<float>(1.5f));
+
+    levels.UnloadCurrentMap();
+    EXPECT_EQ(BattleQueries::MapTransform(), nullptr);
+    EXPECT_FALSE(BattleQueries::StageLevel().has_value()) << "no stage: no level scaling";
+    EXPECT_FALSE(BattleQueries::InArena());
+    EXPECT_FALSE(BattleQueries::IsSquadDimensionMode());
+    EXPECT_EQ(BattleQueries::CombatTime(), 0.0f);
+    EXPECT_FALSE(BattleQueries::CurrentArenaMultiplierTier().has_value());
 }
 
 TEST_F(DriverContext, AParticleComesFromItsPoolAtThePlaceAsked)

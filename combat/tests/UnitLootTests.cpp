@@ -50,7 +50,7 @@ TEST_F(UnitLootTest, ExperienceFollowsTheKillCurveThePenaltyAndTheTrial)
             caseHero->Level = *c.heroGear;  // no items: the gear level is the level
         }
         lootBattle.playerHero = caseHero;
-        lootBattle.trial = c.trial;
+        SetTrialExperienceMultiplier(c.trial);
         levels->ExperienceKillPenaltyCurve = c.penaltyCurve ? penalty : std::nullopt;
         LootUnit* unit = Looter();
         unit->Level = c.level;
