@@ -1,7 +1,8 @@
-// DriverBattleContext: the answers of the stage driver to what units ask of
-// the battle in progress (IUnitBattleContext), read from LevelManager, its
-// loaded Map and the game manager. client/ installs it; the battle tests install it with
-// VelkoCore::ScopedSeam. Main thread only.
+// DriverBattleContext: the battle flow's answers to what units ask of the
+// battle in progress (IUnitBattleContext): the game manager's player hero,
+// what a kill gives it, and particles from the battle's pools. client/
+// installs it; the battle tests install it with VelkoCore::ScopedSeam.
+// Main thread only.
 #pragma once
 
 #include "combat/CombatSeams.h"
