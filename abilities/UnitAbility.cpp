@@ -1,6 +1,7 @@
 // The ability base: spell values from the talent and rune, its assets and
 // set-up, cast conditions and targets, projectiles and cast particles.
 #include "abilities/UnitAbility.h"
+#include "battle/BattleQueries.h"
 
 #include "abilities/PassiveTalentAction.h"
 #include "abilities/RuneAbilityTalentAction.h"
@@ -248,9 +249,8 @@ Valdrenn::Unit* UnitAbility::GetActualTarget() const
 
 bool UnitAbility::IsAvailable()
 {
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-    return Enabled && battle.CombatStarted() && HasEnoughEnergy() && !IsOnCooldown() && HasValidTarget(RequireTarget) &&
-           OutOfCombat() && !battle.IsFirstWave();
+    return Enabled && BattleQueries::CombatStarted() && HasEnoughEnergy() && !IsOnCooldown() &&
+           HasValidTarget(RequireTarget) && OutOfCombat() && !BattleQueries::IsFirstWave();
 }
 
 bool UnitAbility::CanCast()
@@ -259,12 +259,11 @@ bool UnitAbility::CanCast()
     if (!Enabled || owner == nullptr || owner->UnitWeapon().IsReloading) {
         return false;
     }
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
     // The stage's first wave blocks every ability, the default attack too:
     // first waves are non-combat waves.
-    return battle.CombatStarted() && TargetInAttackRangeAndAngle(RequireTarget, false) && HasEnoughEnergy() &&
+    return BattleQueries::CombatStarted() && TargetInAttackRangeAndAngle(RequireTarget, false) && HasEnoughEnergy() &&
            !IsOnCooldown() && HasValidTarget(RequireTarget) && CheckLineOfSight() && OutOfCombat() &&
-           !battle.IsFirstWave();
+           !BattleQueries::IsFirstWave();
 }
 
 bool UnitAbility::CanCastAuto() { return CanCast(); }

@@ -51,6 +51,7 @@ namespace Valdrenn {
 class Blueprint;
 class GameData;
 class Hero;
+class ItemDropHolder;
 class Pet;
 class GameManagerData;
 class ItemData;
@@ -103,6 +104,10 @@ public:
 
     // --- editor-set fields ---
     engine::Prefab RequestLoadingOverlayPrefab;
+    // The item pickup template (an inactive object carrying an
+    // ItemDropHolder), copied where a unit drops an item; none: a dropped
+    // item is granted without a pickup on the ground.
+    engine::Ref<ItemDropHolder> ItemDropHolderPrefab;
     // The hero unit template (asset group "Units"): battle heroes and the
     // screens' hero previews are instantiated from it.
     engine::AssetReferenceGameObjectPtr HeroAssetAddressable;

@@ -4,7 +4,13 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
+#include "combat/units/HitInfo.h"
 #include "combat/units/InteractableAlly.h"
+#include "dimensions/TrialData.h"
+#include "dimensions/DimensionStage.h"
+#include "progression/stages/Stage.h"
+
+#include <cmath>
 
 namespace Valdrenn::BattleQueries {
 
@@ -14,6 +20,12 @@ Wave* RunningWave()
 {
     LevelManager* levels = LevelManager::Instance();
     return levels != nullptr ? levels->CurrentWave.get() : nullptr;
+}
+
+Map* LoadedMap()
+{
+    LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr ? levels->CurrentMap.get() : nullptr;
 }
 
 }  // namespace
@@ -52,10 +64,87 @@ std::int64_t CurrentWaveSerial()
 
 InteractableAlly* CurrentInteractableAlly()
 {
-    LevelManager* levels = LevelManager::Instance();
-    Map* map = levels != nullptr ? levels->CurrentMap.get() : nullptr;
+    Map* map = LoadedMap();
     return map != nullptr ? map->CurrentInteractableAlly.get() : nullptr;
 }
+
+engine::Transform* MapTransform()
+{
+    Map* map = LoadedMap();
+    return map != nullptr ? map->transform() : nullptr;
+}
+
+std::optional<std::int32_t> StageLevel()
+{
+    const Map* map = LoadedMap();
+    if (map == nullptr || !map->CurrentStage) {
+        return std::nullopt;
+    }
+    const Stage& stage = *map->CurrentStage;
+    return stage.CustomLevelEvaluator ? stage.CustomLevelEvaluator() : stage.Level;
+}
+
+bool IsDimensionStage()
+{
+    const Map* map = LoadedMap();
+    return map != nullptr && dynamic_cast<const DimensionStage*>(map->CurrentStage.get()) != nullptr;
+}
+
+bool IsSquadDimensionMode()
+{
+    const Map* map = LoadedMap();
+    return map != nullptr && map->GameMode == GameMode::SquadDimension;
+}
+
+bool InArena()
+{
+    const Map* map = LoadedMap();
+    return map != nullptr && map->GameMode == GameMode::Arena;
+}
+
+std::optional<float> CurrentArenaMultiplierTier()
+{
+    const Map* map = LoadedMap();
+    if (map == nullptr || !map->CurrentArenaMultiplierTier) {
+        return std::nullopt;
+    }
+    return map->CurrentArenaMultiplierTier->Value;
+}
+
+float CombatTime()
+{
+    const Map* map = LoadedMap();
+    return map != nullptr ? map->CombatTime : 0.0f;
+}
+
+bool CombatStarted()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr && levels->CombatStarted;
+}
+
+bool IsFirstWave()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr && levels->IsFirstWave();
+}
+
+void AddEnemyKilled()
+{
+    if (Map* map = LoadedMap()) {
+        ++map->EnemyKilled;
+    }
+}
+
+std::optional<float> TrialExperienceMultiplier()
+{
+    const Wave* wave = RunningWave();
+    if (wave == nullptr || !wave->CurrentTrialData || !wave->CurrentTrialData->TrialData) return std::nullopt;
+    const float factor = wave->CurrentTrialData->TrialData->TrialExperienceMultiplier;
+    return std::isfinite(factor) && factor >= 0 ? std::optional<float>(factor) : std::nullopt;
+}
+
+bool IsWaveHit(const HitInfo& hit) { return hit.InfoObject.As<Wave>() != nullptr; }
 
 void Victory()
 {

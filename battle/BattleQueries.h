@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace engine {
 class Transform;
@@ -16,6 +17,7 @@ class Transform;
 namespace Valdrenn {
 
 class InteractableAlly;
+struct HitInfo;
 
 namespace BattleQueries {
 
@@ -34,6 +36,34 @@ engine::Transform* CurrentWaveMoveTarget();
 std::int64_t CurrentWaveSerial();
 // The loaded map's ally of event and conversation waves; none without a map.
 InteractableAlly* CurrentInteractableAlly();
+// The loaded map's transform, under which claimed units are put; none
+// without a map.
+engine::Transform* MapTransform();
+// The loaded stage's level (its own level evaluator's answer when it has
+// one); none while no stage is loaded.
+std::optional<std::int32_t> StageLevel();
+// The loaded stage is a dimension stage (no loot); false without a map.
+bool IsDimensionStage();
+// The loaded map runs in the squad-dimension mode (no experience).
+bool IsSquadDimensionMode();
+// A map is loaded and its game mode is Arena.
+bool InArena();
+// The loaded map's CurrentArenaMultiplierTier value when one is set.
+std::optional<float> CurrentArenaMultiplierTier();
+// The loaded map's combat time in seconds; 0 without a map.
+float CombatTime();
+// The battle's combat has started (LevelManager.CombatStarted): no ability
+// is castable outside a battle; false without a driver.
+bool CombatStarted();
+// The current wave is the stage's first wave (never in arena mode).
+bool IsFirstWave();
+// One more enemy killed on the loaded map; nothing without a map.
+void AddEnemyKilled();
+// The current wave's trial experience multiplier while it runs a trial; none
+// without one (a non-finite or negative factor from patched data gives none).
+std::optional<float> TrialExperienceMultiplier();
+// The hit's InfoObject is a wave of the battle (a wave heal).
+bool IsWaveHit(const HitInfo& hit);
 // LevelManager.Victory, Defeat and StartHordeEvent; nothing without a driver.
 void Victory();
 void Defeat(bool surrendered, bool forceQuit);

@@ -8,6 +8,7 @@
 #include "combat/units/EnemyUnits.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "combat/weapons/WeaponVisual.h"
+#include "items/pickup/ItemDropHolder.h"
 #include "platform/animation/Animancer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -157,6 +158,25 @@ void BuildProjectile(engine::GameObject& root)
     volume->SetRadius(0.2f);
 }
 
+void BuildItemPickup(engine::GameObject& root)
+{
+    auto* pickup = root.AddComponent<ItemDropHolder>();
+    // The model floats above the ground; the ray stands on it.
+    pickup->ItemTransform = RefOf(Child(root, "Item", {0, 0.5f, 0}));
+    pickup->LootRayTransform = RefOf(Child(root, "LootRay", {0, 0, 0}));
+    auto* trigger = root.AddComponent<engine::SphereCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.5f);
+}
+
+ItemDropHolder* CreateItemPickupTemplate(engine::Transform* parent)
+{
+    engine::GameObject* object = engine::GameObject::Create("ItemDropHolder", parent);
+    object->SetActive(false);
+    BuildItemPickup(*object);
+    return object->GetComponent<ItemDropHolder>();
+}
+
 engine::AssetReferenceGameObjectPtr RegisterStageTemplates()
 {
     const std::string hero = kBattleHeroGuid;
@@ -166,6 +186,7 @@ engine::AssetReferenceGameObjectPtr RegisterStageTemplates()
     engine::AssetCatalog::RegisterTemplate(kMeleeZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", &BuildMeleeZombie));
     engine::AssetCatalog::RegisterTemplate(kBulletProjectileGuid, "Projectiles/Bullet", engine::Prefab("Bullet", &BuildProjectile));
     engine::AssetCatalog::RegisterTemplate(kClawProjectileGuid, "Projectiles/Claw", engine::Prefab("Claw", &BuildProjectile));
+    engine::AssetCatalog::RegisterTemplate(kItemPickupGuid, "Items/ItemDropHolder", engine::Prefab("ItemDropHolder", &BuildItemPickup));
     engine::AssetCatalog::RegisterTemplate(kFirstStoryMapGuid, "Maps/FirstStory", engine::Prefab("FirstStory", [](engine::GameObject& root) {
         BuildStageMap(root, FirstStoryLayout());
     }));

@@ -7,6 +7,7 @@
 // the frame loop adds (with its fixed steps of 0.02 s). The plain reference does the same bookkeeping on
 // floats (a cooldown test and set per cast).
 #include "abilities/UnitAbility.h"
+#include "battle/LevelManager.h"
 #include "abilities/talents/AbilityTalentAction.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
@@ -57,9 +58,9 @@ public:
     }
 };
 
-class InBattle : public IUnitBattleContext {
-public:
-    bool CombatStarted() override { return true; }
+// The stage driver with its combat started: abilities are castable.
+struct InBattle {
+    InBattle() { engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>()->CombatStarted = true; }
 };
 
 struct Battle {
@@ -92,7 +93,6 @@ struct Battle {
     }
     engine::ScopedEngine engine;
     InBattle battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::vector<std::shared_ptr<TalentAction>> talents;

@@ -20,6 +20,7 @@
 #include "online/AnalyticsManager.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/weapons/WeaponItemRules.h"
+#include "items/pickup/ItemDropHolder.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
 #include "online/InAppPurchaseManager.h"
@@ -156,6 +157,8 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 manager->LogoSprite = engine::Ref<engine::Sprite>(GameLogo());
                 // The hero model the menus and the first-run pickers dress.
                 manager->PreviewHeroAssetReference = RegisterPreviewHeroTemplate();
+                // Dropped items are copied from this pickup.
+                manager->ItemDropHolderPrefab = engine::Ref<ItemDropHolder>(CreateItemPickupTemplate(root.transform()));
                 for (const auto& module : manager->GameModules()) {
                     if (auto* rest = dynamic_cast<RESTVelkoGameModule*>(module.get())) {
                         rest->Protocol = server.Protocol;

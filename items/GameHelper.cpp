@@ -1,4 +1,5 @@
 #include "items/GameHelper.h"
+#include "battle/BattleQueries.h"
 
 #include "abilities/talents/UtilityTalents.h"
 
@@ -401,7 +402,7 @@ std::int32_t GameHelper::GetRequiredInventorySpaceFromRewards(const std::vector<
 
 std::int32_t GameHelper::GetMaxDropsPerStage()
 {
-    if (Subsystem<IUnitBattleContext>().IsDimensionStage()) {
+    if (BattleQueries::IsDimensionStage()) {
         return 0;
     }
     const std::int32_t metalDetectors = MetalDetectors();

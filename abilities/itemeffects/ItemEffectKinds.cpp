@@ -1,5 +1,6 @@
 // The item-effect kinds: their handlers, the texts and the type table.
 #include "abilities/itemeffects/ItemEffectKinds.h"
+#include "battle/BattleQueries.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::AdditionalItemFromStageItemEffect, Valdrenn::AimedShotExplodeItemEffect, Valdrenn::AutoTakeCoverItemEffect, Valdrenn::BounceShotItemEffect, Valdrenn::CastSkillRestoreShieldItemEffect, Valdrenn::DisabledItemEffect, Valdrenn::DoubleTapNoCooldownMoreEnergyItemEffect, Valdrenn::DualBarettasItemEffect, Valdrenn::EnergyOnReloadItemEffect, Valdrenn::FireRateOnReloadItemEffect, Valdrenn::GoldFindBattleItemEffect, Valdrenn::HeadshotItemEffect, Valdrenn::HealthRegenToDamageItemEffect, Valdrenn::ImmunityOnBattleStartItemEffect, Valdrenn::IncreaseFireRateItemEffect, Valdrenn::IronLungsItemEffect, Valdrenn::LowHealthInvincibleItemEffect, Valdrenn::MagicFindBattleItemEffect, Valdrenn::MovementSpeedOnKillItemEffect, Valdrenn::PierceItemEffect, Valdrenn::ReceiveEnergyOnReceiveDamageItemEffect, Valdrenn::ReceiveHealingOverTimeWhenCrittedItemEffect, Valdrenn::RestoreEnergyOnKillItemEffect, Valdrenn::RestoreHealthOnKillItemEffect, Valdrenn::WarcryExtendOnKillItemEffect)
 
@@ -162,7 +163,7 @@ engine::Routine ImmunityOnBattleStartItemEffect::WaitForCombat()
     // unit's lists still hold it.
     const engine::Ref<Unit> owner = Owner;
     const float duration = GetValue(Duration);
-    co_yield engine::WaitUntil([] { return Subsystem<IUnitBattleContext>().CombatStarted(); });
+    co_yield engine::WaitUntil([] { return BattleQueries::CombatStarted(); });
     if (Unit* unit = owner.get()) {
         unit->AddEffect<ImmunityEffect>(unit, duration);
     }

@@ -1,5 +1,6 @@
 // The projectile side of the throw and shot skills.
 #include "abilities/skills/ShotSkillBase.h"
+#include "battle/BattleQueries.h"
 
 #include "app/SubsystemSeams.h"
 #include "combat/CombatSeams.h"
@@ -13,7 +14,7 @@ engine::AssetReferenceGameObjectPtr SkillTemplate(const AssetReference& referenc
     return std::make_shared<engine::AssetReferenceGameObject>(reference.AssetGUID);
 }
 
-bool SkillInArena() { return Subsystem<IUnitBattleContext>().InArena(); }
+bool SkillInArena() { return BattleQueries::InArena(); }
 
 std::shared_ptr<ProjectileData> ProjectileSkillBase::BaseProjectileData(HeroProjectile& projectile)
 {

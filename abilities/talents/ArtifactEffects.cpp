@@ -1,5 +1,6 @@
 // The artifact effects in battle: their listeners and routines.
 #include "abilities/talents/ArtifactEffects.h"
+#include "battle/BattleQueries.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::ArtifactRoutineTalentAction,
                        Valdrenn::ArtifactDealDamageAroundYouIfLowHealthTalentAction,
@@ -40,7 +41,7 @@ bool IsBeneficial(const AbilityEffect& effect)
 
 engine::Routine WaitForCombatStart()
 {
-    co_yield engine::WaitUntil([] { return Subsystem<IUnitBattleContext>().CombatStarted(); });
+    co_yield engine::WaitUntil([] { return BattleQueries::CombatStarted(); });
 }
 
 // A hit built by an artifact effect: the talent as its source.
@@ -108,7 +109,7 @@ void ArtifactDealDamageAroundYouIfLowHealthTalentAction::Call(float oldValue, fl
     const auto targets = teams != nullptr
                              ? teams->GetEnemiesWithinRange(owner, owner->LastTransformPosition, GetValue(Range, 0))
                              : std::vector<Unit*>{};
-    const float multiplier = Subsystem<IUnitBattleContext>().InArena() ? GetValue(ArenaMultiplier, 0) : 1.0f;
+    const float multiplier = BattleQueries::InArena() ? GetValue(ArenaMultiplier, 0) : 1.0f;
     const auto self = weak_from_this().lock();
     bool dealt = false;
     for (Unit* target : targets) {

@@ -1,6 +1,7 @@
 // The code-driven passives: their hit handlers, one-time weapon changes and
 // the effects they put on their owner.
 #include "abilities/talents/CombatPassives.h"
+#include "battle/BattleQueries.h"
 
 VALDRENN_RECORD_TABLES(Valdrenn::RoutinePassiveTalentAction, Valdrenn::AccuratePassiveTalentAction,
                        Valdrenn::AimForTheKneesPassiveTalentAction, Valdrenn::BlindOnHitPassiveTalentAction,
@@ -81,7 +82,7 @@ void RoutinePassiveTalentAction::StopRoutine()
 
 engine::Routine RoutinePassiveTalentAction::WaitForCombatStart()
 {
-    co_yield engine::WaitUntil([] { return Subsystem<IUnitBattleContext>().CombatStarted(); });
+    co_yield engine::WaitUntil([] { return BattleQueries::CombatStarted(); });
 }
 
 // ------------------------------------------------------------ 4.164 kinds

@@ -2,6 +2,7 @@
 // item texts, the merge of passive artifacts, stat tables per weapon, and
 // the battle effects.
 #include "abilities/talents/ArtifactEffects.h"
+#include "combat/testing/DriverState.h"
 #include "abilities/talents/ArtifactTalents.h"
 #include "abilities/tests/DescriptionMarkup.h"
 #include "app/GameDataManager.h"
@@ -246,11 +247,9 @@ TEST_F(ArtifactTalentTest, AnArtifactDescribesItsEffectForAnItemAndReadsItsValue
 
 // ---------------------------------------------------------------- effects
 
-class ArenaBattle : public testing::FakeBattle {
-public:
-    bool arena = false;
-    bool InArena() override { return arena; }
-};
+// The battle of the arena cases; the driver's map gives their game
+// mode.
+class ArenaBattle : public testing::FakeBattle {};
 
 class ArtifactEffectTest : public testing::UnitTest {
 protected:
@@ -366,7 +365,7 @@ TEST_F(ArtifactEffectTest, LowHealthBlastFiresOncePerLifeEvenWithNoEnemyNear)
         enemy->Health()->SetValue(100);
         enemy->Shield()->SetValue(0);
         enemy->LastTransformPosition = c.enemyNear ? glm::vec3(1, 0, 0) : glm::vec3(100, 0, 0);
-        arenaBattle.arena = c.arena;
+        driver.SetGameMode(c.arena ? GameMode::Arena : GameMode::Story);
         ArtifactDealDamageAroundYouIfLowHealthTalentAction blast;
         blast.HealthPercentage = TalentValueData{0.3f, 0, 0, BoostType::Flat, ""};
         blast.Range = TalentValueData{5, 0, 0, BoostType::Flat, ""};

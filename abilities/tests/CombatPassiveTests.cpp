@@ -1,6 +1,7 @@
 // The code-driven passives: which hits their handlers take, the effects
 // they put on, and the routines that wait for combat.
 #include "abilities/talents/CombatPassives.h"
+#include "battle/LevelManager.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/projectiles/HeroProjectile.h"
@@ -218,7 +219,7 @@ TEST_F(CombatPassiveTest, MarksmanAndAccurateChangeTheWeaponOncePerActivation)
 
 TEST_F(CombatPassiveTest, ToughActivatedTwiceBeforeCombatAddsOneEffectWhenCombatBegins)
 {
-    battle.combatStarted = false;
+    driver.Levels().CombatStarted = false;
     ToughPassiveTalentAction tough;
     tough.Range = Fixed(6);
     tough.DamageReduction = Fixed(0.2f);
@@ -226,7 +227,7 @@ TEST_F(CombatPassiveTest, ToughActivatedTwiceBeforeCombatAddsOneEffectWhenCombat
     clone->Activate(*owner);
     engine.StepFrames(3);
     EXPECT_FALSE(owner->HasEffect<ToughEffect>());
-    battle.combatStarted = true;
+    driver.Levels().CombatStarted = true;
     engine.StepFrames(2);
     ASSERT_EQ(owner->GetEffects<ToughEffect>().size(), 1u);
     const ToughEffect* effect = owner->GetEffect<ToughEffect>();
@@ -236,13 +237,13 @@ TEST_F(CombatPassiveTest, ToughActivatedTwiceBeforeCombatAddsOneEffectWhenCombat
 
 TEST_F(CombatPassiveTest, CheatDeathWaitsForCombatAndThornsTakeTheirNumbersAtOnce)
 {
-    battle.combatStarted = false;
+    driver.Levels().CombatStarted = false;
     CheatDeathPassiveTalentAction cheat;
     cheat.HealPercentage = Fixed(0.3f);
     auto clone = Activated(cheat);
     engine.StepFrames(2);
     EXPECT_FALSE(owner->HasEffect<CheatDeathEffect>());
-    battle.combatStarted = true;
+    driver.Levels().CombatStarted = true;
     engine.StepFrames(2);
     const CheatDeathEffect* effect = owner->GetEffect<CheatDeathEffect>();
     ASSERT_NE(effect, nullptr);

@@ -2,6 +2,7 @@
 // tooltip pipeline, activation at every respawn without stacking handlers,
 // and the kinds with their own rules and known values.
 #include "abilities/ItemEffectAction.h"
+#include "battle/LevelManager.h"
 #include "abilities/tests/DescriptionMarkup.h"
 #include "abilities/itemeffects/ItemEffectKinds.h"
 #include "app/GameDataManager.h"
@@ -399,7 +400,7 @@ TEST_F(ItemEffectTest, HealthRegenToDamageBonusSurvivesRespawns)
 
 TEST_F(ItemEffectTest, ImmunityWaitsForCombatAndKeepsOneRoutine)
 {
-    battle.combatStarted = false;
+    driver.Levels().CombatStarted = false;
     ImmunityOnBattleStartItemEffect prototype;
     prototype.Duration = EffectValue(4);
     Equip(prototype);
@@ -408,7 +409,7 @@ TEST_F(ItemEffectTest, ImmunityWaitsForCombatAndKeepsOneRoutine)
     EXPECT_EQ(hero->GetEffect<ImmunityEffect>(), nullptr);
     std::vector<AbilityEffect*> added;
     auto sub = hero->AbilityEffectAddedEvent.Subscribe([&](AbilityEffect* effect) { added.push_back(effect); });
-    battle.combatStarted = true;
+    driver.Levels().CombatStarted = true;
     engine.StepFrames(3);
     ASSERT_NE(hero->GetEffect<ImmunityEffect>(), nullptr);
     EXPECT_EQ(added.size(), 1u);

@@ -1,6 +1,7 @@
 // The bounce shot, power shot, paralysing shot, energy blast and rapid fire
 // on units.
 #include "abilities/itemeffects/ItemEffectKinds.h"
+#include "combat/testing/DriverState.h"
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ShotSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
@@ -123,9 +124,6 @@ TEST_F(ShotSkillTest, PowerShotExplosionChainsAroundEachKilledTargetNotTheWorldO
 
 TEST_F(ShotSkillTest, PowerShotRunesAndArenaShapeTheShot)
 {
-    struct ArenaBattle : FakeBattle {
-        bool InArena() override { return true; }
-    } arena;
     auto talent = std::make_shared<PowerShotTalentAction>();
     talent->SpellValue.StartValue = 3;
     HeroProjectile* p = FromPool<HeroProjectile>(kBulletGuid);
@@ -134,8 +132,9 @@ TEST_F(ShotSkillTest, PowerShotRunesAndArenaShapeTheShot)
     EXPECT_TRUE(crit->SetupProjectileData(*p)->CriticalHit) << "the crit rune always crits";
     EXPECT_FLOAT_EQ(crit->SetupProjectileData(*p)->ProjectileDamageSpellValue, 3);
     {
-        VelkoCore::ScopedSeam<IUnitBattleContext> inArena{arena};
+        driver.SetGameMode(GameMode::Arena);
         EXPECT_FLOAT_EQ(crit->SetupProjectileData(*p)->ProjectileDamageSpellValue, 1.5f) << "halved in the arena";
+        driver.SetGameMode(GameMode::Story);
     }
     TestUnit* other = Body(glm::vec3(-4, 0, 0), teams->PlayerTeam());
     auto* pierce = Give<PowerShotAbility>(*other, talent, std::make_shared<PowerShotPierceRune>());

@@ -1,5 +1,6 @@
 // The grenade and the zombie throw on units.
 #include "abilities/perks/ItemPerkKinds.h"
+#include "combat/testing/DriverState.h"
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
@@ -13,11 +14,9 @@
 namespace Valdrenn::testing {
 namespace {
 
-class ArenaBattle : public FakeBattle {
-public:
-    bool arena = false;
-    bool InArena() override { return arena; }
-};
+// The battle of the arena cases; the driver's map gives their game
+// mode.
+class ArenaBattle : public FakeBattle {};
 
 class ThrowSkillTest : public SkillTest {
 protected:
@@ -125,7 +124,7 @@ TEST_F(ThrowSkillTest, GrenadeBlastStunsAndBleedsTheEnemiesAroundTheImpact)
     };
     for (const Case c : {Case{false, 2.0f, 8}, Case{true, 1.0f, 16}}) {
         SCOPED_TRACE(c.arena ? "arena" : "story");
-        arenaBattle.arena = c.arena;
+        driver.SetGameMode(c.arena ? GameMode::Arena : GameMode::Story);
         TestUnit* inside = Enemy(glm::vec3(1, 0, c.z));
         TestUnit* outside = Enemy(glm::vec3(4, 0, c.z));
         HeroProjectile* p = Landing(*grenade, glm::vec3(0, 0, c.z));

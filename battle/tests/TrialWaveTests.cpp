@@ -4,6 +4,7 @@
 // stop ends the battle as a victory. The trial screens are a recording
 // double; the real popup and panel have their own tests.
 #include "battle/testing/StageWorld.h"
+#include "battle/BattleQueries.h"
 
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
@@ -171,7 +172,7 @@ TEST_F(TrialWaves, LevelsWaitForTheChoiceFightHordeAndBossesAndAStopWins)
     EXPECT_EQ(screens.Count("Prepare(popup)"), 1) << "later levels open the popup from the panel";
     EXPECT_EQ(world.Levels().CurrentWave.get(), &TrialWave());
     ASSERT_NE(VelkoCore::Seam<IUnitBattleContext>::Installed(), nullptr);
-    EXPECT_EQ(VelkoCore::Seam<IUnitBattleContext>::Get().TrialExperienceMultiplier(), std::optional<float>(3.0f));
+    EXPECT_EQ(BattleQueries::TrialExperienceMultiplier(), std::optional<float>(3.0f));
 
     // Level 2: after the horde its boss comes, with the trial's attribute.
     screens.answer = true;
@@ -212,7 +213,7 @@ TEST_F(TrialWaves, AWeekdayWithoutTrialStartsAnEmptyRun)
     ASSERT_TRUE(TrialWave().CurrentTrialData);
     EXPECT_EQ(TrialWave().CurrentTrialData->TrialData, nullptr);
     EXPECT_TRUE(world.Log().Contains(engine::LogType::Warning, "No trial is set for"));
-    EXPECT_FALSE(VelkoCore::Seam<IUnitBattleContext>::Get().TrialExperienceMultiplier().has_value());
+    EXPECT_FALSE(BattleQueries::TrialExperienceMultiplier().has_value());
     screens.answer = true;
     ASSERT_TRUE(StepUntil([&] { return screens.Count("LevelEnded") == 1; }));
     EXPECT_TRUE(Enemies().empty()) << "no bosses, no attribute table: nothing fails";

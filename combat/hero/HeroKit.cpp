@@ -2,6 +2,7 @@
 // data's rule objects, in a fixed order (each step sees what the earlier
 // ones gave, and the lists keep that order). Missing pieces are skipped.
 #include "abilities/records/AbilityIds.h"
+#include "battle/BattleQueries.h"
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerk.h"
@@ -130,7 +131,7 @@ void Hero::LoadTalentAndUtility(const std::shared_ptr<Valdrenn::CharacterData>& 
 
     // 7. The abilities of the unit kind's design data, from their stage level on.
     if (const auto& data = UnitData()) {
-        const std::optional<std::int32_t> stageLevel = Subsystem<IUnitBattleContext>().StageLevel();
+        const std::optional<std::int32_t> stageLevel = BattleQueries::StageLevel();
         for (const auto& entry : data->Abilities) {
             if (!entry) continue;
             if (entry->RequiredLevel && stageLevel.value_or(0) < *entry->RequiredLevel) continue;

@@ -1,8 +1,11 @@
 #include "combat/testing/DriverState.h"
+#include "combat/weapons/WeaponUnitBehavior.h"
 
 #include "battle/LevelManager.h"
+#include "battle/Map.h"
 #include "battle/Wave.h"
 #include "platform/engine/GameObject.h"
+#include "progression/stages/Stage.h"
 
 namespace Valdrenn::testing {
 
@@ -27,5 +30,37 @@ Wave& DriverState::CurrentWave(std::int32_t waveType)
 }
 
 void DriverState::NextWave() { ++_levels->_wavesStarted; }
+
+Map& DriverState::LoadedMap()
+{
+    if (Map* map = _levels->CurrentMap.get()) {
+        return *map;
+    }
+    auto* map = engine::GameObject::Create("Map")->AddComponent<Map>();
+    _levels->CurrentMap = engine::Ref<Map>(map);
+    return *map;
+}
+
+void DriverState::SetGameMode(GameMode mode) { LoadedMap().GameMode = mode; }
+
+void DriverState::SetStage(std::shared_ptr<Stage> stage) { LoadedMap().CurrentStage = std::move(stage); }
+
+void DriverState::SetFirstWave(bool first)
+{
+    _levels->_waves.clear();
+    if (!first) return;
+    LoadedMap();
+    _levels->_waves.emplace_back(&CurrentWave(WaveTypes::Enemies));
+}
+
+void DriverState::SetStageLevel(std::optional<std::int32_t> level)
+{
+    std::shared_ptr<Stage> stage;
+    if (level) {
+        stage = std::make_shared<Stage>();
+        stage->Level = *level;
+    }
+    SetStage(std::move(stage));
+}
 
 }  // namespace Valdrenn::testing

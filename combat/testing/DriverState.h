@@ -1,6 +1,7 @@
 // The stage driver's state that combat tests set, on the real LevelManager
 // (the one running, else one made here): its flags, a current wave built in
-// code, the count of waves started and the automatic-repeat run's flag.
+// code, a loaded map built in code (its game mode and stage), the count of
+// waves started and the automatic-repeat run's flag.
 // The game-over screens that the driver's Victory and Defeat show are
 // counted, so a test sees the battle end through the driver's own path.
 // Its objects stay in the scene until the engine ends. Main thread only.
@@ -8,14 +9,18 @@
 
 #include "app/SubsystemSeams.h"
 #include "battle/BattleScreens.h"
+#include "battle/GameMode.h"
 #include "framework/Seam.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Valdrenn {
 class LevelManager;
+class Map;
+class Stage;
 class Wave;
 }  // namespace Valdrenn
 
@@ -33,6 +38,18 @@ public:
     Wave& CurrentWave(std::int32_t waveType);
     // One more wave started: routines tied to the previous wave end.
     void NextWave();
+    // The driver's loaded map, made on first use: a bare Story map with no
+    // stage (the driver's own when one is loaded).
+    Map& LoadedMap();
+    // The loaded map's game mode.
+    void SetGameMode(GameMode mode);
+    // The loaded map's stage: `stage` as it is, or a story stage of `level`
+    // (none: no stage).
+    void SetStage(std::shared_ptr<Stage> stage);
+    void SetStageLevel(std::optional<std::int32_t> level);
+    // The current wave is the stage's first wave (on a loaded map), or no
+    // wave is.
+    void SetFirstWave(bool first);
 
     // The game screens' answer to "is the automatic-repeat run active".
     bool& AutoBattle() { return _gameScreens.autoBattle; }

@@ -60,13 +60,10 @@ namespace {
 class BattleContext : public IUnitBattleContext {
 public:
     Valdrenn::Hero* hero = nullptr;
-    int enemiesKilled = 0;
     std::int64_t experience = 0;
     int items = 0;
     std::int64_t currency = 0;
     Unit* PlayerHero() override { return hero; }
-    bool CombatStarted() override { return true; }
-    void AddEnemyKilled() override { ++enemiesKilled; }
     void AddHeroExperience(std::int32_t amount) override
     {
         experience += amount;
@@ -144,6 +141,7 @@ struct HeadlessBattle::Impl {
     struct DriverBefore {
         bool isInGame = false;
         bool waitForDeadUnits = false;
+        bool combatStarted = false;
         engine::Ref<Wave> wave;
     } driverBefore;
     bool driverSet = false;
@@ -154,6 +152,7 @@ struct HeadlessBattle::Impl {
         if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && levels == levelManager) {
             levels->IsInGame = driverBefore.isInGame;
             levels->WaitForDeadUnits = driverBefore.waitForDeadUnits;
+            levels->CombatStarted = driverBefore.combatStarted;
             levels->CurrentWave = driverBefore.wave;
         }
     }
@@ -199,12 +198,14 @@ void HeadlessBattle::Build()
     }
     // The driver's side of the fight: a map in play, an enemy wave running,
     // dead units waited for. The waves themselves are spawned here.
-    w.driverBefore = {w.levelManager->IsInGame, w.levelManager->WaitForDeadUnits, w.levelManager->CurrentWave};
+    w.driverBefore = {w.levelManager->IsInGame, w.levelManager->WaitForDeadUnits, w.levelManager->CombatStarted,
+                      w.levelManager->CurrentWave};
     auto* wave = engine::GameObject::Create("Wave")->AddComponent<Wave>();
     wave->WaveType = WaveTypes::Enemies;
     w.levelManager->CurrentWave = engine::Ref<Wave>(wave);
     w.levelManager->IsInGame = true;
     w.levelManager->WaitForDeadUnits = true;
+    w.levelManager->CombatStarted = true;
     w.driverSet = true;
     // The music manager of the first scene: shots and hits ask it for their sounds.
     if (Existing<MusicManager>() == nullptr) {

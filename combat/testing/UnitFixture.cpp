@@ -1,4 +1,5 @@
 #include "combat/testing/UnitFixture.h"
+#include "battle/LevelManager.h"
 
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
@@ -22,15 +23,10 @@ void FakeAbility::SetStartCooldown() { ++startCooldowns; }
 
 void CountingTalent::LateInit(Unit&) { order->push_back(name); }
 
-std::optional<std::int32_t> FakeBattle::StageLevel() { return level; }
-bool FakeBattle::IsDimensionStage() { return dimension; }
-bool FakeBattle::IsSquadDimensionMode() { return squadDimension; }
 void FakeBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }
 void FakeBattle::AddStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsShown; }
 void FakeBattle::RemoveStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsHidden; }
 void FakeBattle::SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) { iconVisibility.push_back(visible); }
-bool FakeBattle::CombatStarted() { return combatStarted; }
-bool FakeBattle::IsFirstWave() { return firstWave; }
 void FakeBattle::SetSpellSlotCooldown(const std::string& name, float seconds) { slotCooldowns.emplace_back(name, seconds); }
 Unit* FakeBattle::PlayerHero() { return playerHero; }
 bool FakeBattle::HudEffectEnabled() { return hudEffect; }
@@ -51,6 +47,7 @@ UnitTest::UnitTest()
         root.AddComponent<TestUnit>();
         root.AddComponent<FakeBehavior>();
     }));
+    driver.Levels().CombatStarted = true;
     engine.StepFrames(3);  // the local catalog gets ready
 }
 

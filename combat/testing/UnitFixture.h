@@ -9,6 +9,7 @@
 #include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/testing/CombatFixture.h"
+#include "combat/testing/DriverState.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
 #include "framework/Seam.h"
@@ -60,13 +61,7 @@ public:
 // The battle and its HUD in one fake: units ask both.
 class FakeBattle : public IUnitBattleContext, public IBattleHud {
 public:
-    std::optional<std::int32_t> level;
-    bool dimension = false;
-    bool squadDimension = false;
     int barSetUps = 0;
-    std::optional<std::int32_t> StageLevel() override;
-    bool IsDimensionStage() override;
-    bool IsSquadDimensionMode() override;
     void SetUpAttributeBar(Unit&) override;
     int iconsShown = 0;
     int iconsHidden = 0;
@@ -74,10 +69,6 @@ public:
     void RemoveStatusEffectIcon(Unit&, AbilityEffect&) override;
     std::vector<bool> iconVisibility;
     void SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) override;
-    bool combatStarted = true;
-    bool firstWave = false;
-    bool CombatStarted() override;
-    bool IsFirstWave() override;
     std::vector<std::pair<std::string, float>> slotCooldowns;
     void SetSpellSlotCooldown(const std::string& name, float seconds) override;
     // The HUD slots no test counts here: silent.
@@ -108,6 +99,9 @@ protected:
     FakeBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};
+    // The real stage driver, its combat started (abilities are castable);
+    // tests set its map, stage and waves.
+    DriverState driver;
 };
 
 }  // namespace Valdrenn::testing

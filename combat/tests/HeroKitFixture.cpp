@@ -68,8 +68,6 @@ std::shared_ptr<TalentAction> KitSources::ArtifactEffect(ItemData& item, Unit& u
     return found != artifacts.end() ? found->second->Clone(engine::Ref<Unit>(&unit), build, std::nullopt) : nullptr;
 }
 
-std::optional<std::int32_t> StageLevelBattle::StageLevel() { return level; }
-
 std::shared_ptr<KitPassive> Passive(std::int32_t id, std::string tag)
 {
     auto passive = std::make_shared<KitPassive>();

@@ -89,13 +89,6 @@ public:
     std::shared_ptr<TalentAction> ArtifactEffect(ItemData& item, Unit& unit, const std::shared_ptr<CharacterData>& build) override;
 };
 
-// The stage level the design abilities are gated on.
-class StageLevelBattle : public BehaviourBattle {
-public:
-    std::optional<std::int32_t> level;
-    std::optional<std::int32_t> StageLevel() override;
-};
-
 std::shared_ptr<KitPassive> Passive(std::int32_t id, std::string tag = {});
 
 class HeroKitTest : public HeroTest {

@@ -41,10 +41,8 @@ TEST_F(HeroKitTest, UnitDesignAbilitiesNeedTheirStageLevel)
         bool given;
     };
     for (const Case& c : {Case{9, false}, Case{10, true}, Case{std::nullopt, false}}) {
-        StageLevelBattle stageBattle;
-        stageBattle.level = c.stage;
-        stageBattle.hero = hero;
-        VelkoCore::ScopedSeam<IUnitBattleContext> installed{stageBattle};
+        // The stage level the design abilities are gated on.
+        driver.SetStageLevel(c.stage);
         if (auto* old = hero->GetComponent<KitSkill>()) engine::Object::DestroyImmediate(old);
         hero->LoadTalentAndUtility(hero->CharacterData);
         EXPECT_EQ(hero->GetComponent<KitSkill>() != nullptr, c.given) << "stage " << c.stage.value_or(-1);

@@ -2,19 +2,14 @@
 // shield split, heals (wave heals once), regeneration, and recordings
 // started and stopped again on one reused unit.
 #include "battle/GameStatistics.h"
+#include "battle/Wave.h"
+#include "platform/engine/GameObject.h"
 #include "combat/testing/UnitFixture.h"
 
 #include <memory>
 
 namespace Valdrenn::testing {
 namespace {
-
-// A battle whose waves heal with the tag `waveTag`.
-class StatsBattle : public FakeBattle {
-public:
-    std::shared_ptr<int> waveTag = std::make_shared<int>(0);
-    bool IsWaveHit(const HitInfo& hit) override { return hit.InfoObject == HitInfoObject(waveTag); }
-};
 
 class UnitBattleStatsTest : public UnitTest {
 protected:
@@ -43,8 +38,12 @@ protected:
         return hit;
     }
 
-    StatsBattle statsBattle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> statsInstalled{statsBattle};
+    // A wave of the battle: its heals carry it as their InfoObject.
+    Wave* wave = [] {
+        auto* object = engine::GameObject::Create("Wave");
+        object->SetActive(false);
+        return object->AddComponent<Wave>();
+    }();
     TestUnit* hero = nullptr;
     TestUnit* enemy = nullptr;
 };
@@ -98,7 +97,7 @@ TEST_F(UnitBattleStatsTest, HealsCountAsHealAndAsIncreaseExceptWaveHeals)
         hero->UpdateUnitStats(true);
         hero->Health()->SetValue(hero->Health()->MaxValue() - c.missing);
         hero->StartRecordUnitStats();
-        HitInfo hit = HealHit(c.heal, c.wave ? HitInfoObject(statsBattle.waveTag) : HitInfoObject{});
+        HitInfo hit = HealHit(c.heal, c.wave ? HitInfoObject(static_cast<engine::Object*>(wave)) : HitInfoObject{});
         hero->Heal(hit);
         EXPECT_FLOAT_EQ(Stats().HealthRegenerated, c.regenerated);
         hero->StopRecordUnitStats();

@@ -2,6 +2,7 @@
 // the cast life cycle and its events, interruption and refund, consumption,
 // cooldowns in game time, the first-wave rule and casts paced by clip events.
 #include "abilities/UnitAbility.h"
+#include "battle/LevelManager.h"
 #include "abilities/talents/AbilityTalentAction.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/effects/AbilityEffectTypes.h"
@@ -216,13 +217,13 @@ TEST_F(UnitCastingTest, CastRefusalsComeInTheirOrder)
          true},
         {"stunned", [](TestUnit& u, RecordingSkill&, RecordingAttack&) { u.StunUnit(10); }, false, false},
         {"a first wave blocks every ability",
-         [this](TestUnit&, RecordingSkill&, RecordingAttack&) { battle.firstWave = true; }, false, false},
-        {"no battle running", [this](TestUnit&, RecordingSkill&, RecordingAttack&) { battle.combatStarted = false; },
+         [this](TestUnit&, RecordingSkill&, RecordingAttack&) { driver.SetFirstWave(true); }, false, false},
+        {"no battle running", [this](TestUnit&, RecordingSkill&, RecordingAttack&) { driver.Levels().CombatStarted = false; },
          false, false},
     };
     for (const Case& c : cases) {
-        battle.firstWave = false;
-        battle.combatStarted = true;
+        driver.SetFirstWave(false);
+        driver.Levels().CombatStarted = true;
         TestUnit* unit = Caster();
         RecordingSkill* skill = Grant(*unit);
         RecordingAttack* attack = Grant<RecordingAttack>(*unit, 0, 0, 0);

@@ -1,6 +1,8 @@
 // The mitigation chain's focus and level-difference steps, the stun, the
 // dimension immunity and the extras of the death handling.
 #include "app/gamedata/GameDataRecords.h"
+#include "battle/Map.h"
+#include "combat/testing/DriverState.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/gamedata/UnitGroupRecords.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
@@ -37,12 +39,10 @@ public:
 class DeathBattle : public FakeBattle {
 public:
     Unit* hero = nullptr;
-    int enemiesKilled = 0;
     int barsHidden = 0;
     std::vector<std::string> particles;
     std::vector<std::pair<std::string, std::int32_t>> kills;
     Unit* PlayerHero() override { return hero; }
-    void AddEnemyKilled() override { ++enemiesKilled; }
     void HideAttributeBar(Unit&) override { ++barsHidden; }
     void SpawnParticle(const std::string& guid, const glm::vec3& position, const glm::quat&) override
     {
@@ -64,6 +64,7 @@ class UnitDeathTest : public UnitTest {
 protected:
     UnitDeathTest()
     {
+        driver.LoadedMap();
         AbilityEffectTypes::Register<StunEffect>();
         UnitData ghoul;
         ghoul.FriendlyName = "Ghoul";
@@ -101,6 +102,8 @@ protected:
 
     DeathBattle deathBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> deathInstalled{deathBattle};
+    // The driver's map counts the enemies killed.
+    std::int32_t EnemiesKilled() { return driver.LoadedMap().EnemyKilled; }
     VelkoCore::ScopedSeam<IBattleHud> deathHudInstalled{deathBattle};
 };
 
@@ -203,7 +206,7 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     EXPECT_EQ(behavior->deaths, 1);
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Death);
     EXPECT_EQ(deathBattle.barsHidden, 1);
-    EXPECT_EQ(deathBattle.enemiesKilled, 1);
+    EXPECT_EQ(EnemiesKilled(), 1);
     EXPECT_EQ(enemy->drops, 1);
     EXPECT_EQ(deathBattle.particles, std::vector<std::string>{"guid-splat@" + std::to_string(3.0f)});
     ASSERT_EQ(deathBattle.kills.size(), 1u);
@@ -214,7 +217,7 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     HitInfo back = Hit(enemy, hero, 500);
     hero->Damage(back);
     EXPECT_FALSE(hero->IsAlive());
-    EXPECT_EQ(deathBattle.enemiesKilled, 1);
+    EXPECT_EQ(EnemiesKilled(), 1);
     EXPECT_EQ(deathBattle.kills.size(), 1u);
 
     enemy->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
@@ -229,7 +232,7 @@ TEST_F(UnitDeathTest, DeathHandlingRunsOncePerLife)
     const auto expectDeaths = [&](int deaths, const char* what) {
         EXPECT_EQ(behavior->deaths, deaths) << what;
         EXPECT_EQ(enemy->drops, deaths) << what;
-        EXPECT_EQ(deathBattle.enemiesKilled, deaths) << what;
+        EXPECT_EQ(EnemiesKilled(), deaths) << what;
     };
 
     HitInfo hit = Hit(hero, enemy, 500);

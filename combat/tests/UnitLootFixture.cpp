@@ -1,5 +1,8 @@
 #include "combat/tests/UnitLootFixture.h"
+#include "battle/Wave.h"
+#include "dimensions/TrialData.h"
 
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
@@ -17,14 +20,13 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/ParticleSystem.h"
+#include "playerdata/PlayerSaveData.h"
 
 namespace Valdrenn::testing::unit_loot {
 
 void LootBattle::AddHeroExperience(std::int32_t amount) { experience.push_back(amount); }
 void LootBattle::AddHeroItem(const std::shared_ptr<ItemData>& item) { items.push_back(item); }
 void LootBattle::AddHeroCurrency(const std::shared_ptr<Currency>& currency) { currencies.push_back(currency); }
-std::optional<float> LootBattle::TrialExperienceMultiplier() { return trial; }
-const ItemDropHolder* LootBattle::ItemDropHolderPrefab() { return pickupTemplate; }
 
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points)
 {
@@ -68,7 +70,7 @@ UnitLootTest::UnitLootTest()
         engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
     }));
 
-    levelManager = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+    levelManager = &driver.Levels();
     levelManager->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
     levelManager->CurrentMap->CurrentStage = std::make_shared<Stage>();
 
@@ -78,7 +80,43 @@ UnitLootTest::UnitLootTest()
     engine.StepFrames(3);
 }
 
-UnitLootTest::~UnitLootTest() { ItemDropHolder::DropsOnGround().clear(); }
+UnitLootTest::~UnitLootTest()
+{
+    ItemDropHolder::DropsOnGround().clear();
+    if (GameManager::CustomModuleList) {
+        GameManager::CustomModuleList = nullptr;
+        PlayerSaveData::DestroyInstance();
+    }
+}
+
+void UnitLootTest::SetTrialExperienceMultiplier(std::optional<float> multiplier)
+{
+    if (!levelManager->CurrentWave) {
+        auto* object = engine::GameObject::Create("Wave");
+        object->SetActive(false);
+        levelManager->CurrentWave = engine::Ref<Wave>(object->AddComponent<Wave>());
+    }
+    std::shared_ptr<UserTrialData> trial;
+    if (multiplier) {
+        auto data = std::make_shared<TrialData>();
+        data->TrialExperienceMultiplier = *multiplier;
+        // Not the drawing constructor: the test's seeded rolls stay as they are.
+        trial = std::make_shared<UserTrialData>();
+        trial->TrialData = std::move(data);
+    }
+    levelManager->CurrentWave->CurrentTrialData = std::move(trial);
+}
+
+ItemDropHolder* UnitLootTest::PickupTemplate()
+{
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    auto* templateObject = engine::GameObject::Create("PickupTemplate");
+    auto* pickupTemplate = templateObject->AddComponent<ItemDropHolder>();
+    templateObject->SetActive(false);
+    game->ItemDropHolderPrefab = engine::Ref<ItemDropHolder>(pickupTemplate);
+    return pickupTemplate;
+}
 
 void UnitLootTest::AddHelmetTemplate()
 {

@@ -48,13 +48,9 @@ public:
     std::vector<std::int32_t> experience;
     std::vector<std::shared_ptr<ItemData>> items;
     std::vector<std::shared_ptr<Currency>> currencies;
-    std::optional<float> trial;
-    const ItemDropHolder* pickupTemplate = nullptr;
     void AddHeroExperience(std::int32_t amount) override;
     void AddHeroItem(const std::shared_ptr<ItemData>& item) override;
     void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
-    std::optional<float> TrialExperienceMultiplier() override;
-    const ItemDropHolder* ItemDropHolderPrefab() override;
 };
 
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points);
@@ -75,6 +71,14 @@ protected:
     void Drops(std::shared_ptr<IDropable> drop);
 
     std::vector<std::shared_ptr<IDropable>>& Collected();
+
+    // The driver's current wave runs a trial of experience multiplier
+    // `multiplier` (none: no trial).
+    void SetTrialExperienceMultiplier(std::optional<float> multiplier);
+
+    // A game manager (no modules) whose item pickup template is an inactive
+    // object with a plain ItemDropHolder; the template returned.
+    ItemDropHolder* PickupTemplate();
 
     LootBattle lootBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> lootInstalled{lootBattle};

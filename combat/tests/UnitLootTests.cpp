@@ -50,7 +50,7 @@ TEST_F(UnitLootTest, ExperienceFollowsTheKillCurveThePenaltyAndTheTrial)
             caseHero->Level = *c.heroGear;  // no items: the gear level is the level
         }
         lootBattle.playerHero = caseHero;
-        lootBattle.trial = c.trial;
+        SetTrialExperienceMultiplier(c.trial);
         levels->ExperienceKillPenaltyCurve = c.penaltyCurve ? penalty : std::nullopt;
         LootUnit* unit = Looter();
         unit->Level = c.level;
@@ -91,10 +91,7 @@ TEST_F(UnitLootTest, NoLootWithoutPermissionOrOnASimulatedStage)
 
 TEST_F(UnitLootTest, AnItemFallsAsAPickupIsGrantedAndRecorded)
 {
-    auto* templateObject = engine::GameObject::Create("PickupTemplate");
-    auto* pickupTemplate = templateObject->AddComponent<ItemDropHolder>();
-    templateObject->SetActive(false);
-    lootBattle.pickupTemplate = pickupTemplate;
+    PickupTemplate();
 
     engine::AudioSource::ClearLog();
     auto* music = engine::GameObject::Create("MusicManager")->AddComponent<MusicManager>();
@@ -160,9 +157,7 @@ TEST_F(UnitLootTest, TheStageItemLimitStopsItemsButNotCurrencies)
 
 TEST_F(UnitLootTest, AMultiItemRollStopsPlacingAtTheLimit)
 {
-    auto* templateObject = engine::GameObject::Create("PickupTemplate");
-    lootBattle.pickupTemplate = templateObject->AddComponent<ItemDropHolder>();
-    templateObject->SetActive(false);
+    PickupTemplate();
     configuration->Game->MaxDropsPerStage = 3;
     Collected() = {std::make_shared<ItemData>()};
 

@@ -1,6 +1,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
+#include "combat/testing/DriverState.h"
 #include "combat/testing/UnitFixture.h"
 
 namespace Valdrenn::testing {
@@ -63,7 +64,7 @@ TEST_F(UnitTest, RespawnResetsWhatItResetsAndKeepsTheRest)
     unit->Level = 7;
     int respawnEvents = 0;
     auto listening = unit->RespawnEvent.Subscribe([&] { ++respawnEvents; });
-    battle.squadDimension = true;
+    driver.SetGameMode(GameMode::SquadDimension);
 
     const glm::quat tilted = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)) *
                              glm::angleAxis(glm::radians(30.0f), glm::vec3(1, 0, 0));
@@ -99,7 +100,7 @@ TEST_F(UnitTest, RespawnScalesNonHeroUnitsByTheStageLevel)
     levels->DamageScaleNew = AnimationCurve{{{0, 3, 0, 0}}};
     levels->ArmorScaleNew = AnimationCurve{{{0, 40, 0, 0}}};
     configuration->Unit->UnitDataList[0].Value.Data.CustomHealthScale = AnimationCurve{{{0, 0.5f, 0, 0}}};
-    battle.level = 5;
+    driver.SetStageLevel(5);
     TestUnit* unit = Spawned();
     EXPECT_EQ(unit->Level, 5);
     EXPECT_EQ(unit->ParagonLevel, 0);
@@ -122,7 +123,7 @@ TEST_F(UnitTest, ScalingCurvesWithoutKeysKeepTheirScale)
         {"no damage keys", true, false, 2.0f * 5, 1.0f},
         {"no keys at all", false, false, 1.0f, 1.0f},
     };
-    battle.level = 5;
+    driver.SetStageLevel(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         levels->HealthScaleNew = c.healthKeys ? AnimationCurve{{{0, 2, 0, 0}}} : AnimationCurve{};

@@ -175,7 +175,7 @@ engine::Routine InteractableAlly::ReleaseHero()
 
 std::int32_t EscortAlly::AverageGearLevel() const
 {
-    return Subsystem<IUnitBattleContext>().StageLevel().value_or(Level);
+    return BattleQueries::StageLevel().value_or(Level);
 }
 
 void EscortAlly::Respawn(const glm::vec3& position, const glm::quat& rotation)

@@ -1,4 +1,5 @@
 #include "combat/units/Unit.h"
+#include "battle/BattleQueries.h"
 
 #include "abilities/ItemEffectAction.h"
 #include "abilities/ItemPerkAction.h"
@@ -365,7 +366,7 @@ void Unit::OnInstantiated()
 
 void Unit::Claim()
 {
-    if (engine::Transform* map = Subsystem<IUnitBattleContext>().MapTransform()) {
+    if (engine::Transform* map = BattleQueries::MapTransform()) {
         transform()->SetParent(map);
     }
     _isClaimed = true;
@@ -456,10 +457,9 @@ void Unit::Respawn(const glm::vec3& position, const glm::quat& rotation)
     ResetFeedback(OnHitFeedback);
     ResetFeedback(OnSpawnFeedback);
 
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-    CanDropLoot = !battle.IsDimensionStage();
+    CanDropLoot = !BattleQueries::IsDimensionStage();
     ShowHealthBarInfo = true;
-    CanDropExp = !battle.IsSquadDimensionMode();
+    CanDropExp = !BattleQueries::IsSquadDimensionMode();
 
     _unitWeapon->Reload(false);
     if (LocalAvoidance) LocalAvoidance->SetEnabled(true);
@@ -556,7 +556,7 @@ void Unit::UpdateUnitLevelAndScale()
     if (IsHero()) {
         return;
     }
-    const std::optional<std::int32_t> stageLevel = Subsystem<IUnitBattleContext>().StageLevel();
+    const std::optional<std::int32_t> stageLevel = BattleQueries::StageLevel();
     if (!stageLevel || *stageLevel == Level) {
         return;
     }

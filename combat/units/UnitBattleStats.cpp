@@ -1,5 +1,6 @@
 // Unit: the battle statistics recording of the player's hero.
 #include "combat/units/Unit.h"
+#include "battle/BattleQueries.h"
 
 #include "app/SubsystemSeams.h"
 #include "battle/GameStatistics.h"
@@ -42,7 +43,7 @@ void Unit::StartRecordUnitStats()
     // heals only through the increase.
     _statsSubscriptions.push_back(PostReceiveHealEvent.Subscribe([record](HitInfo hit) {
         auto* stats = record();
-        if (stats == nullptr || Subsystem<IUnitBattleContext>().IsWaveHit(hit)) return;
+        if (stats == nullptr || BattleQueries::IsWaveHit(hit)) return;
         stats->HealthRegenerated += hit.AmountHeal;
     }));
     _statsSubscriptions.push_back(_health->ValueChangeEvent().Subscribe([record](float oldValue, float newValue) {

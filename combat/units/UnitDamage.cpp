@@ -1,5 +1,6 @@
 // Unit: damage, healing, the mitigation chain and the death handling.
 #include "combat/units/Unit.h"
+#include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
 #include "platform/navigation/LocalAvoidance.h"
 
@@ -301,7 +302,7 @@ void Unit::OnDeath(Unit* killer)
     CurrentGlobalSpellCooldownTime = 0;
     StopAbility(false, false);
     if (const TeamManager* teams = TeamManager::Instance(); teams != nullptr && _team && _team == teams->EnemyTeam()) {
-        battle.AddEnemyKilled();
+        BattleQueries::AddEnemyKilled();
     }
     DropRandomItem();
     if (const auto& data = UnitData(); data && data->DestroyedParticleAssetReference.RuntimeKeyIsValid()) {

@@ -4,6 +4,7 @@
 // hero through the battle context; every drop is recorded in the level
 // manager's CollectedItems, which the victory hands to the reward claim.
 #include "combat/units/UnitLoot.h"
+#include "battle/BattleQueries.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -124,7 +125,7 @@ public:
             const std::int64_t difference = std::int64_t{_unit.Level} - _hero->AverageGearLevel();
             experience *= penalty->Evaluate(static_cast<float>(difference));
         }
-        if (const std::optional<float> trial = _battle.TrialExperienceMultiplier()) {
+        if (const std::optional<float> trial = BattleQueries::TrialExperienceMultiplier()) {
             experience *= *trial;
         }
         const GameManager* game = GameManager::Instance();
@@ -216,7 +217,8 @@ private:
 
     void DropItem(const std::shared_ptr<ItemData>& item)
     {
-        if (const ItemDropHolder* pickupTemplate = _battle.ItemDropHolderPrefab()) {
+        const GameManager* game = GameManager::Instance();
+        if (const ItemDropHolder* pickupTemplate = game != nullptr ? game->ItemDropHolderPrefab.get() : nullptr) {
             if (ItemDropHolder* pickup = ItemDropHolder::Spawn(*pickupTemplate, _unit.transform()->position(), *item)) {
                 pickup->gameObject()->SetActive(true);
             }

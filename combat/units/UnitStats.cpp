@@ -1,6 +1,7 @@
 // Unit: the stat computation, its caches, the body weapon, the arena damage
 // multiplier, skill efficiency and the talent-value boosts of dimensions.
 #include "combat/units/Unit.h"
+#include "battle/BattleQueries.h"
 
 #include "abilities/AbilitySeams.h"
 #include "abilities/ItemEffectAction.h"
@@ -559,15 +560,14 @@ void Unit::UpdateUnitStats(bool updateCurrentValues)
 float Unit::GetDamageMultiplier(bool ignoreEffects) const
 {
     (void)ignoreEffects;
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-    if (!battle.InArena()) {
+    if (!BattleQueries::InArena()) {
         return 1.0f;
     }
-    if (const std::optional<float> tier = battle.CurrentArenaMultiplierTier()) {
+    if (const std::optional<float> tier = BattleQueries::CurrentArenaMultiplierTier()) {
         return *tier;
     }
     const GameManager* manager = GameManager::Instance();
-    const auto tier = manager != nullptr ? manager->GetArenaDamageMultiplierTier(battle.CombatTime()) : std::nullopt;
+    const auto tier = manager != nullptr ? manager->GetArenaDamageMultiplierTier(BattleQueries::CombatTime()) : std::nullopt;
     // No tier at or before the combat time: no multiplier.
     return tier ? tier->second : 1.0f;
 }

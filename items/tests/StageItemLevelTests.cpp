@@ -5,6 +5,8 @@
 #include "items/tests/GenerationFixture.h"
 
 #include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "dimensions/DimensionStage.h"
 #include "playerdata/PlayerTables.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/AbilitySeams.h"
@@ -39,9 +41,30 @@ std::shared_ptr<MultiRandomItemDrop> Multi(glm::ivec2 range)
     return drop;
 }
 
-class DimensionStage final : public IUnitBattleContext {
+// A dimension stage loaded on the stage driver while it lives; the driver's
+// map goes with it.
+class LoadedDimensionStage {
 public:
-    bool IsDimensionStage() override { return true; }
+    LoadedDimensionStage()
+    {
+        LevelManager* levels = LevelManager::Instance();
+        if (levels == nullptr) {
+            levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        }
+        auto* map = engine::GameObject::Create("Map")->AddComponent<Map>();
+        map->CurrentStage = std::make_shared<DimensionStage>();
+        levels->CurrentMap = engine::Ref<Map>(map);
+        _levels = engine::Ref<LevelManager>(levels);
+    }
+    LoadedDimensionStage(const LoadedDimensionStage&) = delete;
+    LoadedDimensionStage& operator=(const LoadedDimensionStage&) = delete;
+    ~LoadedDimensionStage()
+    {
+        if (LevelManager* levels = _levels.get()) levels->CurrentMap = engine::Ref<Map>();
+    }
+
+private:
+    engine::Ref<LevelManager> _levels;
 };
 
 using StageItemLevel = GenerationFixture;
@@ -114,8 +137,7 @@ TEST_F(StageItemLevel, DropCapAndStageSlots)
     Game().MaxDropsPerStage = 4;
     EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 4);
     {
-        DimensionStage dimension;
-        VelkoCore::ScopedSeam<IUnitBattleContext> installed{dimension};
+        LoadedDimensionStage dimension;
         EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops";
     }
 
@@ -144,8 +166,7 @@ TEST_F(StageItemLevel, OwnedMetalDetectorsRaiseTheDropCapAndTheMonsterDropSpace)
     Game().MaxDropsPerStage = 4;
     EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 6);
     {
-        DimensionStage dimension;
-        VelkoCore::ScopedSeam<IUnitBattleContext> dimensionInstalled{dimension};
+        LoadedDimensionStage dimension;
         EXPECT_EQ(GameHelper::GetMaxDropsPerStage(), 0) << "dimension stages give no item drops, detectors or not";
     }
     Stage stage;
