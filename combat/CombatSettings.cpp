@@ -1,5 +1,6 @@
 #include "combat/CombatSettings.h"
 
+#include "app/GameDataHolder.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 
@@ -10,9 +11,15 @@ const GameManagerData::GameGroup& GameGroupOrDefaults()
 {
     static const GameManagerData::GameGroup defaults;
     if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
-        if (const auto data = manager->GameManager(); data && data->Game) {
-            // The group stays alive with the record the manager holds.
-            return *data->Game;
+        // Read several times per unit and frame, so the record is read
+        // through its live holder without taking a reference count. A holder
+        // found by this record type is a holder of it.
+        if (auto* holder = static_cast<GameDataHolder<GameManagerData>*>(manager->FindHolder(typeid(GameManagerData)))) {
+            const GameManagerData* data = holder->Data.get();
+            if (data != nullptr && data->Game) {
+                // The group stays alive with the record the manager holds.
+                return *data->Game;
+            }
         }
     }
     return defaults;

@@ -26,6 +26,23 @@ float WrapDegrees(float degrees)
     }
     return wrapped;
 }
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// translate(p) * rotate(q) * scale(s), written out: the rotation's columns
+// scaled, the position as the last column. For finite values every entry
+// equals that of the product of the three matrices (each is one product
+// r * s, the product's other terms adding zeros); values that are not
+// finite take the product itself, so that they spread as it spreads them.
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s)
+{
+    if (!Finite(p) || !Finite(s) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
+        !std::isfinite(q.w)) {
+        return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), s);
+    }
+    const glm::mat3 r = glm::mat3_cast(q);
+    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
+        glm::vec4(p, 1.0f));
+}
 } // namespace
 
 glm::quat QuaternionFromEuler(const glm::vec3& degrees)
@@ -75,8 +92,7 @@ void Transform::Invalidate() const
 const glm::mat4& Transform::WorldMatrix() const
 {
     if (_stale & kMatrix) {
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                                glm::scale(glm::mat4(1.0f), _localScale);
+        const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
         _world = _parent == nullptr ? local : _parent->WorldMatrix() * local;
         _stale &= static_cast<std::uint8_t>(~kMatrix);
     }

@@ -50,7 +50,10 @@ void Collider::Changed() { World::Get().MarkChanged(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const
 {
-    return gameObject() == nullptr ? nullptr : gameObject()->GetComponentInParent<Rigidbody>(true);
+    if (Rigidbody::existing() == 0 || gameObject() == nullptr) {
+        return nullptr;  // the search below would find none
+    }
+    return gameObject()->GetComponentInParent<Rigidbody>(true);
 }
 
 Bounds Collider::bounds() const

@@ -37,7 +37,20 @@ public:
     // Called by the physics step.
     void Step(float dt);
 
+    // How many bodies exist, enabled or not: while there are none, no
+    // collider needs to look for its body.
+    static int existing() { return Existing::count; }
+
 private:
+    // Counts the bodies from construction (or copy) to destruction.
+    struct Existing {
+        static inline int count = 0;
+        Existing() { ++count; }
+        Existing(const Existing&) { ++count; }
+        Existing& operator=(const Existing&) { return *this; }
+        ~Existing() { --count; }
+    };
+    Existing _existing;
     glm::vec3 _velocity{0.0f};
     std::optional<glm::vec3> _movePosition;
     std::optional<glm::quat> _moveRotation;

@@ -325,6 +325,33 @@ TEST_F(ObjectTest, WorldValuesFollowEveryChangeUpTheChain)
     EXPECT_TRUE(glm::all(glm::epsilonEqual(t->lossyScale(), glm::vec3(2, 2, 2), 1e-5f))) << "the middle keeps its local scale";
 }
 
+// A root's matrix equals the product of its translation, rotation and
+// scale matrices entry for entry, over poses with zeros, negative and
+// mirrored scales, and large and tiny values.
+TEST_F(ObjectTest, ALocalMatrixEqualsTheProductOfItsParts)
+{
+    struct Pose {
+        glm::vec3 position, angles, scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, 0, -0.0f}, {0, 180, 0}, {1, 1, 1}},
+        {{3.5f, -2, 1e-7f}, {10, 20, 30}, {2, 0.5f, 3}},
+        {{1e6f, 0, -1e6f}, {89.9f, 0, 0}, {-1, 1, 1}},
+        {{0.1f, 0.2f, 0.3f}, {350, 200, 10}, {0, 1, 1e-20f}},
+        {{-7, 7, -7}, {0, 90, 90}, {1e10f, 1, 1}},
+    };
+    GameObject* object = GameObject::Create("Posed");
+    Transform* t = object->transform();
+    for (const Pose& pose : poses) {
+        t->SetLocalPosition(pose.position);
+        t->SetLocalEulerAngles(pose.angles);
+        t->SetLocalScale(pose.scale);
+        EXPECT_EQ(t->localToWorldMatrix(), LocalMatrix(*t))
+            << pose.position.x << "," << pose.position.y << "," << pose.position.z << " turned " << pose.angles.y;
+    }
+}
+
 TEST(TransformTest, EulerAnglesReadBackAsSet)
 {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 200, 10}, {80, 300, 45}};
