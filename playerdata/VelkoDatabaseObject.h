@@ -312,8 +312,10 @@ public:
             const bool ready = prepared && prepared->ready.load(std::memory_order_acquire) && prepared->tree == tree
                 && (tree || (CommitObject && prepared->text == *CommitObject));
             if (CommitObject) {
-                // The old base goes to a worker to be torn down (when
-                // nothing else holds it).
+                // After a worker-thread save the old base goes to a worker
+                // to be torn down (when nothing else holds it); the
+                // main-thread save drops it here, where it allocates the
+                // next one.
                 std::shared_ptr<const void> oldTree = tree ? std::move(_savedTree) : nullptr;
                 std::shared_ptr<const void> oldBase = std::move(ObjectSinceLastSave);
                 if (tree) {
@@ -321,8 +323,10 @@ public:
                 } else {
                     ObjectSinceLastSave = ready ? prepared->record : Parse(*CommitObject);
                 }
-                database_object_detail::ReleaseOnWorker(std::move(oldTree));
-                database_object_detail::ReleaseOnWorker(std::move(oldBase));
+                if (prepared) {
+                    database_object_detail::ReleaseOnWorker(std::move(oldTree));
+                    database_object_detail::ReleaseOnWorker(std::move(oldBase));
+                }
             }
             if (CommitObject != Data) {
                 IsDirty = true;
