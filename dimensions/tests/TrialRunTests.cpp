@@ -2,12 +2,14 @@
 // from the trial entry screen (the question, a free entry, the hidden
 // dimension panel's entry and load), a choice picked in the real choice
 // popup at the first level, the timed horde survived, the next level opened
-// from the battle HUD's trial panel with a second choice, then a stop. The victory grants exactly
-// the rewards the run gathered, and the day's entry count reaches the
-// server in the dimension table.
+// from the battle HUD's trial panel with a second choice, then a stop. The
+// victory grants exactly the rewards the run gathered, and the day's entry
+// count reaches the server in the dimension table. A level's boss comes
+// after its horde and falls in automatic combat.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
 #include "battle/GameOverHelper.h"
 #include "battle/GameStatistics.h"
 #include "battle/HordeData.h"
@@ -19,6 +21,7 @@
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
+#include "combat/testing/HeadlessBattleDesign.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
@@ -52,6 +55,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace Valdrenn::testing {
@@ -285,6 +289,32 @@ TEST_F(TrialRun, TwoChosenLevelsThenAStopGrantExactlyTheRunsRewardsAndSaveTheEnt
     const nlohmann::json dimensions = Stored("user_dimension");
     EXPECT_EQ(dimensions.value("tct", -1), 1) << "the day's entry count is saved: " << dimensions.dump();
     EXPECT_EQ(dimensions.value("ttt", std::int64_t{-1}), TrialRules::ServerToday().Ticks());
+}
+
+TEST_F(TrialRun, ALevelsBossComesAfterItsHordeAndIsBeatenInAutomaticCombat)
+{
+    // The trial's stage level follows the player's story progress within
+    // the configured item levels (level 0 would offer no horde spawns and
+    // no bosses).
+    const std::shared_ptr<GameManagerData> configuration = world->Data().GameManager();
+    ASSERT_TRUE(configuration && configuration->Game);
+    configuration->Game->MaxItemLevel = 100;
+    User().CurrentStageLevel = 12;
+    trial->TrailBossByWave[0] = {VelkoUnitId(headless::kZombieGuid)};
+    EnterTrial();
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GE(world->Levels().CurrentMap->CurrentStage->Level, 1);
+    Choose(0);
+    std::optional<std::int32_t> levelWhenSeen;
+    ASSERT_TRUE(StepUntil([&] {
+        if (!levelWhenSeen && !Enemies().empty()) levelWhenSeen = Run()->CurrentLevel;
+        return levelWhenSeen && Enemies().empty();
+    })) << "the boss comes and falls; the run is at level " << Run()->CurrentLevel;
+    EXPECT_EQ(levelWhenSeen, std::optional<std::int32_t>(0)) << "the boss belongs to the first level";
+    OpenNextLevel(1);
+    const std::shared_ptr<GameStatistics> stats = world->Levels().GetGameStats(false);
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->EnemyKilled, 1) << "the boss";
 }
 
 }  // namespace
