@@ -17,6 +17,7 @@
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
 #include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/ClassPickerUI.h"
 #include "screens/hero/ui/LevelUpRewardsMenu.h"
 #include "screens/hero/ui/PetPickerUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
@@ -164,6 +165,8 @@ void BindHubScreens()
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
     hooks.CharacterPickerOpen = [] { return MenuOpen<CharacterPickerUI>(); };
+    hooks.ShowClassPicker = [] { ShowMenu<ClassPickerUI>(); };
+    hooks.ClassPickerOpen = [] { return MenuOpen<ClassPickerUI>(); };
     hooks.ShowDailyRewards = [](std::int32_t count, std::shared_ptr<IDropable> reward) {
         UIManager* manager = UIManager::Instance();
         DailyRewardUI* screen = manager != nullptr ? manager->GetMenu<DailyRewardUI>() : nullptr;

@@ -254,7 +254,7 @@ protected:
     std::unique_ptr<engine::ScopedEngine> ownEngine;
 };
 
-TEST_F(OwnEngine, TheGameManagerGetsTheRegisteredHeroTemplate)
+TEST_F(OwnEngine, TheGameManagerGetsTheRegisteredHeroAndPreviewTemplates)
 {
     const std::vector<engine::Prefab> templates = FirstSceneManagerTemplates({"http://", "127.0.0.1:1"});
     ASSERT_EQ(templates[3].name(), "GameManager");
@@ -272,27 +272,23 @@ TEST_F(OwnEngine, TheGameManagerGetsTheRegisteredHeroTemplate)
     ASSERT_NE(unit, nullptr) << "the template is a hero";
     ASSERT_TRUE(unit->PetPosition) << "with the spot its pet stands on";
     EXPECT_EQ(unit->PetPosition->parent(), object->transform());
-}
 
-TEST_F(OwnEngine, TheGameManagerGetsAPreviewHeroTheMenusCanDress)
-{
-    const std::vector<engine::Prefab> templates = FirstSceneManagerTemplates({"http://", "127.0.0.1:1"});
-    auto* game = engine::Object::Instantiate(templates[3])->GetComponent<GameManager>();
-    ASSERT_NE(game, nullptr);
+    // The menus' model: the inventory keeps its Hero, the pickers dress it.
     const engine::AssetReferenceGameObjectPtr preview = game->PreviewHeroAssetReference;
     ASSERT_TRUE(preview) << "the inventory and the first-run pickers instantiate it";
     EXPECT_TRUE(engine::AssetCatalog::Contains(preview->AssetGUID()));
-    auto made = preview->InstantiateAsync();
+    auto menuModel = preview->InstantiateAsync();
     ownEngine->StepFrames(3);
-    ASSERT_TRUE(made.IsDone());
-    engine::GameObject* object = made.Result().get();
-    ASSERT_NE(object, nullptr);
-    EXPECT_NE(object->GetComponent<Hero>(), nullptr) << "the inventory keeps its Hero";
-    auto* skins = object->GetComponent<Skins>();
-    ASSERT_NE(skins, nullptr) << "the pickers dress it";
+    ASSERT_TRUE(menuModel.IsDone());
+    engine::GameObject* model = menuModel.Result().get();
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->GetComponent<Hero>(), nullptr);
+    auto* skins = model->GetComponent<Skins>();
+    ASSERT_NE(skins, nullptr);
     EXPECT_TRUE(skins->SkinnedMeshRenderer && skins->HeadTransform) << "with a body and a head to dress";
-    EXPECT_NE(object->GetComponent<UIHero>(), nullptr) << "it shows the player's gear";
-    EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << "a tap on it can hit it";
+    EXPECT_NE(model->GetComponent<UIHero>(), nullptr) << "it shows the player's gear";
+    EXPECT_NE(model->GetComponent<engine::Collider>(), nullptr) << "a tap on it can hit it";
+    engine::Object::DestroyImmediate(model);
 }
 
 TEST(FirstSceneTest, ServerAddressSplitsSchemeAndHost)

@@ -160,7 +160,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";
     EXPECT_TRUE(hub.ShowLevelUpRewards) << "the level rewards overview";
-    EXPECT_FALSE(hub.ShowClassPicker) << "the class picker screen waits";
+    EXPECT_TRUE(hub.ShowClassPicker && hub.ClassPickerOpen) << "the class picker screen";
     EXPECT_TRUE(hub.RequestSquadMateInfo) << "the squad-mate builds";
     EXPECT_TRUE(hub.ShowArena && hub.ArenaFightPopupOpen && hub.SetupArena) << "the arena screen and its popup";
     // The end of a ranked arena battle shows the arena's result popup.

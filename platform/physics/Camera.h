@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -20,6 +21,8 @@ public:
     bool orthographic = false;
     // Half the view's height in world units (orthographic).
     float orthographicSize = 5.0f;
+    // The colour the view is cleared to (RGBA, 0..1); data only.
+    glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
 
     static Camera* main();
     // The ray from the camera through a screen position (pixels, origin

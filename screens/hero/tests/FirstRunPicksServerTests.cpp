@@ -1,5 +1,5 @@
 // The first-run picks against the dev server, like a player: the class
-// pick, the hero picked by a tap and Select, the pet picked with the right
+// confirmed on the class picker, the hero picked by a tap and Select, the pet picked with the right
 // side and Select. The tables reloaded from the server hold exactly what
 // was chosen.
 #include "app/AddressablesManager.h"
@@ -21,6 +21,9 @@
 #include "screens/hero/ClassPick.h"
 #include "screens/hero/SkillLoadoutData.h"
 #include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/ClassPickerUI.h"
+#include "app/gamedata/GameManagerData.h"
+#include "ui/menus/ModalPopupMenu.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/hero/ui/PetPickerUI.h"
 #include "screens/shop/PetData.h"
@@ -122,7 +125,19 @@ TEST_F(FirstRunPicksAgainstServer, ClassHeroAndPetPicksReachTheServer)
     body.ItemId = 2;
     body.ItemLevel = 1;
     loadout.StartingItemLoadout[ItemTypes::Body] = body;
-    ASSERT_TRUE(ClassPick::PickClass(loadout));
+    manager->GameManager()->Game->DefaultSkillLoadouts = {{WeaponTypes::Pistol, loadout}};
+    ModalPopupMenu::ClearQueue();
+    engine::GameObject* classObject = nullptr;
+    auto* classes = Open<ClassPickerUI>(ClassPickerUITemplate(), classObject);
+    ASSERT_TRUE(classes->IsOpen());
+    EXPECT_NE(classes->HeroPreview(), nullptr);
+    ASSERT_TRUE(Press(classObject, "ConfirmButton"));
+    ASSERT_EQ(ModalPopupMenu::PopupQueueDatas().size(), 1u);
+    const std::function<void()> yes = ModalPopupMenu::PopupQueueDatas().front().YesAction;
+    ModalPopupMenu::ClearQueue();
+    yes();
+    EXPECT_FALSE(classes->IsOpen());
+    engine::Object::DestroyImmediate(classObject);
     Save().SaveDirtyData();
 
     engine::GameObject* heroObject = nullptr;

@@ -7,7 +7,13 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UIElements.h"
+#include "items/ui/CraftRows.h"
+#include "rewards/ui/RewardPanelEntry.h"
+#include "rewards/ui/RewardScreenPresenter.h"
 #include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/ClassPickerUI.h"
+#include "screens/inventory/ui/InventoryTemplates.h"
+#include "screens/inventory/ui/ItemInfoPanel.h"
 #include "screens/hero/ui/PetPickerUI.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -95,14 +101,49 @@ engine::Prefab CharacterPickerUITemplate()
     });
 }
 
+engine::Prefab ClassPickerUITemplate()
+{
+    return PickerScreen("ClassPickerUI", [](engine::GameObject& root) {
+        engine::GameObject& classes = TemplateNode(root, "Classes", {-600, 0}, {400, 900});
+        auto cell = [&classes](const char* name, float y) {
+            engine::GameObject& row = TemplateNode(classes, name, {0, y}, {160, 200});
+            row.AddComponent<eui::Image>();
+            auto* button = row.AddComponent<eui::Button>();
+            engine::GameObject* reward = engine::Object::Instantiate(RewardPanelEntryTemplate(), row.transform());
+            reward->SetName("Reward");
+            auto* entry = row.AddComponent<BlueprintPanelEntry>();
+            entry->EntryButton = Ref<eui::Button>(button);
+            entry->CraftRewardPanelEntry = Ref<RewardPanelEntry>(reward->GetComponent<RewardPanelEntry>());
+            entry->RewardPanelCanvasGroup = Ref<eui::CanvasGroup>(reward->AddComponent<eui::CanvasGroup>());
+            entry->BlueprintNameText = Ref<eui::TextLabel>(&TemplateLabel(row, "Name", {0, -90}, {160, 30}));
+            return Ref<BlueprintPanelEntry>(entry);
+        };
+        auto* menu = root.AddComponent<ClassPickerUI>();
+        menu->PistolButton = cell("PistolButton", 300);
+        menu->UmbButton = cell("UmbButton", 100);
+        menu->SniperButton = cell("SniperButton", -100);
+        menu->ShotgunButton = cell("ShotgunButton", -300);
+        engine::GameObject& info = TemplateNode(root, "ItemInfo", {600, 0}, {600, 800});
+        BuildItemInfoPanel(info);
+        menu->ItemInfoPanelObject = Ref<ItemInfoPanel>(info.GetComponent<ItemInfoPanel>());
+        menu->ConfirmButton = Ref<eui::Button>(PickerButton(root, "ConfirmButton", {0, -450}));
+        menu->SelectYourClassText = Ref<eui::TextLabel>(&TemplateLabel(root, "SelectYourClassText", {0, 450}, {900, 60}));
+        menu->ClassNameText = Ref<eui::TextLabel>(&TemplateLabel(root, "ClassNameText", {0, 350}, {600, 60}));
+        menu->ClassDescriptionText = Ref<eui::TextLabel>(&TemplateLabel(root, "ClassDescriptionText", {0, 250}, {600, 120}));
+    });
+}
+
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterFirstRunPickerTemplates()
 {
+    engine::AssetCatalog::RegisterTemplate("ui-ClassPickerUI", "UI/ClassPickerUI", ClassPickerUITemplate());
+    UIManager::RegisterMenuType(typeid(ClassPickerUI));
     engine::AssetCatalog::RegisterTemplate("ui-CharacterPickerUI", "UI/CharacterPickerUI", CharacterPickerUITemplate());
     UIManager::RegisterMenuType(typeid(CharacterPickerUI));
     engine::AssetCatalog::RegisterTemplate("ui-PetPickerUI", "UI/PetPickerUI", PetPickerUITemplate());
     UIManager::RegisterMenuType(typeid(PetPickerUI));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-PetPickerUI"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-CharacterPickerUI")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-CharacterPickerUI"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ClassPickerUI")};
 }
 
 }  // namespace Valdrenn

@@ -48,6 +48,11 @@ engine::Prefab PetPickerUITemplate();
 // "HeroDescriptionRoot" ("HeroNameText", "HeroDescriptionText"),
 // "RightSideBackground", "PassiveSlotRoot/PassiveSlot"; offers skins 0-2.
 engine::Prefab CharacterPickerUITemplate();
+// The class picker: "Classes" ("PistolButton", "UmbButton", "SniperButton",
+// "ShotgunButton", each a blueprint cell with its button), "ItemInfo" (the
+// item panel), "ConfirmButton", "SelectYourClassText", "ClassNameText",
+// "ClassDescriptionText".
+engine::Prefab ClassPickerUITemplate();
 // Registers the first-run pickers' templates and screen types (part of
 // RegisterHeroMenuTemplates).
 std::vector<engine::AssetReferenceGameObjectPtr> RegisterFirstRunPickerTemplates();
