@@ -78,6 +78,7 @@
 #include "ui/menus/UIGameScreens.h"
 #include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/HeroTemplates.h"
+#include "screens/hero/ui/PetUI.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/shop/summon/ui/SummonTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
@@ -165,6 +166,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterHeroMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterPetScreenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterSummonTemplates()) {
