@@ -80,6 +80,7 @@
 #include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/hero/ui/PreviewHeroTemplate.h"
+#include "screens/hero/ui/PetUI.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/shop/summon/ui/SummonTemplates.h"
 #include "progression/ui/stages/EnemyInfoWidgets.h"
@@ -185,6 +186,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterHeroMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterPetScreenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterSummonTemplates()) {

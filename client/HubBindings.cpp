@@ -8,6 +8,7 @@
 #include "framework/Seam.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/PlayerSaveData.h"
 #include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/HubScreenHooks.h"
@@ -20,6 +21,7 @@
 #include "screens/hero/ui/ClassPickerUI.h"
 #include "screens/hero/ui/LevelUpRewardsMenu.h"
 #include "screens/hero/ui/PetPickerUI.h"
+#include "screens/hero/ui/PetUI.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
@@ -161,6 +163,10 @@ void BindHubScreens()
         if (ArenaUI* screen = ArenaUI::Current()) screen->Setup(camera.gameObject(), model.GetComponent<ArenaPreviewHero>());
     };
     hooks.ShowPetPicker = [] { ShowMenu<PetPickerUI>(); };
+    // The hub's skin refresh stands the user's chosen pet in the hub.
+    hooks.AssignSelectedPet = [] {
+        if (PetUI* screen = PetUI::Current()) screen->AssignPet(PlayerSaveData::Instance().SelectedPet());
+    };
     hooks.ShowLevelUpRewards = [] { ShowMenu<LevelUpRewardsMenu>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };

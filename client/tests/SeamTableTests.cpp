@@ -158,6 +158,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowChat && hub.HideChat) << "the chat screen";
     EXPECT_TRUE(hub.InventoryUpdateSkins) << "the inventory screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
+    EXPECT_TRUE(hub.AssignSelectedPet) << "the pet screen";
     EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";
     EXPECT_TRUE(hub.ShowLevelUpRewards) << "the level rewards overview";
     EXPECT_TRUE(hub.ShowClassPicker && hub.ClassPickerOpen) << "the class picker screen";

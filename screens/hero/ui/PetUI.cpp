@@ -86,10 +86,29 @@ void ResetHubCameras()
 
 }  // namespace
 
+namespace {
+
+Ref<PetUI>& LastPetScreen()
+{
+    static Ref<PetUI> last;
+    return last;
+}
+
+template <class T>
+Ref<T> PetScreenPart(engine::Transform& root, const char* path)
+{
+    engine::Transform* at = root.Find(path);
+    return Ref<T>(at != nullptr ? at->gameObject()->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
 PetUI* PetUI::Current()
 {
-    UIManager* manager = UIManager::Instance();
-    return manager != nullptr ? manager->GetMenu<PetUI>() : nullptr;
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && manager->MenuLoaded()) {
+        if (PetUI* screen = manager->GetMenu<PetUI>()) return screen;
+    }
+    return LastPetScreen().get();
 }
 
 void PetUI::OpenFromInventory()
@@ -102,6 +121,16 @@ void PetUI::OpenFromInventory()
 void PetUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
+    LastPetScreen() = Ref<PetUI>(this);
+    // A copy of the template starts with the template's parts: find afresh.
+    engine::Transform& root = *transform();
+    if (auto found = PetScreenPart<eui::Button>(root, "SelectButton")) SelectButton = found;
+    if (auto found = PetScreenPart<eui::Button>(root, "CloseButton")) CloseButton = found;
+    if (auto found = PetScreenPart<eui::TextLabel>(root, "NameText")) NameText = found;
+    if (auto found = PetScreenPart<VelkoSkillSlot>(root, "PassiveSlot")) PassiveSlot = found;
+    if (auto found = PetScreenPart<VelkoSimpleTooltip>(root, "Tooltip")) Tooltip = found;
+    if (engine::Transform* content = root.Find("PetSlots")) PetSlotPrefabContent = Ref<engine::Transform>(content);
+    _petSlots.clear();
     const Ref<PetUI> self(this);
     if (SelectButton) {
         _subscriptions.Add(SelectButton->onClick.Subscribe([self] {
@@ -267,9 +296,11 @@ void PetUI::Hide()
     if (!IsOpen()) return;
     UIMenu::Hide();
     if (PlayerSaveData::Instance().DataLoaded()) {
-        if (UIManager* manager = UIManager::Instance()) {
-            if (InventoryUI* inventory = manager->GetMenu<InventoryUI>()) inventory->Show();
+        InventoryUI* inventory = InventoryUI::Current();
+        if (inventory == nullptr) {
+            if (UIManager* manager = UIManager::Instance()) inventory = manager->GetMenu<InventoryUI>();
         }
+        if (inventory != nullptr) inventory->Show();
     }
 }
 
@@ -281,6 +312,7 @@ void PetUI::OnLogout()
 
 void PetUI::OnDestroy()
 {
+    if (LastPetScreen().get() == this) LastPetScreen() = {};
     _subscriptions.Clear();
     _slotClicks.Clear();
     UIMenu::OnDestroy();

@@ -4,16 +4,19 @@
 // or nothing; the tile shows its timer. One road per price kind (gold,
 // mutated coins, a key behind the liveness poll answered or refused, an
 // advert, a store pack purchased, failed or cancelled); a double tap opens
-// one popup and pays once.
+// one popup and pays once; the scrap conversion, the energy refill and the
+// vendor refresh bought for its price or an advert.
 #include "playerdata/tests/PlayerRulesFixture.h"
 
 #include "devserver/routes/GameRoutes.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "items/CurrencyKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/services/AnalyticsEvents.h"
 #include "platform/services/StorePurchases.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopPurchase.h"
@@ -125,8 +128,14 @@ protected:
         shopObject->SetActive(false);
         screen = shopObject->GetComponent<ShopUI>();
         screen->InternalInit();
-        screen->MainTabName = screen->ActiveTabName = "Main";
-        screen->Show();
+        // What the hub's shop button runs, bound as the client binds it.
+        HubScreenHooks& hooks = HubScreenHooks::Current();
+        const HubScreenHooks::Action saved = hooks.ShowShopMainTab;
+        hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
+        HubScreenHooks::Run(hooks.ShowShopMainTab, "HubScreenHooks::ShowShopMainTab", "the shop");
+        hooks.ShowShopMainTab = saved;
+        EXPECT_TRUE(screen->IsOpen());
+        EXPECT_EQ(screen->ActiveTabName, "Main");
     }
     void CloseScreen()
     {
@@ -197,15 +206,15 @@ TEST_F(ShopScreenRoad, EachPriceKindPaysOnceGrantsOnceAndShowsTheTimer)
         std::function<std::shared_ptr<Currency>()> price;
         std::function<void()> arrange;
         bool bought;
-        Stored paid;  // the payment's change from Before()
+        std::int32_t gold = 0, mutated = 0, key = 0;  // what the payment takes
     };
     const Case cases[] = {
-        {"gold", [] { return Price<Gold>(300); }, nullptr, true, {-300, 0, 0}},
-        {"mutated coins", [] { return Price<MutatedCoin>(20); }, nullptr, true, {0, -20, 0}},
-        {"key, poll answered", [] { return Price<CommonKey>(1); }, nullptr, true, {0, 0, -1}},
+        {"gold", [] { return Price<Gold>(300); }, nullptr, true, 300},
+        {"mutated coins", [] { return Price<MutatedCoin>(20); }, nullptr, true, 0, 20},
+        {"key, poll answered", [] { return Price<CommonKey>(1); }, nullptr, true, 0, 0, 1},
         {"key, poll refused", [] { return Price<CommonKey>(1); },
-         [this] { devserver::routes::SetPollAnswer(Server(), "0"); }, false, {}},
-        {"gold, too little", [] { return Price<Gold>(5000); }, nullptr, false, {}},
+         [this] { devserver::routes::SetPollAnswer(Server(), "0"); }, false},
+        {"gold, too little", [] { return Price<Gold>(5000); }, nullptr, false},
         {"advert watched", [] { return Price<AdvertisementTicket>(1); },
          [this] {
              RewardedAds::Reset();
@@ -217,7 +226,7 @@ TEST_F(ShopScreenRoad, EachPriceKindPaysOnceGrantsOnceAndShowsTheTimer)
              advertising = std::make_unique<AdvertisingVelkoGameModule>();
              advertising->RegisterGameModule();
          },
-         true, {}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,9 +244,9 @@ TEST_F(ShopScreenRoad, EachPriceKindPaysOnceGrantsOnceAndShowsTheTimer)
             ASSERT_NE(tile, nullptr) << "one of two bought: the tile stays";
             EXPECT_TRUE(tile->IsOnCooldown());
             EXPECT_TRUE(tile->CooldownTimerGroup->activeSelf()) << "the tile shows its timer";
-            expected.gold += c.paid.gold;
-            expected.mutated += c.paid.mutated;
-            expected.commonKey += c.paid.commonKey;
+            expected.gold -= c.gold;
+            expected.mutated -= c.mutated;
+            expected.commonKey -= c.key;
             expected.scrap += 100;
             expected.cooldownKeys = {"deal"};
             expected.limited.push_back("deal");
@@ -320,6 +329,109 @@ TEST_F(ShopScreenRoad, ADoubleTapOpensOnePopupAndPaysOnce)
     expected.cooldownKeys = {"deal"};
     expected.limited = {"deal"};
     EXPECT_EQ(SaveAndReload(), expected);
+}
+
+TEST_F(ShopScreenRoad, TheScrapConversionPaysScrapForGoldOnTheServer)
+{
+    const std::shared_ptr<ShopUIData> design = manager->ShopUI();
+    auto offer = std::make_shared<ShopProductData>();
+    offer->ProductGuid = "scrap";
+    offer->ProductDescription = "Convert {SCRAP} into {GOLD}";
+    offer->Currency = Price<Scrap>(1);
+    design->ScrapConvertShopProduct = offer;
+    design->ScrapConvertGoldCurrency = Price<Gold>(120);
+    Save().Scrap().Add(5);
+    SaveAndWait();
+    ShopUI::ShowScrapConvert();
+    ASSERT_TRUE(Popup().IsOpen());
+    Popup().AmountSlider->SetValue(3.0f);
+    ASSERT_TRUE(PressConfirm());
+    ASSERT_TRUE(StepUntil([&] { return !Popup().IsOpen(); }));
+    engine->StepFrames(4, 1.0);
+    ModalPopupMenu::ClearQueue();
+    Stored expected = Before();
+    expected.scrap = 2;
+    expected.gold += 360;
+    EXPECT_EQ(SaveAndReload(), expected);
+}
+
+TEST_F(ShopScreenRoad, TheEnergyRefillIsPaidAndGrantedOnce)
+{
+    const std::shared_ptr<DimensionManagerData> dimensions = manager->DimensionManager();
+    dimensions->StartingUnstableEnergy = 100;
+    dimensions->UnstableEnergyPerAccountLevel = 1000;
+    dimensions->UnstableEnergyMaxPerUpgrade = 0;
+    dimensions->RefreshUnstableEnergyAmount = 50;
+    dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy = false;
+    Save().UnstableEnergy().Add(10 - Save().UnstableEnergy().GetValue());
+    SaveAndWait();
+    auto refill = std::make_shared<ShopProductData>();
+    refill->ProductGuid = "UnstableEnergyRefresh";
+    refill->ProductName = "Refill";
+    refill->ProductDescription = "Refill {RefreshUnstableEnergyAmount}";
+    refill->Currency = Price<MutatedCoin>(20);
+    refill->Rewards = {Price<UnstableEnergy>(50)};
+    OpenScreen({refill});
+    ASSERT_NE(Tile("UnstableEnergyRefresh"), nullptr);
+    Buy("UnstableEnergyRefresh");
+    EXPECT_EQ(Save().UnstableEnergy().GetValue(), 60);
+    const Stored stored = SaveAndReload();
+    EXPECT_EQ(stored.mutated, 30) << "paid once";
+    EXPECT_GE(Save().UserRecord()->UnstableEnergy, 60) << "the refill is stored";
+}
+
+TEST_F(ShopScreenRoad, TheVendorRefreshesForItsPriceOrAnAdvert)
+{
+    const std::shared_ptr<ShopUIData> design = manager->ShopUI();
+    design->RefreshVendorMutated = Price<MutatedCoin>(15);
+    design->RefreshVendorAdvertisement = Price<AdvertisementTicket>(1);
+    design->VendorRefreshCooldownAdvertisement = 600.0f;
+    RewardedAds::Reset();
+    auto& client = RewardedAds::AddClient(3);
+    client.Initialize();
+    client.SetReady(true);
+    client.ScriptShow(AdOutcome::Complete, 1.0);
+    client.ScriptLoad(AdOutcome::NoAnswer);
+    advertising = std::make_unique<AdvertisingVelkoGameModule>();
+    advertising->RegisterGameModule();
+    OpenScreen({Deal("deal", Price<Gold>(1))});
+    Save().UserRecord()->VendorRandom = 5;
+    Save().StoreUserRecord();
+
+    struct Case {
+        const char* what;
+        const char* button;
+        double seconds;
+        std::int32_t mutatedPaid;
+        bool advertCooldown;
+    } cases[] = {{"mutated coins", "ConfirmButton", 0.0, 15, false}, {"advert", "Confirm2Button", 1.0, 0, true}};
+    std::int32_t mutated = Save().MutatedCoin().GetValue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.events.clear();
+        const std::int32_t seed = Save().UserRecord()->VendorRandom;
+        screen->VendorRefresh();
+        ASSERT_TRUE(Popup().IsOpen());
+        engine->StepFrames(3, 0.0);
+        auto* button = popupObject->transform()->Find(c.button)->gameObject()->GetComponent<engine::ui::Button>();
+        ASSERT_TRUE(button->Press());
+        engine->StepFrames(3, c.seconds);
+        ASSERT_TRUE(StepUntil([&] { return Save().UserRecord()->VendorRandom != seed; })) << "the vendor never reset";
+        engine->StepFrames(2, 0.0);
+        ModalPopupMenu::ClearQueue();
+        mutated -= c.mutatedPaid;
+        EXPECT_EQ(Save().MutatedCoin().GetValue(), mutated);
+        EXPECT_EQ(Save().UserRecord()->VendorRefreshCooldown > 0, c.advertCooldown);
+        EXPECT_GE(std::count(services.events.begin(), services.events.end(), "shop_vendor_refresh"), 1);
+    }
+    const std::int32_t seed = Save().UserRecord()->VendorRandom;
+    CloseScreen();
+    SaveAndWait();
+    PlayerSaveData::DestroyInstance();
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Save().UserRecord()->VendorRandom, seed) << "the new stock is stored";
+    EXPECT_EQ(Save().UserRecord()->MutatedCoin, mutated);
+    EXPECT_GT(Save().UserRecord()->VendorRefreshCooldown, 0) << "the advert's cooldown is stored";
 }
 
 }  // namespace

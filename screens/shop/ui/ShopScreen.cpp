@@ -1,6 +1,7 @@
 // The shop screen: tab buttons, the drawing pass (pages, generated pages,
 // page order, the tile pass), the owned marks and the page object.
 #include "screens/shop/ui/ShopScreens.h"
+#include "screens/shop/ui/ShopPurchaseRecords.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -34,6 +35,8 @@ using Json = engine::serializer::Json;
 
 namespace shop_screen {
 
+using namespace shop_records;
+
 std::shared_ptr<ShopUIData> ScreenDesign()
 {
     GameDataManager* manager = GameDataManager::RuntimeInstance();
@@ -56,46 +59,6 @@ bool IsPeriodLimit(PurchaseCooldownType type)
 {
     return type == PurchaseCooldownType::RefreshDailyLimit || type == PurchaseCooldownType::RefreshWeeklyLimit
         || type == PurchaseCooldownType::RefreshMonthlyLimit;
-}
-
-std::size_t PurchaseCount(const UserDataSaveData& user, const std::string& guid)
-{
-    const auto& list = user.LimitedShopPurchases;
-    return list ? static_cast<std::size_t>(std::count(list->begin(), list->end(), guid)) : 0;
-}
-
-bool HasCooldownRecord(const UserDataSaveData& user, const std::string& guid)
-{
-    if (!user.ShopPurchasesCooldowns || !user.ShopPurchasesCooldowns->is_array()) return false;
-    for (const Json& pair : *user.ShopPurchasesCooldowns) {
-        const auto key = pair.is_object() ? pair.find("Key") : pair.end();
-        if (pair.is_object() && key != pair.end() && key->is_string() && key->get<std::string>() == guid) return true;
-    }
-    return false;
-}
-
-// The first well-formed cooldown record of `guid`; a stored end later than
-// `limit` is lowered to it (the record marked changed).
-std::optional<engine::DateTime> CooldownEnd(UserDataSaveData& user, const std::string& guid,
-                                            std::optional<engine::DateTime> limit, bool& changed)
-{
-    if (!user.ShopPurchasesCooldowns || !user.ShopPurchasesCooldowns->is_array()) return std::nullopt;
-    for (Json& pair : *user.ShopPurchasesCooldowns) {
-        if (!pair.is_object()) continue;
-        const auto key = pair.find("Key");
-        const auto value = pair.find("Value");
-        if (key == pair.end() || !key->is_string() || key->get<std::string>() != guid) continue;
-        if (value == pair.end() || !value->is_number_integer()) continue;
-        std::int64_t ticks = value->get<std::int64_t>();
-        if (ticks < 0 || ticks > engine::DateTime::MaxTicks) continue;
-        if (limit && ticks > limit->Ticks()) {
-            ticks = limit->Ticks();
-            *value = ticks;
-            changed = true;
-        }
-        return engine::DateTime(ticks, engine::DateTimeKind::Utc);
-    }
-    return std::nullopt;
 }
 
 bool AnyWindowOpen(const ShopProductData& product)
@@ -426,6 +389,7 @@ void ShopUI::GenerateShopTabs()
 
 void ShopUI::UpdateTabs()
 {
+    const ScopedRecordIndex records(ScreenUser());
     for (const Ref<ShopTab>& page : GeneratedShopTabs) {
         ShopTab* tab = page.get();
         if (!tab) continue;
