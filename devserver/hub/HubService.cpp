@@ -77,6 +77,14 @@ bool IsDimensionRecord(const std::string& text)
         return at == dimension.end() || test(*at);
     };
     const auto integer = [](const Json& v) { return v.is_number_integer(); };
+    // Content ids (stage, boss, modifier and reward sets) are written as
+    // {"id": n}, an unset one as {}; the bare number is taken too.
+    const auto id = [](const Json& v) {
+        if (v.is_number_integer()) return true;
+        if (!v.is_object()) return false;
+        const auto at = v.find("id");
+        return at == v.end() || at->is_number_integer();
+    };
     const auto number = [](const Json& v) { return v.is_number(); };
     const auto listsOf = [](auto element) {
         return [element](const Json& v) {
@@ -89,15 +97,13 @@ bool IsDimensionRecord(const std::string& text)
             return true;
         };
     };
-    const bool integers = is("dsi", integer) && is("dmi", integer) && is("rar", integer) && is("lvl", integer)
+    const bool integers = is("dsi", id) && is("dmi", id) && is("rar", integer) && is("lvl", integer)
         && is("dur", integer) && is("attr", integer) && is("dscv", integer);
     const bool others = is("roll", number) && is("tri", [](const Json& v) { return v.is_boolean(); })
         && is("dsl", [](const Json& v) { return v.is_boolean(); })
         && is("dscn", [](const Json& v) { return v.is_string(); })
-        && is("param", [&integer](const Json& v) {
-               return v.is_array() && std::all_of(v.begin(), v.end(), integer);
-           })
-        && is("rr2", listsOf(number)) && is("rsr", listsOf(integer));
+        && is("param", [&id](const Json& v) { return v.is_array() && std::all_of(v.begin(), v.end(), id); })
+        && is("rr2", listsOf(number)) && is("rsr", listsOf(id));
     return integers && others;
 }
 

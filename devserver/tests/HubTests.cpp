@@ -185,6 +185,8 @@ TEST_F(HubTest, ALeaderboardEntryIsTheSendersBestReadableDimension)
     // The id in the message is not the sender's: the entry goes under Bo's account.
     EXPECT_TRUE(submit(bo, R"({"id":1,"lvl":12,"rar":3,"victory":true,"time":80,"dd":"{\"lvl\":12,\"dsi\":4,\"param\":[1,2]}"})"));
     EXPECT_TRUE(submit(ana, R"({"id":2,"lvl":12,"rar":3,"victory":true,"time":95,"dd":"{\"lvl\":12}"})"));
+    // The client's own form: content ids as {"id": n}, an unset one as {}.
+    EXPECT_TRUE(submit(ana, R"({"lvl":5,"rar":4,"victory":true,"time":9,"dd":"{\"dsi\":{\"id\":4},\"dmi\":{},\"param\":[{\"id\":1}],\"rr2\":[[0.5]],\"rsr\":[[{\"id\":6}]]}"})"));
     const struct {
         const char* what;
         std::string entry;
@@ -193,6 +195,7 @@ TEST_F(HubTest, ALeaderboardEntryIsTheSendersBestReadableDimension)
         {"not an object", R"({"lvl":30,"victory":true,"time":1,"dd":"[1,2]"})"},
         {"a member of the wrong type", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"lvl\":\"30\"}"})"},
         {"sets that are not ids", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"param\":[\"x\"]}"})"},
+        {"an id object without a number", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"dsi\":{\"id\":\"4\"}}"})"},
         {"too long", R"({"lvl":30,"victory":true,"time":1,"dd":"{\"dscn\":\")" + std::string(70 * 1024, 'x') + R"(\"}"})"},
     };
     for (const auto& r : refused) EXPECT_FALSE(submit(ana, r.entry)) << r.what;

@@ -12,6 +12,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/UserDataSaveData.h"
@@ -211,9 +212,15 @@ TEST_F(CompassMenuTest, QuickPressesAndACloseStartOneSummon)
 {
     SetActive(Rarities::None);
     SetBalance(typeid(UnstableEnergy), 100);
+    // A summon starts with a liveness poll; one answered before the routine's
+    // first step ends finishes the summon inside the press, and the next
+    // press is then a new summon. The server holds the poll's answer so the
+    // presses below all fall while the first summon runs.
+    Dev().InjectFault(GameHelper::PollPath, devserver::Fault::Delay(std::chrono::milliseconds(300)).Only(1));
     compass->Show();
     compass->SetSummonType(SummonTypes::Unstable);
     ASSERT_TRUE(compass->SummonButton->Press());
+    ASSERT_TRUE(compass->Summoning()) << "the summon waits for the poll's answer";
     ASSERT_TRUE(compass->SummonButton->Press());
     compass->CloseButtonClicked();
     EXPECT_TRUE(compass->Summoning()) << "closing does not forget the running summon";

@@ -8,6 +8,7 @@
 #include "app/SubsystemSeams.h"
 #include "devserver/routes/GameRoutes.h"
 #include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
 #include "items/RaritiesExtensions.h"
 #include "progression/stages/EnemyInfo.h"
 
@@ -266,8 +267,13 @@ TEST_F(DimensionInfoPanelTest, PressingAgainRestartsTheFlowOnce)
         panel->CustomPollResult = false;
         co_return;
     };
+    // The flow starts with a liveness poll; one answered before the
+    // routine's first step ends runs the whole flow inside the first press.
+    // The server holds the answer so the second press falls while it runs.
+    Dev().InjectFault(GameHelper::PollPath, devserver::Fault::Delay(std::chrono::milliseconds(300)).Only(1));
     ShowActive();
     panel->EnterDimensionClickedButton();
+    ASSERT_TRUE(panel->EntryRunning()) << "the flow waits for the poll's answer";
     panel->EnterDimensionClickedButton();
     ASSERT_TRUE(StepUntil([this] { return !panel->EntryRunning(); }));
     EXPECT_EQ(checks, 1);

@@ -8,11 +8,13 @@
 #include "dimensions/SquadMission.h"
 #include "dimensions/ui/SquadMissionsMenu.h"
 #include "framework/RESTHelper.h"
+#include "platform/net/HttpClient.h"
 #include "platform/engine/Object.h"
 #include "playerdata/records/CharacterLoadoutData.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 
 namespace Valdrenn::testing {
@@ -182,6 +184,33 @@ TEST_F(SquadMissionsTest, AnEntryAfterTheSquadAdvancedIsVetoedAndTheViewRebuilt)
         ASSERT_TRUE(StepFramesUntil([&] { return menu->SquadMissionUpdated; }));
         EXPECT_EQ(MissionPanel().DimensionData()->Level, 16) << "the view follows the new progression";
     }
+}
+
+TEST_F(SquadMissionsTest, AMateWhoWinsTheMissionFirstVetoesThisPlayersEntry)
+{
+    JoinSquadAt(15);
+    Dev().Db().Execute("INSERT OR REPLACE INTO squad_members(user_id, squad_id, version) VALUES(8, 1, 1)");
+    ASSERT_TRUE(ShowAndWait());
+    ASSERT_EQ(MissionPanel().DimensionData()->Level, 15);
+
+    // The mate, on his own client, reports the mission won at 16.
+    const devserver::SessionTicket mate = Dev().IssueSession(8);
+    engine::net::HttpClient http;
+    auto info = engine::net::HttpRequestInfo::PostForm(Dev().BaseUrl() + "/v2/user/squad/update_progression",
+        engine::net::QueryParams{{"ssid", mate.Session}, {"cparam", R"({"progression":"16","clear_time":"30"})"}});
+    info.Headers = {{"Authorization", "Bearer " + mate.Token}};
+    auto reported = http.Send(std::move(info));
+    ASSERT_TRUE(reported->WaitFor(std::chrono::seconds(20)));
+    ASSERT_EQ(reported->Body(), "1");
+
+    popups.shown.clear();
+    MissionPanel().CustomPollResult = true;
+    const engine::Coroutine check =
+        GameManager::Instance()->StartCoroutine(MissionPanel().CustomPollEnumerator(MissionPanel().DimensionData()));
+    ASSERT_TRUE(StepFramesUntil([&] { return !check.running(); }));
+    EXPECT_EQ(MissionPanel().CustomPollResult, std::optional<bool>(false)) << "the entry does not load";
+    ASSERT_EQ(popups.shown.size(), 1u);
+    EXPECT_EQ(popups.shown[0].description, "Squad Mission stage is already advanced to 16");
 }
 
 TEST_F(SquadMissionsTest, TheStageGrantsNoRewardsOfItsOwn)

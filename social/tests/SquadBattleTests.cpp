@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 #include <glm/geometric.hpp>
 
 namespace Valdrenn::testing {
@@ -122,7 +124,32 @@ TEST_F(SquadBattle, MatesWithABuildJoinThePlayerInFormation)
     SetSquad({7, 8, 9, 10});
     CacheBuild(8, 21);
     CacheBuild(10, 30);
-    ASSERT_TRUE(world->Load(world->MakeStage(), GameMode::SquadDimension));
+    // Stepped here rather than by world->Load: after the formation the load
+    // waits for the asset loads to settle, a number of frames that depends on
+    // the loader threads, in which the heroes standing on each other are
+    // pushed apart. The places are read on the frame of the formation (the
+    // player's hero gets its squad member in the same step).
+    struct Places {
+        glm::vec3 player, eight, ten;
+    };
+    std::optional<Places> formed;
+    const engine::Coroutine load =
+        Game().StartCoroutine(world->Levels().LoadMap(world->MakeStage(), GameMode::SquadDimension, false));
+    // A hang guard in wall time, not a frame count: the load also waits for
+    // the server's answer about mate 9, which frames do not hurry.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (load.running() && std::chrono::steady_clock::now() < deadline) {
+        world->Step();
+        Hero* me = Game().PlayerHero.get();
+        if (formed || me == nullptr || !me->SquadMemberData) continue;
+        const auto eightHero = Game().SquadHeroes.find(8);
+        const auto tenHero = Game().SquadHeroes.find(10);
+        if (eightHero == Game().SquadHeroes.end() || !eightHero->second || tenHero == Game().SquadHeroes.end() || !tenHero->second)
+            continue;
+        formed = Places{me->transform()->position(), eightHero->second->transform()->position(),
+                        tenHero->second->transform()->position()};
+    }
+    ASSERT_FALSE(load.running()) << "the load never ended";
     EXPECT_EQ(HubHides(), 1);
     EXPECT_EQ(errorPopups, 1) << "the refused build shows the transport's error";
     EXPECT_EQ(SquadMates::UserSquadInfoDbs().count(9), 0u);
@@ -144,13 +171,10 @@ TEST_F(SquadBattle, MatesWithABuildJoinThePlayerInFormation)
     EXPECT_EQ(player.SquadMemberData->UserId, 7);
     EXPECT_FALSE(eight.PlayerControlled);
 
-    // The load goes on for a few frames after the formation, in which the
-    // heroes may be pushed apart a little: the places are checked loosely.
-    const glm::vec3 origin = player.transform()->position();
-    const float eightAway = glm::length(eight.transform()->position() - origin);
-    const float tenAway = glm::length(ten.transform()->position() - origin);
-    EXPECT_GT(eightAway, 1.5f) << "the second member stands the offset beside the first";
-    EXPECT_LT(eightAway, 2.5f);
+    ASSERT_TRUE(formed) << "no formation seen";
+    const float eightAway = glm::length(formed->eight - formed->player);
+    const float tenAway = glm::length(formed->ten - formed->player);
+    EXPECT_NEAR(eightAway, 2.0f, 0.05f) << "the second member stands the offset beside the first";
     EXPECT_LT(tenAway, 1.0f) << "the fourth keeps the spawn position";
 }
 
