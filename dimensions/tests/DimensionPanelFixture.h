@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,10 +158,13 @@ public:
         EXPECT_NE(helper, nullptr);
         return *helper;
     }
-    // Steps frames of game time until `done`, at most `frames`.
+    // Steps frames of game time until `done`. It gives up only after at
+    // least `frames` frames and 20 s of wall-clock time: a server answer
+    // arrives in real time, which a loaded machine stretches over more frames.
     bool StepFramesUntil(const std::function<bool()>& done, int frames = 600, double seconds = 1.0 / 60.0)
     {
-        for (int i = 0; i < frames && !done(); ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int i = 0; !done() && (i < frames || std::chrono::steady_clock::now() < deadline); ++i) {
             engine->Step(seconds);
             if (!done()) std::this_thread::yield();
         }
