@@ -17,7 +17,14 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+#include "progression/stages/StageSelectData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "tutorials/ui/TutorialOverlay.h"
+#include "tutorials/ui/TutorialTemplates.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/GPSTutorial.h"
@@ -48,6 +55,7 @@ StageWorld::Options Options()
     options.objective = false;
     options.battleScreen = true;
     options.waveTypes = {WaveTypes::Empty, WaveTypes::Empty, WaveTypes::Empty};
+    options.moreScreens = {[] { return std::vector<engine::AssetReferenceGameObjectPtr>{RegisterStageSelectTemplates()}; }};
     return options;
 }
 
@@ -67,6 +75,15 @@ protected:
         ASSERT_NE(GameOverMenu::Current(), nullptr);
     }
     void TearDown() override { tutorials->StopActiveTutorial(); }
+    // The hub's automatic-battle button with an open feature lock.
+    void UnlockedHub()
+    {
+        engine::GameObject* hubObject = engine::GameObject::Create("Hub");
+        QuestSelectMenu* hub = hubObject->AddComponent<QuestSelectMenu>();
+        engine::GameObject* buttonObject = engine::GameObject::Create("GPSButton", hubObject->transform());
+        hub->GPSButton = engine::Ref<engine::ui::Button>(buttonObject->AddComponent<engine::ui::Button>());
+        buttonObject->AddComponent<GameLockButton>();
+    }
     void List(std::shared_ptr<Tutorial> tutorial)
     {
         auto design = std::make_shared<TutorialManagerData>();
@@ -130,6 +147,85 @@ TEST_F(GPSTutorialDefeat, ItTriggersOnTheDefeatScreenWhileTheAutomaticBattleIsUn
     user->CompletedTutorials = std::vector<std::string>{};
     over.Hide();
     EXPECT_FALSE(tutorial->CanTrigger()) << "the game-over screen is not open";
+}
+
+TEST_F(GPSTutorialDefeat, AfterALostBattleThePlayerIsLedToAReplayableStageAndItsRepeatToggle)
+{
+    // One story region of two replayable stages (levels 1 and 2).
+    const std::shared_ptr<LevelManagerData> levels = world.Data().LevelManager();
+    ASSERT_NE(levels, nullptr);
+    if (levels->Chapters.empty()) levels->Chapters.push_back(Chapter{std::make_shared<Stage>()});
+    levels->QuestTypeStage = {{QuestTypes::DangerousTargetChurch, world.MakeStage()}};
+    auto region = std::make_shared<RegionData>();
+    region->FriendlyName = "Outskirts";
+    region->RegionId = 1;
+    std::vector<std::shared_ptr<QuestNodeData>> nodes;
+    for (int level : {1, 2}) {
+        auto node = std::make_shared<QuestNodeData>();
+        node->QuestNodeIdentifier = level;
+        node->Level = level;
+        nodes.push_back(node);
+    }
+    region->QuestNodeDatas = nodes;
+    levels->RegionData = {{1, region}};
+    auto regions = std::make_shared<StageSelectData>();
+    regions->RegionIds = std::vector<VelkoRegionId>{VelkoRegionId{1}};
+    auto scenario = std::make_shared<StageSelectData>();
+    scenario->StageText = "Story";
+    scenario->SubData = regions;
+    levels->StageSelectDatas = std::vector<std::shared_ptr<StageSelectData>>{scenario};
+    user->CurrentStageLevel = 5;
+    UnlockedHub();
+
+    TutorialOverlay* overlay = &BuildTutorialOverlay(*tutorials->gameObject());
+    screens.onHideStep = [overlay] { overlay->HideStep(); };
+    auto tutorial = std::make_shared<Valdrenn::GPSTutorial>();
+    tutorial->AllowIngame = true;
+    for (const char* id : {"PressBack", "SelectScenario", "SelectRegion", "SelectStage", "ToggleGPS"}) {
+        tutorial->TutorialData.emplace_back(id, TutorialHelperData{});
+    }
+    List(tutorial);
+    GameOverMenu& over = *GameOverMenu::Current();
+    over.Show();
+    over.Defeat(std::make_shared<GameStatistics>(), false);
+
+    // The player uses each highlighted control.
+    std::vector<std::string> steps;
+    engine::GameObject* last = nullptr;
+    for (int i = 0; i < 2000 && (i < 5 || tutorials->CurrentTutorial()); ++i) {
+        engine::GameObject* target = overlay->ActiveTarget();
+        if (target != nullptr && target != last) {
+            last = target;
+            StageSelectMenu* stages = StageSelectMenu::Current();
+            if (over.BackButton && target == over.BackButton->gameObject()) {
+                steps.emplace_back("back");
+            } else if (stages != nullptr && stages->StageDetailPanel && target == stages->StageDetailPanel->GPSToggle->gameObject()) {
+                steps.emplace_back("repeat toggle");
+            } else {
+                steps.push_back(target->name());
+            }
+            if (auto* button = target->GetComponent<engine::ui::Button>()) {
+                EXPECT_TRUE(button->Press()) << target->name();
+            }
+            if (auto* toggle = target->GetComponent<engine::ui::Toggle>()) {
+                EXPECT_TRUE(toggle->Press()) << target->name();
+            }
+        }
+        world.Step();
+    }
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.front(), "back");
+    EXPECT_EQ(steps.back(), "repeat toggle");
+    EXPECT_EQ(steps.size(), 5u) << "back, scenario, region, stage, toggle";
+    StageSelectMenu* stages = StageSelectMenu::Current();
+    ASSERT_NE(stages, nullptr);
+    EXPECT_TRUE(stages->IsOpen());
+    EXPECT_TRUE(stages->StageDetailPanel->GPSToggle->isOn());
+    ASSERT_NE(stages->LastSelectedNode, nullptr);
+    EXPECT_EQ(stages->LastSelectedNode->Level, 1) << "the second-to-last replayable row";
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+    ASSERT_TRUE(user->CompletedTutorials);
+    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"GPSTutorial"});
 }
 
 }  // namespace
