@@ -11,6 +11,8 @@
 #include "battle/GameMode.h"
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
+#include "battle/ui/DialogMenu.h"
+#include "battle/ui/DialogMenuPresenter.h"
 #include "battle/ui/GameMenu.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -40,6 +42,7 @@ StageWorld::Options BattleWithScreen()
 {
     StageWorld::Options options;
     options.battleScreen = true;
+    options.moreScreens = {&RegisterDialogMenuTemplates};
     return options;
 }
 
@@ -176,6 +179,22 @@ TEST_F(SkillTutorialTest, ItTriggersInChapterZeroOnlyWhateverItsSwitchSays)
     user->CurrentChapter = 1;
     StartBattle();
     EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+}
+
+TEST_F(SkillTutorialTest, AConversationOnScreenIsWaitedFor)
+{
+    StartBattle("");
+    DialogMenu* dialogue = DialogMenu::Current();
+    ASSERT_NE(dialogue, nullptr);
+    dialogue->Show();
+    skill->StartWaitTime = 0.0f;
+    tutorials->StartTutorial(skill);
+    world.Step(60);
+    EXPECT_EQ(overlay->ActiveTarget(), nullptr) << "not while the conversation shows";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameManager::UnpauseTimeScale) << "not slowed yet";
+    dialogue->Hide();
+    EXPECT_TRUE(StepUntilHighlighted(FirstSkillButton()));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameManager::PauseTimeScale);
 }
 
 TEST_F(SkillTutorialTest, ANegativeOrNonFiniteWaitCountsAsZero)

@@ -1,6 +1,7 @@
 #include "tutorials/ui/SkillTutorial.h"
 
 #include "app/GameManager.h"
+#include "battle/ui/DialogMenu.h"
 #include "battle/ui/GameMenu.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -62,6 +63,12 @@ engine::Routine SkillTutorial::StartTutorial()
     if (wait > 0.0f) {
         co_yield engine::WaitForSeconds(wait);
     }
+    // A conversation on screen is played to its end first.
+    auto noDialogue = [] {
+        const DialogMenu* dialogue = DialogMenu::Current();
+        return dialogue == nullptr || !dialogue->IsOpen();
+    };
+    co_yield engine::WaitUntil(noDialogue);
     // The settings screen puts the speed back to 1 when it hides: hidden
     // before the game slows down.
     HideSettings();
