@@ -206,6 +206,8 @@ void ClassPickerUI::LoadClassData(WeaponTypes weaponType)
     StartOnGameManager(rightHand->GenerateWeapon(std::move(items), true), this);
 }
 
+Hero* ClassPickerUI::HeroPreview() const { return _heroPreview.get(); }
+
 void ClassPickerUI::ConfirmClass()
 {
     if (!_loadoutData) return;

@@ -61,7 +61,7 @@ public:
 
     // The class shown, and the model (none until it loaded).
     const std::optional<SkillLoadoutData>& LoadoutData() const { return _loadoutData; }
-    Hero* HeroPreview() const { return _heroPreview.get(); }
+    Hero* HeroPreview() const;
     // The cell of a class; none for None and for other weapon types.
     BlueprintPanelEntry* ButtonOf(WeaponTypes weaponType) const;
 

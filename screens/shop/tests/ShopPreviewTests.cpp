@@ -183,7 +183,7 @@ TEST_F(PetPreviewTest, NoModelOrADestroyedPreviewLeavesNothing)
         int none = 0;
         engine::Routine load = PetPreview::LoadPet(engine::Ref<PetPreview>(preview), c.pet, {}, {}, tile->transform(),
             [&none](Pet* pet) { none += pet == nullptr; });
-        engine::Coroutine run = engine::Routines::StartFree(std::move(load));
+        [[maybe_unused]] engine::Coroutine run = engine::Routines::StartFree(std::move(load));
         engine.StepFrames(4);
         EXPECT_EQ(none > 0, c.calledWithNone) << c.pet;
         EXPECT_TRUE(Models().empty()) << c.pet;
