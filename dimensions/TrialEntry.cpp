@@ -138,9 +138,18 @@ std::int32_t TrialRules::DrawEnemyLevel(std::int32_t stageLevel, VelkoCore::IRan
 
 void TrialRules::CustomStageProcessor(Stage& stage, std::function<std::shared_ptr<const UserTrialData>()> currentRun)
 {
-    // The evaluator lives in the stage it reads, so the pointer outlives it.
-    Stage* self = &stage;
-    stage.CustomLevelEvaluator = [self]() { return DrawEnemyLevel(self->Level, VelkoCore::SeedRandom::Default()); };
+    // The driver plays a copy of this stage, evaluator included, and this one
+    // may be gone by then: the evaluator reads the level of the stage being
+    // played, or this stage's level as it was set up when none is loaded.
+    const std::int32_t ownLevel = stage.Level;
+    stage.CustomLevelEvaluator = [ownLevel]() {
+        std::int32_t level = ownLevel;
+        if (LevelManager* levels = LevelManager::Instance(); levels != nullptr && levels->CurrentMap &&
+                                                             levels->CurrentMap->CurrentStage) {
+            level = levels->CurrentMap->CurrentStage->Level;
+        }
+        return DrawEnemyLevel(level, VelkoCore::SeedRandom::Default());
+    };
     stage.PreGameOverCallback = [currentRun = std::move(currentRun)](Stage& played, bool victory, GameMode) {
         if (!victory || !currentRun) return;
         if (const std::shared_ptr<const UserTrialData> run = currentRun())

@@ -436,6 +436,17 @@ TEST_F(TrialRulesTest, TheStageHookGrantsTheRunsRewardsOnVictoryOnly)
         const std::int32_t level = stage.CustomLevelEvaluator();
         EXPECT_TRUE(level >= 8 && level <= 12) << level;
     }
+    // The driver plays a copy: its evaluator must not read the stage it was
+    // copied from, which the entry flow releases once the load began.
+    auto original = std::make_shared<DimensionStage>();
+    original->Level = 10;
+    TrialRules::CustomStageProcessor(*original, nullptr);
+    const std::shared_ptr<Stage> played = original->Clone();
+    original.reset();
+    ASSERT_TRUE(played->CustomLevelEvaluator);
+    const std::int32_t copied = played->CustomLevelEvaluator();
+    EXPECT_TRUE(copied >= 8 && copied <= 12) << copied;
+
     stage.InvokePreGameOverCallback(true, GameMode::Dimension);
     EXPECT_EQ(stage.CompleteRewardList.size(), 1u) << "no run: the list is kept";
     current = run;
