@@ -122,6 +122,7 @@ public:
         ui->UIMenuAssetReferences = RegisterDimensionMenuTemplates();
         ui->UIMenuAssetReferences.push_back(RegisterEnemyInfoTemplates());
         ui->UIMenuAssetReferences.push_back(RegisterStageSelectTemplates());
+        for (auto& extra : ExtraMenus()) ui->UIMenuAssetReferences.push_back(std::move(extra));
         ASSERT_TRUE(StepFramesUntil([this] { return ui->MenuLoaded(); })) << "the screens load";
 
         panelObject = engine::Object::Instantiate(DimensionInfoPanelTemplate());
@@ -135,6 +136,10 @@ public:
         GameManager::CustomModuleList = nullptr;
         PlayerDataFixture::TearDown();
     }
+
+    // Further screens a fixture loads beside the dimension screens (their
+    // templates registered here, after the catalog was cleared).
+    virtual std::vector<engine::AssetReferenceGameObjectPtr> ExtraMenus() { return {}; }
 
     devserver::DevServer& Dev() { return Server(); }
     void ShowActive(DimensionInfoSettings settings = DimensionInfoSettings::ReadWrite(true))

@@ -7,6 +7,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/physics/Collider.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -68,6 +69,16 @@ engine::Prefab CompassNodeTemplate()
         root.AddComponent<ui::Button>();
         TemplateNode(root, "Locked", {0, 0}, {200, 200}).AddComponent<ui::Image>();
         root.transform()->Find("Locked")->gameObject()->SetActive(false);
+        root.AddComponent<CompassNode>();
+    });
+}
+
+engine::Prefab CompassMapNodeTemplate()
+{
+    return engine::Prefab("CompassNode", [](engine::GameObject& root) {
+        root.AddComponent<engine::BoxCollider>()->SetSize({2.0f, 3.0f, 2.0f});
+        root.AddComponent<ui::Button>();
+        engine::GameObject::Create("Locked", root.transform())->SetActive(false);
         root.AddComponent<CompassNode>();
     });
 }

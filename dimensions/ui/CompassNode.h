@@ -45,5 +45,9 @@ private:
 // A compass node: a button with a hidden "Locked" overlay, without a lock
 // (the hub map adds one where the feature is gated).
 engine::Prefab CompassNodeTemplate();
+// The compass node standing in a 3D map such as the hub city: a box
+// collider that the map's world click hits, the button that click presses
+// and a hidden "Locked" marker; no lock.
+engine::Prefab CompassMapNodeTemplate();
 
 }  // namespace Valdrenn

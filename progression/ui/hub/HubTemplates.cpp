@@ -1,6 +1,7 @@
 #include "progression/ui/hub/HubTemplates.h"
 
 #include "combat/hero/HeroTemplate.h"
+#include "dimensions/ui/CompassNode.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetCatalog.h"
@@ -96,6 +97,8 @@ engine::Prefab HubCityTemplate(int playerSpawnPoints)
         auto* top = board.AddComponent<LeaderboardMapObject>();
         top->RankColors = {ui::Color{1, 0.84f, 0, 1}, ui::Color{0.75f, 0.75f, 0.75f, 1}, ui::Color{0.8f, 0.5f, 0.2f, 1}};
         top->PlayerNameColors = {ui::Color::white(), ui::Color::white(), ui::Color::white()};
+        engine::Object::Instantiate(CompassMapNodeTemplate(), root.transform(), "CompassNode")
+            ->transform()->SetLocalPosition({-8.0f, 1.5f, 10.0f});
     });
 }
 

@@ -18,7 +18,8 @@ namespace Valdrenn {
 engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previewHero = nullptr);
 // The city: three player spawn points (`playerSpawnPoints` of them, at most
 // three, for tests of missing ones), the pet and arena anchors, the camera
-// children and the leaderboard board (a box collider named "Leaderboard").
+// children, the leaderboard board (a box collider named "Leaderboard") and
+// the compass node (a box collider named "CompassNode", left of the board).
 engine::Prefab HubCityTemplate(int playerSpawnPoints = 3);
 engine::Prefab HubCityVisualTemplate();
 engine::Prefab ArenaPreviewHeroTemplate();

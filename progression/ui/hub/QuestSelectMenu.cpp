@@ -6,6 +6,7 @@
 #include "app/GameCamera.h"
 #include "app/modules/GameSettingsVelkoGameModule.h"
 #include "battle/LevelManager.h"
+#include "dimensions/ui/CompassNode.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "platform/engine/Debug.h"
@@ -501,8 +502,15 @@ void QuestSelectMenu::WorldClick()
     if (engine::Physics::RaycastNonAlloc(origin, direction, hits) < 1 || hits[0].transform() == nullptr) {
         return;
     }
-    if (hits[0].transform()->gameObject()->GetComponentInParent<LeaderboardMapObject>() != nullptr) {
+    engine::GameObject* hit = hits[0].transform()->gameObject();
+    if (hit->GetComponentInParent<LeaderboardMapObject>() != nullptr) {
         Run(Hooks().ShowLeaderboards, "HubScreenHooks::ShowLeaderboards", "the leaderboards screen");
+        return;
+    }
+    // The compass node stands in the city: the tap that hits it presses its
+    // button, which decides between the compass screen and the lock's message.
+    if (CompassNode* node = hit->GetComponentInParent<CompassNode>(); node != nullptr && node->NodeButton) {
+        node->NodeButton->Press();
     }
 }
 

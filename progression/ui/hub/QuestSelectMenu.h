@@ -5,7 +5,8 @@
 // the city, ticket and energy refills, chat, the Home button, the tutorial
 // blockers (store-review prompt, first hub tutorial, the daily login reward,
 // the contract board), the automatic-battle screen and the models' skins.
-// A click on the city's leaderboard board opens the leaderboards screen.
+// A click on the city's leaderboard board opens the leaderboards screen; a
+// click on its compass node presses the node's button.
 //
 // The city half (QuestSelectMenuCity.cpp) loads the city template, its
 // visual layer, the hero, arena and squad-mate models once, keeps them
