@@ -4,7 +4,8 @@
 // cooldown records and three hundred limit records. The full pass
 // (GenerateActiveTabContent: pages, tiles, the tile pass over the records,
 // page order and owned marks) is measured against binding the same tiles
-// without the tile pass. Budget: 5 ms per full pass in a Release build.
+// without the tile pass, both looking the records up through the same
+// index. Budget: 5 ms per full pass in a Release build.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -21,6 +22,7 @@
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopTabData.h"
+#include "screens/shop/ui/ShopPurchaseRecords.h"
 #include "screens/shop/ui/ShopScreens.h"
 
 #include <benchmark/benchmark.h>
@@ -159,14 +161,18 @@ void BM_ShopDrawingPass(benchmark::State& state)
 }
 BENCHMARK(BM_ShopDrawingPass)->Unit(benchmark::kMillisecond);
 
-// The same pages and tiles bound without the tile pass.
+// The same pages and tiles bound without the tile pass; the tiles read the
+// purchase records through the index the tile pass builds, once per pass.
 void BM_ShopBindingOnly(benchmark::State& state)
 {
     World world;
     for (auto _ : state) {
         world.screen->GenerateShopTabs();
-        for (const auto& page : world.screen->GeneratedShopTabs) {
-            if (page) world.screen->RefreshTab(*page);
+        {
+            const shop_records::ScopedRecordIndex records(PlayerSaveData::Instance().UserRecord());
+            for (const auto& page : world.screen->GeneratedShopTabs) {
+                if (page) world.screen->RefreshTab(*page);
+            }
         }
         state.PauseTiming();
         world.engine.Step();

@@ -1,24 +1,32 @@
 // The pet screen pressed like a player: the catalogue's order, the current
 // pet's entry selected on opening with its model and passive, fast presses
 // leaving only the last model, Close keeping the stored choice and Select
-// refusing a pet the player does not own.
+// refusing a pet the player does not own; its showing and hiding reach the
+// analytics as screen events.
 #include "abilities/PassiveTalentAction.h"
 #include "app/AddressablesManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
+#include "online/AnalyticsManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/services/AnalyticsEvents.h"
 #include "rewards/tests/RewardFixture.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/shop/PetData.h"
+#include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
 #include "ui/widgets/StyledTooltip.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace Valdrenn::testing {
 namespace {
@@ -221,6 +229,43 @@ TEST_F(PetScreenTest, CloseKeepsTheChoiceAndSelectTakesOnlyAnOwnedPet)
     EXPECT_FALSE(screen->IsOpen());
     engine.StepFrames(5);
     EXPECT_EQ(Name(), "Model 2");
+}
+
+TEST_F(PetScreenTest, OpeningAndClosingAreReportedAsScreenEvents)
+{
+    auto& analytics = engine::services::RecordingAnalyticsEvents::Default();
+    analytics.Reset();
+    engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    engine.Step();
+    const auto screenEvents = [&analytics] {
+        std::vector<std::string> names;
+        for (const auto& sent : analytics.events) {
+            if ((sent.name == "menu_show" || sent.name == "menu_hide") && sent.parameters.value("menu_name", "") == "PetUI") {
+                names.push_back(sent.name);
+            }
+        }
+        return names;
+    };
+    Open();
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show"}));
+    Press(1);
+    ASSERT_TRUE(Button("CloseButton")->Press());
+    engine.StepFrames(2);
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show", "menu_hide"}));
+    const auto hidden = std::find_if(analytics.events.begin(), analytics.events.end(),
+                                     [](const auto& sent) { return sent.name == "menu_hide"; });
+    ASSERT_NE(hidden, analytics.events.end());
+    EXPECT_TRUE(hidden->parameters["menu_show_time"].is_number());
+    EXPECT_EQ(hidden->parameters.value("user_level", -1), user->Level) << "the player's own fields are added";
+
+    // Select closes the screen too, and is reported once more.
+    screen->Show();
+    engine.StepFrames(5);
+    Press(2);
+    ASSERT_TRUE(Button("SelectButton")->Press());
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show", "menu_hide", "menu_show", "menu_hide"}));
+    analytics.Reset();
 }
 
 TEST_F(PetScreenTest, AssignPetShowsTheStoredPetAndLogoutRemovesTheModel)

@@ -5,7 +5,8 @@
 // mutated coins, a key behind the liveness poll answered or refused, an
 // advert, a store pack purchased, failed or cancelled); a double tap opens
 // one popup and pays once; the scrap conversion, the energy refill and the
-// vendor refresh bought for its price or an advert.
+// vendor refresh bought for its price or an advert. One road opens the shop
+// by pressing the hub screen's shop button.
 #include "playerdata/tests/PlayerRulesFixture.h"
 
 #include "devserver/routes/GameRoutes.h"
@@ -17,6 +18,8 @@
 #include "platform/services/AnalyticsEvents.h"
 #include "platform/services/StorePurchases.h"
 #include "progression/ui/hub/HubScreenHooks.h"
+#include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopPurchase.h"
@@ -114,6 +117,41 @@ protected:
     // The shop over one page holding `offers`, shown on its main group.
     void OpenScreen(std::vector<std::shared_ptr<ShopProductData>> offers)
     {
+        MakeScreen(std::move(offers));
+        // What the hub's shop button runs, bound as the client binds it.
+        HubScreenHooks& hooks = HubScreenHooks::Current();
+        const HubScreenHooks::Action saved = hooks.ShowShopMainTab;
+        hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
+        HubScreenHooks::Run(hooks.ShowShopMainTab, "HubScreenHooks::ShowShopMainTab", "the shop");
+        hooks.ShowShopMainTab = saved;
+        EXPECT_TRUE(screen->IsOpen());
+        EXPECT_EQ(screen->ActiveTabName, "Main");
+    }
+    // The same shop, opened by pressing the hub screen's shop button with the
+    // hub's shop call bound as the client binds it.
+    void OpenScreenFromHub(std::vector<std::shared_ptr<ShopProductData>> offers)
+    {
+        MakeScreen(std::move(offers));
+        HubScreenHooks& hooks = HubScreenHooks::Current();
+        const HubScreenHooks::Action saved = hooks.ShowShopMainTab;
+        hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
+        engine::GameObject* hubObject = engine::Object::Instantiate(QuestSelectMenuTemplate());
+        hubObject->SetActive(false);
+        auto* hub = hubObject->GetComponent<QuestSelectMenu>();
+        hub->InternalInit();
+        hub->Show();  // the player stands on the hub
+        ASSERT_TRUE(hub->IsOpen());
+        auto* shopButton = hub->FindWidget<engine::ui::Button>("ShopButton");
+        ASSERT_NE(shopButton, nullptr);
+        EXPECT_FALSE(screen->IsOpen());
+        EXPECT_TRUE(shopButton->Press());
+        hooks.ShowShopMainTab = saved;
+        engine::Object::DestroyImmediate(hubObject);
+        EXPECT_TRUE(screen->IsOpen());
+        EXPECT_EQ(screen->ActiveTabName, "Main");
+    }
+    void MakeScreen(std::vector<std::shared_ptr<ShopProductData>> offers)
+    {
         CloseScreen();
         auto page = std::make_shared<ShopTabData>();
         page->TabName = "Deals";
@@ -128,14 +166,6 @@ protected:
         shopObject->SetActive(false);
         screen = shopObject->GetComponent<ShopUI>();
         screen->InternalInit();
-        // What the hub's shop button runs, bound as the client binds it.
-        HubScreenHooks& hooks = HubScreenHooks::Current();
-        const HubScreenHooks::Action saved = hooks.ShowShopMainTab;
-        hooks.ShowShopMainTab = [] { ShopUI::ShowMainTab(); };
-        HubScreenHooks::Run(hooks.ShowShopMainTab, "HubScreenHooks::ShowShopMainTab", "the shop");
-        hooks.ShowShopMainTab = saved;
-        EXPECT_TRUE(screen->IsOpen());
-        EXPECT_EQ(screen->ActiveTabName, "Main");
     }
     void CloseScreen()
     {
@@ -263,6 +293,24 @@ TEST_F(ShopScreenRoad, EachPriceKindPaysOnceGrantsOnceAndShowsTheTimer)
         Save().StoreUserRecord();
         SaveAndWait();
     }
+}
+
+TEST_F(ShopScreenRoad, TheHubsShopButtonOpensTheShopAndAGoldOfferIsBought)
+{
+    const Stored before = SaveAndReload();
+    OpenScreenFromHub({Deal("deal", Price<Gold>(300))});
+    if (::testing::Test::HasFatalFailure()) return;
+    Buy("deal");
+    ShopEntry* tile = Tile("deal");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->IsOnCooldown());
+    EXPECT_TRUE(tile->CooldownTimerGroup->activeSelf());
+    Stored expected = before;
+    expected.gold -= 300;
+    expected.scrap += 100;
+    expected.cooldownKeys = {"deal"};
+    expected.limited = {"deal"};
+    EXPECT_EQ(SaveAndReload(), expected);
 }
 
 TEST_F(ShopScreenRoad, AStorePackIsGrantedOnlyWhenPurchased)

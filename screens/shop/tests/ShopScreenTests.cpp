@@ -1,15 +1,20 @@
 // The shop screen driven headless: page order, the tile pass, tab buttons
 // and override groups, price texts, overlays, timers, the day's skins and
-// a tile's purchase press.
+// a tile's purchase press; the screen's showing and hiding reported as
+// screen events.
 #include "screens/shop/tests/ShopScreenFixture.h"
 
 #include "items/CurrencyKinds.h"
 #include "items/PetSkinDrops.h"
+#include "online/AnalyticsManager.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
+#include "ui/menus/UIManager.h"
 #include "ui/widgets/SmallControls.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Valdrenn::testing {
 namespace {
@@ -167,6 +172,39 @@ TEST_F(ShopScreen, TabButtonsSwitchGroupsAndReportTheChoiceOnce)
     EXPECT_EQ(setTabEvents(), (std::vector<std::string>{"Gems"}));
     EXPECT_EQ(ui.ActiveTabName, "Gems");
     EXPECT_EQ(PageNames(), (std::vector<std::string>{"G"}));
+}
+
+TEST_F(ShopScreen, ShowingAndClosingAreReportedAsScreenEvents)
+{
+    Group("Main", {Page("M", {Priced("m", Coins<Gold>(1))})});
+    engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    engine.Step();
+    auto& analytics = engine::services::RecordingAnalyticsEvents::Default();
+    const auto screenEvents = [&analytics] {
+        std::vector<std::string> names;
+        for (const auto& sent : analytics.events) {
+            if ((sent.name == "menu_show" || sent.name == "menu_hide") && sent.parameters.value("menu_name", "") == "ShopUI") {
+                names.push_back(sent.name);
+            }
+        }
+        return names;
+    };
+    ShopUI& ui = Screen();
+    ui.MainTabName = ui.ActiveTabName = "Main";
+    ui.Show();
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show"}));
+    ASSERT_TRUE(ui.CloseButton && ui.CloseButton->Press());
+    EXPECT_FALSE(ui.IsOpen());
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show", "menu_hide"}));
+    const auto hidden = std::find_if(analytics.events.begin(), analytics.events.end(),
+                                     [](const auto& sent) { return sent.name == "menu_hide"; });
+    ASSERT_NE(hidden, analytics.events.end());
+    EXPECT_TRUE(hidden->parameters["menu_show_time"].is_number());
+
+    // Opened again through the main-tab call the hub uses: reported again.
+    ShopUI::ShowMainTab();
+    EXPECT_EQ(screenEvents(), (std::vector<std::string>{"menu_show", "menu_hide", "menu_show"}));
 }
 
 TEST_F(ShopScreen, AnOverrideGroupDrawsAloneUntilTheShopHides)
