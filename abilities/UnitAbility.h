@@ -16,7 +16,7 @@
 // scale. The start and finish of a cast show the cast asset sets' particles
 // (pooled CastEffectParticle, taken on the combat routine host so the load
 // outlives the owner's routines); what the cast shows of the battle screen
-// goes through IUnitBattleContext. Nothing here throws or reports errors: a
+// goes to the battle HUD (IBattleHud). Nothing here throws or reports errors: a
 // missing owner, clip, particle or sound skips its step. Main thread only.
 #pragma once
 

@@ -13,7 +13,7 @@
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/CombatSettings.h"
 #include "combat/records/StatusEffectTypes.h"
 #include "combat/behaviour/Team.h"
@@ -73,7 +73,7 @@ engine::Routine UnitAbility::BeginCastAbility()
     _castPhaseOpen = true;
     if (!IsDefaultWeaponAbility()) {
         _canRefund = true;
-        if (owner != Subsystem<IUnitBattleContext>().PlayerHero()) {
+        if (owner != BattleQueries::PlayerHero()) {
             HitInfoExtensions::VisualizeCustomText(SpellInfo.Name, owner, HitInfoType::CastSpell);
         }
     }
@@ -197,8 +197,7 @@ void UnitAbility::Interrupt(bool refundCooldown)
     Valdrenn::Unit* owner = _unit.get();
     if (refundCooldown && _canRefund && owner != nullptr) {
         owner->QueuedAbility = engine::Ref<UnitAbility>(this);
-        IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-        if (owner == battle.PlayerHero()) {
+        if (owner == BattleQueries::PlayerHero()) {
             BattleHud().MarkQueuedAbility(*this);
         }
         CanCastTime = engine::Time::time();

@@ -4,6 +4,7 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
+#include "combat/hero/Hero.h"
 #include "combat/units/HitInfo.h"
 #include "combat/units/InteractableAlly.h"
 #include "dimensions/TrialData.h"
@@ -29,6 +30,12 @@ Map* LoadedMap()
 }
 
 }  // namespace
+
+Unit* PlayerHero()
+{
+    const GameManager* game = GameManager::Instance();
+    return game != nullptr ? game->PlayerHero.get() : nullptr;
+}
 
 bool WaitForDeadUnits()
 {

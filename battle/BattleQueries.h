@@ -17,9 +17,14 @@ class Transform;
 namespace Valdrenn {
 
 class InteractableAlly;
+class Unit;
 struct HitInfo;
 
 namespace BattleQueries {
+
+// The player's hero of the battle (GameManager.PlayerHero, written by the
+// driver's hero spawning); none without a game manager or outside a battle.
+Unit* PlayerHero();
 
 // The battle waits for dead units to be released before the next wave
 // (LevelManager.WaitForDeadUnits); false without a driver.

@@ -4,12 +4,10 @@
 #include "framework/Seam.h"
 
 #include "app/GameManager.h"
-#include "app/ObjectPoolManager.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
 #include "combat/hero/Hero.h"
-#include "combat/particles/VelkoParticle.h"
 #include "combat/units/InteractableAlly.h"
 #include "items/Currency.h"
 #include "items/ItemData.h"
@@ -27,23 +25,6 @@ Hero* ContextTheHero()
 }
 
 }  // namespace
-
-Unit* DriverBattleContext::PlayerHero() { return ContextTheHero(); }
-
-void DriverBattleContext::SpawnParticle(const std::string& particleGuid, const glm::vec3& position,
-                                        const glm::quat& rotation)
-{
-    GameManager* game = GameManager::Instance();
-    ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    if (particleGuid.empty() || game == nullptr || pools == nullptr) {
-        return;
-    }
-    std::function<void(DefaultVelkoParticle*)> place = [position, rotation](DefaultVelkoParticle* particle) {
-        if (particle != nullptr) particle->Initialize(position, rotation);
-    };
-    game->StartCoroutine(pools->GetAssetReferenceCoroutine<DefaultVelkoParticle>(
-        AddressableGroupType::Game, std::make_shared<engine::AssetReferenceGameObject>(particleGuid), std::move(place)));
-}
 
 void DriverBattleContext::AddHeroExperience(std::int32_t amount)
 {

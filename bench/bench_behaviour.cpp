@@ -11,11 +11,12 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
+#include "app/GameManager.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/behaviour/TeamManager.h"
+#include "combat/hero/Hero.h"
 #include "combat/units/AnimancerUnit.h"
 #include "framework/Seam.h"
 #include "framework/VelkoEngine.h"
@@ -135,11 +136,16 @@ struct Chase {
         graph.collisionDiameter = 0.6f;
         astar->Scan();
 
+        // The game manager (no modules) whose player hero the zombies chase.
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        GameManager::CustomModuleList = nullptr;
         auto* heroObject = engine::GameObject::Create("Hero");
-        hero = heroObject->AddComponent<FixedStats<Unit>>();
+        auto* player = heroObject->AddComponent<FixedStats<Hero>>();
+        hero = player;
         hero->SetTeam(teams->PlayerTeam());
         hero->Respawn(HeroAt(0), glm::quat(1, 0, 0, 0));
-        battle.hero = hero;
+        game->PlayerHero = engine::Ref<Hero>(player);
 
         for (int i = 0; i < 100; ++i) {
             // Along the edges of the map.
@@ -192,16 +198,9 @@ struct Chase {
         }
     }
 
-    struct Context : IUnitBattleContext {
-        Unit* hero = nullptr;
-        Unit* PlayerHero() override { return hero; }
-    };
-
     engine::ScopedEngine engine;
     InstantCasting casting;
     VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
-    Context battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameManagerData> config;

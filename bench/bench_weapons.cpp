@@ -14,9 +14,10 @@
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
-#include "combat/CombatSeams.h"
+#include "app/GameManager.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
+#include "combat/hero/Hero.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "combat/weapons/WeaponVisual.h"
@@ -125,7 +126,8 @@ struct Fight {
         object->AddComponent<engine::CapsuleCollider>()->SetCenter({0, 1, 0});
         object->AddComponent<engine::AIPath>();
         object->AddComponent<engine::AnimancerComponent>();
-        hero = object->AddComponent<FixedStats<WeaponUnit>>();
+        auto* player = object->AddComponent<FixedStats<Hero>>();
+        hero = player;
         hero->IdleClip = std::make_shared<const engine::AnimationClip>("idle", 1.0f, true);
         hero->AimIdle = std::make_shared<const engine::AnimationClip>("aim", 1.0f, true);
         hero->AimClips = {hero->AimIdle};
@@ -140,7 +142,11 @@ struct Fight {
         engine::Routines::StartFree(hero->InitializeAnimancerUnit());
         engine.Step(1.0 / 30);
         hero->Respawn({0, 0, 0}, glm::quat(1, 0, 0, 0));
-        battle.hero = hero;
+        // The game manager (no modules) whose player hero fights here.
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        GameManager::CustomModuleList = nullptr;
+        game->PlayerHero = engine::Ref<Hero>(player);
 
         for (int i = 0; i < 100; ++i) {
             const float angle = static_cast<float>(i) * 2.3999632f;  // golden angle
@@ -156,15 +162,9 @@ struct Fight {
     }
     ~Fight() { VelkoCore::VelkoEngine::Exit(); }
 
-    struct Context : IUnitBattleContext {
-        Unit* hero = nullptr;
-        Unit* PlayerHero() override { return hero; }
-    };
     engine::ScopedEngine engine;
     InstantCasting casting;
     VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
-    Context battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameManagerData> config;

@@ -336,8 +336,7 @@ void RegisterFirstScene(const GameServerAddress& server)
     static UIGameScreens screens;
     VelkoCore::Seam<IGameScreens>::Install(&screens);
     // The live local settings and their stored record.
-    static GameLocalSettings localSettings;
-    VelkoCore::Seam<ILocalSettings>::Install(&localSettings);
+    VelkoCore::Seam<ILocalSettings>::Install(&GameLocalSettings::Live());
     // New pooled units are named and get their stats.
     static CombatUnits combatUnits;
     VelkoCore::Seam<ICombatUnits>::Install(&combatUnits);

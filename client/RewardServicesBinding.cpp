@@ -8,7 +8,7 @@
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "battle/ui/GameStatsMenu.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/hero/Hero.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/Seam.h"
@@ -33,7 +33,7 @@ class ClientRewardServices final : public IRewardServices {
 public:
     void AddHeroXpToGain(std::int32_t amount) override
     {
-        if (auto* hero = dynamic_cast<Hero*>(Subsystem<IUnitBattleContext>().PlayerHero())) hero->XpToGain += amount;
+        if (auto* hero = dynamic_cast<Hero*>(BattleQueries::PlayerHero())) hero->XpToGain += amount;
     }
     void RedrawInventoryTab(std::int32_t tab) override
     {

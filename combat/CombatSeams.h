@@ -1,10 +1,12 @@
-// What a unit asks of the battle in progress (the player's hero and what a
-// kill gives it, particles and the local settings), reached
-// through Subsystem<IUnitBattleContext>() (app/SubsystemSeams.h). The battle
-// flow installs its answers from client/; the defaults answer "no battle
-// running". The loaded map and stage (level, kind, game mode, arena tier,
-// combat time) are read from the stage driver (battle/BattleQueries.h). What a unit shows on the battle HUD (bars, status icons, skill
-// slots) goes to the HUD's own presenter, IBattleHud (battle/BattleHud.h).
+// What a kill gives the player's hero, reached through
+// Subsystem<IUnitBattleContext>() (app/SubsystemSeams.h). The battle flow
+// installs its answers from client/; the defaults give nothing. The player's
+// hero, the loaded map and stage (level, kind, game mode, arena tier, combat
+// time) are read from the stage driver (battle/BattleQueries.h). What a unit
+// shows on the battle HUD (bars, status icons, skill slots) goes to the HUD's
+// own presenter, IBattleHud (battle/BattleHud.h);
+// particles come from the pools (DefaultVelkoParticle::SpawnFromPool) and the
+// HUD-effect setting from the live local settings (GameLocalSettings::Live).
 // Main thread only.
 #pragma once
 
@@ -30,23 +32,9 @@ public:
     // What the slots wait for while the subsystem is not built.
     static constexpr const char* WaitsFor = "the battle flow (the stage driver)";
     virtual ~IUnitBattleContext() = default;
-    // The player's hero of the battle (GameManager.PlayerHero); default none.
-    virtual Unit* PlayerHero() { return nullptr; }
-    // Takes a particle of `particle` from its pool (lifetime group Game) and
-    // places it; default nothing.
-    virtual void SpawnParticle(const std::string& particleGuid, const glm::vec3& position, const glm::quat& rotation)
-    {
-        (void)particleGuid, (void)position, (void)rotation;
-    }
-    // The local setting EnableHudEffect and its changes until the handle
-    // goes; the defaults read the local settings (CombatSeams.cpp).
-    virtual bool HudEffectEnabled();
-    virtual engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener);
-
-    // ---- what the kill reward and the battle statistics ask ----
     // The player's hero takes a kill's experience, item or currency
-    // (Hero.AddExperience, AddItem, AddCurrency); asked only while
-    // PlayerHero() answers a hero. Default nothing.
+    // (Hero.AddExperience, AddItem, AddCurrency); asked only while the game
+    // manager has a player hero (BattleQueries::PlayerHero). Default nothing.
     virtual void AddHeroExperience(std::int32_t amount) { (void)amount; }
     virtual void AddHeroItem(const std::shared_ptr<ItemData>& item) { (void)item; }
     virtual void AddHeroCurrency(const std::shared_ptr<Currency>& currency) { (void)currency; }

@@ -9,7 +9,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::AdditionalItemFromStageItemEffect, Valdrenn::Ai
 #include "abilities/ItemDescriptionText.h"
 #include "abilities/UnitAbility.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
@@ -135,7 +134,7 @@ void HealthRegenToDamageItemEffect::Activate()
 std::string HealthRegenToDamageItemEffect::HandleRuntimeDescription(const std::string& description)
 {
     std::string bonus;
-    if (const Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero()) {
+    if (const Unit* hero = BattleQueries::PlayerHero()) {
         bonus = "\nYour current bonus: <color=green>" + engine::FormatNumber(BonusFor(hero->UnitStats), "F2") +
                 "</color>%";
     }

@@ -8,7 +8,7 @@
 #include "app/SubsystemSeams.h"
 #include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/Unit.h"
@@ -57,8 +57,7 @@ void DoubleTapUnitAbility::LateInit(Valdrenn::Unit& unit)
     if (_doubleTapNoCooldownItemEffect) {
         SpellInfo.Cooldown = 0;
         SpellInfo.PowerCost += _doubleTapNoCooldownItemEffect->GetValue(_doubleTapNoCooldownItemEffect->IncreaseEnergy);
-        IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
-        if (&unit == battle.PlayerHero()) BattleHud().UpdateSkillToolTip(SpellInfo);
+        if (&unit == BattleQueries::PlayerHero()) BattleHud().UpdateSkillToolTip(SpellInfo);
     }
     TryGetRuneAbility(_moreHitsRune);
     UnitWeapon& weapon = unit.UnitWeapon();

@@ -8,14 +8,33 @@
 #include "abilities/weapons/WeaponAttackTalents.h"
 #include "app/gamedata/GameManagerData.h"
 #include "combat/effects/StatEffects.h"
+#include "combat/hero/Hero.h"
 #include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Physics.h"
 
 #include <cmath>
 #include <set>
 
 namespace Valdrenn::testing {
 namespace {
+
+// The shooter's kind of fixed stats on a hero, so that it can be the game
+// manager's player hero.
+class ShooterHero : public Hero {
+public:
+    UnitStatsData statsToInstall;
+    void UpdateUnitStats(bool updateCurrentValues) override
+    {
+        UnitStats = statsToInstall + BonusUnitStats;
+        if (updateCurrentValues) {
+            Health()->SetValue(UnitStats.MaxHealth);
+            Shield()->SetValue(UnitStats.MaxShield);
+            Energy()->SetValue(UnitStats.MaxEnergy);
+        }
+    }
+};
 
 class DoubleTapTest : public SkillTest {
 protected:
@@ -147,11 +166,20 @@ TEST_F(DoubleTapTest, StunRuneStunsWhenTheVolleysHitsAllStruckOneEnemy)
 
 TEST_F(DoubleTapTest, ItemEffectTradesTheCooldownForEnergyAndTheShieldRuneFillsShieldOnKills)
 {
+    // The shooter is the game manager's player hero: a hero with the
+    // shooter's kind of fixed stats.
+    auto* player = engine::GameObject::Create("Hero")->AddComponent<ShooterHero>();
+    player->gameObject()->SetLayer(engine::LayerMask::Unit);
+    player->statsToInstall = shooter->statsToInstall;
+    player->SetTeam(teams->PlayerTeam());
+    player->Respawn(glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    player->LastTransformPosition = glm::vec3(0.0f);
+    driver.SetPlayerHero(player);
     auto effect = std::make_shared<DoubleTapNoCooldownMoreEnergyItemEffect>();
     effect->IncreaseEnergy.MinValue = effect->IncreaseEnergy.MaxValue = 15;
-    shooter->CachedItemEffects[DoubleTapNoCooldownMoreEnergyItemEffect::TypeName].push_back(effect);
-    shooter->statsToInstall.MaxShield = 200;
-    shooter->UpdateUnitStats(true);
+    player->CachedItemEffects[DoubleTapNoCooldownMoreEnergyItemEffect::TypeName].push_back(effect);
+    player->statsToInstall.MaxShield = 200;
+    player->UpdateUnitStats(true);
     auto talent = std::make_shared<DoubleTapTalentAction>();
     talent->Cooldown.StartValue = 6;
     talent->PowerCost.StartValue = 20;
@@ -161,22 +189,20 @@ TEST_F(DoubleTapTest, ItemEffectTradesTheCooldownForEnergyAndTheShieldRuneFillsS
         std::vector<float> shownCosts;
         void UpdateSkillToolTip(const UISpellInfo& info) override { shownCosts.push_back(info.PowerCost); }
     } screen;
-    screen.playerHero = shooter;
-    VelkoCore::ScopedSeam<IUnitBattleContext> shown{screen};
     VelkoCore::ScopedSeam<IBattleHud> hudShown{screen};
-    auto* tap = Give<DoubleTapUnitAbility>(*shooter, talent, rune);
+    auto* tap = Give<DoubleTapUnitAbility>(*player, talent, rune);
     EXPECT_EQ(screen.shownCosts, std::vector<float>{35}) << "the player's tooltip shows the new cost";
     EXPECT_FLOAT_EQ(tap->SpellInfo.Cooldown, 0);
     EXPECT_FLOAT_EQ(tap->SpellInfo.PowerCost, 35);
-    shooter->Shield()->SetValue(50);
+    player->Shield()->SetValue(50);
     TestUnit* enemy = Enemy(glm::vec3(0, 0, 6));
     HitInfo kill;
     kill.AmountDamage = 1e6f;
-    kill.Attacker = engine::Ref<Unit>(shooter);
+    kill.Attacker = engine::Ref<Unit>(player);
     kill.Target = engine::Ref<Unit>(enemy);
     kill.InfoObject = HitInfoObject(static_cast<engine::Object*>(tap));
     enemy->Damage(kill);
-    EXPECT_FLOAT_EQ(shooter->Shield()->Value(), 70);
+    EXPECT_FLOAT_EQ(player->Shield()->Value(), 70);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/effects/AreaEffect.h"
+#include "combat/particles/VelkoParticle.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/Unit.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -378,10 +378,10 @@ engine::Routine DefaultAttackDualBarettasAbility::CustomFireProjectile()
         Charged = false;
         ChargeTime = engine::Time::time() + effect.ChargeTime;
         // The charge glow on both guns' fire points.
-        IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
         for (const bool left : {true, false}) {
             if (engine::Transform* point = weaponUnit->GetFirePointTransform(std::optional<bool>(left))) {
-                battle.SpawnParticle(effect.ChargeEffect.AssetGUID, point->position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                DefaultVelkoParticle::SpawnFromPool(effect.ChargeEffect.AssetGUID, point->position(),
+                                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
             }
         }
         const float until = ChargeTime;

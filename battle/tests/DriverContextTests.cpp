@@ -39,7 +39,6 @@ protected:
             engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
         }));
     }
-    IUnitBattleContext& Context() { return Subsystem<IUnitBattleContext>(); }
 
     StageWorld world;
 };
@@ -99,8 +98,8 @@ TEST_F(DriverContext, UnitsReadTheLoadedStageAndModeUntilTheMapIsUnloaded)
 TEST_F(DriverContext, AParticleComesFromItsPoolAtThePlaceAsked)
 {
     const glm::vec3 where(2.0f, 1.0f, -3.0f);
-    Context().SpawnParticle(kSparkGuid, where, glm::quat(1, 0, 0, 0));
-    Context().SpawnParticle("", where, glm::quat(1, 0, 0, 0));
+    DefaultVelkoParticle::SpawnFromPool(kSparkGuid, where, glm::quat(1, 0, 0, 0));
+    DefaultVelkoParticle::SpawnFromPool("", where, glm::quat(1, 0, 0, 0));
     DefaultVelkoParticle* spark = nullptr;
     for (int i = 0; i < 30 && spark == nullptr; ++i) {
         world.Step();

@@ -36,6 +36,7 @@
 #include "tutorials/TutorialScreens.h"
 #include "social/SocialPresenter.h"
 #include "social/ui/ArenaGameOverScreens.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_NE(dynamic_cast<ArenaGameOverScreens*>(VelkoCore::Seam<IGameOverScreens>::Installed()), nullptr);
     // The squad rows' profile option opens the profile screen.
     EXPECT_TRUE(SquadScreenHooks::Current().ShowProfile);
+    // Units read the HUD-effect setting from the same live settings the
+    // application core is given.
+    EXPECT_EQ(VelkoCore::Seam<ILocalSettings>::Installed(), &GameLocalSettings::Live());
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
@@ -180,10 +184,6 @@ TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default,
                   "IBattleHud::StopMoveInputUpdater: the battle flow (the battle HUD) is not built"),
         1);
-
-    // A unit's HUD-effect setting is the local settings' (none installed
-    // here: their default).
-    EXPECT_EQ(Subsystem<IUnitBattleContext>().HudEffectEnabled(), Subsystem<ILocalSettings>().HudEffectEnabled());
 
     // Sound pausing reaches the engine's audio listener.
     Subsystem<IPlayerRuleServices>().SetSoundPaused(true);

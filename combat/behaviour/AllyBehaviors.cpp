@@ -4,7 +4,6 @@
 #include "app/SubsystemSeams.h"
 #include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/InteractableAlly.h"
@@ -97,7 +96,7 @@ engine::Routine EscortAllyBehavior::AttentionRoutine()
 bool EscortAllyBehavior::FollowHero()
 {
     const Unit* owner = Owner.get();
-    const Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+    const Unit* hero = BattleQueries::PlayerHero();
     if (owner == nullptr || hero == nullptr) {
         return false;
     }

@@ -3,7 +3,7 @@
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/units/AnimancerUnit.h"
 #include "framework/Seam.h"
@@ -118,7 +118,7 @@ void MeleeEnemyBehavior::SetUnitState(UnitState state)
     }
     Unit* owner = Owner.get();
     AnimancerUnit* unit = Animated();
-    Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+    Unit* hero = BattleQueries::PlayerHero();
     switch (state) {
     case UnitState::Idle:
         SetAgentEnabled(false);

@@ -5,7 +5,7 @@
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "battle/BattleHud.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
@@ -115,7 +115,7 @@ void UnitBehavior::Move(const glm::vec3& position, bool directMovement, bool for
     } else {
         JoystickStep(position);
     }
-    if (clickToMove && owner == Subsystem<IUnitBattleContext>().PlayerHero()) {
+    if (clickToMove && owner == BattleQueries::PlayerHero()) {
         BattleHud().SpawnMoveTargetFootstep(position + glm::vec3(0.0f, 0.1f, 0.0f));
     }
 }

@@ -10,7 +10,7 @@
 #include "app/SubsystemSeams.h"
 #include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/HitInfo.h"
 #include "combat/weapons/WeaponVisual.h"
@@ -44,7 +44,7 @@ namespace Valdrenn {
 
 namespace {
 
-bool IsPlayerHero(const Hero& hero) { return Subsystem<IUnitBattleContext>().PlayerHero() == &hero; }
+bool IsPlayerHero(const Hero& hero) { return BattleQueries::PlayerHero() == &hero; }
 
 Color AttributeColor(UnitAttributeType attribute)
 {
@@ -341,7 +341,7 @@ void Hero::AddItem(ItemData& item) { ItemsReceived.push_back(IDropableExtensions
 
 void Hero::VisualizeLevelUp()
 {
-    Unit* player = Subsystem<IUnitBattleContext>().PlayerHero();
+    Unit* player = BattleQueries::PlayerHero();
     if (player == nullptr) {
         return;
     }

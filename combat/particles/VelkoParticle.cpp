@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
+#include "combat/CombatRoutineHost.h"
 #include "combat/particles/BattleParticles.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -140,6 +141,20 @@ void DefaultVelkoParticle::Initialize(const glm::vec3& position, const glm::quat
         music->PlayAudio(Audio);
         music->PlayRandomAudio(&Audios);
     }
+}
+
+void DefaultVelkoParticle::SpawnFromPool(const std::string& particleGuid, const glm::vec3& position,
+                                         const glm::quat& rotation)
+{
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    if (particleGuid.empty() || pools == nullptr) {
+        return;
+    }
+    std::function<void(DefaultVelkoParticle*)> place = [position, rotation](DefaultVelkoParticle* particle) {
+        if (particle != nullptr) particle->Initialize(position, rotation);
+    };
+    CombatRoutineHost(pools)->StartCoroutine(pools->GetAssetReferenceCoroutine<DefaultVelkoParticle>(
+        AddressableGroupType::Game, std::make_shared<engine::AssetReferenceGameObject>(particleGuid), std::move(place)));
 }
 
 }  // namespace Valdrenn

@@ -15,6 +15,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -82,6 +83,12 @@ public:
     // Places the particle at the world pose, shows and plays it, then plays
     // Audio and one random sound of Audios through the music manager.
     void Initialize(const glm::vec3& position, const glm::quat& rotation);
+
+    // Takes a particle of the template `particleGuid` from the object pools
+    // (group Game) and places it at the pose once it arrives, through a
+    // routine on the game manager's object (the pool manager's without
+    // one). An empty reference or no pool manager places nothing.
+    static void SpawnFromPool(const std::string& particleGuid, const glm::vec3& position, const glm::quat& rotation);
 };
 
 }  // namespace Valdrenn

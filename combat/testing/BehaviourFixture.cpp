@@ -17,6 +17,7 @@ namespace Valdrenn::testing {
 
 template class Fixed<Unit>;
 template class Fixed<AnimancerUnit>;
+template class Fixed<Valdrenn::Hero>;
 
 Unit* FakeCasting::TargetOf(const UnitAbility& ability)
 {
@@ -97,7 +98,6 @@ engine::Routine BehaviourBattle::AnimateBattleScreen()
     co_return;
 }
 
-Unit* BehaviourBattle::PlayerHero() { return hero; }
 void BehaviourBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }
 
 BehaviourTest::BehaviourTest()
@@ -147,13 +147,13 @@ void BehaviourTest::SetUpMade(Unit& unit, const std::string& guid, const std::sh
     if (team) unit.SetTeam(team);
 }
 
-PlainUnit* BehaviourTest::Hero(glm::vec3 position)
+FixedHero* BehaviourTest::Hero(glm::vec3 position)
 {
     auto* object = engine::GameObject::Create("Hero");
-    auto* hero = object->AddComponent<PlainUnit>();
+    auto* hero = object->AddComponent<FixedHero>();
     hero->SetTeam(teams->PlayerTeam());
     Place(hero, position);
-    battle.hero = hero;
+    driver.SetPlayerHero(hero);
     return hero;
 }
 

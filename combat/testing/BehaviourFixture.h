@@ -9,8 +9,8 @@
 #include "abilities/UnitAbility.h"
 #include "battle/BattleHud.h"
 #include "battle/DialogScreen.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
+#include "combat/hero/Hero.h"
 #include "combat/testing/CombatFixture.h"
 #include "combat/testing/DriverState.h"
 #include "combat/units/AnimancerUnit.h"
@@ -64,9 +64,12 @@ public:
 // Instantiated once, in BehaviourFixture.cpp.
 extern template class Fixed<Unit>;
 extern template class Fixed<AnimancerUnit>;
+extern template class Fixed<Valdrenn::Hero>;
 
 using PlainUnit = Fixed<Unit>;
 using AnimatedUnit = Fixed<AnimancerUnit>;
+// The player's kind: the game manager's player hero is a Hero.
+using FixedHero = Fixed<Valdrenn::Hero>;
 
 class MeleeAttack : public UnitAbility {};
 class SpitSkill : public UnitAbility {};
@@ -123,11 +126,9 @@ public:
     engine::EventSubscription OnDialogStop(std::function<void(bool)> listener) override;
 };
 
-class BehaviourBattle : public IUnitBattleContext, public IBattleHud {
+class BehaviourBattle : public IBattleHud {
 public:
-    Unit* hero = nullptr;
     int barSetUps = 0;
-    Unit* PlayerHero() override;
     void SetUpAttributeBar(Unit&) override;
     // The HUD slots no test counts here: silent.
     void MarkQueuedAbility(UnitAbility&) override {}
@@ -184,7 +185,9 @@ protected:
 
     static void Place(Unit* unit, glm::vec3 position) { unit->Respawn(position, glm::quat(1, 0, 0, 0)); }
 
-    PlainUnit* Hero(glm::vec3 position);
+    // A hero of the player team with the fixed stats, placed; the newest
+    // is the game manager's player hero.
+    FixedHero* Hero(glm::vec3 position);
 
     static float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -196,7 +199,6 @@ protected:
     FakeDialog dialog;
     VelkoCore::ScopedSeam<IDialogScreen> dialogInstalled{dialog};
     BehaviourBattle battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};
 
 private:

@@ -1,10 +1,13 @@
 #include "combat/testing/DriverState.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 
+#include "app/GameManager.h"
 #include "battle/LevelManager.h"
+#include "combat/hero/Hero.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/PlayerSaveData.h"
 #include "progression/stages/Stage.h"
 
 namespace Valdrenn::testing {
@@ -15,6 +18,26 @@ DriverState::DriverState()
     if (_levels == nullptr) {
         _levels = engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>();
     }
+}
+
+DriverState::~DriverState()
+{
+    if (!_madeGameManager) return;
+    if (GameManager* game = GameManager::Instance()) game->PlayerHero = nullptr;
+    PlayerSaveData::DestroyInstance();
+}
+
+void DriverState::SetPlayerHero(Hero* hero)
+{
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr) {
+        if (hero == nullptr) return;
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        GameManager::CustomModuleList = nullptr;
+        _madeGameManager = true;
+    }
+    game->PlayerHero = engine::Ref<Hero>(hero);
 }
 
 Wave& DriverState::CurrentWave(std::int32_t waveType)

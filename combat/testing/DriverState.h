@@ -2,6 +2,7 @@
 // (the one running, else one made here): its flags, a current wave built in
 // code, a loaded map built in code (its game mode and stage), the count of
 // waves started and the automatic-repeat run's flag.
+// The player's hero is the game manager's (one is made when none runs).
 // The game-over screens that the driver's Victory and Defeat show are
 // counted, so a test sees the battle end through the driver's own path.
 // Its objects stay in the scene until the engine ends. Main thread only.
@@ -18,6 +19,7 @@
 #include <vector>
 
 namespace Valdrenn {
+class Hero;
 class LevelManager;
 class Map;
 class Stage;
@@ -29,6 +31,7 @@ namespace Valdrenn::testing {
 class DriverState {
 public:
     DriverState();
+    ~DriverState();
     DriverState(const DriverState&) = delete;
     DriverState& operator=(const DriverState&) = delete;
 
@@ -50,6 +53,11 @@ public:
     // The current wave is the stage's first wave (on a loaded map), or no
     // wave is.
     void SetFirstWave(bool first);
+
+    // The game manager's player hero (none: no hero), as the driver's hero
+    // spawning sets it; a game manager without modules is made for it when
+    // none runs, and taken down again with this state.
+    void SetPlayerHero(Hero* hero);
 
     // The game screens' answer to "is the automatic-repeat run active".
     bool& AutoBattle() { return _gameScreens.autoBattle; }
@@ -77,6 +85,7 @@ private:
     };
 
     LevelManager* _levels = nullptr;
+    bool _madeGameManager = false;
     GameScreens _gameScreens;
     VelkoCore::ScopedSeam<IGameScreens> _gameScreensInstalled{_gameScreens};
     BattleEnds _battleScreens;

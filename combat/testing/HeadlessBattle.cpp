@@ -63,7 +63,6 @@ public:
     std::int64_t experience = 0;
     int items = 0;
     std::int64_t currency = 0;
-    Unit* PlayerHero() override { return hero; }
     void AddHeroExperience(std::int32_t amount) override
     {
         experience += amount;
@@ -143,6 +142,7 @@ struct HeadlessBattle::Impl {
         bool waitForDeadUnits = false;
         bool combatStarted = false;
         engine::Ref<Wave> wave;
+        engine::Ref<Valdrenn::Hero> playerHero;
     } driverBefore;
     bool driverSet = false;
     void LeaveDriver()
@@ -155,6 +155,7 @@ struct HeadlessBattle::Impl {
             levels->CombatStarted = driverBefore.combatStarted;
             levels->CurrentWave = driverBefore.wave;
         }
+        if (GameManager* game = GameManager::Instance()) game->PlayerHero = driverBefore.playerHero;
     }
     OwnedItemWeaponRules itemRules;
     VelkoCore::ScopedSeam<IWeaponItemRules> itemRulesInstalled{itemRules};
@@ -199,7 +200,7 @@ void HeadlessBattle::Build()
     // The driver's side of the fight: a map in play, an enemy wave running,
     // dead units waited for. The waves themselves are spawned here.
     w.driverBefore = {w.levelManager->IsInGame, w.levelManager->WaitForDeadUnits, w.levelManager->CombatStarted,
-                      w.levelManager->CurrentWave};
+                      w.levelManager->CurrentWave, nullptr};
     auto* wave = engine::GameObject::Create("Wave")->AddComponent<Wave>();
     wave->WaveType = WaveTypes::Enemies;
     w.levelManager->CurrentWave = engine::Ref<Wave>(wave);
@@ -277,6 +278,10 @@ void HeadlessBattle::Build()
     _hero->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kHeroGuid));
     _hero->SetTeam(w.teams->PlayerTeam());
     w.battle.hero = _hero;
+    // The driver's hero spawning makes it the game manager's player hero.
+    GameManager* game = GameManager::Instance();
+    w.driverBefore.playerHero = game->PlayerHero;
+    game->PlayerHero = engine::Ref<Valdrenn::Hero>(_hero);
 
     auto build = std::make_shared<CharacterData>();
     auto item = std::make_shared<ItemData>();

@@ -6,6 +6,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "ui/settings/GameLocalSettings.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,13 +29,13 @@ void FakeBattle::AddStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsShown; }
 void FakeBattle::RemoveStatusEffectIcon(Unit&, AbilityEffect&) { ++iconsHidden; }
 void FakeBattle::SetStatusEffectIconVisible(Unit&, AbilityEffect&, bool visible) { iconVisibility.push_back(visible); }
 void FakeBattle::SetSpellSlotCooldown(const std::string& name, float seconds) { slotCooldowns.emplace_back(name, seconds); }
-Unit* FakeBattle::PlayerHero() { return playerHero; }
-bool FakeBattle::HudEffectEnabled() { return hudEffect; }
 
-engine::EventSubscription FakeBattle::OnHudEffectChanged(std::function<void(bool)> listener)
+UnitTest::HudEffectOn::HudEffectOn() : before(GameLocalSettings::Settings().EnableHudEffect)
 {
-    return hudEffectChanged.Subscribe(std::move(listener));
+    GameLocalSettings::Settings().EnableHudEffect = true;
 }
+
+UnitTest::HudEffectOn::~HudEffectOn() { GameLocalSettings::Settings().EnableHudEffect = before; }
 
 UnitTest::UnitTest()
 {

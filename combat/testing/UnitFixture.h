@@ -77,12 +77,6 @@ public:
     void StopMoveInputUpdater(bool) override {}
     void HideAttributeBar(Unit&) override {}
     void RemoveAttributeBar(Unit&) override {}
-    Unit* playerHero = nullptr;
-    Unit* PlayerHero() override;
-    bool hudEffect = true;
-    engine::Event<bool> hudEffectChanged;
-    bool HudEffectEnabled() override;
-    engine::EventSubscription OnHudEffectChanged(std::function<void(bool)> listener) override;
 };
 
 inline constexpr const char* kZombieGuid = "guid-zombie";
@@ -96,6 +90,13 @@ protected:
     // Claims a unit from the zombie pool, stepping until it arrives.
     TestUnit* Claim();
 
+    // The live HUD-effect setting on, as a player leaves it (given back
+    // after the test).
+    struct HudEffectOn {
+        HudEffectOn();
+        ~HudEffectOn();
+        bool before;
+    } hudEffectOn;
     FakeBattle battle;
     VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};

@@ -71,7 +71,7 @@ TEST_F(AggroSoundTest, OneSoundPlaysAfterItsDelayWithinTheLimitAndFreesItsPlaceA
 {
     Kind("guid-growler", 5);
     Kind("guid-hisser", 6);
-    PlainUnit* hero = Hero({3, 0, 0});
+    FixedHero* hero = Hero({3, 0, 0});
     Unit* first = Enemy("guid-growler");
     Unit* ally = Enemy("guid-hisser");
     engine::AudioSource::ClearLog();
@@ -104,7 +104,7 @@ TEST_F(AggroSoundTest, SilentKindsUnknownEntriesAndDroppedSoundsKeepNoPlace)
     Kind("guid-silent", 0);
     Kind("guid-unknown", 99);
     Kind("guid-broken", 7);
-    PlainUnit* hero = Hero({3, 0, 0});
+    FixedHero* hero = Hero({3, 0, 0});
     levels->MaximumAggroSounds = 5;
     Enemy("guid-silent")->Behavior()->Aggro(hero, false, false);
     EXPECT_EQ(level->CurrentAggroSounds, 0) << "a kind without a table";

@@ -32,7 +32,7 @@ protected:
         return escort;
     }
 
-    PlainUnit* hero = nullptr;
+    FixedHero* hero = nullptr;
     MeleeEnemyBehavior* heroBehavior = nullptr;
 };
 

@@ -201,7 +201,7 @@ TEST_F(BehaviorStateTest, LateInitGivesEachUnitItsOwnBoundCopies)
 
 TEST_F(BehaviorStateTest, CastConditionFindsItsAbilityAndEndsOnCastOrCancel)
 {
-    PlainUnit* hero = Hero({1, 0, 0});
+    FixedHero* hero = Hero({1, 0, 0});
     GiveAttack(unit);
     auto* spit = unit->gameObject()->AddComponent<SpitSkill>();
     unit->Abilities.emplace_back(spit);
@@ -244,7 +244,7 @@ TEST_F(BehaviorStateTest, CastConditionFindsItsAbilityAndEndsOnCastOrCancel)
 
 TEST_F(BehaviorStateTest, AllowedAbilityTypeKeepsTheDefaultAttackOut)
 {
-    PlainUnit* hero = Hero({1, 0, 0});
+    FixedHero* hero = Hero({1, 0, 0});
     GiveAttack(unit);
     unit->Behavior()->SetTarget(hero);
     unit->Behavior()->AllowedAbilityType = "SpitSkill";
@@ -268,7 +268,7 @@ TEST_F(BehaviorStateTest, StandAloneMoveConditionHasNothingToWalkTo)
 
 TEST_F(BehaviorStateTest, FleeRunsAwayWhileTheThreatIsNear)
 {
-    PlainUnit* hero = Hero({2, 0, 0});
+    FixedHero* hero = Hero({2, 0, 0});
     auto flee = std::make_shared<FleeFromTargetBehaviorCondition>();
     flee->Distance = 6;
     flee->FleeFromEnemy = true;

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(EnemyTest, MeleeZombieApproachesAttacksInRangeAndDropsItsDeadTarget)
 {
-    PlainUnit* hero = Hero({10, 0, 0});
+    FixedHero* hero = Hero({10, 0, 0});
     AnimatedUnit* zombie = Zombie({-10, 0, 0});
     auto* behavior = zombie->GetComponent<MeleeEnemyBehavior>();
     ASSERT_NE(behavior, nullptr);
@@ -91,7 +91,7 @@ TEST_F(EnemyTest, AggroDistanceIsStrictWhileRangeQueriesAreInclusive)
         bool aggro;
     };
     for (const Case& c : {Case{5.0f, false}, Case{4.99f, true}, Case{6.0f, false}}) {
-        PlainUnit* hero = Hero({c.distance, 0, 0});
+        FixedHero* hero = Hero({c.distance, 0, 0});
         auto* unit = Make<MeleeEnemyBehavior>("guid-watcher", teams->EnemyTeam(), {0, 0, 0});
         Place(unit, {0, 0, 0});
         auto* behavior = unit->GetComponent<MeleeEnemyBehavior>();
@@ -107,8 +107,8 @@ TEST_F(EnemyTest, AggroDistanceIsStrictWhileRangeQueriesAreInclusive)
 
 TEST_F(EnemyTest, AggroReachesAlliesThatCanJoinButNeverForcesThem)
 {
-    PlainUnit* hero = Hero({3, 0, 0});
-    PlainUnit* other = Hero({-3, 0, 0});
+    FixedHero* hero = Hero({3, 0, 0});
+    FixedHero* other = Hero({-3, 0, 0});
     auto* first = Make<MeleeEnemyBehavior>(kSpitter, teams->EnemyTeam(), {});
     auto* busy = Make<MeleeEnemyBehavior>(kSpitter, teams->EnemyTeam(), {});
     auto* idle = Make<MeleeEnemyBehavior>(kSpitter, teams->EnemyTeam(), {});
@@ -134,8 +134,8 @@ TEST_F(EnemyTest, AggroReachesAlliesThatCanJoinButNeverForcesThem)
 
 TEST_F(EnemyTest, HitPullsAnIdleEnemyIntoTheFightButNotOffItsTarget)
 {
-    PlainUnit* hero = Hero({3, 0, 0});
-    PlainUnit* other = Hero({-3, 0, 0});
+    FixedHero* hero = Hero({3, 0, 0});
+    FixedHero* other = Hero({-3, 0, 0});
     auto* unit = Make<CasterEnemyBehavior>(kSpitter, teams->EnemyTeam(), {});
     Place(unit, {0, 0, 0});
     HitInfo hit;
@@ -190,7 +190,7 @@ TEST_F(EnemyTest, StateTransitionsOfBothKinds)
 
 TEST_F(EnemyTest, UnsupportedCasterStateIsLoggedRecordedAndTheBattleGoesOn)
 {
-    PlainUnit* hero = Hero({1, 0, 0});
+    FixedHero* hero = Hero({1, 0, 0});
     auto* caster = Make<CasterEnemyBehavior>(kSpitter, teams->EnemyTeam(), {});
     Place(caster, {0, 0, 0});
     UnitBehavior* behavior = caster->Behavior();
@@ -241,7 +241,7 @@ TEST_F(EnemyTest, ChasingAnUnreachableTargetRetriesOnTheRepathScheduleOnly)
 {
     // The hero stands in a closed box; the zombie keeps its order and asks
     // for a path on the agent's schedule, not every frame.
-    PlainUnit* hero = Hero({10, 0, 10});
+    FixedHero* hero = Hero({10, 0, 10});
     Wall({10, 1, 7}, {8, 2, 0.5f}, false);
     Wall({10, 1, 13}, {8, 2, 0.5f}, false);
     Wall({7, 1, 10}, {0.5f, 2, 8}, false);

@@ -10,8 +10,6 @@
 
 namespace Valdrenn::testing {
 
-template class Fixed<Hero>;
-
 
 FixedHero* HeroTest::HeroUnit(glm::vec3 position, const std::string& name)
 {
@@ -51,7 +49,7 @@ void HeroTest::FinishHero(FixedHero& hero, bool player)
     hero.Swirl = engine::Ref<engine::ParticleSystem>(swirl->AddComponent<engine::ParticleSystem>());
     engine::GameObject::Create("SwirlSparks", swirl->transform())->AddComponent<engine::ParticleSystem>();
     hero.SetTeam(teams->PlayerTeam());
-    if (player) battle.hero = &hero;
+    if (player) driver.SetPlayerHero(&hero);
     engine::Routines::StartFree(hero.InitializeAnimancerUnit());
     engine.Step();
 }

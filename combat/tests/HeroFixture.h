@@ -12,11 +12,6 @@
 
 namespace Valdrenn::testing {
 
-// Instantiated once, in HeroFixture.cpp.
-extern template class Fixed<Hero>;
-
-using FixedHero = Fixed<Hero>;
-
 class HeroTest : public WeaponTest {
 protected:
     // A hero of the player team at `position`; the player's hero unless

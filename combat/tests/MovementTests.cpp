@@ -32,7 +32,7 @@ protected:
 
 TEST_F(MovementTest, PathOrderWalksThroughTheAgentAndClearsTheTarget)
 {
-    PlainUnit* hero = Hero({30, 0, 30});
+    FixedHero* hero = Hero({30, 0, 30});
     behavior->SetTarget(hero);
     unit->SetAutoMove(true);
     behavior->Move({8, 0, 0}, false, true);

@@ -28,8 +28,8 @@ protected:
 
 TEST_F(CoreTest, TargetSearchEvery200MsWithAutoAndManualAim)
 {
-    PlainUnit* near = Hero({2, 0, 0});
-    PlainUnit* far = Hero({4, 0, 0});
+    FixedHero* near = Hero({2, 0, 0});
+    FixedHero* far = Hero({4, 0, 0});
     Hero({9, 0, 0});  // out of range
     behavior->FindClosestEnemyInRange(false);
     EXPECT_EQ(behavior->Target(), near) << "the nearest alive enemy in range";
@@ -57,7 +57,7 @@ TEST_F(CoreTest, TargetSearchEvery200MsWithAutoAndManualAim)
 
 TEST_F(CoreTest, CastingLoopOrderAndGates)
 {
-    PlainUnit* hero = Hero({1, 0, 0});
+    FixedHero* hero = Hero({1, 0, 0});
     UnitAbility* attack = GiveAttack(unit);
     auto* spit = unit->gameObject()->AddComponent<SpitSkill>();
     unit->Abilities.emplace_back(spit);
@@ -112,7 +112,7 @@ TEST_F(CoreTest, CooldownReadyEventsAndNoCastingWithoutATargetInAggroRange)
     auto* scanning = Make<MeleeEnemyBehavior>("guid-watching", teams->EnemyTeam(), {0, 0, 0});
     Place(scanning, {0, 0, 0});
     GiveAttack(scanning);
-    PlainUnit* hero = Hero({4, 0, 0});
+    FixedHero* hero = Hero({4, 0, 0});
     scanning->Behavior()->SetUnitState(UnitState::Casting);
     scanning->Behavior()->SetTarget(hero);
     HitInfo kill;
@@ -125,14 +125,14 @@ TEST_F(CoreTest, CooldownReadyEventsAndNoCastingWithoutATargetInAggroRange)
 
 TEST_F(CoreTest, SightAndFacing)
 {
-    PlainUnit* hero = Hero({0, 0, 6});
+    FixedHero* hero = Hero({0, 0, 6});
     EXPECT_TRUE(behavior->CanSeeTarget(hero));
     EXPECT_TRUE(behavior->IsFacingTarget(hero, 0.9f)) << "the unit faces +z";
     EXPECT_FALSE(behavior->IsFacingTarget(hero, 1.0f));
     EXPECT_FALSE(behavior->IsFacingTarget(nullptr, -1.0f));
     Wall({0, 1, 3}, {4, 4, 0.5f});
     EXPECT_FALSE(behavior->CanSeeTarget(hero)) << "a wall blocks the line of sight";
-    PlainUnit* close = Hero({0.5f, 0, 0});
+    FixedHero* close = Hero({0.5f, 0, 0});
     EXPECT_TRUE(behavior->CanSeeTarget(close)) << "within 1 m the target is always visible";
 }
 

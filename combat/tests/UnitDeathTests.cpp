@@ -8,10 +8,17 @@
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
+#include "combat/hero/Hero.h"
+#include "combat/particles/VelkoParticle.h"
 #include "combat/testing/UnitFixture.h"
 #include "dimensions/DimensionParameterKinds.h"
 #include "platform/animation/Animancer.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/assets/AssetCatalog.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/navigation/LocalAvoidance.h"
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
@@ -21,6 +28,13 @@ namespace {
 
 // A unit with the real death handling; it records the loot call.
 class MortalUnit : public Unit {
+public:
+    int drops = 0;
+    void DropRandomItem() override { ++drops; }
+};
+
+// The same for the player's hero.
+class MortalHero : public Hero {
 public:
     int drops = 0;
     void DropRandomItem() override { ++drops; }
@@ -38,16 +52,9 @@ public:
 
 class DeathBattle : public FakeBattle {
 public:
-    Unit* hero = nullptr;
     int barsHidden = 0;
-    std::vector<std::string> particles;
     std::vector<std::pair<std::string, std::int32_t>> kills;
-    Unit* PlayerHero() override { return hero; }
     void HideAttributeBar(Unit&) override { ++barsHidden; }
-    void SpawnParticle(const std::string& guid, const glm::vec3& position, const glm::quat&) override
-    {
-        particles.push_back(guid + "@" + std::to_string(position.y));
-    }
     // The kill messages the quests receive.
     engine::EventSubscription killMessages = QuestManager::MessageSent().Subscribe([this](const QuestObject& message, bool) {
         if (const auto* kill = dynamic_cast<const KillQuest*>(&message); kill && kill->TargetUnits) {
@@ -59,6 +66,7 @@ public:
 };
 
 inline constexpr const char* kGhoulGuid = "guid-ghoul";
+inline constexpr const char* kSplatGuid = "guid-splat";
 
 class UnitDeathTest : public UnitTest {
 protected:
@@ -68,27 +76,40 @@ protected:
         AbilityEffectTypes::Register<StunEffect>();
         UnitData ghoul;
         ghoul.FriendlyName = "Ghoul";
-        ghoul.DestroyedParticleAssetReference.AssetGUID = "guid-splat";
+        ghoul.DestroyedParticleAssetReference.AssetGUID = kSplatGuid;
         configuration->Unit->UnitDataList.emplace_back(kGhoulGuid, VelkoCore::VelkoMTVariableWrapperT<UnitData>(ghoul));
         engine::AssetCatalog::RegisterTemplate(kGhoulGuid, "Enemies/Ghoul", engine::Prefab("Ghoul", [](engine::GameObject& root) {
             root.AddComponent<MortalUnit>();
             root.AddComponent<RecordingBehavior>();
         }));
+        engine::AssetCatalog::RegisterTemplate(kSplatGuid, "Fx/Splat", engine::Prefab("Splat", [](engine::GameObject& root) {
+            root.AddComponent<DefaultVelkoParticle>();
+            engine::GameObject::Create("System", root.transform())->AddComponent<engine::ParticleSystem>();
+        }));
         engine.StepFrames(3);
     }
 
-    MortalUnit* Ghoul(const std::shared_ptr<Team>& team = nullptr)
+    template <class U = MortalUnit>
+    U* Ghoul(const std::shared_ptr<Team>& team = nullptr)
     {
         auto* object = engine::GameObject::Create("Ghoul");
         auto* behavior = object->AddComponent<RecordingBehavior>();
         (void)behavior;
         object->AddComponent<engine::LocalAvoidanceAgent>();
-        auto* unit = object->AddComponent<MortalUnit>();
+        auto* unit = object->AddComponent<U>();
         unit->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kGhoulGuid));
         if (team) unit->SetTeam(team);
         unit->UnitStats.MaxHealth = 100;
         unit->Health()->SetValue(100);
         return unit;
+    }
+
+    // A ghoul that is the game manager's player hero.
+    MortalHero* PlayerGhoul(const std::shared_ptr<Team>& team = nullptr)
+    {
+        MortalHero* hero = Ghoul<MortalHero>(team);
+        driver.SetPlayerHero(hero);
+        return hero;
     }
 
     static HitInfo Hit(Unit* attacker, Unit* target, float amount)
@@ -98,6 +119,20 @@ protected:
         hit.Attacker = engine::Ref<Unit>(attacker);
         hit.Target = engine::Ref<Unit>(target);
         return hit;
+    }
+
+    // The death particles the pools placed at `where`, stepping up to ten
+    // frames for the first to arrive.
+    int ParticlesPlacedAt(const glm::vec3& where)
+    {
+        int placed = 0;
+        for (int i = 0; i < 10 && placed == 0; ++i) {
+            engine.Step();
+            for (DefaultVelkoParticle* particle : engine::Object::FindObjectsOfType<DefaultVelkoParticle>()) {
+                if (particle->gameObject()->activeSelf() && particle->transform()->position() == where) ++placed;
+            }
+        }
+        return placed;
     }
 
     DeathBattle deathBattle;
@@ -190,9 +225,8 @@ TEST_F(UnitDeathTest, DimensionImmunityRefusesEveryKindItNames)
 
 TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
 {
-    MortalUnit* hero = Ghoul(teams->PlayerTeam());
+    MortalHero* hero = PlayerGhoul(teams->PlayerTeam());
     hero->CurrentWeaponType = WeaponTypes::Shotgun;
-    deathBattle.hero = hero;
     MortalUnit* enemy = Ghoul(teams->EnemyTeam());
     auto* behavior = enemy->GetComponent<RecordingBehavior>();
     enemy->transform()->SetPosition(glm::vec3(1, 2, 3));
@@ -208,7 +242,7 @@ TEST_F(UnitDeathTest, DeathStopsTheUnitAndReportsTheKill)
     EXPECT_EQ(deathBattle.barsHidden, 1);
     EXPECT_EQ(EnemiesKilled(), 1);
     EXPECT_EQ(enemy->drops, 1);
-    EXPECT_EQ(deathBattle.particles, std::vector<std::string>{"guid-splat@" + std::to_string(3.0f)});
+    EXPECT_EQ(ParticlesPlacedAt(glm::vec3(1, 3, 3)), 1) << "the death particle, a metre up";
     ASSERT_EQ(deathBattle.kills.size(), 1u);
     EXPECT_EQ(deathBattle.kills[0].first, kGhoulGuid);
     EXPECT_EQ(deathBattle.kills[0].second, static_cast<std::int32_t>(WeaponTypes::Shotgun));
@@ -255,9 +289,8 @@ TEST_F(UnitDeathTest, DeathHandlingRunsOncePerLife)
 
 TEST_F(UnitDeathTest, AnimationWaitEndsWithTheClipAndTurnsEarlyOnly)
 {
-    MortalUnit* hero = Ghoul();
+    MortalHero* hero = PlayerGhoul();
     hero->LastTransformPosition = glm::vec3(10, 0, 0);
-    deathBattle.hero = hero;
     MortalUnit* unit = Ghoul();
     auto* animancer = unit->gameObject()->AddComponent<engine::AnimancerComponent>();
     auto clip = std::make_shared<engine::AnimationClip>("Respawn", 1.0f, false);

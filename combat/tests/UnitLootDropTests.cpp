@@ -189,7 +189,7 @@ TEST_F(UnitLootTest, ABlueprintIsRecordedForTheClaimButNotGranted)
 
 TEST_F(UnitLootTest, WithoutAHeroDropsAreRecordedButNotGranted)
 {
-    lootBattle.playerHero = nullptr;
+    driver.SetPlayerHero(nullptr);
     Drops(GoldTemplate({4, 4}));
     Looter()->DropRandomItem();
     EXPECT_TRUE(lootBattle.currencies.empty());

@@ -6,6 +6,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "combat/hero/Hero.h"
 #include "progression/stages/Stage.h"
 #include "combat/particles/VelkoParticle.h"
 #include "items/CurrencyKinds.h"
@@ -74,20 +75,11 @@ UnitLootTest::UnitLootTest()
     levelManager->CurrentMap = engine::Ref<Map>(engine::GameObject::Create("Map")->AddComponent<Map>());
     levelManager->CurrentMap->CurrentStage = std::make_shared<Stage>();
 
-    hero = MakeUnit("Hero");
-    hero->Level = 10;
-    lootBattle.playerHero = hero;
+    hero = PlayerHeroOfLevel(10);
     engine.StepFrames(3);
 }
 
-UnitLootTest::~UnitLootTest()
-{
-    ItemDropHolder::DropsOnGround().clear();
-    if (GameManager::CustomModuleList) {
-        GameManager::CustomModuleList = nullptr;
-        PlayerSaveData::DestroyInstance();
-    }
-}
+UnitLootTest::~UnitLootTest() { ItemDropHolder::DropsOnGround().clear(); }
 
 void UnitLootTest::SetTrialExperienceMultiplier(std::optional<float> multiplier)
 {
@@ -107,10 +99,18 @@ void UnitLootTest::SetTrialExperienceMultiplier(std::optional<float> multiplier)
     levelManager->CurrentWave->CurrentTrialData = std::move(trial);
 }
 
+Valdrenn::Hero* UnitLootTest::PlayerHeroOfLevel(std::int32_t level, const char* name)
+{
+    auto* made = engine::GameObject::Create(name)->AddComponent<Valdrenn::Hero>();
+    made->Level = level;
+    driver.SetPlayerHero(made);
+    return made;
+}
+
 ItemDropHolder* UnitLootTest::PickupTemplate()
 {
-    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
-    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    // The player's hero brought the game manager.
+    GameManager* game = GameManager::Instance();
     auto* templateObject = engine::GameObject::Create("PickupTemplate");
     auto* pickupTemplate = templateObject->AddComponent<ItemDropHolder>();
     templateObject->SetActive(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/AnimationCurve.h"
+#include "combat/hero/Hero.h"
 #include "combat/testing/UnitFixture.h"
 #include "combat/units/UnitLoot.h"
 #include "framework/DropTable.h"
@@ -80,10 +81,14 @@ protected:
     // object with a plain ItemDropHolder; the template returned.
     ItemDropHolder* PickupTemplate();
 
+    // A hero of level `level` (no items: its gear level is its level), made
+    // the game manager's player hero.
+    Valdrenn::Hero* PlayerHeroOfLevel(std::int32_t level, const char* name = "Hero");
+
     LootBattle lootBattle;
     VelkoCore::ScopedSeam<IUnitBattleContext> lootInstalled{lootBattle};
     LevelManager* levelManager = nullptr;
-    TestUnit* hero = nullptr;
+    Valdrenn::Hero* hero = nullptr;
 };
 
 }  // namespace Valdrenn::testing::unit_loot

@@ -44,12 +44,11 @@ TEST_F(UnitLootTest, ExperienceFollowsTheKillCurveThePenaltyAndTheTrial)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         lootBattle.experience.clear();
-        TestUnit* caseHero = nullptr;
         if (c.heroGear) {
-            caseHero = MakeUnit("CaseHero");
-            caseHero->Level = *c.heroGear;  // no items: the gear level is the level
+            PlayerHeroOfLevel(*c.heroGear, "CaseHero");
+        } else {
+            driver.SetPlayerHero(nullptr);
         }
-        lootBattle.playerHero = caseHero;
         SetTrialExperienceMultiplier(c.trial);
         levels->ExperienceKillPenaltyCurve = c.penaltyCurve ? penalty : std::nullopt;
         LootUnit* unit = Looter();

@@ -4,6 +4,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "ui/settings/GameLocalSettings.h"
 
 namespace Valdrenn::testing {
 namespace {
@@ -205,8 +206,7 @@ TEST_F(UnitTest, TheHudFlashShowsForThePlayersUnitWhileTheSettingIsOn)
     hero->PlayerControlled = true;
     auto* heroFlash = engine::GameObject::Create("HeroFlash");
     hero->FullScreenFlashTransform = engine::Ref<engine::GameObject>(heroFlash);
-    battle.hudEffect = false;
-    battle.hudEffectChanged.Invoke(false);
+    GameLocalSettings::Settings().EnableHudEffectSettings.SetValue(false, false);
     EXPECT_FALSE(heroFlash->activeSelf()) << "the unit follows the setting's change event";
     EXPECT_FALSE(flash->activeSelf()) << "every unit listens";
 }

@@ -5,7 +5,6 @@
 #include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
 #include "battle/DialogScreen.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
@@ -104,7 +103,7 @@ engine::Routine InteractableAlly::ConversationRoutine()
     _dialogStop = dialog.OnDialogStop([self](bool skipped) {
         if (InteractableAlly* ally = self.get(); ally != nullptr && ally->IsInteracting) ally->StopInteraction(skipped);
     });
-    Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+    Unit* hero = BattleQueries::PlayerHero();
     if (hero != nullptr) {
         hero->LookAt(this);
         LookAt(hero);
@@ -153,7 +152,7 @@ void InteractableAlly::StopInteraction(bool skipped)
 engine::Routine InteractableAlly::ReleaseHero()
 {
     const auto heroBehavior = [] {
-        Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+        Unit* hero = BattleQueries::PlayerHero();
         return hero != nullptr ? hero->Behavior() : nullptr;
     };
     if (UnitBehavior* behavior = heroBehavior()) behavior->SetUnitState(UnitState::None);
@@ -162,7 +161,7 @@ engine::Routine InteractableAlly::ReleaseHero()
     co_yield engine::WaitForNextFrame{};
     if (UnitBehavior* behavior = heroBehavior()) behavior->SetAgentEnabled(true);
     co_yield engine::WaitForNextFrame{};
-    if (Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero()) {
+    if (Unit* hero = BattleQueries::PlayerHero()) {
         engine::Transform* t = hero->transform();
         const glm::vec3 forward = t->forward();
         if (forward.x * forward.x + forward.z * forward.z > 1e-12f) {

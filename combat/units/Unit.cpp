@@ -13,7 +13,6 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "battle/BattleHud.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/records/UnitIds.h"
 #include "combat/behaviour/BehaviorState.h"
@@ -31,6 +30,7 @@
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "ui/settings/GameLocalSettings.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -130,7 +130,7 @@ void Unit::Awake()
     _ownSubscriptions.push_back(DeathEvent.Subscribe([this](Unit* killer) { OnDeath(killer); }));
     _ownSubscriptions.push_back(_unitWeapon->FireWeaponEvent.Subscribe([this](int) { OnPostFire(); }));
     UpdateHudFlash();
-    _ownSubscriptions.push_back(Subsystem<IUnitBattleContext>().OnHudEffectChanged([this](bool) { UpdateHudFlash(); }));
+    _ownSubscriptions.push_back(GameLocalSettings::Live().OnHudEffectChanged([this](bool) { UpdateHudFlash(); }));
     _ownSubscriptions.push_back(PreCastAbilityEvent.Subscribe([this](UnitAbility* ability) {
         if (ability != nullptr && !ability->IsDefaultWeaponAbility() && _energy) {
             _energy->ApplyUpdateStartDelay();
@@ -315,7 +315,7 @@ void Unit::WaveCompleted(std::int32_t waveType)
 void Unit::UpdateHudFlash()
 {
     if (engine::GameObject* flash = FullScreenFlashTransform.get()) {
-        flash->SetActive(PlayerControlled && Subsystem<IUnitBattleContext>().HudEffectEnabled());
+        flash->SetActive(PlayerControlled && GameLocalSettings::Live().HudEffectEnabled());
     }
 }
 
@@ -522,7 +522,7 @@ engine::Routine Unit::AnimancerWaitUntilAnimationComplete(std::shared_ptr<engine
             break;
         }
         if (lookAtPlayer && engine::Time::time() - started <= turnFor) {
-            LookAt(Subsystem<IUnitBattleContext>().PlayerHero());
+            LookAt(BattleQueries::PlayerHero());
         }
         co_yield engine::WaitForNextFrame{};
     }

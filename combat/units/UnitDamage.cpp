@@ -9,7 +9,6 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/UnitGroupRecords.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
@@ -17,6 +16,7 @@
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
 #include "combat/effects/AreaEffect.h"
+#include "combat/particles/VelkoParticle.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/HitInfo.h"
 #include "combat/weapons/UnitWeapon.h"
@@ -26,6 +26,7 @@
 #include "platform/media/Feedback.h"
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "platform/navigation/LocalAvoidance.h"
 
 #include <cmath>
@@ -200,7 +201,7 @@ void Unit::OnPreReceiveDamage(HitInfo& hit)
 
 void Unit::OnPostReceiveDamage(HitInfo hit)
 {
-    if (!HitInfoExtensions::IsDOT(hit) && (!PlayerControlled || Subsystem<IUnitBattleContext>().HudEffectEnabled())) {
+    if (!HitInfoExtensions::IsDOT(hit) && (!PlayerControlled || GameLocalSettings::Live().HudEffectEnabled())) {
         if (engine::FeedbackPlayer* feedback = OnHitFeedback.get();
             feedback != nullptr && gameObject()->activeInHierarchy()) {
             feedback->PlayFeedbacks();
@@ -283,7 +284,6 @@ void Unit::StunUnit(float duration) { AddEffect<StunEffect>(this, duration); }
 
 void Unit::OnDeath(Unit* killer)
 {
-    IUnitBattleContext& battle = Subsystem<IUnitBattleContext>();
     UnitBehavior* behavior = Behavior();
     if (LocalAvoidance) {
         LocalAvoidance->SetEnabled(false);
@@ -306,10 +306,10 @@ void Unit::OnDeath(Unit* killer)
     }
     DropRandomItem();
     if (const auto& data = UnitData(); data && data->DestroyedParticleAssetReference.RuntimeKeyIsValid()) {
-        battle.SpawnParticle(data->DestroyedParticleAssetReference.AssetGUID,
-                             own->position() + glm::vec3(0.0f, 1.0f, 0.0f), own->rotation());
+        DefaultVelkoParticle::SpawnFromPool(data->DestroyedParticleAssetReference.AssetGUID,
+                                            own->position() + glm::vec3(0.0f, 1.0f, 0.0f), own->rotation());
     }
-    if (killer != nullptr && killer == battle.PlayerHero() && _assetReference) {
+    if (killer != nullptr && killer == BattleQueries::PlayerHero() && _assetReference) {
         // The quests count the kill; kills are many, so they are not saved
         // one by one.
         KillQuest message;

@@ -107,7 +107,7 @@ const AnimationCurve* CurveOf(const std::map<std::string, AnimationCurve>& curve
 class KillReward {
 public:
     KillReward(Unit& unit, IUnitBattleContext& battle)
-        : _unit(unit), _battle(battle), _hero(battle.PlayerHero()), _levels(LevelManager::Instance()),
+        : _unit(unit), _battle(battle), _hero(BattleQueries::PlayerHero()), _levels(LevelManager::Instance()),
           _design(LevelDesign())
     {
     }

@@ -10,7 +10,6 @@
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/Team.h"
@@ -316,7 +315,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorAuto()
             Attack();
         }
     }
-    if (owner == Subsystem<IUnitBattleContext>().PlayerHero() && WeaponWaveHasCollectTarget()) {
+    if (owner == BattleQueries::PlayerHero() && WeaponWaveHasCollectTarget()) {
         if (Target() != nullptr || !enemies.empty() || !teams->GetEnemies(owner).empty()) {
             return;
         }

@@ -2,7 +2,7 @@
 
 #include "app/AddressablesManager.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
+#include "battle/BattleQueries.h"
 #include "combat/units/Unit.h"
 #include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
@@ -64,7 +64,7 @@ engine::Bounds Encapsulate(const engine::Bounds& a, const engine::Bounds& b)
 
 engine::GameObject* HeroObject()
 {
-    Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+    Unit* hero = BattleQueries::PlayerHero();
     return hero != nullptr ? hero->gameObject() : nullptr;
 }
 
@@ -265,7 +265,7 @@ engine::Bounds ItemDropHolder::GetBounds(engine::GameObject* object)
 
 void ItemDropHolder::OnTriggerEnter(engine::Collider& other)
 {
-    Unit* hero = Subsystem<IUnitBattleContext>().PlayerHero();
+    Unit* hero = BattleQueries::PlayerHero();
     if (hero == nullptr || destroyRequested() || other.GetComponentInParent<Unit>() != hero) {
         return;
     }

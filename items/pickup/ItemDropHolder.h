@@ -6,8 +6,8 @@
 // flies to the hero (MoveAllToPlayer). A pickup is only a visual: the item
 // itself is recorded by the combat code when it drops.
 //
-// The hero is the battle's PlayerHero (Subsystem<IUnitBattleContext>()), so
-// the battle flow installs the hero the pickups go to.
+// The hero is the game manager's PlayerHero (BattleQueries::PlayerHero), so
+// the driver's hero spawning sets the hero the pickups go to.
 //
 // Main thread only.
 #pragma once

@@ -1,6 +1,6 @@
 // Item pickups in a small battle world of their own: a pickup template with
 // a trigger collider, item models and rarity rays in the asset catalog, a
-// hero unit installed as the battle's player hero. Driven by frames on the
+// hero that is the game manager's player hero. Driven by frames on the
 // manual clock.
 
 #include "items/pickup/ItemDropHolder.h"
@@ -10,8 +10,8 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
-#include "combat/units/Unit.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
 #include "framework/Seam.h"
 #include "framework/VelkoEngine.h"
 #include "items/records/ItemPrefabData.h"
@@ -27,11 +27,6 @@
 
 namespace Valdrenn::testing {
 namespace {
-
-struct HeroBattle final : IUnitBattleContext {
-    Unit* hero = nullptr;
-    Unit* PlayerHero() override { return hero; }
-};
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f)
 {
@@ -85,9 +80,13 @@ protected:
         trigger->SetIsTrigger(true);
         templateObject->SetActive(false);
 
+        // The game manager (no modules) whose player hero walks here.
+        GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+        game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        GameManager::CustomModuleList = nullptr;
         auto* heroObject = engine::GameObject::Create("Hero");
         heroObject->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
-        battle.hero = heroObject->AddComponent<Unit>();
+        game->PlayerHero = engine::Ref<Valdrenn::Hero>(heroObject->AddComponent<Valdrenn::Hero>());
         heroObject->transform()->SetPosition({10.0f, 0.0f, 0.0f});
         engine.StepFrames(3);
     }
@@ -109,7 +108,7 @@ protected:
         return pickup;
     }
 
-    engine::GameObject* Hero() { return battle.hero->gameObject(); }
+    engine::GameObject* Hero() { return game->PlayerHero->gameObject(); }
 
     engine::ScopedEngine engine;
     GameDataManager* manager = nullptr;
@@ -118,8 +117,7 @@ protected:
     
     engine::GameObject* templateObject = nullptr;
     ItemDropHolder* pickupTemplate = nullptr;
-    HeroBattle battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
+    GameManager* game = nullptr;
 };
 
 TEST_F(ItemPickup, TheModelArrivesCentredRaisedAndScaledWithItsRarityRay)
@@ -215,7 +213,7 @@ TEST_F(ItemPickup, WithoutAHeroEveryPickupIsRemovedAtOnce)
 {
     Drop({0.0f, 0.0f, 0.0f});
     Drop({1.0f, 0.0f, 0.0f});
-    battle.hero = nullptr;
+    game->PlayerHero = nullptr;
     ItemDropHolder::MoveAllToPlayer(*assets, 1.0f);
     EXPECT_TRUE(ItemDropHolder::DropsOnGround().empty());
     engine.Step();

@@ -10,6 +10,12 @@ LocalSettingsData& GameLocalSettings::Settings()
     return live;
 }
 
+GameLocalSettings& GameLocalSettings::Live()
+{
+    static GameLocalSettings live;
+    return live;
+}
+
 GameLocalSettings::GameLocalSettings(LocalSettingsData& record)
     : _record(record), _hudEffectChanged(std::make_shared<engine::Event<bool>>())
 {

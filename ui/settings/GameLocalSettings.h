@@ -2,7 +2,7 @@
 // Settings) and the way the application core reaches them (ILocalSettings).
 // The live record starts with every member at zero; the game-settings module
 // subscribes and then applies the stored record once, forced, at start-up.
-// Installed by the client's first scene. Main thread only.
+// Live() is installed by the client's first scene. Main thread only.
 #pragma once
 
 #include "app/SubsystemSeams.h"
@@ -14,6 +14,9 @@ class GameLocalSettings final : public ILocalSettings {
 public:
     // The one live record of the process.
     static LocalSettingsData& Settings();
+    // The service over the live record: what the client installs and what
+    // rules call directly (the HUD-effect setting and its changes).
+    static GameLocalSettings& Live();
 
     // Serves `record` (tests give their own; the game the live one).
     explicit GameLocalSettings(LocalSettingsData& record = Settings());
