@@ -376,8 +376,7 @@ void RegisterFirstScene(const GameServerAddress& server)
         PlayerOptionEntry::Row row;
         ChatChannels::ShowProfile(row, playerName);
     };
-    // The stage driver's answers to what units ask of the battle in
-    // progress.
+    // The stage driver's answers to what a kill gives the player's hero.
     static DriverBattleContext battleContext;
     VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
     // The battle screen's HUD: its buttons, movement input and the hero's

@@ -8,8 +8,6 @@
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "battle/ui/GameStatsMenu.h"
-#include "battle/BattleQueries.h"
-#include "combat/hero/Hero.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/Seam.h"
 #include "progression/ui/stages/StageSelectMenu.h"
@@ -31,10 +29,6 @@ Menu* Screen()
 
 class ClientRewardServices final : public IRewardServices {
 public:
-    void AddHeroXpToGain(std::int32_t amount) override
-    {
-        if (auto* hero = dynamic_cast<Hero*>(BattleQueries::PlayerHero())) hero->XpToGain += amount;
-    }
     void RedrawInventoryTab(std::int32_t tab) override
     {
         InventoryUI* screen = Screen<InventoryUI>();

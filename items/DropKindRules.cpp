@@ -3,7 +3,9 @@
 // screen that shows what changed, a boost the claim may not grant).
 #include "items/DropKinds.h"
 
+#include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
+#include "combat/hero/Hero.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/records/XPBoostSaveData.h"
@@ -58,7 +60,10 @@ void XpDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
     } else {
         std::int32_t gain = amount;
         claim.Save.AddExperience(gain, claim.Settings);
-        claim.Services.AddHeroXpToGain(gain);
+        // The player's hero in the scene grows its floating "+{0} EXP" counter.
+        if (const GameManager* game = GameManager::Instance(); game != nullptr && game->PlayerHero) {
+            game->PlayerHero->XpToGain += gain;
+        }
     }
 }
 

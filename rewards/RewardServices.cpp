@@ -60,12 +60,6 @@ float IRewardServices::SellPowerCore(Rarities rarity, std::int32_t itemLevel)
     return SaleCurve(&CraftManagerData::SellRarityPowerCoreByItemLevelCurve, rarity, itemLevel);
 }
 
-void IRewardServices::AddHeroXpToGain(std::int32_t amount)
-{
-    (void)amount;
-    VelkoCore::SeamNotBuilt("IRewardServices::AddHeroXpToGain", "the battle flow");
-}
-
 void IRewardServices::RedrawInventoryTab(std::int32_t tab)
 {
     (void)tab;

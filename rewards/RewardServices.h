@@ -1,6 +1,6 @@
 // What the reward claim reaches in subsystems that are not built yet: the
-// auto-sell utility talents and the sale values, the
-// scene's hero, and the screens a grant refreshes (inventory, stage select,
+// auto-sell utility talents and the sale values, and the screens a grant
+// refreshes (inventory, stage select,
 // hunter shop), plus the reward screen itself. Each is reached through
 // Subsystem<I>(). IRewardServices' defaults (RewardServices.cpp) are the
 // game's own answers where it has them (the auto-sell talents, the sale
@@ -45,8 +45,6 @@ public:
     virtual float SellScrap(Rarities rarity, std::int32_t itemLevel);
     virtual float SellPowerCore(Rarities rarity, std::int32_t itemLevel);
 
-    // The player's hero in the scene grows its floating "+{0} EXP" counter.
-    virtual void AddHeroXpToGain(std::int32_t amount);
     // The inventory screen redraws a tab (0 inventory, 1 storage) when it
     // shows that tab.
     virtual void RedrawInventoryTab(std::int32_t tab);

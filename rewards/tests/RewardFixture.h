@@ -46,14 +46,12 @@ public:
     bool rare = false;
     std::int32_t sellPrice = 0;
     float scrap = 0.0f;
-    std::int32_t heroXpToGain = 0;
     std::vector<std::int32_t> redrawnTabs;
 
     bool HasAutoSellGreyTalent() override { return grey; }
     bool HasAutoSellRareTalent() override { return rare; }
     std::int32_t ItemSellPrice(const ItemData& item) override { return sellPrice > 0 ? sellPrice : item.ItemLevel; }
     float SellScrap(Rarities, std::int32_t) override { return scrap; }
-    void AddHeroXpToGain(std::int32_t amount) override { heroXpToGain += amount; }
     void RedrawInventoryTab(std::int32_t tab) override { redrawnTabs.push_back(tab); }
 
 private:

@@ -3,11 +3,14 @@
 #include "rewards/tests/RewardFixture.h"
 
 #include "app/gamedata/GameDataRecords.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
 #include "items/ConditionalDropable.h"
 #include "items/DropKinds.h"
 #include "items/PetSkinDrops.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/UserDataDB.h"
+#include "platform/engine/GameObject.h"
 #include "screens/shop/PetData.h"
 
 namespace Valdrenn::testing {
@@ -102,15 +105,22 @@ TEST_F(RewardGrant, ExperienceGoesToTheHeroCounterOrTheOpenScreen)
 {
     Game().XPCurveLevel = std::make_shared<AnimationCurve>();
     Game().XPCurveLevel->keys.push_back(Keyframe{0.0f, 100000.0f, 0.0f, 0.0f});
+    // The game manager (no modules) whose player hero shows the counter.
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    auto* game = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager::CustomModuleList = nullptr;
+    auto* hero = engine::GameObject::Create("Hero")->AddComponent<Hero>();
+    game->PlayerHero = engine::Ref<Hero>(hero);
     auto xp = std::make_shared<XpDrop>();
     xp->Amount = 20;
     Grant(xp);
     EXPECT_EQ(user->Xp, 20);
-    EXPECT_EQ(services.heroXpToGain, 20);
+    EXPECT_EQ(hero->XpToGain, 20);
     screen.open = true;
     Grant(xp);
     EXPECT_EQ(user->Xp, 40);
-    EXPECT_EQ(services.heroXpToGain, 20) << "the screen animates it instead";
+    EXPECT_EQ(hero->XpToGain, 20) << "the screen animates it instead";
+    game->PlayerHero = nullptr;
     EXPECT_EQ(screen.animatedGains, std::vector<std::int32_t>{20});
 }
 
