@@ -13,6 +13,9 @@
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "items/ui/SkinSocketPanel.h"
+#include "online/AnalyticsManager.h"
+#include "platform/services/AnalyticsEvents.h"
+#include "ui/menus/UIManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/GraphicFlip.h"
@@ -402,6 +405,23 @@ TEST_F(HeroAwakenTest, TheHunterScreenIsHiddenWhileOpenAndShownAgainOnClose)
     EXPECT_EQ(model->CurrentSkin(), Skin(3)) << "the model wears the equipped skin again";
     EXPECT_EQ(model->CurrentSkinAttribute(), A::Blue);
     engine::Object::DestroyImmediate(hunterObject);
+}
+
+TEST_F(HeroAwakenTest, OpeningAndClosingAreReportedAsScreenEvents)
+{
+    auto& analytics = engine::services::RecordingAnalyticsEvents::Default();
+    analytics.Reset();
+    engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    engine.Step();
+    Open(0);
+    Press("CloseButton");
+    std::vector<std::string> names;
+    for (const auto& sent : analytics.events) {
+        if (sent.parameters.value("menu_name", "") == "HeroAwakenUI") names.push_back(sent.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"menu_show", "menu_hide"}));
+    analytics.Reset();
 }
 
 TEST_F(HeroAwakenTest, TokensShownFollowTheBalance)
