@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/records/AssetReference.h"
+#include "app/records/UnitGroupIds.h"
 #include "combat/records/UnitAttributeType.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
@@ -60,6 +61,11 @@ struct SkinData {
     std::map<UnitAttributeType, std::vector<std::shared_ptr<TalentAction>>> SkinSocketsByAttribute;
     // Per element attribute: the resistance passive it grants.
     std::map<UnitAttributeType, std::shared_ptr<TalentAction>> ResistanceSkinByAttribute;
+    // Per element attribute: the focus groups the skin counts in (a group
+    // may repeat); none when the skin lists no focus at all.
+    std::optional<std::map<UnitAttributeType, std::vector<VelkoFocusGroupId>>> SkinFocusesByAttribute;
+    // Per element attribute: the faction the skin belongs to.
+    std::map<UnitAttributeType, VelkoFactionGroupId> SkinFactionByAttribute;
     // May be drawn for a season's golden pass track, with this weight.
     bool CanRandomizeForSlayerPass = false;
     float SlayerPassDropWeight = 0.0f;
@@ -94,8 +100,8 @@ struct SkinData {
 BOOST_DESCRIBE_STRUCT(SkinData, (),
                       (SkinIndex, ShopProductGuid, Name, Description, Rarity, CanBuy, CanPullNewFromAirDrop,
                        ContentImageAssetReference, SkinPassive, SkinSocketsByAttribute, ResistanceSkinByAttribute,
-                       CanRandomizeForSlayerPass, SlayerPassDropWeight, HairGamobjectReference,
-                       GlassesGamobjectReference, SkinnedMeshAssetReference, MaterialAssetReference,
+                       SkinFocusesByAttribute, SkinFactionByAttribute, CanRandomizeForSlayerPass, SlayerPassDropWeight,
+                       HairGamobjectReference, GlassesGamobjectReference, SkinnedMeshAssetReference, MaterialAssetReference,
                        MaterialAttributeAssetReference, SkinDataAttachments))
 
 }  // namespace Valdrenn

@@ -11,6 +11,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/assets/AssetReference.h"
 #include "screens/shop/Fwd.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
