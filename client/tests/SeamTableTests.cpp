@@ -32,6 +32,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "tutorials/StartOfPlayTutorials.h"
 #include "tutorials/TutorialScreens.h"
 #include "social/SocialPresenter.h"
@@ -168,6 +169,10 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_NE(dynamic_cast<ArenaGameOverScreens*>(VelkoCore::Seam<IGameOverScreens>::Installed()), nullptr);
     // The squad rows' profile option opens the profile screen.
     EXPECT_TRUE(SquadScreenHooks::Current().ShowProfile);
+    // The shop screen answers the tiles' marks, its open state, the focus on
+    // a currency's page and the entry cost's notice.
+    EXPECT_NE(dynamic_cast<ShopScreenPresenter*>(VelkoCore::Seam<IShopScreens>::Installed()), nullptr);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "IShopScreens::"), 0);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

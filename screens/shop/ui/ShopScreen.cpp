@@ -4,6 +4,7 @@
 #include "screens/shop/ui/ShopPurchaseRecords.h"
 
 #include "app/GameDataManager.h"
+#include "items/Currency.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoTime.h"
 #include "items/PetSkinDrops.h"
@@ -15,6 +16,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/serializer/TypeRegistry.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/PetData.h"
@@ -176,6 +178,7 @@ void ShopUI::AddressablesAwake()
     if (engine::Transform* at = root->Find("Pages/Viewport/Content")) TabEntryContentTransform = Ref<engine::Transform>(at);
     if (engine::Transform* at = root->Find("CloseButton")) CloseButton = Ref<eui::Button>(at->gameObject()->GetComponent<eui::Button>());
     if (engine::Transform* at = root->Find("CreditInfo")) CreditInfo = Ref<class CreditInfo>(at->gameObject()->GetComponent<class CreditInfo>());
+    if (engine::Transform* at = root->Find("Pages")) ScrollView = Ref<eui::ScrollRect>(at->gameObject()->GetComponent<eui::ScrollRect>());
     Ref<ShopUI> self(this);
     if (eui::Button* close = CloseButton.get()) {
         _subscriptions.Add(close->onClick.Subscribe([self] {
@@ -216,14 +219,29 @@ void ShopUI::AddressablesAwake()
         }
         live->DropEmptyPages();
     }));
-    if (const auto design = ScreenDesign(); design && !design->TabData.empty()) {
-        MainTabName = design->TabData.front().Key;
-        ActiveTabName = MainTabName;
+    if (const std::shared_ptr<ShopUIData> design = ScreenDesign()) OnGameDataUpdate(design);
+    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        _gameDataToken = data->GameDataUpdate([self](const std::shared_ptr<GameData>& record) {
+            if (ShopUI* live = self.get()) live->OnGameDataUpdate(record);
+        });
+        _gameDataSubscribed = true;
     }
+}
+
+void ShopUI::OnGameDataUpdate(const std::shared_ptr<GameData>& record)
+{
+    const auto design = std::dynamic_pointer_cast<ShopUIData>(record);
+    if (!design) return;
+    MainTabName = design->TabData.empty() ? std::string() : design->TabData.front().Key;
+    ActiveTabName = MainTabName;
 }
 
 void ShopUI::OnDestroy()
 {
+    if (_gameDataSubscribed) {
+        if (GameDataManager* data = GameDataManager::RuntimeInstance()) data->RemoveGameDataUpdate(_gameDataToken);
+        _gameDataSubscribed = false;
+    }
     StopTitleCountdowns();
     _subscriptions.Clear();
     if (LastShop().get() == this) LastShop() = {};
@@ -336,6 +354,20 @@ void ShopUI::OnSelectTab(TabButtonEntry* button, const std::string& tabName)
     parameters["tab_name"] = tabName;
     AnalyticsManager::SubmitEvent("shop_set_tab", parameters);
     ShowTab(tabName, false, std::nullopt);
+    // The group's icon (TabSprites; none clears and hides it) goes on the
+    // group's button. ShowTab has rebuilt the buttons, so the clicked one is
+    // gone and its replacement gets the icon.
+    engine::AssetReferenceSpritePtr icon;
+    if (const auto design = ScreenDesign()) {
+        if (const auto found = design->TabSprites.find(tabName);
+            found != design->TabSprites.end() && found->second.RuntimeKeyIsValid()) {
+            icon = std::make_shared<engine::AssetReferenceSprite>(found->second.AssetGUID);
+        }
+    }
+    for (const Ref<TabButtonEntry>& each : ShopTabButtons) {
+        TabButtonEntry* live = each.get();
+        if (live != nullptr && live->GetData<std::string>() == tabName) live->SetSprite(icon);
+    }
 }
 
 // ------------------------------------------------------------- drawing ---
@@ -350,7 +382,30 @@ void ShopUI::GenerateActiveTabContent()
     }
     UpdateSkinsTab();
     UpdateTabs();
+    UpdateCurrencyInfo();
     CheckPurchasedSkins();
+}
+
+void ShopUI::UpdateCurrencyInfo()
+{
+    class CreditInfo* bar = CreditInfo.get();
+    if (bar == nullptr) return;
+    std::vector<std::type_index> kinds;
+    if (const auto design = ScreenDesign()) {
+        if (const auto found = design->TabCurrencyTypes.find(ActiveTabName); found != design->TabCurrencyTypes.end()) {
+            const engine::serializer::TypeRegistry& currencies = engine::serializer::RegistryOf<Currency>();
+            for (const std::string& name : found->second) {
+                const engine::serializer::TypeEntry* entry = currencies.FindByName(name);
+                if (entry != nullptr && entry->type != nullptr) {
+                    kinds.emplace_back(*entry->type);
+                } else {
+                    engine::Debug::LogWarning("Shop group '" + ActiveTabName + "' lists an unknown currency kind '" + name
+                                              + "'; the currency bar leaves it out.");
+                }
+            }
+        }
+    }
+    bar->SetTypes(kinds);
 }
 
 ShopTab* ShopUI::NewPage(const std::shared_ptr<ShopTabData>& data)
@@ -573,9 +628,14 @@ void ShopScreenPresenter::HideShopScreen()
     if (ShopUI* shop = ShopUI::Current(); shop && shop->IsOpen()) shop->Hide();
 }
 
-void ShopScreenPresenter::ShowPurchaseModalByProductId(const std::string& productId)
+void ShopScreenPresenter::InsufficientFunds(const std::shared_ptr<Currency>& currency, const std::string& actionText,
+                                            std::function<void()> okAction)
 {
-    if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId(productId);
+    if (!currency) {
+        if (okAction) okAction();
+        return;
+    }
+    ShopUI::InsufficientFunds(*currency, actionText, std::move(okAction));
 }
 
 }  // namespace Valdrenn

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
@@ -31,12 +32,14 @@
 namespace engine::ui {
 class Button;
 class Image;
+class ScrollRect;
 class TextLabel;
 }  // namespace engine::ui
 
 namespace Valdrenn {
 
 class Currency;
+class GameData;
 class ShopProductData;
 struct ShopTabData;
 class TabButtonEntry;
@@ -115,6 +118,10 @@ private:
     bool ShowOffer(ShopProductData& product);
     // The product's picture, hidden when it names none.
     void ShowPicture(const ShopProductData& product);
+    // The icon of the item that the product's first random item drop names
+    // (the screen manager's sprite of its template); none when that drop
+    // names no item or the template has no icon.
+    static engine::AssetReferenceSpritePtr RandomItemIcon(const ShopProductData& product);
     static engine::Routine CooldownRoutine(engine::Ref<ShopEntry> entry);
     static engine::Routine TimeLeftRoutine(engine::Ref<ShopEntry> entry, engine::DateTime end);
     void ClearPurchaseRecords();
@@ -190,6 +197,7 @@ public:
     engine::Ref<engine::Transform> TabEntryContentTransform;            // "Pages/Viewport/Content"
     engine::Ref<engine::ui::Button> CloseButton;                        // "CloseButton"
     engine::Ref<class CreditInfo> CreditInfo;                           // "CreditInfo"
+    engine::Ref<engine::ui::ScrollRect> ScrollView;                     // "Pages"
 
     // ---- run-time state ----
     std::string ActiveTabName;
@@ -236,6 +244,11 @@ public:
     void UpdateTabs();
     void RefreshTab(ShopTab& page);
     void CheckPurchasedSkins();
+    // The currency bar shows the active group's kinds (TabCurrencyTypes), or none.
+    void UpdateCurrencyInfo();
+    // Two frames after the shop is open, the pages scroll so that `page`'s
+    // left edge sits at the content's anchor (a routine on the game manager).
+    void FocusShopTab(ShopTab* page);
     ShopTab* FindGeneratedShopTabByName(const std::string& name) const;
 
     // ---- generated pages ----
@@ -272,6 +285,13 @@ private:
     static engine::Routine VendorTabUpdater(engine::Ref<ShopUI> shop, engine::Ref<ShopTab> page);
     static engine::Routine SkinTabUpdater(engine::Ref<ShopTab> page);
     void StopTitleCountdowns();
+    static engine::Routine FocusRoutine(engine::Ref<ShopUI> shop, engine::Ref<ShopTab> page);
+    engine::Coroutine _focusRoutine;
+    // The design-data hook: the first group of the shop record becomes the
+    // main and active group, at set-up and after every reload.
+    void OnGameDataUpdate(const std::shared_ptr<GameData>& record);
+    engine::EventToken _gameDataToken;
+    bool _gameDataSubscribed = false;
     engine::Coroutine _vendorTitleRoutine;
     engine::Coroutine _skinTitleRoutine;
 };
@@ -282,6 +302,8 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterShopTemplates();
 engine::Prefab ShopScreenTemplate();
 engine::Prefab ShopEntryTemplate();
 engine::Prefab ShopTabTemplate();
+// One counter of a currency bar (icon, amount, plus button).
+engine::Prefab CreditEntryTemplate();
 
 }  // namespace Valdrenn
 
@@ -297,9 +319,8 @@ public:
     bool ShopScreenOpen() override { return ShopUI::IsShown(); }
     void HideShopScreen() override;
     void FocusObjectInShop(std::type_index currencyKind) override { ShopUI::FocusObjectInShop(currencyKind); }
-    void ShowPurchaseModalByProductId(const std::string& productId) override;
-    void AskToOpenShop(std::type_index currencyKind) override { ShopUI::AskToOpenShop(currencyKind); }
-    void ShowScrapConvert() override { ShopUI::ShowScrapConvert(); }
+    void InsufficientFunds(const std::shared_ptr<Currency>& currency, const std::string& actionText,
+                           std::function<void()> okAction) override;
 };
 
 }  // namespace Valdrenn

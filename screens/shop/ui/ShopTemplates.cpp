@@ -108,11 +108,17 @@ engine::Prefab ShopScreenTemplate()
         TemplateNode(root, "TabButtons", {0, 440}, {1800, 70});
         engine::GameObject& pages = TemplateNode(root, "Pages", {0, -60}, {1800, 760});
         engine::GameObject& viewport = TemplateNode(pages, "Viewport", {0, 0}, {1800, 760});
-        TemplateNode(viewport, "Content", {0, 0}, {1800, 760});
+        engine::GameObject& content = TemplateNode(viewport, "Content", {0, 0}, {1800, 760});
+        auto* scroll = pages.AddComponent<eui::ScrollRect>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        scroll->viewport = Ref<eui::RectTransform>(viewport.GetComponent<eui::RectTransform>());
+        scroll->content = Ref<eui::RectTransform>(content.GetComponent<eui::RectTransform>());
         TemplateButton(root, "CloseButton", {880, 480}, {100, 80});
         engine::GameObject& credits = TemplateNode(root, "CreditInfo", {-400, 480}, {800, 60});
         auto* bar = credits.AddComponent<CreditInfo>();
         bar->ContentTransform = Ref<engine::Transform>(credits.transform());
+        bar->EntryPrefab = CreditEntryTemplate();
         auto* shop = root.AddComponent<ShopUI>();
         shop->ShopTabPrefab = ShopTabTemplate();
         shop->ShopEntryPrefab = ShopEntryTemplate();
