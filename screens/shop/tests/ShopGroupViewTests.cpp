@@ -1,12 +1,14 @@
 // What follows the active group of the shop: the currency bar's kinds, the
-// clicked tab button's icon, and the scroll to the first page that sells a
-// currency the shop was opened for.
+// clicked tab button's icon, the scroll to the first page that sells a
+// currency the shop was opened for, the first group after a design reload,
+// and the pages' layout in the scroll view's height.
 #include "screens/shop/tests/ShopScreenFixture.h"
 
 #include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
@@ -146,6 +148,55 @@ TEST_F(ShopGroupView, ADesignReloadMakesTheFirstGroupMainAndActiveAgain)
     manager->InvokePatchLoaded();
     EXPECT_EQ(ui.MainTabName, "Second");
     EXPECT_EQ(ui.ActiveTabName, "Second");
+}
+
+TEST_F(ShopGroupView, PagesLayTheirTilesOutInTheHeightOfTheScrollView)
+{
+    engine::AssetCatalog::RegisterAsset("page-icon", "Icons/Page", [] { return engine::Asset::Create<engine::Sprite>("Page"); });
+    auto plain = Page("Plain", {Priced("a", Coins<Gold>(1))});
+    auto wide = Page("Wide", {Priced("b", Coins<Gold>(1))});
+    wide->CellSizeFactorOverride = VelkoCore::VelkoPair<float, std::int32_t>{1.5f, 1};
+    auto first = Page("First", {Priced("c", Coins<Gold>(1))}, 2);
+    first->IconAssetReference.AssetGUID = "page-icon";
+    Group("Main", {plain, wide, first});
+    ShopUI& ui = Screen();
+    ui.MainTabName = ui.ActiveTabName = "Main";
+    // The scroll view is 760 high; the container sits 10 up with 20 and 40 of padding.
+    auto* container = ui.TabEntryContentTransform->gameObject();
+    container->GetComponent<engine::ui::RectTransform>()->anchoredPosition.y = 10.0f;
+    auto* layout = container->AddComponent<engine::ui::HorizontalLayoutGroup>();
+    layout->padding.top = 20;
+    layout->padding.bottom = 40;
+    EXPECT_FLOAT_EQ(ui.AvailablePageHeight(), 710.0f);
+    ui.Show();
+    engine.StepFrames(3);
+
+    struct Case {
+        const char* page;
+        int rows;
+        glm::vec2 cell;
+        bool tinted, icon;
+    } cases[] = {
+        {"Plain", 2, {0.8f * 350.0f, 350.0f}, false, false},  // 710 / 2 rows less half the spacing
+        {"Wide", 1, {1.5f * 710.0f, 710.0f}, false, false},
+        {"First", 2, {0.8f * 350.0f, 350.0f}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ShopTab* page = ui.FindGeneratedShopTabByName(c.page);
+        ASSERT_NE(page, nullptr);
+        auto* grid = page->ShopEntryContentTransform->gameObject()->GetComponent<engine::ui::GridLayoutGroup>();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->constraintCount, c.rows);
+        EXPECT_FLOAT_EQ(grid->cellSize.x, c.cell.x);
+        EXPECT_FLOAT_EQ(grid->cellSize.y, c.cell.y);
+        EXPECT_EQ(page->TabImage->color() == page->PriorityColor, c.tinted);
+        EXPECT_EQ(page->Icon->gameObject()->activeSelf(), c.icon);
+        if (c.icon) {
+            ASSERT_NE(page->Icon->sprite(), nullptr);
+            EXPECT_EQ(page->Icon->sprite()->name(), "Page");
+        }
+    }
 }
 
 }  // namespace

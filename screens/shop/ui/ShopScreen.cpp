@@ -13,7 +13,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "framework/AddressablesExtensions.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/serializer/TypeRegistry.h"
@@ -81,7 +83,12 @@ void ShopTab::Awake()
     engine::Transform* root = transform();
     if (engine::Transform* at = root->Find("Title")) TabNameText = Ref<eui::TextLabel>(at->gameObject()->GetComponent<eui::TextLabel>());
     if (engine::Transform* at = root->Find("Refresh")) RefreshButton = Ref<eui::Button>(at->gameObject()->GetComponent<eui::Button>());
-    if (engine::Transform* at = root->Find("Entries")) ShopEntryContentTransform = Ref<engine::Transform>(at);
+    if (engine::Transform* at = root->Find("Entries")) {
+        ShopEntryContentTransform = Ref<engine::Transform>(at);
+        _glg = Ref<eui::GridLayoutGroup>(at->gameObject()->GetComponent<eui::GridLayoutGroup>());
+    }
+    if (engine::Transform* at = root->Find("TitleBackground")) TabImage = Ref<eui::Image>(at->gameObject()->GetComponent<eui::Image>());
+    if (engine::Transform* at = root->Find("Icon")) Icon = Ref<eui::Image>(at->gameObject()->GetComponent<eui::Image>());
 }
 
 void ShopTab::SetTab(std::shared_ptr<ShopTabData> data, float available, float defaultCellSizeFactor)
@@ -89,17 +96,28 @@ void ShopTab::SetTab(std::shared_ptr<ShopTabData> data, float available, float d
     TabData = std::move(data);
     if (!TabData) return;
     const auto& size = TabData->CellSizeFactorOverride;
-    constexpr float spacing = 10.0f;
-    // An override with no row is unusable: the default layout holds.
-    if (size && size->Value >= 1) {
-        Rows = size->Value;
-        CellWidth = available * size->Key;
-        CellHeight = available;
-    } else {
-        Rows = 2;
-        CellHeight = available / static_cast<float>(Rows) - spacing * static_cast<float>(Rows - 1) / 2.0f;
-        CellWidth = defaultCellSizeFactor * CellHeight;
+    if (eui::GridLayoutGroup* grid = _glg.get()) {
+        // An override with no row is unusable: the default layout holds.
+        if (size && size->Value >= 1) {
+            Rows = size->Value;
+            CellWidth = available * size->Key;
+            CellHeight = available;
+        } else {
+            Rows = std::max(1, grid->constraintCount);
+            CellHeight = available / static_cast<float>(Rows) - grid->spacing.y * static_cast<float>(Rows - 1) / 2.0f;
+            CellWidth = defaultCellSizeFactor * CellHeight;
+        }
+        grid->constraintCount = Rows;
+        grid->cellSize = {CellWidth, CellHeight};
     }
+    if (eui::Image* icon = Icon.get()) {
+        engine::AssetReferenceSpritePtr sprite;
+        if (TabData->IconAssetReference.RuntimeKeyIsValid()) {
+            sprite = std::make_shared<engine::AssetReferenceSprite>(TabData->IconAssetReference.AssetGUID);
+        }
+        VelkoCore::AddressablesExtensions::SetSprite(sprite, icon, true);
+    }
+    if (eui::Image* background = TabImage.get(); background && TabData->Priority > 0) background->SetColor(PriorityColor);
     if (eui::TextLabel* title = TabNameText.get()) title->SetText(TabData->TabName);
     _subscriptions.Clear();
     if (eui::Button* refresh = RefreshButton.get()) {
@@ -408,13 +426,28 @@ void ShopUI::UpdateCurrencyInfo()
     bar->SetTypes(kinds);
 }
 
+float ShopUI::AvailablePageHeight() const
+{
+    const eui::ScrollRect* scroll = ScrollView.get();
+    const auto* view = scroll ? scroll->GetComponent<eui::RectTransform>() : nullptr;
+    if (view == nullptr) return PageHeight;
+    float available = view->sizeDelta.y;
+    if (engine::Transform* container = TabEntryContentTransform.get()) {
+        if (const auto* rect = container->gameObject()->GetComponent<eui::RectTransform>()) available += rect->anchoredPosition.y;
+        if (const auto* layout = container->gameObject()->GetComponent<eui::LayoutGroupBase>()) {
+            available -= static_cast<float>(layout->padding.top + layout->padding.bottom);
+        }
+    }
+    return available;
+}
+
 ShopTab* ShopUI::NewPage(const std::shared_ptr<ShopTabData>& data)
 {
     if (!ShopTabPrefab || !TabEntryContentTransform) return nullptr;
     engine::GameObject* object = engine::Object::Instantiate(ShopTabPrefab, TabEntryContentTransform.get(),
                                                              "Page " + data->TabName);
     auto* page = object ? object->GetComponent<ShopTab>() : nullptr;
-    if (page) page->SetTab(data, PageHeight, DefaultCellSizeFactor);
+    if (page) page->SetTab(data, AvailablePageHeight(), DefaultCellSizeFactor);
     return page;
 }
 

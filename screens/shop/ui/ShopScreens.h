@@ -13,6 +13,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/ui/Color.h"
 #include "platform/system/DateTime.h"
 #include "screens/shop/Fwd.h"
 #include "ui/menus/UIMenu.h"
@@ -31,6 +32,7 @@
 
 namespace engine::ui {
 class Button;
+class GridLayoutGroup;
 class Image;
 class ScrollRect;
 class TextLabel;
@@ -135,24 +137,34 @@ private:
 class ShopTab final : public engine::CopyableComponent<ShopTab> {
 public:
     engine::Ref<engine::ui::TextLabel> TabNameText;        // "Title"
+    engine::Ref<engine::ui::Image> TabImage;               // "TitleBackground"
+    engine::Ref<engine::ui::Image> Icon;                   // "Icon"
     engine::Ref<engine::ui::Button> RefreshButton;         // "Refresh"
-    engine::Ref<engine::Transform> ShopEntryContentTransform;  // "Entries"
+    engine::Ref<engine::Transform> ShopEntryContentTransform;  // "Entries", with the tile grid
+    // Tint of the title background on pages with a priority above 0.
+    engine::ui::Color PriorityColor{1.0f, 0.78f, 0.2f, 1.0f};
 
     std::shared_ptr<ShopTabData> TabData;
     // The page's tiles in order.
     std::vector<engine::Ref<ShopEntry>> GeneratedShopEntries;
-    // Tile size the last SetTab computed.
+    // Tile size and row count the last SetTab gave the grid (unchanged
+    // without a grid).
     float CellWidth = 0.0f;
     float CellHeight = 0.0f;
     std::int32_t Rows = 2;
 
     void Awake() override;
+    // Lays the page out for `available` pixels of height and binds it to
+    // `data`: tile size from the page's override (width factor, rows) or
+    // from the grid's rows and `defaultCellSizeFactor`, the icon, the title,
+    // the priority tint and the refresh button.
     void SetTab(std::shared_ptr<ShopTabData> data, float available, float defaultCellSizeFactor);
     // Drops and destroys one tile; safe while the tile runs its own routine.
     void RemoveEntry(ShopEntry* entry);
     void ClearEntries();
 
 private:
+    engine::Ref<engine::ui::GridLayoutGroup> _glg;
     WidgetSubscriptions _subscriptions;
 };
 
@@ -190,6 +202,7 @@ public:
     engine::Prefab ShopEntryPrefab;
     engine::Prefab ShopTabButtonPrefab;
     float DefaultCellSizeFactor = 0.8f;
+    // The pages' height when the screen has no scroll view to read it from.
     float PageHeight = 700.0f;
 
     // ---- widgets (found by child name) ----
@@ -250,6 +263,10 @@ public:
     // left edge sits at the content's anchor (a routine on the game manager).
     void FocusShopTab(ShopTab* page);
     ShopTab* FindGeneratedShopTabByName(const std::string& name) const;
+    // The height a page lays its tiles out in: the page container's anchored
+    // vertical position plus the scroll view's height, less the container
+    // layout's top and bottom padding.
+    float AvailablePageHeight() const;
 
     // ---- generated pages ----
     void UpdateLimitedTab();

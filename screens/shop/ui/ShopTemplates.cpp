@@ -11,6 +11,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/slots/VelkoSkillSlot.h"
 #include "ui/menus/UIManager.h"
+#include "platform/engine/ui/Layout.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -90,9 +91,15 @@ engine::Prefab ShopTabTemplate()
     return engine::Prefab("ShopTab", [](engine::GameObject& page) {
         page.SetLayer(engine::ui::kUILayer);
         page.AddComponent<eui::RectTransform>()->sizeDelta = {900, 700};
+        TemplateNode(page, "TitleBackground", {0, 320}, {600, 60}).AddComponent<eui::Image>();
         TemplateLabel(page, "Title", {0, 320}, {600, 60});
+        TemplateNode(page, "Icon", {-340, 320}, {60, 60}).AddComponent<eui::Image>()->raycastTarget = false;
         TemplateButton(page, "Refresh", {380, 320}, {100, 60}).SetActive(false);
-        TemplateNode(page, "Entries", {0, -30}, {900, 620});
+        engine::GameObject& entries = TemplateNode(page, "Entries", {0, -30}, {900, 620});
+        auto* grid = entries.AddComponent<eui::GridLayoutGroup>();
+        grid->constraint = eui::GridLayoutGroup::Constraint::FixedRowCount;
+        grid->constraintCount = 2;
+        grid->spacing = {10.0f, 10.0f};
         page.AddComponent<ShopTab>();
     });
 }
