@@ -554,8 +554,10 @@ engine::AssetReferenceSpritePtr ShopEntry::RandomItemIcon(const ShopProductData&
     for (const std::shared_ptr<IDropable>& reward : product.GetPurchaseRewards()) {
         if ((drop = dynamic_cast<const RandomItemDrop*>(reward.get())) != nullptr) break;
     }
+    if (drop == nullptr || !drop->ItemId) return nullptr;
+    // Looked up only for a drop that names an item: finding the manager walks the scene.
     UIManager* manager = UIManager::Instance();
-    if (drop == nullptr || !drop->ItemId || manager == nullptr) return nullptr;
+    if (manager == nullptr) return nullptr;
     ItemData probe;
     probe.ItemId = *drop->ItemId;
     const std::shared_ptr<ItemPrefabData> prefab = probe.GetPrefab();
