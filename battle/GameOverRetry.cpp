@@ -21,6 +21,7 @@
 #include "progression/stages/Stage.h"
 #include "progression/stages/WorldMapEvent.h"
 #include "progression/stages/WorldMapEventManager.h"
+#include "screens/shop/ShopScreensPresenter.h"
 #include "tutorials/TutorialManager.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void Load(const std::shared_ptr<Stage>& stage, GameMode mode)
 
 void CannotPay(const std::shared_ptr<Currency>& cost)
 {
-    GameOverScreens().InsufficientFunds(cost, "enter this area.", [] { GameOverHelper::CleanGame(false); });
+    ShopScreens().InsufficientFunds(cost, "enter this area.", [] { GameOverHelper::CleanGame(false); });
 }
 
 // Pays the entry cost and loads the stage again; `paid` runs once the cost

@@ -19,7 +19,6 @@ void NotBuilt(bool& logged, const char* what)
 
 bool gameOverLogged = false;
 bool hubLogged = false;
-bool shopLogged = false;
 bool arenaLogged = false;
 bool repeatLogged = false;
 
@@ -85,13 +84,6 @@ void IGameOverScreens::StopAutoBattle(bool userInput)
 {
     (void)userInput;
     NotBuilt(repeatLogged, "The automatic-repeat screen");
-}
-
-void IGameOverScreens::InsufficientFunds(const std::shared_ptr<Currency>& cost, const std::string& reason, Action ok)
-{
-    (void)cost, (void)reason;
-    NotBuilt(shopLogged, "The shop screen");
-    if (ok) ok();
 }
 
 void IGameOverScreens::ShowArena(ArenaTab tab)

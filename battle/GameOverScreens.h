@@ -1,9 +1,9 @@
 // IGameOverScreens: what the end-of-battle rules (GameOverHelper) ask of the
 // screens around a finished battle: the game-over and statistics screens,
 // the reward screen's buttons, the hub and the mode screens reopened from
-// it, the shop's insufficient-funds notice, and the arena screens. The
-// battle screens' family answers it (battle/ui/GameOverPresenter.cpp,
-// installed by client/); tests install doubles with VelkoCore::ScopedSeam.
+// it, and the arena screens (the entry cost's insufficient-funds notice goes
+// to the shop screens' presenter). The battle screens' family answers it
+// (battle/ui/GameOverPresenter.cpp, installed by client/); tests install doubles with VelkoCore::ScopedSeam.
 // With nothing installed every step is skipped and the first call of each
 // family logs once per process that its screens are not built; queries
 // answer "absent". Main thread only.
@@ -21,7 +21,6 @@
 
 namespace Valdrenn {
 
-class Currency;
 class Stage;
 struct ArenaBattleData;
 struct GameStatistics;
@@ -81,11 +80,6 @@ public:
     virtual void ShowManageInventory();
     // Ends the automatic-repeat run.
     virtual void StopAutoBattle(bool userInput);
-
-    // ---- paying ----
-    // The shop's insufficient-funds notice for `cost`; `ok` runs when the
-    // player closes it (the default runs it at once).
-    virtual void InsufficientFunds(const std::shared_ptr<Currency>& cost, const std::string& reason, Action ok);
 
     // ---- the arena ----
     // The arena screen on `tab` over the hub (after CleanGame(false)).

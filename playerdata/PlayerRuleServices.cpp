@@ -4,7 +4,6 @@
 
 #include "social/ChatChannels.h"
 
-#include "screens/shop/ShopScreensPresenter.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
@@ -34,13 +33,6 @@ void IPlayerRuleServices::ClaimProductRewards(ShopProductData& product, Action c
 {
     RewardMenu::TryClaimReward(product, RewardMenu::ClaimType::Default, std::move(claimed), std::move(inventoryFull));
 }
-
-void IPlayerRuleServices::SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end)
-{
-    ShopScreens().SetShopEntryCooldown(productGuid, end);
-}
-
-void IPlayerRuleServices::SetShopEntryOwned(const std::string& productGuid) { ShopScreens().SetShopEntryOwned(productGuid); }
 
 void IPlayerRuleServices::AddReceipt()
 {

@@ -1,6 +1,6 @@
 // IPlayerRuleServices: what the player's spending, purchase, story and
 // friends rules reach in other subsystems: the reward claim of a bought
-// product, the shop screens' entries, the signed-in record's receipts, the
+// product, the signed-in record's receipts, the
 // chat channels, game sound, analytics, the friends list, the story
 // chapters and stage entries and the repeat-count talents. Reached through
 // Subsystem<IPlayerRuleServices>(). The defaults (PlayerRuleServices.cpp)
@@ -8,7 +8,6 @@
 // VelkoCore::ScopedSeam. Main thread only.
 #pragma once
 
-#include "platform/system/DateTime.h"
 #include "playerdata/LevelUnlock.h"
 #include "playerdata/Fwd.h"
 #include "screens/shop/Fwd.h"
@@ -41,10 +40,6 @@ public:
     // to the mailbox instead (or the claim was refused). The default is the
     // claim road (RewardMenu::TryClaimReward).
     virtual void ClaimProductRewards(ShopProductData& product, Action claimed, Action inventoryFull);
-    // The shop screen's generated entries showing the product id: the first
-    // of every tab gets the cooldown end, or its owned mark. Default: none.
-    virtual void SetShopEntryCooldown(const std::string& productGuid, engine::DateTime end);
-    virtual void SetShopEntryOwned(const std::string& productGuid);
     // One more real-money purchase on the signed-in user record (none before
     // a sign-in).
     virtual void AddReceipt();

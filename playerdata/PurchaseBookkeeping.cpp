@@ -10,6 +10,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
+#include "screens/shop/ShopScreensPresenter.h"
 
 #include <algorithm>
 #include <string>
@@ -151,7 +152,7 @@ void PlayerSaveData::OnProductPurchaseEvent(ShopProductData& productData)
                     engine::PlayerPrefs::SetString(VendorTalentNotificationKey, ticks);
                 }
                 StoreUserRecord();
-                services.SetShopEntryCooldown(guid, *end);
+                ShopScreens().SetShopEntryCooldown(guid, *end);
             }
         } else if (productData.IsLimitedPurchase) {
             CountLimitedPurchase(*record, productData, guid);
@@ -165,7 +166,7 @@ void PlayerSaveData::OnProductPurchaseEvent(ShopProductData& productData)
     services.ClaimProductRewards(productData,
         [product, late] {
             if (product->ProductGuid) {
-                Subsystem<IPlayerRuleServices>().SetShopEntryOwned(*product->ProductGuid);
+                ShopScreens().SetShopEntryOwned(*product->ProductGuid);
             }
             late->Invoke(*product);
         },

@@ -3,7 +3,6 @@
 // not built yet.
 #include "rewards/RewardServices.h"
 
-#include "screens/shop/ShopScreensPresenter.h"
 #include "items/Currency.h"
 #include "abilities/talents/UtilityTalents.h"
 #include "app/records/AnimationCurve.h"
@@ -82,9 +81,6 @@ void IRewardServices::FadeBattleHud(bool fadeIn)
     VelkoCore::SeamNotBuilt("IRewardServices::FadeBattleHud", "the battle flow");
 }
 
-bool IRewardServices::ShopScreenOpen() { return ShopScreens().ShopScreenOpen(); }
-
-void IRewardServices::HideShopScreen() { ShopScreens().HideShopScreen(); }
 void IRewardServices::RetryStage() { VelkoCore::SeamNotBuilt("IRewardServices::RetryStage", "the battle flow"); }
 void IRewardServices::ShowGameStats() { VelkoCore::SeamNotBuilt("IRewardServices::ShowGameStats", "the battle flow"); }
 

@@ -60,9 +60,6 @@ public:
     // around the reward screen of a manual battle.
     virtual bool BattleHudOpen();
     virtual void FadeBattleHud(bool fadeIn);
-    // The shop screen is open, and hides.
-    virtual bool ShopScreenOpen();
-    virtual void HideShopScreen();
     // GameOverMenu.RetryStage with the loaded map's stage and mode.
     virtual void RetryStage();
     // GameStatsMenu.ShowGameStats.

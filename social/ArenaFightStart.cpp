@@ -12,7 +12,6 @@
 #include "framework/Logger.h"
 #include "framework/RESTPost.h"
 #include "framework/RequestFailHandler.h"
-#include "framework/Seam.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
 #include "online/AnalyticsManager.h"
@@ -20,7 +19,7 @@
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
-#include "screens/inventory/InventoryServices.h"
+#include "screens/shop/ShopScreensPresenter.h"
 
 #include <fmt/format.h>
 
@@ -128,7 +127,7 @@ bool ArenaFight::Fight(std::optional<std::int32_t> userId, StartHooks hooks)
 {
     if (!PracticeMode() && !PlayerSaveData::Instance().ArenaTicket().Has(1)) {
         PopupNotices().ShowOk(std::string(NoTicketTitle), NoTicketText(), std::string("Ok"), [] {
-            VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(std::type_index(typeid(ArenaTicket)));
+            ShopScreens().FocusObjectInShop(std::type_index(typeid(ArenaTicket)));
         });
         return false;
     }

@@ -41,6 +41,7 @@
 #include "framework/VelkoTime.h"
 #include "platform/engine/GameObject.h"
 #include "rewards/RewardServices.h"
+#include "screens/shop/ShopScreensPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,19 @@
 namespace Valdrenn::testing {
 
 using Hint = IGameOverScreens::Hint;
+
+// The shop's notices the road asks for: the action text of each
+// insufficient-funds notice; OK is pressed at once.
+class RecordingShopScreens final : public IShopScreens {
+public:
+    std::vector<std::string> insufficient;
+    void InsufficientFunds(const std::shared_ptr<Currency>&, const std::string& actionText,
+                           std::function<void()> ok) override
+    {
+        insufficient.push_back(actionText);
+        if (ok) ok();
+    }
+};
 
 class RecordingGameOver final : public IGameOverScreens {
 public:
@@ -80,11 +94,6 @@ public:
     void ShowSquadMission() override { calls.emplace_back("SquadMission"); }
     void ShowManageInventory() override { calls.emplace_back("ManageInventory"); }
     void StopAutoBattle(bool) override { calls.emplace_back("StopAutoBattle"); }
-    void InsufficientFunds(const std::shared_ptr<Currency>&, const std::string&, Action ok) override
-    {
-        calls.emplace_back("InsufficientFunds");
-        if (ok) ok();
-    }
     void ShowArena(ArenaTab tab) override
     {
         calls.emplace_back(tab == ArenaTab::Defense ? "Arena(Defense)" : tab == ArenaTab::Fight ? "Arena(Fight)" : "Arena");
@@ -178,11 +187,13 @@ protected:
         world = std::make_unique<StageWorld>(options);
         screensInstalled = std::make_unique<VelkoCore::ScopedSeam<IGameOverScreens>>(screens);
         popupsInstalled = std::make_unique<VelkoCore::ScopedSeam<IPopupNotices>>(popups);
+        shopInstalled = std::make_unique<VelkoCore::ScopedSeam<IShopScreens>>(shop);
     }
     void TearDown() override
     {
         GameOverHelper::ArenaFight().reset();
         GameOverHelper::ArenaPracticeMode() = false;
+        shopInstalled.reset();
         popupsInstalled.reset();
         screensInstalled.reset();
         world.reset();
@@ -252,6 +263,8 @@ protected:
     FakePopups popups;
     std::unique_ptr<VelkoCore::ScopedSeam<IGameOverScreens>> screensInstalled;
     std::unique_ptr<VelkoCore::ScopedSeam<IPopupNotices>> popupsInstalled;
+    RecordingShopScreens shop;
+    std::unique_ptr<VelkoCore::ScopedSeam<IShopScreens>> shopInstalled;
 };
 
 }  // namespace Valdrenn::testing

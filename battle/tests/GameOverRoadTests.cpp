@@ -307,7 +307,7 @@ TEST_F(GameOverRoad, ARetryPaysAndLoadsTheStageAgain)
     screens.calls.clear();
     GameOverHelper::RetryStage(world->Levels().CurrentMap->CurrentStage, GameMode::Story);
     EXPECT_EQ(User().Gold, 50) << "not enough for another try";
-    EXPECT_TRUE(screens.Called("InsufficientFunds"));
+    EXPECT_EQ(shop.insufficient, std::vector<std::string>{"enter this area."});
     EXPECT_FALSE(world->Levels().CurrentMap);
 }
 
@@ -426,7 +426,7 @@ TEST_F(GameOverRoad, ADimensionRetryThatCannotBePaidCostsNoTry)
     const auto table = ActiveDimensionTable(10, 2);
     screens.calls.clear();
     GameOverHelper::RetryStage(stage, GameMode::Dimension);
-    EXPECT_TRUE(screens.Called("InsufficientFunds"));
+    EXPECT_EQ(shop.insufficient, std::vector<std::string>{"enter this area."});
     EXPECT_EQ(table->GetData(true)->ActiveDimension->Durability, 2) << "the try is taken only once the entry is paid";
     EXPECT_EQ(User().Gold, 40);
 

@@ -32,6 +32,7 @@
 #include "rewards/RewardServices.h"
 #include "screens/inventory/InventoryServices.h"
 #include "screens/shop/ShopScreensPresenter.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "tutorials/StartOfPlayTutorials.h"
 #include "tutorials/TutorialScreens.h"
 #include "social/SocialPresenter.h"
@@ -172,6 +173,10 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     // Units read the HUD-effect setting from the same live settings the
     // application core is given.
     EXPECT_EQ(VelkoCore::Seam<ILocalSettings>::Installed(), &GameLocalSettings::Live());
+    // The shop screen answers the tiles' marks, its open state, the focus on
+    // a currency's page and the entry cost's notice.
+    EXPECT_NE(dynamic_cast<ShopScreenPresenter*>(VelkoCore::Seam<IShopScreens>::Installed()), nullptr);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "IShopScreens::"), 0);
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

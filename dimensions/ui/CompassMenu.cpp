@@ -38,11 +38,11 @@
 #include "progression/quests/QuestKinds.h"
 #include "progression/quests/QuestManager.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/audio/MusicManager.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/CreditInfo.h"
 #include "platform/engine/ui/Tooltip.h"
-#include "ui/widgets/WidgetSeams.h"
 
 #include <fmt/format.h>
 
@@ -573,7 +573,9 @@ void CompassMenu::InsufficientResources(const Currency& currency)
     const bool energy = typeid(currency) == typeid(UnstableEnergy);
     Currency& kind = const_cast<Currency&>(currency);
     PopupNotices().ShowOk("Insufficient resources", "Not enough " + kind.Name() + " to open a portal.", "Ok", [energy] {
-        if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+        if (energy) {
+            if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+        }
     });
 }
 

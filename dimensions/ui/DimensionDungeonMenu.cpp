@@ -27,11 +27,9 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
-#include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/UIManager.h"
-#include "ui/widgets/WidgetSeams.h"
 
 #include <fmt/format.h>
 
@@ -230,8 +228,10 @@ void DungeonStageEntry::EnterStage()
         const bool energy = typeid(kind) == typeid(UnstableEnergy);
         const bool ticket = typeid(kind) == typeid(EventTicket);
         ShopUI::InsufficientFunds(kind, "enter this area.", [energy, ticket] {
-            if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
-            if (ticket) VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(EventTicket));
+            if (energy) {
+                if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+            }
+            if (ticket) ShopUI::FocusObjectInShop(typeid(EventTicket));
         });
     };
     PlayerSaveData::Instance().TryConsume(cost, paid, insufficient);

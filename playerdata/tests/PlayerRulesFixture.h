@@ -1,7 +1,7 @@
 // A loaded player against the dev server with design data, a scripted
 // advert SDK, an advertising module, a fixed server clock and a recording
-// stand-in for the subsystems the player rules reach (sound, shop, pass
-// season, chapters, friends screen, chat).
+// stand-in for the subsystems the player rules reach (sound, the shop's
+// tiles, pass season, chapters, friends screen, chat).
 #pragma once
 
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -16,6 +16,7 @@
 #include "playerdata/tests/PlayerDataFixture.h"
 #include "platform/services/RewardedAds.h"
 #include "platform/system/DeviceClock.h"
+#include "screens/shop/ShopScreensPresenter.h"
 #include "ui/menus/ModalPopupMenu.h"
 
 #include <map>
@@ -29,8 +30,6 @@ struct FakeRuleServices : IPlayerRuleServices {
     std::optional<LevelUnlock> arenaUnlock;
     std::int32_t repeatTalents = 0;
     std::vector<bool> soundPauses;
-    std::map<std::string, engine::DateTime> cooldowns;
-    std::vector<std::string> owned;
     int receipts = 0;
     bool inventoryFull = false;
     int claims = 0;
@@ -46,8 +45,6 @@ struct FakeRuleServices : IPlayerRuleServices {
             claimed();
         }
     }
-    void SetShopEntryCooldown(const std::string& guid, engine::DateTime end) override { cooldowns[guid] = end; }
-    void SetShopEntryOwned(const std::string& guid) override { owned.push_back(guid); }
     void AddReceipt() override { ++receipts; }
     void SetSoundPaused(bool paused) override { soundPauses.push_back(paused); }
     void SubmitAnalyticsEvent(const std::string& name) override { events.push_back(name); }
@@ -56,6 +53,14 @@ struct FakeRuleServices : IPlayerRuleServices {
     std::optional<LevelUnlock> ArenaStageUnlock() override { return arenaUnlock; }
     std::int32_t RepeatCountTalentAmount() override { return repeatTalents; }
     bool SoundPaused() const { return !soundPauses.empty() && soundPauses.back(); }
+};
+
+// The shop tiles' marks the purchase bookkeeping asks for.
+struct FakeShopScreens : IShopScreens {
+    std::map<std::string, engine::DateTime> cooldowns;
+    std::vector<std::string> owned;
+    void SetShopEntryCooldown(const std::string& guid, engine::DateTime end) override { cooldowns[guid] = end; }
+    void SetShopEntryOwned(const std::string& guid) override { owned.push_back(guid); }
 };
 
 struct FakeHub : IGameHub {
@@ -116,6 +121,8 @@ protected:
     std::unique_ptr<AdvertisingVelkoGameModule> advertising;
     FakeRuleServices services;
     VelkoCore::ScopedSeam<IPlayerRuleServices> servicesSeam{services};
+    FakeShopScreens shopScreens;
+    VelkoCore::ScopedSeam<IShopScreens> shopScreensSeam{shopScreens};
     FakeHub hub;
     VelkoCore::ScopedSeam<IGameHub> hubSeam{hub};
 };

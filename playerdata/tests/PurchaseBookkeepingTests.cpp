@@ -94,7 +94,7 @@ TEST_F(PurchaseBookkeeping, ALimitedWeeklyWindowCountsUpToItsLimitAndRestartsAft
     Save().InvokePurchaseData(product);
     EXPECT_EQ(Cooldowns("wk"), std::vector<std::int64_t>{tuesday});
     EXPECT_EQ(Limited("wk"), 1);
-    EXPECT_EQ(services.cooldowns.at("wk").Ticks(), tuesday) << "the shop entry shows the end";
+    EXPECT_EQ(shopScreens.cooldowns.at("wk").Ticks(), tuesday) << "the shop entry shows the end";
     EXPECT_TRUE(Save().UserData_()->GetDirty());
 
     JumpServerClock(engine::TimeSpan::FromHours(5));
@@ -107,7 +107,7 @@ TEST_F(PurchaseBookkeeping, ALimitedWeeklyWindowCountsUpToItsLimitAndRestartsAft
     Save().InvokePurchaseData(product);
     EXPECT_EQ(Cooldowns("wk"), std::vector<std::int64_t>{Utc(2026, 3, 10).Ticks()});
     EXPECT_EQ(Limited("wk"), 1) << "the count restarts";
-    EXPECT_EQ(services.owned, (std::vector<std::string>{"wk", "wk", "wk", "wk"}));
+    EXPECT_EQ(shopScreens.owned, (std::vector<std::string>{"wk", "wk", "wk", "wk"}));
 }
 
 TEST_F(PurchaseBookkeeping, ACooldownOnPurchaseMovesWithEachPurchase)
@@ -149,7 +149,7 @@ TEST_F(PurchaseBookkeeping, NotificationKeysGrantsAndTheLateEvent)
     EXPECT_EQ(Limited("lim"), 1);
     EXPECT_TRUE(Cooldowns("lim").empty());
     EXPECT_EQ(late.size(), 3u);
-    EXPECT_EQ(std::count(services.owned.begin(), services.owned.end(), "lim"), 0);
+    EXPECT_EQ(std::count(shopScreens.owned.begin(), shopScreens.owned.end(), "lim"), 0);
     EXPECT_EQ(services.receipts, 1) << "a real-money purchase is counted";
 }
 

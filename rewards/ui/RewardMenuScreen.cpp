@@ -28,6 +28,7 @@
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "screens/shop/summon/SummonFlow.h"
+#include "screens/shop/ShopScreensPresenter.h"
 #include "rewards/RewardServices.h"
 #include "battle/LevelManager.h"
 #include "tutorials/TutorialManager.h"
@@ -276,9 +277,8 @@ void RewardMenuScreen::Retry()
 void RewardMenuScreen::InventoryButtonClicked()
 {
     GoToManageInventory = true;
-    IRewardServices& services = Subsystem<IRewardServices>();
-    if (services.ShopScreenOpen()) {
-        services.HideShopScreen();
+    if (IShopScreens& shop = ShopScreens(); shop.ShopScreenOpen()) {
+        shop.HideShopScreen();
     }
     Hide();
     InventoryUI::ShowManageInventory();

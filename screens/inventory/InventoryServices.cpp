@@ -1,6 +1,5 @@
 #include "screens/inventory/InventoryServices.h"
 
-#include "screens/shop/ShopScreensPresenter.h"
 #include "online/AnalyticsManager.h"
 #include "platform/engine/Debug.h"
 
@@ -16,18 +15,6 @@ void IInventoryServices::SubmitAnalyticsEvent(const std::string& name, const Ana
         std::visit([&map, &key](const auto& v) { map[key] = v; }, value);
     }
     AnalyticsManager::SubmitEvent(name, std::move(map), currencyTypes);
-}
-
-void IInventoryServices::FocusObjectInShop(std::type_index currencyKind)
-{
-    FocusRequests().push_back(currencyKind);
-    ShopScreens().FocusObjectInShop(currencyKind);
-}
-
-std::vector<std::type_index>& IInventoryServices::FocusRequests()
-{
-    static std::vector<std::type_index> requests;
-    return requests;
 }
 
 void SubmitInventoryAnalytics(const std::string& name, const AnalyticsParameters& parameters,

@@ -1,10 +1,7 @@
 // IInventoryServices: what the upgrade and crafting screens reach in other
-// subsystems: the analytics sender of the online services and the shop
-// screen's focus on one currency's offers. Reached through
-// VelkoCore::Seam<IInventoryServices>::Get(). The defaults send to the
-// analytics manager and open the shop through its presenter; the shop focus
-// also keeps every request (FocusRequests), which tests read. Main thread
-// only.
+// subsystems: the analytics sender of the online services. Reached through
+// VelkoCore::Seam<IInventoryServices>::Get(). The default sends to the
+// analytics manager. Main thread only.
 #pragma once
 
 #include "framework/Seam.h"
@@ -25,7 +22,7 @@ using AnalyticsParameters = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class IInventoryServices {
 public:
-    static constexpr const char* AnsweredBy = "the analytics manager and the shop screens' presenter";
+    static constexpr const char* AnsweredBy = "the analytics manager";
 
     virtual ~IInventoryServices() = default;
     // AnalyticsManager.SubmitEvent (the default sends it there): the event
@@ -33,11 +30,6 @@ public:
     // it. Fire and forget.
     virtual void SubmitAnalyticsEvent(const std::string& name, const AnalyticsParameters& parameters,
         const std::vector<std::type_index>& currencyTypes);
-    // ShopUI.FocusObjectInShop: opens the shop on the offers of the kind.
-    virtual void FocusObjectInShop(std::type_index currencyKind);
-
-    // The shop focus requests the default answered, oldest first.
-    static std::vector<std::type_index>& FocusRequests();
 };
 
 // Submits through the installed service; an event the service refuses

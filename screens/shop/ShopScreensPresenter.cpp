@@ -28,14 +28,10 @@ void IShopScreens::FocusObjectInShop(std::type_index)
 {
     VelkoCore::SeamNotBuilt("IShopScreens::FocusObjectInShop", kShopScreens);
 }
-void IShopScreens::ShowPurchaseModalByProductId(const std::string&)
+void IShopScreens::InsufficientFunds(const std::shared_ptr<Currency>&, const std::string&, std::function<void()> okAction)
 {
-    VelkoCore::SeamNotBuilt("IShopScreens::ShowPurchaseModalByProductId", kShopScreens);
+    VelkoCore::SeamNotBuilt("IShopScreens::InsufficientFunds", kShopScreens);
+    if (okAction) okAction();
 }
-void IShopScreens::AskToOpenShop(std::type_index)
-{
-    VelkoCore::SeamNotBuilt("IShopScreens::AskToOpenShop", kShopScreens);
-}
-void IShopScreens::ShowScrapConvert() { VelkoCore::SeamNotBuilt("IShopScreens::ShowScrapConvert", kShopScreens); }
 
 }  // namespace Valdrenn

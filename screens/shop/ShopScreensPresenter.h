@@ -1,16 +1,21 @@
-// IShopScreens: what rules and other folders ask of the shop screens (the
-// tiles' cooldown and owned marks after a purchase, whether the shop is open,
-// hiding it, and the shop's services for a missing currency). Installed by
-// the client over the shop screen; until then each slot logs once that the
-// shop screens are not built and does nothing. Main thread only.
+// IShopScreens: what rules and screens of other folders ask of the shop
+// screens (the tiles' cooldown and owned marks after a purchase, whether the
+// shop is open, hiding it, the page that sells a currency and the entry
+// cost's insufficient-funds notice). Installed by the client over the shop
+// screen; until then each slot logs once that the shop screens are not built
+// and does nothing (the notice's OK action still runs). Main thread only.
 #pragma once
 
 #include "platform/system/DateTime.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 
 namespace Valdrenn {
+
+class Currency;
 
 class IShopScreens {
 public:
@@ -25,11 +30,9 @@ public:
     virtual void HideShopScreen();
     // The shop opened on the page that sells the currency kind.
     virtual void FocusObjectInShop(std::type_index currencyKind);
-    // The purchase popup of the design-data product with that id.
-    virtual void ShowPurchaseModalByProductId(const std::string& productId);
-    // "View in shop?" for the currency kind.
-    virtual void AskToOpenShop(std::type_index currencyKind);
-    virtual void ShowScrapConvert();
+    // "Not enough <currency> to <actionText>"; OK runs `okAction` (none allowed).
+    virtual void InsufficientFunds(const std::shared_ptr<Currency>& currency, const std::string& actionText,
+                                   std::function<void()> okAction);
 };
 
 // The installed presenter, else the logging defaults.

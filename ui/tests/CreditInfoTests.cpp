@@ -15,18 +15,9 @@ namespace {
 namespace eui = engine::ui;
 using testing::WidgetFixture;
 
-// Records what the bar asked of the shop.
-struct FakeShop final : IWidgetServices {
-    std::vector<std::string> calls;
+// The energy maximum the bar reads.
+struct FakeWidgets final : IWidgetServices {
     std::int32_t maxEnergy = 30;
-    void ShowPurchaseModalByProductId(const std::string& productId) override { calls.push_back("buy " + productId); }
-    void AskToOpenShop(std::type_index kind) override
-    {
-        calls.push_back(std::string("ask ") + (kind == typeid(UnknownGenerator) ? "UnknownGenerator"
-                                                  : kind == typeid(Gold)           ? "Gold"
-                                                                                   : "other"));
-    }
-    void ShowScrapConvert() override { calls.push_back("scrap"); }
     std::int32_t GetUserMaxUnstableEnergy() override { return maxEnergy; }
 };
 
@@ -58,8 +49,8 @@ protected:
     std::string TextOf(std::type_index type) { return bar->FindEntry(type)->Text->text(); }
     bool Tap(std::type_index type) { return bar->FindEntry(type)->GetComponent<eui::Button>()->Press(); }
 
-    FakeShop shop;
-    VelkoCore::ScopedSeam<IWidgetServices> shopInstalled{shop};
+    FakeWidgets widgets;
+    VelkoCore::ScopedSeam<IWidgetServices> widgetsInstalled{widgets};
     CreditInfo* bar = nullptr;
 };
 
@@ -110,34 +101,25 @@ TEST_F(CreditInfoTest, UnstableEnergyShowsItsMaximumAndBuysARefresh)
     User().UnstableEnergy = 12;
     bar->SetTypes({typeid(UnstableEnergy)});
     EXPECT_EQ(TextOf(typeid(UnstableEnergy)), "12/30");
-    shop.maxEnergy = 40;
+    widgets.maxEnergy = 40;
     Save().UnstableEnergy().Add(1);
     EXPECT_EQ(TextOf(typeid(UnstableEnergy)), "13/40") << "the maximum is read at every refresh";
-    EXPECT_TRUE(bar->FindEntry(typeid(UnstableEnergy))->AddButtonRoot->activeSelf());
-    EXPECT_TRUE(Tap(typeid(UnstableEnergy)));
-    EXPECT_EQ(shop.calls, std::vector<std::string>{"buy UnstableEnergyRefresh"});
+    EXPECT_TRUE(bar->FindEntry(typeid(UnstableEnergy))->AddButtonRoot->activeSelf()) << "its plus button buys a refill";
 }
 
+// Where each plus button leads is tested over the real shop
+// (screens/shop/tests/ShopCurrencyBarTests.cpp).
 TEST_F(CreditInfoTest, PlusButtonsByKind)
 {
-    struct Case {
-        std::type_index type;
-        const char* call;
-    };
-    const Case cases[] = {
-        {typeid(ContractToken), "buy ContractToken"}, {typeid(ArenaTicket), "buy ArenaTicket"},
-        {typeid(UnknownGenerator), "ask UnknownGenerator"}, {typeid(AncientGenerator), "ask UnknownGenerator"},
-        {typeid(MasterworkGenerator), "ask UnknownGenerator"}, {typeid(Scrap), "scrap"},
-        {typeid(CommonKey), "buy COMMON_KEY"}, {typeid(SpikedKey), "buy SPIKED_KEY"},
-        {typeid(AncientKey), "buy ANCIENT_KEY"}, {typeid(Gold), "ask Gold"},
-    };
-    for (const Case& c : cases) {
-        shop.calls.clear();
-        bar->SetTypes({c.type});
-        ASSERT_NE(bar->FindEntry(c.type), nullptr);
-        EXPECT_TRUE(bar->FindEntry(c.type)->AddButtonRoot->activeSelf()) << c.call;
-        Tap(c.type);
-        EXPECT_EQ(shop.calls, std::vector<std::string>{c.call});
+    const std::type_index withPlus[] = {typeid(UnstableEnergy), typeid(ContractToken), typeid(ArenaTicket),
+        typeid(UnknownGenerator), typeid(AncientGenerator), typeid(MasterworkGenerator), typeid(Scrap),
+        typeid(CommonKey), typeid(SpikedKey), typeid(AncientKey), typeid(MasterworkKey), typeid(MasterworkPickerKey),
+        typeid(Gold), typeid(MutatedCoin)};
+    for (const std::type_index type : withPlus) {
+        bar->SetTypes({type});
+        ASSERT_NE(bar->FindEntry(type), nullptr) << type.name();
+        EXPECT_TRUE(bar->FindEntry(type)->AddButtonRoot->activeSelf()) << type.name();
+        EXPECT_NE(bar->FindEntry(type)->GetComponent<eui::Button>(), nullptr) << type.name();
     }
     bar->SetTypes({typeid(EventPoint)});
     EXPECT_FALSE(bar->FindEntry(typeid(EventPoint))->AddButtonRoot->activeSelf()) << "no plus button";

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/WidgetSeams.h"
 
@@ -133,8 +134,12 @@ void CreditInfoEntry::OnDestroy()
 
 namespace {
 
-void AskToOpenShop(std::type_index kind) { VelkoCore::Seam<IWidgetServices>::Get().AskToOpenShop(kind); }
-void ShowPurchase(const char* product) { VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId(product); }
+void AskToOpenShop(std::type_index kind) { ShopUI::AskToOpenShop(kind); }
+// The purchase popup acts on the shop screen; without one nothing opens.
+void ShowPurchase(const char* product)
+{
+    if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId(product);
+}
 
 }  // namespace
 
@@ -194,7 +199,7 @@ void CreditInfo::SetTypes(const std::vector<std::type_index>& types)
              std::type_index(typeid(MasterworkGenerator))}) {
         ShowAddButton(generator, [] { AskToOpenShop(typeid(UnknownGenerator)); });
     }
-    ShowAddButton(typeid(Scrap), [] { VelkoCore::Seam<IWidgetServices>::Get().ShowScrapConvert(); });
+    ShowAddButton(typeid(Scrap), [] { ShopUI::ShowScrapConvert(); });
     ShowAddButton(typeid(CommonKey), [] { ShowPurchase("COMMON_KEY"); });
     ShowAddButton(typeid(SpikedKey), [] { ShowPurchase("SPIKED_KEY"); });
     ShowAddButton(typeid(AncientKey), [] { ShowPurchase("ANCIENT_KEY"); });

@@ -1,8 +1,7 @@
-// The defaults of IWidgetServices: the shop screens' popups, the player's
-// own records (energy, pass, squad) and the stage design.
+// The defaults of IWidgetServices: the player's own records (energy, pass,
+// squad) and the stage design.
 #include "ui/widgets/WidgetSeams.h"
 
-#include "screens/shop/ShopScreensPresenter.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
@@ -11,15 +10,6 @@
 #include "webapi/Dto/Squad.h"
 
 namespace Valdrenn {
-
-void IWidgetServices::ShowPurchaseModalByProductId(const std::string& productId)
-{
-    ShopScreens().ShowPurchaseModalByProductId(productId);
-}
-
-void IWidgetServices::AskToOpenShop(std::type_index currencyKind) { ShopScreens().AskToOpenShop(currencyKind); }
-
-void IWidgetServices::ShowScrapConvert() { ShopScreens().ShowScrapConvert(); }
 
 std::int32_t IWidgetServices::GetUserMaxUnstableEnergy() { return PlayerSaveData::Instance().GetUserMaxUnstableEnergy(); }
 

@@ -1,10 +1,8 @@
-// IWidgetServices: what the shared widgets reach in screens and player rules
-// that other subsystems own (the shop screen's purchase and conversion
-// popups, the unstable-energy maximum, the pass and the squad, the reward
-// claim). Reached through VelkoCore::Seam<IWidgetServices>::Get(). The
-// defaults (WidgetSeams.cpp) are the game's own answers: the shop screens'
-// popups, the player's energy maximum, pass and squad, the stage design's
-// gold; tests replace them. Main thread only.
+// IWidgetServices: what the shared widgets reach in player rules that other
+// subsystems own (the unstable-energy maximum, the pass and the squad, the
+// stage design's gold, the inventory's weapon event). Reached through
+// VelkoCore::Seam<IWidgetServices>::Get(). The defaults (WidgetSeams.cpp) are
+// the game's own answers; tests replace them. Main thread only.
 #pragma once
 
 #include "framework/Seam.h"
@@ -15,8 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <typeindex>
 #include <vector>
 
 namespace Valdrenn {
@@ -24,16 +20,9 @@ namespace Valdrenn {
 class IWidgetServices {
 public:
     // Every slot's default is the game library's own answer.
-    static constexpr const char* AnsweredBy = "the game rules (shop popups, player records, squad)";
+    static constexpr const char* AnsweredBy = "the game rules (player records, squad, stage design)";
 
     virtual ~IWidgetServices() = default;
-    // The shop's purchase popup for one product.
-    virtual void ShowPurchaseModalByProductId(const std::string& productId);
-    // The shop's "View in shop?" question; yes opens the shop at the tab of
-    // the currency kind and scrolls to it.
-    virtual void AskToOpenShop(std::type_index currencyKind);
-    // The shop's scrap-to-gold conversion popup.
-    virtual void ShowScrapConvert();
     // The player's unstable-energy maximum.
     virtual std::int32_t GetUserMaxUnstableEnergy();
     // Whether the player holds the golden pass this season.

@@ -30,12 +30,10 @@
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "progression/ui/stages/WorldMapRegion.h"
 #include "rewards/ui/RewardPanelEntry.h"
-#include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/menus/UIManager.h"
-#include "ui/widgets/WidgetSeams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,8 +81,10 @@ void WindowInsufficientFunds(const std::shared_ptr<Currency>& cost)
     const bool energy = typeid(kind) == typeid(UnstableEnergy);
     const bool ticket = typeid(kind) == typeid(EventTicket);
     ShopUI::InsufficientFunds(kind, "enter this area.", [energy, ticket] {
-        if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
-        if (ticket) VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(EventTicket));
+        if (energy) {
+            if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+        }
+        if (ticket) ShopUI::FocusObjectInShop(typeid(EventTicket));
     });
 }
 

@@ -34,12 +34,10 @@
 #include "progression/ui/stages/EnemyInfoWidgets.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
-#include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/UIManager.h"
-#include "ui/widgets/WidgetSeams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -403,8 +401,10 @@ void StageSelectDetailPanel::EnterStage()
         const bool energy = typeid(kind) == typeid(UnstableEnergy);
         const bool ticket = typeid(kind) == typeid(EventTicket);
         ShopUI::InsufficientFunds(kind, "enter this area.", [energy, ticket] {
-            if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
-            if (ticket) VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(EventTicket));
+            if (energy) {
+                if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+            }
+            if (ticket) ShopUI::FocusObjectInShop(typeid(EventTicket));
         });
     };
     PlayerSaveData::Instance().TryConsume(cost, consumed, insufficient);

@@ -22,13 +22,11 @@
 #include "progression/stages/Stage.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapRegion.h"
-#include "screens/inventory/InventoryServices.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/ScreenParts.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/menus/UIManager.h"
-#include "ui/widgets/WidgetSeams.h"
 
 #include <stdexcept>
 #include <typeinfo>
@@ -266,8 +264,10 @@ void StoryStageEntry::EnterStage()
         const bool energy = typeid(kind) == typeid(UnstableEnergy);
         const bool ticket = typeid(kind) == typeid(EventTicket);
         ShopUI::InsufficientFunds(kind, "enter this area.", [energy, ticket] {
-            if (energy) VelkoCore::Seam<IWidgetServices>::Get().ShowPurchaseModalByProductId("UnstableEnergyRefresh");
-            if (ticket) VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(EventTicket));
+            if (energy) {
+                if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId("UnstableEnergyRefresh");
+            }
+            if (ticket) ShopUI::FocusObjectInShop(typeid(EventTicket));
         });
     };
     PlayerSaveData::Instance().TryConsume(cost, consumed, insufficient);

@@ -1,16 +1,22 @@
 // The item upgrade screen's frame and power-up tab: it always opens on the
 // power-up tab with the new item, the tabs switch their groups, a power-up
 // spends gold and is saved at once only when it unlocks a perk slot, the
-// maximum disables the button, and a gold shortfall asks the shop for gold.
+// maximum disables the button, and a gold shortfall opens the shop on the
+// page that sells gold.
 #include "screens/inventory/tests/UpgradeScreenFixture.h"
 
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ui/Effects.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "ui/widgets/SmallControls.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace Valdrenn::testing {
 namespace {
@@ -115,14 +121,31 @@ TEST_F(PowerUpScreen, APowerUpSpendsGoldAndSavesAtOnceOnlyWhenItUnlocksAPerkSlot
     }
 }
 
-TEST_F(PowerUpScreen, ShortGoldAsksTheShopAndSpendsNothing)
+TEST_F(PowerUpScreen, ShortGoldOpensTheShopOnItsGoldPageAndSpendsNothing)
 {
+    const std::shared_ptr<ShopUIData> design = GameDataManager::RuntimeInstance()->ShopUI();
+    ASSERT_NE(design, nullptr);
+    struct Restore {
+        std::shared_ptr<ShopUIData> design;
+        std::map<std::string, std::string> tabs = design->CurrencyTabNames;
+        ~Restore() { design->CurrencyTabNames = tabs; }
+    } restore{design};
+    design->CurrencyTabNames[std::make_shared<Gold>()->KindName()] = "GoldOffers";
+    engine::GameObject* shopObject = engine::Object::Instantiate(ShopScreenTemplate());
+    shopObject->SetActive(false);
+    ShopUI* shop = shopObject->GetComponent<ShopUI>();
+    shop->InternalInit();
+
     user->Gold = 1;
     userTable->SaveData(user);
     Open();
     EXPECT_EQ(TextAt("Groups/Powerup/PowerUpButton/Text"), "Get More!");
     Press("Groups/Powerup/PowerUpButton");
-    EXPECT_EQ(services.focus, std::vector<std::type_index>{typeid(Gold)});
+    EXPECT_TRUE(shop->IsOpen());
+    EXPECT_EQ(shop->ActiveTabName, "GoldOffers");
+    shop->Hide();
+    engine::Object::Destroy(shopObject);
+    engine.Step();
     EXPECT_EQ(Stored().PowerUpItemLevel, 5);
     EXPECT_EQ(Save().Gold().GetValue(), 1);
 }

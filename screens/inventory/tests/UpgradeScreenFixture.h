@@ -37,7 +37,6 @@ struct RecordedServices : IInventoryServices {
         events.push_back({name, parameters, currencyTypes});
         if (refuse) throw std::runtime_error("analytics refused");
     }
-    void FocusObjectInShop(std::type_index kind) override { focus.push_back(kind); }
     // The value of parameter `key` of the last event named `name`.
     const AnalyticsValue* Parameter(const std::string& name, const std::string& key) const
     {
@@ -50,7 +49,6 @@ struct RecordedServices : IInventoryServices {
         return nullptr;
     }
     std::vector<Event> events;
-    std::vector<std::type_index> focus;
     bool refuse = false;
 };
 

@@ -19,6 +19,7 @@
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
 #include "screens/inventory/ui/ScreenParts.h"
+#include "screens/shop/ui/ShopScreens.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
@@ -312,7 +313,7 @@ void PowerUpUI::PowerUpClicked()
     PlayerSaveData& save = PlayerSaveData::Instance();
     const std::int32_t price = PowerUpItem->GetPowerUpPrice();
     if (!save.Gold().Has(price)) {
-        VelkoCore::Seam<IInventoryServices>::Get().FocusObjectInShop(typeid(Gold));
+        ShopUI::FocusObjectInShop(typeid(Gold));
         return;
     }
     const std::int32_t max = MaxUpgradePowerLevel();

@@ -47,18 +47,13 @@ std::shared_ptr<Kind> Price(std::int32_t amount)
     return price;
 }
 
-// The fixture's rule services, with the grant through the reward claim and
-// the tiles' marks reaching the shop screen as in the game.
+// The fixture's rule services, with the grant through the reward claim as in
+// the game; the tiles' marks reach the shop screen through its presenter.
 struct ScreenServices : FakeRuleServices {
     void ClaimProductRewards(ShopProductData& product, Action claimed, Action full) override
     {
         IPlayerRuleServices::ClaimProductRewards(product, std::move(claimed), std::move(full));
     }
-    void SetShopEntryCooldown(const std::string& guid, engine::DateTime end) override
-    {
-        IPlayerRuleServices::SetShopEntryCooldown(guid, end);
-    }
-    void SetShopEntryOwned(const std::string& guid) override { IPlayerRuleServices::SetShopEntryOwned(guid); }
 };
 
 struct Stored {

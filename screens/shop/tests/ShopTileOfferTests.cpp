@@ -1,7 +1,8 @@
 // A tile whose offer grants a skin or a pet: the picture gives way to the
 // offer's 3D preview, a mutated-coin price comes from the rarity's price,
 // the rarity colours the border and the offer's passive fills the tile's
-// passive slot; a plain offer without a picture hides the picture.
+// passive slot; a plain offer without a picture shows the icon of the item
+// its first random item drop names, or hides the picture.
 #include "screens/shop/tests/ShopScreenFixture.h"
 
 #include "abilities/PassiveTalentAction.h"
@@ -10,9 +11,12 @@
 #include "combat/hero/Hero.h"
 #include "combat/hero/Pet.h"
 #include "items/PetSkinDrops.h"
+#include "items/RandomItemDrop.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "screens/shop/PetData.h"
 #include "screens/shop/ui/ShopPreview.h"
+#include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoSkillSlot.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +129,57 @@ TEST_F(ShopTileOffer, ASkinOfferGetsTheSkinPreview)
     ASSERT_NE(tile, nullptr);
     EXPECT_NE(dynamic_cast<SkinPreview*>(tile->ShopPreview.get()), nullptr);
     EXPECT_FALSE(tile->ContentImage->gameObject()->activeSelf());
+}
+
+TEST_F(ShopTileOffer, APlainOfferShowsTheIconOfTheItemItsFirstRandomItemDropNames)
+{
+    // Template 1 has an icon among the screen manager's item sprites; template 2 has none.
+    for (const auto& prefab : Item().Items[ItemTypes::Helmet]) {
+        if (prefab && prefab->Id == 1) prefab->InternalName = "TileHelmet";
+    }
+    Item().CachedItemDict.clear();
+    engine::AssetCatalog::RegisterAsset("tile-helmet-icon", "Icons/TileHelmet",
+        [] { return engine::Asset::Create<engine::Sprite>("TileHelmet"); });
+    auto* menus = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    menus->ItemSpriteAssetReference["TileHelmet"] = std::make_shared<engine::AssetReferenceSprite>("tile-helmet-icon");
+    const auto item = [](std::optional<std::int32_t> id) {
+        auto drop = std::make_shared<RandomItemDrop>();
+        drop->ItemId = id;
+        return drop;
+    };
+    auto pictured = Offer("pictured", {item(2)});
+    pictured->ContentImageAssetReference.AssetGUID = "tile-helmet-icon";
+    Group("Main", {Page("P", {Offer("helmet", {Coins<Gold>(5), item(1)}), Offer("noicon", {item(2)}),
+                              Offer("anyitem", {item(std::nullopt), item(1)}), Offer("unknown", {item(77)}),
+                              Offer("gold", {Coins<Gold>(5)}), pictured})});
+    ShopUI& ui = Screen();
+    ui.MainTabName = ui.ActiveTabName = "Main";
+    ui.Show();
+    engine.StepFrames(4);
+
+    struct Case {
+        const char* guid;
+        bool icon;
+    } cases[] = {
+        {"helmet", true},     // the first random item drop, after a currency
+        {"noicon", false},    // its template has no icon
+        {"anyitem", false},   // the first random item drop names no item; later ones are not asked
+        {"unknown", false},   // no template of that id
+        {"gold", false},      // no random item drop
+        {"pictured", true},   // the product's own picture comes first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guid);
+        ShopEntry* tile = Tile(c.guid);
+        ASSERT_NE(tile, nullptr);
+        const engine::ui::Image& image = *tile->ContentImage;
+        EXPECT_EQ(image.gameObject()->activeSelf(), c.icon);
+        if (c.icon) {
+            ASSERT_NE(image.sprite(), nullptr);
+            EXPECT_EQ(image.sprite()->name(), "TileHelmet");
+        }
+    }
+    engine::Object::Destroy(menus->gameObject());
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ void PriceRow(engine::GameObject& root, const char* name, glm::vec2 position)
     TemplateLabel(row, "Buy", {110, 0}, {80, 50}).SetText("Buy");
 }
 
+}  // namespace
+
 engine::Prefab CreditEntryTemplate()
 {
     return engine::Prefab("CreditInfoEntry", [](engine::GameObject& entry) {
@@ -39,8 +41,6 @@ engine::Prefab CreditEntryTemplate()
         self->AddButtonRoot = engine::Ref<engine::GameObject>(&TemplateNode(entry, "Plus", {90, 0}, {40, 40}));
     });
 }
-
-}  // namespace
 
 engine::Prefab PurchasePopupTemplate()
 {

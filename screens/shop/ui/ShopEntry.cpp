@@ -10,6 +10,9 @@
 #include "framework/AddressablesExtensions.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
+#include "items/ItemData.h"
+#include "items/RandomItemDrop.h"
+#include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -23,6 +26,7 @@
 #include "items/PetSkinDrops.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopPreview.h"
+#include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoSkillSlot.h"
 
 #include <fmt/format.h>
@@ -535,11 +539,30 @@ void ShopEntry::ShowPicture(const ShopProductData& product)
     const AssetReference* picture = product.ContentImageAssetReference.RuntimeKeyIsValid() ? &product.ContentImageAssetReference
         : product.OverrideContentSpriteAssetReference.RuntimeKeyIsValid()                  ? &product.OverrideContentSpriteAssetReference
                                                                                             : nullptr;
-    if (picture == nullptr) {
+    engine::AssetReferenceSpritePtr sprite =
+        picture ? std::make_shared<engine::AssetReferenceSprite>(picture->AssetGUID) : RandomItemIcon(product);
+    if (!sprite) {
         image->gameObject()->SetActive(false);
         return;
     }
-    VelkoCore::AddressablesExtensions::SetSprite(std::make_shared<engine::AssetReferenceSprite>(picture->AssetGUID), image, true);
+    VelkoCore::AddressablesExtensions::SetSprite(sprite, image, true);
+}
+
+engine::AssetReferenceSpritePtr ShopEntry::RandomItemIcon(const ShopProductData& product)
+{
+    const RandomItemDrop* drop = nullptr;
+    for (const std::shared_ptr<IDropable>& reward : product.GetPurchaseRewards()) {
+        if ((drop = dynamic_cast<const RandomItemDrop*>(reward.get())) != nullptr) break;
+    }
+    if (drop == nullptr || !drop->ItemId) return nullptr;
+    // Looked up only for a drop that names an item: finding the manager walks the scene.
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr) return nullptr;
+    ItemData probe;
+    probe.ItemId = *drop->ItemId;
+    const std::shared_ptr<ItemPrefabData> prefab = probe.GetPrefab();
+    engine::AssetReferenceSpritePtr icon = prefab ? manager->GetItemSprite(prefab->InternalName) : nullptr;
+    return icon && icon->RuntimeKeyIsValid() ? icon : nullptr;
 }
 
 }  // namespace Valdrenn

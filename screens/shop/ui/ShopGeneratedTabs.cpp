@@ -100,7 +100,7 @@ void ShopUI::UpdateDailyTab()
         if (!page) return;
         GeneratedShopTabs.insert(GeneratedShopTabs.begin(), Ref<ShopTab>(page));
     }
-    page->SetTab(data, PageHeight, DefaultCellSizeFactor);
+    page->SetTab(data, AvailablePageHeight(), DefaultCellSizeFactor);
 }
 
 void ShopUI::UpdateSkinsTab()

@@ -4,6 +4,7 @@
 #include "screens/shop/ui/ShopPurchaseRecords.h"
 
 #include "app/GameDataManager.h"
+#include "items/Currency.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/VelkoTime.h"
 #include "items/PetSkinDrops.h"
@@ -12,9 +13,12 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "framework/AddressablesExtensions.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/serializer/TypeRegistry.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "screens/shop/PetData.h"
@@ -79,7 +83,12 @@ void ShopTab::Awake()
     engine::Transform* root = transform();
     if (engine::Transform* at = root->Find("Title")) TabNameText = Ref<eui::TextLabel>(at->gameObject()->GetComponent<eui::TextLabel>());
     if (engine::Transform* at = root->Find("Refresh")) RefreshButton = Ref<eui::Button>(at->gameObject()->GetComponent<eui::Button>());
-    if (engine::Transform* at = root->Find("Entries")) ShopEntryContentTransform = Ref<engine::Transform>(at);
+    if (engine::Transform* at = root->Find("Entries")) {
+        ShopEntryContentTransform = Ref<engine::Transform>(at);
+        _glg = Ref<eui::GridLayoutGroup>(at->gameObject()->GetComponent<eui::GridLayoutGroup>());
+    }
+    if (engine::Transform* at = root->Find("TitleBackground")) TabImage = Ref<eui::Image>(at->gameObject()->GetComponent<eui::Image>());
+    if (engine::Transform* at = root->Find("Icon")) Icon = Ref<eui::Image>(at->gameObject()->GetComponent<eui::Image>());
 }
 
 void ShopTab::SetTab(std::shared_ptr<ShopTabData> data, float available, float defaultCellSizeFactor)
@@ -87,17 +96,28 @@ void ShopTab::SetTab(std::shared_ptr<ShopTabData> data, float available, float d
     TabData = std::move(data);
     if (!TabData) return;
     const auto& size = TabData->CellSizeFactorOverride;
-    constexpr float spacing = 10.0f;
-    // An override with no row is unusable: the default layout holds.
-    if (size && size->Value >= 1) {
-        Rows = size->Value;
-        CellWidth = available * size->Key;
-        CellHeight = available;
-    } else {
-        Rows = 2;
-        CellHeight = available / static_cast<float>(Rows) - spacing * static_cast<float>(Rows - 1) / 2.0f;
-        CellWidth = defaultCellSizeFactor * CellHeight;
+    if (eui::GridLayoutGroup* grid = _glg.get()) {
+        // An override with no row is unusable: the default layout holds.
+        if (size && size->Value >= 1) {
+            Rows = size->Value;
+            CellWidth = available * size->Key;
+            CellHeight = available;
+        } else {
+            Rows = std::max(1, grid->constraintCount);
+            CellHeight = available / static_cast<float>(Rows) - grid->spacing.y * static_cast<float>(Rows - 1) / 2.0f;
+            CellWidth = defaultCellSizeFactor * CellHeight;
+        }
+        grid->constraintCount = Rows;
+        grid->cellSize = {CellWidth, CellHeight};
     }
+    if (eui::Image* icon = Icon.get()) {
+        engine::AssetReferenceSpritePtr sprite;
+        if (TabData->IconAssetReference.RuntimeKeyIsValid()) {
+            sprite = std::make_shared<engine::AssetReferenceSprite>(TabData->IconAssetReference.AssetGUID);
+        }
+        VelkoCore::AddressablesExtensions::SetSprite(sprite, icon, true);
+    }
+    if (eui::Image* background = TabImage.get(); background && TabData->Priority > 0) background->SetColor(PriorityColor);
     if (eui::TextLabel* title = TabNameText.get()) title->SetText(TabData->TabName);
     _subscriptions.Clear();
     if (eui::Button* refresh = RefreshButton.get()) {
@@ -176,6 +196,7 @@ void ShopUI::AddressablesAwake()
     if (engine::Transform* at = root->Find("Pages/Viewport/Content")) TabEntryContentTransform = Ref<engine::Transform>(at);
     if (engine::Transform* at = root->Find("CloseButton")) CloseButton = Ref<eui::Button>(at->gameObject()->GetComponent<eui::Button>());
     if (engine::Transform* at = root->Find("CreditInfo")) CreditInfo = Ref<class CreditInfo>(at->gameObject()->GetComponent<class CreditInfo>());
+    if (engine::Transform* at = root->Find("Pages")) ScrollView = Ref<eui::ScrollRect>(at->gameObject()->GetComponent<eui::ScrollRect>());
     Ref<ShopUI> self(this);
     if (eui::Button* close = CloseButton.get()) {
         _subscriptions.Add(close->onClick.Subscribe([self] {
@@ -216,14 +237,29 @@ void ShopUI::AddressablesAwake()
         }
         live->DropEmptyPages();
     }));
-    if (const auto design = ScreenDesign(); design && !design->TabData.empty()) {
-        MainTabName = design->TabData.front().Key;
-        ActiveTabName = MainTabName;
+    if (const std::shared_ptr<ShopUIData> design = ScreenDesign()) OnGameDataUpdate(design);
+    if (GameDataManager* data = GameDataManager::RuntimeInstance()) {
+        _gameDataToken = data->GameDataUpdate([self](const std::shared_ptr<GameData>& record) {
+            if (ShopUI* live = self.get()) live->OnGameDataUpdate(record);
+        });
+        _gameDataSubscribed = true;
     }
+}
+
+void ShopUI::OnGameDataUpdate(const std::shared_ptr<GameData>& record)
+{
+    const auto design = std::dynamic_pointer_cast<ShopUIData>(record);
+    if (!design) return;
+    MainTabName = design->TabData.empty() ? std::string() : design->TabData.front().Key;
+    ActiveTabName = MainTabName;
 }
 
 void ShopUI::OnDestroy()
 {
+    if (_gameDataSubscribed) {
+        if (GameDataManager* data = GameDataManager::RuntimeInstance()) data->RemoveGameDataUpdate(_gameDataToken);
+        _gameDataSubscribed = false;
+    }
     StopTitleCountdowns();
     _subscriptions.Clear();
     if (LastShop().get() == this) LastShop() = {};
@@ -336,6 +372,20 @@ void ShopUI::OnSelectTab(TabButtonEntry* button, const std::string& tabName)
     parameters["tab_name"] = tabName;
     AnalyticsManager::SubmitEvent("shop_set_tab", parameters);
     ShowTab(tabName, false, std::nullopt);
+    // The group's icon (TabSprites; none clears and hides it) goes on the
+    // group's button. ShowTab has rebuilt the buttons, so the clicked one is
+    // gone and its replacement gets the icon.
+    engine::AssetReferenceSpritePtr icon;
+    if (const auto design = ScreenDesign()) {
+        if (const auto found = design->TabSprites.find(tabName);
+            found != design->TabSprites.end() && found->second.RuntimeKeyIsValid()) {
+            icon = std::make_shared<engine::AssetReferenceSprite>(found->second.AssetGUID);
+        }
+    }
+    for (const Ref<TabButtonEntry>& each : ShopTabButtons) {
+        TabButtonEntry* live = each.get();
+        if (live != nullptr && live->GetData<std::string>() == tabName) live->SetSprite(icon);
+    }
 }
 
 // ------------------------------------------------------------- drawing ---
@@ -350,7 +400,45 @@ void ShopUI::GenerateActiveTabContent()
     }
     UpdateSkinsTab();
     UpdateTabs();
+    UpdateCurrencyInfo();
     CheckPurchasedSkins();
+}
+
+void ShopUI::UpdateCurrencyInfo()
+{
+    class CreditInfo* bar = CreditInfo.get();
+    if (bar == nullptr) return;
+    std::vector<std::type_index> kinds;
+    if (const auto design = ScreenDesign()) {
+        if (const auto found = design->TabCurrencyTypes.find(ActiveTabName); found != design->TabCurrencyTypes.end()) {
+            const engine::serializer::TypeRegistry& currencies = engine::serializer::RegistryOf<Currency>();
+            for (const std::string& name : found->second) {
+                const engine::serializer::TypeEntry* entry = currencies.FindByName(name);
+                if (entry != nullptr && entry->type != nullptr) {
+                    kinds.emplace_back(*entry->type);
+                } else {
+                    engine::Debug::LogWarning("Shop group '" + ActiveTabName + "' lists an unknown currency kind '" + name
+                                              + "'; the currency bar leaves it out.");
+                }
+            }
+        }
+    }
+    bar->SetTypes(kinds);
+}
+
+float ShopUI::AvailablePageHeight() const
+{
+    const eui::ScrollRect* scroll = ScrollView.get();
+    const auto* view = scroll ? scroll->GetComponent<eui::RectTransform>() : nullptr;
+    if (view == nullptr) return PageHeight;
+    float available = view->sizeDelta.y;
+    if (engine::Transform* container = TabEntryContentTransform.get()) {
+        if (const auto* rect = container->gameObject()->GetComponent<eui::RectTransform>()) available += rect->anchoredPosition.y;
+        if (const auto* layout = container->gameObject()->GetComponent<eui::LayoutGroupBase>()) {
+            available -= static_cast<float>(layout->padding.top + layout->padding.bottom);
+        }
+    }
+    return available;
 }
 
 ShopTab* ShopUI::NewPage(const std::shared_ptr<ShopTabData>& data)
@@ -359,7 +447,7 @@ ShopTab* ShopUI::NewPage(const std::shared_ptr<ShopTabData>& data)
     engine::GameObject* object = engine::Object::Instantiate(ShopTabPrefab, TabEntryContentTransform.get(),
                                                              "Page " + data->TabName);
     auto* page = object ? object->GetComponent<ShopTab>() : nullptr;
-    if (page) page->SetTab(data, PageHeight, DefaultCellSizeFactor);
+    if (page) page->SetTab(data, AvailablePageHeight(), DefaultCellSizeFactor);
     return page;
 }
 
@@ -573,9 +661,14 @@ void ShopScreenPresenter::HideShopScreen()
     if (ShopUI* shop = ShopUI::Current(); shop && shop->IsOpen()) shop->Hide();
 }
 
-void ShopScreenPresenter::ShowPurchaseModalByProductId(const std::string& productId)
+void ShopScreenPresenter::InsufficientFunds(const std::shared_ptr<Currency>& currency, const std::string& actionText,
+                                            std::function<void()> okAction)
 {
-    if (ShopUI* shop = ShopUI::Current()) shop->ShowPurchaseModalByProductId(productId);
+    if (!currency) {
+        if (okAction) okAction();
+        return;
+    }
+    ShopUI::InsufficientFunds(*currency, actionText, std::move(okAction));
 }
 
 }  // namespace Valdrenn

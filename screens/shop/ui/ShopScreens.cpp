@@ -8,6 +8,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
+#include "items/IDropable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/UIElements.h"
 #include "playerdata/CurrencySaveDataHelper.h"
@@ -116,8 +117,24 @@ void ShopUI::FocusObjectInShop(std::type_index kind)
             if (TabButtonEntry* live = button.get()) live->SetSelected(live->GetData<std::string>() == target);
         }
     }
-    // Headless there is no scroll position to move; the page is found so a
-    // caller can tell the shop shows what was asked.
+    // The first drawn page selling the kind scrolls into view; without one
+    // the scroll position stays.
+    for (const Ref<ShopTab>& page : shop->GeneratedShopTabs) {
+        ShopTab* tab = page.get();
+        if (tab == nullptr || !tab->TabData) continue;
+        const bool sells = std::any_of(tab->TabData->ShopEntries.begin(), tab->TabData->ShopEntries.end(),
+                                       [kind](const std::shared_ptr<ShopProductData>& product) {
+                                           if (!product) return false;
+                                           for (const auto& reward : product->GetPurchaseRewards()) {
+                                               if (reward && std::type_index(typeid(*reward)) == kind) return true;
+                                           }
+                                           return false;
+                                       });
+        if (sells) {
+            shop->FocusShopTab(tab);
+            return;
+        }
+    }
 }
 
 void ShopUI::AskToOpenShop(std::type_index kind)

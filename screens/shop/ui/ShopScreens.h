@@ -9,9 +9,11 @@
 #pragma once
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
+#include "platform/engine/ui/Color.h"
 #include "platform/system/DateTime.h"
 #include "screens/shop/Fwd.h"
 #include "ui/menus/UIMenu.h"
@@ -30,13 +32,16 @@
 
 namespace engine::ui {
 class Button;
+class GridLayoutGroup;
 class Image;
+class ScrollRect;
 class TextLabel;
 }  // namespace engine::ui
 
 namespace Valdrenn {
 
 class Currency;
+class GameData;
 class ShopProductData;
 struct ShopTabData;
 class TabButtonEntry;
@@ -115,6 +120,10 @@ private:
     bool ShowOffer(ShopProductData& product);
     // The product's picture, hidden when it names none.
     void ShowPicture(const ShopProductData& product);
+    // The icon of the item that the product's first random item drop names
+    // (the screen manager's sprite of its template); none when that drop
+    // names no item or the template has no icon.
+    static engine::AssetReferenceSpritePtr RandomItemIcon(const ShopProductData& product);
     static engine::Routine CooldownRoutine(engine::Ref<ShopEntry> entry);
     static engine::Routine TimeLeftRoutine(engine::Ref<ShopEntry> entry, engine::DateTime end);
     void ClearPurchaseRecords();
@@ -128,24 +137,34 @@ private:
 class ShopTab final : public engine::CopyableComponent<ShopTab> {
 public:
     engine::Ref<engine::ui::TextLabel> TabNameText;        // "Title"
+    engine::Ref<engine::ui::Image> TabImage;               // "TitleBackground"
+    engine::Ref<engine::ui::Image> Icon;                   // "Icon"
     engine::Ref<engine::ui::Button> RefreshButton;         // "Refresh"
-    engine::Ref<engine::Transform> ShopEntryContentTransform;  // "Entries"
+    engine::Ref<engine::Transform> ShopEntryContentTransform;  // "Entries", with the tile grid
+    // Tint of the title background on pages with a priority above 0.
+    engine::ui::Color PriorityColor{1.0f, 0.78f, 0.2f, 1.0f};
 
     std::shared_ptr<ShopTabData> TabData;
     // The page's tiles in order.
     std::vector<engine::Ref<ShopEntry>> GeneratedShopEntries;
-    // Tile size the last SetTab computed.
+    // Tile size and row count the last SetTab gave the grid (unchanged
+    // without a grid).
     float CellWidth = 0.0f;
     float CellHeight = 0.0f;
     std::int32_t Rows = 2;
 
     void Awake() override;
+    // Lays the page out for `available` pixels of height and binds it to
+    // `data`: tile size from the page's override (width factor, rows) or
+    // from the grid's rows and `defaultCellSizeFactor`, the icon, the title,
+    // the priority tint and the refresh button.
     void SetTab(std::shared_ptr<ShopTabData> data, float available, float defaultCellSizeFactor);
     // Drops and destroys one tile; safe while the tile runs its own routine.
     void RemoveEntry(ShopEntry* entry);
     void ClearEntries();
 
 private:
+    engine::Ref<engine::ui::GridLayoutGroup> _glg;
     WidgetSubscriptions _subscriptions;
 };
 
@@ -183,6 +202,7 @@ public:
     engine::Prefab ShopEntryPrefab;
     engine::Prefab ShopTabButtonPrefab;
     float DefaultCellSizeFactor = 0.8f;
+    // The pages' height when the screen has no scroll view to read it from.
     float PageHeight = 700.0f;
 
     // ---- widgets (found by child name) ----
@@ -190,6 +210,7 @@ public:
     engine::Ref<engine::Transform> TabEntryContentTransform;            // "Pages/Viewport/Content"
     engine::Ref<engine::ui::Button> CloseButton;                        // "CloseButton"
     engine::Ref<class CreditInfo> CreditInfo;                           // "CreditInfo"
+    engine::Ref<engine::ui::ScrollRect> ScrollView;                     // "Pages"
 
     // ---- run-time state ----
     std::string ActiveTabName;
@@ -236,7 +257,16 @@ public:
     void UpdateTabs();
     void RefreshTab(ShopTab& page);
     void CheckPurchasedSkins();
+    // The currency bar shows the active group's kinds (TabCurrencyTypes), or none.
+    void UpdateCurrencyInfo();
+    // Two frames after the shop is open, the pages scroll so that `page`'s
+    // left edge sits at the content's anchor (a routine on the game manager).
+    void FocusShopTab(ShopTab* page);
     ShopTab* FindGeneratedShopTabByName(const std::string& name) const;
+    // The height a page lays its tiles out in: the page container's anchored
+    // vertical position plus the scroll view's height, less the container
+    // layout's top and bottom padding.
+    float AvailablePageHeight() const;
 
     // ---- generated pages ----
     void UpdateLimitedTab();
@@ -272,6 +302,13 @@ private:
     static engine::Routine VendorTabUpdater(engine::Ref<ShopUI> shop, engine::Ref<ShopTab> page);
     static engine::Routine SkinTabUpdater(engine::Ref<ShopTab> page);
     void StopTitleCountdowns();
+    static engine::Routine FocusRoutine(engine::Ref<ShopUI> shop, engine::Ref<ShopTab> page);
+    engine::Coroutine _focusRoutine;
+    // The design-data hook: the first group of the shop record becomes the
+    // main and active group, at set-up and after every reload.
+    void OnGameDataUpdate(const std::shared_ptr<GameData>& record);
+    engine::EventToken _gameDataToken;
+    bool _gameDataSubscribed = false;
     engine::Coroutine _vendorTitleRoutine;
     engine::Coroutine _skinTitleRoutine;
 };
@@ -282,6 +319,8 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterShopTemplates();
 engine::Prefab ShopScreenTemplate();
 engine::Prefab ShopEntryTemplate();
 engine::Prefab ShopTabTemplate();
+// One counter of a currency bar (icon, amount, plus button).
+engine::Prefab CreditEntryTemplate();
 
 }  // namespace Valdrenn
 
@@ -297,9 +336,8 @@ public:
     bool ShopScreenOpen() override { return ShopUI::IsShown(); }
     void HideShopScreen() override;
     void FocusObjectInShop(std::type_index currencyKind) override { ShopUI::FocusObjectInShop(currencyKind); }
-    void ShowPurchaseModalByProductId(const std::string& productId) override;
-    void AskToOpenShop(std::type_index currencyKind) override { ShopUI::AskToOpenShop(currencyKind); }
-    void ShowScrapConvert() override { ShopUI::ShowScrapConvert(); }
+    void InsufficientFunds(const std::shared_ptr<Currency>& currency, const std::string& actionText,
+                           std::function<void()> okAction) override;
 };
 
 }  // namespace Valdrenn

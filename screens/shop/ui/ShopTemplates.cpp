@@ -11,6 +11,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/slots/VelkoSkillSlot.h"
 #include "ui/menus/UIManager.h"
+#include "platform/engine/ui/Layout.h"
 #include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -90,9 +91,15 @@ engine::Prefab ShopTabTemplate()
     return engine::Prefab("ShopTab", [](engine::GameObject& page) {
         page.SetLayer(engine::ui::kUILayer);
         page.AddComponent<eui::RectTransform>()->sizeDelta = {900, 700};
+        TemplateNode(page, "TitleBackground", {0, 320}, {600, 60}).AddComponent<eui::Image>();
         TemplateLabel(page, "Title", {0, 320}, {600, 60});
+        TemplateNode(page, "Icon", {-340, 320}, {60, 60}).AddComponent<eui::Image>()->raycastTarget = false;
         TemplateButton(page, "Refresh", {380, 320}, {100, 60}).SetActive(false);
-        TemplateNode(page, "Entries", {0, -30}, {900, 620});
+        engine::GameObject& entries = TemplateNode(page, "Entries", {0, -30}, {900, 620});
+        auto* grid = entries.AddComponent<eui::GridLayoutGroup>();
+        grid->constraint = eui::GridLayoutGroup::Constraint::FixedRowCount;
+        grid->constraintCount = 2;
+        grid->spacing = {10.0f, 10.0f};
         page.AddComponent<ShopTab>();
     });
 }
@@ -108,11 +115,17 @@ engine::Prefab ShopScreenTemplate()
         TemplateNode(root, "TabButtons", {0, 440}, {1800, 70});
         engine::GameObject& pages = TemplateNode(root, "Pages", {0, -60}, {1800, 760});
         engine::GameObject& viewport = TemplateNode(pages, "Viewport", {0, 0}, {1800, 760});
-        TemplateNode(viewport, "Content", {0, 0}, {1800, 760});
+        engine::GameObject& content = TemplateNode(viewport, "Content", {0, 0}, {1800, 760});
+        auto* scroll = pages.AddComponent<eui::ScrollRect>();
+        scroll->horizontal = true;
+        scroll->vertical = false;
+        scroll->viewport = Ref<eui::RectTransform>(viewport.GetComponent<eui::RectTransform>());
+        scroll->content = Ref<eui::RectTransform>(content.GetComponent<eui::RectTransform>());
         TemplateButton(root, "CloseButton", {880, 480}, {100, 80});
         engine::GameObject& credits = TemplateNode(root, "CreditInfo", {-400, 480}, {800, 60});
         auto* bar = credits.AddComponent<CreditInfo>();
         bar->ContentTransform = Ref<engine::Transform>(credits.transform());
+        bar->EntryPrefab = CreditEntryTemplate();
         auto* shop = root.AddComponent<ShopUI>();
         shop->ShopTabPrefab = ShopTabTemplate();
         shop->ShopEntryPrefab = ShopEntryTemplate();

@@ -199,7 +199,7 @@ void ShopUI::UpdateVendorTab()
         if (!page) return;
         GeneratedShopTabs.insert(GeneratedShopTabs.begin(), Ref<ShopTab>(page));
     }
-    page->SetTab(data, PageHeight, DefaultCellSizeFactor);
+    page->SetTab(data, AvailablePageHeight(), DefaultCellSizeFactor);
     engine::Routines::Stop(_vendorTitleRoutine);
     _vendorTitleRoutine = StartOnGameManager(VendorTabUpdater(Ref<ShopUI>(this), Ref<ShopTab>(page)), this);
 }
