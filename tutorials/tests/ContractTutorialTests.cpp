@@ -126,6 +126,45 @@ TEST_F(ContractTutorialTest, AnOpenBoardIsShownAgainOnTheContractTab)
     RunTo(true);
 }
 
+// The listed tutorial of the built-in design data starts from the hub's
+// arrival once: completed, it is not offered again, and the hub opens the
+// board by itself from then on.
+TEST_F(ContractTutorialTest, TheListedTutorialRunsFromTheHubArrivalOnceAndThenTheHubOpensTheBoardItself)
+{
+    const std::shared_ptr<TutorialManagerData> design = manager->TutorialManager();
+    ASSERT_NE(design, nullptr);
+    std::shared_ptr<Tutorial> listed;
+    for (const std::shared_ptr<Tutorial>& each : design->HubTutorials) {
+        if (each && each->ClassName() == "ContractTutorial") listed = each;
+    }
+    ASSERT_NE(listed, nullptr) << "the built-in design data lists it";
+
+    hub->ShowIntroPopup();
+    ASSERT_EQ(tutorials->CurrentTutorial(), listed) << "the first listed tutorial that can trigger";
+    ASSERT_TRUE(StepUntilHighlighted(hub->BountyButton));
+    EXPECT_TRUE(hub->BountyButton->Press());
+    ASSERT_FALSE(board->Entries.empty());
+    ASSERT_TRUE(StepUntilHighlighted(board->Entries.front()->ContractButton));
+    for (int i = 0; i < 600 && !board->Entries.front()->ContractButton->IsInteractable(); ++i) engine.Step();
+    EXPECT_TRUE(board->Entries.front()->ContractButton->Press());
+    for (int i = 0; i < 30 && tutorials->CurrentTutorial(); ++i) engine.Step();
+    ASSERT_EQ(tutorials->CurrentTutorial(), nullptr);
+    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"ContractTutorial"});
+    board->Hide();
+
+    // Later arrivals: nothing starts, and the board opens without it.
+    for (int arrival = 0; arrival < 2; ++arrival) {
+        SCOPED_TRACE(arrival);
+        EXPECT_FALSE(listed->CanTrigger());
+        hub->ShowIntroPopup();
+        engine.Step(3);
+        EXPECT_EQ(tutorials->CurrentTutorial(), nullptr) << "a completed tutorial does not start again";
+        EXPECT_TRUE(board->IsOpen()) << "the hub shows the board itself once the tutorial is completed";
+        board->Hide();
+    }
+    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"ContractTutorial"}) << "listed once";
+}
+
 TEST_F(ContractTutorialTest, ItTriggersOnlyWhileTheContractButtonsLockIsOpen)
 {
     EXPECT_TRUE(tutorial->CanTrigger());

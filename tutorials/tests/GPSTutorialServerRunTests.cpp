@@ -1,6 +1,7 @@
 // The automatic-repeat-battle tutorial for a player signed in to the dev
-// server: the player's tables are loaded from the server, a stage is
-// loaded and lost, the defeat screen queues the tutorial, the player is led
+// server: the player's tables are loaded from the server, a code-built
+// stage is loaded and its defeat screen entered as a lost battle enters it
+// (without the fight), the defeat screen queues the tutorial, the player is led
 // back to a replayable stage and its repeat toggle, and after a fresh
 // sign-in the server holds the completed tutorial.
 #include "progression/tests/StageRoadFixture.h"

@@ -398,6 +398,7 @@ TEST_F(TutorialManagerTest, TheBuiltInDataListsTheFeatureTutorialsWithTheStepsTh
             "ShowWorldmap", "SelectGameMode", "SelectRegion", "EnterMission"}},
         {"ChangeSkillTutorial", 2, {"OpenInventory", "OpenSkills", "TapEmptySkill", "SelectFirstAvailableSkill", "SaveSkills"}},
         {"GPSTutorial", 1, {"PressBack", "SelectScenario", "SelectRegion", "SelectStage", "ToggleGPS"}},
+        {"ContractTutorial", 1, {"OpenBountyMenu", "OpenBounty"}},
     };
     std::vector<std::string> listed;
     for (const auto& tutorial : record->HubTutorials) listed.push_back(tutorial ? tutorial->ClassName() : "none");
@@ -414,6 +415,13 @@ TEST_F(TutorialManagerTest, TheBuiltInDataListsTheFeatureTutorialsWithTheStepsTh
         }
         EXPECT_EQ(steps, row.steps);
     }
+    // The battle's skill tutorial is a game tutorial, started by the waves
+    // that name it.
+    ASSERT_EQ(record->GameTutorials.size(), 1u);
+    ASSERT_NE(record->GameTutorials.front(), nullptr);
+    EXPECT_EQ(record->GameTutorials.front()->ClassName(), "SkillTutorial");
+    ASSERT_EQ(record->GameTutorials.front()->TutorialData.size(), 1u);
+    EXPECT_EQ(record->GameTutorials.front()->TutorialData.front().Key, "ClickSkill");
     // The equipment tutorial follows the crafting tutorial at the same chapter.
     const auto craft = std::find(listed.begin(), listed.end(), "CraftTutorial");
     const auto equipment = std::find(listed.begin(), listed.end(), "EquipmentTutorial");

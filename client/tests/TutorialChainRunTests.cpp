@@ -1,0 +1,425 @@
+// A new guest's story in one run of the whole client against the dev server,
+// on the shipped design data: the skill tutorial in the first story stage's
+// wave; the victory opens chapter 1, whose hub arrival starts the equipment
+// tutorial (the weapon powered up as far as the gold pays) that leads into
+// the chapter's story stage; that stage's wave is too strong for the hero
+// (the served level design scales enemies from level 3 up), and the lost
+// battle leads through the repeat-battle tutorial to the first stage, now
+// replayable, and its repeat toggle. The server keeps what every step
+// changed.
+#include "app/GameDataManager.h"
+#include "app/GameManager.h"
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/records/AnimationCurve.h"
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "battle/Wave.h"
+#include "battle/ui/GameMenu.h"
+#include "battle/ui/GameOverMenu.h"
+#include "client/ClientRun.h"
+#include "client/PendingSaves.h"
+#include "client/StageRun.h"
+#include "combat/hero/Hero.h"
+#include "devserver/routes/PatchRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "items/ItemData.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/TestKit.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "platform/serializer/Describe.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/RequestChangelog.h"
+#include "playerdata/UserDataSaveData.h"
+#include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "tutorials/Tutorial.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/ui/TutorialOverlay.h"
+#include "ui/menus/UIManager.h"
+#include "ui/slots/VelkoItemSlot.h"
+#include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/GameLockButton.h"
+
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Valdrenn::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string RunningName()
+{
+    const TutorialManager* tutorials = TutorialManager::Instance();
+    return tutorials != nullptr && tutorials->CurrentTutorial() ? tutorials->CurrentTutorial()->ClassName() : "";
+}
+
+bool Pressable(const engine::ui::Button& button)
+{
+    return button.gameObject()->activeInHierarchy() && button.interactable();
+}
+
+// Uses the highlighted control as a player would, once it takes taps; true
+// when it was used.
+bool Use(engine::GameObject& target)
+{
+    if (auto* button = target.GetComponent<engine::ui::Button>()) {
+        return Pressable(*button) && button->Press();
+    }
+    if (auto* toggle = target.GetComponent<engine::ui::Toggle>()) return toggle->Press();
+    if (auto* skill = target.GetComponent<VelkoSkillSlot>()) {
+        skill->OnPointerClick(engine::ui::PointerEventData{});
+        return true;
+    }
+    if (auto* equip = target.GetComponent<VelkoEquipSlot>()) {
+        equip->OnPointerClick(engine::ui::PointerEventData{});
+        return true;
+    }
+    if (auto* item = target.GetComponent<VelkoItemSlot>()) {
+        item->OnPointerClick(engine::ui::PointerEventData{});
+        return true;
+    }
+    ADD_FAILURE() << "no control to use on " << target.name();
+    return false;
+}
+
+void SwitchToAutomaticMode()
+{
+    GameMenu* battle = GameMenu::Current();
+    const GameManager* game = GameManager::Instance();
+    const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
+    if (battle != nullptr && hero != nullptr && !hero->AutoCast() && battle->AutoButton && Pressable(*battle->AutoButton)) {
+        battle->AutoButton->Press();
+    }
+}
+
+// "victory", "defeat" or "" while the game-over screen shows neither.
+std::string BattleResult()
+{
+    const GameOverMenu* over = GameOverMenu::Current();
+    if (over == nullptr) return {};
+    const auto set = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); };
+    if (set(over->VictoryPanel) && !set(over->DefeatPanel)) return "victory";
+    if (set(over->DefeatPanel) && !set(over->VictoryPanel)) return "defeat";
+    return {};
+}
+
+// What the run saw.
+struct Story {
+    // Skill tutorial.
+    bool waveNamed = false;
+    bool skillShown = false;
+    float speedWhileShown = -1.0f;
+    float speedAfterTap = -1.0f;
+    StageRunReport firstStage;
+    std::int32_t chapterAfterFirstStage = -1;
+    // Equipment tutorial.
+    bool equipmentStarted = false;
+    std::vector<std::string> equipmentTargets;
+    std::int32_t goldBeforeEquipment = -1;
+    std::int32_t goldAfterEquipment = -1;
+    std::int32_t weaponPowerUps = -1;
+    // The chapter's story stage.
+    bool secondStageLoaded = false;
+    std::int32_t secondStageLevel = -1;
+    std::string secondStageQuest;
+    std::string secondResult;
+    // Repeat-battle tutorial.
+    bool repeatStarted = false;
+    std::vector<std::string> repeatTargets;
+    bool toggleOn = false;
+    std::int32_t selectedNode = -1;
+    bool saved = false;
+    std::string stoppedAt;
+};
+
+// Uses every control the running tutorial `name` highlights until it ends,
+// recording the targets' names; false when it did not run or not end.
+engine::Routine FollowTutorial(std::string name, std::vector<std::string>* targets, bool* started)
+{
+    for (int frame = 0; frame < 60 * 60 * 3 && !*started; ++frame) {
+        *started = RunningName() == name;
+        if (!*started) co_yield nullptr;
+    }
+    engine::GameObject* used = nullptr;
+    for (int frame = 0; frame < 60 * 60 * 5 && RunningName() == name; ++frame) {
+        const TutorialOverlay* overlay = TutorialOverlay::Instance();
+        engine::GameObject* target = overlay != nullptr ? overlay->ActiveTarget() : nullptr;
+        if (target == nullptr) used = nullptr;
+        if (target != nullptr && target != used && !overlay->HasInteracted() && Use(*target)) {
+            used = target;
+            targets->push_back(target->name());
+        }
+        co_yield nullptr;
+    }
+}
+
+// The skill tutorial's player beside the first stage's road.
+engine::Routine SkillPlayer(std::shared_ptr<Story> story, std::shared_ptr<bool> done)
+{
+    for (int frame = 0; frame < 60 * 60 * 10 && !*done; ++frame) {
+        const LevelManager* levels = LevelManager::Instance();
+        if (!story->waveNamed && levels != nullptr && levels->CurrentMap && !levels->Waves().empty()
+            && levels->Waves().front()) {
+            // The design data leaves the choice of waves to the maps.
+            levels->Waves().front()->TutorialName = "SkillTutorial";
+            story->waveNamed = true;
+        }
+        GameMenu* battle = GameMenu::Current();
+        const TutorialOverlay* overlay = TutorialOverlay::Instance();
+        if (battle != nullptr && !battle->SpellSlots.empty() && battle->SpellSlots.front() && overlay != nullptr
+            && overlay->ActiveTarget() == battle->SpellSlots.front()->gameObject()) {
+            if (levels != nullptr && !levels->Waves().empty() && levels->Waves().front()) {
+                levels->Waves().front()->TutorialName.clear();
+            }
+            story->skillShown = true;
+            story->speedWhileShown = engine::Time::timeScale();
+            // The shipped hero carries no skill: the button is made tappable
+            // as a bound skill makes it, then tapped.
+            VelkoSkillSlot& slot = *battle->SpellSlots.front();
+            slot.Disabled = false;
+            if (auto* control = slot.gameObject()->GetComponent<engine::ui::Button>()) control->Press();
+            slot.OnPointerClick(engine::ui::PointerEventData{});
+            for (int i = 0; i < 30 && RunningName() == "SkillTutorial"; ++i) co_yield nullptr;
+            story->speedAfterTap = engine::Time::timeScale();
+            co_return;
+        }
+        co_yield nullptr;
+    }
+}
+
+std::int32_t GoldNow()
+{
+    const auto user = PlayerSaveData::Instance().UserRecord();
+    return user ? user->Gold : -1;
+}
+
+std::int32_t WeaponPowerUps()
+{
+    const auto bag = PlayerSaveData::Instance().Inventory().CurrentData();
+    const auto record = bag ? bag->GetData(true) : nullptr;
+    if (!record || !record->EquippedItems) return -1;
+    const auto worn = record->EquippedItems->find(ItemTypes::Body);
+    return worn != record->EquippedItems->end() && worn->second ? worn->second->PowerUpItemLevel : -1;
+}
+
+engine::Routine PlayTheStory(std::shared_ptr<Story> story)
+{
+    // The hub's automatic-battle button with its feature lock (open at
+    // every level), as the hub's layout carries it.
+    UIManager* screens = UIManager::Instance();
+    QuestSelectMenu* hub = screens != nullptr ? screens->GetMenu<QuestSelectMenu>() : nullptr;
+    if (hub == nullptr || !hub->GPSButton) {
+        story->stoppedAt = "no hub automatic-battle button";
+        co_return;
+    }
+    if (hub->GPSButton->gameObject()->GetComponent<GameLockButton>() == nullptr) {
+        hub->GPSButton->gameObject()->AddComponent<GameLockButton>();
+    }
+
+    // The first story stage, with the skill tutorial in its wave.
+    const auto skillDone = std::make_shared<bool>(false);
+    if (GameManager* game = GameManager::Instance()) game->StartCoroutine(SkillPlayer(story, skillDone));
+    const auto first = std::make_shared<StageRunReport>();
+    StageRunOptions options;
+    options.play = true;
+    engine::Routine stage = PlayStage(options, first);
+    co_yield std::move(stage);
+    *skillDone = true;
+    story->firstStage = *first;
+    if (const auto user = PlayerSaveData::Instance().UserRecord()) story->chapterAfterFirstStage = user->CurrentChapter;
+    if (first->result != "victory") {
+        story->stoppedAt = "the first stage: " + first->failure;
+        co_return;
+    }
+
+    // The hub arrival of chapter 1: the equipment tutorial, into the next
+    // story stage.
+    story->goldBeforeEquipment = GoldNow();
+    engine::Routine equipment = FollowTutorial("EquipmentTutorial", &story->equipmentTargets, &story->equipmentStarted);
+    co_yield std::move(equipment);
+    story->goldAfterEquipment = GoldNow();
+    story->weaponPowerUps = WeaponPowerUps();
+    if (!story->equipmentStarted) {
+        story->stoppedAt = "no equipment tutorial at the hub";
+        co_return;
+    }
+    const auto fighting = [] {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels != nullptr && levels->CurrentMap && levels->IsInGame && levels->CombatStarted;
+    };
+    for (int frame = 0; frame < 60 * 60 && !fighting(); ++frame) co_yield nullptr;
+    story->secondStageLoaded = fighting();
+    if (!story->secondStageLoaded) {
+        story->stoppedAt = "the chapter's stage did not start";
+        co_return;
+    }
+    if (const LevelManager* levels = LevelManager::Instance(); levels->CurrentMap->CurrentStage) {
+        story->secondStageLevel = levels->CurrentMap->CurrentStage->Level;
+        story->secondStageQuest = levels->CurrentMap->CurrentStage->QuestId;
+    }
+    for (int frame = 0; frame < 60 * 60 * 5 && story->secondResult.empty(); ++frame) {
+        SwitchToAutomaticMode();
+        if (const GameOverMenu* over = GameOverMenu::Current(); over != nullptr && over->IsOpen()) {
+            story->secondResult = BattleResult();
+        }
+        co_yield nullptr;
+    }
+    if (story->secondResult != "defeat") {
+        story->stoppedAt = "the chapter's stage was not lost";
+        co_return;
+    }
+
+    // The defeat screen's repeat-battle tutorial.
+    engine::Routine repeat = FollowTutorial("GPSTutorial", &story->repeatTargets, &story->repeatStarted);
+    co_yield std::move(repeat);
+    if (const StageSelectMenu* stages = StageSelectMenu::Current(); stages != nullptr && stages->StageDetailPanel) {
+        story->toggleOn = stages->StageDetailPanel->GPSToggle && stages->StageDetailPanel->GPSToggle->isOn();
+        story->selectedNode = stages->LastSelectedNode ? stages->LastSelectedNode->QuestNodeIdentifier : -1;
+    }
+    const auto wait = std::make_shared<PendingSavesWait>();
+    engine::Routine saving = WaitForPendingSaves(20.0, wait);
+    co_yield std::move(saving);
+    story->saved = wait->settled;
+}
+
+// The shipped level design with enemies a hundred times tougher and
+// stronger from level 3 up (the first story stage, level 2, stays as it
+// is), and the stage template of the first region's quest type, which
+// offers its story nodes again once their chapter is past.
+std::string ToughFromLevelThree()
+{
+    const std::shared_ptr<LevelManagerData> levels = LoadBuiltInGameData<LevelManagerData>();
+    if (!levels || levels->Chapters.empty() || !levels->Chapters.front().Story) return {};
+    std::shared_ptr<Stage> normal = levels->Chapters.front().Story->Clone();
+    normal->CompleteRewardList.clear();
+    normal->QuestId.clear();
+    levels->QuestTypeStage = {{QuestTypes::DangerousTargetChurch, normal}};
+    for (AnimationCurve* curve : {&levels->HealthScaleNew, &levels->DamageScaleNew}) {
+        curve->keys = {{0.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 0.0f, 0.0f}, {3.0f, 100.0f, 0.0f, 0.0f},
+            {100.0f, 100.0f, 0.0f, 0.0f}};
+    }
+    return engine::serializer::ToJson(*levels).dump();
+}
+
+// The price of a power-up, 50 gold a level: the shipped item design sets none.
+constexpr std::int32_t kPowerUpPrice = 50;
+
+std::string PricedPowerUps()
+{
+    const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
+    if (!game || !game->Item) return {};
+    auto curve = std::make_shared<AnimationCurve>();
+    curve->keys = {{0.0f, static_cast<float>(kPowerUpPrice), 0.0f, 0.0f}, {1000.0f, static_cast<float>(kPowerUpPrice), 0.0f, 0.0f}};
+    game->Item->PowerUpCostItemLevelCurve = curve;
+    game->Item->PowerUpPriceByRarity.clear();
+    return engine::serializer::ToJson(*game).dump();
+}
+
+class TutorialChainRun : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+    }
+    void TearDown() override
+    {
+        engine::Time::SetTimeScale(1.0f);
+        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        PlayerSaveData::DestroyInstance();
+        patch.reset();
+        DevServerFixture::TearDown();
+    }
+    Json ServerTable(std::int64_t userId, const char* table)
+    {
+        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
+        return row && row->Data ? Json::parse(*row->Data) : Json::object();
+    }
+
+    engine::TemporaryFolder userDir;
+    std::unique_ptr<devserver::PatchRoutes> patch;
+};
+
+TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOtherInOneRun)
+{
+    const std::string design = ToughFromLevelThree();
+    ASSERT_FALSE(design.empty());
+    patch = std::make_unique<devserver::PatchRoutes>(Server());
+    patch->SetKindContent("LevelManagerData", design);
+    const std::string items = PricedPowerUps();
+    ASSERT_FALSE(items.empty());
+    patch->SetKindContent("GameManagerData", items);
+
+    const auto story = std::make_shared<Story>();
+    ClientOptions options;
+    options.frames = 400000;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.afterLoad = [story] { return PlayTheStory(story); };
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_EQ(story->stoppedAt, "");
+
+    // The skill tutorial in the first stage's wave.
+    EXPECT_TRUE(story->waveNamed);
+    EXPECT_TRUE(story->skillShown);
+    EXPECT_FLOAT_EQ(story->speedWhileShown, GameManager::PauseTimeScale);
+    EXPECT_FLOAT_EQ(story->speedAfterTap, GameManager::UnpauseTimeScale);
+    EXPECT_EQ(story->firstStage.result, "victory") << story->firstStage.failure;
+    EXPECT_EQ(story->chapterAfterFirstStage, 1) << "the first story stage opens the next chapter";
+
+    // The equipment tutorial at its chapter.
+    EXPECT_TRUE(story->equipmentStarted);
+    ASSERT_FALSE(story->equipmentTargets.empty());
+    EXPECT_EQ(story->equipmentTargets.front(), "InventoryButton");
+    EXPECT_EQ(story->equipmentTargets.back(), "FightButton") << ::testing::PrintToString(story->equipmentTargets);
+    // As far as the gold pays: the k-th power-up costs k times the price.
+    const std::int32_t powerUps = story->weaponPowerUps;
+    ASSERT_GE(powerUps, 1) << ::testing::PrintToString(story->equipmentTargets);
+    EXPECT_EQ(story->goldBeforeEquipment - story->goldAfterEquipment, kPowerUpPrice * powerUps * (powerUps + 1) / 2);
+    if (powerUps < 3) {
+        EXPECT_LT(story->goldAfterEquipment, kPowerUpPrice * (powerUps + 1)) << "the next one was too dear";
+    }
+    EXPECT_TRUE(story->secondStageLoaded);
+    EXPECT_EQ(story->secondStageLevel, 3);
+    EXPECT_EQ(story->secondStageQuest, "second-story") << "the chapter's story stage";
+    EXPECT_EQ(story->secondResult, "defeat");
+
+    // The repeat-battle tutorial after the lost battle.
+    EXPECT_TRUE(story->repeatStarted);
+    ASSERT_FALSE(story->repeatTargets.empty());
+    EXPECT_EQ(story->repeatTargets.front(), "BackButton") << ::testing::PrintToString(story->repeatTargets);
+    EXPECT_EQ(story->repeatTargets.back(), "Toggle") << "the repeat toggle last";
+    EXPECT_TRUE(story->toggleOn);
+    EXPECT_EQ(story->selectedNode, 1) << "the first stage, replayable in chapter 1";
+    EXPECT_TRUE(story->saved);
+
+    // What the server keeps.
+    const Json user = ServerTable(result.report.userId, "user_data");
+    EXPECT_EQ(user.value("CurrentChapter", -1), 1) << user.dump();
+    const Json done = user.value("tutorials", Json::array());
+    EXPECT_THAT(done, ::testing::Contains("EquipmentTutorial")) << user.dump();
+    EXPECT_THAT(done, ::testing::Contains("GPSTutorial")) << user.dump();
+    EXPECT_EQ(std::count(done.begin(), done.end(), "SkillTutorial"), 0) << user.dump();
+    EXPECT_EQ(user.value("Gold", -1), story->goldAfterEquipment) << "the spent gold is saved";
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
