@@ -436,8 +436,9 @@ void AnimancerComponent::Evaluate(float dt)
                 layer->_weight += layer->_weight < layer->_targetWeight ? step : -step;
             }
         }
-        const std::vector<AnimancerStatePtr> states = layer->_states;
-        for (const AnimancerStatePtr& state : states) {
+        // Advance and Fade run no callbacks (events are only collected in
+        // `fired`), so the state list cannot change while it is walked here.
+        for (const AnimancerStatePtr& state : layer->_states) {
             state->Advance(dt, fired, state);
             state->Fade(dt);
         }

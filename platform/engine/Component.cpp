@@ -115,23 +115,20 @@ std::uint8_t FrameHooksOf(Component& c)
 std::uint8_t FrameHooksOf(Component&) { return kHooksKnown | kFixedUpdateHook | kUpdateHook | kLateUpdateHook; }
 #endif
 
+// Which frame-hook list each hook bit fills.
+constexpr std::uint8_t kListBits[3] = {kFixedUpdateHook, kUpdateHook, kLateUpdateHook};
+
 // One frame hook of every started, enabled and active behaviour present when
-// the step began (those added meanwhile wait for the next frame).
-template <void (Component::*Hook)(), std::uint8_t Bit>
+// the step began (those added meanwhile wait for the next frame), visiting
+// only the components that override it.
+template <void (Component::*Hook)(), int List>
 void RunFrameHook(World& world)
 {
-    const std::size_t count = world.behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = world.behaviours[i];
-        if (component == nullptr) {
-            continue;
-        }
-        // Read, not held: a hook may add components and move the list.
-        std::uint8_t hooks = world.behaviourHooks[i];
-        if (hooks == 0) {
-            hooks = world.behaviourHooks[i] = FrameHooksOf(*component);
-        }
-        if ((hooks & Bit) != 0 && EngineAccess::RunsFrameHooks(*component)) {
+    // Read by index, not held: a hook may add components and move the lists.
+    const std::size_t count = world.hookLists[List].size();
+    for (std::size_t j = 0; j < count; ++j) {
+        Component* component = world.behaviours[world.hookLists[List][j]];
+        if (component != nullptr && EngineAccess::RunsFrameHooks(*component)) {
             try {
                 (component->*Hook)();
             } catch (...) {
@@ -142,11 +139,54 @@ void RunFrameHook(World& world)
 }
 } // namespace
 
-void EngineAccess::FixedUpdateStep() { RunFrameHook<&Component::FixedUpdate, kFixedUpdateHook>(TheWorld()); }
+void EngineAccess::AddToFrameLists(Component& component)
+{
+    World& world = TheWorld();
+    const auto index = static_cast<std::uint32_t>(world.behaviours.size());
+    component._behaviourIndex = static_cast<std::int32_t>(index);
+    world.behaviours.push_back(&component);
+    const std::uint8_t hooks = FrameHooksOf(component);
+    world.behaviourHooks.push_back(hooks);
+    for (int list = 0; list < 3; ++list) {
+        if ((hooks & kListBits[list]) != 0) {
+            world.hookLists[list].push_back(index);
+        }
+    }
+}
 
-void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update, kUpdateHook>(TheWorld()); }
+void EngineAccess::CompactBehaviours()
+{
+    World& world = TheWorld();
+    if (world.behaviourHoles == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < world.behaviours.size(); ++i) {
+        Component* component = world.behaviours[i];
+        if (component != nullptr) {
+            component->_behaviourIndex = static_cast<std::int32_t>(out);
+            world.behaviourHooks[out] = world.behaviourHooks[i];
+            world.behaviours[out++] = component;
+        }
+    }
+    world.behaviours.resize(out);
+    world.behaviourHooks.resize(out);
+    world.behaviourHoles = 0;
+    for (int list = 0; list < 3; ++list) {
+        world.hookLists[list].clear();
+        for (std::size_t i = 0; i < out; ++i) {
+            if ((world.behaviourHooks[i] & kListBits[list]) != 0) {
+                world.hookLists[list].push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    }
+}
 
-void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate, kLateUpdateHook>(TheWorld()); }
+void EngineAccess::FixedUpdateStep() { RunFrameHook<&Component::FixedUpdate, 0>(TheWorld()); }
+
+void EngineAccess::UpdateStep() { RunFrameHook<&Component::Update, 1>(TheWorld()); }
+
+void EngineAccess::LateUpdateStep() { RunFrameHook<&Component::LateUpdate, 2>(TheWorld()); }
 
 void EngineAccess::BroadcastAll(const std::function<void(Component&)>& call)
 {

@@ -44,8 +44,12 @@ struct World {
     // entries, compacted at the end of the frame.
     std::vector<Component*> behaviours;
     // Per entry of `behaviours`: which frame hooks its component overrides
-    // (FrameHookBits), found at its first frame step; 0 = not yet known.
+    // (FrameHookBits), found when it is attached.
     std::vector<std::uint8_t> behaviourHooks;
+    // Per frame hook (fixed, frame, late): the indices in `behaviours` of the
+    // components that override it, in creation order, so that a step visits
+    // only those; rebuilt when `behaviours` is compacted.
+    std::vector<std::uint32_t> hookLists[3];
     std::size_t behaviourHoles = 0;
     std::vector<Ref<Component>> pendingStart;
 
@@ -107,6 +111,9 @@ struct EngineAccess {
     {
         return c._started && c._enabled && c._gameObject->_activeInHierarchy;
     }
+    // Whether the transform's world matrix is exactly the identity, bit for
+    // bit (tested once per change; defined with the transform's caches).
+    static bool WorldIsIdentity(const Transform& t);
 
     // Frame steps.
     static void StartStep();
@@ -115,6 +122,8 @@ struct EngineAccess {
     static void LateUpdateStep();
     static void DestructionStep();
     static void CompactBehaviours();
+    // Puts a new component at the end of the frame lists.
+    static void AddToFrameLists(Component& component);
     static void BroadcastAll(const std::function<void(Component&)>& call);
     static void DestroyEverything();
 

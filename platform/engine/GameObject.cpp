@@ -187,11 +187,8 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
     raw->_gameObject = this;
     EngineAccess::RegisterObject(*raw);
     _components.push_back(std::move(component));
-    World& world = TheWorld();
-    raw->_behaviourIndex = static_cast<std::int32_t>(world.behaviours.size());
-    world.behaviours.push_back(raw);
-    world.behaviourHooks.push_back(0);
-    world.pendingStart.push_back(Ref<Component>(raw));
+    EngineAccess::AddToFrameLists(*raw);
+    TheWorld().pendingStart.push_back(Ref<Component>(raw));
     Ref<Component> ref(raw);
     if (_activeInHierarchy) {
         EngineAccess::CallAwakeAndEnable(*raw);
@@ -333,26 +330,6 @@ void EngineAccess::DestroyComponentNow(Component& component)
             break;
         }
     }
-}
-
-void EngineAccess::CompactBehaviours()
-{
-    World& world = TheWorld();
-    if (world.behaviourHoles == 0) {
-        return;
-    }
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < world.behaviours.size(); ++i) {
-        Component* component = world.behaviours[i];
-        if (component != nullptr) {
-            component->_behaviourIndex = static_cast<std::int32_t>(out);
-            world.behaviourHooks[out] = world.behaviourHooks[i];
-            world.behaviours[out++] = component;
-        }
-    }
-    world.behaviours.resize(out);
-    world.behaviourHooks.resize(out);
-    world.behaviourHoles = 0;
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/engine/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -27,6 +28,40 @@ float WrapDegrees(float degrees)
     return wrapped;
 }
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Bits of Transform::_stale above the stale bits of the cached values: set
+// once the world matrix was compared with the identity since the last
+// change, and the answer. A map or a pool holder at the origin is the parent
+// of most moving objects, and a product with it can be skipped.
+constexpr std::uint8_t kIdentityKnown = 16;
+constexpr std::uint8_t kIdentityWorld = 32;
+
+bool IsIdentity(const glm::mat4& m)
+{
+    static const glm::mat4 identity(1.0f);
+    return std::memcmp(&m, &identity, sizeof m) == 0;
+}
+
+// identity * m as the matrix product gives it, for a finite m whose bottom
+// row holds no negative value and no -0 (every local matrix built from
+// finite values): each entry of m is summed with zeros of either sign, and
+// at least one +0 when it is zero itself, so the product is m with every -0
+// turned into +0, which is what adding +0 does.
+bool TakesIdentityShortcut(const glm::mat4& m)
+{
+    for (int c = 0; c < 4; ++c) {
+        if (!std::isfinite(m[c][0]) || !std::isfinite(m[c][1]) || !std::isfinite(m[c][2]) ||
+            !std::isfinite(m[c][3]) || std::signbit(m[c][3])) {
+            return false;
+        }
+    }
+    return true;
+}
+glm::mat4 PlusZero(const glm::mat4& m)
+{
+    const glm::vec4 zero(0.0f);
+    return glm::mat4(m[0] + zero, m[1] + zero, m[2] + zero, m[3] + zero);
+}
 
 // translate(p) * rotate(q) * scale(s), written out: the rotation's columns
 // scaled, the position as the last column. For finite values every entry
@@ -80,7 +115,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 
 void Transform::Invalidate() const
 {
-    if (_stale == kAllStale) {
+    if ((_stale & (kAllStale | kIdentityKnown)) == kAllStale) {
         return;
     }
     _stale = kAllStale;
@@ -93,7 +128,13 @@ const glm::mat4& Transform::WorldMatrix() const
 {
     if (_stale & kMatrix) {
         const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
-        _world = _parent == nullptr ? local : _parent->WorldMatrix() * local;
+        if (_parent == nullptr) {
+            _world = local;
+        } else if (EngineAccess::WorldIsIdentity(*_parent) && TakesIdentityShortcut(local)) {
+            _world = PlusZero(local);
+        } else {
+            _world = _parent->WorldMatrix() * local;
+        }
         _stale &= static_cast<std::uint8_t>(~kMatrix);
     }
     return _world;
@@ -108,6 +149,15 @@ const glm::mat4& Transform::WorldInverse() const
     return _worldInverse;
 }
 
+bool EngineAccess::WorldIsIdentity(const Transform& t)
+{
+    if ((t._stale & kIdentityKnown) == 0) {
+        const bool identity = IsIdentity(t.WorldMatrix());
+        t._stale = static_cast<std::uint8_t>((t._stale & ~kIdentityWorld) | kIdentityKnown | (identity ? kIdentityWorld : 0));
+    }
+    return (t._stale & kIdentityWorld) != 0;
+}
+
 glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
@@ -116,6 +166,10 @@ glm::vec3 Transform::position() const
 {
     if (_parent == nullptr) {
         return _localPosition;
+    }
+    if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
+        // identity * (p, 1): each coordinate summed with zeros, the last a +0.
+        return _localPosition + glm::vec3(0.0f);
     }
     return glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -350,6 +353,63 @@ TEST_F(ObjectTest, ALocalMatrixEqualsTheProductOfItsParts)
         EXPECT_EQ(t->localToWorldMatrix(), LocalMatrix(*t))
             << pose.position.x << "," << pose.position.y << "," << pose.position.z << " turned " << pose.angles.y;
     }
+}
+
+// Under a parent whose world matrix is exactly the identity (a holder at the
+// origin), a child's world matrix and position are still exactly what the
+// products give, down to the sign of zero, and follow the parent once it
+// moves.
+TEST_F(ObjectTest, UnderAParentAtTheOriginWorldValuesAreTheProductsToTheBit)
+{
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    struct Pose {
+        glm::vec3 position, angles, scale;
+    };
+    const Pose poses[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, 0, -0.0f}, {0, 180, 0}, {1, 1, 1}},
+        {{-0.0f, -0.0f, -0.0f}, {0, 90, 0}, {-1, -0.0f, 1}},
+        {{3.5f, -2, 1e-7f}, {10, 20, 30}, {2, 0.5f, 3}},
+        {{1e6f, 0, -1e6f}, {89.9f, 0, 0}, {-1, 1, 1}},
+        {{-7, 7, -7}, {0, 90, 90}, {1e10f, 1, 1}},
+        {{1, 2, 3}, {0, 0, 0}, {3e38f, 3e38f, 1}},
+    };
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* child = GameObject::Create("Child", holder->transform());
+    Transform* t = child->transform();
+    Transform* twin = GameObject::Create("Twin")->transform(); // the same local values, as a root
+    const glm::mat4 parent = holder->transform()->localToWorldMatrix();
+    ASSERT_TRUE(sameBits(parent, glm::mat4(1.0f)));
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const glm::mat4 world = t->localToWorldMatrix();
+        const glm::mat4 expected = parent * twin->localToWorldMatrix();
+        EXPECT_TRUE(sameBits(world, expected)) << t->localPosition().x << "," << t->localPosition().y;
+        const glm::vec3 position = t->position();
+        const glm::vec3 expectedPosition(parent * glm::vec4(t->localPosition(), 1.0f));
+        EXPECT_TRUE(sameBits(position, expectedPosition)) << position.x << "," << position.y << "," << position.z;
+    };
+    for (const Pose& pose : poses) {
+        for (Transform* each : {t, twin}) {
+            each->SetLocalPosition(pose.position);
+            each->SetLocalEulerAngles(pose.angles);
+            each->SetLocalScale(pose.scale);
+        }
+        check("pose");
+    }
+    for (Transform* each : {t, twin}) {
+        each->SetLocalRotation(glm::quat(1e20f, 1e20f, 0, 0)); // entries overflow
+    }
+    check("overflowing rotation");
+    for (Transform* each : {t, twin}) {
+        each->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        each->SetLocalPosition({std::numeric_limits<float>::infinity(), 0, 0});
+    }
+    check("infinite position");
+    t->SetLocalPosition({1, 2, 3});
+    holder->transform()->SetPosition({5, 0, 0});
+    EXPECT_EQ(t->position(), glm::vec3(6, 2, 3)) << "the holder moved";
+    EXPECT_EQ(glm::vec3(t->localToWorldMatrix()[3]), glm::vec3(6, 2, 3));
 }
 
 TEST(TransformTest, EulerAnglesReadBackAsSet)
