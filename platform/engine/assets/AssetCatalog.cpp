@@ -8,9 +8,11 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetReference.h"
 
@@ -113,36 +115,82 @@ std::int64_t PendingBytes(const std::set<std::string, std::less<>>& bundleNames)
 // operation can no longer complete, and its callbacks often hold what holds
 // the operation (an asset reference keeps its own load's handle), a cycle
 // nothing else would break.
-struct DropCallbacksUnlessRun {
-    std::weak_ptr<detail::OperationState> operation;
+void DropCallbacksOf(const std::weak_ptr<detail::OperationState>& operation)
+{
+    if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
+        const std::vector<std::function<void()>> dropped = std::move(state->completed);
+        state->completed.clear();
+    }
+}
+
+// The completions due in one routine step: every job scheduled in one frame
+// with one latency, run by one routine in the order they were scheduled (a
+// routine per job cost more than most jobs).
+struct DueJobs {
+    struct Job {
+        std::function<void()> action;
+        std::weak_ptr<detail::OperationState> operation;
+    };
+    std::vector<Job> jobs;
+    int frame = 0;    // the frame they were scheduled in
+    int latency = 1;
+    bool running = false;
     bool ran = false;
-    ~DropCallbacksUnlessRun()
+
+    ~DueJobs()
     {
         if (ran) {
             return;
         }
-        if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
-            const std::vector<std::function<void()>> dropped = std::move(state->completed);
-            state->completed.clear();
+        for (const Job& job : jobs) {
+            DropCallbacksOf(job.operation);
         }
     }
 };
 
-Routine Delay(int frames, std::function<void()> action, std::weak_ptr<detail::OperationState> operation)
+// The batch still taking jobs (scheduled this frame, not yet run).
+std::weak_ptr<DueJobs>& OpenBatch()
 {
-    DropCallbacksUnlessRun guard{std::move(operation)};
-    for (int i = 0; i < frames; ++i) {
+    static std::weak_ptr<DueJobs> open;
+    return open;
+}
+
+Routine RunDueJobs(std::shared_ptr<DueJobs> batch)
+{
+    for (int i = 0; i < batch->latency; ++i) {
         co_yield nullptr;
     }
-    guard.ran = true;
-    action();
+    batch->running = true;
+    batch->ran = true;
+    // A job may schedule more: those go to a new batch. Each job's error is
+    // logged as a routine's would be, and the others still run.
+    for (std::size_t i = 0; i < batch->jobs.size(); ++i) {
+        std::function<void()> action = std::move(batch->jobs[i].action);
+        try {
+            action();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
 }
 
 // Runs `action`, which completes `operation`, in the routine step
 // `latencyFrames` frames from now.
 void Schedule(std::weak_ptr<detail::OperationState> operation, std::function<void()> action)
 {
-    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action), std::move(operation)));
+    const int latency = std::max(1, S().script.latencyFrames);
+    const int frame = Time::frameCount();
+    std::shared_ptr<DueJobs> batch = OpenBatch().lock();
+    if (!batch || batch->running || batch->frame != frame || batch->latency != latency) {
+        batch = std::make_shared<DueJobs>();
+        batch->frame = frame;
+        batch->latency = latency;
+        OpenBatch() = batch;
+        batch->jobs.push_back({std::move(action), std::move(operation)});
+        Routines::StartFree(RunDueJobs(std::move(batch)));
+        return;
+    }
+    batch->jobs.push_back({std::move(action), std::move(operation)});
 }
 
 template <class T>
@@ -226,41 +274,72 @@ void Register(Entry entry)
     s.entries[guid] = std::move(entry);
 }
 
-AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transform* parent,
-    std::function<void(GameObject&)> place)
+// Builds an instance of `key` under `parent` in the routine step
+// `latencyFrames` from now and hands it to `finish`, or null with the reason.
+// `released` (may be null) says whether the caller's handle was let go.
+template <class Finish>
+void ScheduleInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
+    std::weak_ptr<detail::OperationState> operation, std::function<bool()> released, Finish finish)
 {
     CatalogState& s = S();
     ++s.counters.instantiations;
-    auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
     const bool fail = s.script.failingKeys.contains(key);
-    Schedule(handle.shared(), [state = handle.shared(), k = std::string(key), parentRef = Ref<Transform>(parent),
-                 hadParent = parent != nullptr, fail, place = std::move(place)] {
+    Schedule(std::move(operation), [k = std::string(key), parentRef = Ref<Transform>(parent), hadParent = parent != nullptr,
+                                       fail, place = std::move(place), released = std::move(released),
+                                       finish = std::move(finish)] {
         const Entry* entry = FindEntry(k);
         if (fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
-            Fail(state, fmt::format("no template under the key '{}'", k));
+            finish(nullptr, fmt::format("no template under the key '{}'", k));
             return;
         }
-        if (state->released) {
-            Fail(state, "the handle was released before the instance was made");
+        if (released && released()) {
+            finish(nullptr, "the handle was released before the instance was made");
             return;
         }
         if (hadParent && !parentRef) {
-            Fail(state, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
+            finish(nullptr, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
             return;
         }
         GameObject* instance = Object::Instantiate(entry->prefab, parentRef.get());
         if (instance == nullptr) {
-            Fail(state, fmt::format("the template '{}' could not be built", k));
+            finish(nullptr, fmt::format("the template '{}' could not be built", k));
             return;
         }
         if (place) {
             place(*instance);
         }
         S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
-        state->result = Ref<GameObject>(instance);
-        state->Complete(AsyncOperationStatus::Succeeded);
+        finish(instance, std::string());
     });
+}
+
+AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transform* parent,
+    std::function<void(GameObject&)> place)
+{
+    auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
+    ScheduleInstance(key, parent, std::move(place), handle.shared(),
+        [state = handle.shared()] { return state->released; },
+        [state = handle.shared()](GameObject* instance, std::string error) {
+            if (instance == nullptr) {
+                Fail(state, std::move(error));
+                return;
+            }
+            state->result = Ref<GameObject>(instance);
+            state->Complete(AsyncOperationStatus::Succeeded);
+        });
     return handle;
+}
+
+// The handle-free form: `done` gets the instance or null.
+void InstantiateThen(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
+    AssetCatalog::InstanceCallback done)
+{
+    ScheduleInstance(key, parent, std::move(place), {}, {},
+        [done = std::move(done)](GameObject* instance, const std::string&) {
+            if (done) {
+                done(instance);
+            }
+        });
 }
 
 Routine LoadSceneRoutine(std::shared_ptr<detail::TypedOperationState<SceneInstance>> state, std::string name,
@@ -600,29 +679,54 @@ AssetHandle AssetCatalog::LoadAssetAsync(std::string_view key, const std::type_i
     return handle;
 }
 
+namespace {
+
+std::function<void(GameObject&)> PlaceInWorldSpace(Transform* parent, bool instantiateInWorldSpace)
+{
+    if (!instantiateInWorldSpace || parent == nullptr) {
+        return {};
+    }
+    return [](GameObject& instance) {
+        Transform* t = instance.transform();
+        const glm::vec3 position = t->localPosition();
+        const glm::quat rotation = t->localRotation();
+        t->SetPosition(position);
+        t->SetRotation(rotation);
+    };
+}
+
+std::function<void(GameObject&)> PlaceAt(const glm::vec3& position, const glm::quat& rotation)
+{
+    return [position, rotation](GameObject& instance) {
+        instance.transform()->SetPosition(position);
+        instance.transform()->SetRotation(rotation);
+    };
+}
+
+} // namespace
+
 AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent,
     bool instantiateInWorldSpace)
 {
-    std::function<void(GameObject&)> place;
-    if (instantiateInWorldSpace && parent != nullptr) {
-        place = [](GameObject& instance) {
-            Transform* t = instance.transform();
-            const glm::vec3 position = t->localPosition();
-            const glm::quat rotation = t->localRotation();
-            t->SetPosition(position);
-            t->SetRotation(rotation);
-        };
-    }
-    return Instantiate(key, parent, std::move(place));
+    return Instantiate(key, parent, PlaceInWorldSpace(parent, instantiateInWorldSpace));
 }
 
 AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position,
     const glm::quat& rotation, Transform* parent)
 {
-    return Instantiate(key, parent, [position, rotation](GameObject& instance) {
-        instance.transform()->SetPosition(position);
-        instance.transform()->SetRotation(rotation);
-    });
+    return Instantiate(key, parent, PlaceAt(position, rotation));
+}
+
+void AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent, bool instantiateInWorldSpace,
+    InstanceCallback done)
+{
+    InstantiateThen(key, parent, PlaceInWorldSpace(parent, instantiateInWorldSpace), std::move(done));
+}
+
+void AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position, const glm::quat& rotation,
+    Transform* parent, InstanceCallback done)
+{
+    InstantiateThen(key, parent, PlaceAt(position, rotation), std::move(done));
 }
 
 bool AssetCatalog::ReleaseInstance(GameObject* instance)
