@@ -12,7 +12,6 @@
 #include "platform/engine/EngineState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetReference.h"
 
@@ -115,82 +114,36 @@ std::int64_t PendingBytes(const std::set<std::string, std::less<>>& bundleNames)
 // operation can no longer complete, and its callbacks often hold what holds
 // the operation (an asset reference keeps its own load's handle), a cycle
 // nothing else would break.
-void DropCallbacksOf(const std::weak_ptr<detail::OperationState>& operation)
-{
-    if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
-        const std::vector<std::function<void()>> dropped = std::move(state->completed);
-        state->completed.clear();
-    }
-}
-
-// The completions due in one routine step: every job scheduled in one frame
-// with one latency, run by one routine in the order they were scheduled (a
-// routine per job cost more than most jobs).
-struct DueJobs {
-    struct Job {
-        std::function<void()> action;
-        std::weak_ptr<detail::OperationState> operation;
-    };
-    std::vector<Job> jobs;
-    int frame = 0;    // the frame they were scheduled in
-    int latency = 1;
-    bool running = false;
+struct DropCallbacksUnlessRun {
+    std::weak_ptr<detail::OperationState> operation;
     bool ran = false;
-
-    ~DueJobs()
+    ~DropCallbacksUnlessRun()
     {
         if (ran) {
             return;
         }
-        for (const Job& job : jobs) {
-            DropCallbacksOf(job.operation);
+        if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
+            const std::vector<std::function<void()>> dropped = std::move(state->completed);
+            state->completed.clear();
         }
     }
 };
 
-// The batch still taking jobs (scheduled this frame, not yet run).
-std::weak_ptr<DueJobs>& OpenBatch()
+Routine Delay(int frames, std::function<void()> action, std::weak_ptr<detail::OperationState> operation)
 {
-    static std::weak_ptr<DueJobs> open;
-    return open;
-}
-
-Routine RunDueJobs(std::shared_ptr<DueJobs> batch)
-{
-    for (int i = 0; i < batch->latency; ++i) {
+    DropCallbacksUnlessRun guard{std::move(operation)};
+    for (int i = 0; i < frames; ++i) {
         co_yield nullptr;
     }
-    batch->running = true;
-    batch->ran = true;
-    // A job may schedule more: those go to a new batch. Each job's error is
-    // logged as a routine's would be, and the others still run.
-    for (std::size_t i = 0; i < batch->jobs.size(); ++i) {
-        std::function<void()> action = std::move(batch->jobs[i].action);
-        try {
-            action();
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
-    }
+    guard.ran = true;
+    action();
 }
 
 // Runs `action`, which completes `operation`, in the routine step
 // `latencyFrames` frames from now.
 void Schedule(std::weak_ptr<detail::OperationState> operation, std::function<void()> action)
 {
-    const int latency = std::max(1, S().script.latencyFrames);
-    const int frame = Time::frameCount();
-    std::shared_ptr<DueJobs> batch = OpenBatch().lock();
-    if (!batch || batch->running || batch->frame != frame || batch->latency != latency) {
-        batch = std::make_shared<DueJobs>();
-        batch->frame = frame;
-        batch->latency = latency;
-        OpenBatch() = batch;
-        batch->jobs.push_back({std::move(action), std::move(operation)});
-        Routines::StartFree(RunDueJobs(std::move(batch)));
-        return;
-    }
-    batch->jobs.push_back({std::move(action), std::move(operation)});
+    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action), std::move(operation)));
 }
 
 template <class T>
