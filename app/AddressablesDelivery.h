@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/AddressablesExtensions.h"
 #include "platform/engine/Coroutine.h"
@@ -56,7 +57,7 @@ engine::Routine AwaitDelivery(std::function<void(std::function<void(T*)>)> start
 
 // Logs the invalid reference and answers null; false when `reference` is valid.
 template <class Reference, class Callback>
-bool RejectInvalid(const Reference& reference, const Callback& callback, const std::string& message)
+bool RejectInvalid(const Reference& reference, const Callback& callback, std::string_view message)
 {
     if (VelkoCore::AddressablesExtensions::IsValidReference(reference)) {
         return false;

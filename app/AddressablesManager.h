@@ -194,9 +194,10 @@ private:
 
     static engine::Routine SizeOneLocation(engine::Ref<AddressablesManager> manager, engine::ResourceLocation location,
         std::shared_ptr<std::vector<std::int64_t>> slots, int slot);
-    // Completes an instantiation started by either InstantiateAssetAsync.
-    void AwaitInstance(AddressableGroupType group, const engine::AssetReferencePtr& reference,
-        engine::AsyncOperationHandle<engine::Ref<engine::GameObject>> operation, GameObjectCallback callback);
+    // The completion of an instantiation started by either
+    // InstantiateAssetAsync; delivers null once the manager is gone.
+    engine::AssetCatalog::InstanceCallback InstanceDelivery(AddressableGroupType group,
+        const engine::AssetReferencePtr& reference, GameObjectCallback callback);
     void HandleGameObjectResult(AddressableGroupType group, const engine::AssetReferencePtr& reference,
         engine::GameObject* instance, const GameObjectCallback& callback);
     void ApplyPoolSetUp(AddressableGroupType group, const engine::AssetReferencePtr& reference, engine::Object* result);

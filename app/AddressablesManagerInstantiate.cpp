@@ -1,5 +1,5 @@
 // AddressablesManager: instantiating templates. Both placements go through
-// one completion (AwaitInstance): count, track in the group, tell a pooled
+// one completion (InstanceDelivery): count, track in the group, tell a pooled
 // instance its group and template, give ReleaseOnDestroy instances their
 // helper, then call back.
 #include "app/AddressablesManager.h"
@@ -44,7 +44,7 @@ void AddressablesManager::InstantiateAssetAsync(AddressableGroupType group,
         return;
     }
     ++_numInstantiatingAssets;
-    AwaitInstance(group, reference, reference->InstantiateAsync(parent, false), std::move(callback));
+    reference->InstantiateAsync(parent, false, InstanceDelivery(group, reference, std::move(callback)));
 }
 
 void AddressablesManager::InstantiateAssetAsync(AddressableGroupType group,
@@ -55,22 +55,20 @@ void AddressablesManager::InstantiateAssetAsync(AddressableGroupType group,
         return;
     }
     ++_numInstantiatingAssets;
-    AwaitInstance(group, reference, reference->InstantiateAsync(position, rotation, parent), std::move(callback));
+    reference->InstantiateAsync(position, rotation, parent, InstanceDelivery(group, reference, std::move(callback)));
 }
 
-void AddressablesManager::AwaitInstance(AddressableGroupType group, const engine::AssetReferencePtr& reference,
-    engine::AsyncOperationHandle<Ref<engine::GameObject>> operation, GameObjectCallback callback)
+engine::AssetCatalog::InstanceCallback AddressablesManager::InstanceDelivery(AddressableGroupType group,
+    const engine::AssetReferencePtr& reference, GameObjectCallback callback)
 {
-    Ref<AddressablesManager> self(this);
-    using Handle = engine::AsyncOperationHandle<Ref<engine::GameObject>>;
-    operation.Completed([self, group, reference, callback](const Handle& h) {
-        engine::GameObject* instance = h.Succeeded() ? h.Result().get() : nullptr;
+    return [self = Ref<AddressablesManager>(this), group, reference, callback = std::move(callback)](
+               engine::GameObject* instance) {
         if (AddressablesManager* manager = self.get()) {
             manager->HandleGameObjectResult(group, reference, instance, callback);
         } else if (callback) {
             callback(instance);
         }
-    });
+    };
 }
 
 void AddressablesManager::HandleGameObjectResult(AddressableGroupType group,

@@ -10,6 +10,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 namespace Valdrenn {
@@ -108,7 +111,17 @@ private:
 
     const RecordPlan& PlanOf(const RecordInfo& info)
     {
+        // The walk meets a few types many times over (a list's elements and
+        // what they hold), so the last few answers are looked at first; map
+        // nodes do not move, so they stay valid.
+        for (const auto& [seen, plan] : _recent) {
+            if (seen == &info) {
+                return *plan;
+            }
+        }
         auto [it, inserted] = _plans.try_emplace(&info);
+        _recent[_nextRecent] = {&info, &it->second};
+        _nextRecent = (_nextRecent + 1) % _recent.size();
         if (!inserted) {
             return it->second;
         }
@@ -136,9 +149,10 @@ private:
         return plan;
     }
 
-    void AddMember(const std::string& id, const MemberInfo* member, void* owner)
+    void AddMember(std::string id, const MemberInfo* member, void* owner)
     {
-        ScanData scan(member, id, VelkoMTValue::Ref(_record, member->Address(owner), *member->type), owner, false);
+        ScanData scan(member, std::move(id), VelkoMTValue::Ref(_record, member->Address(owner), *member->type), owner,
+            false);
         scan.Owner = _record;
         _out.push_back(std::move(scan));
     }
@@ -195,7 +209,7 @@ private:
             }
             if (plan.hasId) {
                 if (std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, value)) {
-                    AddMember(*id, member, owner);
+                    AddMember(std::move(*id), member, owner);
                     return;
                 }
             }
@@ -216,6 +230,97 @@ private:
     ScanList& _out;
     std::shared_ptr<const void> _record;
     std::unordered_map<const RecordInfo*, RecordPlan> _plans;
+    std::array<std::pair<const RecordInfo*, const RecordPlan*>, 4> _recent{};
+    std::size_t _nextRecent = 0;
+};
+
+// Positions of texts held elsewhere (`textOf(position)`), found by text: an
+// open-addressing table of positions, so that indexing many ids costs no
+// allocation per id. Positions are added in increasing order.
+template <class TextOf>
+class TextIndex {
+public:
+    explicit TextIndex(TextOf textOf) : _textOf(std::move(textOf)) {}
+
+    void Clear(std::size_t expected)
+    {
+        std::size_t size = 16;
+        while (size < expected * 2) {
+            size *= 2;
+        }
+        _slots.assign(size, kEmpty);
+        _count = 0;
+    }
+    // The position holding `text`, or none.
+    std::optional<std::size_t> Find(std::string_view text) const
+    {
+        if (_slots.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+            if (_slots[i] == kEmpty) {
+                return std::nullopt;
+            }
+            if (_textOf(_slots[i]) == text) {
+                return _slots[i];
+            }
+        }
+    }
+    // Adds `position` (its text must not be indexed yet).
+    void Add(std::size_t position)
+    {
+        if ((_count + 1) * 2 > _slots.size()) {
+            Grow();
+        }
+        Place(position);
+        ++_count;
+    }
+    // The position holding `text`; when none, indexes `next` under it (the
+    // caller then puts `text` at `next` before the next call) and gives none.
+    std::optional<std::size_t> FindOrAdd(std::string_view text, std::size_t next)
+    {
+        if ((_count + 1) * 2 > _slots.size()) {
+            Grow();
+        }
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+            if (_slots[i] == kEmpty) {
+                _slots[i] = next;
+                ++_count;
+                return std::nullopt;
+            }
+            if (_textOf(_slots[i]) == text) {
+                return _slots[i];
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
+    void Place(std::size_t position)
+    {
+        const std::size_t mask = _slots.size() - 1;
+        std::size_t i = std::hash<std::string_view>{}(_textOf(position)) & mask;
+        while (_slots[i] != kEmpty) {
+            i = (i + 1) & mask;
+        }
+        _slots[i] = position;
+    }
+    void Grow()
+    {
+        std::vector<std::size_t> old;
+        old.swap(_slots);
+        _slots.assign(std::max<std::size_t>(16, old.size() * 2), kEmpty);
+        for (const std::size_t position : old) {
+            if (position != kEmpty) {
+                Place(position);
+            }
+        }
+    }
+    TextOf _textOf;
+    std::vector<std::size_t> _slots;
+    std::size_t _count = 0;
 };
 
 struct KindOps {
@@ -257,11 +362,31 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
     if (manager == nullptr) {
         return result;
     }
-    // The first registered variable of each id (ids are looked up once per result).
-    std::unordered_map<std::string, std::size_t> firstById;
+    // The first registered variable of each id (ids are looked up once per
+    // result). A variable registered twice under one id is indexed once.
+    const auto registeredId = [this](std::size_t i) -> std::string_view { return RegisteredVariables[i].VariableId; };
+    TextIndex<decltype(registeredId)> firstById(registeredId);
+    firstById.Clear(RegisteredVariables.size());
     for (std::size_t i = 0; i < RegisteredVariables.size(); ++i) {
-        firstById.emplace(RegisteredVariables[i].VariableId, i);
+        if (!firstById.Find(RegisteredVariables[i].VariableId)) {
+            firstById.Add(i);
+        }
     }
+    // Each type's name, worked out and registered once per scan (the many
+    // variables of one type share it).
+    std::unordered_map<const TypeOps*, std::string> typeNames;
+    const auto typeNameOf = [&typeNames](const TypeOps* type) -> const std::string& {
+        auto [at, fresh] = typeNames.try_emplace(type);
+        if (fresh && type != nullptr) {
+            at->second = VelkoMTVariable::FullTypeName(*type);
+            VelkoMTVariable::RegisterType(*type);
+        }
+        return at->second;
+    };
+    std::string line;
+    ScanList found;  // one kind's scans; its room is kept for the next kind
+    const auto foundId = [&found](std::size_t i) -> std::string_view { return found[i].Variable; };
+    TextIndex<decltype(foundId)> byId(foundId);
     for (const std::shared_ptr<GameData>& record : manager->GetAllGameDatas()) {
         if (!record || std::dynamic_pointer_cast<MultivariateTestingData>(record)) {
             continue;
@@ -271,7 +396,8 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
         if (kind == Kinds().end()) {
             continue;
         }
-        ScanList found = RecursiveLookup(kind->cast(record.get()), kind->ops(), record, ScanDepth);
+        found.clear();
+        Scanner(found, record).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
         found.erase(std::remove_if(found.begin(), found.end(), [](const VelkoMTScanData& s) { return s.Variable.empty(); }),
             found.end());
         const std::string recordName = GameDataKindName(typeid(ref));
@@ -284,16 +410,20 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
         };
         std::vector<IdGroup> groups;
         groups.reserve(found.size());
-        std::unordered_map<std::string_view, std::size_t> byId;
-        byId.reserve(found.size());
+        // Group of each id by the position of its first scan.
+        std::vector<std::size_t> groupOfFirst(found.size());
+        byId.Clear(found.size());
         for (std::size_t i = 0; i < found.size(); ++i) {
-            auto [at, fresh] = byId.try_emplace(found[i].Variable, groups.size());
-            if (fresh) {
-                groups.push_back({i, 0});
+            if (const std::optional<std::size_t> first = byId.FindOrAdd(found[i].Variable, i)) {
+                ++groups[groupOfFirst[*first]].count;
+                continue;
             }
-            ++groups[at->second].count;
+            groupOfFirst[i] = groups.size();
+            groups.push_back({i, 1});
         }
-        result.reserve(result.size() + groups.size());
+        if (result.capacity() < result.size() + groups.size()) {
+            result.reserve(std::max(result.size() + groups.size(), result.capacity() * 2));
+        }
         for (const IdGroup& group : groups) {
             const std::string& id = found[group.first].Variable;
             if (group.count > 1) {
@@ -311,20 +441,16 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
                 continue;
             }
             VelkoMTScanData& scan = found[group.first];
-            const TypeOps* type = scan.GetVariableType();
-            const std::string typeName = type != nullptr ? VelkoMTVariable::FullTypeName(*type) : std::string();
-            if (type != nullptr) {
-                VelkoMTVariable::RegisterType(*type);
-            }
-            auto indexed = firstById.find(id);
+            const std::string& typeName = typeNameOf(scan.GetVariableType());
+            const std::optional<std::size_t> indexed = firstById.FindOrAdd(id, RegisteredVariables.size());
             VelkoMTVariable* variable = nullptr;
-            if (indexed == firstById.end()) {
+            if (!indexed) {
                 RegisteredVariables.push_back({id, typeName, recordName, scan.EditEvaluatedValue});
-                engine::Debug::Log("[MultivariateTestingData] Add variable id: " + id + " (" + typeName + ")");
-                firstById.emplace(id, RegisteredVariables.size() - 1);
                 variable = &RegisteredVariables.back();
+                line.assign("[MultivariateTestingData] Add variable id: ").append(id).append(" (").append(typeName).append(")");
+                engine::Debug::Log(line);
             } else {
-                variable = &RegisteredVariables[indexed->second];
+                variable = &RegisteredVariables[*indexed];
                 if (!variable->IsValid() || variable->TypeFullName != typeName || variable->GameDataTypeName != recordName
                     || variable->EditEvaluatedValue != scan.EditEvaluatedValue) {
                     variable->TypeFullName = typeName;
@@ -332,26 +458,33 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
                     variable->EditEvaluatedValue = scan.EditEvaluatedValue;
                 }
             }
-            // `id` is not used after this: the scan moves into the result.
+            // `id` is not used after this: the scan moves into the result
+            // (its id is the variable's already).
             VelkoMTScanData entry = std::move(scan);
-            entry.Variable = variable->VariableId;
             entry.EditEvaluatedValue = variable->EditEvaluatedValue;
             result.push_back(std::move(entry));
         }
     }
     // A variable is valid when it has an id and its type name resolves; the
     // many variables of one type share a name, so each name is resolved once.
+    // Neighbours mostly share a type, so the last answer is tried first.
     std::unordered_map<std::string, bool> resolves;
+    const std::string* lastName = nullptr;
+    bool lastResolves = false;
     RegisteredVariables.erase(std::remove_if(RegisteredVariables.begin(), RegisteredVariables.end(),
-                                  [&resolves](const VelkoMTVariable& v) {
+                                  [&](const VelkoMTVariable& v) {
                                       if (v.VariableId.empty()) {
                                           return true;
                                       }
-                                      auto [at, fresh] = resolves.try_emplace(v.TypeFullName, false);
-                                      if (fresh) {
-                                          at->second = v.GetVariableType() != nullptr;
+                                      if (lastName == nullptr || *lastName != v.TypeFullName) {
+                                          auto [at, fresh] = resolves.try_emplace(v.TypeFullName, false);
+                                          if (fresh) {
+                                              at->second = v.GetVariableType() != nullptr;
+                                          }
+                                          lastName = &at->first;
+                                          lastResolves = at->second;
                                       }
-                                      return !at->second;
+                                      return !lastResolves;
                                   }),
         RegisteredVariables.end());
     VelkoReflectionExtensions::VelkoForgetAllCache();

@@ -6,6 +6,7 @@
 #include "framework/RESTGameHost.h"
 #include "framework/RESTPost.h"
 #include "framework/RestResponse.h"
+#include "framework/VelkoTask.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
@@ -132,17 +133,52 @@ bool RequestChangelog::Save(const RequestChangelog& entry)
     return Save(copy);
 }
 
-bool RequestChangelog::Save(RequestChangelog& entry)
+namespace {
+
+// Numbers of journal writes: handed out in call order; each user's stored
+// journal is the text of the write numbered `stored[user]`.
+struct JournalWrites {
+    std::uint64_t issued = 0;
+    std::map<std::int32_t, std::uint64_t> stored;
+};
+
+JournalWrites& Writes()
 {
-    std::vector<RequestChangelog>& list = LoadAll();
-    if (entry.Version < MinVersion || entry.Version > MaxVersion || entry.Sequence < 0 || entry.Sequence > MaxSequence) {
+    static JournalWrites writes;
+    return writes;
+}
+
+// Puts the text of write `number` into the store, unless a later write is
+// there already (it holds this list's successor).
+void StoreText(std::int32_t userId, std::uint64_t number, const std::string& text)
+{
+    std::uint64_t& stored = Writes().stored[userId];
+    if (number <= stored || text.empty()) {
+        return;
+    }
+    stored = number;
+    // The write is committed (it survives a killed process) before the
+    // post goes out; the sync against a power loss runs beside the save, so
+    // the main thread and the post do not wait for the disk.
+    engine::PlayerPrefs::SetString(RequestChangelog::StoreKey(userId), text);
+    engine::PlayerPrefs::SaveInBackground();
+    RequestChangelog::LastSavedTime() = engine::DeviceClock::UtcNow();
+}
+
+// Places the entry in the user's list (numbering it when unnumbered); false
+// when it is out of range or older than the table's entry there.
+bool PlaceEntry(std::vector<RequestChangelog>& list, RequestChangelog& entry)
+{
+    using J = RequestChangelog;
+    if (entry.Version < J::MinVersion || entry.Version > J::MaxVersion || entry.Sequence < 0
+        || entry.Sequence > J::MaxSequence) {
         VelkoCore::Logger::Core().LogError(fmt::format(
             "[RequestChangelog] The save of {} with version {} and number {} is not journaled: outside the plausible range.",
             entry.TypeName, entry.Version, entry.Sequence));
         return false;
     }
     if (entry.Sequence == 0) {
-        entry.Sequence = NextSequence();
+        entry.Sequence = J::NextSequence();
     }
     auto it = std::find_if(list.begin(), list.end(), [&](const RequestChangelog& e) { return e.TypeName == entry.TypeName; });
     if (it == list.end()) {
@@ -152,9 +188,72 @@ bool RequestChangelog::Save(RequestChangelog& entry)
     } else {
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool RequestChangelog::Save(RequestChangelog& entry)
+{
+    std::vector<RequestChangelog>& list = LoadAll();
+    if (!PlaceEntry(list, entry)) {
+        return false;
+    }
     InternalSave(list);
     return true;
 }
+
+RequestChangelog::QueuedWrite::QueuedWrite(std::int32_t userId, std::uint64_t number, std::shared_ptr<Pending> pending)
+    : _userId(userId), _number(number), _pending(std::move(pending))
+{
+}
+
+RequestChangelog::QueuedWrite::~QueuedWrite()
+{
+    try {
+        Store();
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+void RequestChangelog::QueuedWrite::Store()
+{
+    if (_stored) {
+        return;
+    }
+    _stored = true;
+    if (_number <= Writes().stored[_userId]) {
+        return;  // a later write is in the store already
+    }
+    if (IsEncoded() && !_pending->text.empty()) {
+        StoreText(_userId, _number, _pending->text);
+        return;
+    }
+    // The worker is late or failed: the same text, made here.
+    StoreText(_userId, _number, Encode(_pending->list));
+}
+
+std::shared_ptr<RequestChangelog::QueuedWrite> RequestChangelog::SaveQueued(RequestChangelog& entry)
+{
+    std::vector<RequestChangelog>& list = LoadAll();
+    if (!PlaceEntry(list, entry)) {
+        return nullptr;
+    }
+    auto pending = std::make_shared<QueuedWrite::Pending>();
+    pending->list = list;
+    auto write = std::make_shared<QueuedWrite>(CurrentUserId(), ++Writes().issued, pending);
+    VelkoCore::VelkoTask::StartNewTask([pending] {
+        try {
+            pending->text = Encode(pending->list);
+        } catch (const std::exception&) {
+            pending->text.clear();  // Store encodes on the main thread, where the error is reported
+        }
+        pending->ready.store(true, std::memory_order_release);
+    });
+    return write;
+}
+
 
 void RequestChangelog::Remove(const RequestChangelog& entry)
 {
@@ -171,18 +270,10 @@ void RequestChangelog::InternalSave(const std::vector<RequestChangelog>& list)
         VelkoCore::Logger::Core().LogError(kNoUserId);
         return;
     }
-    // Encoding runs here, on the main thread, so writes land in call order
-    // and every one is kept; the snapshot time is recorded for reference.
-    const std::string text = Encode(list);
-    if (text.empty()) {
-        return;
-    }
-    // The write is committed (it survives a killed process) before the
-    // post goes out; the sync against a power loss runs beside the save, so
-    // the main thread and the post do not wait for the disk.
-    engine::PlayerPrefs::SetString(StoreKey(userId), text);
-    engine::PlayerPrefs::SaveInBackground();
-    LastSavedTime() = engine::DeviceClock::UtcNow();
+    // Numbered before encoding, so a queued write made earlier and stored
+    // later cannot replace this one.
+    const std::uint64_t number = ++Writes().issued;
+    StoreText(userId, number, Encode(list));
 }
 
 std::string RequestChangelog::Encode(const std::vector<RequestChangelog>& list)

@@ -6,8 +6,11 @@
 // One entry per table type, one journal per user, stored as one JSON array
 // under "RCL2_{userId}". The user id comes from IRESTGameHost::FetchUserId.
 // The journal of a user is loaded once per process and then kept (the same
-// list object for the rest of the process). Main thread only; encoding runs
-// on the main thread, so journal writes reach the store in call order.
+// list object for the rest of the process). Main thread only. Save and
+// Remove encode and write at once; SaveQueued has the text made on a worker
+// and written by the caller later. Every write carries a number in call
+// order and the store never takes a write older than the one it holds, so
+// the stored journal only moves forward.
 //
 // Entries are ordered by Sequence, a number the journal hands out in
 // increasing order (above every number stored in the journal as read), never
@@ -20,8 +23,10 @@
 #include "platform/serializer/Describe.h"
 #include "platform/system/DateTime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -91,6 +96,40 @@ public:
     // its number, so the saver can later remove exactly this entry.
     static bool Save(RequestChangelog& entry);
     static bool Save(const RequestChangelog& entry);
+
+    // A journal write whose text a worker makes (SaveQueued). Main thread.
+    class QueuedWrite {
+    public:
+        // A write dropped before Store is stored then, so the store never
+        // misses an entry the list holds.
+        ~QueuedWrite();
+        QueuedWrite(const QueuedWrite&) = delete;
+        QueuedWrite& operator=(const QueuedWrite&) = delete;
+        // The worker has made the text.
+        bool IsEncoded() const { return _pending->ready.load(std::memory_order_acquire); }
+        // Writes the text to the store (made here when the worker has not
+        // finished), unless a later write reached the store first; once.
+        void Store();
+
+        // What the worker shares: the list as it was queued and its text.
+        struct Pending {
+            std::vector<RequestChangelog> list;
+            std::string text;  // written by the worker before `ready`; empty when encoding failed
+            std::atomic<bool> ready{false};
+        };
+        QueuedWrite(std::int32_t userId, std::uint64_t number, std::shared_ptr<Pending> pending);
+
+    private:
+        std::int32_t _userId;
+        std::uint64_t _number;
+        std::shared_ptr<Pending> _pending;
+        bool _stored = false;
+    };
+    // Save whose encoding runs on a worker: the list changes at once, the
+    // text reaches the store when the caller stores the write (or drops
+    // it). Null when Save would return false (nothing to write). Throws as
+    // Save does.
+    static std::shared_ptr<QueuedWrite> SaveQueued(RequestChangelog& entry);
     // Removes the entry of the entry's table when it is this entry (same
     // Sequence): the accepted post of an older save leaves the newer entry
     // that replaced it. Then writes the journal.

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <exception>
 #include <stdexcept>
@@ -139,6 +140,16 @@ void JournalSave(RequestChangelog& entry)
         RequestChangelog::Save(entry);
     } catch (const std::exception& error) {
         VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
+std::shared_ptr<RequestChangelog::QueuedWrite> JournalSaveQueued(RequestChangelog& entry)
+{
+    try {
+        return RequestChangelog::SaveQueued(entry);
+    } catch (const std::exception& error) {
+        VelkoCore::Logger::Core().LogException(error);
+        return nullptr;
     }
 }
 
@@ -538,6 +549,23 @@ struct PreparedSave {
     std::atomic<bool> Done{false};
 };
 
+// Waits until a queued journal write's text is made, at most `seconds`
+// (Store then makes it on the main thread).
+class JournalEncoded final : public engine::CustomYieldInstruction {
+public:
+    JournalEncoded(std::shared_ptr<RequestChangelog::QueuedWrite> write, double seconds)
+        : _write(std::move(write)),
+          _until(std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                         std::chrono::duration<double>(std::max(seconds, 0.0))))
+    {
+    }
+    bool keepWaiting() override { return !_write->IsEncoded() && std::chrono::steady_clock::now() < _until; }
+
+private:
+    std::shared_ptr<RequestChangelog::QueuedWrite> _write;
+    std::chrono::steady_clock::time_point _until;
+};
+
 }  // namespace
 
 engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
@@ -580,9 +608,13 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     const std::int32_t version = record->GetVersion();
     const engine::DateTime updatedAt = record->GetUpdatedAt();
     VelkoCore::WaitForThreadedTask<> formJob(
-        [prepared, job = std::move(job), version, updatedAt, partial, settings] {
+        [prepared, job = std::move(job), version, updatedAt, partial, settings]() mutable {
             try {
-                prepared->Commit = job();
+                // The job's copies of the content are let go here, on the
+                // worker, once it has run, not with the wait on the main thread.
+                std::function<PreparedCommit()> run = std::exchange(job, {});
+                prepared->Commit = run();
+                run = nullptr;
                 // The whole content the commit copied, digested with the form.
                 prepared->ContentHash = helper::ContentDigest(prepared->Commit.Content);
                 const SaveJson& json = prepared->Commit.Json;
@@ -629,11 +661,27 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     }
     RequestChangelog entry = helper::JournalEntry(
         _typeName, stampA, posted.Json, _setPath, prepared->Form, prepared->ContentHash);
-    helper::JournalSave(entry);
+    // The journal's text is made on a worker; it is in the store before
+    // anything else happens to the save.
+    if (std::shared_ptr<RequestChangelog::QueuedWrite> journal = helper::JournalSaveQueued(entry)) {
+        JournalEncoded encoded(journal, settings.SaveDataWithThreadsTimeoutInSeconds);
+        co_yield encoded;
+        journal->Store();
+    }
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {
         helper::SaveFailed(*record, copy, onSaved, -1);
         co_return;
+    }
+    // The next base is made from the committed content on a worker while
+    // the post is under way (it is used only when the post is accepted);
+    // the commit itself writes the live record, which game code changes on
+    // this thread, so it runs here. A base not made within the time-out is
+    // ignored and the commit makes it here instead, so an accepted save is
+    // never posted again.
+    std::optional<VelkoCore::WaitForThreadedTask<>> commitJob;
+    if (std::function<void()> baseJob = record->CommitSuccessJob()) {
+        commitJob.emplace(std::move(baseJob), engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
     }
     auto response = std::make_shared<std::optional<VelkoCore::RestResponse>>();
     VelkoCore::RESTPost<VelkoCore::RestResponse> post(_setPath, prepared->Form,
@@ -644,15 +692,8 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         helper::SaveFailed(*record, copy, onSaved, 0);
         co_return;
     }
-    // The next base is parsed from the committed content on a worker; the
-    // commit itself writes the live record, which game code changes on this
-    // thread, so it runs here. A parse not done within the time-out is
-    // ignored and the commit parses here instead, so an accepted save is
-    // never posted again.
-    if (std::function<void()> baseJob = record->CommitSuccessJob()) {
-        VelkoCore::WaitForThreadedTask<> commitJob(std::move(baseJob),
-            engine::TimeSpan::FromSeconds(settings.SaveDataWithThreadsTimeoutInSeconds));
-        co_yield commitJob;
+    if (commitJob) {
+        co_yield *commitJob;
     }
     SaveSucceeded(*record, copy, entry, (*response)->ResponseData, onSaved);
 }

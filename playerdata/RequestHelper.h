@@ -302,6 +302,9 @@ RequestChangelog OnServerVersion(RequestChangelog entry, std::int32_t serverVers
 // the save goes on.
 void JournalSave(RequestChangelog& entry);
 void JournalRemove(const RequestChangelog& entry);
+// JournalSave with the text made on a worker (RequestChangelog::SaveQueued);
+// null when nothing is to be written or the write failed (logged).
+std::shared_ptr<RequestChangelog::QueuedWrite> JournalSaveQueued(RequestChangelog& entry);
 
 }  // namespace request_helper_detail
 

@@ -13,6 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -63,16 +67,58 @@ engine::serializer::JsonOptions AnswerOptions()
     return options;
 }
 
-// Writes the row of the user's table, creating it when missing; the digest
-// is that of `digestOf` (the stored text, or "0" for none).
-void UpsertPlayerTable(Database& db, std::int64_t userId, const std::string& table, const Database::Value& content,
-    std::int64_t version, const std::string& updatedAt, const std::string& digestOf)
+// Writes the row of the user's table, creating it when missing, with the
+// given digest.
+void UpsertPlayerTableDigest(Database& db, std::int64_t userId, const std::string& table, const Database::Value& content,
+    std::int64_t version, const std::string& updatedAt, const std::string& digest)
 {
     db.Execute("INSERT INTO player_tables (user_id, table_name, data, version, updated_at, hash) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(user_id, table_name) DO UPDATE SET "
                "data = excluded.data, version = excluded.version, updated_at = excluded.updated_at, hash = excluded.hash",
-        {userId, table, content, version, updatedAt, TableDigest(digestOf)});
+        {userId, table, content, version, updatedAt, digest});
 }
+
+// The same; the digest is that of `digestOf` (the stored text, or "0" for none).
+void UpsertPlayerTable(Database& db, std::int64_t userId, const std::string& table, const Database::Value& content,
+    std::int64_t version, const std::string& updatedAt, const std::string& digestOf)
+{
+    UpsertPlayerTableDigest(db, userId, table, content, version, updatedAt, TableDigest(digestOf));
+}
+
+// The parsed content of each user's row of one table as this route last
+// stored it, under the stored digest: a difference save merges into it
+// instead of parsing the stored text again. A row written any other way
+// has another digest (or the same content), so a stale tree is never used.
+class StoredTrees {
+public:
+    // The tree stored under `digest`, taken out of the cache; none on a miss.
+    std::optional<nlohmann::ordered_json> Take(std::int64_t userId, const std::string& digest)
+    {
+        std::lock_guard lock(_mutex);
+        const auto it = _trees.find(userId);
+        if (it == _trees.end() || it->second.digest != digest)
+            return std::nullopt;
+        std::optional<nlohmann::ordered_json> tree = std::move(it->second.tree);
+        _trees.erase(it);
+        return tree;
+    }
+    void Keep(std::int64_t userId, std::string digest, nlohmann::ordered_json tree)
+    {
+        std::lock_guard lock(_mutex);
+        if (_trees.size() >= kMaxUsers && !_trees.contains(userId))
+            _trees.erase(_trees.begin());
+        _trees[userId] = Entry{std::move(digest), std::move(tree)};
+    }
+
+private:
+    static constexpr std::size_t kMaxUsers = 16;
+    struct Entry {
+        std::string digest;
+        nlohmann::ordered_json tree;
+    };
+    std::mutex _mutex;
+    std::map<std::int64_t, Entry> _trees;
+};
 
 // Parses posted or stored text with the client's nesting limit (the merge,
 // the copies and the dump below recurse per level); none when malformed or
@@ -250,7 +296,7 @@ Response LoadTable(DevServer& server, const std::string& table, const Request& r
     return CompressAsAsked(std::move(response), request);
 }
 
-Response SaveTable(DevServer& server, const std::string& table, const Request& request)
+Response SaveTable(DevServer& server, const std::string& table, StoredTrees& trees, const Request& request)
 {
     const std::optional<std::string> data = request.Param("data");
     const std::optional<std::string> hash = request.Param("hash");
@@ -284,38 +330,48 @@ Response SaveTable(DevServer& server, const std::string& table, const Request& r
     } catch (const CodecError& error) {
         return Response::Envelope(400, std::string("data could not be decompressed: ") + error.what());
     }
-    const std::optional<Json> parsed = ParseObject(text);
+    std::optional<Json> parsed = ParseObject(text);
     if (!parsed)
         return Response::Envelope(400, "data must be a JSON object nested at most "
                 + std::to_string(engine::serializer::MaxJsonDepth) + " levels deep.");
     if (const std::optional<std::string> refusal = ContentRefusal(text))
         return Response::Envelope(400, *refusal);
-    const Json& posted = *parsed;
     const bool partial = Asked(request, "partial");
 
     std::optional<Response> refusal;
     server.Db().Transaction([&](Database& db) {
-        const std::optional<VelkoBaseUserData> row = GetPlayerTable(server, request.UserId, table);
-        const std::int64_t current = row ? row->Version : 0;
+        const std::vector<Database::Row> head = db.Query(
+            "SELECT version, hash, data IS NULL FROM player_tables WHERE user_id = ?1 AND table_name = ?2",
+            {request.UserId, table});
+        const std::int64_t current = head.empty() ? 0 : AsInt(head[0][0]);
         if (*version != current + 1) {
             refusal = Response::Envelope(409,
                 "version " + std::to_string(*version) + " does not follow the stored version " + std::to_string(current) + ".");
             return;
         }
         Json stored = Json::object();
-        if (partial && row && row->Data) {
-            stored = ParseObject(*row->Data).value_or(Json::object());
+        if (partial && !head.empty() && AsInt(head[0][2]) == 0) {
+            if (std::optional<Json> kept = trees.Take(request.UserId, AsText(head[0][1]))) {
+                stored = std::move(*kept);
+            } else {
+                const auto rows = db.Query(
+                    "SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2", {request.UserId, table});
+                if (!rows.empty())
+                    stored = ParseObject(AsText(rows[0][0])).value_or(Json::object());
+            }
         }
         if (partial)
-            MergeDifference(stored, posted);
+            MergeDifference(stored, *parsed);
         else
-            stored = posted;
+            stored = std::move(*parsed);
         const std::string content = stored.dump();
         if (content.size() > kMaxTableContent) {
             refusal = Response::Envelope(413, "the table would be longer than " + std::to_string(kMaxTableContent) + " bytes.");
             return;
         }
-        UpsertPlayerTable(db, request.UserId, table, content, *version, FormatIsoUtc(server.Now()), content);
+        std::string digest = TableDigest(content);
+        UpsertPlayerTableDigest(db, request.UserId, table, content, *version, FormatIsoUtc(server.Now()), digest);
+        trees.Keep(request.UserId, std::move(digest), std::move(stored));
     });
     if (refusal)
         return *refusal;
@@ -360,8 +416,11 @@ void RegisterUserDataRoutes(DevServer& server)
     for (const TableRoute& route : kTables) {
         const std::string table = route.Table;
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });
-        if (route.Saves)
-            server.Route("POST", route.Path, [&server, table](const Request& r) { return SaveTable(server, table, r); });
+        if (route.Saves) {
+            auto trees = std::make_shared<StoredTrees>();
+            server.Route("POST", route.Path,
+                [&server, table, trees](const Request& r) { return SaveTable(server, table, *trees, r); });
+        }
     }
 }
 

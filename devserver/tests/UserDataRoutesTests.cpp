@@ -94,6 +94,31 @@ TEST_F(UserDataRoutesTest, StoredTableNestedTooDeeplyIsReplacedByADifferenceSave
     EXPECT_EQ(routes::GetPlayerTable(Server(), 5, "user_data")->Data, R"({"b":2})");
 }
 
+TEST_F(UserDataRoutesTest, DifferenceSavesMergeIntoTheRowAsStoredWhoeverWroteIt)
+{
+    const auto stored = [this] { return routes::GetPlayerTable(Server(), 5, "user_data")->Data.value_or("<none>"); };
+    EXPECT_EQ(Save(R"({"a":1,"n":{"x":1}})", 1).first, 200);
+    EXPECT_EQ(Save(R"({"n":{"y":2}})", 2, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"a":1,"n":{"x":1,"y":2}})");
+    EXPECT_EQ(Save(R"({"b":3})", 3, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"a":1,"n":{"x":1,"y":2},"b":3})");
+
+    // The row is written another way between two saves: the next difference
+    // goes into that content, not into what the server last merged.
+    routes::SetPlayerTable(Server(), 5, "user_data", R"({"c":4})", 3);
+    EXPECT_EQ(Save(R"({"d":5})", 4, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"c":4,"d":5})");
+
+    // A refused save changes nothing the next one builds on.
+    EXPECT_EQ(Save(R"({"e":6})", 9, {{"partial", "1"}}).first, 409);
+    EXPECT_EQ(Save(R"({"e":6})", 5, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"c":4,"d":5,"e":6})");
+    // A whole save replaces; the difference after it merges into it.
+    EXPECT_EQ(Save(R"({"f":7})", 6).first, 200);
+    EXPECT_EQ(Save(R"({"g":8})", 7, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"f":7,"g":8})");
+}
+
 TEST_F(UserDataRoutesTest, CompressedSavesDecodeWithTheClientsLimits)
 {
     using VelkoCore::ByteArrayExtensions;

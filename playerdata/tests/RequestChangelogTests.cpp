@@ -13,7 +13,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Valdrenn::testing {
 namespace {
@@ -428,6 +433,82 @@ TEST_F(RequestChangelogTest, JournalOrdersSavesAcrossAClockStepBack)
     stored = Json::parse(Stored());
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]["d"], R"({"Gold":2})");
+}
+
+TEST_F(RequestChangelogTest, AQueuedWriteOnlyMovesTheStoredJournalForwards)
+{
+    const engine::DateTime t0(2026, 1, 1, engine::DateTimeKind::Utc);
+    RequestChangelog first = Entry("UserDataDB", 1, t0);
+    std::shared_ptr<RequestChangelog::QueuedWrite> write = RequestChangelog::SaveQueued(first);
+    ASSERT_NE(write, nullptr);
+    EXPECT_EQ(RequestChangelog::LoadAll().size(), 1u) << "the list holds the entry at once";
+    EXPECT_EQ(Stored(), "<none>") << "the store takes the text when the write is stored";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!write->IsEncoded() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(write->IsEncoded()) << "the worker made the text";
+    write->Store();
+    Json stored = Json::parse(Stored());
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["v"], 1);
+
+    // Overtaken: a write made later at once holds the newer list, and the
+    // older queued text, stored after it, does not replace it.
+    RequestChangelog second = Entry("UserDataDB", 2, t0);
+    write = RequestChangelog::SaveQueued(second);
+    ASSERT_NE(write, nullptr);
+    RequestChangelog inventory = Entry("InventoryDB", 1, t0);
+    ASSERT_TRUE(RequestChangelog::Save(inventory));
+    write->Store();
+    stored = Json::parse(Stored());
+    ASSERT_EQ(stored.size(), 2u) << "the later write stays";
+    EXPECT_EQ(stored[0]["v"], 2);
+
+    // A write dropped unstored (its save routine was stopped) is stored then.
+    RequestChangelog third = Entry("UserDataDB", 3, t0);
+    write = RequestChangelog::SaveQueued(third);
+    ASSERT_NE(write, nullptr);
+    write.reset();
+    stored = Json::parse(Stored());
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["v"], 3);
+
+    RequestChangelog older = Entry("UserDataDB", 4, t0);
+    older.Sequence = third.Sequence - 1;
+    EXPECT_EQ(RequestChangelog::SaveQueued(older), nullptr) << "an older entry is refused, as by Save";
+    EXPECT_EQ(Json::parse(Stored())[0]["v"], 3);
+}
+
+TEST_F(RequestChangelogTest, AWorkerSaveHasItsEntryInTheStoreBeforeItPosts)
+{
+    ASSERT_TRUE(TableSaveSettings::Current().SaveDataWithThreads);
+    ASSERT_TRUE(Load());
+    // The server looks at the device's journal as the post arrives, then
+    // refuses it, so the entry must stay.
+    struct Seen {
+        std::mutex mutex;
+        std::vector<std::string> journals;
+    };
+    auto seen = std::make_shared<Seen>();
+    Server().Route("POST", kUserDataPath, [seen](const devserver::Request&) {
+        std::lock_guard lock(seen->mutex);
+        seen->journals.push_back(Stored());
+        return devserver::Response::Envelope(500, "down");
+    });
+    Record()->Gold = 321;
+    Save().UserData_()->SaveData(Record());
+    SaveAndWait();
+    std::lock_guard lock(seen->mutex);
+    ASSERT_EQ(seen->journals.size(), 1u);
+    // The other tables' first saves are journaled beside it.
+    const Json atPost = Json::parse(seen->journals.front());
+    const auto entry = std::find_if(atPost.begin(), atPost.end(), [](const Json& e) { return e["t"] == "UserDataDB"; });
+    ASSERT_NE(entry, atPost.end()) << "the entry was stored before the post went out";
+    EXPECT_NE((*entry)["d"].get<std::string>().find("321"), std::string::npos);
+    const Json after = Json::parse(Stored());
+    ASSERT_EQ(after.size(), 1u) << "the accepted saves left the journal";
+    EXPECT_EQ(after[0], *entry) << "the refused save stays journaled";
 }
 
 }  // namespace

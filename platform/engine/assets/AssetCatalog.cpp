@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -226,41 +227,72 @@ void Register(Entry entry)
     s.entries[guid] = std::move(entry);
 }
 
-AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transform* parent,
-    std::function<void(GameObject&)> place)
+// Builds an instance of `key` under `parent` in the routine step
+// `latencyFrames` from now and hands it to `finish`, or null with the reason.
+// `released` (may be null) says whether the caller's handle was let go.
+template <class Finish>
+void ScheduleInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
+    std::weak_ptr<detail::OperationState> operation, std::function<bool()> released, Finish finish)
 {
     CatalogState& s = S();
     ++s.counters.instantiations;
-    auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
     const bool fail = s.script.failingKeys.contains(key);
-    Schedule(handle.shared(), [state = handle.shared(), k = std::string(key), parentRef = Ref<Transform>(parent),
-                 hadParent = parent != nullptr, fail, place = std::move(place)] {
+    Schedule(std::move(operation), [k = std::string(key), parentRef = Ref<Transform>(parent), hadParent = parent != nullptr,
+                                       fail, place = std::move(place), released = std::move(released),
+                                       finish = std::move(finish)] {
         const Entry* entry = FindEntry(k);
         if (fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
-            Fail(state, fmt::format("no template under the key '{}'", k));
+            finish(nullptr, fmt::format("no template under the key '{}'", k));
             return;
         }
-        if (state->released) {
-            Fail(state, "the handle was released before the instance was made");
+        if (released && released()) {
+            finish(nullptr, "the handle was released before the instance was made");
             return;
         }
         if (hadParent && !parentRef) {
-            Fail(state, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
+            finish(nullptr, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
             return;
         }
         GameObject* instance = Object::Instantiate(entry->prefab, parentRef.get());
         if (instance == nullptr) {
-            Fail(state, fmt::format("the template '{}' could not be built", k));
+            finish(nullptr, fmt::format("the template '{}' could not be built", k));
             return;
         }
         if (place) {
             place(*instance);
         }
         S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
-        state->result = Ref<GameObject>(instance);
-        state->Complete(AsyncOperationStatus::Succeeded);
+        finish(instance, std::string());
     });
+}
+
+AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transform* parent,
+    std::function<void(GameObject&)> place)
+{
+    auto handle = AsyncOperationHandle<Ref<GameObject>>::Make();
+    ScheduleInstance(key, parent, std::move(place), handle.shared(),
+        [state = handle.shared()] { return state->released; },
+        [state = handle.shared()](GameObject* instance, std::string error) {
+            if (instance == nullptr) {
+                Fail(state, std::move(error));
+                return;
+            }
+            state->result = Ref<GameObject>(instance);
+            state->Complete(AsyncOperationStatus::Succeeded);
+        });
     return handle;
+}
+
+// The handle-free form: `done` gets the instance or null.
+void InstantiateThen(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
+    AssetCatalog::InstanceCallback done)
+{
+    ScheduleInstance(key, parent, std::move(place), {}, {},
+        [done = std::move(done)](GameObject* instance, const std::string&) {
+            if (done) {
+                done(instance);
+            }
+        });
 }
 
 Routine LoadSceneRoutine(std::shared_ptr<detail::TypedOperationState<SceneInstance>> state, std::string name,
@@ -600,29 +632,54 @@ AssetHandle AssetCatalog::LoadAssetAsync(std::string_view key, const std::type_i
     return handle;
 }
 
+namespace {
+
+std::function<void(GameObject&)> PlaceInWorldSpace(Transform* parent, bool instantiateInWorldSpace)
+{
+    if (!instantiateInWorldSpace || parent == nullptr) {
+        return {};
+    }
+    return [](GameObject& instance) {
+        Transform* t = instance.transform();
+        const glm::vec3 position = t->localPosition();
+        const glm::quat rotation = t->localRotation();
+        t->SetPosition(position);
+        t->SetRotation(rotation);
+    };
+}
+
+std::function<void(GameObject&)> PlaceAt(const glm::vec3& position, const glm::quat& rotation)
+{
+    return [position, rotation](GameObject& instance) {
+        instance.transform()->SetPosition(position);
+        instance.transform()->SetRotation(rotation);
+    };
+}
+
+} // namespace
+
 AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent,
     bool instantiateInWorldSpace)
 {
-    std::function<void(GameObject&)> place;
-    if (instantiateInWorldSpace && parent != nullptr) {
-        place = [](GameObject& instance) {
-            Transform* t = instance.transform();
-            const glm::vec3 position = t->localPosition();
-            const glm::quat rotation = t->localRotation();
-            t->SetPosition(position);
-            t->SetRotation(rotation);
-        };
-    }
-    return Instantiate(key, parent, std::move(place));
+    return Instantiate(key, parent, PlaceInWorldSpace(parent, instantiateInWorldSpace));
 }
 
 AsyncOperationHandle<Ref<GameObject>> AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position,
     const glm::quat& rotation, Transform* parent)
 {
-    return Instantiate(key, parent, [position, rotation](GameObject& instance) {
-        instance.transform()->SetPosition(position);
-        instance.transform()->SetRotation(rotation);
-    });
+    return Instantiate(key, parent, PlaceAt(position, rotation));
+}
+
+void AssetCatalog::InstantiateAsync(std::string_view key, Transform* parent, bool instantiateInWorldSpace,
+    InstanceCallback done)
+{
+    InstantiateThen(key, parent, PlaceInWorldSpace(parent, instantiateInWorldSpace), std::move(done));
+}
+
+void AssetCatalog::InstantiateAsync(std::string_view key, const glm::vec3& position, const glm::quat& rotation,
+    Transform* parent, InstanceCallback done)
+{
+    InstantiateThen(key, parent, PlaceAt(position, rotation), std::move(done));
 }
 
 bool AssetCatalog::ReleaseInstance(GameObject* instance)

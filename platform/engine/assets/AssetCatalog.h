@@ -164,6 +164,14 @@ public:
         bool instantiateInWorldSpace = false);
     static AsyncOperationHandle<Ref<GameObject>> InstantiateAsync(std::string_view key, const glm::vec3& position,
         const glm::quat& rotation, Transform* parent = nullptr);
+    // The same without a handle, for callers that only wait for the
+    // instance: `done` gets it (null on any failure) in the frame in which
+    // the handle would complete.
+    using InstanceCallback = std::function<void(GameObject*)>;
+    static void InstantiateAsync(std::string_view key, Transform* parent, bool instantiateInWorldSpace,
+        InstanceCallback done);
+    static void InstantiateAsync(std::string_view key, const glm::vec3& position, const glm::quat& rotation,
+        Transform* parent, InstanceCallback done);
     // Destroys an instance the catalog made (end of frame); false for any
     // other object.
     static bool ReleaseInstance(GameObject* instance);

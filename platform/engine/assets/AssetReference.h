@@ -51,6 +51,16 @@ public:
     {
         return AssetCatalog::InstantiateAsync(_guid, position, rotation, parent);
     }
+    // Handle-free forms: `done` gets the instance, or null on failure.
+    void InstantiateAsync(Transform* parent, bool instantiateInWorldSpace, AssetCatalog::InstanceCallback done) const
+    {
+        AssetCatalog::InstantiateAsync(_guid, parent, instantiateInWorldSpace, std::move(done));
+    }
+    void InstantiateAsync(const glm::vec3& position, const glm::quat& rotation, Transform* parent,
+        AssetCatalog::InstanceCallback done) const
+    {
+        AssetCatalog::InstantiateAsync(_guid, position, rotation, parent, std::move(done));
+    }
     AsyncOperationHandle<SceneInstance> LoadSceneAsync(LoadSceneMode mode, bool activateOnLoad = true,
         int priority = 100) const
     {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
@@ -152,6 +154,39 @@ TEST_F(AssetCatalogTest, AnInstanceWhoseParentWentAwayIsNotMade)
     engine.Step();
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(Built::awakes, 0);
+}
+
+TEST_F(AssetCatalogTest, OperationsStartedInOneFrameCompleteTogetherInOrder)
+{
+    // Handle and callback forms, a failing key between them, a latency
+    // change within the frame, and a callback that throws.
+    std::vector<std::string> order;
+    auto first = AssetCatalog::InstantiateAsync("g-unit");
+    first.Completed([&](const auto&) { order.push_back("first"); });
+    AssetCatalog::InstantiateAsync("Units/Unit", nullptr, false, [&](GameObject* made) {
+        order.push_back(made != nullptr ? "second" : "second failed");
+        throw std::runtime_error("a listener failed");
+    });
+    AssetCatalog::InstantiateAsync("no-such-key", nullptr, false,
+        [&](GameObject* made) { order.push_back(made == nullptr ? "missing" : "missing made"); });
+    auto placed = AssetCatalog::InstantiateAsync("g-unit", glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
+    placed.Completed([&](const auto&) { order.push_back("placed"); });
+    AssetCatalog::script().latencyFrames = 2;
+    auto later = AssetCatalog::InstantiateAsync("g-unit");
+    later.Completed([&](const auto&) { order.push_back("later"); });
+    EXPECT_TRUE(order.empty()) << "nothing completes in the call that started it";
+
+    engine.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "missing", "placed"}));
+    EXPECT_TRUE(first.Succeeded());
+    ASSERT_TRUE(placed.Succeeded());
+    EXPECT_EQ(placed.Result()->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(log.Count(LogType::Exception, "a listener failed"), 1) << "logged, and the others still ran";
+    EXPECT_FALSE(later.IsDone());
+    engine.Step();
+    EXPECT_TRUE(later.Succeeded());
+    EXPECT_EQ(order.back(), "later");
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), 4);
 }
 
 TEST_F(AssetCatalogTest, LatencyIsScriptable)
