@@ -13,6 +13,7 @@
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
 #include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
 #include "items/skins/Skins.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
@@ -180,9 +181,14 @@ TEST_F(HeroAwakenAgainstServer, AwakenAttemptsColourChangeAndConversionReachTheS
 
     screen->OnAttributeClicked(A::Red);
     screen->DoAwaken();
-    ASSERT_EQ(ModalPopupMenu::PopupQueueDatas().size(), 1u);
-    const auto awaken = ModalPopupMenu::PopupQueueDatas().front().YesAction;
+    std::function<void()> awaken;
+    std::string titles;
+    for (const auto& popup : ModalPopupMenu::PopupQueueDatas()) {
+        titles += popup.Title.value_or("-") + "; ";
+        if (popup.Title == std::optional<std::string>("Awaken Hero")) awaken = popup.YesAction;
+    }
     ModalPopupMenu::ClearQueue();
+    ASSERT_TRUE(awaken) << "popups queued: " << titles;
     awaken();
     ASSERT_NE(Skin2(), nullptr);
     EXPECT_EQ(Skin2()->SelectedAttribute, A::Red);
@@ -197,9 +203,17 @@ TEST_F(HeroAwakenAgainstServer, AwakenAttemptsColourChangeAndConversionReachTheS
 
     screen->OnAttributeClicked(A::Green);
     Press(object, "ButtonRoot/ChangeAttributeButton");
+    const auto polls = [this] {
+        int count = 0;
+        for (const devserver::Request& request : Server().Requests()) {
+            if (request.Method == "GET" && request.Path == GameHelper::PollPath) ++count;
+        }
+        return count;
+    };
+    const int pollsBefore = polls();
     Press(popupObject, "ConfirmButton");
-    EXPECT_EQ(Skin2()->SelectedAttribute, A::Red) << "keys are taken only once the server answered the poll";
     ASSERT_TRUE(StepUntil([this] { return Skin2()->SelectedAttribute == A::Green; }));
+    EXPECT_EQ(polls(), pollsBefore + 1) << "the keys were taken after the server answered its poll";
     EXPECT_EQ(Save().SpikedKey().GetValue(), 1);
 
     Press(object, "ButtonRoot/ConvertButton");

@@ -21,6 +21,7 @@
 #include "platform/engine/ui/GraphicFlip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/media/Feedback.h"
+#include "platform/media/ParticleSystem.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "combat/hero/Hero.h"
 #include "screens/hero/ui/HeroUpgradeMapVisual.h"
@@ -471,6 +472,42 @@ TEST_F(HeroAwakenTest, TheSceneIsMadeOnceAndClearedOnClose)
     engine.StepFrames(10);
     EXPECT_EQ(screen->SceneInstance(), scene) << "the instance stays under the screen";
     EXPECT_TRUE(screen->MapVisual()->AssetLoaded());
+}
+
+
+TEST_F(HeroAwakenTest, AnAttemptPlaysItsEffectsInTheSceneAndEndsWithTheColoursSuccessEffectEvenWhenItFails)
+{
+    RegisterHeroUpgradeSceneTemplates();
+    Record(2, A::Red, 130);
+    Tokens().Add(70);
+    object = engine::Object::Instantiate(HeroAwakenUITemplate());
+    object->SetActive(false);
+    screen = object->GetComponent<HeroAwakenUI>();
+    screen->InternalInit();
+    engine.StepFrames(5);
+    Open(2, A::Red, false);
+    engine.StepFrames(10);
+    HeroUpgradeMapVisual* visual = screen->MapVisual();
+    ASSERT_NE(visual, nullptr);
+    auto active = [](engine::ParticleSystem* effect) { return effect != nullptr && effect->gameObject()->activeSelf(); };
+    ASSERT_NE(visual->StaticEffect(A::Red), nullptr);
+    // Effects arrive switched off; the next redraw shows the colour's one.
+    screen->OnAttributeClicked(A::Red);
+    EXPECT_TRUE(active(visual->StaticEffect(A::Red))) << "the shown colour's static effect";
+    EXPECT_FALSE(active(visual->StaticEffect(A::Blue)));
+
+    chance.draws = {0.9};
+    Press("SkinSocketMain/TryUpgradeButton");
+    ASSERT_TRUE(PressPopup("ConfirmButton"));
+    engine.StepFrames(2);
+    engine::Transform* sparks = visual->ElectricityTransform.get();
+    ASSERT_TRUE(sparks != nullptr && sparks->childCount() == 2);
+    EXPECT_TRUE(sparks->GetChild(0)->gameObject()->activeSelf()) << "the electricity runs while the attempt animates";
+    StepUntilIdle();
+    EXPECT_EQ(Stored(2).SkinExperience, 130) << "the attempt failed";
+    EXPECT_TRUE(active(visual->SuccessEffect(A::Red))) << "a failure ends with the success effect too";
+    EXPECT_FALSE(active(visual->SuccessEffect(A::Green)));
+    EXPECT_FALSE(sparks->GetChild(0)->gameObject()->activeSelf()) << "and the electricity stops";
 }
 
 }  // namespace
