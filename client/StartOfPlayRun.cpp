@@ -6,6 +6,8 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/PointerEvents.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
@@ -91,9 +93,11 @@ void NoteTutorial(StartOfPlayReport& report)
 
 std::string StartOfPlayReport::Summary() const
 {
-    const std::string ran = tutorials.empty() ? std::string("no tutorial") : fmt::format("{}", fmt::join(tutorials, ", "));
+    const std::string ran = tutorials.empty() ? std::string("no tutorial ran")
+                                              : fmt::format("{} ran", fmt::join(tutorials, ", "));
     if (!settled) return fmt::format("start of play did not settle ({}): {}", ran, failure);
-    return fmt::format("start of play: {}, {} {} used{}", ran, stepsUsed, stepsUsed == 1 ? "step" : "steps",
+    return fmt::format("start of play: {}, {} {} used; completed: {}{}", ran, stepsUsed, stepsUsed == 1 ? "step" : "steps",
+        completed.empty() ? std::string("none") : fmt::format("{}", fmt::join(completed, ", ")),
         battleRunning ? "; a battle running" : "");
 }
 
@@ -153,6 +157,8 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
     }
     report->settled = true;
     report->battleRunning = FightRunning();
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    report->completed = user && user->CompletedTutorials ? *user->CompletedTutorials : std::vector<std::string>{};
     VelkoCore::Logger::Game().Log("[StartOfPlay] " + report->Summary());
 }
 

@@ -20,6 +20,8 @@ struct StartOfPlayReport {
     bool settled = false;
     // The tutorials that ran, by class name, in the order they started.
     std::vector<std::string> tutorials;
+    // The player's completed tutorials once it settled.
+    std::vector<std::string> completed;
     // Highlighted controls the player used.
     int stepsUsed = 0;
     // The start of play left a battle running (the direct intro's stage).
@@ -27,8 +29,9 @@ struct StartOfPlayReport {
     // What was still running when the wait gave up.
     std::string failure;
 
-    // "start of play: DirectGameIntroTutorial, 0 steps; a battle running",
-    // or why it did not settle.
+    // "start of play: SummonIntroTutorial ran, 4 steps used; completed:
+    // DirectGameIntroTutorial, SummonIntroTutorial", or why it did not
+    // settle.
     std::string Summary() const;
 };
 
