@@ -2,7 +2,8 @@
 // serving design data that lists the direct intro: the title screen's start
 // of play runs the intro tutorial while the player is asked for a name (the
 // headless player answers the prompt); the intro fills the unstable energy
-// and completes; a player still named "Guest" is asked again.
+// and completes; a player still named "Guest" is asked again, and the
+// completed intro, read back from the server, does not run again.
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
@@ -150,6 +151,10 @@ TEST_F(StartOfPlayRunTest, ANewPlayerIsAskedForANameByTheIntroAndAGuestNameIsAsk
     EXPECT_EQ(second->name, chosen);
     EXPECT_EQ(ServerName(userId), chosen);
     EXPECT_EQ(Server().RequestCount("v2/user/name"), 2) << "asked once more";
+    // The completion was read back from the server: the intro does not run
+    // again, so no stage is loaded and the kit is not given twice.
+    EXPECT_TRUE(second->introCompleted);
+    EXPECT_EQ(second->loadedMapId, -1);
 }
 
 }  // namespace

@@ -315,6 +315,8 @@ namespace {
 
 TEST_F(SummonUIVisualsTest, ChestRecordsAreFoundByKeyKindAndTheSummonTablesReadBackFromJson)
 {
+    // Exactly these two chests (the built-in design lists the spiked one).
+    craft->SummonChestDatas.clear();
     craft->SummonChestDatas["AncientKey"] = chestA;
     craft->SummonChestDatas["CommonKey"] = chestB;
     craft->SummonKeyAmount = {{SummonChestType::Common, 10}, {SummonChestType::Ancient, 1}};
