@@ -2,6 +2,7 @@
 
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "client/FirstScene.h"
+#include "client/PendingSaves.h"
 #include "devserver/DevServer.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
@@ -16,6 +17,8 @@
 #include "ui/menus/InputPopupMenu.h"
 #include "ui/menus/UIManager.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/RequestChangelog.h"
 #include "platform/net/Url.h"
 #include "platform/services/DeviceFacts.h"
 #include "webapi/Dto/User.h"
@@ -157,16 +160,38 @@ engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
     if (user) TakeTicket(*user, *out);
 }
 
-// The stage road, then the caller's routine.
-engine::Routine StageThenAfterLoad(StageRunOptions options, std::shared_ptr<StageRunReport> report,
-    std::function<engine::Routine()> after)
+struct RoadReports {
+    std::shared_ptr<StartOfPlayReport> startOfPlay = std::make_shared<StartOfPlayReport>();
+    std::shared_ptr<StageRunReport> stage = std::make_shared<StageRunReport>();
+    std::shared_ptr<PendingSavesWait> saves = std::make_shared<PendingSavesWait>();
+    bool startOfPlayRan = false;
+    bool savesWaited = false;
+};
+
+// After sign-in: the start of play settles, the stage road when asked (and
+// the hub's arrival after it), the caller's routine, then the wait for the
+// pending saves before the road quits.
+engine::Routine SignedInRoad(ClientOptions options, std::shared_ptr<RoadReports> reports)
 {
-    engine::Routine stage = PlayStage(options, report);
-    co_yield std::move(stage);
-    if (after) {
-        engine::Routine next = after();
+    reports->startOfPlayRan = true;
+    engine::Routine settle = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
+    co_yield std::move(settle);
+    if (reports->startOfPlay->settled && options.stage.play) {
+        engine::Routine stage = PlayStage(options.stage, reports->stage);
+        co_yield std::move(stage);
+        // Back at the hub, its arrival starts the tutorials that follow.
+        engine::Routine hub = WaitForTheHub(options.startOfPlaySeconds);
+        co_yield std::move(hub);
+        engine::Routine arrival = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
+        co_yield std::move(arrival);
+    }
+    if (options.afterLoad) {
+        engine::Routine next = options.afterLoad();
         co_yield std::move(next);
     }
+    reports->savesWaited = true;
+    engine::Routine wait = WaitForPendingSaves(options.quitSaveWaitSeconds, reports->saves);
+    co_yield std::move(wait);
 }
 
 // Every road signs in through the title screen's sign-in sequence: the
@@ -239,12 +264,21 @@ std::string ClientResult::SummaryLine() const
             ? fmt::format("signed in, {} of {} player tables loaded", report.playerTablesLoaded, report.playerTables)
             : std::string("signed in"), report.abTestsApplied, report.logLinesUploaded,
         report.logUploads, run.frames, run.realTime)
-        + (stage.played ? "; " + stage.Summary(stageOptions) : std::string());
+        + (startOfPlayRan ? "; " + startOfPlay.Summary() : std::string())
+        + (stage.played ? "; " + stage.Summary(stageOptions) : std::string())
+        + (savesWaited && !savesAtQuit.settled ? "; saves left at quit: " + savesAtQuit.left.Describe() : std::string());
 }
 
 ClientResult RunClient(const ClientOptions& options)
 {
     ClientResult result;
+    // A run starts as a fresh launch does: no player tables or pending-change
+    // journal kept in memory from an earlier run in this process (the
+    // journal is read again from this run's device store). Tables held over
+    // would be delivered again at sign-in, with their versions, to whatever
+    // account and server this run signs in to.
+    PlayerSaveData::DestroyInstance();
+    RequestChangelog::CachedChangelogs().clear();
     if (!options.userDir.empty()) {
         engine::PlayerPrefs::Open(options.userDir);
     }
@@ -271,14 +305,9 @@ ClientResult RunClient(const ClientOptions& options)
     settings.BaseUrl = [host = address.BaseUrl] { return host; };
 
     StartupOptions startup;
-    startup.AfterLoad = options.afterLoad;
-    const auto stageReport = std::make_shared<StageRunReport>();
+    const auto reports = std::make_shared<RoadReports>();
     result.stageOptions = options.stage;
-    if (options.stage.play) {
-        startup.AfterLoad = [stageOptions = options.stage, stageReport, after = options.afterLoad] {
-            return StageThenAfterLoad(stageOptions, stageReport, after);
-        };
-    }
+    startup.AfterLoad = [options, reports] { return SignedInRoad(options, reports); };
     startup.SignIn = LoginPlatformSignIn();
     const std::string roadServer = server == nullptr ? "--server" : embedded ? "embedded dev server" : "in-process dev server";
 
@@ -311,8 +340,13 @@ ClientResult RunClient(const ClientOptions& options)
     const char* notSignedIn = result.report.serverTimeFetched ? ", not signed in"
                                                                : ", not signed in (the server could not be reached)";
     result.road = roadServer + (result.report.signedIn ? ", guest sign-in" : notSignedIn);
-    result.stage = *stageReport;
+    result.stage = *reports->stage;
+    result.startOfPlayRan = reports->startOfPlayRan;
+    result.startOfPlay = *reports->startOfPlay;
+    result.savesWaited = reports->savesWaited;
+    result.savesAtQuit = *reports->saves;
     result.ok = result.report.finished && result.report.failure.empty()
+        && (!result.startOfPlayRan || result.startOfPlay.settled)
         && (!options.stage.play || (result.stage.played && result.stage.failure.empty()));
     return result;
 }

@@ -3,7 +3,9 @@
 // road until it quits through the game manager's quit path, and reports.
 #pragma once
 
+#include "client/PendingSaves.h"
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/StartupDriver.h"
 #include "platform/engine/Application.h"
 
@@ -32,11 +34,17 @@ struct ClientOptions {
     devserver::DevServer* server = nullptr;
     // Data folder of the embedded dev server; empty: a temporary folder.
     std::string dataDir;
-    // Played once the player's data has loaded, before the road quits
-    // (after the stage road when one is asked for).
+    // Played once the player's data has loaded and the start of play has
+    // settled, before the road quits (after the stage road when one is
+    // asked for).
     std::function<engine::Routine()> afterLoad;
     // The stage road played after sign-in, when `stage.play`.
     StageRunOptions stage;
+    // Wall-clock seconds the road waits for the start of play to settle
+    // (each time: after sign-in and after the stage road's return to the
+    // hub), and for the pending saves before it quits.
+    double startOfPlaySeconds = 60.0;
+    double quitSaveWaitSeconds = 20.0;
 };
 
 struct ClientResult {
@@ -53,6 +61,12 @@ struct ClientResult {
     // The stage road's options and what it did (played stays false without it).
     StageRunOptions stageOptions;
     StageRunReport stage;
+    // The start of play after sign-in (ran: the road got that far).
+    bool startOfPlayRan = false;
+    StartOfPlayReport startOfPlay;
+    // The wait for the pending saves before quitting (waited: it ran).
+    bool savesWaited = false;
+    PendingSavesWait savesAtQuit;
 
     // The one-line summary the executable prints.
     std::string SummaryLine() const;

@@ -95,65 +95,38 @@ std::string EnterFromStageSelect(const StageRunOptions& options)
     return {};
 }
 
-}  // namespace
-
-std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text)
+// A battle is loaded and running (or loading).
+bool BattleRunning()
 {
-    const auto number = [](std::string_view part) -> std::optional<std::int32_t> {
-        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string_view::npos) {
-            return std::nullopt;
-        }
-        const int value = std::stoi(std::string(part));
-        return value > 0 ? std::optional<std::int32_t>(value) : std::nullopt;
-    };
-    const std::size_t dash = text.find('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const auto region = number(text.substr(0, dash));
-    const auto node = number(text.substr(dash + 1));
-    if (!region || !node) return std::nullopt;
-    return std::pair{*region, *node};
+    const LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr && levels->CurrentMap && levels->IsInGame;
 }
 
-std::string StageRunReport::Summary(const StageRunOptions& options) const
+// The running battle plays the asked node's stage: the same stage design at
+// the same level.
+bool RunningStageIs(const StageRunOptions& options)
 {
-    const std::string stage = fmt::format("stage {}-{}", options.region, options.node);
-    if (!failure.empty()) return fmt::format("{} not played to its end: {}", stage, failure);
-    return fmt::format("{} {}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left", stage,
-        result, goldGained, xpGained, stageLevelBefore, stageLevelAfter, backAtHub ? "back at the hub" : "not back at the hub",
-        tablesSaved.size(), journalEntriesLeft);
+    const LevelManager* levels = LevelManager::Instance();
+    const Stage* running = levels != nullptr && levels->CurrentMap ? levels->CurrentMap->CurrentStage.get() : nullptr;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> design = data != nullptr ? data->LevelManager() : nullptr;
+    if (running == nullptr || !design) return false;
+    const auto region = design->RegionData.find(options.region);
+    if (region == design->RegionData.end() || !region->second) return false;
+    const std::shared_ptr<QuestNodeData> node = FindNode(*region->second, options.node);
+    bool available = false;
+    bool story = false;
+    const std::shared_ptr<Stage> asked = node ? node->GetStage(*region->second, 0, available, story) : nullptr;
+    return asked && asked->QuestId == running->QuestId && asked->Level == running->Level && asked->MapId == running->MapId;
 }
 
-engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+// The battle that is loading or running, to its end and back to the hub:
+// automatic mode on, a surrender for the defeat road, the claim or the
+// game-over screen's back button. Fills the result, backAtHub or failure.
+engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunReport> report, std::shared_ptr<int> frames)
 {
-    report->played = true;
-    PlayerSaveData& save = PlayerSaveData::Instance();
-    if (!save.DataLoaded()) {
-        report->failure = "the player's data is not loaded";
-        co_return;
-    }
-    const Figures before = ReadFigures();
-    report->stageLevelBefore = before.stageLevel;
-    std::vector<engine::EventSubscription> saves;
-    for (RequestHelperBase* helper : save.SaveOrder()) {
-        const std::string path = helper->SetPath();
-        saves.push_back(helper->SaveAction.Subscribe([report, path] { report->tablesSaved.insert(path); }));
-    }
-    // Anything changed before the stage is saved first, so the road's
-    // figures are its own.
-    save.SaveDirtyData();
-
-    if (std::string refused = EnterFromStageSelect(options); !refused.empty()) {
-        report->failure = std::move(refused);
-        co_return;
-    }
-    VelkoCore::Logger::Game().Log(fmt::format("[Stage] Entering stage {}-{}", options.region, options.node));
-    int frames = 0;
-    const auto spent = [&frames, &options] { return ++frames > options.frameBudget; };
-    const auto inGame = [] {
-        const LevelManager* levels = LevelManager::Instance();
-        return levels != nullptr && levels->CurrentMap && levels->IsInGame;
-    };
-    while (!inGame()) {
+    const auto spent = [frames, budget = options.frameBudget] { return ++*frames > budget; };
+    while (!BattleRunning()) {
         if (spent()) {
             report->failure = "the map did not load";
             co_return;
@@ -220,6 +193,87 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
         co_yield nullptr;
     }
     report->backAtHub = true;
+}
+
+}  // namespace
+
+std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text)
+{
+    const auto number = [](std::string_view part) -> std::optional<std::int32_t> {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        const int value = std::stoi(std::string(part));
+        return value > 0 ? std::optional<std::int32_t>(value) : std::nullopt;
+    };
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const auto region = number(text.substr(0, dash));
+    const auto node = number(text.substr(dash + 1));
+    if (!region || !node) return std::nullopt;
+    return std::pair{*region, *node};
+}
+
+std::string StageRunReport::Summary(const StageRunOptions& options) const
+{
+    const std::string stage = fmt::format("stage {}-{}", options.region, options.node);
+    if (!failure.empty()) return fmt::format("{} not played to its end: {}", stage, failure);
+    return fmt::format("{} {}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}",
+        stage, result, goldGained, xpGained, stageLevelBefore, stageLevelAfter,
+        backAtHub ? "back at the hub" : "not back at the hub", tablesSaved.size(), journalEntriesLeft,
+        takenOver ? "; taken over from the start of play" : "");
+}
+
+engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!save.DataLoaded()) {
+        report->failure = "the player's data is not loaded";
+        co_return;
+    }
+    const auto frames = std::make_shared<int>(0);
+    // A battle the start of play loaded: the asked stage is taken over as it
+    // runs; another one is played to its end first, as the player would.
+    if (BattleRunning()) {
+        if (RunningStageIs(options)) {
+            report->takenOver = true;
+            VelkoCore::Logger::Game().Log(fmt::format(
+                "[Stage] Stage {}-{} is already running (loaded by the start of play)", options.region, options.node));
+        } else {
+            VelkoCore::Logger::Game().Log("[Stage] Playing the battle the start of play loaded first");
+            const auto first = std::make_shared<StageRunReport>();
+            StageRunOptions firstOptions = options;
+            firstOptions.defeat = false;
+            engine::Routine fight = FightToTheHub(firstOptions, first, frames);
+            co_yield std::move(fight);
+            if (!first->failure.empty()) {
+                report->failure = "the start of play's battle: " + first->failure;
+                co_return;
+            }
+        }
+    }
+    const Figures before = ReadFigures();
+    report->stageLevelBefore = before.stageLevel;
+    std::vector<engine::EventSubscription> saves;
+    for (RequestHelperBase* helper : save.SaveOrder()) {
+        const std::string path = helper->SetPath();
+        saves.push_back(helper->SaveAction.Subscribe([report, path] { report->tablesSaved.insert(path); }));
+    }
+    // Anything changed before the stage is saved first, so the road's
+    // figures are its own.
+    save.SaveDirtyData();
+
+    if (!report->takenOver) {
+        if (std::string refused = EnterFromStageSelect(options); !refused.empty()) {
+            report->failure = std::move(refused);
+            co_return;
+        }
+        VelkoCore::Logger::Game().Log(fmt::format("[Stage] Entering stage {}-{}", options.region, options.node));
+    }
+    engine::Routine fight = FightToTheHub(options, report, frames);
+    co_yield std::move(fight);
+    if (!report->failure.empty()) co_return;
 
     const auto saved = std::make_shared<PendingSavesWait>();
     engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);

@@ -33,6 +33,9 @@ struct StageRunOptions {
 
 struct StageRunReport {
     bool played = false;
+    // The stage was already running, loaded by the start of play, and the
+    // road took it over instead of entering it from the stage selection.
+    bool takenOver = false;
     // The map loaded and the battle started.
     bool loaded = false;
     // "victory", "defeat" or "" when the battle did not end.
@@ -60,7 +63,9 @@ struct StageRunReport {
 // none for any other text.
 std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text);
 
-// The road; `report` is filled as it goes.
+// The road; `report` is filled as it goes. A battle already running (the
+// start of play's first stage) is taken over when it is the asked stage,
+// else played to its end first.
 engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report);
 
 }  // namespace Valdrenn

@@ -23,6 +23,8 @@
 #include "framework/VelkoEngine.h"
 #include "framework/Seam.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataDB.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
@@ -112,6 +114,28 @@ TEST_F(ClientRunTest, ASecondRunPatchesFromTheDeviceCache)
     EXPECT_TRUE(second.ok) << second.SummaryLine();
     EXPECT_EQ(second.report.kindsFromServer, 0);
     EXPECT_EQ(second.report.kindsFromCache, 15);
+}
+
+TEST_F(ClientRunTest, ARunStartsWithoutThePlayerTablesOfAnEarlierRunInTheProcess)
+{
+    ASSERT_TRUE(Run().ok);
+    ASSERT_TRUE(PlayerSaveData::Instance().UserData_());
+    ASSERT_GE(PlayerSaveData::Instance().UserData_()->Version, 1) << "the first run saved before quitting";
+
+    // A fresh server of its own gives the next run the same user id at
+    // version 0: the run loads that account's tables, so its saves follow
+    // the server's versions and none is refused.
+    engine::LogCapture capture;
+    engine::TemporaryFolder otherDevice;
+    ClientOptions options;
+    options.frames = 100000;
+    options.userDir = otherDevice.path().string();
+    const ClientResult second = RunClient(options);
+    EXPECT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.userId, 1);
+    EXPECT_TRUE(second.savesWaited);
+    EXPECT_TRUE(second.savesAtQuit.settled) << second.savesAtQuit.left.Describe();
+    EXPECT_FALSE(capture.Contains(engine::LogType::Error, "does not follow the stored version"));
 }
 
 TEST_F(ClientRunTest, TheServedABGroupIsAppliedOnceThePlayerDataHasLoaded)

@@ -2,6 +2,8 @@
 // server: the guest account of the device, one sign-in at a time, no token in
 // the log, the login form per provider, the answers that count as none, and
 // the title screen's sign-in sequence.
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
 #include "client/ClientRun.h"
 #include "devserver/Database.h"
 #include "devserver/routes/LoginRoutes.h"
@@ -220,6 +222,7 @@ struct HandOver {
     bool saveAllowed = false;
     bool dataLoaded = false;
     bool hubOpen = false;
+    bool inBattle = false;
 };
 
 engine::Routine Observe(HandOver& seen)
@@ -235,9 +238,11 @@ engine::Routine Observe(HandOver& seen)
     seen.dataLoaded = PlayerSaveData::Instance().DataLoaded();
     QuestSelectMenu* hub = screens != nullptr ? screens->FindInstantiatedMenu<QuestSelectMenu>() : nullptr;
     seen.hubOpen = hub != nullptr && hub->IsOpen();
+    const LevelManager* levels = LevelManager::Instance();
+    seen.inBattle = levels != nullptr && levels->IsInGame && levels->CurrentMap;
 }
 
-TEST_F(SignInTest, TheSequenceReportsEachStepInOrderAndHandsOverToTheHub)
+TEST_F(SignInTest, TheSequenceReportsEachStepInOrderAndHandsOverToTheStartOfPlay)
 {
     engine::LogCapture capture;
     HandOver seen;
@@ -261,7 +266,10 @@ TEST_F(SignInTest, TheSequenceReportsEachStepInOrderAndHandsOverToTheHub)
     EXPECT_FALSE(seen.sliderActive);
     EXPECT_TRUE(seen.saveAllowed) << "saving is allowed from the hand-over on";
     EXPECT_TRUE(seen.dataLoaded);
-    EXPECT_TRUE(seen.hubOpen) << "the game starts on the hub";
+    // A new player's start of play goes straight into the first story
+    // stage, without the hub.
+    EXPECT_FALSE(seen.hubOpen);
+    EXPECT_TRUE(seen.inBattle) << "the direct intro loaded the first story stage";
     EXPECT_EQ(Server().RequestCount("login_platform"), 1);
     EXPECT_EQ(Server().RequestCount("v2/game/patchInfoV2"), 1) << "one patch, inside the sequence";
     EXPECT_GE(Server().RequestCount("v2/user/friends"), 1);

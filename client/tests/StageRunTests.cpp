@@ -77,6 +77,10 @@ TEST_F(StageRunTest, TheFirstStoryStageIsWonClaimedAndSaved)
     const Json user = ServerUser(result.report.userId);
     EXPECT_EQ(user.value("CurrentStageLevel", -1), 2) << user.dump();
     EXPECT_NE(result.SummaryLine().find("stage 1-1 victory"), std::string::npos) << result.SummaryLine();
+    // A new player's start of play loaded the stage: the road took it over
+    // instead of entering it a second time.
+    EXPECT_TRUE(stage.takenOver);
+    EXPECT_NE(result.SummaryLine().find("taken over from the start of play"), std::string::npos);
 }
 
 // What the watcher saw of the hero's default attack on the loaded stage.

@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataDB.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,7 @@ protected:
 
 TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesARestart)
 {
+    std::int32_t stored = 0;
     {
         ServerProcess server(VALDRENN_DEVSERVER_EXE, ServerArguments(false));
         ASSERT_TRUE(server.Started()) << server.StartLine();
@@ -117,7 +119,13 @@ TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesA
             << result.SummaryLine();
         EXPECT_NE(result.SummaryLine().find("signed in, 9 of 9 player tables loaded"), std::string::npos) << result.SummaryLine();
 
-        SaveTable(server, R"({"Gold":25})", 1);
+        // The run saved the player's tables before quitting: the next write
+        // follows the version it left.
+        ASSERT_TRUE(result.savesAtQuit.settled) << result.SummaryLine();
+        ASSERT_NE(PlayerSaveData::Instance().UserData_(), nullptr);
+        stored = PlayerSaveData::Instance().UserData_()->Version;
+        EXPECT_GE(stored, 1) << "the start of play's changes reached the server";
+        SaveTable(server, R"({"Gold":25})", stored + 1);
         EXPECT_EQ(server.Stop(), 0);
     }
 
@@ -131,7 +139,7 @@ TEST_F(TwoProcessTest, TheRoadRunsAgainstTheStandAloneServerAndTheTableSurvivesA
     ASSERT_TRUE(again.report.playerDataLoaded) << again.SummaryLine();
     UserDataDB* table = PlayerSaveData::Instance().UserData_();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->Version, 1) << "the table written before the restart";
+    EXPECT_GE(table->Version, stored + 1) << "the table written before the restart (and this run's saves on it)";
     EXPECT_EQ(table->GetData(true)->Gold, 25);
 }
 
@@ -172,10 +180,12 @@ TEST_F(TwoProcessTest, AGuestSignsInAndTheSameDeviceFindsTheSameAccountWithNoSec
         EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM sessions").front()[0]), 3) << "hashes of three sign-ins";
     }
 
-    // The client left no pending-change journal on the device.
+    // The client left no pending-change journal entries on the device (its
+    // saves went through the journal before quitting).
     engine::KeyValueStore store(userDir.path());
     ASSERT_TRUE(store.isOpen());
-    EXPECT_FALSE(store.HasKey("RCL2_" + std::to_string(result.report.userId)));
+    const std::string journal = RequestChangelog::StoreKey(result.report.userId);
+    EXPECT_EQ(store.HasKey(journal) ? RequestChangelog::Decode(store.GetString(journal)).size() : 0u, 0u);
     EXPECT_TRUE(store.HasKey("LoginGuest")) << "the guest marker";
     for (const engine::LogMessage& line : capture.messages())
         EXPECT_EQ(line.message.find("Bearer"), std::string::npos) << line.message;

@@ -2,7 +2,8 @@
 // pressed like a player: the battle button, the game mode and region tiles
 // (only while no region is selected), then the fight button of the column
 // with the highest level; the scroll views held still meanwhile and
-// scrolling again when it ends or is stopped.
+// scrolling again when it ends or is stopped. On the same hub: a summon
+// intro without a summon screen leaves the hub shown.
 #include "progression/tests/HubFixture.h"
 
 #include "app/gamedata/GameDataRecords.h"
@@ -15,6 +16,7 @@
 #include "tutorials/TutorialManager.h"
 #include "tutorials/tests/TutorialTestScreens.h"
 #include "tutorials/ui/IntroTutorial.h"
+#include "tutorials/ui/SummonIntroTutorial.h"
 #include "tutorials/ui/TutorialOverlay.h"
 #include "tutorials/ui/TutorialTemplates.h"
 
@@ -138,6 +140,18 @@ TEST_F(IntroTutorialTest, ItTriggersInChapterZeroOutsideBattles)
         intro->Enabled = false;  // not asked
         EXPECT_EQ(intro->CanTrigger(), expected) << chapter;
     }
+}
+
+TEST_F(IntroTutorialTest, ASummonIntroWithoutASummonScreenEndsWithTheHubStillShown)
+{
+    engine::LogCapture logs;
+    ASSERT_TRUE(hub->IsOpen());
+    auto summon = std::make_shared<SummonIntroTutorial>();
+    tutorials->StartTutorial(summon);
+    for (int i = 0; i < 120 && tutorials->CurrentTutorial(); ++i) engine.Step();
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+    EXPECT_EQ(logs.Count(engine::LogType::Error, "the summon screen is missing"), 1);
+    EXPECT_TRUE(hub->IsOpen()) << "the player is not left without a screen";
 }
 
 }  // namespace

@@ -21,10 +21,13 @@
 #include "framework/Seam.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "tutorials/ui/DirectGameIntroTutorial.h"
+#include "tutorials/ui/IntroTutorial.h"
 #include "tutorials/ui/StartOfPlayPresenter.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace Valdrenn {
 namespace {
@@ -69,35 +72,39 @@ protected:
     LevelManager* levels = nullptr;
 };
 
-TEST_F(StartOfPlayTest, TheStartOfPlayTutorialsTriggerInChapterZero)
+TEST_F(StartOfPlayTest, TheStartOfPlayTutorialsTriggerInChapterZeroUntilCompleted)
 {
     struct Case {
         const char* name;
         std::int32_t chapter;
         bool inBattle;
         bool enabled;
-        bool completed;
+        std::vector<std::string> completed;
         bool direct;
+        bool intro;
         bool summon;
     };
     const Case cases[] = {
-        {"new player", 0, false, true, false, true, true},
-        {"chapter 1", 1, false, true, false, false, false},
-        {"in battle", 0, true, true, false, false, false},
-        {"disabled: only the summon intro asks", 0, false, false, false, true, false},
-        {"completed: only the summon intro asks", 0, false, true, true, true, false},
+        {"new player", 0, false, true, {}, true, true, true},
+        {"chapter 1", 1, false, true, {}, false, false, false},
+        {"in battle", 0, true, true, {}, false, false, false},
+        {"disabled: only the summon intro asks", 0, false, false, {}, true, true, false},
+        {"all three completed", 0, false, true,
+            {"DirectGameIntroTutorial", "IntroTutorial", "SummonIntroTutorial"}, false, false, false},
+        {"only the direct intro completed", 0, false, true, {"DirectGameIntroTutorial"}, false, true, true},
+        {"only the hub intro completed", 0, false, true, {"IntroTutorial"}, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UserRecord().CurrentChapter = c.chapter;
         levels->IsInGame = c.inBattle;
         DirectGameIntroTutorial direct;
+        IntroTutorial intro;
         SummonIntroTutorial summon;
-        direct.Enabled = summon.Enabled = c.enabled;
-        UserRecord().CompletedTutorials = c.completed
-            ? std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}
-            : std::vector<std::string>{};
+        direct.Enabled = intro.Enabled = summon.Enabled = c.enabled;
+        UserRecord().CompletedTutorials = c.completed;
         EXPECT_EQ(direct.CanTrigger(), c.direct);
+        EXPECT_EQ(intro.CanTrigger(), c.intro);
         EXPECT_EQ(summon.CanTrigger(), c.summon);
     }
 }
@@ -214,7 +221,15 @@ TEST_F(StartOfPlayTest, ANamedPlayerWithoutAFirstStageIsNotAskedAndTheIntroStill
     engine.StepFrames(2, 1.0);
     EXPECT_FALSE(start.running()) << "the start of play ends once the intro is over";
 
-    // In chapter 1 the intro is not offered: the start of play ends at once.
+    // Completed, it is not offered again, in chapter 0 either: the next
+    // start of play goes to the hub.
+    engine::Coroutine again = manager->StartCoroutine(presenter.StartGame());
+    EXPECT_FALSE(again.running());
+    EXPECT_EQ(tutorials->CurrentTutorial(), nullptr);
+    EXPECT_EQ(logs.Count(engine::LogType::Warning, "no first story stage to load"), 1) << "the intro ran once";
+
+    // Nor in chapter 1, completed or not.
+    UserRecord().CompletedTutorials->clear();
     UserRecord().CurrentChapter = 1;
     engine::Coroutine later = manager->StartCoroutine(presenter.StartGame());
     EXPECT_FALSE(later.running());
@@ -304,6 +319,60 @@ TEST_F(StartOfPlayTest, TheHubsFirstRunOrderWaitsThenRunsTheSummonIntroOnlyWhenW
     }
     // The summon screen is missing here: the summon intro ends early (logged).
     EXPECT_EQ(logs.Count(engine::LogType::Error, "the summon screen is missing"), 1);
+}
+
+TEST_F(StartOfPlayTest, TheBuiltInDataListsTheThreeStartOfPlayTutorialsFirstToTrigger)
+{
+    const std::shared_ptr<TutorialManagerData> record = data->TutorialManager();
+    ASSERT_NE(record, nullptr);
+    struct Row {
+        const char* name;
+        std::vector<std::string> steps;
+    };
+    const Row rows[] = {
+        {"DirectGameIntroTutorial", {}},
+        {"SummonIntroTutorial", {"Welcome", "SelectKey", "Summon", "SummonBack"}},
+        {"IntroTutorial", {"Battle", "SelectGameMode", "SelectRegion", "EnterMission"}},
+    };
+    std::vector<std::string> listed;
+    for (const auto& tutorial : record->HubTutorials) listed.push_back(tutorial ? tutorial->ClassName() : "none");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto at = std::find(listed.begin(), listed.end(), row.name);
+        ASSERT_NE(at, listed.end());
+        std::vector<std::string> steps;
+        for (const TutorialStep& step : record->HubTutorials[static_cast<std::size_t>(at - listed.begin())]->TutorialData) {
+            steps.push_back(step.Key);
+            EXPECT_TRUE(step.Value.TutorialText && !step.Value.TutorialText->empty()) << step.Key;
+        }
+        EXPECT_EQ(steps, row.steps);
+    }
+    // The starter kit is the default pistol: the kit replaces the worn
+    // equipment, so a kit without the weapon would leave the hero unarmed.
+    const auto direct = std::dynamic_pointer_cast<DirectGameIntroTutorial>(
+        record->HubTutorials[static_cast<std::size_t>(
+            std::find(listed.begin(), listed.end(), "DirectGameIntroTutorial") - listed.begin())]);
+    ASSERT_NE(direct, nullptr);
+    ASSERT_EQ(direct->StarterItems.size(), 1u);
+    const auto pistol = std::dynamic_pointer_cast<ItemData>(direct->StarterItems.front());
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(pistol->ItemId, Game().DefaultEquippedItems.at(ItemTypes::Body)->ItemId);
+
+    // The hub's arrival starts the first listed tutorial that can trigger:
+    // for a new player the direct intro, then the summon intro, then the
+    // walk to the next fight.
+    const auto firstToTrigger = [&record]() -> std::string {
+        for (const auto& tutorial : record->HubTutorials) {
+            if (tutorial && tutorial->CanTrigger()) return tutorial->ClassName();
+        }
+        return "none";
+    };
+    UserRecord().CompletedTutorials.emplace();
+    EXPECT_EQ(firstToTrigger(), "DirectGameIntroTutorial");
+    UserRecord().CompletedTutorials = std::vector<std::string>{"DirectGameIntroTutorial"};
+    EXPECT_EQ(firstToTrigger(), "SummonIntroTutorial");
+    UserRecord().CompletedTutorials->push_back("SummonIntroTutorial");
+    EXPECT_EQ(firstToTrigger(), "IntroTutorial");
 }
 
 TEST(StartOfPlaySeams, TheDefaultsStartNothing)

@@ -53,7 +53,9 @@ bool DirectGameIntroTutorial::CanTrigger() const
     const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
     const LevelManager* levels = LevelManager::Instance();
     const bool inBattle = levels != nullptr && levels->IsInGame;
-    return (user ? user->CurrentChapter : 0) == 0 && !inBattle;
+    // Once completed it never starts again: a second run would clear the
+    // worn equipment, give the starter kit and fill the energy once more.
+    return (user ? user->CurrentChapter : 0) == 0 && !inBattle && !Completed(ClassName());
 }
 
 bool DirectGameIntroTutorial::HasEquippedDefaultItems() { return StartOfPlay::HasEquippedDefaultItems(); }

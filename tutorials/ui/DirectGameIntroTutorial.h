@@ -3,7 +3,7 @@
 // still "Guest"), fills the unstable energy, gives the starter kit and the
 // starting skills silently and loads the first story stage at once,
 // without passing through the hub. The title screen's start of play starts
-// it; it is offered as long as the player's chapter is 0. Its script
+// it; it is offered once, while the player's chapter is 0. Its script
 // reaches the name prompt and the hub screen, so it lives with the
 // screens. Main thread only.
 #pragma once
@@ -25,8 +25,8 @@ public:
     std::shared_ptr<SkinDrop> StarterSkin;
     std::shared_ptr<PetDrop> StarterPet;
 
-    // The player's chapter is 0 and no battle runs (Enabled and the
-    // completed list are not asked).
+    // The player's chapter is 0, no battle runs and the tutorial is not
+    // completed yet (Enabled is not asked).
     bool CanTrigger() const override;
     engine::Routine StartTutorial() override;
 

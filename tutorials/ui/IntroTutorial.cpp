@@ -40,7 +40,9 @@ bool IntroTutorial::CanTrigger() const
     const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
     const LevelManager* levels = LevelManager::Instance();
     const bool inBattle = levels != nullptr && levels->IsInGame;
-    return (user ? user->CurrentChapter : 0) == 0 && !inBattle;
+    // Once completed it never starts again: every run puts the selected
+    // skills back to the weapon's default loadout.
+    return (user ? user->CurrentChapter : 0) == 0 && !inBattle && !Completed(ClassName());
 }
 
 engine::Routine IntroTutorial::StartTutorial()

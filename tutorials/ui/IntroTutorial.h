@@ -2,7 +2,7 @@
 // the hub's battle button, the stage selection's game mode and region (each
 // only while no region is selected), then the fight button of the stage
 // with the highest level. The stage selection's scroll views are held still
-// meanwhile and scroll again when it ends or is stopped. Offered as long as
+// meanwhile and scroll again when it ends or is stopped. Offered once, while
 // the player's chapter is 0. Its script reaches the hub and stage-selection
 // screens, so it lives with the screens. Main thread only.
 #pragma once
@@ -13,8 +13,8 @@ namespace Valdrenn {
 
 class IntroTutorial final : public MenuTutorial {
 public:
-    // The player's chapter is 0 and no battle runs (Enabled and the
-    // completed list are not asked).
+    // The player's chapter is 0, no battle runs and the tutorial is not
+    // completed yet (Enabled is not asked).
     bool CanTrigger() const override;
     engine::Routine StartTutorial() override;
 };

@@ -97,10 +97,27 @@ engine::Routine RunWhileCurrent(std::shared_ptr<Tutorial> tutorial)
     }
 }
 
+int& RunningStarts()
+{
+    static int running = 0;
+    return running;
+}
+
+// Counts a start-of-game routine for as long as its frame lives.
+struct RunningStart {
+    RunningStart() { ++RunningStarts(); }
+    ~RunningStart() { --RunningStarts(); }
+    RunningStart(const RunningStart&) = delete;
+    RunningStart& operator=(const RunningStart&) = delete;
+};
+
 }  // namespace
+
+int StartOfPlayPresenter::StartsRunning() { return RunningStarts(); }
 
 engine::Routine StartOfPlayPresenter::StartGame()
 {
+    const RunningStart counted;
     TutorialManager* manager = TutorialManager::Instance();
     const std::shared_ptr<Tutorial> intro = manager != nullptr ? FirstOfKind<DirectGameIntroTutorial>(*manager) : nullptr;
     if (!intro || !intro->CanTrigger()) {

@@ -12,6 +12,10 @@ class StartOfPlayPresenter final : public IStartOfPlayTutorial, public IHubTutor
 public:
     engine::Routine StartGame() override;
     engine::Routine RunArrivalTutorials() override;
+
+    // Start-of-game routines running now (a stopped routine no longer
+    // counts): a headless road waits for the start of play to settle.
+    static int StartsRunning();
 };
 
 }  // namespace Valdrenn

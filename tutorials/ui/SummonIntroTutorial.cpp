@@ -89,14 +89,16 @@ engine::Routine SummonIntroTutorial::StartTutorial()
 {
     co_yield MenuTutorial::StartTutorial();
 
-    QuestSelectMenu* hub = QuestSelectMenu::Current();
-    if (hub != nullptr && hub->IsOpen()) {
-        hub->Hide();
-    }
+    // The summon screen is found before the hub is hidden: without it the
+    // tutorial ends with the hub still shown.
     const Ref<SummonUI> screen(FindSummonScreen());
     if (!screen) {
         engine::Debug::LogError("[SummonIntroTutorial] the summon screen is missing: the tutorial ends.");
         co_return;
+    }
+    QuestSelectMenu* hub = QuestSelectMenu::Current();
+    if (hub != nullptr && hub->IsOpen()) {
+        hub->Hide();
     }
     const Ref<engine::GameObject> panel = screen->SummonTutorialRoot;
     if (panel) {

@@ -29,7 +29,7 @@ namespace Valdrenn {
 class IDropable;
 class RewardPanelEntry;
 
-class BannerVisual final : public engine::Component {
+class BannerVisual final : public engine::CopyableComponent<BannerVisual> {
 public:
     engine::Ref<engine::ui::CanvasGroup> CanvasGroup;
     engine::Ref<RewardPanelEntry> BannerRewardPanelEntry;

@@ -51,7 +51,7 @@ class Tutorial;
 class VelkoMapExporter;
 struct SummonChestData;
 
-class SummonUI final : public UIMenu {
+class SummonUI final : public engine::CopyableComponent<SummonUI, UIMenu> {
 public:
     using DropList = SummonRoll::DropList;
     using Action = std::function<void()>;
@@ -204,7 +204,18 @@ private:
 
     std::optional<std::type_index> _summonType;
     std::optional<SummonChestDropType> _pickedCategory;
-    std::vector<engine::EventSubscription> _pickerListeners;
+    // The listeners of the picker shown now: a copy of the screen (its
+    // template's instance) starts without any.
+    struct PickerListeners : std::vector<engine::EventSubscription> {
+        PickerListeners() = default;
+        PickerListeners(const PickerListeners&) : std::vector<engine::EventSubscription>() {}
+        PickerListeners& operator=(const PickerListeners&)
+        {
+            clear();
+            return *this;
+        }
+    };
+    PickerListeners _pickerListeners;
     std::shared_ptr<std::optional<bool>> _pickerAnswer;
     bool _inventoryFull = false;
     std::int32_t _requiredInventorySpace = 0;
