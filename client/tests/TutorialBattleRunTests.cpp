@@ -133,15 +133,13 @@ engine::Routine WatchSkillWave(std::shared_ptr<SkillRun> run)
         const LevelManager* levels = LevelManager::Instance();
         if (!run->waveNamed && levels != nullptr && levels->CurrentMap && !levels->Waves().empty()
             && levels->Waves().front()) {
-            levels->Waves().front()->TutorialName = "SkillTutorial";
+            NameWaves(*levels, "SkillTutorial");
             run->waveNamed = true;
         }
         if (!run->started && Running("SkillTutorial")) {
             run->started = true;
             // Named once is enough.
-            if (levels != nullptr && !levels->Waves().empty() && levels->Waves().front()) {
-                levels->Waves().front()->TutorialName.clear();
-            }
+            if (levels != nullptr) NameWaves(*levels, "");
         }
         GameMenu* battle = GameMenu::Current();
         engine::GameObject* target = Highlighted();
@@ -258,7 +256,10 @@ engine::Routine LoseAndRepeat(std::shared_ptr<RepeatRun> run)
     if (hub->GPSButton->gameObject()->GetComponent<GameLockButton>() == nullptr) {
         hub->GPSButton->gameObject()->AddComponent<GameLockButton>();
     }
-    if (!EnterStage(1)) {
+    // A new player's start of play leaves its first story stage running;
+    // otherwise the player enters it.
+    const LevelManager* loaded = LevelManager::Instance();
+    if ((loaded == nullptr || !loaded->CurrentMap) && !EnterStage(1)) {
         ADD_FAILURE() << "stage 1-1 could not be entered";
         co_return;
     }

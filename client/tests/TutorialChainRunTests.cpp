@@ -1,12 +1,14 @@
 // A new guest's story in one run of the whole client against the dev server,
-// on the shipped design data: the skill tutorial in the first story stage's
-// wave; that stage, completed once, entered again opens chapter 1, whose hub
-// arrival starts the equipment tutorial (the weapon powered up as far as the
-// gold pays) that leads into the chapter's story stage; that stage's wave is
-// too strong for the hero (the served level design scales enemies from
-// level 3 up), and the lost battle leads through the repeat-battle tutorial
-// to the first stage, now replayable, and its repeat toggle. The server
-// keeps what every step changed.
+// on the shipped design data: the start of play (the direct intro loads the
+// first story stage), the skill tutorial in that stage's wave, the hub's
+// first-run tutorials after the victory; the stage, completed once, entered
+// again opens chapter 1, whose hub arrival starts the equipment tutorial
+// (the weapon powered up as far as the gold pays) that leads into the
+// chapter's story stage; that stage's wave is too strong for the hero (the
+// served level design scales enemies from level 3 up), and the lost battle
+// leads through the repeat-battle tutorial to the first stage, now
+// replayable, and its repeat toggle. The server keeps what every step
+// changed.
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataBuiltIn.h"
@@ -21,6 +23,7 @@
 #include "client/ClientRun.h"
 #include "client/PendingSaves.h"
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/tests/TutorialRunSupport.h"
 #include "combat/hero/Hero.h"
 #include "devserver/routes/PatchRoutes.h"
@@ -77,6 +80,7 @@ struct Story {
     std::int32_t chapterAfterReentry = -1;
     bool battleOnReentry = true;
     bool hubShownAgain = false;
+    std::vector<std::string> arrivalTutorials;
     // Equipment tutorial.
     bool equipmentStarted = false;
     std::vector<std::string> equipmentTargets;
@@ -126,16 +130,14 @@ engine::Routine SkillPlayer(std::shared_ptr<Story> story, std::shared_ptr<bool> 
         if (!story->waveNamed && levels != nullptr && levels->CurrentMap && !levels->Waves().empty()
             && levels->Waves().front()) {
             // The design data leaves the choice of waves to the maps.
-            levels->Waves().front()->TutorialName = "SkillTutorial";
+            NameWaves(*levels, "SkillTutorial");
             story->waveNamed = true;
         }
         GameMenu* battle = GameMenu::Current();
         const TutorialOverlay* overlay = TutorialOverlay::Instance();
         if (battle != nullptr && !battle->SpellSlots.empty() && battle->SpellSlots.front() && overlay != nullptr
             && overlay->ActiveTarget() == battle->SpellSlots.front()->gameObject()) {
-            if (levels != nullptr && !levels->Waves().empty() && levels->Waves().front()) {
-                levels->Waves().front()->TutorialName.clear();
-            }
+            if (levels != nullptr) NameWaves(*levels, "");
             story->skillShown = true;
             story->speedWhileShown = engine::Time::timeScale();
             // The shipped hero carries no skill: the button is made tappable
@@ -196,14 +198,21 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
         story->stoppedAt = "the first stage: " + first->failure;
         co_return;
     }
+    // Back at the hub, its first-run tutorials of chapter 0.
+    const auto arrival = std::make_shared<StartOfPlayReport>();
+    engine::Routine settle = SettleStartOfPlay(60.0, arrival);
+    co_yield std::move(settle);
+    story->arrivalTutorials = arrival->tutorials;
     // The won stage is completed once: entered again, it opens the next
-    // chapter without a battle; the player closes the stage selection.
-    if (!EnterStage(1)) {
+    // chapter without a battle (the hub-to-stage intro leads the player
+    // there); the player closes the stage selection.
+    const auto user = PlayerSaveData::Instance().UserRecord();
+    if (user && user->CurrentChapter == 0 && !EnterStage(1)) {
         story->stoppedAt = "the completed first stage could not be entered again";
         co_return;
     }
     co_yield nullptr;
-    if (const auto user = PlayerSaveData::Instance().UserRecord()) story->chapterAfterReentry = user->CurrentChapter;
+    if (user) story->chapterAfterReentry = user->CurrentChapter;
     story->battleOnReentry = Fighting() || (LevelManager::Instance() != nullptr && LevelManager::Instance()->CurrentMap);
     for (int press = 0; press < 5; ++press) {
         StageSelectMenu* stages = StageSelectMenu::Current();
@@ -353,6 +362,10 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     EXPECT_EQ(story->stoppedAt, "");
 
+    // The start of play loads the first story stage; the hub's first-run
+    // tutorials follow its victory.
+    EXPECT_TRUE(story->firstStage.takenOver) << "the stage the start of play loaded";
+    EXPECT_THAT(story->arrivalTutorials, ::testing::Contains("SummonIntroTutorial"));
     // The skill tutorial in the first stage's wave.
     EXPECT_TRUE(story->waveNamed);
     EXPECT_TRUE(story->skillShown);
@@ -394,6 +407,8 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     const Json user = ServerTable(result.report.userId, "user_data");
     EXPECT_EQ(user.value("CurrentChapter", -1), 1) << user.dump();
     const Json done = user.value("tutorials", Json::array());
+    EXPECT_THAT(done, ::testing::Contains("DirectGameIntroTutorial")) << "the start of play first: " << user.dump();
+    EXPECT_THAT(done, ::testing::Contains("SummonIntroTutorial")) << user.dump();
     EXPECT_THAT(done, ::testing::Contains("EquipmentTutorial")) << user.dump();
     EXPECT_THAT(done, ::testing::Contains("GPSTutorial")) << user.dump();
     EXPECT_EQ(std::count(done.begin(), done.end(), "SkillTutorial"), 0) << user.dump();

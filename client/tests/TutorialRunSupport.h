@@ -9,6 +9,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
+#include "battle/Wave.h"
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "combat/hero/Hero.h"
@@ -109,6 +110,16 @@ inline void SwitchToAutomaticMode()
     const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
     if (battle != nullptr && hero != nullptr && !hero->AutoCast() && battle->AutoButton && Pressable(*battle->AutoButton)) {
         battle->AutoButton->Press();
+    }
+}
+
+// Gives every wave of the loaded map the tutorial `name` (empty: none). The
+// design data leaves the choice of waves to the maps, and the shipped map
+// names none; a wave that starts after this starts the tutorial.
+inline void NameWaves(const LevelManager& levels, const std::string& name)
+{
+    for (const engine::Ref<Wave>& wave : levels.Waves()) {
+        if (wave) wave->TutorialName = name;
     }
 }
 
