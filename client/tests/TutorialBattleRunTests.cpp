@@ -17,6 +17,7 @@
 #include "battle/ui/GameOverMenu.h"
 #include "client/ClientRun.h"
 #include "client/StageRun.h"
+#include "client/tests/TutorialRunSupport.h"
 #include "client/PendingSaves.h"
 #include "combat/hero/Hero.h"
 #include "devserver/routes/PatchRoutes.h"
@@ -58,72 +59,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool Running(const char* name)
-{
-    const TutorialManager* tutorials = TutorialManager::Instance();
-    return tutorials != nullptr && tutorials->CurrentTutorial() && tutorials->CurrentTutorial()->ClassName() == name;
-}
+bool Running(const char* name) { return RunningTutorial() == name; }
 
-engine::GameObject* Highlighted()
-{
-    const TutorialOverlay* overlay = TutorialOverlay::Instance();
-    return overlay != nullptr ? overlay->ActiveTarget() : nullptr;
-}
-
-// Uses the highlighted control as a player would.
-void Use(engine::GameObject& target)
-{
-    if (auto* button = target.GetComponent<engine::ui::Button>()) {
-        EXPECT_TRUE(button->Press()) << target.name();
-    } else if (auto* toggle = target.GetComponent<engine::ui::Toggle>()) {
-        EXPECT_TRUE(toggle->Press()) << target.name();
-    } else if (auto* slot = target.GetComponent<VelkoSkillSlot>()) {
-        slot->OnPointerClick(engine::ui::PointerEventData{});
-    } else {
-        ADD_FAILURE() << "no control to use on " << target.name();
-    }
-}
-
-// Opens the stage-select screen's detail panel on a node of region 1 and
-// presses the fight button, as the player does; false when it could not.
-bool EnterStage(std::int32_t nodeId)
-{
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
-    if (!levels || !levels->RegionData.count(1)) return false;
-    const std::shared_ptr<RegionData> region = levels->RegionData.at(1);
-    std::shared_ptr<QuestNodeData> node;
-    if (region && region->QuestNodeDatas) {
-        for (const auto& each : *region->QuestNodeDatas) {
-            if (each && each->QuestNodeIdentifier == nodeId) node = each;
-        }
-    }
-    if (!node) return false;
-    bool available = false;
-    bool story = false;
-    const std::shared_ptr<Stage> stage = node->GetStage(*region, 0, available, story);
-    UIManager* screens = UIManager::Instance();
-    StageSelectMenu* select = screens != nullptr ? screens->GetMenu<StageSelectMenu>() : nullptr;
-    if (!stage || !available || select == nullptr || !select->StageDetailPopupRoot || !select->StageDetailPanel) return false;
-    select->Show();
-    select->StageDetailPopupRoot->SetActive(true);
-    select->StageDetailPanel->SetData(region, 0, node, stage, false);
-    const auto& fight = select->StageDetailPanel->FightButton;
-    return fight && fight->interactable() && fight->Press();
-}
-
-// The battle screen's automatic mode, switched on as the player does.
-void SwitchToAutomaticMode()
-{
-    GameMenu* battle = GameMenu::Current();
-    const GameManager* game = GameManager::Instance();
-    const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
-    if (battle != nullptr && hero != nullptr && !hero->AutoCast() && battle->AutoButton
-        && battle->AutoButton->gameObject()->activeInHierarchy() && battle->AutoButton->interactable()) {
-        battle->AutoButton->Press();
-    }
-}
-
+// Uses the highlighted control; a control that takes no tap fails the run.
+void Use(engine::GameObject& target) { EXPECT_TRUE(UseControl(target)) << target.name(); }
 
 // Sends what changed and waits for the server's answer, so the next run (or
 // the server's table) sees it.
@@ -194,15 +133,13 @@ engine::Routine WatchSkillWave(std::shared_ptr<SkillRun> run)
         const LevelManager* levels = LevelManager::Instance();
         if (!run->waveNamed && levels != nullptr && levels->CurrentMap && !levels->Waves().empty()
             && levels->Waves().front()) {
-            levels->Waves().front()->TutorialName = "SkillTutorial";
+            NameWaves(*levels, "SkillTutorial");
             run->waveNamed = true;
         }
         if (!run->started && Running("SkillTutorial")) {
             run->started = true;
             // Named once is enough.
-            if (levels != nullptr && !levels->Waves().empty() && levels->Waves().front()) {
-                levels->Waves().front()->TutorialName.clear();
-            }
+            if (levels != nullptr) NameWaves(*levels, "");
         }
         GameMenu* battle = GameMenu::Current();
         engine::GameObject* target = Highlighted();
@@ -274,7 +211,6 @@ TEST_F(TutorialBattleRun, TheFirstStoryStagesWaveNearlyFreezesTheBattleUntilTheS
 
 struct RepeatRun {
     std::string result;
-    bool surrendered = false;
     bool started = false;
     std::vector<std::string> steps;
     bool toggleOn = false;
@@ -320,27 +256,21 @@ engine::Routine LoseAndRepeat(std::shared_ptr<RepeatRun> run)
     if (hub->GPSButton->gameObject()->GetComponent<GameLockButton>() == nullptr) {
         hub->GPSButton->gameObject()->AddComponent<GameLockButton>();
     }
-    if (!EnterStage(1)) {
+    // A new player's start of play leaves its first story stage running;
+    // otherwise the player enters it.
+    const LevelManager* loaded = LevelManager::Instance();
+    if ((loaded == nullptr || !loaded->CurrentMap) && !EnterStage(1)) {
         ADD_FAILURE() << "stage 1-1 could not be entered";
         co_return;
     }
-    const auto inGame = [] {
-        const LevelManager* levels = LevelManager::Instance();
-        return levels != nullptr && levels->CurrentMap && levels->IsInGame;
-    };
-    for (int frame = 0; frame < 60 * 60 && !inGame(); ++frame) co_yield nullptr;
-    if (!inGame()) {
-        ADD_FAILURE() << "the map did not load";
+    for (int frame = 0; frame < 60 * 60 && !Fighting(); ++frame) co_yield nullptr;
+    if (!Fighting()) {
+        ADD_FAILURE() << "the battle did not start";
         co_return;
     }
-    // The game-over screen sets one of its two panels.
-    const auto set = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); };
     for (int frame = 0; frame < 60 * 60 * 5 && run->result.empty(); ++frame) {
         SwitchToAutomaticMode();
-        if (const GameOverMenu* over = GameOverMenu::Current(); over != nullptr) {
-            if (set(over->DefeatPanel) && !set(over->VictoryPanel)) run->result = "defeat";
-            if (set(over->VictoryPanel) && !set(over->DefeatPanel)) run->result = "victory";
-        }
+        run->result = BattleResult();
         co_yield nullptr;
     }
     if (run->result != "defeat") co_return;
@@ -381,7 +311,7 @@ std::string ToughStageDesign()
     std::shared_ptr<Stage> normal = levels->Chapters.front().Story->Clone();
     levels->QuestTypeStage = {{QuestTypes::DangerousTargetChurch, normal}};
     auto replay = std::make_shared<QuestNodeData>();
-    replay->QuestNodeIdentifier = 2;
+    replay->QuestNodeIdentifier = 3;
     replay->QuestType = QuestTypes::DangerousTargetChurch;
     replay->NodeType = NodeTypes::Normal;
     replay->Chapter = 0;
@@ -407,7 +337,7 @@ TEST_F(TutorialBattleRun, ABattleLostToAToughWaveLeadsFromTheDefeatToAReplayable
     EXPECT_THAT(run->steps, ::testing::ElementsAre("back", "group", "group", "stage", "repeat toggle"));
     EXPECT_TRUE(run->ended);
     EXPECT_TRUE(run->toggleOn);
-    EXPECT_EQ(run->selectedNode, 2) << "the replayable stage, not the story stage";
+    EXPECT_EQ(run->selectedNode, 3) << "the replayable stage, not the story stage";
     EXPECT_TRUE(run->saved);
     const Json user = ServerUser(result.report.userId);
     EXPECT_THAT(user.value("tutorials", Json::array()), ::testing::Contains("GPSTutorial")) << user.dump();

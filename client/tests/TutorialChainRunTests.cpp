@@ -1,10 +1,12 @@
 // A new guest's story in one run of the whole client against the dev server,
-// on the shipped design data: the skill tutorial in the first story stage's
-// wave; the victory opens chapter 1, whose hub arrival starts the equipment
-// tutorial (the weapon powered up as far as the gold pays) that leads into
-// the chapter's story stage; that stage's wave is too strong for the hero
-// (the served level design scales enemies from level 3 up), and the lost
-// battle leads through the repeat-battle tutorial to the first stage, now
+// on the shipped design data: the start of play (the direct intro loads the
+// first story stage), the skill tutorial in that stage's wave, the hub's
+// first-run tutorials after the victory; the stage, completed once, entered
+// again opens chapter 1, whose hub arrival starts the equipment tutorial
+// (the weapon powered up as far as the gold pays) that leads into the
+// chapter's story stage; that stage's wave is too strong for the hero (the
+// served level design scales enemies from level 3 up), and the lost battle
+// leads through the repeat-battle tutorial to the first stage, now
 // replayable, and its repeat toggle. The server keeps what every step
 // changed.
 #include "app/GameDataManager.h"
@@ -21,6 +23,8 @@
 #include "client/ClientRun.h"
 #include "client/PendingSaves.h"
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
+#include "client/tests/TutorialRunSupport.h"
 #include "combat/hero/Hero.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
@@ -42,6 +46,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/TutorialOverlay.h"
@@ -63,62 +68,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string RunningName()
-{
-    const TutorialManager* tutorials = TutorialManager::Instance();
-    return tutorials != nullptr && tutorials->CurrentTutorial() ? tutorials->CurrentTutorial()->ClassName() : "";
-}
-
-bool Pressable(const engine::ui::Button& button)
-{
-    return button.gameObject()->activeInHierarchy() && button.interactable();
-}
-
-// Uses the highlighted control as a player would, once it takes taps; true
-// when it was used.
-bool Use(engine::GameObject& target)
-{
-    if (auto* button = target.GetComponent<engine::ui::Button>()) {
-        return Pressable(*button) && button->Press();
-    }
-    if (auto* toggle = target.GetComponent<engine::ui::Toggle>()) return toggle->Press();
-    if (auto* skill = target.GetComponent<VelkoSkillSlot>()) {
-        skill->OnPointerClick(engine::ui::PointerEventData{});
-        return true;
-    }
-    if (auto* equip = target.GetComponent<VelkoEquipSlot>()) {
-        equip->OnPointerClick(engine::ui::PointerEventData{});
-        return true;
-    }
-    if (auto* item = target.GetComponent<VelkoItemSlot>()) {
-        item->OnPointerClick(engine::ui::PointerEventData{});
-        return true;
-    }
-    ADD_FAILURE() << "no control to use on " << target.name();
-    return false;
-}
-
-void SwitchToAutomaticMode()
-{
-    GameMenu* battle = GameMenu::Current();
-    const GameManager* game = GameManager::Instance();
-    const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
-    if (battle != nullptr && hero != nullptr && !hero->AutoCast() && battle->AutoButton && Pressable(*battle->AutoButton)) {
-        battle->AutoButton->Press();
-    }
-}
-
-// "victory", "defeat" or "" while the game-over screen shows neither.
-std::string BattleResult()
-{
-    const GameOverMenu* over = GameOverMenu::Current();
-    if (over == nullptr) return {};
-    const auto set = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeSelf(); };
-    if (set(over->VictoryPanel) && !set(over->DefeatPanel)) return "victory";
-    if (set(over->DefeatPanel) && !set(over->VictoryPanel)) return "defeat";
-    return {};
-}
-
 // What the run saw.
 struct Story {
     // Skill tutorial.
@@ -128,6 +77,10 @@ struct Story {
     float speedAfterTap = -1.0f;
     StageRunReport firstStage;
     std::int32_t chapterAfterFirstStage = -1;
+    std::int32_t chapterAfterReentry = -1;
+    bool battleOnReentry = true;
+    bool hubShownAgain = false;
+    std::vector<std::string> arrivalTutorials;
     // Equipment tutorial.
     bool equipmentStarted = false;
     std::vector<std::string> equipmentTargets;
@@ -153,15 +106,15 @@ struct Story {
 engine::Routine FollowTutorial(std::string name, std::vector<std::string>* targets, bool* started)
 {
     for (int frame = 0; frame < 60 * 60 * 3 && !*started; ++frame) {
-        *started = RunningName() == name;
+        *started = RunningTutorial() == name;
         if (!*started) co_yield nullptr;
     }
     engine::GameObject* used = nullptr;
-    for (int frame = 0; frame < 60 * 60 * 5 && RunningName() == name; ++frame) {
+    for (int frame = 0; frame < 60 * 60 * 5 && RunningTutorial() == name; ++frame) {
         const TutorialOverlay* overlay = TutorialOverlay::Instance();
         engine::GameObject* target = overlay != nullptr ? overlay->ActiveTarget() : nullptr;
         if (target == nullptr) used = nullptr;
-        if (target != nullptr && target != used && !overlay->HasInteracted() && Use(*target)) {
+        if (target != nullptr && target != used && !overlay->HasInteracted() && UseControl(*target)) {
             used = target;
             targets->push_back(target->name());
         }
@@ -177,16 +130,14 @@ engine::Routine SkillPlayer(std::shared_ptr<Story> story, std::shared_ptr<bool> 
         if (!story->waveNamed && levels != nullptr && levels->CurrentMap && !levels->Waves().empty()
             && levels->Waves().front()) {
             // The design data leaves the choice of waves to the maps.
-            levels->Waves().front()->TutorialName = "SkillTutorial";
+            NameWaves(*levels, "SkillTutorial");
             story->waveNamed = true;
         }
         GameMenu* battle = GameMenu::Current();
         const TutorialOverlay* overlay = TutorialOverlay::Instance();
         if (battle != nullptr && !battle->SpellSlots.empty() && battle->SpellSlots.front() && overlay != nullptr
             && overlay->ActiveTarget() == battle->SpellSlots.front()->gameObject()) {
-            if (levels != nullptr && !levels->Waves().empty() && levels->Waves().front()) {
-                levels->Waves().front()->TutorialName.clear();
-            }
+            if (levels != nullptr) NameWaves(*levels, "");
             story->skillShown = true;
             story->speedWhileShown = engine::Time::timeScale();
             // The shipped hero carries no skill: the button is made tappable
@@ -195,7 +146,7 @@ engine::Routine SkillPlayer(std::shared_ptr<Story> story, std::shared_ptr<bool> 
             slot.Disabled = false;
             if (auto* control = slot.gameObject()->GetComponent<engine::ui::Button>()) control->Press();
             slot.OnPointerClick(engine::ui::PointerEventData{});
-            for (int i = 0; i < 30 && RunningName() == "SkillTutorial"; ++i) co_yield nullptr;
+            for (int i = 0; i < 30 && RunningTutorial() == "SkillTutorial"; ++i) co_yield nullptr;
             story->speedAfterTap = engine::Time::timeScale();
             co_return;
         }
@@ -247,6 +198,46 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
         story->stoppedAt = "the first stage: " + first->failure;
         co_return;
     }
+    // Back at the hub, its first-run tutorials of chapter 0.
+    const auto arrival = std::make_shared<StartOfPlayReport>();
+    engine::Routine settle = SettleStartOfPlay(60.0, arrival);
+    co_yield std::move(settle);
+    story->arrivalTutorials = arrival->tutorials;
+    // The won stage is completed once: entered again, it opens the next
+    // chapter without a battle (the hub-to-stage intro leads the player
+    // there); the player closes the stage selection.
+    const auto user = PlayerSaveData::Instance().UserRecord();
+    if (user && user->CurrentChapter == 0 && !EnterStage(1)) {
+        story->stoppedAt = "the completed first stage could not be entered again";
+        co_return;
+    }
+    co_yield nullptr;
+    if (user) story->chapterAfterReentry = user->CurrentChapter;
+    story->battleOnReentry = Fighting() || (LevelManager::Instance() != nullptr && LevelManager::Instance()->CurrentMap);
+    for (int press = 0; press < 5; ++press) {
+        StageSelectMenu* stages = StageSelectMenu::Current();
+        if (stages == nullptr || !stages->IsOpen()) break;
+        if (stages->StageGroupCloseButton && Pressable(*stages->StageGroupCloseButton)) {
+            stages->StageGroupCloseButton->Press();
+        } else {
+            stages->Hide();
+        }
+        co_yield nullptr;
+    }
+    // The stage selection opens over the hub, so the new chapter's hub
+    // arrival comes with the player's next return to it: a look at the
+    // leaderboards, which take the hub's place, and back.
+    if (!hub->LeaderboardsButton || !Pressable(*hub->LeaderboardsButton) || !hub->LeaderboardsButton->Press()) {
+        story->stoppedAt = "the hub's leaderboards button";
+        co_return;
+    }
+    for (int frame = 0; frame < 5; ++frame) co_yield nullptr;
+    LeaderboardsMenu* boards = screens->GetMenu<LeaderboardsMenu>();
+    if (boards == nullptr || !boards->IsOpen() || !boards->CloseButton || !boards->CloseButton->Press()) {
+        story->stoppedAt = "the leaderboards did not open and close";
+        co_return;
+    }
+    story->hubShownAgain = hub->IsOpen();
 
     // The hub arrival of chapter 1: the equipment tutorial, into the next
     // story stage.
@@ -259,12 +250,8 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
         story->stoppedAt = "no equipment tutorial at the hub";
         co_return;
     }
-    const auto fighting = [] {
-        const LevelManager* levels = LevelManager::Instance();
-        return levels != nullptr && levels->CurrentMap && levels->IsInGame && levels->CombatStarted;
-    };
-    for (int frame = 0; frame < 60 * 60 && !fighting(); ++frame) co_yield nullptr;
-    story->secondStageLoaded = fighting();
+    for (int frame = 0; frame < 60 * 60 && !Fighting(); ++frame) co_yield nullptr;
+    story->secondStageLoaded = Fighting();
     if (!story->secondStageLoaded) {
         story->stoppedAt = "the chapter's stage did not start";
         co_return;
@@ -275,9 +262,7 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
     }
     for (int frame = 0; frame < 60 * 60 * 5 && story->secondResult.empty(); ++frame) {
         SwitchToAutomaticMode();
-        if (const GameOverMenu* over = GameOverMenu::Current(); over != nullptr && over->IsOpen()) {
-            story->secondResult = BattleResult();
-        }
+        story->secondResult = BattleResult();
         co_yield nullptr;
     }
     if (story->secondResult != "defeat") {
@@ -377,13 +362,20 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     EXPECT_EQ(story->stoppedAt, "");
 
+    // The start of play loads the first story stage; the hub's first-run
+    // tutorials follow its victory.
+    EXPECT_TRUE(story->firstStage.takenOver) << "the stage the start of play loaded";
+    EXPECT_THAT(story->arrivalTutorials, ::testing::Contains("SummonIntroTutorial"));
     // The skill tutorial in the first stage's wave.
     EXPECT_TRUE(story->waveNamed);
     EXPECT_TRUE(story->skillShown);
     EXPECT_FLOAT_EQ(story->speedWhileShown, GameManager::PauseTimeScale);
     EXPECT_FLOAT_EQ(story->speedAfterTap, GameManager::UnpauseTimeScale);
     EXPECT_EQ(story->firstStage.result, "victory") << story->firstStage.failure;
-    EXPECT_EQ(story->chapterAfterFirstStage, 1) << "the first story stage opens the next chapter";
+    EXPECT_EQ(story->chapterAfterFirstStage, 0);
+    EXPECT_EQ(story->chapterAfterReentry, 1) << "the completed first story stage opens the next chapter";
+    EXPECT_FALSE(story->battleOnReentry) << "without a battle";
+    EXPECT_TRUE(story->hubShownAgain);
 
     // The equipment tutorial at its chapter.
     EXPECT_TRUE(story->equipmentStarted);
@@ -415,6 +407,8 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     const Json user = ServerTable(result.report.userId, "user_data");
     EXPECT_EQ(user.value("CurrentChapter", -1), 1) << user.dump();
     const Json done = user.value("tutorials", Json::array());
+    EXPECT_THAT(done, ::testing::Contains("DirectGameIntroTutorial")) << "the start of play first: " << user.dump();
+    EXPECT_THAT(done, ::testing::Contains("SummonIntroTutorial")) << user.dump();
     EXPECT_THAT(done, ::testing::Contains("EquipmentTutorial")) << user.dump();
     EXPECT_THAT(done, ::testing::Contains("GPSTutorial")) << user.dump();
     EXPECT_EQ(std::count(done.begin(), done.end(), "SkillTutorial"), 0) << user.dump();

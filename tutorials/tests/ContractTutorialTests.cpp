@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -138,6 +140,14 @@ TEST_F(ContractTutorialTest, TheListedTutorialRunsFromTheHubArrivalOnceAndThenTh
         if (each && each->ClassName() == "ContractTutorial") listed = each;
     }
     ASSERT_NE(listed, nullptr) << "the built-in design data lists it";
+    // A player past the start of play.
+    const std::vector<std::string> startOfPlay = {
+        "DirectGameIntroTutorial", "SummonIntroTutorial", "InventoryIntroTutorial", "IntroTutorial"};
+    user->CompletedTutorials = startOfPlay;
+    userTable->SaveData(user);
+    const auto contractEntries = [this] {
+        return std::count(user->CompletedTutorials->begin(), user->CompletedTutorials->end(), "ContractTutorial");
+    };
 
     hub->ShowIntroPopup();
     ASSERT_EQ(tutorials->CurrentTutorial(), listed) << "the first listed tutorial that can trigger";
@@ -149,7 +159,7 @@ TEST_F(ContractTutorialTest, TheListedTutorialRunsFromTheHubArrivalOnceAndThenTh
     EXPECT_TRUE(board->Entries.front()->ContractButton->Press());
     for (int i = 0; i < 30 && tutorials->CurrentTutorial(); ++i) engine.Step();
     ASSERT_EQ(tutorials->CurrentTutorial(), nullptr);
-    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"ContractTutorial"});
+    EXPECT_EQ(contractEntries(), 1);
     board->Hide();
 
     // Later arrivals: nothing starts, and the board opens without it.
@@ -162,7 +172,7 @@ TEST_F(ContractTutorialTest, TheListedTutorialRunsFromTheHubArrivalOnceAndThenTh
         EXPECT_TRUE(board->IsOpen()) << "the hub shows the board itself once the tutorial is completed";
         board->Hide();
     }
-    EXPECT_EQ(*user->CompletedTutorials, std::vector<std::string>{"ContractTutorial"}) << "listed once";
+    EXPECT_EQ(contractEntries(), 1) << "listed once";
 }
 
 TEST_F(ContractTutorialTest, ItTriggersOnlyWhileTheContractButtonsLockIsOpen)
