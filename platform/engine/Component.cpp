@@ -72,7 +72,12 @@ void EngineAccess::StartStep()
     if (world.pendingStart.empty()) {
         return;
     }
-    std::vector<Ref<Component>> batch;
+    // The batch hands its buffer back for the next frame: a screen that
+    // builds thousands of components would otherwise regrow the list from
+    // nothing every frame.
+    static std::vector<Ref<Component>> spare;
+    std::vector<Ref<Component>> batch = std::move(spare);
+    batch.clear();
     batch.swap(world.pendingStart);
     std::vector<Ref<Component>> keep;
     for (const Ref<Component>& ref : batch) {
@@ -88,6 +93,8 @@ void EngineAccess::StartStep()
     }
     // Components added by Start hooks are already in world.pendingStart.
     world.pendingStart.insert(world.pendingStart.begin(), keep.begin(), keep.end());
+    batch.clear();
+    if (batch.capacity() > spare.capacity()) spare = std::move(batch);
 }
 
 namespace {

@@ -37,6 +37,9 @@ GameObject* EngineAccess::NewGameObject(std::string name, Transform* parent, boo
     transform->_gameObject = object;
     RegisterObject(*transform);
     object->_transform = transform.get();
+    // Room for the usual few components (a rect, a graphic, a control) in one
+    // allocation.
+    object->_components.reserve(4);
     object->_components.push_back(std::move(transform));
     if (parent != nullptr) {
         GameObject* parentObject = parent->gameObject();
@@ -160,7 +163,8 @@ void EngineAccess::RefreshActive(GameObject& object, bool parentActive)
 
 void EngineAccess::CallAwakeAndEnable(Component& component)
 {
-    if (component._destroyed || dynamic_cast<Transform*>(&component) != nullptr) {
+    // An object's only Transform is the one it was made with.
+    if (component._destroyed || (component._gameObject != nullptr && &component == component._gameObject->_transform)) {
         return;
     }
     Ref<Component> ref(&component);

@@ -149,12 +149,19 @@ void EngineAccess::DestructionStep()
         }
     }
     // Destroy hooks may ask for more destruction; those run in this step too.
+    // The batch's buffer goes back to the list, so the next frame's requests
+    // do not regrow it.
+    std::vector<Ref<Object>> batch;
     for (int round = 0; round < 64 && !world.pendingDestroy.empty(); ++round) {
-        std::vector<Ref<Object>> batch;
+        batch.clear();
         batch.swap(world.pendingDestroy);
         for (const Ref<Object>& target : batch) {
             Object::DestroyImmediate(target.get());
         }
+    }
+    if (world.pendingDestroy.empty() && batch.capacity() > world.pendingDestroy.capacity()) {
+        batch.clear();
+        world.pendingDestroy.swap(batch);
     }
 }
 

@@ -454,7 +454,15 @@ ShopTab* ShopUI::NewPage(const std::shared_ptr<ShopTabData>& data)
 void ShopUI::DestroyPage(const Ref<ShopTab>& page)
 {
     if (ShopTab* live = page.get()) {
-        live->ClearEntries();
+        // The page's own tiles go with it; only a tile moved out of the page
+        // is destroyed on its own (marking each tile first and then the page
+        // walked every tile twice).
+        const engine::Transform* root = live->transform();
+        for (const Ref<ShopEntry>& entry : live->GeneratedShopEntries) {
+            ShopEntry* tile = entry.get();
+            if (tile && !tile->transform()->IsChildOf(root)) engine::Object::Destroy(tile->gameObject());
+        }
+        live->GeneratedShopEntries.clear();
         engine::Object::Destroy(live->gameObject());
     }
 }
