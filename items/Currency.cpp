@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
+#include "items/EnemyDrop.h"
 #include "items/IDropableExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/Json.h"
@@ -258,6 +259,8 @@ bool CurrencyEquals(const Currency* a, const Currency* b)
 
 
 // ------------------------------------------------------------- claim road
+
+void Currency::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&) { drop.DropCurrency(*this); }
 
 void Currency::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {

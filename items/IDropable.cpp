@@ -2,6 +2,7 @@
 // defaults shared by every kind.
 #include "items/IDropable.h"
 
+#include "items/EnemyDrop.h"
 #include "playerdata/DropKindGrants.h"
 #include "rewards/DropClaim.h"
 
@@ -19,6 +20,8 @@ void IDropable::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
     claim.Result.push_back(self);
     GrantTo(claim.Save, claim.Settings);
 }
+
+void IDropable::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) { drop.Record(self); }
 
 DropGrantResult IDropable::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
 {

@@ -32,6 +32,7 @@ class DropTable;
 
 namespace Valdrenn {
 
+class EnemyDrop;
 class PlayerSaveData;
 struct DropClaim;
 struct DropExpansion;
@@ -76,6 +77,9 @@ public:
     // chest's drops so far); default none: not a chest generator.
     virtual std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn);
+    // What a killed enemy does with this drop when its drop table rolled it
+    // (items/EnemyDrop.h). Default: collected for the end-of-battle claim.
+    virtual void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self);
     // Inventory slots the drop takes when granted (its largest roll for a
     // generator of several items); default none.
     virtual std::int32_t InventorySlots() { return 0; }

@@ -5,11 +5,14 @@
 #include "items/Blueprint.h"
 #include "items/Currency.h"
 #include "items/DropKinds.h"
+#include "items/EnemyDrop.h"
+#include "items/GameHelper.h"
 #include "items/ItemData.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
 #include "rewards/DropClaim.h"
 #include "rewards/RewardClaimSettings.h"
+#include "framework/SeedRandom.h"
 
 namespace Valdrenn {
 
@@ -97,5 +100,41 @@ void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared
 
 // The largest roll: max(count range upper value, guaranteed counts + chance entries).
 std::int32_t MultiRandomItemDrop::InventorySlots() { return DropCount(); }
+
+// ---------------------------------------------------------------- a killed enemy's drop
+
+void RandomCurrencyDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    if (const std::shared_ptr<Currency> currency = RandomCurrency(VelkoCore::SeedRandom::Default())) {
+        drop.DropCurrency(*currency);
+    }
+}
+
+void RandomBlueprintDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    DropableList additions;
+    if (auto blueprint = RandomBlueprint(VelkoCore::SeedRandom::Default(), &additions)) {
+        drop.Record(std::move(blueprint));
+    }
+}
+
+void RandomItemDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    if (drop.RecordedItems() >= GameHelper::GetMaxDropsPerStage()) return;
+    const std::shared_ptr<ItemData> item = RandomItem(RewardClaimSettings::Game(), drop.EnemyRarities());
+    if (!item) return;
+    drop.DropItem(item);
+    if (item->Rarity == Rarities::Mythic) drop.PlayMythicSound();
+}
+
+void MultiRandomItemDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    const auto items = RandomItems(RewardClaimSettings::Game(), drop.EnemyRarities());
+    const std::int32_t limit = GameHelper::GetMaxDropsPerStage();
+    for (const auto& item : items) {
+        if (drop.RecordedItems() >= limit) break;
+        if (item) drop.DropItem(item);
+    }
+}
 
 }  // namespace Valdrenn

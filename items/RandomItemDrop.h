@@ -70,6 +70,8 @@ public:
 
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy drops the rolled item while the stage's drop cap allows.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
     std::int32_t InventorySlots() override;
@@ -135,6 +137,8 @@ private:
 public:
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy drops the rolled items while the stage's drop cap allows.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
 };
