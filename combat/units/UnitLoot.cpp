@@ -24,14 +24,12 @@
 #include "items/ConditionalDropable.h"
 #include "items/Currency.h"
 #include "items/EnemyDrop.h"
-#include "items/GameHelper.h"
 #include "items/ItemData.h"
 #include "items/pickup/ItemDropHolder.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/ParticleSystem.h"
-#include "rewards/RewardClaimSettings.h"
 #include "ui/audio/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
