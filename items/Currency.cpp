@@ -260,6 +260,11 @@ bool CurrencyEquals(const Currency* a, const Currency* b)
 
 // ------------------------------------------------------------- claim road
 
+void Currency::RollAsBonus(DropList& bonus, const RarityTable&, const std::shared_ptr<IDropable>&)
+{
+    bonus.push_back(Clone());
+}
+
 void Currency::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&) { drop.DropCurrency(*this); }
 
 void Currency::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)

@@ -91,6 +91,28 @@ std::shared_ptr<IDropable> RandomItemDrop::PullFromChest(
 
 std::int32_t RandomItemDrop::InventorySlots() { return 1; }
 
+void RandomItemDrop::RollAsBonus(
+    IDropable::DropList& bonus, const IDropable::RarityTable& itemRarities, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<ItemData> item = RandomItem(RewardClaimSettings::Game(), itemRarities)) {
+        item->UpdateItemData(true);
+        bonus.push_back(std::move(item));
+    }
+}
+
+void RandomItemDrop::TakeFromMail(
+    IDropable::DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<ItemData> item = RandomItem(settings, nullptr)) items.push_back(std::move(item));
+}
+
+std::shared_ptr<IDropable> RandomItemDrop::WithItemRarities(const IDropable::RarityTable& rarities)
+{
+    auto copy = std::make_shared<RandomItemDrop>(*this);
+    copy->OverrideRarityDropTableNew = rarities;
+    return copy;
+}
+
 void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {
     for (std::shared_ptr<ItemData>& item : RandomItems(expansion.Settings, expansion.ItemRarities)) {
@@ -100,6 +122,19 @@ void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared
 
 // The largest roll: max(count range upper value, guaranteed counts + chance entries).
 std::int32_t MultiRandomItemDrop::InventorySlots() { return DropCount(); }
+
+void MultiRandomItemDrop::TakeFromMail(
+    IDropable::DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>&)
+{
+    for (std::shared_ptr<ItemData>& item : RandomItems(settings, nullptr)) items.push_back(std::move(item));
+}
+
+std::shared_ptr<IDropable> MultiRandomItemDrop::WithItemRarities(const IDropable::RarityTable& rarities)
+{
+    auto copy = std::make_shared<MultiRandomItemDrop>(*this);
+    copy->OverrideRarityDropTableNew = rarities;
+    return copy;
+}
 
 // ---------------------------------------------------------------- a killed enemy's drop
 
