@@ -3,6 +3,7 @@
 #include "app/GameManager.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
+#include "items/EnemyDrop.h"
 #include "items/IDropableExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/Json.h"
@@ -258,6 +259,13 @@ bool CurrencyEquals(const Currency* a, const Currency* b)
 
 
 // ------------------------------------------------------------- claim road
+
+void Currency::RollAsBonus(DropList& bonus, const RarityTable&, const std::shared_ptr<IDropable>&)
+{
+    bonus.push_back(Clone());
+}
+
+void Currency::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&) { drop.DropCurrency(*this); }
 
 void Currency::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {

@@ -108,6 +108,10 @@ public:
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+    // A killed enemy drops a copy fitted to its level.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
+    // A bonus reward grants a copy, so the design data's drop is not changed.
+    void RollAsBonus(DropList& bonus, const RarityTable& itemRarities, const std::shared_ptr<IDropable>& self) override;
     std::type_index DrawKind() override { return typeid(Currency); }
 };
 BOOST_DESCRIBE_STRUCT(Currency, (IDropable), (Value, MinMaxValue, Type, RollDropTable, CustomTag))

@@ -235,4 +235,6 @@ DropGrantResult NullDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) {
 
 void NullDrop::ExpandInto(DropExpansion&, const std::shared_ptr<IDropable>&) {}
 
+void NullDrop::DropFromEnemy(EnemyDrop&, const std::shared_ptr<IDropable>&) {}
+
 }  // namespace Valdrenn

@@ -247,6 +247,8 @@ public:
     // The claim road (items/IDropable.h): expands to nothing, grants nothing.
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+    // A killed enemy drops nothing.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(NullDrop, (IDropable), ())
 

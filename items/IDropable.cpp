@@ -2,6 +2,7 @@
 // defaults shared by every kind.
 #include "items/IDropable.h"
 
+#include "items/EnemyDrop.h"
 #include "playerdata/DropKindGrants.h"
 #include "rewards/DropClaim.h"
 
@@ -18,6 +19,26 @@ void IDropable::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
 {
     claim.Result.push_back(self);
     GrantTo(claim.Save, claim.Settings);
+}
+
+void IDropable::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) { drop.Record(self); }
+
+void IDropable::RollAsBonus(DropList& bonus, const RarityTable& itemRarities, const std::shared_ptr<IDropable>& self)
+{
+    (void)itemRarities;
+    bonus.push_back(self);
+}
+
+void IDropable::TakeFromMail(DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>& self)
+{
+    (void)settings;
+    items.push_back(self);
+}
+
+std::shared_ptr<IDropable> IDropable::WithItemRarities(const RarityTable& rarities)
+{
+    (void)rarities;
+    return nullptr;
 }
 
 DropGrantResult IDropable::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)

@@ -32,6 +32,7 @@ class DropTable;
 
 namespace Valdrenn {
 
+class EnemyDrop;
 class PlayerSaveData;
 struct DropClaim;
 struct DropExpansion;
@@ -76,6 +77,20 @@ public:
     // chest's drops so far); default none: not a chest generator.
     virtual std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn);
+    // What a killed enemy does with this drop when its drop table rolled it
+    // (items/EnemyDrop.h). Default: collected for the end-of-battle claim.
+    virtual void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self);
+    // What a drawn bonus reward grants (`itemRarities`: the bonus rarity
+    // table): a currency a copy of itself, an item generator its rolled item.
+    // Default: the drop itself.
+    virtual void RollAsBonus(DropList& bonus, const RarityTable& itemRarities, const std::shared_ptr<IDropable>& self);
+    // The items this drop puts into the inventory when it is taken out of
+    // the mail (a generator rolls on its own rarity table). Default: the drop
+    // itself.
+    virtual void TakeFromMail(DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>& self);
+    // A copy of this item generator rolling on `rarities` in place of any
+    // other table; none (the default): not an item generator.
+    virtual std::shared_ptr<IDropable> WithItemRarities(const RarityTable& rarities);
     // Inventory slots the drop takes when granted (its largest roll for a
     // generator of several items); default none.
     virtual std::int32_t InventorySlots() { return 0; }

@@ -5,11 +5,14 @@
 #include "items/Blueprint.h"
 #include "items/Currency.h"
 #include "items/DropKinds.h"
+#include "items/EnemyDrop.h"
+#include "items/GameHelper.h"
 #include "items/ItemData.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
 #include "rewards/DropClaim.h"
 #include "rewards/RewardClaimSettings.h"
+#include "framework/SeedRandom.h"
 
 namespace Valdrenn {
 
@@ -88,6 +91,28 @@ std::shared_ptr<IDropable> RandomItemDrop::PullFromChest(
 
 std::int32_t RandomItemDrop::InventorySlots() { return 1; }
 
+void RandomItemDrop::RollAsBonus(
+    IDropable::DropList& bonus, const IDropable::RarityTable& itemRarities, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<ItemData> item = RandomItem(RewardClaimSettings::Game(), itemRarities)) {
+        item->UpdateItemData(true);
+        bonus.push_back(std::move(item));
+    }
+}
+
+void RandomItemDrop::TakeFromMail(
+    IDropable::DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>&)
+{
+    if (std::shared_ptr<ItemData> item = RandomItem(settings, nullptr)) items.push_back(std::move(item));
+}
+
+std::shared_ptr<IDropable> RandomItemDrop::WithItemRarities(const IDropable::RarityTable& rarities)
+{
+    auto copy = std::make_shared<RandomItemDrop>(*this);
+    copy->OverrideRarityDropTableNew = rarities;
+    return copy;
+}
+
 void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>&)
 {
     for (std::shared_ptr<ItemData>& item : RandomItems(expansion.Settings, expansion.ItemRarities)) {
@@ -97,5 +122,54 @@ void MultiRandomItemDrop::ExpandInto(DropExpansion& expansion, const std::shared
 
 // The largest roll: max(count range upper value, guaranteed counts + chance entries).
 std::int32_t MultiRandomItemDrop::InventorySlots() { return DropCount(); }
+
+void MultiRandomItemDrop::TakeFromMail(
+    IDropable::DropList& items, const RewardClaimSettings& settings, const std::shared_ptr<IDropable>&)
+{
+    for (std::shared_ptr<ItemData>& item : RandomItems(settings, nullptr)) items.push_back(std::move(item));
+}
+
+std::shared_ptr<IDropable> MultiRandomItemDrop::WithItemRarities(const IDropable::RarityTable& rarities)
+{
+    auto copy = std::make_shared<MultiRandomItemDrop>(*this);
+    copy->OverrideRarityDropTableNew = rarities;
+    return copy;
+}
+
+// ---------------------------------------------------------------- a killed enemy's drop
+
+void RandomCurrencyDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    if (const std::shared_ptr<Currency> currency = RandomCurrency(VelkoCore::SeedRandom::Default())) {
+        drop.DropCurrency(*currency);
+    }
+}
+
+void RandomBlueprintDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    DropableList additions;
+    if (auto blueprint = RandomBlueprint(VelkoCore::SeedRandom::Default(), &additions)) {
+        drop.Record(std::move(blueprint));
+    }
+}
+
+void RandomItemDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    if (drop.RecordedItems() >= GameHelper::GetMaxDropsPerStage()) return;
+    const std::shared_ptr<ItemData> item = RandomItem(RewardClaimSettings::Game(), drop.EnemyRarities());
+    if (!item) return;
+    drop.DropItem(item);
+    if (item->Rarity == Rarities::Mythic) drop.PlayMythicSound();
+}
+
+void MultiRandomItemDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>&)
+{
+    const auto items = RandomItems(RewardClaimSettings::Game(), drop.EnemyRarities());
+    const std::int32_t limit = GameHelper::GetMaxDropsPerStage();
+    for (const auto& item : items) {
+        if (drop.RecordedItems() >= limit) break;
+        if (item) drop.DropItem(item);
+    }
+}
 
 }  // namespace Valdrenn

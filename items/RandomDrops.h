@@ -45,6 +45,8 @@ public:
 
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy drops the currency the table rolls, if any.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };
@@ -134,6 +136,9 @@ public:
 
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy's roll is collected for the claim, not granted; a roll
+    // that finds no blueprint left collects nothing.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
 };

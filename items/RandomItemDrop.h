@@ -70,8 +70,16 @@ public:
 
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy drops the rolled item while the stage's drop cap allows.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+    // A bonus reward grants the item rolled on the bonus rarity table.
+    void RollAsBonus(IDropable::DropList& bonus, const IDropable::RarityTable& itemRarities,
+        const std::shared_ptr<IDropable>& self) override;
+    void TakeFromMail(IDropable::DropList& items, const RewardClaimSettings& settings,
+        const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> WithItemRarities(const IDropable::RarityTable& rarities) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
 };
@@ -135,6 +143,12 @@ private:
 public:
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
+    // A killed enemy drops the rolled items while the stage's drop cap allows.
+    void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
+    // Taken out of the mail: every rolled item, in order.
+    void TakeFromMail(IDropable::DropList& items, const RewardClaimSettings& settings,
+        const std::shared_ptr<IDropable>& self) override;
+    std::shared_ptr<IDropable> WithItemRarities(const IDropable::RarityTable& rarities) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
 };

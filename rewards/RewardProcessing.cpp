@@ -19,7 +19,6 @@
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
 #include "items/ItemData.h"
-#include "items/RandomItemDrop.h"
 #include "items/Artifact.h"
 #include "items/records/ItemPrefabData.h"
 #include "battle/LevelManager.h"
@@ -223,19 +222,9 @@ void RewardMenu::GenerateBonusRewards(UserDataSaveData* userData)
     }
     DropList bonus;
     const GameManagerData::ItemGroup* itemGroup = LiveItemGroup();
+    const IDropable::RarityTable bonusRarities = itemGroup ? itemGroup->BonusRewardItemRarityDropTable : nullptr;
     for (const std::shared_ptr<IDropable>& drop : drawn) {
-        if (auto* currency = dynamic_cast<Currency*>(drop.get())) {
-            bonus.push_back(currency->Clone());
-        } else if (auto* random = dynamic_cast<RandomItemDrop*>(drop.get())) {
-            std::shared_ptr<ItemData> item
-                = random->RandomItem(RewardClaimSettings::Game(), itemGroup ? itemGroup->BonusRewardItemRarityDropTable : nullptr);
-            if (item) {
-                item->UpdateItemData(true);
-                bonus.push_back(std::move(item));
-            }
-        } else if (drop) {
-            bonus.push_back(drop);
-        }
+        if (drop) drop->RollAsBonus(bonus, bonusRarities, drop);
     }
     if (ScreenTakesGrantDetails()) {
         Subsystem<IRewardScreen>().ShowBonusRewards(bonus);

@@ -21,20 +21,15 @@
 #include "combat/units/Unit.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
-#include "items/Blueprint.h"
 #include "items/ConditionalDropable.h"
 #include "items/Currency.h"
-#include "items/DropKinds.h"
-#include "items/GameHelper.h"
+#include "items/EnemyDrop.h"
 #include "items/ItemData.h"
-#include "items/RandomDrops.h"
-#include "items/RandomItemDrop.h"
 #include "items/pickup/ItemDropHolder.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/media/ParticleSystem.h"
-#include "rewards/RewardClaimSettings.h"
 #include "ui/audio/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -104,7 +99,7 @@ const AnimationCurve* CurveOf(const std::map<std::string, AnimationCurve>& curve
 }
 
 // The battle's record of drops and what the stage allows.
-class KillReward {
+class KillReward final : public EnemyDrop {
 public:
     KillReward(Unit& unit, IUnitBattleContext& battle)
         : _unit(unit), _battle(battle), _hero(BattleQueries::PlayerHero()), _levels(LevelManager::Instance()),
@@ -165,57 +160,28 @@ public:
         return VelkoCore::RandomizerExtensions::RandomItem(VelkoCore::SeedRandom::Default(), &passing);
     }
 
+    // The rolled drop's kind decides what the kill does with it.
     void Drop(const std::shared_ptr<IDropable>& rolled)
     {
-        if (!rolled || dynamic_cast<NullDrop*>(rolled.get()) != nullptr) {
-            return;
-        }
-        if (auto* single = dynamic_cast<RandomItemDrop*>(rolled.get())) {
-            if (RecordedItems() >= GameHelper::GetMaxDropsPerStage()) return;
-            const std::shared_ptr<ItemData> item =
-                single->RandomItem(RewardClaimSettings::Game(), EnemyRarityTable(_unit.Level));
-            if (!item) return;
-            DropItem(item);
-            if (item->Rarity == Rarities::Mythic) PlayMythicSound();
-        } else if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(rolled.get())) {
-            const auto items = multi->RandomItems(RewardClaimSettings::Game(), EnemyRarityTable(_unit.Level));
-            const std::int32_t limit = GameHelper::GetMaxDropsPerStage();
-            for (const auto& item : items) {
-                if (RecordedItems() >= limit) break;
-                if (item) DropItem(item);
-            }
-        } else if (auto* blueprints = dynamic_cast<RandomBlueprintDrop*>(rolled.get())) {
-            // Recorded for the claim, not granted here; a roll that finds no
-            // blueprint left records nothing.
-            DropableList additions;
-            if (auto blueprint = blueprints->RandomBlueprint(VelkoCore::SeedRandom::Default(), &additions)) {
-                Record(std::move(blueprint));
-            }
-        } else if (auto* currencies = dynamic_cast<RandomCurrencyDrop*>(rolled.get())) {
-            if (const std::shared_ptr<Currency> currency = currencies->RandomCurrency(VelkoCore::SeedRandom::Default())) {
-                DropCurrency(*currency);
-            }
-        } else if (auto* currency = dynamic_cast<Currency*>(rolled.get())) {
-            DropCurrency(*currency);
-        } else {
-            Record(rolled);
-        }
+        if (rolled) rolled->DropFromEnemy(*this, rolled);
     }
 
-private:
-    std::int32_t RecordedItems() const
+    // ---- EnemyDrop ----
+    std::int32_t RecordedItems() const override
     {
         if (_levels == nullptr) return 0;
         return static_cast<std::int32_t>(std::count_if(_levels->CollectedItems.begin(), _levels->CollectedItems.end(),
             [](const auto& drop) { return dynamic_cast<const ItemData*>(drop.get()) != nullptr; }));
     }
 
-    void Record(std::shared_ptr<IDropable> drop)
+    IDropable::RarityTable EnemyRarities() const override { return EnemyRarityTable(_unit.Level); }
+
+    void Record(std::shared_ptr<IDropable> drop) override
     {
         if (_levels != nullptr) _levels->CollectedItems.push_back(std::move(drop));
     }
 
-    void DropItem(const std::shared_ptr<ItemData>& item)
+    void DropItem(const std::shared_ptr<ItemData>& item) override
     {
         const GameManager* game = GameManager::Instance();
         if (const ItemDropHolder* pickupTemplate = game != nullptr ? game->ItemDropHolderPrefab.get() : nullptr) {
@@ -227,7 +193,7 @@ private:
         Record(item);
     }
 
-    void DropCurrency(const Currency& rolled)
+    void DropCurrency(const Currency& rolled) override
     {
         const std::shared_ptr<Currency> currency = rolled.Clone();
         FitToLevel(*currency);
@@ -235,6 +201,7 @@ private:
         Record(currency);
     }
 
+private:
     // The amount range by the level curves of the exact kind, then the coin
     // burst, which rolls the amount now (kept for the grant).
     void FitToLevel(Currency& currency)
@@ -284,7 +251,7 @@ private:
             }));
     }
 
-    static void PlayMythicSound()
+    void PlayMythicSound() override
     {
         MusicManager* music = MusicManager::Instance();
         if (music != nullptr && music->MythicAudio.get() != nullptr) {

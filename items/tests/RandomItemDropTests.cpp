@@ -2,6 +2,7 @@
 // rules, counts of the multiple form, stored forms and copies.
 
 #include "items/RandomItemDrop.h"
+#include "items/CurrencyKinds.h"
 #include "items/tests/GenerationFixture.h"
 
 #include "framework/JsonExtensions.h"
@@ -310,6 +311,52 @@ TEST_F(RandomItemDrops, ClonesCopyEntriesAndShareOverrideTables)
     EXPECT_EQ(single.Clone()->OverrideRarityDropTableNew, single.OverrideRarityDropTableNew);
     EXPECT_EQ(single.Name(), "RandomItemDrop");
     EXPECT_EQ(single.SortOrder(), 4);
+}
+
+// What the mail, the bonus roll and the offline reward ask of a drop: item
+// generators roll or copy themselves, any other drop answers as itself.
+TEST_F(RandomItemDrops, GeneratorsAnswerTheMailTheBonusRollAndTheOfflineRarities)
+{
+    auto single = std::make_shared<RandomItemDrop>();
+    single->ItemLevelRange = glm::ivec2(10, 10);
+    auto multi = std::make_shared<MultiRandomItemDrop>();
+    multi->MinMaxDropAmount = {3, 3};
+    multi->FillerDrops->ItemLevelRange = glm::ivec2(10, 10);
+    auto gold = std::make_shared<Gold>(7);
+    const auto table = RarityTable({{Rarities::Epic, 1}});
+
+    auto* singleCopy = dynamic_cast<RandomItemDrop*>(single->WithItemRarities(table).get());
+    ASSERT_NE(singleCopy, nullptr);
+    EXPECT_NE(singleCopy, single.get());
+    EXPECT_EQ(singleCopy->OverrideRarityDropTableNew, table);
+    EXPECT_EQ(singleCopy->ItemLevelRange, single->ItemLevelRange);
+    EXPECT_EQ(single->OverrideRarityDropTableNew, nullptr) << "the design entry is left untouched";
+    auto multiCopy = std::dynamic_pointer_cast<MultiRandomItemDrop>(multi->WithItemRarities(table));
+    ASSERT_NE(multiCopy, nullptr);
+    EXPECT_EQ(multiCopy->OverrideRarityDropTableNew, table);
+    EXPECT_EQ(multi->OverrideRarityDropTableNew, nullptr);
+    EXPECT_EQ(gold->WithItemRarities(table), nullptr) << "not an item generator";
+
+    IDropable::DropList taken;
+    multi->TakeFromMail(taken, Seeded(3), multi);
+    EXPECT_EQ(taken.size(), 3u) << "every rolled item";
+    single->TakeFromMail(taken, Seeded(4), single);
+    gold->TakeFromMail(taken, Seeded(5), gold);
+    ASSERT_EQ(taken.size(), 5u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(dynamic_cast<ItemData*>(taken[i].get()), nullptr) << i;
+    EXPECT_EQ(taken[4], gold) << "any other drop is taken as it is";
+
+    IDropable::DropList bonus;
+    gold->RollAsBonus(bonus, table, gold);
+    single->RollAsBonus(bonus, table, single);
+    ASSERT_EQ(bonus.size(), 2u);
+    auto* goldCopy = dynamic_cast<Gold*>(bonus[0].get());
+    ASSERT_NE(goldCopy, nullptr);
+    EXPECT_NE(bonus[0], gold) << "a currency is granted as a copy";
+    EXPECT_EQ(goldCopy->Value, 7);
+    auto* item = dynamic_cast<ItemData*>(bonus[1].get());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Rarity, Rarities::Epic) << "rolled on the bonus rarity table";
 }
 
 }  // namespace

@@ -90,11 +90,7 @@ std::vector<InventoryContent> InventoryContents(const MailBoxEntry& entry)
         const MailBoxContent& content = entry.Content[i];
         if (!IsInventoryKind(content.Type)) continue;
         InventoryContent item{i, content.GetContentData().Drop, 0};
-        if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(item.Drop.get())) {
-            item.Room = std::max(0, multi->DropCount());
-        } else if (item.Drop) {
-            item.Room = 1;
-        }
+        if (item.Drop) item.Room = std::max(0, item.Drop->InventorySlots());
         out.push_back(std::move(item));
     }
     return out;

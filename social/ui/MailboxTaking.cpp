@@ -8,7 +8,6 @@
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
 #include "items/ItemData.h"
-#include "items/RandomItemDrop.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
@@ -120,19 +119,15 @@ void MailboxUI::TakeItems(const std::vector<MailboxEntryPanel*>& rows, std::int3
     const RewardClaimSettings global = RewardClaimSettings::Global();
     mailbox_contents::DropList taken;
     auto left = [&] { return free - static_cast<std::int32_t>(taken.size()); };
+    // Takes up to `limit` of what the drop puts into the inventory (its room
+    // is its limit, so only a roll of several items can be cut short); gives
+    // back the items left over.
     auto add = [&](const std::shared_ptr<IDropable>& drop, std::int32_t limit) {
-        if (auto* random = dynamic_cast<RandomItemDrop*>(drop.get())) {
-            if (std::shared_ptr<ItemData> item = random->RandomItem(global, nullptr)) taken.push_back(item);
-            return std::vector<std::shared_ptr<ItemData>>{};
-        }
-        if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(drop.get())) {
-            std::vector<std::shared_ptr<ItemData>> roll = multi->RandomItems(global, nullptr);
-            const std::size_t count = std::min(roll.size(), static_cast<std::size_t>(std::max(0, limit)));
-            taken.insert(taken.end(), roll.begin(), roll.begin() + static_cast<std::ptrdiff_t>(count));
-            return std::vector<std::shared_ptr<ItemData>>(roll.begin() + static_cast<std::ptrdiff_t>(count), roll.end());
-        }
-        if (drop) taken.push_back(drop);
-        return std::vector<std::shared_ptr<ItemData>>{};
+        mailbox_contents::DropList roll;
+        if (drop) drop->TakeFromMail(roll, global, drop);
+        const std::size_t count = std::min(roll.size(), static_cast<std::size_t>(std::max(0, limit)));
+        taken.insert(taken.end(), roll.begin(), roll.begin() + static_cast<std::ptrdiff_t>(count));
+        return mailbox_contents::DropList(roll.begin() + static_cast<std::ptrdiff_t>(count), roll.end());
     };
 
     for (MailboxEntryPanel* row : rows) {
@@ -155,8 +150,10 @@ void MailboxUI::TakeItems(const std::vector<MailboxEntryPanel*>& rows, std::int3
                 if (content.Room <= left()) {
                     add(content.Drop, content.Room);
                     marked.insert(content.Index);
-                } else if (dynamic_cast<MultiRandomItemDrop*>(content.Drop.get()) != nullptr && left() >= 1) {
-                    for (const std::shared_ptr<ItemData>& item : add(content.Drop, left())) {
+                } else if (left() >= 1) {
+                    // More room than is left: a roll of several items, taken
+                    // in part.
+                    for (const std::shared_ptr<IDropable>& item : add(content.Drop, left())) {
                         MailBoxContent kept;
                         kept.SetContent(item.get());
                         rest.push_back(std::move(kept));

@@ -11,7 +11,6 @@
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
 #include "items/GameHelper.h"
-#include "items/RandomItemDrop.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
@@ -163,15 +162,9 @@ void AfkBoostBonusInfo::ShowExpBonusInfo()
     const auto items = GameDataManager::LiveConfigGroup<GameManagerData::ItemGroup>();
     for (std::shared_ptr<IDropable>& drop : drops) {
         if (!items) break;
-        if (auto* single = dynamic_cast<RandomItemDrop*>(drop.get())) {
-            auto copy = std::make_shared<RandomItemDrop>(*single);
-            copy->OverrideRarityDropTableNew = items->AfkRewardItemRarityDropTable;
-            drop = copy;
-        } else if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(drop.get())) {
-            auto copy = std::make_shared<MultiRandomItemDrop>(*multi);
-            copy->OverrideRarityDropTableNew = items->AfkRewardItemRarityDropTable;
-            drop = copy;
-        }
+        if (!drop) continue;
+        // Item generators roll on the offline-reward rarities.
+        if (std::shared_ptr<IDropable> copy = drop->WithItemRarities(items->AfkRewardItemRarityDropTable)) drop = copy;
     }
     if (rested >= 1) {
         auto restedDrop = std::make_shared<RestedXpDrop>();
