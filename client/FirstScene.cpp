@@ -79,6 +79,7 @@
 #include "ui/menus/UIGameScreens.h"
 #include "dimensions/ui/DimensionPopups.h"
 #include "screens/hero/ui/AppearanceUI.h"
+#include "screens/hero/ui/HeroAwakenUI.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "screens/hero/ui/PetUI.h"
@@ -187,6 +188,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterHeroMenuTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterHeroAwakenTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterPetScreenTemplates()) {

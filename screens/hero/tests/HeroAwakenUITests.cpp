@@ -13,11 +13,15 @@
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "items/ui/SkinSocketPanel.h"
+#include "online/AnalyticsManager.h"
+#include "platform/services/AnalyticsEvents.h"
+#include "ui/menus/UIManager.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/GraphicFlip.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/media/Feedback.h"
+#include "platform/media/ParticleSystem.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "combat/hero/Hero.h"
 #include "screens/hero/ui/HeroUpgradeMapVisual.h"
@@ -404,6 +408,23 @@ TEST_F(HeroAwakenTest, TheHunterScreenIsHiddenWhileOpenAndShownAgainOnClose)
     engine::Object::DestroyImmediate(hunterObject);
 }
 
+TEST_F(HeroAwakenTest, OpeningAndClosingAreReportedAsScreenEvents)
+{
+    auto& analytics = engine::services::RecordingAnalyticsEvents::Default();
+    analytics.Reset();
+    engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    engine.Step();
+    Open(0);
+    Press("CloseButton");
+    std::vector<std::string> names;
+    for (const auto& sent : analytics.events) {
+        if (sent.parameters.value("menu_name", "") == "HeroAwakenUI") names.push_back(sent.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"menu_show", "menu_hide"}));
+    analytics.Reset();
+}
+
 TEST_F(HeroAwakenTest, TokensShownFollowTheBalance)
 {
     Open(0);
@@ -451,6 +472,42 @@ TEST_F(HeroAwakenTest, TheSceneIsMadeOnceAndClearedOnClose)
     engine.StepFrames(10);
     EXPECT_EQ(screen->SceneInstance(), scene) << "the instance stays under the screen";
     EXPECT_TRUE(screen->MapVisual()->AssetLoaded());
+}
+
+
+TEST_F(HeroAwakenTest, AnAttemptPlaysItsEffectsInTheSceneAndEndsWithTheColoursSuccessEffectEvenWhenItFails)
+{
+    RegisterHeroUpgradeSceneTemplates();
+    Record(2, A::Red, 130);
+    Tokens().Add(70);
+    object = engine::Object::Instantiate(HeroAwakenUITemplate());
+    object->SetActive(false);
+    screen = object->GetComponent<HeroAwakenUI>();
+    screen->InternalInit();
+    engine.StepFrames(5);
+    Open(2, A::Red, false);
+    engine.StepFrames(10);
+    HeroUpgradeMapVisual* visual = screen->MapVisual();
+    ASSERT_NE(visual, nullptr);
+    auto active = [](engine::ParticleSystem* effect) { return effect != nullptr && effect->gameObject()->activeSelf(); };
+    ASSERT_NE(visual->StaticEffect(A::Red), nullptr);
+    // Effects arrive switched off; the next redraw shows the colour's one.
+    screen->OnAttributeClicked(A::Red);
+    EXPECT_TRUE(active(visual->StaticEffect(A::Red))) << "the shown colour's static effect";
+    EXPECT_FALSE(active(visual->StaticEffect(A::Blue)));
+
+    chance.draws = {0.9};
+    Press("SkinSocketMain/TryUpgradeButton");
+    ASSERT_TRUE(PressPopup("ConfirmButton"));
+    engine.StepFrames(2);
+    engine::Transform* sparks = visual->ElectricityTransform.get();
+    ASSERT_TRUE(sparks != nullptr && sparks->childCount() == 2);
+    EXPECT_TRUE(sparks->GetChild(0)->gameObject()->activeSelf()) << "the electricity runs while the attempt animates";
+    StepUntilIdle();
+    EXPECT_EQ(Stored(2).SkinExperience, 130) << "the attempt failed";
+    EXPECT_TRUE(active(visual->SuccessEffect(A::Red))) << "a failure ends with the success effect too";
+    EXPECT_FALSE(active(visual->SuccessEffect(A::Green)));
+    EXPECT_FALSE(sparks->GetChild(0)->gameObject()->activeSelf()) << "and the electricity stops";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void ReleaseAwakenScene(engine::GameObject* scene)
 
 HeroUpgradeMapVisual* HeroAwakenUI::Visual() const { return _heroUpgradeMapVisual.get(); }
 VelkoMapExporter* HeroAwakenUI::MapExporter() const { return _mapExporter.get(); }
+engine::GameObject* HeroAwakenUI::SceneInstance() const { return _sceneInstance.get(); }
 
 void HeroAwakenUI::UpdateVisualAsset()
 {

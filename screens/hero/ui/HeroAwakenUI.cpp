@@ -128,6 +128,8 @@ HeroAwakenUI* HeroAwakenUI::Current()
     return LastAwakenScreen().get();
 }
 
+Skins* HeroAwakenUI::AssignedSkins() const { return _skins.get(); }
+
 void HeroAwakenUI::AssignHero(Skins* skins, std::shared_ptr<SkinData> skinData, UnitAttributeType selectedAttribute,
                               bool refresh)
 {

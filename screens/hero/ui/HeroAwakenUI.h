@@ -112,10 +112,10 @@ public:
     bool FromAppearance() const { return _fromAppearance; }
     bool FromHunter() const { return _fromHunter; }
     bool HasSubscribed() const { return _hasSubscribed; }
-    engine::GameObject* SceneInstance() const { return _sceneInstance.get(); }
+    engine::GameObject* SceneInstance() const;
     VelkoMapExporter* MapExporter() const;
     HeroUpgradeMapVisual* MapVisual() const { return Visual(); }
-    Skins* AssignedSkins() const { return _skins.get(); }
+    Skins* AssignedSkins() const;
 
 protected:
     UnitAttributeType NoRecordAttribute() const override { return UnitAttributeType::Red; }
