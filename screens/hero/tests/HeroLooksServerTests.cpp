@@ -275,9 +275,22 @@ TEST_F(HeroLooksAgainstServer, FromTheHunterAndTheInventoryTheLooksChosenAndPaid
     WaitForSaves();
     Save().SaveDirtyData();
     WaitForSaves();
+    // The row as the server stores it: the tokens of the session, and no
+    // record yet for the owned skin 0 (the session's record never had one).
+    const auto row = devserver::routes::GetPlayerTable(Server(), kUserId, "user_data");
+    ASSERT_TRUE(row && row->Data);
+    const nlohmann::ordered_json stored_row = nlohmann::ordered_json::parse(*row->Data);
+    EXPECT_EQ(stored_row["h_xp"], 890) << "the server holds the session's tokens";
+    ASSERT_TRUE(stored_row["sk_data"].is_array());
+    for (const auto& skin : stored_row["sk_data"]) EXPECT_NE(skin["s_id"], 0);
     PlayerSaveData::DestroyInstance();
     ASSERT_TRUE(Load());
     const auto user = Save().UserRecord();
+    // Loading gives owned skin 0 its record with one copy and converts it at 30 tokens.
+    EXPECT_EQ(user->HeroXp, 920);
+    ASSERT_NE(Record(0), nullptr);
+    EXPECT_EQ(Record(0)->SkinAmountPulled, 1);
+    EXPECT_EQ(Record(0)->SkinAmountConverted, 1);
     EXPECT_EQ(user->SelectedSkin, 0) << "equipped on the appearance screen";
     EXPECT_EQ(Save().SpikedKey().GetValue(), 1);
     ASSERT_TRUE(user->UserSkinDatas);
