@@ -78,6 +78,7 @@
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIGameScreens.h"
 #include "dimensions/ui/DimensionPopups.h"
+#include "screens/hero/ui/AppearanceUI.h"
 #include "screens/hero/ui/HeroAwakenUI.h"
 #include "screens/hero/ui/HeroTemplates.h"
 #include "screens/hero/ui/PreviewHeroTemplate.h"
@@ -193,6 +194,9 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterPetScreenTemplates()) {
+                    manager->UIMenuAssetReferences.push_back(std::move(reference));
+                }
+                for (auto& reference : RegisterAppearanceTemplates()) {
                     manager->UIMenuAssetReferences.push_back(std::move(reference));
                 }
                 for (auto& reference : RegisterSummonTemplates()) {

@@ -17,6 +17,7 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
 #include "rewards/RewardMenu.h"
+#include "screens/hero/ui/AppearanceUI.h"
 #include "screens/hero/ui/CharacterPickerUI.h"
 #include "screens/hero/ui/ClassPickerUI.h"
 #include "screens/hero/ui/LevelUpRewardsMenu.h"
@@ -93,6 +94,8 @@ void BindHubScreens()
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->Show();
         }
     };
+    // The appearance screen dresses the hub's hero model.
+    hooks.AssignAppearanceHero = [](Hero& hero) { AppearanceUI::AssignHubHero(hero); };
     hooks.InventoryUpdateSkins = [] {
         if (UIManager* manager = UIManager::Instance()) {
             if (InventoryUI* screen = manager->GetMenu<InventoryUI>()) screen->UpdateSkins();

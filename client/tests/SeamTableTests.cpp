@@ -159,6 +159,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.ShowAutoBattle && hub.AutoBattleWantsArrival) << "the automatic-repeat screen";
     EXPECT_TRUE(hub.ShowChat && hub.HideChat) << "the chat screen";
     EXPECT_TRUE(hub.InventoryUpdateSkins) << "the inventory screen";
+    EXPECT_TRUE(hub.AssignAppearanceHero) << "the appearance screen";
     EXPECT_TRUE(hub.ShowPetPicker && hub.PetPickerOpen && hub.ShowCharacterPicker && hub.CharacterPickerOpen);
     EXPECT_TRUE(hub.AssignSelectedPet) << "the pet screen";
     EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";

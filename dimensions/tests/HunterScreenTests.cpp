@@ -1,6 +1,7 @@
-// The hunter screen and node: texts, the skin button only for Victor, the
-// model placed from the design record, close targets by origin, and the
-// reputation counted only for anti-matter prices.
+// The hunter screen and node: texts, the skin button only for Victor and
+// its road to the hero upgrade screen, the model placed from the design
+// record, close targets by origin, and the reputation counted only for
+// anti-matter prices.
 #include "dimensions/tests/DimensionPanelFixture.h"
 
 #include "dimensions/DimensionRecords.h"
@@ -13,6 +14,11 @@
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopTabData.h"
 #include "screens/shop/ui/ShopScreens.h"
+#include "playerdata/records/UserSkinData.h"
+#include "screens/hero/ui/AppearanceUI.h"
+#include "items/skins/Skins.h"
+#include "screens/hero/ui/HeroAwakenUI.h"
+#include "screens/shop/SkinData.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,12 @@ namespace {
 
 class HunterScreenTest : public DimensionPanelFixture {
 public:
+    std::vector<engine::AssetReferenceGameObjectPtr> ExtraMenus() override
+    {
+        std::vector<engine::AssetReferenceGameObjectPtr> menus = RegisterAppearanceTemplates();
+        for (auto& reference : RegisterHeroAwakenTemplates()) menus.push_back(std::move(reference));
+        return menus;
+    }
     void SetUp() override
     {
         DimensionPanelFixture::SetUp();
@@ -76,11 +88,12 @@ TEST_F(HunterScreenTest, ClosingReturnsToTheScreenOfOrigin)
     const struct {
         const char* name;
         std::optional<std::type_index> origin;
-        bool compass, stageSelect;
+        bool compass, stageSelect, appearance;
     } cases[] = {
-        {"from a hunter node", std::type_index(typeid(HunterNode)), true, false},
-        {"from the stage select", std::type_index(typeid(StageSelectMenu)), false, true},
-        {"from anywhere else", std::nullopt, false, false},
+        {"from a hunter node", std::type_index(typeid(HunterNode)), true, false, false},
+        {"from the stage select", std::type_index(typeid(StageSelectMenu)), false, true, false},
+        {"from the appearance screen", std::type_index(typeid(AppearanceUI)), false, false, true},
+        {"from anywhere else", std::nullopt, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +109,52 @@ TEST_F(HunterScreenTest, ClosingReturnsToTheScreenOfOrigin)
         EXPECT_FALSE(model) << "the model is destroyed";
         EXPECT_EQ(ui->GetMenu<CompassMenu>()->IsOpen(), c.compass);
         EXPECT_EQ(ui->GetMenu<StageSelectMenu>()->IsOpen(), c.stageSelect);
+        EXPECT_EQ(ui->GetMenu<AppearanceUI>()->IsOpen(), c.appearance);
+    }
+}
+
+TEST_F(HunterScreenTest, VictorsSkinButtonOpensTheUpgradeScreenOnTheEquippedSkin)
+{
+    const std::shared_ptr<ShopUIData> shop = GameDataManager::RuntimeInstance()->ShopUI();
+    shop->SkinObjects.clear();
+    for (int i = 0; i < 2; ++i) {
+        auto skin = std::make_shared<SkinData>();
+        skin->SkinIndex = i;
+        skin->Name = "Hero " + std::to_string(i);
+        shop->SkinObjects.push_back(skin);
+    }
+    const struct {
+        const char* name;
+        std::optional<UnitAttributeType> record;
+        UnitAttributeType shown;
+    } cases[] = {
+        {"an awakened skin keeps its colour", UnitAttributeType::Green, UnitAttributeType::Green},
+        {"without a record", std::nullopt, UnitAttributeType::Red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto user = Save().UserRecord();
+        user->PurchasedSkins = std::vector<std::int32_t>{0, 1};
+        user->SelectedSkin = 1;
+        user->UserSkinDatas = std::vector<UserSkinData>{};
+        if (c.record) {
+            UserSkinData record;
+            record.SkinId = 1;
+            record.SelectedAttribute = *c.record;
+            user->UserSkinDatas->push_back(record);
+        }
+        screen->SetHunterData(VelkoHunterId::Victor);
+        screen->FromMenuType = std::type_index(typeid(StageSelectMenu));
+        screen->Show();
+        ASSERT_TRUE(screen->SkinButton->Press());
+        HeroAwakenUI* upgrade = ui->GetMenu<HeroAwakenUI>();
+        ASSERT_TRUE(upgrade->IsOpen());
+        EXPECT_FALSE(screen->IsOpen()) << "the upgrade screen shows in its place";
+        ASSERT_TRUE(upgrade->SelectedSkin);
+        EXPECT_EQ(upgrade->SelectedSkin->SkinIndex, 1);
+        EXPECT_EQ(upgrade->SelectedAttribute, c.shown);
+        upgrade->Hide();
+        EXPECT_TRUE(screen->IsOpen()) << "closing the upgrade screen shows the hunter again";
     }
 }
 

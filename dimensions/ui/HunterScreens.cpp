@@ -26,6 +26,13 @@
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "screens/hero/ui/AppearanceUI.h"
+#include "screens/hero/ui/HeroAwakenUI.h"
+#include "screens/shop/ShopIds.h"
+#include "screens/shop/SkinData.h"
+#include "combat/hero/Hero.h"
+#include "items/skins/Skins.h"
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/menus/MenuTemplates.h"
@@ -79,6 +86,7 @@ void HunterInteractionMenu::AddressablesAwake()
     const engine::Ref<HunterInteractionMenu> self(this);
     if (CloseButton) CloseButton->onClick.AddListener([self] { if (self) self->CloseButtonPressed(); });
     if (ShopButton) ShopButton->onClick.AddListener([self] { if (self) self->ShopButtonPressed(); });
+    if (SkinButton) SkinButton->onClick.AddListener([self] { if (self) self->SkinButtonPressed(); });
     _purchaseSubscription = std::make_shared<engine::EventSubscription>(
         PlayerSaveData::Instance().ProductPurchaseEvent.Subscribe([self](ShopProductData& product) {
             if (self) self->SaveDataOnProductPurchaseEvent(product);
@@ -144,11 +152,32 @@ void HunterInteractionMenu::CloseButtonPressed()
         target = menus->GetMenu<StageSelectMenu>();
     } else if (*FromMenuType == std::type_index(typeid(HunterNode))) {
         target = menus->GetMenu<CompassMenu>();
+    } else if (*FromMenuType == std::type_index(typeid(AppearanceUI))) {
+        target = menus->GetMenu<AppearanceUI>();
     } else {
-        // The appearance screen is not part of this client; any other origin stops here.
         return;
     }
     if (target != nullptr && !target->IsOpen()) target->Show();
+}
+
+void HunterInteractionMenu::SkinButtonPressed()
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const std::shared_ptr<UserDataSaveData> user = save.UserRecord();
+    const std::int32_t equipped = user ? user->SelectedSkin : 0;
+    const std::optional<UserSkinData> record = save.SelectedSkinData(equipped);
+    const UnitAttributeType attribute = record ? record->GetSelectedAttribute() : UnitAttributeType::Neutral;
+    QuestSelectMenu* hub = QuestSelectMenu::Current();
+    Hero* model = hub != nullptr ? hub->HeroPreview.get() : nullptr;
+    if (HeroAwakenUI* upgrade = HeroAwakenUI::Current()) {
+        upgrade->AssignHero(model != nullptr ? model->GetComponent<Skins>() : nullptr, VelkoSkinId(equipped).GetData(),
+                            attribute, true);
+        upgrade->Show();
+    }
+    if (hub != nullptr) {
+        hub->ShowSkinSelect();
+        hub->ShowCity(true);
+    }
 }
 
 namespace {

@@ -9,8 +9,8 @@
 //
 // The shop button opens the shop on the hunter's runtime tabs (its own tabs
 // only); RefreshShop redraws them after an upgrade was granted. The skin
-// button's appearance road needs the appearance screen, which this client
-// does not have yet: that button is not bound.
+// button (Victor only) opens the hero upgrade screen on the hub's hero in
+// the equipped skin and its attribute, with the hub's appearance camera.
 //
 // HunterNode is a hunter's node on the dimension hub map: its icon from the
 // design data, its level text, and a press that opens the hunter screen.
@@ -58,6 +58,9 @@ public:
     void UpdateVisuals();
     void CloseButtonPressed();
     void PetButtonPressed();
+    // The hero upgrade screen on the hub's hero, the equipped skin and its
+    // stored attribute (Neutral without a record).
+    void SkinButtonPressed();
     // Opens the shop on the tab named by the hunter's id, drawing only the
     // hunter's runtime tabs ("shop_set_tab" is reported first).
     void ShopButtonPressed();

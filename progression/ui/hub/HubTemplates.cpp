@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/SmallControls.h"
@@ -117,7 +118,10 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterHubTemplates()
     engine::AssetCatalog::RegisterTemplate(kCityGuid, "Maps/HubCity", HubCityTemplate());
     engine::AssetCatalog::RegisterTemplate(kCityVisualGuid, "Maps/HubCityVisual", HubCityVisualTemplate());
     engine::AssetCatalog::RegisterTemplate(kArenaModelGuid, "Units/ArenaPreviewHero", ArenaPreviewHeroTemplate());
-    const engine::AssetReferenceGameObjectPtr hero = RegisterHeroTemplate();
+    RegisterHeroTemplate();
+    // The hub's hero is the menus' preview hero: its skins dress it in the
+    // equipped skin (the appearance and hero upgrade screens).
+    const engine::AssetReferenceGameObjectPtr hero = RegisterPreviewHeroTemplate();
     engine::AssetCatalog::RegisterTemplate(kScreenGuid, "UI/QuestSelectMenu", QuestSelectMenuTemplate(hero));
     UIManager::RegisterMenuType(typeid(QuestSelectMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>(kScreenGuid)};

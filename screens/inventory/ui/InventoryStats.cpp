@@ -222,13 +222,6 @@ void InventoryUI::DetailStatsChanged(int value)
 
 Hero* InventoryUI::PreviewHero() const { return _heroGameObject.get(); }
 
-void InventoryUI::UpdateSkins()
-{
-    // The appearance and hero upgrade screens bind to the preview hero's
-    // skins once they exist; until then the preview keeps the look it was
-    // spawned with.
-}
-
 engine::Routine InventoryUI::TryLoadHero(Ref<InventoryUI> self)
 {
     if (self && !self->CachedHeroPrefab) {

@@ -153,6 +153,7 @@ engine::Prefab InventoryUITemplate()
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         TemplateButton(root, "PetButton", {0, 0}, {160, 60});
+        TemplateButton(root, "AppearanceButton", {0, 0}, {160, 60});
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
         TemplateButton(sell, "SellButton", {0, 0}, {160, 60});
         TemplateButton(sell, "CancelSellButton", {0, 0}, {160, 60});
@@ -189,6 +190,10 @@ engine::Prefab InventoryUITemplate()
                 engine::GameObject& node = LayoutNode(parent, ("Slot" + std::to_string(i)).c_str());
                 node.AddComponent<VelkoSkillSlot>()->IconGraphic = LayoutIcon(node);
             }
+        }
+        for (const char* name : {"SkinPassive", "PetPassive"}) {
+            engine::GameObject& node = LayoutNode(skills, name);
+            node.AddComponent<VelkoSkillSlot>()->IconGraphic = LayoutIcon(node);
         }
         auto* screen = root.AddComponent<InventoryUI>();
         screen->ItemSlot = InventoryItemSlotTemplate();

@@ -4,6 +4,7 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
+#include "combat/hero/Hero.h"
 #include "framework/Seam.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -12,6 +13,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "screens/hero/ui/AppearanceUI.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/hero/ui/LoadoutSlots.h"
 #include "screens/hero/ui/ParagonMenu.h"
@@ -159,6 +161,7 @@ void InventoryUI::AddressablesAwake()
     PetButton = InventoryPart<ui::Button>(root, "PetButton");
     UtilityButton = InventoryPart<ui::Button>(root, "UtilityButton");
     ParagonButton = InventoryPart<ui::Button>(root, "ParagonButton");
+    SetUpLooks();
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
     EquippedItemsRectTransform = InventoryObject(root, "Equipment");
@@ -235,6 +238,7 @@ void InventoryUI::AddressablesAwake()
         if (LoadoutsMenu* loadouts = LoadoutsMenu::Current()) loadouts->Show();
     });
     wire(PetButton, [](InventoryUI& s) {
+        if (AppearanceUI* looks = AppearanceUI::Current(); looks != nullptr && looks->IsOpen()) looks->Hide();
         PetUI::OpenFromInventory();
         s.Hide();
     });
@@ -310,6 +314,7 @@ void InventoryUI::Show()
     }
     ShowInventoryTab();
     RedrawSlots();
+    UpdateSkins();
     if ((!CachedHeroPrefab || !_heroGameObject) && !_loadingHero) {
         _loadingHero = true;
         engine::Routines::Start(this, TryLoadHero(Ref<InventoryUI>(this)));
@@ -629,6 +634,7 @@ void InventoryUI::RedrawSlots()
     apply(ActiveSkillSlots, game ? &game->ActiveSkillSlotUnlocks : nullptr);
     apply(PassiveSkillSlots, game ? &game->PassiveSkillSlotUnlocks : nullptr);
     DrawLoadoutSlots(ActiveSkillSlots, PassiveSkillSlots);
+    DrawSkinAndPetSlots();
 }
 
 void InventoryUI::OnClickSkill(VelkoSkillSlot* slot, bool activeSkill)

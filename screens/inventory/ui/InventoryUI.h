@@ -54,8 +54,8 @@ public:
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
         ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
         OptimizeGearButton, LoadoutsButton, UtilityButton, ParagonButton;
-    // Opens the pet screen in place of this one.
-    engine::Ref<engine::ui::Button> PetButton;
+    // Open the pet or the appearance screen in place of this one.
+    engine::Ref<engine::ui::Button> PetButton, AppearanceButton;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
     engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
         ItemInfoRectTransform;
@@ -72,6 +72,8 @@ public:
     // The rarity switches of sell mode (Common, Rare, Epic, Legendary).
     engine::Ref<engine::ui::Toggle> CommonQualityToggle, RareQualityToggle, EpicQualityToggle, LegendaryQualityToggle;
     std::vector<engine::Ref<VelkoSkillSlot>> ActiveSkillSlots, PassiveSkillSlots;
+    // The selected skin's and pet's passives; a press opens their screen.
+    engine::Ref<VelkoSkillSlot> SkinPassiveSkillSlot, PetPassiveSkillSlot;
 
     // Run-time state.
     engine::Ref<VelkoSlotBase> LastSelectedSlot;
@@ -157,7 +159,12 @@ public:
     void DetailStatsChanged(int value);
     // The preview hero; null until it was spawned.
     Hero* PreviewHero() const;
+
+    // The hero's looks (InventoryAppearance.cpp). UpdateSkins binds the
+    // preview hero to the skin screens; the appearance button opens the
+    // appearance screen on the hub's hero in place of this one.
     void UpdateSkins();
+    void OpenAppearance();
     static engine::Routine TryLoadHero(engine::Ref<InventoryUI> self);
 
     // Sell mode (InventorySell.cpp). The sell button enters it, and a second
@@ -192,6 +199,10 @@ private:
     void AssignUpdateWeapon();
     void WriteInventoryFill(const InventorySaveData& record);
     void SetUpStats();
+    void SetUpLooks();
+    // The skin's first passive (kept when it has none) and the pet's (the
+    // slot hidden without one).
+    void DrawSkinAndPetSlots();
     CharacterStatEntry* Stats(const std::string& label, engine::Transform* parent);
     void WireSellMode();
     void OnSellSlotClicked(VelkoItemSlot* slot);
