@@ -35,6 +35,11 @@ engine::ParticleSystem* Lookup(const std::map<UnitAttributeType, Ref<engine::Par
 
 }  // namespace
 
+Hero* HeroUpgradeMapVisual::HeroPreview() const
+{
+    return _heroPreview.get();
+}
+
 HeroUpgradeMapVisual::HeroSelection HeroUpgradeMapVisual::CurrentSelection() const
 {
     return Selection ? Selection() : HeroSelection{};

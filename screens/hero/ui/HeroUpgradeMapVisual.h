@@ -70,7 +70,7 @@ public:
     bool AssetLoaded() const { return _assetLoaded; }
     UnitAttributeType SelectedAttribute() const { return CurrentSelection().Attribute; }
     const std::vector<engine::Ref<engine::GameObject>>& Assets() const { return _assets; }
-    Hero* HeroPreview() const { return _heroPreview.get(); }
+    Hero* HeroPreview() const;
     std::size_t ElectricityCount() const { return _electricity.size(); }
     engine::ParticleSystem* SuccessEffect(UnitAttributeType attribute) const;
     engine::ParticleSystem* StaticEffect(UnitAttributeType attribute) const;
