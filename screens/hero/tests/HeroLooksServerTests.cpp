@@ -4,31 +4,41 @@
 // with the chance source scripted (a success, a failure), changes its
 // colour, converts its duplicates and closes back to the hunter; from the
 // inventory's appearance button a skin not owned is previewed on the hub's
-// hero and an owned one equipped. The user table reloaded from the server
-// holds exactly what was chosen and paid.
+// hero and an owned one equipped; then the hub runs its three first-run
+// pickers in its order (class, hero, pet). The tables reloaded from the
+// server hold exactly what was chosen and paid.
 #include "dimensions/tests/DimensionPanelFixture.h"
 
 #include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/records/AnimationCurve.h"
 #include "combat/hero/Hero.h"
+#include "combat/hero/Pet.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/DropTable.h"
 #include "framework/IRandomizer.h"
 #include "items/CurrencyKinds.h"
+#include "items/ItemData.h"
 #include "items/skins/Skins.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerDataHooks.h"
+#include "playerdata/PlayerTables.h"
 #include "playerdata/records/UserSkinData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "screens/hero/SkillLoadoutData.h"
 #include "screens/hero/ui/AppearanceUI.h"
+#include "screens/hero/ui/CharacterPickerUI.h"
+#include "screens/hero/ui/ClassPickerUI.h"
 #include "screens/hero/ui/HeroAwakenUI.h"
 #include "screens/hero/ui/HeroTemplates.h"
+#include "screens/hero/ui/PetPickerUI.h"
 #include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "screens/inventory/ui/InventoryTemplates.h"
 #include "screens/inventory/ui/InventoryUI.h"
+#include "screens/shop/PetData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/SkinData.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
@@ -37,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace Valdrenn::testing {
 namespace {
@@ -83,6 +94,8 @@ protected:
         user->PurchasedSkins = std::vector<std::int32_t>{0, 2};
         user->SelectedSkin = 0;
         user->StatsTotalZombieKilled = 60;
+        user->RequireAutoSetTalent = true;
+        user->SelectedActiveSkills = std::vector<std::int32_t>{0, 0, 0, 0};
         UserSkinData record;
         record.SkinId = 2;
         record.SkinAmountPulled = 3;
@@ -161,6 +174,33 @@ protected:
         victor->HunterPrefab.AssetGUID = "looks-victor";
         dimensions->HunterDatas.push_back(victor);
 
+        // Two pets for the pet picker, the pistol class's loadout for the
+        // class picker and the hero picker's three stands.
+        shop->PetObjects.clear();
+        for (int i = 0; i < 2; ++i) {
+            auto pet = std::make_shared<PetData>();
+            pet->PetId = i;
+            pet->PetName = "Pet " + std::to_string(i);
+            pet->CanPullNewFromAirDrop = true;
+            pet->PetGameObjectAssetReference.AssetGUID = "looks-pet";
+            shop->PetObjects.push_back(pet);
+        }
+        engine::AssetCatalog::RegisterTemplate("looks-pet", "Pets/LooksPet",
+            engine::Prefab("Pet", [](engine::GameObject& root) { root.AddComponent<Pet>()->Name = "Model"; }));
+        DesignLoadout();
+        for (const char* stand : {"PlayerSpawnPoint1", "PlayerSpawnPoint2", "PlayerSpawnPoint3"}) engine::GameObject::Create(stand);
+    }
+    void DesignLoadout()
+    {
+        SkillLoadoutData loadout;
+        loadout.Name = "Gunslinger";
+        loadout.StartingActiveAbilities = {11, 12};
+        loadout.StartingPassivesAbilities = {31};
+        ItemData body;
+        body.ItemId = 2;
+        body.ItemLevel = 1;
+        loadout.StartingItemLoadout[ItemTypes::Body] = body;
+        GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>()->DefaultSkillLoadouts = {{WeaponTypes::Pistol, loadout}};
     }
     // The hub's hooks as the running client binds them.
     void BindHub()
@@ -168,6 +208,24 @@ protected:
         savedHooks = HubScreenHooks::Current();
         HubScreenHooks& hooks = HubScreenHooks::Current();
         hooks.AssignAppearanceHero = [](Hero& hero) { AppearanceUI::AssignHubHero(hero); };
+        hooks.ShowClassPicker = [this] { ui->GetMenu<ClassPickerUI>()->Show(); };
+        hooks.ClassPickerOpen = [this] { return ui->GetMenu<ClassPickerUI>()->IsOpen(); };
+        hooks.ShowCharacterPicker = [this] { ui->GetMenu<CharacterPickerUI>()->Show(); };
+        hooks.CharacterPickerOpen = [this] { return ui->GetMenu<CharacterPickerUI>()->IsOpen(); };
+        hooks.ShowPetPicker = [this] { ui->GetMenu<PetPickerUI>()->Show(); };
+        hooks.PetPickerOpen = [this] { return ui->GetMenu<PetPickerUI>()->IsOpen(); };
+        hooks.HideChat = [] {};
+    }
+    // Runs one of the hub's picker routines until its screen closes.
+    bool RunPicker(engine::Routine routine, bool* done, const std::function<void()>& pick)
+    {
+        auto run = [](engine::Routine inner, bool* finished) -> engine::Routine {
+            co_yield std::move(inner);
+            *finished = true;
+        };
+        engine::Routines::StartFree(run(std::move(routine), done));
+        pick();
+        return StepFramesUntil([done] { return *done; });
     }
     engine::Transform* At(UIMenu* screen, const std::string& path) const { return screen->transform()->Find(path); }
     void Press(UIMenu* screen, const std::string& path)
@@ -271,6 +329,45 @@ TEST_F(HeroLooksAgainstServer, FromTheHunterAndTheInventoryTheLooksChosenAndPaid
     EXPECT_EQ(HubSkins()->CurrentSkin()->SkinIndex, 0);
     inventory->Hide();
     EXPECT_EQ(Save().UserRecord()->HeroXp, 890) << "after the appearance screen";
+    EXPECT_EQ(Save().UserRecord()->SelectedSkin, 0);
+
+    // The hub's three pickers in its order: class, hero, pet.
+    auto* classes = ui->GetMenu<ClassPickerUI>();
+    auto* heroes = ui->GetMenu<CharacterPickerUI>();
+    auto* pets = ui->GetMenu<PetPickerUI>();
+    ASSERT_TRUE(classes && heroes && pets);
+    const engine::Ref<QuestSelectMenu> self(hub);
+    bool classDone = false;
+    ASSERT_TRUE(RunPicker(QuestSelectMenu::PickClass(self), &classDone, [&] {
+        ASSERT_TRUE(StepFramesUntil([&] { return classes->IsOpen(); }));
+        ASSERT_TRUE(StepFramesUntil([&] { return classes->HeroPreview() != nullptr; })) << "the class's model stands";
+        Press(classes, "ConfirmButton");
+        AnswerPopupYes();
+    })) << "the class picker closes";
+    EXPECT_FALSE(classes->IsOpen());
+    bool heroDone = false;
+    ASSERT_TRUE(RunPicker(QuestSelectMenu::PickCharacter(self), &heroDone, [&] {
+        ASSERT_TRUE(StepFramesUntil([&] { return heroes->IsOpen(); }));
+        engine->StepFrames(10);
+        ASSERT_TRUE(StepFramesUntil([&] { return heroes->playerHeroes.size() == 3u; })) << "the three models stand";
+        Hero* second = nullptr;
+        for (const auto& model : heroes->playerHeroes) {
+            if (model && model->GetComponent<Skins>()->CurrentSkin()->SkinIndex == 1) second = model.get();
+        }
+        ASSERT_NE(second, nullptr);
+        heroes->SelectHero(second);
+        Press(heroes, "SelectButton");
+        EXPECT_FALSE(heroes->IsOpen()) << "Select closes the hero picker";
+    })) << "the hero picker closes";
+    EXPECT_EQ(HubSkins()->CurrentSkin()->SkinIndex, 1) << "the hub's hero wears the picked hero";
+    bool petDone = false;
+    ASSERT_TRUE(RunPicker(QuestSelectMenu::PickPet(self), &petDone, [&] {
+        ASSERT_TRUE(StepFramesUntil([&] { return pets->IsOpen(); }));
+        engine->StepFrames(10);
+        Press(pets, "RightButton");
+        Press(pets, "SelectButton");
+    })) << "the pet picker closes";
+    EXPECT_FALSE(pets->IsOpen());
 
     WaitForSaves();
     Save().SaveDirtyData();
@@ -286,12 +383,27 @@ TEST_F(HeroLooksAgainstServer, FromTheHunterAndTheInventoryTheLooksChosenAndPaid
     PlayerSaveData::DestroyInstance();
     ASSERT_TRUE(Load());
     const auto user = Save().UserRecord();
-    // Loading gives owned skin 0 its record with one copy and converts it at 30 tokens.
-    EXPECT_EQ(user->HeroXp, 920);
-    ASSERT_NE(Record(0), nullptr);
-    EXPECT_EQ(Record(0)->SkinAmountPulled, 1);
-    EXPECT_EQ(Record(0)->SkinAmountConverted, 1);
-    EXPECT_EQ(user->SelectedSkin, 0) << "equipped on the appearance screen";
+    // Loading gives owned skin 0 its record with one copy and converts it,
+    // and converts the picked starter skin 1's one copy: 30 tokens each.
+    EXPECT_EQ(user->HeroXp, 950);
+    for (std::int32_t skin : {0, 1}) {
+        ASSERT_NE(Record(skin), nullptr) << skin;
+        EXPECT_EQ(Record(skin)->SkinAmountPulled, 1) << skin;
+        EXPECT_EQ(Record(skin)->SkinAmountConverted, 1) << skin;
+    }
+    EXPECT_EQ(user->SelectedSkin, 1) << "the hero picker's pick came after the appearance screen";
+    EXPECT_EQ(std::count(user->PurchasedSkins->begin(), user->PurchasedSkins->end(), 1), 1);
+    EXPECT_TRUE(user->StarterSkinPicked);
+    EXPECT_EQ(*user->SelectedActiveSkills, (std::vector<std::int32_t>{11, 12, 0, 0}));
+    EXPECT_EQ(*user->SelectedPassiveSkills, (std::vector<std::int32_t>{31, 0, 0, 0}));
+    EXPECT_FALSE(user->RequireAutoSetTalent);
+    ASSERT_TRUE(user->PurchasedPets);
+    EXPECT_EQ(std::count(user->PurchasedPets->begin(), user->PurchasedPets->end(), 1), 1);
+    EXPECT_EQ(user->SelectedPet, 1);
+    const auto bag = Save().Inventory().CurrentData()->GetData(true);
+    ASSERT_TRUE(bag->EquippedItems);
+    ASSERT_TRUE(bag->EquippedItems->at(ItemTypes::Body));
+    EXPECT_EQ(bag->EquippedItems->at(ItemTypes::Body)->ItemId, 2);
     EXPECT_EQ(Save().SpikedKey().GetValue(), 1);
     ASSERT_TRUE(user->UserSkinDatas);
     const auto stored = std::find_if(user->UserSkinDatas->begin(), user->UserSkinDatas->end(),

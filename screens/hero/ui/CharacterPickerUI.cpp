@@ -79,6 +79,19 @@ WeaponVisual* RightHandVisual(engine::GameObject& model)
 void CharacterPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
+    // A copy of the template starts with the template's parts: find afresh.
+    if (auto* found = FindWidget<eui::Button>("SelectButton")) SelectButton = Ref<eui::Button>(found);
+    if (auto* found = FindWidget<eui::Button>("CloseButton")) CloseButton = Ref<eui::Button>(found);
+    if (auto* found = FindObjectAt("SelectYourHeroText")) SelectYourHeroText = Ref<engine::GameObject>(found);
+    if (auto* found = FindObjectAt("HeroDescriptionRoot")) HeroDescriptionRoot = Ref<engine::GameObject>(found);
+    if (auto* found = FindObjectAt("RightSideBackground")) RightSideBackground = Ref<engine::GameObject>(found);
+    if (auto* found = FindObjectAt("PassiveSlotRoot")) PassiveSlotRoot = Ref<engine::GameObject>(found);
+    if (auto* found = FindWidget<eui::TextLabel>("HeroDescriptionRoot/HeroNameText")) HeroNameText = Ref<eui::TextLabel>(found);
+    if (auto* found = FindWidget<eui::TextLabel>("HeroDescriptionRoot/HeroDescriptionText")) {
+        HeroDescriptionText = Ref<eui::TextLabel>(found);
+    }
+    if (auto* found = FindWidget<VelkoSkillSlot>("PassiveSlotRoot/PassiveSlot")) PassiveSlot = Ref<VelkoSkillSlot>(found);
+    _subscriptions.Clear();
     Ref<CharacterPickerUI> self(this);
     if (CloseButton) {
         _subscriptions.Add(CloseButton->onClick.Subscribe([self] {

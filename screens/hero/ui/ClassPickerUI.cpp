@@ -56,6 +56,17 @@ BlueprintPanelEntry* ClassPickerUI::ButtonOf(WeaponTypes weaponType) const
 void ClassPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
+    // A copy of the template starts with the template's parts: find afresh.
+    for (auto [cell, path] : {std::pair{&PistolButton, "Classes/PistolButton"}, std::pair{&UmbButton, "Classes/UmbButton"},
+             std::pair{&SniperButton, "Classes/SniperButton"}, std::pair{&ShotgunButton, "Classes/ShotgunButton"}}) {
+        if (auto* found = FindWidget<BlueprintPanelEntry>(path)) *cell = Ref<BlueprintPanelEntry>(found);
+    }
+    if (auto* found = FindWidget<ItemInfoPanel>("ItemInfo")) ItemInfoPanelObject = Ref<ItemInfoPanel>(found);
+    if (auto* found = FindWidget<engine::ui::Button>("ConfirmButton")) ConfirmButton = Ref<engine::ui::Button>(found);
+    for (auto [label, path] : {std::pair{&SelectYourClassText, "SelectYourClassText"}, std::pair{&ClassNameText, "ClassNameText"},
+             std::pair{&ClassDescriptionText, "ClassDescriptionText"}}) {
+        if (auto* found = FindWidget<engine::ui::TextLabel>(path)) *label = Ref<engine::ui::TextLabel>(found);
+    }
     _subscriptions.Clear();
     const Ref<ClassPickerUI> self(this);
     for (WeaponTypes weapon : kClasses) {

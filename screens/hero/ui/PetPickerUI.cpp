@@ -85,6 +85,17 @@ engine::Transform* PickerPoint(const PetPickerUI& screen, bool left)
 void PetPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
+    // A copy of the template starts with the template's parts: find afresh.
+    for (auto [button, path] : {std::pair{&LeftButton, "LeftButton"}, std::pair{&RightButton, "RightButton"},
+             std::pair{&SelectButton, "SelectButton"}}) {
+        if (auto* found = FindWidget<eui::Button>(path)) *button = Ref<eui::Button>(found);
+    }
+    for (auto [label, path] : {std::pair{&LeftName, "LeftName"}, std::pair{&RightName, "RightName"}, std::pair{&TopText, "TopText"}}) {
+        if (auto* found = FindWidget<eui::TextLabel>(path)) *label = Ref<eui::TextLabel>(found);
+    }
+    if (auto* found = FindWidget<VelkoSkillSlot>("PassiveSlot")) PassiveSlot = Ref<VelkoSkillSlot>(found);
+    if (auto* found = FindWidget<VelkoSimpleTooltip>("Tooltip")) Tooltip = Ref<VelkoSimpleTooltip>(found);
+    _subscriptions.Clear();
     Ref<PetPickerUI> self(this);
     if (LeftButton) {
         _subscriptions.Add(LeftButton->onClick.Subscribe([self] {
