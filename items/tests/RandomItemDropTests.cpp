@@ -325,9 +325,9 @@ TEST_F(RandomItemDrops, GeneratorsAnswerTheMailTheBonusRollAndTheOfflineRarities
     auto gold = std::make_shared<Gold>(7);
     const auto table = RarityTable({{Rarities::Epic, 1}});
 
-    auto* singleCopy = dynamic_cast<RandomItemDrop*>(single->WithItemRarities(table).get());
+    auto singleCopy = std::dynamic_pointer_cast<RandomItemDrop>(single->WithItemRarities(table));
     ASSERT_NE(singleCopy, nullptr);
-    EXPECT_NE(singleCopy, single.get());
+    EXPECT_NE(singleCopy, single);
     EXPECT_EQ(singleCopy->OverrideRarityDropTableNew, table);
     EXPECT_EQ(singleCopy->ItemLevelRange, single->ItemLevelRange);
     EXPECT_EQ(single->OverrideRarityDropTableNew, nullptr) << "the design entry is left untouched";
