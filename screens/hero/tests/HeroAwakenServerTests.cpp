@@ -11,7 +11,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/records/AnimationCurve.h"
 #include "framework/DropTable.h"
-#include "framework/IRandomizer.h"
+#include "screens/hero/tests/ScriptedDraws.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
 #include "items/skins/Skins.h"
@@ -29,25 +29,11 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace Valdrenn::testing {
 namespace {
 
 using A = UnitAttributeType;
-
-class Draws final : public VelkoCore::IRandomizer {
-public:
-    std::deque<double> next;
-    int Next(int min, int max) override { return min + static_cast<int>(NextDouble() * (max - min)); }
-    double NextDouble() override
-    {
-        if (next.empty()) return 0.5;
-        const double value = next.front();
-        next.pop_front();
-        return value;
-    }
-};
 
 class HeroAwakenAgainstServer : public PlayerDataFixture {
 protected:
@@ -165,7 +151,7 @@ protected:
     std::shared_ptr<ShopUIData> shop;
     std::shared_ptr<AnimationCurve> curve;
     std::optional<ScopedPlayerDataHooks> scopedHooks;
-    Draws draws;
+    ScriptedDraws draws;
     Skins* model = nullptr;
     engine::GameObject* popupObject = nullptr;
     engine::GameObject* object = nullptr;

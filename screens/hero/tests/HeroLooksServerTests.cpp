@@ -17,7 +17,7 @@
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/ui/HunterScreens.h"
 #include "framework/DropTable.h"
-#include "framework/IRandomizer.h"
+#include "screens/hero/tests/ScriptedDraws.h"
 #include "items/CurrencyKinds.h"
 #include "items/ItemData.h"
 #include "items/skins/Skins.h"
@@ -46,26 +46,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 
 namespace Valdrenn::testing {
 namespace {
 
 using A = UnitAttributeType;
-
-class ScriptedDraws final : public VelkoCore::IRandomizer {
-public:
-    std::deque<double> next;
-    int Next(int min, int max) override { return min + static_cast<int>(NextDouble() * (max - min)); }
-    double NextDouble() override
-    {
-        if (next.empty()) return 0.5;
-        const double value = next.front();
-        next.pop_front();
-        return value;
-    }
-};
 
 class HeroLooksAgainstServer : public DimensionPanelFixture {
 protected:
