@@ -17,8 +17,10 @@
 // starts.
 //
 // All of it is RequestHelperBase, over the untyped table interface
-// (IRESTRequestData, implemented in RequestHelper.cpp); RequestHelper<T>
-// only reads the answer as T and hands out typed records.
+// (IRESTRequestData): loads in RequestHelper.cpp, saves in
+// RequestHelperSave.cpp, the save form and journal pieces in
+// RequestHelperForms.cpp. RequestHelper<T> only reads the answer as T and
+// hands out typed records.
 #pragma once
 
 #include "framework/RESTGet.h"
