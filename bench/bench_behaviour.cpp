@@ -2,9 +2,9 @@
 // a 64 × 64 grid with obstacles, 60 simulated seconds at 30 frames per
 // second. Each zombie runs its design-data script (walk into range, attack),
 // its path agent re-plans on its repath schedule while the hero walks a
-// circle, and every cast goes through a casting seam that lands instantly
-// without damage (so the chase lasts the whole minute). Reports the CPU
-// time of the minute and the cost per frame.
+// circle, and every cast is the zombie's own cast of a bite that has no clip
+// and no cast time, so it lands at once, without damage (so the chase lasts
+// the whole minute). Reports the CPU time of the minute and the cost per frame.
 #include "abilities/UnitAbility.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
@@ -12,7 +12,7 @@
 #include "app/ObjectPoolManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/GameManager.h"
-#include "combat/behaviour/BehaviorSeams.h"
+#include "battle/LevelManager.h"
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/behaviour/TeamManager.h"
@@ -57,43 +57,19 @@ public:
     }
 };
 
-class Bite : public UnitAbility {};
-
-// Casts land at once and cost nothing; an attack is ready every second.
-class InstantCasting : public IBehaviorCasting {
+// The zombies' bite: its main step lands at once, without damage, counts
+// the cast and puts the bite on its 1 s cooldown.
+class Bite : public UnitAbility {
 public:
-    int casts = 0;
-    static Unit* TargetOf(const UnitAbility& ability)
+    int* casts = nullptr;
+
+protected:
+    engine::Routine CastAbility() override
     {
-        const Unit* owner = ability.GetComponent<Unit>();
-        const UnitBehavior* behavior = owner != nullptr ? owner->Behavior() : nullptr;
-        return behavior != nullptr ? behavior->Target() : nullptr;
+        if (casts != nullptr) ++*casts;
+        SetCooldown(1.0f);
+        return engine::Routine();
     }
-    bool CastAbility(Unit& unit, UnitAbility& ability) override
-    {
-        if (!CanCast(ability)) return false;
-        ++casts;
-        ready[&ability] = engine::Time::time() + 1.0f;
-        unit.FinishCastAbilityEvent.Invoke(&ability);
-        return true;
-    }
-    float CanCastTime(const UnitAbility& ability) override
-    {
-        const auto found = ready.find(&ability);
-        return found != ready.end() ? found->second : 0.0f;
-    }
-    bool HasEnoughEnergy(const UnitAbility&) override { return true; }
-    bool IsAvailable(UnitAbility& ability) override { return engine::Time::time() >= CanCastTime(ability); }
-    bool CanCast(UnitAbility& ability) override
-    {
-        const Unit* owner = ability.GetComponent<Unit>();
-        const Unit* target = TargetOf(ability);
-        return IsAvailable(ability) && owner != nullptr && target != nullptr &&
-               glm::distance(owner->LastTransformPosition, target->LastTransformPosition) <= owner->AttackRange();
-    }
-    bool CanCastAuto(UnitAbility& ability) override { return CanCast(ability); }
-    Unit* GetPreferredTarget(UnitAbility& ability) override { return TargetOf(ability); }
-    std::map<const UnitAbility*, float> ready;
 };
 
 struct Chase {
@@ -117,6 +93,8 @@ struct Chase {
         auto* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<ObjectPoolManager>();
         teams = managers->AddComponent<TeamManager>();
+        // The stage driver with the battle's combat started: abilities are castable.
+        engine::GameObject::Create("LevelManager")->AddComponent<LevelManager>()->CombatStarted = true;
 
         // A 64 × 64 grid of 1 m nodes with 24 pillars and 4 walls.
         for (int i = 0; i < 24; ++i) {
@@ -167,6 +145,8 @@ struct Chase {
             unit->SetTeam(teams->EnemyTeam());
             auto* bite = object->AddComponent<Bite>();
             bite->SetIsDefaultWeaponAbility(true);
+            bite->casts = &casts;
+            bite->Init(*unit);
             unit->DefaultAbility = engine::Ref<UnitAbility>(bite);
             unit->LateInit();
             unit->Respawn(at, glm::quat(1, 0, 0, 0));
@@ -199,8 +179,7 @@ struct Chase {
     }
 
     engine::ScopedEngine engine;
-    InstantCasting casting;
-    VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
+    int casts = 0;
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameManagerData> config;
@@ -220,7 +199,7 @@ void BM_HundredZombiesChaseOneHeroForAMinute(benchmark::State& state)
         state.ResumeTiming();
         chase->RunMinute();
         state.PauseTiming();
-        casts = chase->casting.casts;
+        casts = chase->casts;
         searches = 0;
         for (Unit* zombie : chase->zombies) searches += zombie->GetComponent<engine::AIPath>()->searchCount();
         chase.reset();

@@ -4,8 +4,9 @@
 // behaviour's own frame: its decision (target search and choice, attack or
 // walk, the turn) and its frame update (the four weight lerps, the turn
 // towards the target). Every second the current target dies and comes back,
-// so the measured frames include target switches. Casts go through a seam
-// that lands at once without damage. Reports the behaviour's time per frame.
+// so the measured frames include target switches. Casts are the unit's own
+// casts of a pistol attack that has no clip and no cast time, so each lands
+// at once, without damage. Reports the behaviour's time per frame.
 #include "abilities/UnitAbility.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
@@ -15,7 +16,6 @@
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
 #include "app/GameManager.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
 #include "combat/weapons/WeaponUnit.h"
@@ -58,30 +58,19 @@ public:
     }
 };
 
-class BenchPistol : public UnitAbility {};
-
-// Casts land at once and cost nothing; the pistol is ready every 0.25 s.
-class InstantCasting : public IBehaviorCasting {
+// The pistol's attack: its main step lands at once, without damage, and
+// puts the attack on its 0.25 s cooldown.
+class BenchPistol : public UnitAbility {
 public:
     int casts = 0;
-    bool CastAbility(Unit& unit, UnitAbility& ability) override
+
+protected:
+    engine::Routine CastAbility() override
     {
-        if (!CanCast(ability)) return false;
         ++casts;
-        ready[&ability] = engine::Time::time() + 0.25f;
-        unit.FinishCastAbilityEvent.Invoke(&ability);
-        return true;
+        SetCooldown(0.25f);
+        return engine::Routine();
     }
-    float CanCastTime(const UnitAbility& ability) override
-    {
-        const auto found = ready.find(&ability);
-        return found != ready.end() ? found->second : 0.0f;
-    }
-    bool HasEnoughEnergy(const UnitAbility&) override { return true; }
-    bool IsAvailable(UnitAbility& ability) override { return engine::Time::time() >= CanCastTime(ability); }
-    bool CanCast(UnitAbility& ability) override { return IsAvailable(ability); }
-    bool CanCastAuto(UnitAbility& ability) override { return CanCast(ability); }
-    std::map<const UnitAbility*, float> ready;
 };
 
 struct Fight {
@@ -107,6 +96,7 @@ struct Fight {
         wave->WaveType = WaveTypes::Enemies;
         levels->CurrentWave = engine::Ref<Wave>(wave);
         levels->WaitForDeadUnits = true;
+        levels->CombatStarted = true;
         astar = engine::GameObject::Create("Pathfinding")->AddComponent<engine::AstarPath>();
         engine::GridGraph& graph = astar->data();
         graph.width = 64;
@@ -135,8 +125,9 @@ struct Fight {
         item->ItemId = body->Id;
         hero->CharacterData->OverrideEquippedItems[ItemTypes::Body] = item;
         behavior = object->AddComponent<HeroBehavior>();
-        auto* pistol = object->AddComponent<BenchPistol>();
+        pistol = object->AddComponent<BenchPistol>();
         pistol->SetIsDefaultWeaponAbility(true);
+        pistol->Init(*hero);
         hero->DefaultAbility = engine::Ref<UnitAbility>(pistol);
         hero->SetTeam(teams->PlayerTeam());
         engine::Routines::StartFree(hero->InitializeAnimancerUnit());
@@ -163,8 +154,6 @@ struct Fight {
     ~Fight() { VelkoCore::VelkoEngine::Exit(); }
 
     engine::ScopedEngine engine;
-    InstantCasting casting;
-    VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
     std::vector<engine::Ref<GameDataHolderBase>> templates;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameManagerData> config;
@@ -172,6 +161,7 @@ struct Fight {
     engine::AstarPath* astar = nullptr;
     WeaponUnit* hero = nullptr;
     HeroBehavior* behavior = nullptr;
+    BenchPistol* pistol = nullptr;
     std::vector<Unit*> enemies;
 };
 
@@ -206,7 +196,7 @@ void BM_PistolHeroBehaviourFrameAgainstHundredEnemies(benchmark::State& state)
         }
     }
     state.counters["target_switches"] = switches;
-    state.counters["casts"] = fight.casting.casts;
+    state.counters["casts"] = fight.pistol->casts;
 }
 BENCHMARK(BM_PistolHeroBehaviourFrameAgainstHundredEnemies)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

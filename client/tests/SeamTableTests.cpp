@@ -13,7 +13,6 @@
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
 #include "combat/CombatSeams.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "dimensions/DimensionScreens.h"
 #include "dimensions/TrialScreens.h"
@@ -113,7 +112,6 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IRewardScreen>("IRewardScreen"), true},
         {Row<IBattleScreens>("IBattleScreens"), true},
         {Row<IGameOverScreens>("IGameOverScreens"), true},
-        {Row<IBehaviorCasting>("IBehaviorCasting"), false},
         {Row<IPlayerRuleServices>("IPlayerRuleServices"), false},
         {Row<IWidgetServices>("IWidgetServices"), false},
         {Row<IRewardServices>("IRewardServices"), true},

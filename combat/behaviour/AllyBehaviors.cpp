@@ -4,7 +4,6 @@
 #include "app/SubsystemSeams.h"
 #include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/InteractableAlly.h"
 #include "framework/Seam.h"

@@ -5,7 +5,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::BehaviorCompletionCondition, Valdrenn::MoveToTa
                        Valdrenn::BehaviorState)
 
 #include "abilities/UnitAbility.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/Unit.h"
 #include "framework/Seam.h"
@@ -237,7 +236,7 @@ void CastBehaviorCondition::Setup(Valdrenn::Unit& unit)
     _moveToTargetBehaviorCondition->DistanceType = MoveDistanceType::Fixed;
     float range = 0;
     if (UnitAbility* found = _foundAbility.get()) {
-        range = BehaviorCasting().GetAbilityCastRange(*found);
+        range = found->GetAbilityCastRange();
     }
     _moveToTargetBehaviorCondition->Distance = range > 0 ? range : unit.AttackRange();
     _moveToTargetBehaviorCondition->Setup(unit);
@@ -266,7 +265,7 @@ Valdrenn::Unit* CastBehaviorCondition::CurrentTarget() const
 bool CastBehaviorCondition::PreferredAvailable() const
 {
     UnitAbility* ability = _preferredAbility.get();
-    return ability != nullptr && BehaviorCasting().IsAvailable(*ability);
+    return ability != nullptr && ability->IsAvailable();
 }
 
 bool CastBehaviorCondition::CanExecute()
@@ -278,7 +277,6 @@ bool CastBehaviorCondition::CanExecute()
     if (unit == nullptr) {
         return false;
     }
-    IBehaviorCasting& casting = BehaviorCasting();
     if (DefaultAbility) {
         const UnitBehavior* behavior = Behavior();
         if (behavior == nullptr || behavior->Target() == nullptr) {
@@ -290,10 +288,10 @@ bool CastBehaviorCondition::CanExecute()
     if (!AbilityType) {
         for (const auto& ref : unit->Abilities) {
             UnitAbility* ability = ref.get();
-            if (ability == nullptr || !casting.IsAvailable(*ability)) {
+            if (ability == nullptr || !ability->IsAvailable()) {
                 continue;
             }
-            if (Valdrenn::Unit* target = casting.GetPreferredTarget(*ability)) {
+            if (Valdrenn::Unit* target = ability->GetPreferredTarget()) {
                 _preferredAbility = ref;
                 _preferredTarget = engine::Ref<Valdrenn::Unit>(target);
                 return true;
@@ -302,10 +300,10 @@ bool CastBehaviorCondition::CanExecute()
         return false;
     }
     UnitAbility* found = _foundAbility.get();
-    if (found == nullptr || !casting.IsAvailable(*found)) {
+    if (found == nullptr || !found->IsAvailable()) {
         return false;
     }
-    _preferredTarget = engine::Ref<Valdrenn::Unit>(casting.GetPreferredTarget(*found));
+    _preferredTarget = engine::Ref<Valdrenn::Unit>(found->GetPreferredTarget());
     _preferredAbility = _foundAbility;
     return _preferredTarget.get() != nullptr;
 }
@@ -323,9 +321,8 @@ void CastBehaviorCondition::TryCast()
     if (ability == nullptr) {
         return;
     }
-    IBehaviorCasting& casting = BehaviorCasting();
-    casting.SetPreferredTarget(*ability, target);
-    if (!HasActiveAbility() && (ability->IsDefaultWeaponAbility() || casting.CanCast(*ability))) {
+    ability->PreferredTarget = engine::Ref<Valdrenn::Unit>(target);
+    if (!HasActiveAbility() && (ability->IsDefaultWeaponAbility() || ability->CanCast())) {
         behavior->SetUnitState(UnitState::Casting);
     }
 }

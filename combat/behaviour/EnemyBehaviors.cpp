@@ -4,7 +4,6 @@
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
 #include "battle/BattleQueries.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/units/AnimancerUnit.h"
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"
@@ -144,7 +143,7 @@ void MeleeEnemyBehavior::SetUnitState(UnitState state)
                 if (unit != nullptr) {
                     float speed = 1.0f;
                     if (const UnitAbility* attack = owner->DefaultAbility.get()) {
-                        const float asked = VelkoCore::Seam<IBehaviorCasting>::Get().AbilityAnimationSpeed(*attack);
+                        const float asked = attack->StartCastAbilityData().AbilityAnimationSpeed;
                         speed = asked > 0 ? asked : 1.0f;
                     }
                     PlayLoop(unit->AttackClip, speed, false, unit->AttackMask);

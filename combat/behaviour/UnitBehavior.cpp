@@ -11,7 +11,6 @@
 #include "battle/LevelManager.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatSettings.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/BehaviorState.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/units/Unit.h"
@@ -230,23 +229,26 @@ void UnitBehavior::AgentSearchPath()
 // ------------------------------------------------------------ life cycle
 
 namespace {
-// 0 without unlocks; else 1 plus the talent-up amounts unlocked at the level.
-std::int32_t TalentSpentAtLevel(const BaseAbilityTalentAction& talent, std::int32_t level)
+// 0 without unlocks, else 1: no unlock kind adds talent points, so the
+// unlocks reached at `level` add none.
+std::int32_t TalentSpentAtLevel(const BaseAbilityTalentAction& talent)
 {
-    const auto& unlocks = talent.UnlockDatas;
-    if (!unlocks) {
-        return 0;
-    }
-    std::int32_t spent = 1;
-    for (const auto& unlock : *unlocks) {
-        if (unlock.Level > level) {
-            continue;
+    return talent.UnlockDatas ? 1 : 0;
+}
+
+// Grants the ability of the unit's talent copy; true when one of the unit's
+// abilities is now bound to that talent.
+bool GrantAbility(Unit& owner, BaseAbilityTalentAction& talent)
+{
+    talent.GiveAbility(owner, TalentSpentAtLevel(talent));
+    for (const auto* list : {&owner.Abilities, &owner.HiddenAbilities}) {
+        for (const auto& ability : *list) {
+            if (ability && ability->TalentAction().get() == &talent) {
+                return true;
+            }
         }
-        if (unlock.UnlockTalentAction) {
-            spent += BehaviorCasting().TalentUpAmount(*unlock.UnlockTalentAction).value_or(0);
-        }
     }
-    return spent;
+    return false;
 }
 
 void GiveClone(Unit& owner, const std::shared_ptr<TalentAction>& clone)
@@ -255,7 +257,7 @@ void GiveClone(Unit& owner, const std::shared_ptr<TalentAction>& clone)
     if (ability == nullptr) {
         return;
     }
-    if (BehaviorCasting().GiveAbility(owner, *ability, TalentSpentAtLevel(*ability, owner.Level))) {
+    if (GrantAbility(owner, *ability)) {
         ability->LateInit(owner);
     }
 }
@@ -279,7 +281,7 @@ void UnitBehavior::OnInstantiated()
         if (!entry) {
             continue;
         }
-        if (const auto required = BehaviorCasting().RequiredLevel(*entry); required && *required > owner->Level) {
+        if (entry->RequiredLevel && *entry->RequiredLevel > owner->Level) {
             continue;
         }
         GiveClone(*owner, entry->Clone(self, owner->CharacterData, entry->OverrideRune));
@@ -376,7 +378,7 @@ void UnitBehavior::UpdateBehaviour()
             cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        if (now >= BehaviorCasting().CanCastTime(*ability)) {
+        if (now >= ability->CanCastTime) {
             cooldowns.erase(cooldowns.begin() + static_cast<std::ptrdiff_t>(i));
             owner->UnitAbilityReadyEvent.Invoke(ability);
             continue;
@@ -425,10 +427,8 @@ void UnitBehavior::UpdateCastAbility()
     if (owner == nullptr) {
         return;
     }
-    IBehaviorCasting& casting = BehaviorCasting();
-    const auto prepare = [&](UnitAbility& ability) {
-        if (engine::Time::time() >= casting.CanCastTime(ability) && casting.HasEnoughEnergy(ability) &&
-            casting.RequireTarget(ability)) {
+    const auto prepare = [&](const UnitAbility& ability) {
+        if (engine::Time::time() >= ability.CanCastTime && ability.HasEnoughEnergy() && ability.RequireTarget) {
             FindClosestEnemyInRange(false);
         }
     };
@@ -436,7 +436,7 @@ void UnitBehavior::UpdateCastAbility()
     if (owner->CurrentGlobalSpellCooldownTime > 0) {
         if (UnitAbility* queued = owner->QueuedAbility.get()) {
             prepare(*queued);
-            if (!casting.WaitForWeaponUseRate(*queued) && casting.CastAbility(*owner, *queued)) {
+            if (!queued->WaitForWeaponUseRate && owner->CastAbility(queued)) {
                 owner->QueuedAbility = nullptr;
             }
         }
@@ -456,13 +456,13 @@ void UnitBehavior::UpdateCastAbility()
             if (AllowedAbilityType && AbilityTypeName(*ability) != *AllowedAbilityType) {
                 continue;
             }
-            if (casting.CanCastAuto(*ability)) {
-                casting.CastAbility(*owner, *ability);
+            if (ability->CanCastAuto()) {
+                owner->CastAbility(ability);
             }
         }
     } else if (UnitAbility* queued = owner->QueuedAbility.get()) {
         prepare(*queued);
-        if (casting.CastAbility(*owner, *queued)) {
+        if (owner->CastAbility(queued)) {
             owner->QueuedAbility = nullptr;
         }
     }
@@ -470,7 +470,7 @@ void UnitBehavior::UpdateCastAbility()
         if (AllowedAbilityType && AbilityTypeName(*attack) != *AllowedAbilityType) {
             return;
         }
-        casting.CastAbility(*owner, *attack);
+        owner->CastAbility(attack);
     }
 }
 
@@ -565,7 +565,7 @@ void UnitBehavior::SetCastOrIdleOrMove(bool forceIdle)
     const bool moving = CurrentUnitState() == UnitState::Moving;
     if (queued == nullptr) {
         SetUnitState(moving && !forceIdle ? UnitState::Moving : UnitState::Idle);
-    } else if (BehaviorCasting().IsAvailable(*queued)) {
+    } else if (queued->IsAvailable()) {
         SetUnitState(UnitState::Casting);
     } else {
         SetUnitState(moving ? UnitState::Moving : UnitState::Idle);

@@ -200,7 +200,7 @@ private:
     std::shared_ptr<Valdrenn::BehaviorStateResult> _behaviorStateResult;
 };
 
-// Registered type name of an ability's exact kind (through the casting seam's owner).
+// Type name of an ability's exact kind, without its namespaces.
 std::string AbilityTypeName(const UnitAbility& ability);
 
 }  // namespace Valdrenn

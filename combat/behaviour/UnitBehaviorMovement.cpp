@@ -7,7 +7,6 @@
 #include "battle/BattleHud.h"
 #include "battle/BattleQueries.h"
 #include "combat/CombatSettings.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 #include "framework/Seam.h"
@@ -67,14 +66,15 @@ bool HeldByCast(const UnitBehavior& behavior, const Unit& owner, bool directMove
     if (active == nullptr || active->IsEnding()) {
         return false;
     }
-    IBehaviorCasting& casting = BehaviorCasting();
-    if (!casting.NonInterruptable(*active)) {
+    // The ability's talent decides whether a move may cut the cast.
+    const auto& talent = active->TalentAction();
+    if (talent == nullptr || !talent->NonInterruptable) {
         return false;
     }
     if (!directMovementGuard) {
         return true;
     }
-    return !active->IsDefaultWeaponAbility() && !casting.SkipNonInterruptibleDirectMovement(*active);
+    return !active->IsDefaultWeaponAbility() && !talent->SkipNonInterruptibleDirectMovement;
 }
 }  // namespace
 
@@ -160,7 +160,7 @@ void UnitBehavior::JoystickStep(const glm::vec3& position)
     const GameJoystickSettings& joystick = JoystickSettings();
     const float now = engine::Time::time();
     const UnitAbility* attack = owner->DefaultAbility.get();
-    const bool attackCooling = attack != nullptr && now < BehaviorCasting().CanCastTime(*attack);
+    const bool attackCooling = attack != nullptr && now < attack->CanCastTime;
     if (!IsHoldingDefaultAttack() &&
         (now >= DefaultAttackReleaseTime() + joystick.JoystickHeroRotationReleaseTime || attackCooling)) {
         if (Target() == nullptr) {

@@ -19,67 +19,39 @@ template class Fixed<Unit>;
 template class Fixed<AnimancerUnit>;
 template class Fixed<Valdrenn::Hero>;
 
-Unit* FakeCasting::TargetOf(const UnitAbility& ability)
+CastLog* InstantAbility::Log = nullptr;
+
+InstantAbility::InstantAbility()
 {
-    const Unit* owner = ability.GetComponent<Unit>();
-    const UnitBehavior* behavior = owner != nullptr ? owner->Behavior() : nullptr;
-    return behavior != nullptr ? behavior->Target() : nullptr;
+    RequireTarget = true;
+    SpellInfo.Cooldown = 1;
 }
 
-float FakeCasting::Range(UnitAbility& ability)
+void InstantAbility::Awake()
 {
-    const float range = Of(ability).range;
-    const Unit* owner = ability.GetComponent<Unit>();
-    return range > 0 ? range : (owner != nullptr ? owner->AttackRange() : 0.0f);
+    if (Unit* owner = GetComponent<Unit>()) Init(*owner);
 }
 
-bool FakeCasting::CastAbility(Unit& unit, UnitAbility& ability)
+engine::Routine InstantAbility::CastAbility()
 {
-    if (!CanCast(ability)) return false;
-    Unit* target = TargetOf(ability);
-    Of(ability).canCastTime = engine::Time::time() + Of(ability).cooldown;
-    casts.push_back({&unit, &ability, target, engine::Time::time(),
-                     target ? glm::distance(unit.LastTransformPosition, target->LastTransformPosition) : 0.0f});
-    if (target != nullptr && damage > 0) {
-        HitInfo hit;
-        hit.AmountDamage = damage;
-        hit.Attacker = engine::Ref<Unit>(&unit);
-        hit.Target = engine::Ref<Unit>(target);
-        target->Damage(hit);
+    Unit* owner = Owner();
+    Unit* target = Target();
+    // A skill's cost and cooldown are taken at the cast's start; the
+    // default attack's here.
+    if (!IsOnCooldown()) SetCooldown(SpellInfo.Cooldown);
+    if (Log != nullptr && owner != nullptr) {
+        Log->casts.push_back({owner, this, target, engine::Time::time(),
+                              target ? glm::distance(owner->LastTransformPosition, target->LastTransformPosition) : 0.0f});
+        if (target != nullptr && Log->damage > 0) {
+            HitInfo hit;
+            hit.AmountDamage = Log->damage;
+            hit.Attacker = engine::Ref<Unit>(owner);
+            hit.Target = engine::Ref<Unit>(target);
+            target->Damage(hit);
+        }
     }
-    unit.FinishCastAbilityEvent.Invoke(&ability);
-    return true;
+    return engine::Routine();
 }
-
-float FakeCasting::CanCastTime(const UnitAbility& ability) { return rules[&ability].canCastTime; }
-bool FakeCasting::HasEnoughEnergy(const UnitAbility&) { return true; }
-bool FakeCasting::RequireTarget(const UnitAbility& ability) { return rules[&ability].requireTarget; }
-
-bool FakeCasting::IsAvailable(UnitAbility& ability)
-{
-    return Of(ability).available && engine::Time::time() >= Of(ability).canCastTime;
-}
-
-bool FakeCasting::CanCast(UnitAbility& ability)
-{
-    if (!IsAvailable(ability)) return false;
-    if (!Of(ability).requireTarget) return true;
-    const Unit* target = TargetOf(ability);
-    const Unit* owner = ability.GetComponent<Unit>();
-    return target != nullptr && target->IsAlive() && owner != nullptr &&
-           glm::distance(owner->LastTransformPosition, target->LastTransformPosition) <= Range(ability);
-}
-
-bool FakeCasting::CanCastAuto(UnitAbility& ability) { return CanCast(ability); }
-
-Unit* FakeCasting::GetPreferredTarget(UnitAbility& ability)
-{
-    const auto found = preferred.find(&ability);
-    return found != preferred.end() ? found->second : TargetOf(ability);
-}
-
-void FakeCasting::SetPreferredTarget(UnitAbility& ability, Unit* target) { preferredSet[&ability] = target; }
-float FakeCasting::GetAbilityCastRange(UnitAbility& ability) { return Of(ability).range; }
 
 engine::Routine FakeDialog::StartDialog(std::string conversation)
 {
@@ -102,7 +74,9 @@ void BehaviourBattle::SetUpAttributeBar(Unit&) { ++barSetUps; }
 
 BehaviourTest::BehaviourTest()
 {
+    InstantAbility::Log = &casting;
     driver.Levels().WaitForDeadUnits = true;
+    driver.Levels().CombatStarted = true;
     auto* map = engine::GameObject::Create("Pathfinding");
     astar = map->AddComponent<engine::AstarPath>();
     engine::GridGraph& graph = astar->data();
@@ -113,6 +87,8 @@ BehaviourTest::BehaviourTest()
     astar->Scan();
     engine.StepFrames(3);  // the local catalog gets ready
 }
+
+BehaviourTest::~BehaviourTest() { InstantAbility::Log = nullptr; }
 
 void BehaviourTest::AddKind(const std::string& guid, UnitData data)
 {

@@ -1,15 +1,15 @@
 // The behaviour tests' battle: a flat map with a path-finding grid, a hero on
 // the player team, and units built in code with a path agent, a capsule and
-// a behaviour kind. Casting goes through a fake that casts instantly and
-// hits the target (so that fights end); the battle screen and the dialogue
-// are recorded; the stage driver is the real one, its state set by the test
-// (DriverState). Bodies in BehaviourFixture.cpp.
+// a behaviour kind. Casts are the unit's real casts of test abilities whose
+// cast lands at once and hits the target (so that fights end); the battle
+// screen and the dialogue are recorded; the stage driver is the real one,
+// its state set by the test (DriverState), combat started. Bodies in
+// BehaviourFixture.cpp.
 #pragma once
 
 #include "abilities/UnitAbility.h"
 #include "battle/BattleHud.h"
 #include "battle/DialogScreen.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/hero/Hero.h"
 #include "combat/testing/CombatFixture.h"
 #include "combat/testing/DriverState.h"
@@ -71,21 +71,8 @@ using AnimatedUnit = Fixed<AnimancerUnit>;
 // The player's kind: the game manager's player hero is a Hero.
 using FixedHero = Fixed<Valdrenn::Hero>;
 
-class MeleeAttack : public UnitAbility {};
-class SpitSkill : public UnitAbility {};
-
-// Instant casts: a cast hits the behaviour's target for `damage` and puts
-// the ability on cooldown; an ability is available off cooldown and castable
-// with its target in range.
-class FakeCasting : public IBehaviorCasting {
-public:
-    struct Rules {
-        float cooldown = 1;
-        float range = 0;  // 0: the unit's attack range
-        bool available = true;
-        bool requireTarget = true;
-        float canCastTime = 0;
-    };
+// The casts that reached their main step, in order.
+struct CastLog {
     struct Cast {
         Unit* unit;
         UnitAbility* ability;
@@ -93,27 +80,29 @@ public:
         float time;
         float distance;
     };
-    std::map<const UnitAbility*, Rules> rules;
     std::vector<Cast> casts;
+    // What a cast takes of its target's health.
     float damage = 10;
-    std::map<const UnitAbility*, Unit*> preferred;
-
-    Rules& Of(const UnitAbility& ability) { return rules[&ability]; }
-    static Unit* TargetOf(const UnitAbility& ability);
-    float Range(UnitAbility& ability);
-
-    bool CastAbility(Unit& unit, UnitAbility& ability) override;
-    float CanCastTime(const UnitAbility& ability) override;
-    bool HasEnoughEnergy(const UnitAbility&) override;
-    bool RequireTarget(const UnitAbility& ability) override;
-    bool IsAvailable(UnitAbility& ability) override;
-    bool CanCast(UnitAbility& ability) override;
-    bool CanCastAuto(UnitAbility& ability) override;
-    Unit* GetPreferredTarget(UnitAbility& ability) override;
-    std::map<const UnitAbility*, Unit*> preferredSet;
-    void SetPreferredTarget(UnitAbility& ability, Unit* target) override;
-    float GetAbilityCastRange(UnitAbility& ability) override;
 };
+
+// A test ability whose cast has no clip and no cast time, so that the unit's
+// cast runs to its end at once: the main step hits the behaviour's target for
+// the log's damage and records the cast; every cast puts the ability on its
+// cooldown (SpellInfo.Cooldown, 1 s). It needs a target in cast range
+// (RequireTarget) and binds the unit on its object when added.
+class InstantAbility : public UnitAbility {
+public:
+    InstantAbility();
+    // Where casts are recorded; the behaviour fixture sets it.
+    static CastLog* Log;
+    void Awake() override;
+
+protected:
+    engine::Routine CastAbility() override;
+};
+
+class MeleeAttack : public InstantAbility {};
+class SpitSkill : public InstantAbility {};
 
 // The dialogue screen: a conversation runs until `dialogDone`.
 class FakeDialog : public IDialogScreen {
@@ -173,7 +162,7 @@ protected:
         return unit;
     }
 
-    // Gives the unit a default attack the fake casting knows.
+    // Gives the unit a default attack that casts at once.
     template <class A = MeleeAttack>
     A* GiveAttack(Unit* unit)
     {
@@ -191,9 +180,10 @@ protected:
 
     static float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+    ~BehaviourTest() override;
+
     engine::AstarPath* astar = nullptr;
-    FakeCasting casting;
-    VelkoCore::ScopedSeam<IBehaviorCasting> castingInstalled{casting};
+    CastLog casting;
     // The real stage driver; like a running battle it waits for dead units.
     DriverState driver;
     FakeDialog dialog;

@@ -205,14 +205,17 @@ TEST_F(BehaviorStateTest, CastConditionFindsItsAbilityAndEndsOnCastOrCancel)
     GiveAttack(unit);
     auto* spit = unit->gameObject()->AddComponent<SpitSkill>();
     unit->Abilities.emplace_back(spit);
-    casting.Of(*spit).range = 7;
+    spit->SpellInfo.Range = 7;
+    // Available without the behaviour's target: the skill picks the hero in
+    // its range. The unit casts nothing itself; the test raises the end.
+    spit->RequireTarget = false;
+    unit->CanCastSkills = false;
     for (const bool cancel : {false, true}) {
         auto condition = std::make_shared<CastBehaviorCondition>();
         condition->AbilityType = "SpitSkill";
         condition->Setup(*unit);
         EXPECT_EQ(condition->FoundAbility(), spit);
         EXPECT_FLOAT_EQ(condition->MoveCondition()->Distance, 7) << "the move-in-range distance is the cast range";
-        casting.preferred[spit] = hero;
         ASSERT_TRUE(condition->CanExecute());
         EXPECT_EQ(condition->CurrentTarget(), hero);
         bool done = false;
@@ -224,7 +227,7 @@ TEST_F(BehaviorStateTest, CastConditionFindsItsAbilityAndEndsOnCastOrCancel)
         };
         unit->StartCoroutine(run(condition, result, done));
         EXPECT_EQ(unit->Behavior()->AllowedAbilityType, std::optional<std::string>("SpitSkill"));
-        EXPECT_EQ(casting.preferredSet[spit], hero);
+        EXPECT_EQ(spit->PreferredTarget.get(), hero);
         engine.StepFrames(3);
         EXPECT_FALSE(done);
         if (cancel) {

@@ -1,7 +1,10 @@
 // Movement orders: path orders through the agent, joystick steps with the
 // grid test and sliding along walls, and the guards of a running cast.
+#include "abilities/talents/AbilityTalentAction.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/testing/BehaviourFixture.h"
+
+#include <memory>
 
 namespace Valdrenn::testing {
 namespace {
@@ -106,15 +109,15 @@ TEST_F(MovementTest, StepOffTheGridIsRefused)
 
 TEST_F(MovementTest, NonInterruptibleCastIgnoresMovesAndStops)
 {
-    struct Rules : FakeCasting {
-        bool nonInterruptable = true;
-        bool skip = false;
-        bool NonInterruptable(const UnitAbility&) override { return nonInterruptable; }
-        bool SkipNonInterruptibleDirectMovement(const UnitAbility&) override { return skip; }
-    } rules;
-    VelkoCore::ScopedSeam<IBehaviorCasting> installed(rules);
+    // Both abilities' talents mark them non-interruptible.
+    auto skillTalent = std::make_shared<AbilityTalentAction<SpitSkill>>();
+    skillTalent->NonInterruptable = true;
+    auto attackTalent = std::make_shared<AbilityTalentAction<MeleeAttack>>();
+    attackTalent->NonInterruptable = true;
     auto* skill = unit->gameObject()->AddComponent<SpitSkill>();
+    skill->LoadAbilityData(skillTalent, 1);
     UnitAbility* attack = GiveAttack(unit);
+    attack->LoadAbilityData(attackTalent, 1);
     unit->CurrentActiveAbility = engine::Ref<UnitAbility>(skill);
     unit->QueuedAbility = engine::Ref<UnitAbility>(attack);
     behavior->SetUnitState(UnitState::Casting);
@@ -124,13 +127,13 @@ TEST_F(MovementTest, NonInterruptibleCastIgnoresMovesAndStops)
     behavior->StopMovement();
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Casting);
 
-    rules.skip = true;
+    skillTalent->SkipNonInterruptibleDirectMovement = true;
     behavior->Move({5, 0, 0}, false, true);
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Moving) << "marked to skip the guard";
 
     behavior->SetUnitState(UnitState::Casting);
     unit->CurrentActiveAbility = engine::Ref<UnitAbility>(attack);
-    rules.skip = false;
+    skillTalent->SkipNonInterruptibleDirectMovement = false;
     behavior->Move({5, 0, 0}, false, true);
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::Moving) << "the default attack is never non-interruptible here";
 

@@ -1,5 +1,7 @@
-// The behaviour core: target search, the casting loop's order and gates,
-// cooldown events, sight and facing tests, and the death clean-up.
+// The behaviour core: target search, the design abilities granted at
+// instantiation, the casting loop's order and gates, cooldown events, sight
+// and facing tests, and the death clean-up.
+#include "abilities/talents/AbilityTalentAction.h"
 #include "app/ObjectPoolManager.h"
 #include "battle/LevelManager.h"
 #include "combat/behaviour/EnemyBehaviors.h"
@@ -9,6 +11,13 @@
 
 namespace Valdrenn::testing {
 namespace {
+
+// A design-data skill talent granting the ability A; each unit gets its own copy.
+template <class A>
+class CoreTalent : public AbilityTalentAction<A> {
+protected:
+    std::shared_ptr<TalentAction> CopyForClone() const override { return std::make_shared<CoreTalent>(*this); }
+};
 
 class CoreTest : public BehaviourTest {
 protected:
@@ -55,6 +64,53 @@ TEST_F(CoreTest, TargetSearchEvery200MsWithAutoAndManualAim)
     EXPECT_EQ(behavior->Target(), nullptr) << "manual aim drops it";
 }
 
+TEST_F(CoreTest, InstantiationGrantsTheDesignAbilitiesTheUnitsLevelReachesAndTheUnitCastsThem)
+{
+    UnitData kind;
+    kind.AttackDistance = 5;
+    auto gated = std::make_shared<CoreTalent<SpitSkill>>();
+    gated->RequiredLevel = 4;
+    auto open = std::make_shared<CoreTalent<MeleeAttack>>();
+    open->Cooldown.StartValue = 2;
+    kind.Abilities = {nullptr, gated, open};
+    AddKind("guid-levels", kind);
+    FixedHero* hero = Hero({1, 0, 0});
+    struct Case {
+        std::int32_t level;
+        bool gatedGiven;
+    };
+    for (const Case& c : {Case{3, false}, Case{4, true}, Case{9, true}}) {
+        SCOPED_TRACE(c.level);
+        auto* made = Make<MeleeEnemyBehavior>("guid-levels", teams->EnemyTeam(), {0, 0, 0});
+        Place(made, {0, 0, 0});
+        made->Level = c.level;
+        made->Behavior()->OnInstantiated();
+        auto* melee = made->GetComponent<MeleeAttack>();
+        auto* spit = made->GetComponent<SpitSkill>();
+        ASSERT_NE(melee, nullptr) << "an ungated ability is always granted";
+        EXPECT_EQ(spit != nullptr, c.gatedGiven) << "granted from its required level on";
+        EXPECT_EQ(made->Abilities.size(), c.gatedGiven ? 2u : 1u);
+        ASSERT_NE(melee->TalentAction(), nullptr);
+        EXPECT_NE(melee->TalentAction(), open) << "bound to the unit's own copy, not the design data's";
+        EXPECT_EQ(melee->Owner(), made);
+
+        // The behaviour's loop casts the granted ability through the unit.
+        made->SetAutoCast(false);
+        made->Behavior()->SetTarget(hero);
+        made->QueuedAbility = engine::Ref<UnitAbility>(melee);
+        casting.casts.clear();
+        made->Behavior()->UpdateCastAbility();
+        ASSERT_EQ(casting.casts.size(), 1u);
+        EXPECT_EQ(casting.casts[0].ability, melee);
+        EXPECT_EQ(casting.casts[0].unit, made);
+        EXPECT_FALSE(made->QueuedAbility);
+        EXPECT_FALSE(made->CurrentActiveAbility) << "a cast with no clip and no cast time ends at once";
+        EXPECT_TRUE(melee->IsOnCooldown());
+        EXPECT_FLOAT_EQ(melee->CanCastTime, engine::Time::time() + 2) << "the talent's cooldown";
+        EXPECT_FALSE(melee->IsAvailable());
+    }
+}
+
 TEST_F(CoreTest, CastingLoopOrderAndGates)
 {
     FixedHero* hero = Hero({1, 0, 0});
@@ -76,7 +132,9 @@ TEST_F(CoreTest, CastingLoopOrderAndGates)
     EXPECT_EQ(casting.casts[1].ability, attack);
     EXPECT_TRUE(unit->QueuedAbility) << "in auto-cast the queued ability stays queued";
 
-    casting.rules.clear();
+    // Off cooldown again.
+    spit->CanCastTime = 0;
+    attack->CanCastTime = 0;
     casting.casts.clear();
     unit->SetAutoCast(false);
     unit->QueuedAbility = engine::Ref<UnitAbility>(spit);
@@ -85,7 +143,8 @@ TEST_F(CoreTest, CastingLoopOrderAndGates)
     EXPECT_EQ(casting.casts[0].ability, spit) << "manual: the queued ability first";
     EXPECT_FALSE(unit->QueuedAbility);
 
-    casting.rules.clear();
+    spit->CanCastTime = 0;
+    attack->CanCastTime = 0;
     casting.casts.clear();
     unit->CanCastSkills = false;
     behavior->UpdateCastAbility();
@@ -95,7 +154,7 @@ TEST_F(CoreTest, CastingLoopOrderAndGates)
 TEST_F(CoreTest, CooldownReadyEventsAndNoCastingWithoutATargetInAggroRange)
 {
     auto* spit = unit->gameObject()->AddComponent<SpitSkill>();
-    casting.Of(*spit).canCastTime = engine::Time::time() + 0.5f;
+    spit->CanCastTime = engine::Time::time() + 0.5f;
     unit->AbilitiesOnCooldown.emplace_back(spit);
     std::vector<UnitAbility*> ready;
     auto subscription = unit->UnitAbilityReadyEvent.Subscribe([&](UnitAbility* a) { ready.push_back(a); });

@@ -4,7 +4,6 @@
 #include "abilities/UnitAbility.h"
 #include "battle/LevelManager.h"
 #include "abilities/talents/AbilityTalentAction.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/testing/UnitFixture.h"
@@ -286,35 +285,6 @@ TEST_F(UnitCastingTest, TheCastRaisesItsEventsInOrderAndPaysOnce)
                                              "finish step", "finish"}));
     EXPECT_FALSE(unit->CurrentActiveAbility);
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::None);
-}
-
-// With no scripted answers installed, the behaviours' cast questions reach
-// the unit's casting and the ability's own rules.
-TEST_F(UnitCastingTest, BehavioursCastThroughTheUnitWhenNothingElseIsInstalled)
-{
-    ASSERT_EQ(VelkoCore::Seam<IBehaviorCasting>::Installed(), nullptr);
-    IBehaviorCasting& casting = VelkoCore::Seam<IBehaviorCasting>::Get();
-    TestUnit* unit = Caster();
-    auto talent = std::make_shared<AbilityTalentAction<RecordingSkill>>();
-    talent->AbilityId = 7;
-    talent->PowerCost.StartValue = 10;
-    talent->Cooldown.StartValue = 3;
-    talent->CastTime.StartValue = 0.5f;
-    talent->RequiredLevel = 4;
-    ASSERT_TRUE(casting.GiveAbility(*unit, *talent, 1)) << "the talent's ability is on the unit";
-    RecordingSkill* skill = talent->GetAbility(*unit);
-    ASSERT_NE(skill, nullptr);
-    skill->log = &log;
-    EXPECT_EQ(casting.RequiredLevel(*talent), 4);
-    EXPECT_TRUE(casting.IsAvailable(*skill));
-    EXPECT_TRUE(casting.HasEnoughEnergy(*skill));
-    EXPECT_FALSE(casting.WaitForWeaponUseRate(*skill));
-
-    ASSERT_TRUE(casting.CastAbility(*unit, *skill));
-    EXPECT_EQ(unit->CurrentActiveAbility.get(), skill);
-    EXPECT_FLOAT_EQ(casting.CanCastTime(*skill), engine::Time::time() + 3);
-    EXPECT_FALSE(casting.IsAvailable(*skill)) << "on cooldown";
-    EXPECT_FALSE(casting.CastAbility(*unit, *skill)) << "refused while casting";
 }
 
 TEST_F(UnitCastingTest, TheMainStepWaitsForTheCastTime)

@@ -5,7 +5,6 @@
 #include "battle/BattleQueries.h"
 #include "battle/BattleHud.h"
 #include "battle/DialogScreen.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/HitInfo.h"

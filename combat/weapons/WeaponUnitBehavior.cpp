@@ -11,7 +11,6 @@
 #include "battle/Wave.h"
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSettings.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
@@ -336,7 +335,7 @@ void WeaponUnitBehavior::UpdateCombatBehaviorManual()
         if (offOrAtEnd()) {
             const UnitAbility* queued = owner->QueuedAbility.get();
             if (queued != nullptr && !queued->IsDefaultWeaponAbility() &&
-                (engine::Time::time() < BehaviorCasting().CanCastTime(*queued) || !BehaviorCasting().HasEnoughEnergy(*queued))) {
+                (engine::Time::time() < queued->CanCastTime || !queued->HasEnoughEnergy())) {
                 FindClosestEnemyInRange(false);
             }
             if (Target() == nullptr && !owner->CurrentActiveAbility) {

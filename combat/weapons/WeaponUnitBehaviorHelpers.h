@@ -2,7 +2,6 @@
 #pragma once
 
 #include "abilities/UnitAbility.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/units/Unit.h"
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"

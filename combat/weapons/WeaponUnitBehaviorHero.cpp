@@ -9,7 +9,6 @@
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
@@ -262,8 +261,10 @@ void HeroBehavior::SetUnitState(UnitState state)
     }
     if (state == UnitState::Moving && owner != nullptr) {
         if (UnitAbility* active = owner->CurrentActiveAbility.get()) {
-            bool stop = !BehaviorCasting().NonInterruptable(*active) || active->IsEnding();
-            if (stop && (BehaviorCasting().SkipNonInterruptibleDirectMovement(*active) || IsHoldingDefaultAttack()) &&
+            // The ability's talent decides whether a move may cut the cast.
+            const auto& talent = active->TalentAction();
+            bool stop = talent == nullptr || !talent->NonInterruptable || active->IsEnding();
+            if (stop && ((talent != nullptr && talent->SkipNonInterruptibleDirectMovement) || IsHoldingDefaultAttack()) &&
                 CurrentManualMoveMode != ManualMoveMode::ClickToMove) {
                 stop = false;
             }

@@ -8,7 +8,6 @@
 #include "combat/CombatRoutineHost.h"
 #include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
-#include "combat/behaviour/BehaviorSeams.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
@@ -124,7 +123,7 @@ void WeaponUnitBehavior::ApplyUnitState(UnitState state)
         if (CurrentManualMoveMode == ManualMoveMode::ClickToMove && owner != nullptr) {
             UnitAbility* queued = owner->QueuedAbility.get();
             const Unit* target = Target();
-            walk = queued != nullptr && BehaviorCasting().RequireTarget(*queued) && !Dead(target) && !InAttackReach(target) &&
+            walk = queued != nullptr && queued->RequireTarget && !Dead(target) && !InAttackReach(target) &&
                    !queued->CheckLineOfSight();
         }
         if (walk) {
