@@ -209,18 +209,7 @@ Rarities GameOverHelper::ChestRarity(const DropList& rewards)
 {
     Rarities best = Rarities::None;
     for (const std::shared_ptr<IDropable>& drop : rewards) {
-        Rarities rarity = Rarities::Common;
-        if (const auto* item = dynamic_cast<const ItemData*>(drop.get())) {
-            rarity = item->Rarity;
-        } else if (const auto* blueprint = dynamic_cast<const Blueprint*>(drop.get())) {
-            rarity = blueprint->Rarity;
-        } else if (const auto* pet = dynamic_cast<const PetDrop*>(drop.get())) {
-            rarity = pet->Rarity();
-        } else if (const auto* skin = dynamic_cast<const SkinDrop*>(drop.get())) {
-            rarity = skin->Rarity();
-        } else if (const auto* blueprintDrop = dynamic_cast<const BlueprintDrop*>(drop.get())) {
-            rarity = blueprintDrop->Rarity();
-        }
+        const Rarities rarity = (drop ? drop->ChestRarity() : std::nullopt).value_or(Rarities::Common);
         if (static_cast<std::int32_t>(rarity) > static_cast<std::int32_t>(best)) best = rarity;
     }
     return best == Rarities::None ? Rarities::Common : best;

@@ -65,12 +65,7 @@ std::int32_t Map::RandomItemLevel(VelkoCore::IRandomizer& randomizer) const
     // The middle in 64 bits, so two large ends never overflow.
     const auto middle = [](glm::ivec2 r) { return (static_cast<std::int64_t>(r.x) + r.y) / 2; };
     for (const auto& reward : CurrentStage->GetRewards()) {
-        std::optional<glm::ivec2> range;
-        if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(reward.get())) {
-            range = multi->GetItemLevelRange();
-        } else if (auto* single = dynamic_cast<RandomItemDrop*>(reward.get())) {
-            range = single->ItemLevelRange;
-        }
+        const std::optional<glm::ivec2> range = reward ? reward->RolledItemLevels() : std::nullopt;
         if (range && (!kept || middle(*range) > middle(*kept))) {
             kept = range;
         }

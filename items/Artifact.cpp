@@ -2,6 +2,7 @@
 // cost of the next application.
 #include "items/Artifact.h"
 
+#include "social/MailboxRecords.h"
 #include "abilities/SkillPerkValue.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/ArtifactTalents.h"
@@ -154,6 +155,17 @@ void Artifact::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
     claim.Result.push_back(self);
     claim.Save.AddArtifact(this);
 }
+
+bool Artifact::StoreInMail(MailBoxContent& content)
+{
+    content.Type = MailBoxContent::ContentType::Artifact;
+    content.Data = std::to_string(ArtifactId);
+    return true;
+}
+
+std::optional<std::int32_t> Artifact::MailRank() { return 100; }
+
+std::string Artifact::MailName(const std::optional<std::string>&) { return "Artifact: " + GetArtifactName(true, false); }
 
 }  // namespace Valdrenn
 

@@ -82,6 +82,11 @@ public:
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(Artifact, (IDropable),
                       (ArtifactId, ArtifactName, DropWeight, ArtifactDescription, ArtifactCosts, ArtifactDropLocation,

@@ -2,6 +2,7 @@
 // and craft cost.
 #include "items/Blueprint.h"
 
+#include "social/MailboxRecords.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
@@ -197,6 +198,23 @@ void Blueprint::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
     claim.Result.push_back(self);
     claim.Save.CraftAddBlueprint(this);
 }
+
+bool Blueprint::StoreInMail(MailBoxContent& content)
+{
+    content.Type = MailBoxContent::ContentType::Blueprint;
+    content.Data = std::to_string(InternalBlueprintId);
+    return true;
+}
+
+std::optional<std::int32_t> Blueprint::MailRank() { return 90; }
+
+std::string Blueprint::MailName(const std::optional<std::string>&)
+{
+    const std::shared_ptr<ItemPrefabData> prefab = GetItemPrefab();
+    return "Blueprint: " + (prefab ? prefab->GetItemName() : std::string());
+}
+
+std::optional<Rarities> Blueprint::ChestRarity() { return Rarity; }
 
 }  // namespace Valdrenn
 

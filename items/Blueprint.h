@@ -74,6 +74,13 @@ private:
 public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<Rarities> ChestRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable),
                       (InternalBlueprintId, ItemId, Rarity, DropWeight, ItemEffectAction, OverrideGuaranteedSubStats,

@@ -1,5 +1,6 @@
 #include "items/ConditionalDropable.h"
 
+#include "social/MailboxContentForm.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
@@ -127,6 +128,19 @@ void ConditionalDropable::Claim(DropClaim& claim, const std::shared_ptr<IDropabl
         IDropable::DropList granted = claim.ClaimNested(DropObjectReference);
         claim.Result.insert(claim.Result.end(), granted.begin(), granted.end());
     }
+}
+
+bool ConditionalDropable::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::ConditionalDropable, ToSerializeableDropable());
+}
+
+// After every other kind: a mail claims and counts its conditional drops last.
+std::optional<std::int32_t> ConditionalDropable::MailRank() { return 1000; }
+
+std::shared_ptr<IDropable> ConditionalDropable::RewardNow(const std::shared_ptr<IDropable>&)
+{
+    return CheckCondition() && DropObjectReference ? DropObjectReference : nullptr;
 }
 
 }  // namespace Valdrenn

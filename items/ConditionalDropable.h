@@ -50,6 +50,12 @@ public:
 
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+    // Its reward while the condition holds now, else none.
+    std::shared_ptr<IDropable> RewardNow(const std::shared_ptr<IDropable>& self) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
 };
 BOOST_DESCRIBE_STRUCT(ConditionalDropable, (IDropable), (ConditionType, OperatorType, ConditionValue, DropObjectReference))
 

@@ -1,5 +1,6 @@
 #include "items/Currency.h"
 
+#include "social/MailboxContentForm.h"
 #include "app/GameManager.h"
 #include "framework/DropTable.h"
 #include "framework/SeedRandom.h"
@@ -293,6 +294,30 @@ DropGrantResult Currency::GrantTo(PlayerSaveData& save, const RewardClaimSetting
     }
     accessor->Add(GetValue(&settings.Source()));
     return DropGrantResult::Granted;
+}
+
+std::shared_ptr<IDropable> Currency::ForMail(VelkoCore::IRandomizer&, const std::shared_ptr<IDropable>&)
+{
+    // The mail keeps only the amount the drop type reads.
+    std::shared_ptr<Currency> copy = Clone();
+    if (copy->Type == DropType::Fixed) {
+        copy->MinMaxValue = {0, 0};
+    } else if (copy->Type == DropType::MinMax) {
+        copy->Value = 0;
+    }
+    return copy;
+}
+
+bool Currency::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::Currency, ToCurrencyData());
+}
+
+std::optional<std::int32_t> Currency::MailRank() { return 10; }
+
+std::string Currency::MailName(const std::optional<std::string>&)
+{
+    return engine::StringFormat("x{0} {1}", GetValue(), Name());
 }
 
 }  // namespace Valdrenn

@@ -113,6 +113,13 @@ public:
     // A bonus reward grants a copy, so the design data's drop is not changed.
     void RollAsBonus(DropList& bonus, const RarityTable& itemRarities, const std::shared_ptr<IDropable>& self) override;
     std::type_index DrawKind() override { return typeid(Currency); }
+
+    // In the mail (items/IDropable.h).
+    std::shared_ptr<IDropable> ForMail(VelkoCore::IRandomizer& source, const std::shared_ptr<IDropable>& self) override;
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(Currency, (IDropable), (Value, MinMaxValue, Type, RollDropTable, CustomTag))
 

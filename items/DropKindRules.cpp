@@ -1,6 +1,7 @@
 // The claim road's part of the fixed drop kinds of DropKinds.h: each kind's
 // one player operation (GrantTo) and what its claim adds around it (a
-// screen that shows what changed, a boost the claim may not grant).
+// screen that shows what changed, a boost the claim may not grant); and
+// their stored form, place and name in the mail.
 #include "items/DropKinds.h"
 
 #include "app/GameManager.h"
@@ -8,6 +9,7 @@
 #include "combat/hero/Hero.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
+#include "items/IDropableExtensions.h"
 #include "items/records/XPBoostSaveData.h"
 #include "platform/engine/Debug.h"
 #include "platform/system/NumberFormat.h"
@@ -19,6 +21,7 @@
 #include "rewards/RewardClaimSettings.h"
 #include "rewards/RewardServices.h"
 #include "rewards/RewardMenu.h"
+#include "social/MailboxContentForm.h"
 
 namespace Valdrenn {
 
@@ -236,5 +239,94 @@ DropGrantResult NullDrop::GrantTo(PlayerSaveData&, const RewardClaimSettings&) {
 void NullDrop::ExpandInto(DropExpansion&, const std::shared_ptr<IDropable>&) {}
 
 void NullDrop::DropFromEnemy(EnemyDrop&, const std::shared_ptr<IDropable>&) {}
+
+// ---- in the mail ----
+
+bool XpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::XpDrop, *this); }
+
+std::optional<std::int32_t> XpDrop::MailRank() { return 50; }
+
+std::string XpDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} experience points", GetXpValue()));
+}
+
+bool RestedXpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::RestedXpDrop, *this); }
+
+std::optional<std::int32_t> RestedXpDrop::MailRank() { return 60; }
+
+std::string RestedXpDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} rested experience points", GetXpValue()));
+}
+
+bool XpBoostDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::XpBoostDrop, *this); }
+
+std::optional<std::int32_t> XpBoostDrop::MailRank() { return 70; }
+
+std::string XpBoostDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, GetBoostDurationText() + " EXP Boost");
+}
+
+bool HeroXpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::HeroXpDrop, *this); }
+
+std::optional<std::int32_t> HeroXpDrop::MailRank() { return 80; }
+
+std::string HeroXpDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} Hero Tokens", GetXpValue()));
+}
+
+bool StorageSlotDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::StorageSlot, *this); }
+
+std::optional<std::int32_t> StorageSlotDrop::MailRank() { return 120; }
+
+std::string StorageSlotDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} storage slots", Amount));
+}
+
+bool InventorySlotDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::InventorySlot, *this);
+}
+
+std::optional<std::int32_t> InventorySlotDrop::MailRank() { return 130; }
+
+std::string InventorySlotDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} inventory slots", Amount));
+}
+
+bool BlueprintDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::BlueprintDrop, *this); }
+
+std::optional<std::int32_t> BlueprintDrop::MailRank() { return 160; }
+
+std::string BlueprintDrop::MailName(const std::optional<std::string>&) { return Name(); }
+
+std::optional<Rarities> BlueprintDrop::ChestRarity() { return Rarity(); }
+
+bool SubscriptionCardDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::SubscriptionCard, *this);
+}
+
+std::optional<std::int32_t> SubscriptionCardDrop::MailRank() { return 180; }
+
+std::string SubscriptionCardDrop::MailName(const std::optional<std::string>&)
+{
+    return IDropableExtensions::GetColorName(this);
+}
+
+bool ArtifactDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::ArtifactDrop, *this); }
+
+std::optional<std::int32_t> ArtifactDrop::MailRank() { return 190; }
+
+std::string ArtifactDrop::MailName(const std::optional<std::string>&)
+{
+    const std::shared_ptr<Artifact> artifact = GetData();
+    return "Artifact: " + (artifact ? artifact->GetArtifactName(true, false) : std::string());
+}
 
 }  // namespace Valdrenn

@@ -62,6 +62,12 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(XpDrop, (IDropable), (Amount, Type))
 
@@ -80,6 +86,12 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(RestedXpDrop, (IDropable), (Amount, Type))
 
@@ -99,6 +111,11 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(HeroXpDrop, (IDropable), (TargetSkin, Amount, Type))
 
@@ -134,6 +151,12 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(InventorySlotDrop, (IDropable), (Amount))
 
@@ -150,6 +173,12 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(StorageSlotDrop, (IDropable), (Amount))
 
@@ -175,6 +204,11 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(SubscriptionCardDrop, (IDropable), (SubscriptionId, SubscriptionCardType, ProductResetTime))
 
@@ -268,6 +302,12 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(XpBoostDrop, (IDropable), (XpBoostId))
 
@@ -313,6 +353,13 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<Rarities> ChestRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(BlueprintDrop, (IDropable), (BlueprintId))
 
@@ -330,6 +377,11 @@ public:
     // The claim road (items/IDropable.h).
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(ArtifactDrop, (IDropable), (ArtifactId))
 

@@ -3,8 +3,11 @@
 #include "items/IDropable.h"
 
 #include "items/EnemyDrop.h"
+#include "platform/system/NumberFormat.h"
 #include "playerdata/DropKindGrants.h"
 #include "rewards/DropClaim.h"
+
+#include <glm/vec2.hpp>
 
 VALDRENN_RECORD_TABLES(Valdrenn::IDropable)
 
@@ -40,6 +43,36 @@ std::shared_ptr<IDropable> IDropable::WithItemRarities(const RarityTable& rariti
     (void)rarities;
     return nullptr;
 }
+
+std::shared_ptr<IDropable> IDropable::ForMail(VelkoCore::IRandomizer& source, const std::shared_ptr<IDropable>& self)
+{
+    (void)source;
+    return self;
+}
+
+bool IDropable::StoreInMail(MailBoxContent& content)
+{
+    (void)content;
+    return false;
+}
+
+std::optional<std::int32_t> IDropable::MailRank() { return std::nullopt; }
+
+bool IDropable::ShownInMailSlots() { return false; }
+
+std::shared_ptr<IDropable> IDropable::RewardNow(const std::shared_ptr<IDropable>& self) { return self; }
+
+std::string IDropable::MailName(const std::optional<std::string>& title)
+{
+    (void)title;
+    return engine::StringFormat("{0} objects", 1);
+}
+
+std::optional<glm::ivec2> IDropable::RolledItemLevels() { return std::nullopt; }
+
+void IDropable::RollItemLevelsIn(const glm::ivec2& range) { (void)range; }
+
+std::optional<Rarities> IDropable::ChestRarity() { return std::nullopt; }
 
 DropGrantResult IDropable::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
 {

@@ -17,6 +17,8 @@
 #include "platform/serializer/Describe.h"
 #include "app/records/Color.h"
 
+#include <glm/fwd.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,6 +36,7 @@ namespace Valdrenn {
 
 class EnemyDrop;
 class PlayerSaveData;
+struct MailBoxContent;
 struct DropClaim;
 struct DropExpansion;
 struct RewardClaimSettings;
@@ -103,6 +106,49 @@ public:
     // The kind the reward screen draws this drop as: its own type, or a
     // family's shared one (every currency draws as a currency).
     virtual std::type_index DrawKind() { return typeid(*this); }
+
+    // What this drop gives as of now, where a list of rewards is shown,
+    // counted or claimed: the drop itself (the default); a conditional drop
+    // its reward while its condition holds, else none.
+    virtual std::shared_ptr<IDropable> RewardNow(const std::shared_ptr<IDropable>& self);
+
+    // ---- the mailbox (social/MailboxRecords.h) ----
+    // What this drop becomes when it is put into a mail (`source`: the
+    // mail's random source): a random currency the currency it rolls, a
+    // currency a copy that keeps only the amount its drop type reads.
+    // Default: the drop itself.
+    virtual std::shared_ptr<IDropable> ForMail(VelkoCore::IRandomizer& source, const std::shared_ptr<IDropable>& self);
+    // Writes this drop into a mail content in its kind's stored form (the
+    // content's kind and data) and answers true; false (the default): the
+    // kind has no stored form and the content is left as it is.
+    virtual bool StoreInMail(MailBoxContent& content);
+    // Where a mail content of this kind stands when the mail's rewards are
+    // claimed and counted: lower first, contents of one rank in the mail's
+    // order. None (the default): the mail gives nothing for it. The ranks in
+    // use: currencies 10; items and item generators 20-40; experience of
+    // every sort and boosts 50-80; blueprints and artifacts 90-110; storage
+    // and inventory slots and utility points 120-140; skins, blueprint
+    // drops, pets, subscription cards and artifact drops 150-190; conditional
+    // drops 1000, after every other kind.
+    virtual std::optional<std::int32_t> MailRank();
+    // Whether the reward slots of a mail entry show this drop; default no.
+    virtual bool ShownInMailSlots();
+    // The name of a mail whose one reward is this drop (`title`: the mail's
+    // own name, when it has one); default "1 objects".
+    virtual std::string MailName(const std::optional<std::string>& title);
+
+    // ---- stage rewards ----
+    // The item levels an item generator rolls in (a generator of several:
+    // the range of its entry with the highest middle); none (the default):
+    // not an item generator, or one without a range of its own.
+    virtual std::optional<glm::ivec2> RolledItemLevels();
+    // Makes an item generator roll its items in `range` (a generator of
+    // several: each of its entries); other kinds ignore it.
+    virtual void RollItemLevelsIn(const glm::ivec2& range);
+    // The rarity the end-of-stage chest counts for this reward: an item's or
+    // blueprint's own, a pet's, skin's or blueprint drop's from its design
+    // record (Epic without one); none (the default) for every other kind.
+    virtual std::optional<Rarities> ChestRarity();
 };
 BOOST_DESCRIBE_STRUCT(IDropable, (), ())
 

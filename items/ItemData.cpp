@@ -1,5 +1,6 @@
 #include "items/ItemData.h"
 
+#include "social/MailboxContentForm.h"
 #include "abilities/records/AbilityData.h"
 #include "abilities/records/AbilityIds.h"
 #include "abilities/records/CharacterData.h"
@@ -402,5 +403,16 @@ void ItemData::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
 }
 
 std::int32_t ItemData::InventorySlots() { return 1; }
+
+bool ItemData::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::ItemData, *this);
+}
+
+std::optional<std::int32_t> ItemData::MailRank() { return 20; }
+
+std::string ItemData::MailName(const std::optional<std::string>&) { return GetItemName(); }
+
+std::optional<Rarities> ItemData::ChestRarity() { return Rarity; }
 
 }  // namespace Valdrenn

@@ -263,6 +263,14 @@ public:
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<Rarities> ChestRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
                       (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,

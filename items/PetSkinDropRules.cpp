@@ -3,6 +3,7 @@
 // the pet, the random generators draw among the pets and skins still open.
 #include "items/PetSkinDrops.h"
 
+#include "social/MailboxContentForm.h"
 #include "platform/engine/Debug.h"
 #include "playerdata/DropKindGrants.h"
 #include "playerdata/PlayerSaveData.h"
@@ -118,5 +119,27 @@ std::shared_ptr<IDropable> RandomSkinDrop::PullFromChest(
 {
     return RandomSkin(source, &drawn);
 }
+
+bool SkinDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::SkinDrop, *this);
+}
+
+std::optional<std::int32_t> SkinDrop::MailRank() { return 150; }
+
+std::string SkinDrop::MailName(const std::optional<std::string>&) { return "Skin: " + Name(); }
+
+std::optional<Rarities> SkinDrop::ChestRarity() { return Rarity(); }
+
+bool PetDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::PetDrop, *this);
+}
+
+std::optional<std::int32_t> PetDrop::MailRank() { return 170; }
+
+std::string PetDrop::MailName(const std::optional<std::string>&) { return "Pet: " + Name(); }
+
+std::optional<Rarities> PetDrop::ChestRarity() { return Rarity(); }
 
 }  // namespace Valdrenn

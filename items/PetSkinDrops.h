@@ -39,6 +39,13 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     std::optional<Rarities> HeroConvertRarity() override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<Rarities> ChestRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(PetDrop, (IDropable), (PetId))
 inline void DescribeMarks(engine::serializer::Marks<PetDrop>& m) { m["PetId"].JsonProperty("pet_id"); }
@@ -62,6 +69,13 @@ public:
     // The claim road (items/IDropable.h).
     void Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self) override;
     std::optional<Rarities> HeroConvertRarity() override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<Rarities> ChestRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(SkinDrop, (IDropable), (SkinId, SkinIdNew))
 inline void DescribeMarks(engine::serializer::Marks<SkinDrop>& m) {

@@ -1,6 +1,8 @@
 // The claim road's part of the random generators (RandomDrops.h,
 // RandomItemDrop.h): what each rolls when a grant is processed or a summon
-// chest pulls it, and the inventory room an item generator needs.
+// chest pulls it, and the inventory room an item generator needs; their
+// stored form, place and name in the mail, and the item levels an item
+// generator rolls in.
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/Currency.h"
@@ -13,6 +15,10 @@
 #include "rewards/DropClaim.h"
 #include "rewards/RewardClaimSettings.h"
 #include "framework/SeedRandom.h"
+#include "platform/system/NumberFormat.h"
+#include "social/MailboxContentForm.h"
+
+#include <glm/vec2.hpp>
 
 namespace Valdrenn {
 
@@ -170,6 +176,62 @@ void MultiRandomItemDrop::DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<I
         if (drop.RecordedItems() >= limit) break;
         if (item) drop.DropItem(item);
     }
+}
+
+// ---- in the mail ----
+
+std::shared_ptr<IDropable> RandomCurrencyDrop::ForMail(VelkoCore::IRandomizer& source, const std::shared_ptr<IDropable>&)
+{
+    return RandomCurrency(source);
+}
+
+bool RandomItemDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::RandomItemDrop, ToRandomItemDropData());
+}
+
+std::optional<std::int32_t> RandomItemDrop::MailRank() { return 30; }
+
+std::string RandomItemDrop::MailName(const std::optional<std::string>& title) { return MailTitleOr(title, "Random Item"); }
+
+bool MultiRandomItemDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::MultiRandomItemDrop, ToMultiRandomItemDropData());
+}
+
+std::optional<std::int32_t> MultiRandomItemDrop::MailRank() { return 40; }
+
+std::string MultiRandomItemDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} Random Items", DropCount()));
+}
+
+bool RandomBlueprintDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::RandomBlueprintDrop, *this);
+}
+
+std::optional<std::int32_t> RandomBlueprintDrop::MailRank() { return 110; }
+
+std::string RandomBlueprintDrop::MailName(const std::optional<std::string>&) { return "Random Blueprint Drop"; }
+
+// ---- among a stage's rewards ----
+
+std::optional<glm::ivec2> RandomItemDrop::RolledItemLevels() { return ItemLevelRange; }
+
+void RandomItemDrop::RollItemLevelsIn(const glm::ivec2& range) { ItemLevelRange = range; }
+
+std::optional<glm::ivec2> MultiRandomItemDrop::RolledItemLevels() { return GetItemLevelRange(); }
+
+void MultiRandomItemDrop::RollItemLevelsIn(const glm::ivec2& range)
+{
+    if (GuaranteedDrops) {
+        for (const auto& entry : *GuaranteedDrops) if (entry) entry->ItemLevelRange = range;
+    }
+    if (RandomDrops) {
+        for (const auto& entry : *RandomDrops) if (entry) entry->ItemLevelRange = range;
+    }
+    if (FillerDrops) FillerDrops->ItemLevelRange = range;
 }
 
 }  // namespace Valdrenn

@@ -49,6 +49,9 @@ public:
     void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+
+    // In the mail (items/IDropable.h).
+    std::shared_ptr<IDropable> ForMail(VelkoCore::IRandomizer& source, const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomCurrencyDrop, (IDropable), (CurrencyDropRate))
 
@@ -141,6 +144,11 @@ public:
     void DropFromEnemy(EnemyDrop& drop, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomBlueprintDrop, (IDropable), (ItemType, SummonType, BlueprintDropRate))
 inline void DescribeMarks(engine::serializer::Marks<RandomBlueprintDrop>& m) {

@@ -82,6 +82,15 @@ public:
     std::shared_ptr<IDropable> WithItemRarities(const IDropable::RarityTable& rarities) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<glm::ivec2> RolledItemLevels() override;
+    void RollItemLevelsIn(const glm::ivec2& range) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomItemDrop, (IDropable),
                       (ItemId, ItemTypes, Rarity, ItemLevelRange, ConditionTypes, OverrideRarityDropTableNew,
@@ -151,6 +160,15 @@ public:
     std::shared_ptr<IDropable> WithItemRarities(const IDropable::RarityTable& rarities) override;
     std::int32_t InventorySlots() override;
     bool IsItemKind() override { return true; }
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
+    // Among a stage's rewards (items/IDropable.h).
+    std::optional<glm::ivec2> RolledItemLevels() override;
+    void RollItemLevelsIn(const glm::ivec2& range) override;
 };
 BOOST_DESCRIBE_STRUCT(MultiRandomItemDrop, (IDropable),
                       (GuaranteedDrops, RandomDrops, FillerDrops, MinMaxDropAmount, OverrideRarityDropTableNew,

@@ -1,5 +1,6 @@
 #include "items/UtilityPointDrop.h"
 
+#include "social/MailboxContentForm.h"
 #include "items/DropIcons.h"
 #include "items/DropKinds.h"
 #include "platform/engine/Debug.h"
@@ -72,6 +73,18 @@ DropGrantResult UtilityResetDrop::Grant(PlayerSaveData& save) const
 {
     save.ResetUserUtility();
     return DropGrantResult::Granted;
+}
+
+bool UtilityPointDrop::StoreInMail(MailBoxContent& content)
+{
+    return StoreMailForm(content, MailBoxContent::ContentType::UtilityDrop, *this);
+}
+
+std::optional<std::int32_t> UtilityPointDrop::MailRank() { return 140; }
+
+std::string UtilityPointDrop::MailName(const std::optional<std::string>& title)
+{
+    return MailTitleOr(title, engine::StringFormat("{0} Utility points", Amount));
 }
 
 }  // namespace Valdrenn

@@ -33,6 +33,12 @@ public:
     // before the talent table loaded.
     DropGrantResult Grant(PlayerSaveData& save) const;
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings&) override { return Grant(save); }
+
+    // In the mail (items/IDropable.h).
+    bool StoreInMail(MailBoxContent& content) override;
+    std::optional<std::int32_t> MailRank() override;
+    bool ShownInMailSlots() override { return true; }
+    std::string MailName(const std::optional<std::string>& title) override;
 };
 BOOST_DESCRIBE_STRUCT(UtilityPointDrop, (IDropable), (Amount))
 inline void DescribeMarks(engine::serializer::Marks<UtilityPointDrop>& m) { m["Amount"].JsonProperty("amt"); }

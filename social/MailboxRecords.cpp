@@ -16,8 +16,6 @@
 #include "items/PetSkinDrops.h"
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
-#include "items/IDropableExtensions.h"
-#include "items/records/ItemPrefabData.h"
 #include "items/UtilityPointDrop.h"
 #include "platform/system/NumberFormat.h"
 #include "platform/engine/Debug.h"
@@ -26,7 +24,6 @@
 #include "screens/shop/ShopProductData.h"
 
 #include <charconv>
-#include <type_traits>
 
 namespace Valdrenn {
 
@@ -56,24 +53,6 @@ void DescribeMarks(engine::serializer::Marks<MailBoxEntry>& m)
 namespace {
 
 using Kind = MailBoxContent::ContentType;
-
-template <class T>
-std::string Compact(const T& value)
-{
-    return VelkoCore::JsonExtensions::SerializeToJson(value, false, false);
-}
-
-// The kind's form of a reward, tested in the stored order of kinds.
-template <class T>
-bool Store(IDropable* obj, Kind kind, MailBoxContent& content)
-{
-    if (auto* typed = dynamic_cast<T*>(obj)) {
-        content.Type = kind;
-        content.Data = Compact(*typed);
-        return true;
-    }
-    return false;
-}
 
 // A drop of kind T read from its JSON; none (logged) when it does not read.
 template <class T, class Read>
@@ -139,37 +118,8 @@ void MailBoxContent::SetContent(IDropable* obj)
 {
     Type = Kind::None;
     Data.reset();
-    if (obj == nullptr) {
-        return;
-    }
-    if (auto* currency = dynamic_cast<Currency*>(obj)) {
-        Type = Kind::Currency;
-        Data = Compact(currency->ToCurrencyData());
-    } else if (Store<ItemData>(obj, Kind::ItemData, *this)) {
-    } else if (auto* random = dynamic_cast<RandomItemDrop*>(obj)) {
-        Type = Kind::RandomItemDrop;
-        Data = Compact(random->ToRandomItemDropData());
-    } else if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(obj)) {
-        Type = Kind::MultiRandomItemDrop;
-        Data = Compact(multi->ToMultiRandomItemDropData());
-    } else if (Store<UtilityPointDrop>(obj, Kind::UtilityDrop, *this)) {
-    } else if (Store<XpDrop>(obj, Kind::XpDrop, *this) || Store<HeroXpDrop>(obj, Kind::HeroXpDrop, *this)
-        || Store<RestedXpDrop>(obj, Kind::RestedXpDrop, *this) || Store<XpBoostDrop>(obj, Kind::XpBoostDrop, *this)
-        || Store<StorageSlotDrop>(obj, Kind::StorageSlot, *this)
-        || Store<InventorySlotDrop>(obj, Kind::InventorySlot, *this)) {
-    } else if (auto* blueprint = dynamic_cast<Blueprint*>(obj)) {
-        Type = Kind::Blueprint;
-        Data = std::to_string(blueprint->InternalBlueprintId);
-    } else if (auto* artifact = dynamic_cast<Artifact*>(obj)) {
-        Type = Kind::Artifact;
-        Data = std::to_string(artifact->ArtifactId);
-    } else if (Store<RandomBlueprintDrop>(obj, Kind::RandomBlueprintDrop, *this)
-        || Store<SkinDrop>(obj, Kind::SkinDrop, *this) || Store<BlueprintDrop>(obj, Kind::BlueprintDrop, *this)
-        || Store<ArtifactDrop>(obj, Kind::ArtifactDrop, *this) || Store<PetDrop>(obj, Kind::PetDrop, *this)
-        || Store<SubscriptionCardDrop>(obj, Kind::SubscriptionCard, *this)) {
-    } else if (auto* conditional = dynamic_cast<ConditionalDropable*>(obj)) {
-        Type = Kind::ConditionalDropable;
-        Data = Compact(conditional->ToSerializeableDropable());
+    if (obj != nullptr) {
+        obj->StoreInMail(*this);
     }
 }
 
@@ -253,39 +203,12 @@ std::string MailBoxEntry::GetContentName() const
             return data.Product->ProductName;
         }
     }
-    // Counted in the order of kinds of the naming rule; conditional drops
-    // bring their reward when the condition holds now.
+    // Each reward the mail gives counts (a conditional drop its reward while
+    // the condition holds now); one is named by its kind.
     std::vector<std::shared_ptr<IDropable>> objects;
-    auto collect = [&]<class T>(std::type_identity<T>) {
-        for (const MailBoxContent::ContentData& data : read) {
-            if (dynamic_cast<T*>(data.Drop.get()) != nullptr) objects.push_back(data.Drop);
-        }
-    };
-    collect(std::type_identity<Currency>{});
-    collect(std::type_identity<ItemData>{});
-    collect(std::type_identity<RandomItemDrop>{});
-    collect(std::type_identity<MultiRandomItemDrop>{});
-    collect(std::type_identity<Blueprint>{});
-    collect(std::type_identity<Artifact>{});
-    collect(std::type_identity<RandomBlueprintDrop>{});
-    collect(std::type_identity<RestedXpDrop>{});
-    collect(std::type_identity<XpDrop>{});
-    collect(std::type_identity<HeroXpDrop>{});
-    collect(std::type_identity<XpBoostDrop>{});
-    collect(std::type_identity<StorageSlotDrop>{});
-    collect(std::type_identity<InventorySlotDrop>{});
-    collect(std::type_identity<UtilityPointDrop>{});
-    collect(std::type_identity<SkinDrop>{});
-    collect(std::type_identity<BlueprintDrop>{});
-    collect(std::type_identity<ArtifactDrop>{});
-    collect(std::type_identity<PetDrop>{});
-    collect(std::type_identity<SubscriptionCardDrop>{});
     for (const MailBoxContent::ContentData& data : read) {
-        if (auto* conditional = dynamic_cast<ConditionalDropable*>(data.Drop.get())) {
-            if (conditional->CheckCondition() && conditional->DropObjectReference) {
-                objects.push_back(conditional->DropObjectReference);
-            }
-        }
+        if (!data.Drop || !data.Drop->MailRank()) continue;
+        if (std::shared_ptr<IDropable> reward = data.Drop->RewardNow(data.Drop)) objects.push_back(std::move(reward));
     }
     if (objects.size() > 1) {
         return engine::StringFormat("{0} Items", static_cast<std::int32_t>(objects.size()));
@@ -293,51 +216,7 @@ std::string MailBoxEntry::GetContentName() const
     if (objects.empty()) {
         return "Unhandled mailbox entry...";
     }
-    IDropable* obj = objects.front().get();
-    const bool titled = EntryName && !EntryName->empty();
-    auto titleOr = [&](const std::string& otherwise) { return titled ? *EntryName : otherwise; };
-    auto artifactName = [](const Artifact* artifact) {
-        return "Artifact: " + (artifact ? artifact->GetArtifactName(true, false) : std::string());
-    };
-    if (auto* item = dynamic_cast<ItemData*>(obj)) return item->GetItemName();
-    if (dynamic_cast<RandomItemDrop*>(obj)) return titleOr("Random Item");
-    if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} Random Items", multi->DropCount()));
-    }
-    if (auto* xp = dynamic_cast<XpDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} experience points", xp->GetXpValue()));
-    }
-    if (auto* hero = dynamic_cast<HeroXpDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} Hero Tokens", hero->GetXpValue()));
-    }
-    if (auto* rested = dynamic_cast<RestedXpDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} rested experience points", rested->GetXpValue()));
-    }
-    if (auto* boost = dynamic_cast<XpBoostDrop*>(obj)) return titleOr(boost->GetBoostDurationText() + " EXP Boost");
-    if (auto* blueprint = dynamic_cast<Blueprint*>(obj)) {
-        const std::shared_ptr<ItemPrefabData> prefab = blueprint->GetItemPrefab();
-        return "Blueprint: " + (prefab ? prefab->GetItemName() : std::string());
-    }
-    if (auto* artifact = dynamic_cast<Artifact*>(obj)) return artifactName(artifact);
-    if (dynamic_cast<RandomBlueprintDrop*>(obj)) return "Random Blueprint Drop";
-    if (auto* storage = dynamic_cast<StorageSlotDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} storage slots", storage->Amount));
-    }
-    if (auto* slots = dynamic_cast<InventorySlotDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} inventory slots", slots->Amount));
-    }
-    if (auto* points = dynamic_cast<UtilityPointDrop*>(obj)) {
-        return titleOr(engine::StringFormat("{0} Utility points", points->Amount));
-    }
-    if (auto* currency = dynamic_cast<Currency*>(obj)) {
-        return engine::StringFormat("x{0} {1}", currency->GetValue(), currency->Name());
-    }
-    if (auto* skin = dynamic_cast<SkinDrop*>(obj)) return "Skin: " + skin->Name();
-    if (auto* blueprintDrop = dynamic_cast<BlueprintDrop*>(obj)) return blueprintDrop->Name();
-    if (dynamic_cast<SubscriptionCardDrop*>(obj)) return IDropableExtensions::GetColorName(obj);
-    if (auto* artifactDrop = dynamic_cast<ArtifactDrop*>(obj)) return artifactName(artifactDrop->GetData().get());
-    if (auto* pet = dynamic_cast<PetDrop*>(obj)) return "Pet: " + pet->Name();
-    return engine::StringFormat("{0} objects", 1);
+    return objects.front()->MailName(EntryName);
 }
 
 bool MailBoxEntry::IsExpired() const
@@ -375,17 +254,7 @@ MailBoxEntry MailboxSaveData::CreateEntry(const std::optional<std::string>& entr
         if (!drawn) {
             continue;
         }
-        if (auto* randomCurrency = dynamic_cast<RandomCurrencyDrop*>(drawn.get())) {
-            drawn = randomCurrency->RandomCurrency(*source);
-        } else if (auto* currency = dynamic_cast<Currency*>(drawn.get())) {
-            std::shared_ptr<Currency> copy = currency->Clone();
-            if (copy->Type == Currency::DropType::Fixed) {
-                copy->MinMaxValue = {0, 0};
-            } else if (copy->Type == Currency::DropType::MinMax) {
-                copy->Value = 0;
-            }
-            drawn = std::move(copy);
-        }
+        drawn = drawn->ForMail(*source, drawn);
         if (drawn) {
             kept.push_back(std::move(drawn));
         }

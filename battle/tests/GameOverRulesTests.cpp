@@ -8,6 +8,7 @@
 #include "framework/SeedRandom.h"
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
+#include "items/DropKinds.h"
 #include "items/ItemData.h"
 #include "items/PetSkinDrops.h"
 #include "items/RandomItemDrop.h"
@@ -158,6 +159,11 @@ TEST(GameOverRewards, TheChestTakesTheBestRarityAmongTheRewards)
             Rarities::Legendary},
         {"a blueprint", {item(Rarities::Rare), blueprint}, Rarities::Mythic},
         {"an unknown pet counts as Epic", {std::make_shared<PetDrop>(), item(Rarities::Rare)}, Rarities::Epic},
+        {"an unknown skin counts as Epic", {std::make_shared<SkinDrop>()}, Rarities::Epic},
+        {"an unknown blueprint drop counts as Epic", {item(Rarities::Rare), std::make_shared<BlueprintDrop>()},
+            Rarities::Epic},
+        {"other kinds count as Common", {std::make_shared<XpDrop>(), std::make_shared<ArtifactDrop>(),
+            std::make_shared<RandomItemDrop>()}, Rarities::Common},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

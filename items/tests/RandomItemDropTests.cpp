@@ -359,5 +359,37 @@ TEST_F(RandomItemDrops, GeneratorsAnswerTheMailTheBonusRollAndTheOfflineRarities
     EXPECT_EQ(item->Rarity, Rarities::Epic) << "rolled on the bonus rarity table";
 }
 
+// What a stage's reward list asks of its rewards: the item levels an item
+// generator rolls in (the widest middle among a multiple drop's entries),
+// and fitting a generator to a stage's levels; other kinds have none and
+// ignore the fit.
+TEST_F(RandomItemDrops, GeneratorsAnswerAndTakeTheItemLevelsTheyRollIn)
+{
+    auto single = std::make_shared<RandomItemDrop>();
+    auto multi = std::make_shared<MultiRandomItemDrop>();
+    auto low = std::make_shared<DropDataInt>();
+    low->ItemLevelRange = glm::ivec2(2, 4);
+    auto high = std::make_shared<DropDataFloat>();
+    high->ItemLevelRange = glm::ivec2(8, 10);
+    multi->GuaranteedDrops = {{low}};
+    multi->RandomDrops = {{high}};
+    auto gold = std::make_shared<Gold>(7);
+
+    EXPECT_EQ(single->RolledItemLevels(), std::nullopt) << "a generator without a range of its own";
+    EXPECT_EQ(multi->RolledItemLevels(), std::optional<glm::ivec2>(glm::ivec2(8, 10))) << "the highest middle";
+    EXPECT_EQ(gold->RolledItemLevels(), std::nullopt);
+
+    const glm::ivec2 stage(20, 25);
+    for (const std::shared_ptr<IDropable>& drop : std::vector<std::shared_ptr<IDropable>>{single, multi, gold}) {
+        drop->RollItemLevelsIn(stage);
+    }
+    EXPECT_EQ(single->ItemLevelRange, std::optional<glm::ivec2>(stage));
+    EXPECT_EQ(low->ItemLevelRange, std::optional<glm::ivec2>(stage));
+    EXPECT_EQ(high->ItemLevelRange, std::optional<glm::ivec2>(stage));
+    EXPECT_EQ(multi->FillerDrops->ItemLevelRange, std::optional<glm::ivec2>(stage));
+    EXPECT_EQ(multi->RolledItemLevels(), std::optional<glm::ivec2>(stage));
+    EXPECT_EQ(gold->GetValue(), 7);
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

@@ -13,7 +13,6 @@
 #include "framework/AddressablesExtensions.h"
 #include "framework/CoroutineExtensions.h"
 #include "items/Blueprint.h"
-#include "items/ConditionalDropable.h"
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
@@ -280,13 +279,14 @@ std::vector<RewardPanelEntry*> RewardPanelEntry::VisualizeRewards(const DropList
             return drop && std::find(ignored.begin(), ignored.end(), KindName(*drop)) != ignored.end();
         });
     }
+    // A conditional drop shows its reward while its condition holds, else
+    // nothing.
     for (std::size_t i = drops.size(); i-- > 0;) {
-        if (auto* conditional = dynamic_cast<ConditionalDropable*>(drops[i].get())) {
-            if (conditional->DropObjectReference && conditional->CheckCondition()) {
-                drops[i] = conditional->DropObjectReference;
-            } else {
-                drops.erase(drops.begin() + static_cast<std::ptrdiff_t>(i));
-            }
+        if (!drops[i]) continue;
+        if (std::shared_ptr<IDropable> now = drops[i]->RewardNow(drops[i])) {
+            drops[i] = std::move(now);
+        } else {
+            drops.erase(drops.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
     std::vector<RewardPanelEntry*> result;

@@ -1,19 +1,10 @@
 #include "social/ui/MailboxContents.h"
 
-#include "items/Artifact.h"
-#include "items/Blueprint.h"
-#include "items/ConditionalDropable.h"
-#include "items/Currency.h"
-#include "items/DropKinds.h"
-#include "items/ItemData.h"
-#include "items/PetSkinDrops.h"
-#include "items/RandomDrops.h"
-#include "items/RandomItemDrop.h"
-#include "items/UtilityPointDrop.h"
 #include "screens/shop/ShopProductData.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <optional>
+#include <utility>
 
 namespace Valdrenn::mailbox_contents {
 
@@ -21,16 +12,19 @@ namespace {
 
 using Kind = MailBoxContent::ContentType;
 
-template <class... Kinds>
-DropList ByKinds(const ReadBack& contents)
+// The contents' drops that a mail gives (IDropable::MailRank), in rank
+// order, contents of one rank in the mail's order; `slotsOnly`: only those
+// the reward slots show.
+DropList Ranked(const ReadBack& contents, bool slotsOnly)
 {
+    std::vector<std::pair<std::int32_t, std::shared_ptr<IDropable>>> ranked;
+    for (const MailBoxContent::ContentData& data : contents) {
+        if (!data.Drop || (slotsOnly && !data.Drop->ShownInMailSlots())) continue;
+        if (const std::optional<std::int32_t> rank = data.Drop->MailRank()) ranked.emplace_back(*rank, data.Drop);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     DropList out;
-    auto collect = [&]<class T>(std::type_identity<T>) {
-        for (const MailBoxContent::ContentData& data : contents) {
-            if (dynamic_cast<T*>(data.Drop.get()) != nullptr) out.push_back(data.Drop);
-        }
-    };
-    (collect(std::type_identity<Kinds>{}), ...);
+    for (const auto& [rank, drop] : ranked) out.push_back(drop);
     return out;
 }
 
@@ -64,23 +58,16 @@ std::vector<std::shared_ptr<ShopProductData>> Products(const ReadBack& contents)
 
 DropList ClaimRewards(const ReadBack& contents)
 {
-    DropList out = ByKinds<Currency, ItemData, RandomItemDrop, MultiRandomItemDrop, XpDrop, RestedXpDrop, XpBoostDrop,
-        HeroXpDrop, Blueprint, Artifact, RandomBlueprintDrop, StorageSlotDrop, InventorySlotDrop, UtilityPointDrop,
-        SkinDrop, BlueprintDrop, PetDrop, SubscriptionCardDrop, ArtifactDrop>(contents);
-    for (const MailBoxContent::ContentData& data : contents) {
-        if (auto* conditional = dynamic_cast<ConditionalDropable*>(data.Drop.get())) {
-            if (conditional->DropObjectReference && conditional->CheckCondition()) {
-                out.push_back(conditional->DropObjectReference);
-            }
-        }
+    DropList out;
+    for (const std::shared_ptr<IDropable>& drop : Ranked(contents, false)) {
+        if (std::shared_ptr<IDropable> reward = drop->RewardNow(drop)) out.push_back(std::move(reward));
     }
     return out;
 }
 
 DropList SlotRewards(const ReadBack& contents)
 {
-    return ByKinds<Currency, ItemData, RandomItemDrop, MultiRandomItemDrop, XpDrop, RestedXpDrop, XpBoostDrop,
-        StorageSlotDrop, InventorySlotDrop, UtilityPointDrop>(contents);
+    return Ranked(contents, true);
 }
 
 std::vector<InventoryContent> InventoryContents(const MailBoxEntry& entry)

@@ -186,17 +186,7 @@ void QuestWindow::UpdateInfo()
     const glm::ivec2 range = GameHelper::GetItemLevelRange(_stage->Level, true);
     const auto rewards = _stage->GetRewards();
     for (const auto& drop : rewards) {
-        if (auto* single = dynamic_cast<RandomItemDrop*>(drop.get())) {
-            single->ItemLevelRange = range;
-        } else if (auto* multi = dynamic_cast<MultiRandomItemDrop*>(drop.get())) {
-            if (multi->GuaranteedDrops) {
-                for (const auto& entry : *multi->GuaranteedDrops) if (entry) entry->ItemLevelRange = range;
-            }
-            if (multi->RandomDrops) {
-                for (const auto& entry : *multi->RandomDrops) if (entry) entry->ItemLevelRange = range;
-            }
-            if (multi->FillerDrops) multi->FillerDrops->ItemLevelRange = range;
-        }
+        if (drop) drop->RollItemLevelsIn(range);
     }
     for (const auto& entry : Entries) {
         if (entry) engine::Object::Destroy(entry->gameObject());
