@@ -75,7 +75,11 @@ public:
     // Copy hook for Instantiate(GameObject copy): return a new component with
     // this one's settings (or derive from CopyableComponent<T>). The default
     // returns null: the component is left out of copies, with a warning.
-    // Refs inside the copy still name the original's objects.
+    // Refs the hook copies that name an object (or component) of the tree
+    // being copied are pointed at that object's copy once the whole tree is
+    // built; Refs to objects outside the tree keep naming them. Raw pointers
+    // are copied as they are. A component without a copy hook has no copy,
+    // so Refs to it keep naming the original.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
     // Routines hosted by this component. The first step runs at once, up to

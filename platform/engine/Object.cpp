@@ -1,5 +1,8 @@
 #include "platform/engine/Object.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 
 #include "platform/engine/Application.h"
@@ -167,11 +170,123 @@ void EngineAccess::DestructionStep()
 
 // ---- Instantiate ----
 
+namespace detail {
+
+// `outer` is the copy that was running when this one started (a copy hook
+// may copy another tree). `seen` is a filter over the noted addresses, so
+// that the many Refs dropped during a copy that were never noted (the
+// engine's own lists among them) skip the search.
+struct RefRecorder {
+    std::vector<RefValue*> refs;
+    RefRecorder* outer = nullptr;
+    std::array<std::uint64_t, 64> seen{};
+
+    static std::size_t Bit(const RefValue* ref)
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(ref);
+        return ((address >> 3) ^ (address >> 15)) & 4095u;
+    }
+    void Note(RefValue& ref)
+    {
+        if (refs.empty() || refs.back() != &ref) {
+            refs.push_back(&ref);
+            const std::size_t bit = Bit(&ref);
+            seen[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+    void Forget(RefValue& ref)
+    {
+        const std::size_t bit = Bit(&ref);
+        if ((seen[bit / 64] & (std::uint64_t{1} << (bit % 64))) != 0) {
+            std::erase(refs, &ref);
+        }
+    }
+};
+
+void NoteRef(RefValue& ref) { t_refRecording->Note(ref); }
+
+void ForgetRef(RefValue& ref)
+{
+    for (RefRecorder* recorder = t_refCopying; recorder != nullptr; recorder = recorder->outer) {
+        recorder->Forget(ref);
+    }
+}
+
+} // namespace detail
+
 namespace {
 
-GameObject* CopyTree(const GameObject& source, Transform* parent, std::string name, bool building)
+detail::RefValue SlotOf(const Object& object)
+{
+    const Ref<const Object> ref(&object);
+    return {ref.slotIndex(), ref.slotGeneration()};
+}
+
+// One copy of a tree in progress: the Refs its copy hooks made, and which
+// object of the original became which object of the copy.
+struct TreeCopy {
+    struct Pair {
+        detail::RefValue original;
+        detail::RefValue copy;
+    };
+    detail::RefRecorder recorder;
+    std::vector<Pair> pairs;
+    detail::RefRecorder* outerRecording = nullptr;
+
+    TreeCopy()
+    {
+        recorder.outer = detail::t_refCopying;
+        outerRecording = detail::t_refRecording;
+        detail::t_refCopying = &recorder;
+        detail::t_refRecording = nullptr;
+    }
+    ~TreeCopy()
+    {
+        detail::t_refCopying = recorder.outer;
+        detail::t_refRecording = outerRecording;
+    }
+    TreeCopy(const TreeCopy&) = delete;
+    TreeCopy& operator=(const TreeCopy&) = delete;
+
+    void AddPair(const Object& original, const Object& copy) { pairs.push_back({SlotOf(original), SlotOf(copy)}); }
+
+    std::unique_ptr<Component> CloneOf(const Component& component)
+    {
+        detail::t_refRecording = &recorder;
+        struct Stop {
+            ~Stop() { detail::t_refRecording = nullptr; }
+        } stop;
+        return component.Clone();
+    }
+
+    // Points every noted Ref that names an object of the original tree at
+    // that object's copy.
+    void Remap()
+    {
+        if (recorder.refs.empty()) {
+            return;
+        }
+        std::sort(pairs.begin(), pairs.end(),
+            [](const Pair& a, const Pair& b) { return a.original.index < b.original.index; });
+        for (detail::RefValue* ref : recorder.refs) {
+            if (detail::ResolveSlot(ref->index, ref->generation) == nullptr) {
+                continue;
+            }
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), ref->index,
+                [](const Pair& p, std::uint32_t index) { return p.original.index < index; });
+            if (it != pairs.end() && it->original.index == ref->index && it->original.generation == ref->generation) {
+                *ref = it->copy;
+            }
+        }
+        recorder.refs.clear();
+    }
+};
+
+GameObject* CopyTree(TreeCopy& tree, const GameObject& source, Transform* parent, std::string name, bool building)
 {
     GameObject* copy = EngineAccess::NewGameObject(std::move(name), parent, building);
+    tree.AddPair(source, *copy);
+    tree.AddPair(*source.transform(), *copy->transform());
     copy->SetHideFlags(source.hideFlags());
     copy->SetTag(source.tag());
     copy->SetLayer(source.layer());
@@ -183,17 +298,19 @@ GameObject* CopyTree(const GameObject& source, Transform* parent, std::string na
         if (dynamic_cast<const Transform*>(component.get()) != nullptr) {
             continue;
         }
-        std::unique_ptr<Component> clone = component->Clone();
+        std::unique_ptr<Component> clone = tree.CloneOf(*component);
         if (const Component& original = *component; !clone) {
             Debug::LogWarning(fmt::format("[Instantiate] a component of type {} on '{}' has no copy hook and is left out of the copy.",
                 typeid(original).name(), source.name()));
             continue;
         }
-        EngineAccess::AttachClone(*copy, std::move(clone));
+        if (Component* attached = EngineAccess::AttachClone(*copy, std::move(clone))) {
+            tree.AddPair(*component, *attached);
+        }
     }
     for (Transform* child : source.transform()->children()) {
         const GameObject& childObject = *child->gameObject();
-        CopyTree(childObject, copy->transform(), childObject.name(), false);
+        CopyTree(tree, childObject, copy->transform(), childObject.name(), false);
     }
     return copy;
 }
@@ -212,7 +329,12 @@ GameObject* Object::Instantiate(const GameObject& original, Transform* parent, s
         Debug::LogError("[Instantiate] the object to copy is destroyed.");
         return nullptr;
     }
-    GameObject* copy = CopyTree(original, parent, std::move(name), true);
+    GameObject* copy = nullptr;
+    {
+        TreeCopy tree;
+        copy = CopyTree(tree, original, parent, std::move(name), true);
+        tree.Remap();
+    }
     Ref<GameObject> ref(copy);
     EngineAccess::FinishBuilding(*copy);
     return ref.get();

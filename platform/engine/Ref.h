@@ -13,7 +13,14 @@
 // reports it (tests and Debug builds abort). Test with `if (ref)` or use
 // get() where none is a normal answer.
 //
-// Cost: resolving is two loads and a compare. Main thread only.
+// Copies of an object tree (Object::Instantiate of a GameObject): a Ref made
+// by a component's copy hook is noted while the tree is copied; once the whole
+// tree is built, each noted Ref that names an object of the original tree is
+// pointed at that object's copy. Refs to objects outside the tree, and Refs
+// that read none, stay as they are.
+//
+// Cost: resolving is two loads and a compare; making, copying or dropping a
+// Ref adds one thread-local test. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +34,21 @@
 namespace engine {
 
 namespace detail {
+// What a Ref holds: an object's slot and the generation it had.
+struct RefValue {
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+};
+
+// The Refs made while one object tree is copied (see Object.cpp).
+struct RefRecorder;
+// Set while a component's copy hook runs: new Refs are noted here.
+inline thread_local RefRecorder* t_refRecording = nullptr;
+// Set for the whole copy: a noted Ref that goes away is forgotten.
+inline thread_local RefRecorder* t_refCopying = nullptr;
+void NoteRef(RefValue& ref);
+void ForgetRef(RefValue& ref);
+
 struct ObjectSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
@@ -54,17 +76,32 @@ public:
     {
         if (object != nullptr) {
             const Object* base = object;
-            _index = base->_slotIndex;
-            _generation = base->_slotGeneration;
+            _value.index = base->_slotIndex;
+            _value.generation = base->_slotGeneration;
         }
+        Note();
     }
+    Ref(const Ref& other) noexcept : _value(other._value) { Note(); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : _index(other.slotIndex()), _generation(other.slotGeneration())
+    Ref(const Ref<U>& other) : _value{other.slotIndex(), other.slotGeneration()}
     {
+        Note();
+    }
+    Ref& operator=(const Ref& other) noexcept
+    {
+        _value = other._value;
+        Note();
+        return *this;
+    }
+    ~Ref()
+    {
+        if (detail::t_refCopying != nullptr) [[unlikely]] {
+            detail::ForgetRef(_value);
+        }
     }
 
     // The object, or nullptr once it is destroyed.
-    T* get() const { return static_cast<T*>(detail::ResolveSlot(_index, _generation)); }
+    T* get() const { return static_cast<T*>(detail::ResolveSlot(_value.index, _value.generation)); }
     T* operator->() const { return checked(); }
     T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -73,10 +110,10 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-    void reset() { _index = 0; _generation = 0; }
+    void reset() { _value = {}; }
 
-    std::uint32_t slotIndex() const { return _index; }
-    std::uint32_t slotGeneration() const { return _generation; }
+    std::uint32_t slotIndex() const { return _value.index; }
+    std::uint32_t slotGeneration() const { return _value.generation; }
 
 private:
     T* checked() const
@@ -86,9 +123,14 @@ private:
             "engine::Ref dereferenced while it reads none (its object was destroyed, or it never named one)");
         return object;
     }
+    void Note()
+    {
+        if (detail::t_refRecording != nullptr) [[unlikely]] {
+            detail::NoteRef(_value);
+        }
+    }
 
-    std::uint32_t _index = 0;
-    std::uint32_t _generation = 0;
+    detail::RefValue _value;
 };
 
 // A checked downcast: none when `ref` is none or not a U.

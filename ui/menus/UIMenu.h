@@ -11,10 +11,10 @@
 // hidden, MenuHideEvent, camera and render scale restored). Both are
 // idempotent. ShowSilent and HideSilent change only the object's activity.
 //
-// Screens are copied from templates (Object::Instantiate), and references
-// inside a copy still name the template's objects: a screen finds its
-// widgets under its own transform in AddressablesAwake (FindWidget), never
-// through references set on the template. Main thread only.
+// Screens are copied from templates (Object::Instantiate); references set
+// on the template that name its own widgets name the copy's widgets in the
+// copy. A screen may also find its widgets under its own transform in
+// AddressablesAwake (FindWidget). Main thread only.
 #pragma once
 
 #include <string>

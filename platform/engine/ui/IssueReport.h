@@ -36,9 +36,9 @@ public:
 
 class IssueReportWidget final : public CopyableComponent<IssueReportWidget> {
 public:
-    // The form's fields. In a copy of a template these still name the
-    // template's objects; the accessors below then find the copy's own
-    // children "Summary", "Description" and "Category".
+    // The form's fields. The accessors below take a field that lies under
+    // the widget, else the widget's own child "Summary", "Description" or
+    // "Category" (for a form whose refs were never set).
     Ref<InputField> summaryInput;
     Ref<InputField> descriptionInput;
     Ref<Dropdown> categoryDropdown;

@@ -56,6 +56,7 @@ protected:
     {
         ModalPopupMenu::ClearQueue();
         if (object) engine::Object::DestroyImmediate(object);
+        if (loaded) engine::Object::DestroyImmediate(loaded);
         GameManager::CustomModuleList = nullptr;
         RewardFixture::TearDown();
     }
@@ -77,6 +78,26 @@ protected:
         picker->Show();
         engine.StepFrames(10);
     }
+    // As the menu manager shows it: a copy of the loaded template, made
+    // under an active parent, then set up while inactive.
+    void OpenCopy()
+    {
+        loaded = engine::Object::Instantiate(ClassPickerUITemplate());
+        loaded->SetActive(false);
+        engine::GameObject* menus = engine::GameObject::Create("Menus");
+        object = engine::Object::Instantiate(*loaded, menus->transform());
+        object->SetActive(false);
+        picker = object->GetComponent<ClassPickerUI>();
+        picker->InternalInit();
+        picker->InternalStart();
+        picker->Show();
+        engine.StepFrames(10);
+    }
+    static std::string LabelText(engine::GameObject& root, const char* path)
+    {
+        engine::Transform* at = root.transform()->Find(path);
+        return at != nullptr ? at->gameObject()->GetComponent<engine::ui::TextLabel>()->text() : "<missing>";
+    }
     void Press(const char* path)
     {
         engine::Transform* at = object->transform()->Find(path);
@@ -96,6 +117,7 @@ protected:
     GameManager* game = nullptr;
     engine::Camera* camera = nullptr;
     engine::GameObject* object = nullptr;
+    engine::GameObject* loaded = nullptr;
     ClassPickerUI* picker = nullptr;
 };
 
@@ -181,6 +203,52 @@ TEST_F(ClassPickerTest, ConfirmAsksAndYesPicksTheClassAndCloses)
     // Picked once: the screen closes at once afterwards.
     picker->Show();
     EXPECT_FALSE(picker->IsOpen());
+}
+
+TEST_F(ClassPickerTest, OnACopiedScreenEachCellTapShowsItsClassAndConfirmSavesTheTappedOne)
+{
+    OpenCopy();
+    ASSERT_TRUE(picker->IsOpen());
+    // The cells drew their blueprints into the copy, not into the template.
+    for (const char* name : {"Classes/PistolButton/Name", "Classes/SniperButton/Name"}) {
+        EXPECT_NE(LabelText(*object, name), "") << name;
+        EXPECT_EQ(LabelText(*loaded, name), "") << name << " (template)";
+    }
+    struct Tap {
+        const char* cell;
+        std::vector<bool> selected;
+        const char* shown;  // the class shown afterwards
+        std::int32_t bodyItem;
+    } taps[] = {
+        {"Classes/SniperButton", {false, false, true, false}, "Marksman", 1},
+        {"Classes/PistolButton", {true, false, false, false}, "Gunslinger", 2},
+        {"Classes/UmbButton", {false, true, false, false}, "Gunslinger", 2},  // no loadout: the last stays
+        {"Classes/ShotgunButton", {false, false, false, true}, "Gunslinger", 2},
+        {"Classes/SniperButton", {false, false, true, false}, "Marksman", 1},
+    };
+    for (const Tap& tap : taps) {
+        Press(tap.cell);
+        EXPECT_EQ(Selected(), tap.selected) << tap.cell;
+        ASSERT_TRUE(picker->LoadoutData()) << tap.cell;
+        EXPECT_EQ(picker->LoadoutData()->Name, tap.shown) << tap.cell;
+        EXPECT_EQ(LabelText(*object, "ClassNameText"), tap.shown) << tap.cell;
+        ASSERT_TRUE(picker->ItemInfoPanelObject->Data) << tap.cell;
+        EXPECT_EQ(picker->ItemInfoPanelObject->Data->ItemId, tap.bodyItem) << tap.cell;
+    }
+
+    Press("ConfirmButton");
+    ASSERT_EQ(ModalPopupMenu::PopupQueueDatas().size(), 1u);
+    const ModalPopupMenu::PopupQueueData question = ModalPopupMenu::PopupQueueDatas().front();
+    EXPECT_EQ(question.Description, "Are you sure you want to select the starting loadout 'Marksman'");
+    ModalPopupMenu::ClearQueue();
+    question.YesAction();
+    EXPECT_FALSE(picker->IsOpen());
+    const auto record = userTable->GetData(true);
+    EXPECT_FALSE(record->RequireAutoSetTalent);
+    EXPECT_EQ(*record->SelectedActiveSkills, (std::vector<std::int32_t>{21, 0, 0, 0}));
+    const auto worn = inventoryTable->GetData(true)->EquippedItems;
+    ASSERT_TRUE(worn && worn->count(ItemTypes::Body) && worn->at(ItemTypes::Body));
+    EXPECT_EQ(worn->at(ItemTypes::Body)->ItemId, 1) << "the tapped Sniper's body item";
 }
 
 TEST_F(ClassPickerTest, ARecordThatNoLongerAsksClosesTheScreenAtOnce)

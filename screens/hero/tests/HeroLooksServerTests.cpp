@@ -251,6 +251,23 @@ protected:
         return nullptr;
     }
     Skins* HubSkins() const { return hub->HeroPreview->GetComponent<Skins>(); }
+    // Each object's activity and each label's text in the menu manager's
+    // loaded templates, by path. The screens shown are copies, so none of
+    // this may change while they are used.
+    std::vector<std::string> TemplateState() const
+    {
+        std::vector<std::string> state;
+        auto walk = [&state](auto& self, const engine::Transform& at, const std::string& path) -> void {
+            const engine::GameObject& object = *at.gameObject();
+            const std::string here = path + "/" + object.name();
+            std::string line = here + (object.activeSelf() ? " on" : " off");
+            if (const auto* label = object.GetComponent<engine::ui::TextLabel>()) line += " \"" + label->text() + "\"";
+            state.push_back(std::move(line));
+            for (const engine::Transform* child : at.children()) self(self, *child, here);
+        };
+        for (UIMenu* menu : ui->LoadedTemplates()) walk(walk, *menu->transform(), "");
+        return state;
+    }
     std::shared_ptr<AnimationCurve> curve;
     std::optional<ScopedPlayerDataHooks> scopedHooks;
     HubScreenHooks savedHooks;
@@ -264,6 +281,7 @@ protected:
 
 TEST_F(HeroLooksAgainstServer, FromTheHunterAndTheInventoryTheLooksChosenAndPaidReachTheServer)
 {
+    const std::vector<std::string> templatesBefore = TemplateState();
     // The hunter Victor's skin button opens the upgrade screen on the hub's hero.
     hunter->SetHunterData(VelkoHunterId::Victor);
     hunter->FromMenuType = std::type_index(typeid(StageSelectMenu));
@@ -354,6 +372,15 @@ TEST_F(HeroLooksAgainstServer, FromTheHunterAndTheInventoryTheLooksChosenAndPaid
         Press(pets, "SelectButton");
     })) << "the pet picker closes";
     EXPECT_FALSE(pets->IsOpen());
+
+    // What the screens drew went to their copies, none to their templates.
+    const std::vector<std::string> templatesAfter = TemplateState();
+    ASSERT_EQ(templatesAfter.size(), templatesBefore.size());
+    std::string changed;
+    for (std::size_t i = 0; i < templatesAfter.size(); ++i) {
+        if (templatesAfter[i] != templatesBefore[i]) changed += "\n  " + templatesBefore[i] + "  ->  " + templatesAfter[i];
+    }
+    EXPECT_EQ(changed, "") << "template objects changed by their screens' copies";
 
     WaitForSaves();
     Save().SaveDirtyData();

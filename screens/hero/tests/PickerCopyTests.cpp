@@ -1,7 +1,6 @@
-// The menu manager shows copies of the pickers' templates, and references
-// inside a copy still name the template's objects: each picker must find
-// its own widgets, or its buttons press the template's controls and Select
-// never closes the shown screen.
+// The menu manager shows copies of the pickers' templates: each picker's
+// copy must hold its own widgets, or its buttons press the template's
+// controls and Select never closes the shown screen.
 #include "items/ui/CraftRows.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"

@@ -79,7 +79,7 @@ WeaponVisual* RightHandVisual(engine::GameObject& model)
 void CharacterPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
-    // A copy of the template starts with the template's parts: find afresh.
+    // The parts, found by name under this screen.
     if (auto* found = FindWidget<eui::Button>("SelectButton")) SelectButton = Ref<eui::Button>(found);
     if (auto* found = FindWidget<eui::Button>("CloseButton")) CloseButton = Ref<eui::Button>(found);
     if (auto* found = FindObjectAt("SelectYourHeroText")) SelectYourHeroText = Ref<engine::GameObject>(found);

@@ -56,7 +56,7 @@ BlueprintPanelEntry* ClassPickerUI::ButtonOf(WeaponTypes weaponType) const
 void ClassPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
-    // A copy of the template starts with the template's parts: find afresh.
+    // The parts, found by name under this screen.
     for (auto [cell, path] : {std::pair{&PistolButton, "Classes/PistolButton"}, std::pair{&UmbButton, "Classes/UmbButton"},
              std::pair{&SniperButton, "Classes/SniperButton"}, std::pair{&ShotgunButton, "Classes/ShotgunButton"}}) {
         if (auto* found = FindWidget<BlueprintPanelEntry>(path)) *cell = Ref<BlueprintPanelEntry>(found);

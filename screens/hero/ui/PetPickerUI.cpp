@@ -85,7 +85,7 @@ engine::Transform* PickerPoint(const PetPickerUI& screen, bool left)
 void PetPickerUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
-    // A copy of the template starts with the template's parts: find afresh.
+    // The parts, found by name under this screen.
     for (auto [button, path] : {std::pair{&LeftButton, "LeftButton"}, std::pair{&RightButton, "RightButton"},
              std::pair{&SelectButton, "SelectButton"}}) {
         if (auto* found = FindWidget<eui::Button>(path)) *button = Ref<eui::Button>(found);

@@ -122,7 +122,7 @@ void PetUI::AddressablesAwake()
 {
     UIMenu::AddressablesAwake();
     LastPetScreen() = Ref<PetUI>(this);
-    // A copy of the template starts with the template's parts: find afresh.
+    // The parts, found by name under this screen.
     engine::Transform& root = *transform();
     if (auto found = PetScreenPart<eui::Button>(root, "SelectButton")) SelectButton = found;
     if (auto found = PetScreenPart<eui::Button>(root, "CloseButton")) CloseButton = found;

@@ -56,7 +56,7 @@ void SkillSelectPopupMenu::AddressablesAwake()
     ActiveSkillContentTransform = Ref<engine::Transform>(root->Find("Loadout/Active"));
     PassiveSkillContentTransform = Ref<engine::Transform>(root->Find("Loadout/Passive"));
 
-    // A copy of the template starts with the template's lists: find afresh.
+    // The lists, rebuilt from the widgets under this screen.
     ActiveSkillSlots.clear();
     PassiveSkillSlots.clear();
     ActiveSwitchSlots.clear();

@@ -126,7 +126,7 @@ void InventoryUI::AddressablesAwake()
     UIMenu::AddressablesAwake();
     InventoryCurrentScreen() = Ref<InventoryUI>(this);
     engine::Transform* root = transform();
-    // A copy of the template starts with the template's lists: find afresh.
+    // The lists, rebuilt from the widgets under this screen.
     EquipmentSlots.clear();
     InventoryExpanders.clear();
     CharacterNameTexts.clear();

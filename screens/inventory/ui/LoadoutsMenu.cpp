@@ -284,7 +284,7 @@ void LoadoutsMenu::RefreshView()
         if (!TabButtonEntryPrefab) break;
         engine::GameObject* object = engine::Object::Instantiate(TabButtonEntryPrefab, TabButtonContentRoot.get());
         auto* tab = object->GetComponent<TabButtonEntry>();
-        // A copy's references name the template's objects: found afresh.
+        // The tab's parts, found by name in the new tab.
         tab->Button = Ref<ui::Button>(object->GetComponent<ui::Button>());
         tab->ButtonText = screenparts::Part<ui::TextLabel>(object->transform(), "Text");
         tab->SelectedRoot = screenparts::ObjectAt(object->transform(), "Selected");

@@ -129,7 +129,7 @@ void PowerUpUI::AddressablesAwake()
     for (Tabs tab : kPowerUpTabs) {
         const std::string name = boost::describe::enum_to_string(tab, "");
         if (Ref<TabButtonEntry> button = Part<TabButtonEntry>(root, "Tabs/" + name)) {
-            // A copy of the layout still names the template's parts.
+            // The tab's parts, found by name.
             button->Button = Part<ui::Button>(root, "Tabs/" + name);
             button->ButtonText = Part<ui::TextLabel>(root, "Tabs/" + name + "/Text");
             button->SelectedRoot = ObjectAt(root, "Tabs/" + name + "/Selected");
