@@ -29,6 +29,17 @@ float WrapDegrees(float degrees)
 }
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The same value to the bit (signed zeros and NaN payloads told apart). A
+// set that leaves a local value as it was (a unit walking on with its facing
+// unchanged, one standing still) is no change: the stamp and the cached world
+// values stay, so the broad phase does not read the collider again (the pose
+// it would read is the one it holds).
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // Bits of Transform::_stale above the stale bits of the cached values: set
 // once the world matrix was compared with the identity since the last
 // change, and the answer. A map or a pool holder at the origin is the parent
@@ -176,12 +187,15 @@ glm::vec3 Transform::position() const
 
 void Transform::SetPosition(const glm::vec3& world)
 {
-    Touch();
-    if (_parent == nullptr) {
-        _localPosition = world;
-    } else {
-        _localPosition = glm::vec3(_parent->WorldInverse() * glm::vec4(world, 1.0f));
+    // The parent's inverse is not touched by this transform's change, so it
+    // can be read first.
+    const glm::vec3 local =
+        _parent == nullptr ? world : glm::vec3(_parent->WorldInverse() * glm::vec4(world, 1.0f));
+    if (SameBits(local, _localPosition)) {
+        return; // unchanged: the stamp and the cached world values stay
     }
+    Touch();
+    _localPosition = local;
 }
 
 glm::quat Transform::rotation() const
@@ -198,8 +212,12 @@ glm::quat Transform::rotation() const
 
 void Transform::SetRotation(const glm::quat& world)
 {
+    const glm::quat local = _parent == nullptr ? world : glm::inverse(_parent->rotation()) * world;
+    if (SameBits(local, _localRotation)) {
+        return;
+    }
     Touch();
-    _localRotation = _parent == nullptr ? world : glm::inverse(_parent->rotation()) * world;
+    _localRotation = local;
 }
 
 glm::vec3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }

@@ -156,12 +156,13 @@ void AIPath::Follow(float dt)
         }
     }
     const glm::vec3 moved = at - start;
-    transform()->SetPosition(at);
+    Transform* own = transform();
+    own->SetPosition(at);
     _velocity = moved / dt;
     const glm::vec3 flat(moved.x, 0.0f, moved.z);
     if (updateRotation && Vector3::SqrMagnitude(flat) > 1e-10f) {
         const glm::quat want = Quaternion::LookRotation(flat);
-        transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), want, rotationSpeed * dt));
+        own->SetRotation(Quaternion::RotateTowards(own->rotation(), want, rotationSpeed * dt));
     }
 }
 

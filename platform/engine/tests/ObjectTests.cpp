@@ -412,6 +412,59 @@ TEST_F(ObjectTest, UnderAParentAtTheOriginWorldValuesAreTheProductsToTheBit)
     EXPECT_EQ(glm::vec3(t->localToWorldMatrix()[3]), glm::vec3(6, 2, 3));
 }
 
+// Setting a world position or rotation that leaves the local value as it
+// was changes nothing a cache may hold: the change stamp and the world
+// values stay. A value that differs in any bit (the sign of a zero, the
+// other quaternion of the same turn) is a change.
+TEST_F(ObjectTest, ASetThatKeepsTheLocalValueKeepsTheStamp)
+{
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({2, 0, -3});
+    holder->transform()->SetEulerAngles({0, 30, 0});
+    Transform* root = GameObject::Create("Root")->transform();
+    Transform* child = GameObject::Create("Child", holder->transform())->transform();
+    const glm::vec3 at(1, 2, 3);
+    const glm::quat facing = QuaternionFromEuler({0, 45, 0});
+    for (Transform* t : {root, child}) {
+        SCOPED_TRACE(t->gameObject()->name());
+        t->SetPosition(at);
+        t->SetRotation(facing);
+        const glm::vec3 local = t->localPosition();
+        const glm::quat localRotation = t->localRotation();
+        const glm::mat4 world = t->localToWorldMatrix();
+        const std::uint64_t stamp = t->changeStamp();
+        t->SetPosition(at);
+        t->SetRotation(facing);
+        EXPECT_EQ(t->changeStamp(), stamp);
+        EXPECT_TRUE(sameBits(t->localPosition(), local));
+        EXPECT_TRUE(sameBits(t->localRotation(), localRotation));
+        EXPECT_TRUE(sameBits(t->localToWorldMatrix(), world));
+    }
+    // At the root the local value is the world value: the same value keeps
+    // the stamp, any other bits do not.
+    root->SetPosition({0, 0, 0});
+    std::uint64_t stamp = root->changeStamp();
+    root->SetPosition({0, 0, 0});
+    EXPECT_EQ(root->changeStamp(), stamp);
+    root->SetPosition({-0.0f, 0, 0});
+    EXPECT_GT(root->changeStamp(), stamp) << "a zero of the other sign";
+    EXPECT_TRUE(std::signbit(root->position().x));
+    const glm::quat turn = QuaternionFromEuler({0, 90, 0});
+    root->SetRotation(turn);
+    stamp = root->changeStamp();
+    root->SetRotation(turn);
+    EXPECT_EQ(root->changeStamp(), stamp);
+    root->SetRotation(-turn);
+    EXPECT_GT(root->changeStamp(), stamp) << "the same turn written the other way";
+    EXPECT_TRUE(sameBits(root->rotation(), -turn));
+    // A child whose set keeps its value still follows its parent.
+    child->SetPosition(child->position());
+    const glm::vec3 before = child->position();
+    holder->transform()->SetPosition({4, 0, -3});
+    EXPECT_NEAR(child->position().x - before.x, 2.0f, 1e-5f);
+}
+
 TEST(TransformTest, EulerAnglesReadBackAsSet)
 {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 200, 10}, {80, 300, 45}};

@@ -442,4 +442,49 @@ TEST(PhysicsIncrementalGrid, ChildCollidersFollowTheirParentAndSettingsChangesAr
     EXPECT_EQ(Physics::OverlapSphere({40, 0, 36}, 0.05f), (std::vector<Collider*>{sphere}));
 }
 
+
+// A unit that stands still or keeps its facing sets its pose to the value it
+// has: the broad phase keeps the volume it holds, still finds the collider
+// where it is, sees a layer changed meanwhile, and sees the next real move.
+TEST(PhysicsIncrementalGrid, SetsThatKeepThePoseLeaveTheGridAsAFreshScan)
+{
+    ScopedEngine engine;
+    auto* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition({10, 0, 10});
+    parent->transform()->SetEulerAngles({0, 30, 0});
+    auto* walker = GameObject::Create("Walker", parent->transform());
+    walker->transform()->SetPosition({12, 0, 10});
+    walker->transform()->SetRotation(QuaternionFromEuler({0, 45, 0}));
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    auto* post = GameObject::Create("Post");
+    post->transform()->SetPosition({-5, 0, 3});
+    auto* sphere = post->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    const glm::vec3 walkerAt = walker->transform()->position();
+    EXPECT_EQ(Physics::OverlapSphere(walkerAt, 0.1f), (std::vector<Collider*>{capsule}));
+    EXPECT_EQ(Physics::OverlapSphere({-5, 0, 3}, 0.1f), (std::vector<Collider*>{sphere}));
+
+    for (int frame = 0; frame < 3; ++frame) {
+        walker->transform()->SetPosition({12, 0, 10});
+        walker->transform()->SetRotation(QuaternionFromEuler({0, 45, 0}));
+        post->transform()->SetPosition({-5, 0, 3});
+        post->transform()->SetRotation(post->transform()->rotation());
+        engine.Step(0.02);
+        EXPECT_EQ(Physics::OverlapSphere(walkerAt, 0.1f), (std::vector<Collider*>{capsule}));
+        EXPECT_EQ(Physics::OverlapSphere({-5, 0, 3}, 0.1f), (std::vector<Collider*>{sphere}));
+    }
+    // A layer changed with only pose-keeping sets after it is seen.
+    post->SetLayer(5);
+    post->transform()->SetPosition({-5, 0, 3});
+    EXPECT_TRUE(Physics::OverlapSphere({-5, 0, 3}, 0.1f, 1 << 0).empty());
+    EXPECT_EQ(Physics::OverlapSphere({-5, 0, 3}, 0.1f, 1 << 5), (std::vector<Collider*>{sphere}));
+    // The next real move is seen, for a root and for a child.
+    post->transform()->SetPosition({-5, 0, 9});
+    walker->transform()->SetPosition({12, 0, 30});
+    EXPECT_TRUE(Physics::OverlapSphere({-5, 0, 3}, 0.1f).empty());
+    EXPECT_EQ(Physics::OverlapSphere({-5, 0, 9}, 0.1f), (std::vector<Collider*>{sphere}));
+    EXPECT_TRUE(Physics::OverlapSphere(walkerAt, 0.1f).empty());
+    EXPECT_EQ(Physics::OverlapSphere(walker->transform()->position(), 0.1f), (std::vector<Collider*>{capsule}));
+}
+
 } // namespace
