@@ -1,6 +1,5 @@
 #include "platform/engine/Object.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <typeinfo>
@@ -266,19 +265,37 @@ struct TreeCopy {
         if (recorder.refs.empty()) {
             return;
         }
-        std::sort(pairs.begin(), pairs.end(),
-            [](const Pair& a, const Pair& b) { return a.original.index < b.original.index; });
+        std::vector<std::uint32_t>& at = PairAt();
+        if (at.size() < detail::g_objectSlots.size()) {
+            at.resize(detail::g_objectSlots.size(), 0);
+        }
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            at[pairs[i].original.index] = static_cast<std::uint32_t>(i + 1);
+        }
         for (detail::RefValue* ref : recorder.refs) {
-            if (detail::ResolveSlot(ref->index, ref->generation) == nullptr) {
+            if (ref->index >= at.size() || at[ref->index] == 0) {
                 continue;
             }
-            auto it = std::lower_bound(pairs.begin(), pairs.end(), ref->index,
-                [](const Pair& p, std::uint32_t index) { return p.original.index < index; });
-            if (it != pairs.end() && it->original.index == ref->index && it->original.generation == ref->generation) {
-                *ref = it->copy;
+            const Pair& pair = pairs[at[ref->index] - 1];
+            // Another generation: the ref's object was destroyed before
+            // the copy began; it reads none and stays so.
+            if (pair.original.generation == ref->generation) {
+                *ref = pair.copy;
             }
         }
+        for (const Pair& pair : pairs) {
+            at[pair.original.index] = 0;
+        }
         recorder.refs.clear();
+    }
+
+    // Per slot index: 1 + the position of the original object's pair, or 0.
+    // Kept between copies (and cleared after each) so a copy pays only for
+    // its own objects.
+    static std::vector<std::uint32_t>& PairAt()
+    {
+        static std::vector<std::uint32_t> at;
+        return at;
     }
 };
 
