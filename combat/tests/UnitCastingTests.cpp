@@ -287,6 +287,31 @@ TEST_F(UnitCastingTest, TheCastRaisesItsEventsInOrderAndPaysOnce)
     EXPECT_EQ(behavior->CurrentUnitState(), UnitState::None);
 }
 
+// What the behaviours ask of a granted skill before and after its cast.
+TEST_F(UnitCastingTest, AGrantedSkillIsAvailableCastsThroughTheUnitAndIsRefusedWhileCasting)
+{
+    TestUnit* unit = Caster();
+    auto talent = std::make_shared<AbilityTalentAction<RecordingSkill>>();
+    talent->AbilityId = 7;
+    talent->PowerCost.StartValue = 10;
+    talent->Cooldown.StartValue = 3;
+    talent->CastTime.StartValue = 0.5f;
+    talent->GiveAbility(*unit, 1);
+    RecordingSkill* skill = talent->GetAbility(*unit);
+    ASSERT_NE(skill, nullptr) << "the talent's ability is on the unit";
+    EXPECT_EQ(skill->TalentAction(), talent);
+    skill->log = &log;
+    EXPECT_TRUE(skill->IsAvailable());
+    EXPECT_TRUE(skill->HasEnoughEnergy());
+    EXPECT_FALSE(skill->WaitForWeaponUseRate);
+
+    ASSERT_TRUE(unit->CastAbility(skill));
+    EXPECT_EQ(unit->CurrentActiveAbility.get(), skill);
+    EXPECT_FLOAT_EQ(skill->CanCastTime, engine::Time::time() + 3);
+    EXPECT_FALSE(skill->IsAvailable()) << "on cooldown";
+    EXPECT_FALSE(unit->CastAbility(skill)) << "refused while casting";
+}
+
 TEST_F(UnitCastingTest, TheMainStepWaitsForTheCastTime)
 {
     TestUnit* unit = Caster();
