@@ -416,6 +416,47 @@ TEST_F(PlayerTablesTest, WorkerSaveReadsItsCopiesWhileTheMainThreadChangesTheCon
     }
 }
 
+TEST_F(PlayerTablesTest, WorkerSavesInARowPostTheContentAsItIsAtEachSave)
+{
+    Game().SaveDataWithThreads = true;
+    Game().SaveDataWithThreadsTimeoutInSeconds = 120.0f;
+    Game().SaveDataDeepCloneType = DeepCloneType::Disabled;
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    // Each save copies the content into the copy an earlier save made: lists
+    // that grow, shrink, empty or go, values set back to their defaults.
+    using Step = std::function<void(InventorySaveData&)>;
+    const std::vector<Step> steps = {
+        [](InventorySaveData& r) {
+            r.Inv1 = std::vector<ItemData>{Item(1, 11), Item(2, 12), Item(3, 13)};
+            r.Sto2 = std::vector<ItemData>{Item(4, 14)};
+            r.Inv1->back().MainStatRollFactor = 0.5f;
+        },
+        [](InventorySaveData& r) {
+            r.Inv1->erase(r.Inv1->begin());
+            r.Inv1->front().ItemLevel = 0;
+            r.Inv1->back().MainStatRollFactor.reset();
+            r.Sto2.reset();
+        },
+        [](InventorySaveData& r) {
+            r.Inv1->push_back(Item(5, 15));
+            r.Inv1->push_back(Item(6, 16));
+            r.Sto2 = std::vector<ItemData>{};
+        },
+        [](InventorySaveData& r) { r.Inv1.reset(); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        Change(Save().Inventory(), steps[i]);
+        SaveAndWait();
+        const std::shared_ptr<InventoryDB> table = Save().Inventory().CurrentData();
+        EXPECT_FALSE(table->GetDirty());
+        ASSERT_TRUE(table->Data);
+        EXPECT_EQ(*table->Data, InventoryDB::ContentJson(table->GetData(true)));
+        EXPECT_EQ(Stored("user_inventory").value("inv1", Json()), Json::parse(*table->Data).value("inv1", Json()));
+    }
+}
+
 TEST_F(PlayerTablesTest, TimedOutWorkerJobFallsBackToOneMainThreadPost)
 {
     Game().SaveDataWithThreads = true;
