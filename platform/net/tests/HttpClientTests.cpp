@@ -311,7 +311,7 @@ TEST_F(HttpClientTest, CompletionRunsOnceWhenTheRequestIsDone)
 // sent from completions (on the worker) all arrive once, each answered.
 TEST_F(HttpClientTest, RequestsSentWhileTheWorkerSleepsOrWorksAllComplete)
 {
-    const auto echo = [](int i) { return HttpRequestInfo::Get(UrlOf("echo") + "?i=" + std::to_string(i)); };
+    const auto echo = [this](int i) { return HttpRequestInfo::Get(UrlOf("echo") + "?i=" + std::to_string(i)); };
     const auto answeredFor = [](const HttpRequest& r, int i) {
         return r.Result() == HttpResult::Success && r.ResponseCode() == 200 && r.Attempts() == 1
             && BodyJson(r)["query"] == ordered_json::array({ordered_json::array({"i", std::to_string(i)})});
