@@ -4,7 +4,11 @@
 // helper, then call back.
 #include "app/AddressablesManager.h"
 
+#include <cstddef>
+#include <limits>
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "app/AddressableAssetHelper.h"
@@ -20,6 +24,32 @@ using engine::Ref;
 using engine::Routine;
 
 namespace {
+// The instance's pooled interface as GetComponent<IVelkoPool>() finds it (the
+// first component that is one), with the outcome of the cast remembered per
+// component type: for one complete type it is always the same offset, and a
+// cross cast costs more than the rest of the hand-over. Main thread only.
+IVelkoPool* PooledInterfaceOf(const engine::GameObject& instance)
+{
+    constexpr std::ptrdiff_t kNotPooled = std::numeric_limits<std::ptrdiff_t>::min();
+    static auto* offsets = new std::unordered_map<const std::type_info*, std::ptrdiff_t>();
+    for (const auto& owned : instance.components()) {
+        engine::Component* component = owned.get();
+        if (component == nullptr) {
+            continue;
+        }
+        auto [it, added] = offsets->try_emplace(&typeid(*component), kNotPooled);
+        if (added) {
+            if (auto* pooled = dynamic_cast<IVelkoPool*>(component)) {
+                it->second = reinterpret_cast<char*>(pooled) - reinterpret_cast<char*>(component);
+            }
+        }
+        if (it->second != kNotPooled) {
+            return reinterpret_cast<IVelkoPool*>(reinterpret_cast<char*>(component) + it->second);
+        }
+    }
+    return nullptr;
+}
+
 // A starter for AwaitDelivery; delivers null once the manager is gone.
 std::function<void(AddressablesManager::GameObjectCallback)> InstantiateStarter(Ref<AddressablesManager> self,
     AddressableGroupType group, engine::AssetReferenceGameObjectPtr reference,
@@ -79,7 +109,7 @@ void AddressablesManager::HandleGameObjectResult(AddressableGroupType group,
     if (instance != nullptr) {
         // A delivered instance is new: no need to look for it in the set.
         _assets[group].emplace_back(instance);
-        if (auto* pooled = instance->GetComponent<IVelkoPool>()) {
+        if (auto* pooled = PooledInterfaceOf(*instance)) {
             pooled->SetAssetGroupType(group);
             pooled->SetAssetReferenceGameObject(CachedTemplateReference(reference));
             pooled->OnInstantiated();

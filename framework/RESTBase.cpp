@@ -94,19 +94,25 @@ std::size_t StringEnd(std::string_view text, std::size_t open)
 
 bool RESTResultDefaultsToWorker() { return true; }
 
-// Polled once per frame by the routine below.
+// Polled once per frame by the routine below: the exchange is done and its
+// arrival work (run on the HTTP worker right after) has finished.
 class ExchangeDone final : public engine::CustomYieldInstruction {
 public:
-    explicit ExchangeDone(std::shared_ptr<net::HttpRequest> request) : _request(std::move(request)) {}
-    bool keepWaiting() override { return !_request->IsDone(); }
+    ExchangeDone(std::shared_ptr<net::HttpRequest> request, std::shared_ptr<const std::atomic<bool>> arrived)
+        : _request(std::move(request)), _arrived(std::move(arrived))
+    {
+    }
+    bool keepWaiting() override { return !_request->IsDone() || !_arrived->load(std::memory_order_acquire); }
 
 private:
     std::shared_ptr<net::HttpRequest> _request;
+    std::shared_ptr<const std::atomic<bool>> _arrived;
 };
 
-engine::Routine AwaitExchange(std::shared_ptr<net::HttpRequest> request, std::shared_ptr<RESTBase::Completion> completion)
+engine::Routine AwaitExchange(std::shared_ptr<net::HttpRequest> request, std::shared_ptr<RESTBase::Completion> completion,
+    std::shared_ptr<const std::atomic<bool>> arrived)
 {
-    ExchangeDone done(request);
+    ExchangeDone done(request, std::move(arrived));
     co_yield done;
     if (request->Result() == net::HttpResult::Success) {
         completion->Resolved(WebRequestData::From(*request));
@@ -229,8 +235,21 @@ void RESTBase::Send(net::HttpRequestInfo info, std::shared_ptr<Completion> compl
     info.Options.MaxRedirects = 32;
     info.Options.UseHttpContinue = true;
     info.Options.DebugLog = RESTHelper::IsEditor();
-    std::shared_ptr<net::HttpRequest> request = net::HttpClient::Shared().Send(std::move(info));
-    engine::Routines::StartFree(AwaitExchange(std::move(request), std::move(completion)));
+    net::HttpCompletion onArrival = completion->OnArrival();
+    auto arrived = std::make_shared<std::atomic<bool>>(!onArrival);
+    net::HttpCompletion onComplete;
+    if (onArrival) {
+        onComplete = [onArrival = std::move(onArrival), arrived](const net::HttpRequest& request) {
+            try {
+                onArrival(request);
+            } catch (...) {
+                // Nothing may escape the HTTP worker; the main thread reads the answer as usual.
+            }
+            arrived->store(true, std::memory_order_release);
+        };
+    }
+    std::shared_ptr<net::HttpRequest> request = net::HttpClient::Shared().Send(std::move(info), std::move(onComplete));
+    engine::Routines::StartFree(AwaitExchange(std::move(request), std::move(completion), std::move(arrived)));
 }
 
 // ------------------------------------------------------- WebRequestData ---

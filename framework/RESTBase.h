@@ -92,6 +92,10 @@ public:
         // No response: the connection failed twice or the exchange was
         // aborted. `error` is safe to log.
         virtual void Rejected(const std::string& error) = 0;
+        // Work on the finished exchange on the HTTP client's worker, before
+        // the main thread sees it (Resolved or Rejected follow as always);
+        // empty: none. It may touch only state of its own and must be quick.
+        virtual engine::net::HttpCompletion OnArrival() { return {}; }
     };
 
     // The progress of one request, shared by the wait object and its

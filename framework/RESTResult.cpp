@@ -85,6 +85,76 @@ void ParseRecord(const WebRequestData& data, const ResultType& type, const std::
     }
 }
 
+// Answers up to this size that read cleanly are parsed on the HTTP worker as
+// they arrive (see ReadOnArrival).
+constexpr std::size_t kArrivalParseLimit = 4096;
+
+// ParseAnswer for an answer with nothing to report or log: the value (null:
+// none), or nothing when the answer needs the full parse (an error envelope,
+// text that does not read, a log line to write).
+std::optional<std::shared_ptr<void>> QuietParse(const WebRequestData& data, const ResultType& type)
+{
+    if (data.IsNetworkError || data.IsEditor || data.IsDebugBuild) {
+        return std::nullopt;
+    }
+    if (type.kind != ResultType::Kind::Record) {
+        ParsedAnswer answer;
+        ParseTextOrNumber(data, type, answer);
+        if (answer.hasError) {
+            return std::nullopt;
+        }
+        return std::move(answer.value);
+    }
+    if (IsNullBody(data.DownloadHandlerText)) {
+        return std::shared_ptr<void>();
+    }
+    std::shared_ptr<void> value;
+    try {
+        const std::string json = DecodeBody(data);
+        std::optional<Json> tree;
+        if (!IsJsonArray(json)) {
+            const std::optional<RestResponse> envelope = EnvelopeOf(json, tree);
+            if (envelope && envelope->HasError()) {
+                return std::nullopt;
+            }
+        }
+        if (type.isEnvelope && ParseInt64(json)) {
+            value = type.create();
+            static_cast<RestResponse*>(value.get())->Message = json;
+        } else {
+            value = ReadRecord(json, tree, type);
+        }
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (type.envelope && value) {
+        type.envelope(value.get())->ResponseData = data.DownloadHandlerText;
+    }
+    return value;
+}
+
+// A small answer read on the HTTP worker as it arrives, which spares it the
+// hand-over to the thread pool. Written there before the routine that
+// delivers it can resume; read on the main thread after that.
+struct ArrivalAnswer {
+    std::shared_ptr<void> value;
+    bool settled = false;
+};
+
+void ReadOnArrival(const engine::net::HttpRequest& request, const ResultType& type, ArrivalAnswer& out)
+{
+    // A packed body logs while it is unpacked: those take the full parse.
+    const engine::net::HttpHeaders& headers = request.ResponseHeaders();
+    if (request.Result() != engine::net::HttpResult::Success || request.Body().size() > kArrivalParseLimit
+        || headers.contains("zlib") || headers.contains("zstd") || headers.contains("lz4")) {
+        return;
+    }
+    if (std::optional<std::shared_ptr<void>> value = QuietParse(WebRequestData::From(request), type)) {
+        out.value = std::move(*value);
+        out.settled = true;
+    }
+}
+
 // The completion of every request, whatever its result type.
 class RESTRequestCompletion final : public RESTBase::Completion,
                                     public std::enable_shared_from_this<RESTRequestCompletion> {
@@ -108,6 +178,13 @@ public:
         if (!started) {
             MainThreadParse(*snapshot);
         }
+    }
+
+    engine::net::HttpCompletion OnArrival() override
+    {
+        return [arrival = _arrival, &type = _type](const engine::net::HttpRequest& request) {
+            ReadOnArrival(request, type, *arrival);
+        };
     }
 
     void Rejected(const std::string& error) override
@@ -171,6 +248,13 @@ private:
         const std::shared_ptr<Slot> slot = std::make_shared<Slot>();
         std::function<void()> work = MakeWork(slot, data, self->_type, self->_handler, self->_state);
         const engine::TimeSpan timeout = ThreadTimeout();
+        // Read as it arrived, on a worker, with the same snapshot as here: the
+        // value the thread pool would give.
+        if (self->_arrival->settled && !data->IsEditor && !data->IsDebugBuild) {
+            self->_arrival->settled = false;
+            self->Deliver(std::move(self->_arrival->value));
+            co_return;
+        }
         WaitForThreadedTask<> wait(std::move(work), timeout);
         co_yield wait;
         std::optional<std::shared_ptr<void>> result;
@@ -193,6 +277,7 @@ private:
     const ResultType& _type;
     AnswerCallback _callback;
     std::shared_ptr<RequestFailHandler> _handler;
+    std::shared_ptr<ArrivalAnswer> _arrival = std::make_shared<ArrivalAnswer>();
 };
 
 } // namespace

@@ -27,6 +27,36 @@ TEST_F(RESTRequestTest, MaintenancePageAndMalformedBodyAreReported)
     EXPECT_EQ(log->Count(Logger::VerboseTypes::Warning, "Text length: 31"), 1);
 }
 
+// Short answers are read on the HTTP worker as they arrive and long ones on
+// the thread pool: values, reports and log lines are the same either way.
+TEST_F(RESTRequestTest, ShortAndLongAnswersReadAlike)
+{
+    for (const std::size_t padding : {std::size_t{0}, std::size_t{64 * 1024}}) {
+        SCOPED_TRACE(padding);
+        const std::string name = "item" + std::string(padding, 'x');
+        Body("test/item", Response::Json({{"Id", 7}, {"Name", name}}));
+        const std::optional<Item> item = Get<Item>("test/item");
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->Id, 7);
+        EXPECT_EQ(item->Name, name);
+        EXPECT_TRUE(Popups().empty());
+
+        Body("test/envelope", Response::Envelope(500, "boom" + std::string(padding, 'y'), 500));
+        EXPECT_FALSE(Get<Item>("test/envelope").has_value());
+        EXPECT_EQ(Popups().size(), 1u);
+        _popups.clear();
+        _globals.clear();
+
+        Body("test/broken", Response::Text("{\"Id\": 1, \"Name\": \"" + std::string(padding, 'z'), 200, "application/json"));
+        testing::ScopedRecording log;
+        EXPECT_FALSE(Get<Item>("test/broken").has_value());
+        EXPECT_EQ(Popups().size(), 1u);
+        EXPECT_EQ(log->Count(Logger::VerboseTypes::Error, "RestResult error (Item)"), 1);
+        _popups.clear();
+        _globals.clear();
+    }
+}
+
 // ------------------------------------------------------- packed answers ---
 
 TEST_F(RESTRequestTest, PackedAnswersAreUnpackedByTheirHeaders)

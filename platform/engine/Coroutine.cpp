@@ -3,6 +3,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/EngineState.h"
+#include "platform/engine/RoutineStarts.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ struct Runner {
     std::vector<Coroutine> endOfFrameRunning;
     std::vector<RoutineRecord*> spareRecords; // deleted records kept for reuse
     int running = 0;
+    std::uint64_t starts = 0;
     bool inRoutineStep = false;
 };
 
@@ -325,6 +327,7 @@ Coroutine Routines::Start(Component* host, Routine routine)
             return {};
         }
     }
+    ++TheRunner().starts;
     RoutineRecord* record = NewRecord();
     record->root = record->leaf = routine.release();
     record->root.promise().record = record;
@@ -408,5 +411,7 @@ Routine Routines::WhenAll(std::vector<Routine> routines)
 }
 
 int Routines::runningCount() { return TheRunner().running; }
+
+std::uint64_t detail::RoutineStartCount() { return TheRunner().starts; }
 
 } // namespace engine

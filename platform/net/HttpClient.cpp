@@ -175,6 +175,7 @@ struct HttpRequest::Access {
             t.onComplete(r);
     }
     static void CountAttempt(HttpRequest& r) { ++r._attempts; }
+    static void UncountAttempt(HttpRequest& r) { --r._attempts; }
     static int Attempts(const HttpRequest& r) { return r._attempts; }
     static bool AbortRequested(const HttpRequest& r) { return r._abortRequested.load(std::memory_order_relaxed); }
     static void Init(HttpRequest& r, const HttpRequestInfo& info)
@@ -253,12 +254,17 @@ struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::thread worker;
 
-    mutable std::mutex mutex; // guards incoming, stopping, pending
+    mutable std::mutex mutex; // guards incoming, stopping, pending, sleeping
     std::vector<std::shared_ptr<Transfer>> incoming;
     bool stopping = false;
     std::size_t pending = 0;
+    // The worker waits on `wake` while no transfer is on the wire (a cheaper
+    // wake-up than the multi handle's), in curl_multi_poll otherwise.
+    bool sleeping = false;
+    std::condition_variable wake;
 
-    // Worker-only state.
+    // The worker's state. While it sleeps on `wake`, Send may use it too,
+    // under `mutex`: the worker cannot go on without that lock.
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;
     // Reset handles of finished attempts, reused by the next ones (a
     // handle's buffers and state need not be built again).
@@ -274,7 +280,9 @@ struct HttpClient::Impl {
     void Run();
     // Takes the attempt's handle back into the idle set (or frees it).
     void Recycle(Transfer& t);
-    bool StartAttempt(const std::shared_ptr<Transfer>& t);
+    // False when it could not start; on the worker the request is then
+    // completed with the error, elsewhere it is left to the worker.
+    bool StartAttempt(const std::shared_ptr<Transfer>& t, bool onWorker = true);
     void Complete(const std::shared_ptr<Transfer>& t, HttpResult result, long code, std::string error);
     void OnAttemptEnded(const std::shared_ptr<Transfer>& t, CURLcode code);
 };
@@ -289,7 +297,7 @@ void HttpClient::Impl::Recycle(Transfer& t)
     t.Release();
 }
 
-bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
+bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t, bool onWorker)
 {
     Recycle(*t);
     t->body.clear();
@@ -354,6 +362,10 @@ bool HttpClient::Impl::StartAttempt(const std::shared_ptr<Transfer>& t)
 
     t->started = std::chrono::steady_clock::now();
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        if (!onWorker) {
+            HttpRequest::Access::UncountAttempt(*t->request);
+            return false;
+        }
         Complete(t, HttpResult::ConnectionError, 0, "HTTP client could not start the transfer");
         return false;
     }
@@ -465,14 +477,23 @@ void HttpClient::Impl::Run()
             OnAttemptEnded(t, msg->data.result);
         }
 
-        // Sleep in the poll until a socket is ready, the next retry is due, a
-        // request arrives (wake-up) or a short tick passes (abort checks).
+        // Sleep until a socket is ready (only while transfers run), the next
+        // retry is due, a request arrives (wake-up) or a tick passes (abort
+        // checks: short while transfers run).
         int waitMs = active.empty() ? 1000 : 50;
         if (!retries.empty()) {
             const auto due = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  retries.begin()->first - std::chrono::steady_clock::now())
                                  .count();
             waitMs = static_cast<int>(std::clamp<long long>(due, 0, waitMs));
+        }
+        if (active.empty()) {
+            std::unique_lock lock(mutex);
+            sleeping = true;
+            wake.wait_for(lock, std::chrono::milliseconds(waitMs),
+                [this] { return !incoming.empty() || stopping || !active.empty(); });
+            sleeping = false;
+            continue;
         }
         {
             std::lock_guard lock(mutex);
@@ -496,6 +517,7 @@ HttpClient::~HttpClient()
         std::lock_guard lock(_impl->mutex);
         _impl->stopping = true;
     }
+    _impl->wake.notify_all();
     curl_multi_wakeup(_impl->multi);
     _impl->worker.join();
     curl_multi_cleanup(_impl->multi);
@@ -515,12 +537,27 @@ std::shared_ptr<HttpRequest> HttpClient::Send(HttpRequestInfo info, HttpCompleti
     t->info = std::move(info);
     t->onComplete = std::move(onComplete);
     auto request = t->request;
+    bool sleeping = false;
     {
         std::lock_guard lock(_impl->mutex);
-        _impl->incoming.push_back(std::move(t));
         ++_impl->pending;
+        sleeping = _impl->sleeping && !_impl->stopping;
+        // With the worker asleep (nothing on the wire, the multi handle idle)
+        // the request goes out from here, with a handle a finished one left:
+        // the worker's wake-up then overlaps the server's work instead of
+        // coming before it. The worker reads the answer and completes it.
+        if (sleeping && !_impl->idle.empty() && _impl->StartAttempt(t, false)) {
+            int running = 0;
+            curl_multi_perform(_impl->multi, &running);
+        } else {
+            _impl->incoming.push_back(std::move(t));
+        }
     }
-    curl_multi_wakeup(_impl->multi);
+    if (sleeping) {
+        _impl->wake.notify_one();
+    } else {
+        curl_multi_wakeup(_impl->multi);
+    }
     return request;
 }
 

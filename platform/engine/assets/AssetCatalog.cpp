@@ -12,6 +12,7 @@
 #include "platform/engine/EngineState.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/RoutineStarts.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetReference.h"
 
@@ -114,36 +115,166 @@ std::int64_t PendingBytes(const std::set<std::string, std::less<>>& bundleNames)
 // operation can no longer complete, and its callbacks often hold what holds
 // the operation (an asset reference keeps its own load's handle), a cycle
 // nothing else would break.
-struct DropCallbacksUnlessRun {
+void DropCallbacksOf(const std::weak_ptr<detail::OperationState>& operation)
+{
+    if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
+        const std::vector<std::function<void()>> dropped = std::move(state->completed);
+        state->completed.clear();
+    }
+}
+
+// What an instantiation needs when its job runs.
+struct InstanceOrder {
+    std::string key;
+    Ref<Transform> parent;
+    bool hadParent = false;
+    bool fail = false;
+    std::function<void(GameObject&)> place;
+};
+
+// Builds the instance an order asks for; null with the reason. `released`
+// (may be empty) says whether the caller's handle was let go.
+GameObject* BuildInstance(const InstanceOrder& order, const std::function<bool()>& released, std::string& error);
+
+// One scheduled completion: an action, or an instantiation that hands its
+// instance (null on failure) to `done` (kept in place, which spares each
+// instantiation of the handle-free form a closure on the heap).
+struct DueJob {
+    std::function<void()> action;
     std::weak_ptr<detail::OperationState> operation;
-    bool ran = false;
-    ~DropCallbacksUnlessRun()
+    InstanceOrder order;
+    std::function<void(GameObject*)> done;
+    bool isOrder = false;
+
+    void Run()
     {
-        if (ran) {
+        if (!isOrder) {
+            action();
             return;
         }
-        if (const std::shared_ptr<detail::OperationState> state = operation.lock(); state && !state->done) {
-            const std::vector<std::function<void()>> dropped = std::move(state->completed);
-            state->completed.clear();
+        std::string error;
+        GameObject* instance = BuildInstance(order, {}, error);
+        if (done) {
+            done(instance);
+        }
+    }
+    // What the job holds goes as its routine's frame would have gone.
+    void Clear()
+    {
+        action = nullptr;
+        operation.reset();
+        order = InstanceOrder();
+        done = nullptr;
+    }
+};
+
+struct DueJobs;
+
+// The batch still taking jobs (null: none), and the job list of the last
+// batch that ended, kept for the next one so that a large batch does not
+// grow its list again every frame.
+struct DueJobsState {
+    DueJobs* open = nullptr;
+    std::vector<DueJob> spare;
+};
+
+DueJobsState& Batches()
+{
+    static DueJobsState* state = new DueJobsState(); // outlives static destruction
+    return *state;
+}
+
+// Jobs that one routine runs back to back: jobs scheduled in one frame, with
+// one latency, with no routine started between them. Each would otherwise
+// have had a routine of its own, and those routines would have stood next to
+// each other in the resume order, so running them in one routine keeps every
+// job's place among all routines (a routine per job cost more than the job).
+struct DueJobs {
+    std::vector<DueJob> jobs;
+    std::size_t next = 0; // jobs before it ran (or are running)
+    std::int64_t frame = 0;
+    int latency = 1;
+    std::uint64_t startsAfterOwn = 0; // RoutineStartCount() once its routine started
+    bool running = false;
+
+    DueJobs() { jobs.swap(Batches().spare); }
+    DueJobs(const DueJobs&) = delete;
+    DueJobs& operator=(const DueJobs&) = delete;
+
+    // Dropped unrun (routines stopped): each job left lets its callbacks go,
+    // in order, as its own routine's end would have.
+    ~DueJobs()
+    {
+        for (; next < jobs.size(); ++next) {
+            DropCallbacksOf(jobs[next].operation);
+            jobs[next].Clear();
+        }
+        DueJobsState& batches = Batches();
+        if (batches.open == this) {
+            batches.open = nullptr;
+        }
+        constexpr std::size_t kSpareJobs = 4096;
+        if (jobs.capacity() <= kSpareJobs && jobs.capacity() > batches.spare.capacity()) {
+            jobs.clear();
+            batches.spare.swap(jobs);
         }
     }
 };
 
-Routine Delay(int frames, std::function<void()> action, std::weak_ptr<detail::OperationState> operation)
+Routine RunDueJobs(std::shared_ptr<DueJobs> batch)
 {
-    DropCallbacksUnlessRun guard{std::move(operation)};
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < batch->latency; ++i) {
         co_yield nullptr;
     }
-    guard.ran = true;
-    action();
+    detail::RoutineRecord* self = co_await detail::CurrentRecordTag{};
+    batch->running = true;
+    // A job that schedules more puts them in a new batch. A job's exception
+    // is logged after its state went, as a routine's would be, and the jobs
+    // after it still run. A job that stops every routine (shutdown) stops
+    // the jobs after it too, as it would have stopped their routines.
+    while (batch->next < batch->jobs.size() && !self->finished) {
+        DueJob& job = batch->jobs[batch->next++];
+        std::exception_ptr error;
+        try {
+            job.Run();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        job.Clear();
+        if (error) {
+            Debug::LogException(error);
+        }
+    }
+}
+
+// Runs `job` in the routine step `latencyFrames` frames from now.
+void Enqueue(DueJob job)
+{
+    const int latency = std::max(1, S().script.latencyFrames);
+    const std::int64_t frame = detail::CurrentFrame();
+    DueJobsState& batches = Batches();
+    if (DueJobs* open = batches.open; open != nullptr && !open->running && open->frame == frame
+        && open->latency == latency && open->startsAfterOwn == detail::RoutineStartCount()) {
+        open->jobs.push_back(std::move(job));
+        return;
+    }
+    auto batch = std::make_shared<DueJobs>();
+    batch->frame = frame;
+    batch->latency = latency;
+    batch->jobs.push_back(std::move(job));
+    batches.open = batch.get();
+    Routines::StartFree(RunDueJobs(batch));
+    batch->startsAfterOwn = detail::RoutineStartCount();
 }
 
 // Runs `action`, which completes `operation`, in the routine step
 // `latencyFrames` frames from now.
 void Schedule(std::weak_ptr<detail::OperationState> operation, std::function<void()> action)
 {
-    Routines::StartFree(Delay(std::max(1, S().script.latencyFrames), std::move(action), std::move(operation)));
+    DueJob job;
+    job.action = std::move(action);
+    job.operation = std::move(operation);
+    Enqueue(std::move(job));
 }
 
 template <class T>
@@ -227,42 +358,59 @@ void Register(Entry entry)
     s.entries[guid] = std::move(entry);
 }
 
+GameObject* BuildInstance(const InstanceOrder& order, const std::function<bool()>& released, std::string& error)
+{
+    const Entry* entry = FindEntry(order.key);
+    if (order.fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
+        error = fmt::format("no template under the key '{}'", order.key);
+        return nullptr;
+    }
+    if (released && released()) {
+        error = "the handle was released before the instance was made";
+        return nullptr;
+    }
+    if (order.hadParent && !order.parent) {
+        error = fmt::format("the parent of '{}' was destroyed before the instance was made", order.key);
+        return nullptr;
+    }
+    GameObject* instance = Object::Instantiate(entry->prefab, order.parent.get());
+    if (instance == nullptr) {
+        error = fmt::format("the template '{}' could not be built", order.key);
+        return nullptr;
+    }
+    if (order.place) {
+        order.place(*instance);
+    }
+    S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
+    return instance;
+}
+
+// The order for an instance of `key` under `parent`, counted.
+InstanceOrder OrderInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place)
+{
+    CatalogState& s = S();
+    ++s.counters.instantiations;
+    InstanceOrder order;
+    order.key = std::string(key);
+    order.parent = Ref<Transform>(parent);
+    order.hadParent = parent != nullptr;
+    order.fail = s.script.failingKeys.contains(key);
+    order.place = std::move(place);
+    return order;
+}
+
 // Builds an instance of `key` under `parent` in the routine step
 // `latencyFrames` from now and hands it to `finish`, or null with the reason.
-// `released` (may be null) says whether the caller's handle was let go.
+// `released` says whether the caller's handle was let go.
 template <class Finish>
 void ScheduleInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
     std::weak_ptr<detail::OperationState> operation, std::function<bool()> released, Finish finish)
 {
-    CatalogState& s = S();
-    ++s.counters.instantiations;
-    const bool fail = s.script.failingKeys.contains(key);
-    Schedule(std::move(operation), [k = std::string(key), parentRef = Ref<Transform>(parent), hadParent = parent != nullptr,
-                                       fail, place = std::move(place), released = std::move(released),
+    Schedule(std::move(operation), [order = OrderInstance(key, parent, std::move(place)), released = std::move(released),
                                        finish = std::move(finish)] {
-        const Entry* entry = FindEntry(k);
-        if (fail || entry == nullptr || entry->kind != Entry::Kind::Template) {
-            finish(nullptr, fmt::format("no template under the key '{}'", k));
-            return;
-        }
-        if (released && released()) {
-            finish(nullptr, "the handle was released before the instance was made");
-            return;
-        }
-        if (hadParent && !parentRef) {
-            finish(nullptr, fmt::format("the parent of '{}' was destroyed before the instance was made", k));
-            return;
-        }
-        GameObject* instance = Object::Instantiate(entry->prefab, parentRef.get());
-        if (instance == nullptr) {
-            finish(nullptr, fmt::format("the template '{}' could not be built", k));
-            return;
-        }
-        if (place) {
-            place(*instance);
-        }
-        S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
-        finish(instance, std::string());
+        std::string error;
+        GameObject* instance = BuildInstance(order, released, error);
+        finish(instance, std::move(error));
     });
 }
 
@@ -287,12 +435,11 @@ AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transfor
 void InstantiateThen(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
     AssetCatalog::InstanceCallback done)
 {
-    ScheduleInstance(key, parent, std::move(place), {}, {},
-        [done = std::move(done)](GameObject* instance, const std::string&) {
-            if (done) {
-                done(instance);
-            }
-        });
+    DueJob job;
+    job.order = OrderInstance(key, parent, std::move(place));
+    job.done = std::move(done);
+    job.isOrder = true;
+    Enqueue(std::move(job));
 }
 
 Routine LoadSceneRoutine(std::shared_ptr<detail::TypedOperationState<SceneInstance>> state, std::string name,

@@ -189,6 +189,41 @@ TEST_F(AssetCatalogTest, OperationsStartedInOneFrameCompleteTogetherInOrder)
     EXPECT_EQ(AssetCatalog::liveInstanceCount(), 4);
 }
 
+// Completions run in the routine step in the order they were scheduled
+// among every other routine: one started between two of them runs between
+// them, also when it was started from a completion or ended at once.
+TEST_F(AssetCatalogTest, CompletionsKeepTheirPlaceAmongOtherRoutines)
+{
+    std::vector<std::string> order;
+    const auto note = [&order](std::string what) -> Routine {
+        co_yield nullptr;
+        order.push_back(what);
+    };
+    const auto made = [&order](std::string what) {
+        return [&order, what](GameObject* instance) { order.push_back(instance != nullptr ? what : what + " failed"); };
+    };
+    AssetCatalog::InstantiateAsync("g-unit", nullptr, false, made("a"));
+    AssetCatalog::InstantiateAsync("g-unit", nullptr, false, made("b"));
+    Routines::StartFree(note("routine 1"));
+    AssetCatalog::InstantiateAsync("g-unit", nullptr, false, made("c"));
+    auto handle = AssetCatalog::InstantiateAsync("g-unit");
+    handle.Completed([&](const auto&) { order.push_back("d"); });
+    Routines::StartFree(Routines::Nothing());
+    AssetCatalog::InstantiateAsync("g-unit", nullptr, false, [&](GameObject*) {
+        order.push_back("e");
+        Routines::StartFree(note("started by e"));
+        AssetCatalog::InstantiateAsync("g-unit", nullptr, false, made("from e"));
+    });
+    AssetCatalog::InstantiateAsync("g-unit", nullptr, false, made("f"));
+    Routines::StartFree(note("routine 2"));
+
+    engine.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "routine 1", "c", "d", "e", "f", "routine 2"}));
+    engine.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "routine 1", "c", "d", "e", "f", "routine 2", "started by e",
+                         "from e"}));
+}
+
 TEST_F(AssetCatalogTest, LatencyIsScriptable)
 {
     AssetCatalog::script().latencyFrames = 3;

@@ -306,6 +306,42 @@ TEST_F(HttpClientTest, CompletionRunsOnceWhenTheRequestIsDone)
     EXPECT_NE(BodyJson(*request)["server_time"].get<std::string>().find('T'), std::string::npos);
 }
 
+// A request goes out from the sending thread while the worker sleeps and
+// through the worker otherwise: one after another, a burst, and requests
+// sent from completions (on the worker) all arrive once, each answered.
+TEST_F(HttpClientTest, RequestsSentWhileTheWorkerSleepsOrWorksAllComplete)
+{
+    const auto echo = [this](int i) { return HttpRequestInfo::Get(UrlOf("echo") + "?i=" + std::to_string(i)); };
+    const auto answeredFor = [](const HttpRequest& r, int i) {
+        return r.Result() == HttpResult::Success && r.ResponseCode() == 200 && r.Attempts() == 1
+            && BodyJson(r)["query"] == ordered_json::array({ordered_json::array({"i", std::to_string(i)})});
+    };
+    for (int i = 0; i < 20; ++i) {
+        auto request = SendAndWait(echo(i));
+        EXPECT_TRUE(answeredFor(*request, i)) << i << ": " << request->Body();
+    }
+    std::vector<std::shared_ptr<HttpRequest>> burst;
+    for (int i = 0; i < 8; ++i)
+        burst.push_back(client.Send(echo(100 + i)));
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(burst[i]->WaitFor(kAnswerWait));
+        EXPECT_TRUE(answeredFor(*burst[i], 100 + i)) << burst[i]->Body();
+    }
+    std::promise<std::shared_ptr<HttpRequest>> last;
+    std::function<void(int)> chain = [&](int i) {
+        client.Send(echo(200 + i), [&, i](const HttpRequest& r) {
+            EXPECT_TRUE(answeredFor(r, 200 + i)) << r.Body();
+            if (i < 5)
+                chain(i + 1);
+            else
+                last.set_value(nullptr);
+        });
+    };
+    chain(0);
+    auto future = last.get_future();
+    ASSERT_EQ(future.wait_for(kAnswerWait), std::future_status::ready);
+}
+
 TEST_F(HttpClientTest, AbortEndsAWaitingRequest)
 {
     Server().InjectFault("slow", Fault::Delay(30s));
