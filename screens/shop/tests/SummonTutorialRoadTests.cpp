@@ -59,12 +59,18 @@ TEST_F(SummonTutorialRoad, TheTutorialsOwnRewardsArePaidForOnceAndCompleteIt)
         std::int32_t keysHeld;
         bool summons;
         std::int32_t goldGained;  // besides the chest's cost of 100
+        // The press comes once the script's opening has ended (its first
+        // step asked for); otherwise at once, while the script still runs.
+        bool pressAfterOpening;
     } cases[] = {
-        {"BlueprintTutorial", blueprint, 1, true, 7},
-        // Two pets and two skins owned: only the gold.
-        {"SummonIntroTutorial", intro, 1, true, 3},
-        {"EquipTutorial", help, 1, false, 0},
-        {"BlueprintTutorial", blueprint, 0, false, 0},
+        {"BlueprintTutorial", blueprint, 1, true, 7, false},
+        // Two pets and two skins owned: only the gold. The intro gives a
+        // spiked key to a player without one when its opening ends, before
+        // the player can press (its input block is up until then).
+        {"SummonIntroTutorial", intro, 1, true, 3, true},
+        // Its script ends with its opening (no inventory screen here).
+        {"EquipTutorial", help, 1, false, 0, false},
+        {"BlueprintTutorial", blueprint, 0, false, 0, false},
     };
     // The intro's script runs beside the summon without its overlay, which
     // it reports.
@@ -82,6 +88,12 @@ TEST_F(SummonTutorialRoad, TheTutorialsOwnRewardsArePaidForOnceAndCompleteIt)
         screen->Show();
         PressRow(Spiked);
         tutorials->StartTutorial(c.tutorial);
+        if (c.pressAfterOpening) {
+            // Without an overlay here, the first step reports that it is
+            // skipped; frames without game time until then.
+            const int skipped = log.Count(engine::LogType::Error, "[TutorialOverlay]");
+            ASSERT_TRUE(WaitServer([&] { return log.Count(engine::LogType::Error, "[TutorialOverlay]") > skipped; }));
+        }
         Press(screen->OpenButton);
         // The poll's answer comes without game time passing (the open
         // buttons go once it was paid); then, with no skip during a
