@@ -13,7 +13,6 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/records/StatusEffectTypes.h"
 #include "combat/behaviour/Team.h"

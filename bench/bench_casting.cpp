@@ -13,7 +13,6 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/Unit.h"
 #include "framework/Seam.h"

@@ -8,7 +8,6 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
 #include "app/modules/RESTVelkoGameModule.h"
-#include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/StageTemplates.h"
 #include "combat/behaviour/TeamManager.h"
@@ -384,9 +383,6 @@ void RegisterFirstScene(const GameServerAddress& server)
         PlayerOptionEntry::Row row;
         ChatChannels::ShowProfile(row, playerName);
     };
-    // The stage driver's answers to what a kill gives the player's hero.
-    static DriverBattleContext battleContext;
-    VelkoCore::Seam<IUnitBattleContext>::Install(&battleContext);
     // The battle screen's HUD: its buttons, movement input and the hero's
     // ability binding.
     static GameMenuHud battleHud;

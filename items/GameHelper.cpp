@@ -11,7 +11,6 @@
 #include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
 #include "progression/stages/Stage.h"
-#include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "framework/AddressablesExtensions.h"
 #include "items/Currency.h"

@@ -3,7 +3,6 @@
 #include "battle/BattleQueries.h"
 
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
 #include "combat/units/Unit.h"
 
 namespace Valdrenn {

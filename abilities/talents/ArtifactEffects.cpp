@@ -15,7 +15,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::ArtifactRoutineTalentAction,
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/effects/AbilityEffect.h"

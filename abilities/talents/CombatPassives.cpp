@@ -17,7 +17,6 @@ VALDRENN_RECORD_TABLES(Valdrenn::RoutinePassiveTalentAction, Valdrenn::AccurateP
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/effects/AbilityEffect.h"
 #include "combat/effects/AreaEffect.h"

@@ -284,7 +284,6 @@ protected:
         return hit;
     }
     ArenaBattle arenaBattle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> arenaInstalled{arenaBattle};
     testing::TestUnit* owner = nullptr;
     testing::TestUnit* enemy = nullptr;
     testing::FakeAbility* attack = nullptr;

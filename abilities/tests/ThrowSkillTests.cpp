@@ -42,7 +42,6 @@ protected:
     float Blast() const { return shooter->UnitStats.DamagePerSecond() * shooter->GetSkillEfficiency(false, false); }
 
     ArenaBattle arenaBattle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> arenaInstalled{arenaBattle};
 };
 
 TEST_F(ThrowSkillTest, MultiGrenadeVolleyLandsInACrossAroundTheTarget)

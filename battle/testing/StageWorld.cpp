@@ -11,7 +11,6 @@
 #include "battle/CameraEffects.h"
 #include "battle/CollectTarget.h"
 #include "battle/CollectTargetData.h"
-#include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/StageTemplates.h"
@@ -184,8 +183,6 @@ struct StageWorld::Impl {
     WorldGameScreens gameScreens;
     std::unique_ptr<VelkoCore::ScopedSeam<IGameScreens>> gameScreensInstalled;
     std::unique_ptr<VelkoCore::ScopedSeam<IBattleScreens>> screensInstalled;
-    DriverBattleContext context;
-    std::unique_ptr<VelkoCore::ScopedSeam<IUnitBattleContext>> unitContextInstalled;
     float previousFixedStep = 0.02f;
 };
 
@@ -199,7 +196,6 @@ StageWorld::StageWorld(Options options)
     _impl->screensInstalled = options.battleScreen
                                   ? std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_gameMenuScreens)
                                   : std::make_unique<VelkoCore::ScopedSeam<IBattleScreens>>(_screens);
-    _impl->unitContextInstalled = std::make_unique<VelkoCore::ScopedSeam<IUnitBattleContext>>(_impl->context);
     _impl->previousFixedStep = engine::Time::fixedDeltaTime();
     engine::Time::SetFixedDeltaTime(static_cast<float>(options.step));
     VelkoCore::SeedRandom::Default().SetSeed(1);
@@ -305,7 +301,6 @@ StageWorld::~StageWorld()
 {
     _impl->screensInstalled.reset();
     _impl->gameScreensInstalled.reset();
-    _impl->unitContextInstalled.reset();
     engine::Time::SetFixedDeltaTime(_impl->previousFixedStep);
     GameManager::CustomModuleList = nullptr;
     PlayerSaveData::DestroyInstance();

@@ -6,12 +6,10 @@
 
 #include "app/SubsystemSeams.h"
 #include "battle/BattleQueries.h"
-#include "battle/DriverBattleContext.h"
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
 #include "combat/units/InteractableAlly.h"
-#include "combat/CombatSeams.h"
 #include "combat/particles/VelkoParticle.h"
 #include "dimensions/DimensionStage.h"
 #include "framework/Seam.h"
@@ -45,7 +43,6 @@ protected:
 
 TEST_F(DriverContext, TheStagesKindIsTheLoadedStages)
 {
-    ASSERT_NE(dynamic_cast<DriverBattleContext*>(VelkoCore::Seam<IUnitBattleContext>::Installed()), nullptr);
     EXPECT_FALSE(BattleQueries::IsDimensionStage()) << "a story stage";
 
     Map& map = *world.Levels().CurrentMap;

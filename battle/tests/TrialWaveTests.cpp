@@ -14,7 +14,6 @@
 #include "battle/LevelManager.h"
 #include "battle/Map.h"
 #include "battle/Wave.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/hero/Hero.h"
@@ -171,7 +170,6 @@ TEST_F(TrialWaves, LevelsWaitForTheChoiceFightHordeAndBossesAndAStopWins)
     ASSERT_TRUE(StepUntil([&] { return screens.Count("Prepare") == 1; })) << "the wave runs again for the next level";
     EXPECT_EQ(screens.Count("Prepare(popup)"), 1) << "later levels open the popup from the panel";
     EXPECT_EQ(world.Levels().CurrentWave.get(), &TrialWave());
-    ASSERT_NE(VelkoCore::Seam<IUnitBattleContext>::Installed(), nullptr);
     EXPECT_EQ(BattleQueries::TrialExperienceMultiplier(), std::optional<float>(3.0f));
 
     // Level 2: after the horde its boss comes, with the trial's attribute.

@@ -12,7 +12,6 @@
 #include "battle/GameOverScreens.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "client/ClientRun.h"
-#include "combat/CombatSeams.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "dimensions/DimensionScreens.h"
 #include "dimensions/TrialScreens.h"
@@ -124,7 +123,6 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<IDimensionSaveTable>("IDimensionSaveTable"), true},
         {Row<IDimensionScreens>("IDimensionScreens"), true},
         {Row<ITrialScreens>("ITrialScreens"), true},
-        {Row<IUnitBattleContext>("IUnitBattleContext"), true},
         {Row<IBattleHud>("IBattleHud"), true},
         {Row<IDialogScreen>("IDialogScreen"), true},
         {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},

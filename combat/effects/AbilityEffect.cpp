@@ -2,7 +2,6 @@
 
 #include "app/SubsystemSeams.h"
 #include "battle/BattleHud.h"
-#include "combat/CombatSeams.h"
 #include "combat/effects/AbilityEffectTypes.h"
 #include "combat/units/Unit.h"
 #include "platform/engine/GameObject.h"

@@ -15,7 +15,6 @@
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
-#include "combat/CombatSeams.h"
 #include "combat/hero/Hero.h"
 #include "items/CraftManager.h"
 #include "items/ItemData.h"

@@ -9,8 +9,7 @@
 #include "app/ObjectPoolManager.h"
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
-#include "combat/CombatSeams.h"
-#include "combat/behaviour/BehaviorSeams.h"
+#include "platform/engine/Coroutine.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"
@@ -41,6 +40,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
 #include "ui/audio/MusicManager.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -53,35 +54,6 @@ namespace Valdrenn::testing {
 using namespace headless;
 
 namespace {
-
-// The battle flow's side of a kill: what the player's hero is given goes to
-// its floating texts and is counted (the experience as the silent grant's
-// "+EXP" counter would raise it).
-class BattleContext : public IUnitBattleContext {
-public:
-    Valdrenn::Hero* hero = nullptr;
-    std::int64_t experience = 0;
-    int items = 0;
-    std::int64_t currency = 0;
-    void AddHeroExperience(std::int32_t amount) override
-    {
-        experience += amount;
-        if (hero != nullptr) hero->XpToGain += amount;
-    }
-    void AddHeroItem(const std::shared_ptr<ItemData>& item) override
-    {
-        ++items;
-        if (hero != nullptr && item) hero->AddItem(*item);
-    }
-    void AddHeroCurrency(const std::shared_ptr<Currency>& amount) override
-    {
-        if (!amount) return;
-        // The amount the hero is shown (a ranged currency rolls here and
-        // keeps the roll for the claim).
-        currency += amount->GetValue();
-        if (hero != nullptr) hero->AddCurrency(*amount);
-    }
-};
 
 engine::AnimationClipPtr Clip(const char* name) { return std::make_shared<const engine::AnimationClip>(name, 1.0f, true); }
 
@@ -133,8 +105,6 @@ struct HeadlessBattle::Impl {
     LevelManager* levelManager = nullptr;
     engine::AstarPath* astar = nullptr;
     SpawnInfo zombies;
-    BattleContext battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> battleInstalled{battle};
     // The driver's state before the battle set it, given back once the
     // battle is over (as the driver's unload would: no map in play).
     struct DriverBefore {
@@ -156,6 +126,28 @@ struct HeadlessBattle::Impl {
             levels->CurrentWave = driverBefore.wave;
         }
         if (GameManager* game = GameManager::Instance()) game->PlayerHero = driverBefore.playerHero;
+    }
+    // The host's player records, put aside while the battle plays with none
+    // of its own (Options::ownPlayer).
+    struct PlayerAside {
+        bool set = false;
+        std::shared_ptr<UserDataDB> user;
+        std::shared_ptr<InventoryDB> inventory;
+    } aside;
+    void PutPlayerAside()
+    {
+        PlayerSaveData& save = PlayerSaveData::Instance();
+        aside = {true, save.UserData().CurrentData(), save.Inventory().CurrentData()};
+        save.UserData().SetCurrentData(nullptr);
+        save.Inventory().SetCurrentData(nullptr);
+    }
+    void GivePlayerBack()
+    {
+        if (!aside.set) return;
+        aside.set = false;
+        PlayerSaveData& save = PlayerSaveData::Instance();
+        save.UserData().SetCurrentData(aside.user);
+        save.Inventory().SetCurrentData(aside.inventory);
     }
     OwnedItemWeaponRules itemRules;
     VelkoCore::ScopedSeam<IWeaponItemRules> itemRulesInstalled{itemRules};
@@ -219,6 +211,7 @@ void HeadlessBattle::Build()
         GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
         engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     }
+    if (w.hosted && options.ownPlayer) w.PutPlayerAside();
     PlayerSaveData::Instance().SetDataLoaded(true);
 
     engine::AssetCatalog::RegisterTemplate(kBulletGuid, "Projectiles/Bullet", ProjectileTemplate("Bullet"));
@@ -277,7 +270,6 @@ void HeadlessBattle::Build()
     _hero->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
     _hero->SetAssetReferenceGameObject(std::make_shared<engine::AssetReferenceGameObject>(kHeroGuid));
     _hero->SetTeam(w.teams->PlayerTeam());
-    w.battle.hero = _hero;
     // The driver's hero spawning makes it the game manager's player hero.
     GameManager* game = GameManager::Instance();
     w.driverBefore.playerHero = game->PlayerHero;
@@ -318,6 +310,7 @@ HeadlessBattle::~HeadlessBattle()
     _subscriptions.clear();
     engine::Time::SetFixedDeltaTime(_previousFixedStep);
     _impl->LeaveDriver();
+    _impl->GivePlayerBack();
     if (_impl->madeGameManager) {
         GameManager::CustomModuleList = nullptr;
     }
@@ -340,7 +333,11 @@ void HeadlessBattle::Watch(Unit& unit)
                          self ? self->gameObject()->name() : std::string("?"), hit.AmountDamage, hit.CriticalHit});
     }));
     if (&unit != _hero) {
-        _subscriptions.push_back(unit.DeathEvent.Subscribe([this](Unit*) { ++_zombiesKilled; }));
+        _subscriptions.push_back(unit.PreReceiveDamageEvent.Subscribe([this](HitInfo&) { ReadHeroGrants(); }));
+        _subscriptions.push_back(unit.DeathEvent.Subscribe([this](Unit*) {
+            ++_zombiesKilled;
+            ReadHeroGrants();
+        }));
     }
 }
 
@@ -385,8 +382,22 @@ std::vector<std::string> HeadlessBattle::LoggedErrors() const
     return errors;
 }
 
-std::int64_t HeadlessBattle::ExperienceGiven() const { return _impl->battle.experience; }
-std::int64_t HeadlessBattle::CurrencyGiven() const { return _impl->battle.currency; }
+std::int64_t HeadlessBattle::ExperienceGiven() const { return _experienceGiven; }
+std::int64_t HeadlessBattle::CurrencyGiven() const { return _currencyGiven; }
+
+void HeadlessBattle::ReadHeroGrants()
+{
+    // The hero's counters grow only at a kill (its silent experience claim,
+    // its currency text) and drop to 0 when its floating texts show them,
+    // which never happens inside a hit; read before and after every hit,
+    // only the growth counts.
+    std::int64_t currency = 0;
+    for (const auto& [kind, amount] : _hero->CurrencyReceived) currency += amount;
+    if (_hero->XpToGain > _seenExperience) _experienceGiven += _hero->XpToGain - _seenExperience;
+    if (currency > _seenCurrency) _currencyGiven += currency - _seenCurrency;
+    _seenExperience = _hero->XpToGain;
+    _seenCurrency = currency;
+}
 const std::vector<std::shared_ptr<IDropable>>& HeadlessBattle::CollectedDrops() const
 {
     return _impl->levelManager->CollectedItems;
@@ -440,6 +451,7 @@ bool HeadlessBattle::Step()
     OnFrameEnd();
     if (Over()) {
         _impl->LeaveDriver();
+        _impl->GivePlayerBack();
         return false;
     }
     return true;

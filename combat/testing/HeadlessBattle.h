@@ -59,6 +59,10 @@ public:
         // What a kill may drop, with its weight (one roll per kill); empty:
         // three gold coins every kill.
         std::vector<std::pair<std::shared_ptr<IDropable>, double>> enemyDrops;
+        // On a host's engine: the host's user and inventory records are put
+        // aside for the battle and given back when it is over, so the kills'
+        // silent experience claims leave the host's player as it was.
+        bool ownPlayer = false;
     };
 
     explicit HeadlessBattle(Options options);
@@ -96,7 +100,8 @@ public:
     // The closest any zombie came to the hero (flat distance).
     float ClosestApproach() const { return _closestApproach; }
 
-    // The experience and currency the kills gave the hero, and every drop
+    // The experience and currency the kills gave the hero (what its silent
+    // experience claims and its currency texts were given), and every drop
     // the battle recorded for the reward claim (the level manager's list).
     std::int64_t ExperienceGiven() const;
     std::int64_t CurrencyGiven() const;
@@ -114,6 +119,7 @@ private:
     void SpawnWave();
     void Watch(Unit& unit);
     void OnFrameEnd();
+    void ReadHeroGrants();
 
     Options _options;
     // The engine: its own, or the host's (then _ownEngine stays empty).
@@ -136,6 +142,10 @@ private:
     float _heroLowestHealth = 0;
     float _lastHeroHealth = 0;
     float _closestApproach = 1e9f;
+    std::int64_t _experienceGiven = 0;
+    std::int64_t _currencyGiven = 0;
+    std::int64_t _seenExperience = 0;
+    std::int64_t _seenCurrency = 0;
     float _previousFixedStep = 0.02f;
 };
 

@@ -6,7 +6,6 @@
 #include "abilities/TalentAction.h"
 #include "abilities/UnitAbility.h"
 #include "battle/BattleHud.h"
-#include "combat/CombatSeams.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/testing/CombatFixture.h"
 #include "combat/testing/DriverState.h"
@@ -58,8 +57,8 @@ public:
     void LateInit(Unit&) override;
 };
 
-// The battle and its HUD in one fake: units ask both.
-class FakeBattle : public IUnitBattleContext, public IBattleHud {
+// The battle HUD as units call it: counts what the tests check.
+class FakeBattle : public IBattleHud {
 public:
     int barSetUps = 0;
     void SetUpAttributeBar(Unit&) override;
@@ -98,7 +97,6 @@ protected:
         bool before;
     } hudEffectOn;
     FakeBattle battle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> installed{battle};
     VelkoCore::ScopedSeam<IBattleHud> hudInstalled{battle};
     // The real stage driver, its combat started (abilities are castable);
     // tests set its map, stage and waves.

@@ -136,7 +136,6 @@ protected:
     }
 
     DeathBattle deathBattle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> deathInstalled{deathBattle};
     // The driver's map counts the enemies killed.
     std::int32_t EnemiesKilled() { return driver.LoadedMap().EnemyKilled; }
     VelkoCore::ScopedSeam<IBattleHud> deathHudInstalled{deathBattle};

@@ -6,6 +6,7 @@
 #include "combat/tests/UnitLootFixture.h"
 #include "items/Blueprint.h"
 #include "items/ConditionalDropable.h"
+#include "items/Currency.h"
 #include "items/CurrencyKinds.h"
 #include "items/DropKinds.h"
 #include "items/RandomDrops.h"
@@ -37,16 +38,16 @@ TEST_F(UnitLootTest, ACurrencyIsFittedToTheLevelByTheCurvesOfItsExactKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lootBattle.currencies.clear();
+        ClearGranted();
         Collected().clear();
         Drops(c.rolled);
         Looter()->DropRandomItem();
-        ASSERT_EQ(lootBattle.currencies.size(), 1u);
-        const std::shared_ptr<Currency> granted = lootBattle.currencies[0];
+        ASSERT_EQ(Collected().size(), 1u);
+        const auto granted = std::dynamic_pointer_cast<Currency>(Collected()[0]);
+        ASSERT_NE(granted, nullptr);
         EXPECT_NE(granted, c.rolled) << "a copy, never the design-data template";
         EXPECT_EQ(granted->MinMaxValue, c.range);
-        ASSERT_EQ(Collected().size(), 1u);
-        EXPECT_EQ(Collected()[0], granted);
+        EXPECT_EQ(GrantedCurrency(), granted->GetValue()) << "the recorded currency is the one granted";
     }
     EXPECT_EQ(table->CurrencyDropRate->Items[0]->Object->MinMaxValue, glm::ivec2(1, 2));
 }
@@ -92,8 +93,10 @@ TEST_F(UnitLootTest, ACoinBurstRollsTheAmountAndRisesAtTheUpperChest)
     LootUnit* unit = Looter({3.0f, 0.0f, 4.0f});
     unit->DropRandomItem();
 
-    ASSERT_EQ(lootBattle.currencies.size(), 1u);
-    const std::shared_ptr<Currency> granted = lootBattle.currencies[0];
+    ASSERT_EQ(Collected().size(), 1u);
+    const auto granted = std::dynamic_pointer_cast<Currency>(Collected()[0]);
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(GrantedCurrency(), granted->Value) << "the hero is given the rolled amount";
     EXPECT_TRUE(granted->Rolled()) << "the burst rolls the amount, the grant keeps it";
     EXPECT_GE(granted->Value, 100);
     EXPECT_LE(granted->Value, 200);
@@ -125,8 +128,13 @@ TEST_F(UnitLootTest, TheRollSkipsConditionalEntriesThatDoNotHold)
     levels->EnemyDropTableNew->Add(std::shared_ptr<IDropable>(GoldTemplate({3, 3})), 1.0);
     const double designWeight = levels->EnemyDropTableNew->Items[0]->NormalizedWeight;
     for (int i = 0; i < 5; ++i) Looter()->DropRandomItem();
-    ASSERT_EQ(lootBattle.currencies.size(), 5u);
-    for (const auto& currency : lootBattle.currencies) EXPECT_EQ(currency->GetValue(), 3);
+    ASSERT_EQ(Collected().size(), 5u);
+    for (const auto& drop : Collected()) {
+        auto* currency = dynamic_cast<Currency*>(drop.get());
+        ASSERT_NE(currency, nullptr);
+        EXPECT_EQ(currency->GetValue(), 3);
+    }
+    EXPECT_EQ(GrantedCurrency(), 5 * 3);
     EXPECT_DOUBLE_EQ(levels->EnemyDropTableNew->Items[0]->NormalizedWeight, designWeight)
         << "the design table is not rewritten";
 
@@ -157,8 +165,8 @@ TEST_F(UnitLootTest, EmptyOutcomesDropNothingAndOtherKindsAreRecordedAsRolled)
     Looter()->DropRandomItem();
     ASSERT_EQ(Collected().size(), 1u);
     EXPECT_EQ(Collected()[0], xp);
-    EXPECT_TRUE(lootBattle.items.empty());
-    EXPECT_TRUE(lootBattle.currencies.empty());
+    EXPECT_EQ(GrantedItems(), 0u);
+    EXPECT_EQ(GrantedCurrency(), 0);
 }
 
 TEST_F(UnitLootTest, ABlueprintIsRecordedForTheClaimButNotGranted)
@@ -183,8 +191,8 @@ TEST_F(UnitLootTest, ABlueprintIsRecordedForTheClaimButNotGranted)
     const auto* recorded = dynamic_cast<const Blueprint*>(Collected()[0].get());
     ASSERT_NE(recorded, nullptr);
     EXPECT_EQ(recorded->InternalBlueprintId, 7);
-    EXPECT_TRUE(lootBattle.items.empty());
-    EXPECT_TRUE(lootBattle.currencies.empty());
+    EXPECT_EQ(GrantedItems(), 0u);
+    EXPECT_EQ(GrantedCurrency(), 0);
 }
 
 TEST_F(UnitLootTest, WithoutAHeroDropsAreRecordedButNotGranted)
@@ -192,7 +200,8 @@ TEST_F(UnitLootTest, WithoutAHeroDropsAreRecordedButNotGranted)
     driver.SetPlayerHero(nullptr);
     Drops(GoldTemplate({4, 4}));
     Looter()->DropRandomItem();
-    EXPECT_TRUE(lootBattle.currencies.empty());
+    EXPECT_TRUE(hero->CurrencyReceived.empty()) << "the hero outside the battle is given nothing";
+    EXPECT_EQ(hero->XpToGain, 0);
     ASSERT_EQ(Collected().size(), 1u);
 }
 
@@ -214,8 +223,8 @@ TEST_F(UnitLootTest, KillsByAHitAndByKillPayTheSame)
     LootUnit* spared = Looter();
     spared->Kill(false, false, false);
 
-    EXPECT_EQ(lootBattle.experience, (std::vector<std::int32_t>{100, 100}));
-    ASSERT_EQ(lootBattle.currencies.size(), 2u);
+    EXPECT_EQ(GrantedExperience(), 2 * 100);
+    EXPECT_EQ(GrantedCurrency(), 2 * 6);
     EXPECT_EQ(Collected().size(), 2u);
     EXPECT_FALSE(killed->CanDropLoot) << "Kill puts the flags back";
 }

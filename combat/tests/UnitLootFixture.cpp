@@ -25,9 +25,15 @@
 
 namespace Valdrenn::testing::unit_loot {
 
-void LootBattle::AddHeroExperience(std::int32_t amount) { experience.push_back(amount); }
-void LootBattle::AddHeroItem(const std::shared_ptr<ItemData>& item) { items.push_back(item); }
-void LootBattle::AddHeroCurrency(const std::shared_ptr<Currency>& currency) { currencies.push_back(currency); }
+namespace {
+
+Valdrenn::Hero* ThePlayerHero()
+{
+    GameManager* game = GameManager::Instance();
+    return game != nullptr ? game->PlayerHero.get() : nullptr;
+}
+
+}  // namespace
 
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points)
 {
@@ -76,7 +82,41 @@ UnitLootTest::UnitLootTest()
     levelManager->CurrentMap->CurrentStage = std::make_shared<Stage>();
 
     hero = PlayerHeroOfLevel(10);
+    // Loaded without a user record: the hero's experience claim goes through
+    // and raises only its counter.
+    PlayerSaveData::Instance().SetDataLoaded(true);
     engine.StepFrames(3);
+}
+
+std::int32_t UnitLootTest::GrantedExperience() const
+{
+    const Valdrenn::Hero* player = ThePlayerHero();
+    return player != nullptr ? player->XpToGain : 0;
+}
+
+std::int64_t UnitLootTest::GrantedCurrency() const
+{
+    const Valdrenn::Hero* player = ThePlayerHero();
+    std::int64_t sum = 0;
+    if (player != nullptr) {
+        for (const auto& [kind, amount] : player->CurrencyReceived) sum += amount;
+    }
+    return sum;
+}
+
+std::size_t UnitLootTest::GrantedItems() const
+{
+    const Valdrenn::Hero* player = ThePlayerHero();
+    return player != nullptr ? player->ItemsReceived.size() : 0;
+}
+
+void UnitLootTest::ClearGranted()
+{
+    if (Valdrenn::Hero* player = ThePlayerHero()) {
+        player->XpToGain = 0;
+        player->CurrencyReceived.clear();
+        player->ItemsReceived.clear();
+    }
 }
 
 UnitLootTest::~UnitLootTest() { ItemDropHolder::DropsOnGround().clear(); }

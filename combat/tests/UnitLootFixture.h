@@ -1,5 +1,5 @@
-// The kill-reward test set-up: a unit that can drop, a battle context that
-// records the grants, and the drop templates the tests roll. Bodies in
+// The kill-reward test set-up: a unit that can drop, the player's hero whose
+// counters show what it was granted, and the drop templates the tests roll. Bodies in
 // UnitLootFixture.cpp.
 #pragma once
 
@@ -43,17 +43,6 @@ public:
     using Unit::DropRandomItem;
 };
 
-// Records what the hero was given.
-class LootBattle : public FakeBattle {
-public:
-    std::vector<std::int32_t> experience;
-    std::vector<std::shared_ptr<ItemData>> items;
-    std::vector<std::shared_ptr<Currency>> currencies;
-    void AddHeroExperience(std::int32_t amount) override;
-    void AddHeroItem(const std::shared_ptr<ItemData>& item) override;
-    void AddHeroCurrency(const std::shared_ptr<Currency>& currency) override;
-};
-
 AnimationCurve Curve(std::initializer_list<std::pair<float, float>> points);
 std::shared_ptr<Gold> GoldTemplate(glm::ivec2 range);
 std::shared_ptr<RandomItemDrop> HelmetDrop(Rarities rarity);
@@ -85,8 +74,14 @@ protected:
     // the game manager's player hero.
     Valdrenn::Hero* PlayerHeroOfLevel(std::int32_t level, const char* name = "Hero");
 
-    LootBattle lootBattle;
-    VelkoCore::ScopedSeam<IUnitBattleContext> lootInstalled{lootBattle};
+    // What the game manager's player hero was given since its counters were
+    // last cleared: the experience its claims raised, the currency and the
+    // items its floating texts will show (0 / none without a hero).
+    std::int32_t GrantedExperience() const;
+    std::int64_t GrantedCurrency() const;
+    std::size_t GrantedItems() const;
+    void ClearGranted();
+
     LevelManager* levelManager = nullptr;
     Valdrenn::Hero* hero = nullptr;
 };

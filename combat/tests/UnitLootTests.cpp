@@ -11,6 +11,8 @@
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
 #include "items/DropData.h"
+#include "items/IDropableExtensions.h"
+#include "items/ItemData.h"
 #include "items/RandomItemDrop.h"
 #include "items/pickup/ItemDropHolder.h"
 #include "platform/media/Audio.h"
@@ -43,7 +45,7 @@ TEST_F(UnitLootTest, ExperienceFollowsTheKillCurveThePenaltyAndTheTrial)
     const auto penalty = levels->ExperienceKillPenaltyCurve;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lootBattle.experience.clear();
+        ClearGranted();
         if (c.heroGear) {
             PlayerHeroOfLevel(*c.heroGear, "CaseHero");
         } else {
@@ -56,9 +58,10 @@ TEST_F(UnitLootTest, ExperienceFollowsTheKillCurveThePenaltyAndTheTrial)
         unit->CanDropExp = c.canDropExp;
         unit->DropRandomItem();
         if (c.granted) {
-            EXPECT_EQ(lootBattle.experience, std::vector<std::int32_t>{*c.granted});
+            EXPECT_EQ(GrantedExperience(), *c.granted);
         } else {
-            EXPECT_TRUE(lootBattle.experience.empty());
+            EXPECT_EQ(GrantedExperience(), 0);
+            EXPECT_EQ(hero->XpToGain, 0) << "no other hero is given it either";
         }
     }
 }
@@ -69,8 +72,8 @@ TEST_F(UnitLootTest, APlayerControlledUnitGivesNothing)
     LootUnit* unit = Looter();
     unit->PlayerControlled = true;
     unit->DropRandomItem();
-    EXPECT_TRUE(lootBattle.experience.empty());
-    EXPECT_TRUE(lootBattle.currencies.empty());
+    EXPECT_EQ(GrantedExperience(), 0);
+    EXPECT_EQ(GrantedCurrency(), 0);
     EXPECT_TRUE(Collected().empty());
 }
 
@@ -80,11 +83,12 @@ TEST_F(UnitLootTest, NoLootWithoutPermissionOrOnASimulatedStage)
     LootUnit* refused = Looter();
     refused->CanDropLoot = false;
     refused->DropRandomItem();
+    EXPECT_EQ(GrantedExperience(), 100) << "experience is still given";
     levelManager->CurrentMap->CurrentStage->Simulation = true;
     Looter()->DropRandomItem();
 
-    EXPECT_EQ(lootBattle.experience, (std::vector<std::int32_t>{100, 100})) << "experience is still given";
-    EXPECT_TRUE(lootBattle.currencies.empty());
+    EXPECT_EQ(GrantedExperience(), 200) << "experience is still given";
+    EXPECT_EQ(GrantedCurrency(), 0);
     EXPECT_TRUE(Collected().empty());
 }
 
@@ -115,15 +119,16 @@ TEST_F(UnitLootTest, AnItemFallsAsAPickupIsGrantedAndRecorded)
         engine::AudioSource::ClearLog();
         ItemDropHolder::DropsOnGround().clear();
         Collected().clear();
-        lootBattle.items.clear();
+        ClearGranted();
         Drops(HelmetDrop(c.rarity));
         Looter({3.0f, 0.0f, 4.0f})->DropRandomItem();
 
-        ASSERT_EQ(lootBattle.items.size(), 1u);
-        const std::shared_ptr<ItemData> item = lootBattle.items[0];
-        EXPECT_EQ(item->Rarity, c.rarity);
+        ASSERT_EQ(GrantedItems(), 1u);
         ASSERT_EQ(Collected().size(), 1u);
-        EXPECT_EQ(Collected()[0], item);
+        const auto item = std::dynamic_pointer_cast<ItemData>(Collected()[0]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Rarity, c.rarity);
+        EXPECT_EQ(hero->ItemsReceived[0], IDropableExtensions::GetColorName(item.get())) << "the hero is shown this item";
         ASSERT_EQ(ItemDropHolder::DropsOnGround().size(), 1u);
         const ItemDropHolder* pickup = ItemDropHolder::DropsOnGround()[0].get();
         ASSERT_NE(pickup, nullptr);
@@ -144,13 +149,12 @@ TEST_F(UnitLootTest, TheStageItemLimitStopsItemsButNotCurrencies)
     Collected() = {std::make_shared<ItemData>(), GoldTemplate({1, 1}), std::make_shared<ItemData>()};
     Drops(HelmetDrop(Rarities::Common));
     Looter()->DropRandomItem();
-    EXPECT_TRUE(lootBattle.items.empty()) << "two items recorded, the limit is two";
+    EXPECT_EQ(GrantedItems(), 0u) << "two items recorded, the limit is two";
     EXPECT_EQ(Collected().size(), 3u);
 
     Drops(GoldTemplate({7, 7}));
     Looter()->DropRandomItem();
-    ASSERT_EQ(lootBattle.currencies.size(), 1u);
-    EXPECT_EQ(lootBattle.currencies[0]->GetValue(), 7);
+    EXPECT_EQ(GrantedCurrency(), 7);
     EXPECT_EQ(Collected().size(), 4u);
 }
 
@@ -171,7 +175,7 @@ TEST_F(UnitLootTest, AMultiItemRollStopsPlacingAtTheLimit)
     Drops(multi);
     Looter()->DropRandomItem();
 
-    EXPECT_EQ(lootBattle.items.size(), 2u) << "four rolled, room for two";
+    EXPECT_EQ(GrantedItems(), 2u) << "four rolled, room for two";
     EXPECT_EQ(Collected().size(), 3u);
     EXPECT_EQ(ItemDropHolder::DropsOnGround().size(), 2u);
 }

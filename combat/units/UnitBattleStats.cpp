@@ -4,7 +4,6 @@
 
 #include "app/SubsystemSeams.h"
 #include "battle/GameStatistics.h"
-#include "combat/CombatSeams.h"
 #include "combat/weapons/UnitWeapon.h"
 
 #include <memory>

@@ -1,8 +1,9 @@
 // Unit: the kill reward. Experience for the player's hero, then one roll of
 // the enemy drop table: an item on the ground, several items, a blueprint or
 // a currency fitted to the dead unit's level. What is granted goes to the
-// hero through the battle context; every drop is recorded in the level
-// manager's CollectedItems, which the victory hands to the reward claim.
+// game manager's player hero (its experience claim, its floating item and
+// currency texts); every drop is recorded in the level manager's
+// CollectedItems, which the victory hands to the reward claim.
 #include "combat/units/UnitLoot.h"
 #include "battle/BattleQueries.h"
 
@@ -11,11 +12,10 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/ObjectPoolManager.h"
-#include "app/SubsystemSeams.h"
 #include "battle/LevelManager.h"
 #include "progression/stages/Stage.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
+#include "combat/hero/Hero.h"
 #include "combat/records/UnitData.h"
 #include "combat/particles/VelkoParticle.h"
 #include "combat/units/Unit.h"
@@ -90,6 +90,13 @@ std::shared_ptr<VelkoCore::DropTable<Rarities>> EnemyRarityTable(std::int32_t le
     return data && data->Item ? data->Item->GetEnemyRarityDropTableByLevel(level) : nullptr;
 }
 
+// The battle's player hero (BattleQueries::PlayerHero), as the hero it is.
+Hero* PlayerHeroOfGame()
+{
+    GameManager* game = GameManager::Instance();
+    return game != nullptr ? game->PlayerHero.get() : nullptr;
+}
+
 bool HasKeys(const AnimationCurve* curve) { return curve != nullptr && !curve->keys.empty(); }
 
 const AnimationCurve* CurveOf(const std::map<std::string, AnimationCurve>& curves, const std::string& kind)
@@ -101,9 +108,8 @@ const AnimationCurve* CurveOf(const std::map<std::string, AnimationCurve>& curve
 // The battle's record of drops and what the stage allows.
 class KillReward final : public EnemyDrop {
 public:
-    KillReward(Unit& unit, IUnitBattleContext& battle)
-        : _unit(unit), _battle(battle), _hero(BattleQueries::PlayerHero()), _levels(LevelManager::Instance()),
-          _design(LevelDesign())
+    explicit KillReward(Unit& unit)
+        : _unit(unit), _hero(PlayerHeroOfGame()), _levels(LevelManager::Instance()), _design(LevelDesign())
     {
     }
 
@@ -127,7 +133,7 @@ public:
         experience *= game != nullptr ? game->GetExperienceBoostMultiplier(true, true, true) : 1.0f;
         const std::optional<std::int32_t> amount = UnitLoot::Truncate(experience);
         if (amount && *amount > 0 && _hero != nullptr) {
-            _battle.AddHeroExperience(*amount);
+            _hero->AddExperience(*amount);
         }
     }
 
@@ -189,7 +195,7 @@ public:
                 pickup->gameObject()->SetActive(true);
             }
         }
-        if (_hero != nullptr) _battle.AddHeroItem(item);
+        if (_hero != nullptr && item) _hero->AddItem(*item);
         Record(item);
     }
 
@@ -197,7 +203,7 @@ public:
     {
         const std::shared_ptr<Currency> currency = rolled.Clone();
         FitToLevel(*currency);
-        if (_hero != nullptr) _battle.AddHeroCurrency(currency);
+        if (_hero != nullptr) _hero->AddCurrency(*currency);
         Record(currency);
     }
 
@@ -260,8 +266,7 @@ private:
     }
 
     Unit& _unit;
-    IUnitBattleContext& _battle;
-    Unit* _hero;
+    Hero* _hero;
     LevelManager* _levels;
     std::shared_ptr<LevelManagerData> _design;
 };
@@ -273,7 +278,7 @@ void Unit::DropRandomItem()
     if (PlayerControlled) {
         return;
     }
-    KillReward reward(*this, Subsystem<IUnitBattleContext>());
+    KillReward reward(*this);
     reward.GiveExperience();
     if (reward.LootAllowed()) {
         reward.Drop(reward.Roll());

@@ -13,7 +13,6 @@
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "app/gamedata/settings/GameProgressionSettings.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/UnitBehavior.h"

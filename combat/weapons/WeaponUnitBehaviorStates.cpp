@@ -6,7 +6,6 @@
 #include "app/gamedata/settings/GameJoystickSettings.h"
 #include "app/gamedata/settings/GameMovementSettings.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/Team.h"
 #include "combat/behaviour/TeamManager.h"

@@ -11,7 +11,6 @@
 #include "abilities/talents/UtilityTalents.h"
 #include "abilities/AbilitySeams.h"
 #include "progression/stages/Stage.h"
-#include "combat/CombatSeams.h"
 #include "framework/Seam.h"
 #include "items/DropData.h"
 #include "items/RandomItemDrop.h"

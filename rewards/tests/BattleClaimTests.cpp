@@ -54,6 +54,9 @@ protected:
         options.zombiesPerWave = 12;
         options.seed = 7;
         options.maxFrames = 30 * 60 * 3;
+        // The kills' silent experience claims go to no player; the fixture's
+        // player is given the battle's reward by the claim.
+        options.ownPlayer = true;
         auto helmet = std::make_shared<RandomItemDrop>();
         helmet->ItemId = 1;
         helmet->ItemTypes = ItemTypes::Helmet;

@@ -5,7 +5,6 @@
 #include "app/gamedata/settings/GameCombatSettings.h"
 #include "battle/BattleHud.h"
 #include "combat/CombatRoutineHost.h"
-#include "combat/CombatSeams.h"
 #include "combat/CombatSettings.h"
 #include "combat/behaviour/TeamManager.h"
 #include "combat/effects/StatEffects.h"
