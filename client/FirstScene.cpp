@@ -32,6 +32,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
