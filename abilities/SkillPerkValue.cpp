@@ -56,7 +56,15 @@ float SkillPerkValue(BaseAbilityTalentAction& talent, float baseValue, SkillBoos
                      std::string_view skillType, bool skillTalent)
 {
     std::shared_ptr<CharacterData> build = talent.CharacterData();
-    if ((!build || build->OverrideEquippedItems.empty()) && (!skillTalent || GameManager::Instance() != nullptr)) {
+    // The build of the unit that owns the talent is that unit's own
+    // equipment, set when the unit was made, even when it holds no item (a
+    // monster's): only a build of no unit stands in for the player's.
+    // Writing the player's items into a unit's build would hand it the
+    // player's gun, its range and its stats.
+    const Unit* owner = talent.OverrideUnit().get();
+    const bool ownersBuild = build && owner != nullptr && owner->CharacterData == build;
+    if (!ownersBuild && (!build || build->OverrideEquippedItems.empty()) &&
+        (!skillTalent || GameManager::Instance() != nullptr)) {
         if (!build) {
             build = std::make_shared<CharacterData>();
             talent.SetCharacterData(build);

@@ -23,8 +23,9 @@ std::map<ItemTypes, std::shared_ptr<ItemData>> PlayerEquippedItems();
 // over the perks of the build's equipped items (not while the talent is
 // evaluated for a monster) and the owner's dimension modifiers of `kind`
 // whose SkillType is none or `skillType`; Increase adds, Decrease subtracts,
-// other modifiers add nothing. A build without items takes the player's
-// equipped items (for a skill talent only while a game manager exists).
+// other modifiers add nothing. A build without items that is not the
+// owning unit's own takes the player's equipped items (for a skill talent
+// only while a game manager exists).
 float SkillPerkValue(BaseAbilityTalentAction& talent, float baseValue, SkillBoostTypes kind,
                      std::string_view skillType, bool skillTalent);
 

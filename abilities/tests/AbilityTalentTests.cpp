@@ -20,6 +20,8 @@
 #include "dimensions/DimensionParameterKinds.h"
 #include "framework/Seam.h"
 #include "platform/engine/GameObject.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
 #include "ui/menus/UIManager.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,35 @@ TEST_F(AbilityTalentTest, SkillPerkValueSumsItemPerksAndDimensionModifiers)
 
     talent->SetInternalFromMonster(true);
     EXPECT_FLOAT_EQ(talent->GetSkillPerkValue(100, SkillBoostTypes::Damage), 110) << "a monster keeps the modifiers only";
+}
+
+// The player's equipped items stand in only for a build of no unit: the
+// build of the unit that owns the talent is its own, even with no item in
+// it (a zombie's claw must not take the player's gun, whose range it would
+// then walk up to and strike from).
+TEST_F(AbilityTalentTest, OnlyABuildOfNoUnitTakesThePlayersEquippedItems)
+{
+    configuration->Item->AllItemPerks = {SkillPerk(1, SkillBoostTypes::Damage, BoostType::Flat, 20, std::nullopt)};
+    auto inventory = std::make_shared<InventorySaveData>();
+    ItemData gun;
+    gun.ItemPerks = {{1, 0.0f}};
+    inventory->EquippedItems.emplace();
+    (*inventory->EquippedItems)[ItemTypes::Body] = gun;
+    auto table = std::make_shared<InventoryDB>();
+    table->SaveData(inventory);
+    PlayerSaveData::Instance().Inventory().SetCurrentData(table);
+
+    Unit* zombie = MakeUnit("Zombie");
+    auto claw = std::make_shared<WeaponAbilityTalentActionT<TestAttack>>();
+    claw->SetOverrideUnit(engine::Ref<Unit>(zombie));
+    claw->SetCharacterData(zombie->CharacterData);
+    EXPECT_FLOAT_EQ(claw->GetSkillPerkValue(100, SkillBoostTypes::Damage), 100);
+    EXPECT_TRUE(zombie->CharacterData->OverrideEquippedItems.empty()) << "the zombie's build took the player's items";
+
+    // A talent of no unit (a preview) reads the player's items.
+    auto preview = std::make_shared<WeaponAbilityTalentActionT<TestAttack>>();
+    EXPECT_FLOAT_EQ(preview->GetSkillPerkValue(100, SkillBoostTypes::Damage), 120);
+    PlayerSaveData::DestroyInstance();
 }
 
 TEST_F(AbilityTalentTest, SkillsAndWeaponAttacksAreGrantedToTheirLists)

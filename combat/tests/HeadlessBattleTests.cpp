@@ -1,17 +1,23 @@
 // A whole battle in automatic combat: zombies walk up and die, the hero is
-// hurt and regenerates, and a seeded run replays hit for hit.
+// hurt and regenerates, and a seeded run replays hit for hit. The same
+// fight through the real stage driver: its waves spawn and place the
+// zombies, and it ends the battle in victory or defeat.
 #include "abilities/UnitAbility.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "playerdata/PlayerSaveData.h"
 #include "combat/hero/Hero.h"
+#include "combat/testing/DriverBattle.h"
 #include "combat/testing/HeadlessBattle.h"
 #include "battle/GameStatistics.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "combat/effects/StatEffects.h"
 #include "items/CurrencyKinds.h"
 #include "items/IDropable.h"
+#include "battle/LevelManager.h"
+#include "platform/services/AnalyticsEvents.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +216,128 @@ TEST(HeadlessBattle, OnTheCallersEngineTheSameSeedReplaysAndTheCallersDataStays)
     host.StepFrames(3);
     EXPECT_EQ(GameDataManager::RuntimeInstance(), manager);
     PlayerSaveData::DestroyInstance();
+}
+
+// ---- through the stage driver ----
+
+using engine::services::RecordingAnalyticsEvents;
+
+constexpr int kDriverRecordedFrames = 560;
+constexpr std::size_t kDriverRecordedHits = 156;
+constexpr std::uint64_t kDriverRecordedDigest = 0x9d8c834ed911964eull;
+
+// What the driver sent for the battle's end, or none.
+const RecordingAnalyticsEvents::Sent* SentEvent(const std::string& name)
+{
+    for (const auto& sent : RecordingAnalyticsEvents::Default().events) {
+        if (sent.name == name) return &sent;
+    }
+    return nullptr;
+}
+
+// Every hit on the hero came from a zombie standing within its claw's reach
+// (its attack distance of 2, plus the two bodies' radii).
+constexpr float kClawReach = 2.0f + 0.4f + 0.4f;
+
+class DriverBattleTest : public ::testing::Test {
+protected:
+    DriverBattleTest() { RecordingAnalyticsEvents::Default().Reset(); }
+    ~DriverBattleTest() override { RecordingAnalyticsEvents::Default().Reset(); }
+    static DriverBattle::Options Road()
+    {
+        DriverBattle::Options options;
+        options.enemyWaves = 2;
+        options.zombiesPerWave = 20;
+        options.seed = 5;
+        options.maxFrames = 30 * 60 * 3;
+        return options;
+    }
+    static UserDataSaveData& User() { return *PlayerSaveData::Instance().UserRecord(); }
+    static std::string Describe(const DriverBattle& battle)
+    {
+        const Hero* hero = battle.Hero();
+        return "after " + std::to_string(battle.Frame()) + " frames: " + std::to_string(battle.EnemiesSpawned()) +
+               " zombies placed, " + std::to_string(battle.ZombiesKilled()) + " down, closest " +
+               std::to_string(battle.ClosestApproach()) + " m, hero at " +
+               (hero != nullptr ? std::to_string(hero->Health()->Value()) : std::string("none"));
+    }
+};
+
+TEST_F(DriverBattleTest, TheDriversWavesAreSpawnedAndClearedToItsVictory)
+{
+    DriverBattle battle(Road());
+    ASSERT_TRUE(battle.Load()) << "the map load did not end";
+    const Hero* hero = battle.Hero();
+    ASSERT_NE(hero, nullptr) << "the driver spawned no player hero";
+    EXPECT_TRUE(hero->AutoCast()) << "the hero fights in automatic mode";
+    EXPECT_EQ(hero->TalentActions.size(), 2u) << "the player's two talents";
+    EXPECT_EQ(hero->ItemPerks.size(), 1u) << "the equipped pistol's perk";
+    ASSERT_TRUE(battle.Run()) << Describe(battle);
+
+    EXPECT_EQ(battle.Victories(), 1);
+    EXPECT_TRUE(battle.Defeats().empty());
+    EXPECT_EQ(battle.Levels().WavesStarted(), 3) << "the Empty wave and the two Enemies waves";
+    EXPECT_EQ(battle.Objectives(), (std::vector<std::string>{"Defeat enemies", "Defeat enemies"}));
+    EXPECT_EQ(battle.EnemiesSpawned(), 40) << "each Enemies wave placed its spawn entry";
+    EXPECT_EQ(battle.ZombiesKilled(), 40);
+    EXPECT_LT(battle.ClosestApproach(), kClawReach) << "the zombies walked up to the hero";
+    const auto& hits = battle.Hits();
+    EXPECT_GT(std::count_if(hits.begin(), hits.end(), [](const BattleHit& h) { return h.target == "Hero"; }), 0)
+        << "the zombies hit back";
+    EXPECT_LE(battle.FarthestHitOnHero(), kClawReach);
+
+    // The figures the driver handed the game-over screen went into the
+    // user record, and the victory was counted and sent.
+    ASSERT_TRUE(battle.EndStatistics());
+    const GameStatistics& stats = *battle.EndStatistics();
+    EXPECT_EQ(stats.EnemyKilled, 40);
+    EXPECT_GT(stats.CombatTime, 0.0f);
+    EXPECT_GT(stats.DamageTaken, 0.0f);
+    EXPECT_EQ(User().StatsTotalZombieKilled, 40);
+    EXPECT_FLOAT_EQ(User().StatsTotalCombatTime, stats.CombatTime);
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12, &User()), 1);
+    const auto* sent = SentEvent("game_stage_victory");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->parameters["stage_level"], 12);
+    EXPECT_EQ(sent->parameters["stage_wins"], 1);
+    EXPECT_EQ(sent->parameters["stage_loses"], 0);
+    EXPECT_FLOAT_EQ(sent->parameters["stage_complete_time"].get<float>(), stats.CombatTime);
+    EXPECT_EQ(SentEvent("game_stage_defeat"), nullptr);
+    EXPECT_EQ(battle.LoggedErrors(), std::vector<std::string>{}) << "a clean battle logs no error";
+
+    // Seeded: the driver's battle replays exactly.
+    EXPECT_EQ(battle.Frame(), kDriverRecordedFrames);
+    EXPECT_EQ(hits.size(), kDriverRecordedHits);
+    EXPECT_EQ(HitDigest(hits), kDriverRecordedDigest) << std::hex << HitDigest(hits);
+}
+
+TEST_F(DriverBattleTest, AWeakHeroFallsAndTheDriverEndsInDefeat)
+{
+    DriverBattle::Options options = Road();
+    options.heroMaxHealth = 60;
+    options.heroHealthRegen = 0;
+    DriverBattle battle(options);
+    EXPECT_FALSE(battle.Run()) << Describe(battle);
+    ASSERT_TRUE(battle.Lost()) << Describe(battle);
+    EXPECT_EQ(battle.Defeats(), std::vector<bool>{false}) << "lost, not surrendered";
+    EXPECT_EQ(battle.Victories(), 0);
+    ASSERT_NE(battle.Hero(), nullptr);
+    EXPECT_FALSE(battle.Hero()->IsAlive());
+    EXPECT_LT(battle.ZombiesKilled(), 40);
+    EXPECT_LE(battle.FarthestHitOnHero(), kClawReach) << "a zombie hit the hero from out of its reach";
+
+    ASSERT_TRUE(battle.EndStatistics());
+    EXPECT_EQ(battle.EndStatistics()->EnemyKilled, battle.ZombiesKilled());
+    EXPECT_EQ(User().StatsTotalZombieKilled, battle.ZombiesKilled());
+    EXPECT_EQ(VelkoAnalyticsSession::GetDefeatCount(12, &User()), 1);
+    EXPECT_EQ(VelkoAnalyticsSession::GetVictoryCount(12, &User()), 0);
+    const auto* sent = SentEvent("game_stage_defeat");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->parameters["stage_surrender_quit"], "false_false");
+    EXPECT_EQ(sent->parameters["stage_loses"], 1);
+    EXPECT_EQ(SentEvent("game_stage_victory"), nullptr);
+    EXPECT_FALSE(battle.Levels().ActiveWaveCoroutine.running());
+    EXPECT_EQ(battle.LoggedErrors(), std::vector<std::string>{});
 }
 
 }  // namespace
