@@ -209,7 +209,8 @@ Rarities GameOverHelper::ChestRarity(const DropList& rewards)
 {
     Rarities best = Rarities::None;
     for (const std::shared_ptr<IDropable>& drop : rewards) {
-        const Rarities rarity = (drop ? drop->ChestRarity() : std::nullopt).value_or(Rarities::Common);
+        const std::optional<DropRarity> own = drop ? drop->ObjectRarity() : std::nullopt;
+        const Rarities rarity = own ? own->Rarity : Rarities::Common;
         if (static_cast<std::int32_t>(rarity) > static_cast<std::int32_t>(best)) best = rarity;
     }
     return best == Rarities::None ? Rarities::Common : best;

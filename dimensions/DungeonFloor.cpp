@@ -43,11 +43,7 @@ std::shared_ptr<IDropable> DungeonGranted(const std::shared_ptr<IDropable>& rewa
     return reward;
 }
 
-bool DungeonIsArtifactReward(const IDropable* reward)
-{
-    return dynamic_cast<const ArtifactDrop*>(reward) != nullptr || dynamic_cast<const Artifact*>(reward) != nullptr
-        || dynamic_cast<const RandomArtifactDrop*>(reward) != nullptr;
-}
+bool DungeonIsArtifactReward(IDropable* reward) { return reward != nullptr && reward->IsArtifactKind(); }
 
 // The record of one dungeon stage in the stored clear list (-1: none).
 std::int32_t DungeonStoredFloor(const UserDataSaveData* user, const VelkoDimensionStageId& stage)
@@ -140,37 +136,9 @@ std::vector<std::shared_ptr<IDropable>> DungeonFloor::GenerateRewards(bool forVi
             list.push_back(reward);
             return;
         }
-        if (const auto* single = dynamic_cast<const RandomItemDrop*>(reward.get())) {
-            std::shared_ptr<RandomItemDrop> clone = single->Clone();
-            if (!(single->ItemLevelRange && !single->ModifiedItemLevel)) {
-                const glm::vec2 modifier = single->ModifiedItemLevel.value_or(defaultModifier);
-                const glm::ivec2 base = single->ItemLevelRange.value_or(floorRange);
-                clone->ItemLevelRange = PlayerSaveData::GetItemLevelRangeWithUtilityBoost(base, modifier);
-                clone->ModifiedItemLevel.reset();
-            }
-            list.push_back(std::move(clone));
-            return;
-        }
-        if (const auto* multi = dynamic_cast<const MultiRandomItemDrop*>(reward.get())) {
-            std::shared_ptr<MultiRandomItemDrop> clone = multi->Clone();
-            // Entry clones do not copy their modifier: read it from the source entry.
-            const auto fix = [&](const DropData* source, DropData* target) {
-                if (source == nullptr || target == nullptr) return;
-                const glm::vec2 modifier = source->ModifiedItemLevel ? *source->ModifiedItemLevel
-                                                                     : multi->ModifiedItemLevel.value_or(defaultModifier);
-                target->ItemLevelRange = PlayerSaveData::GetItemLevelRangeWithUtilityBoost(
-                    source->ItemLevelRange.value_or(floorRange), modifier);
-                target->ModifiedItemLevel.reset();
-            };
-            if (multi->GuaranteedDrops && clone->GuaranteedDrops)
-                for (std::size_t i = 0; i < multi->GuaranteedDrops->size() && i < clone->GuaranteedDrops->size(); ++i)
-                    fix((*multi->GuaranteedDrops)[i].get(), (*clone->GuaranteedDrops)[i].get());
-            if (multi->RandomDrops && clone->RandomDrops)
-                for (std::size_t i = 0; i < multi->RandomDrops->size() && i < clone->RandomDrops->size(); ++i)
-                    fix((*multi->RandomDrops)[i].get(), (*clone->RandomDrops)[i].get());
-            fix(multi->FillerDrops.get(), clone->FillerDrops.get());
-            clone->ModifiedItemLevel.reset();
-            list.push_back(std::move(clone));
+        // An item generator shows the levels this floor rolls.
+        if (std::shared_ptr<IDropable> shown = reward->ShownAtFloor(floorRange, defaultModifier)) {
+            list.push_back(std::move(shown));
             return;
         }
         list.push_back(reward);

@@ -112,6 +112,48 @@ Color AbilityRuneDrop::IconColor()
     return rune ? rune->TalentIconColor() : Color::white();
 }
 
+// ------------------------------------------------------- the level-up note
+
+namespace {
+
+// "<color=#FF8C00>" + title + "</color>: " + the description filled in for
+// the player's build.
+std::string LevelUpLine(const std::string& title, TalentAction& talent, const VelkoLocalizationId& description)
+{
+    return "<color=#FF8C00>" + title + "</color>: " + talent.GetRuntimeDescription(description.GetDataDirect().first);
+}
+
+}  // namespace
+
+std::optional<NewAbilityNote> AbilityRuneDrop::NewAbility()
+{
+    NewAbilityNote note{"<color=yellow>NEW RUNE!</color>", std::nullopt};
+    if (const auto talent = runeId.GetData()) {
+        const std::shared_ptr<TalentAction>& owner = talent->LinkedAbility;
+        note.Description = LevelUpLine((owner ? owner->TalentName() : std::string()) + " - " + talent->RuneName, *talent,
+                                       talent->RuneDescriptionLocalized);
+    }
+    return note;
+}
+
+std::optional<NewAbilityNote> ActiveAbilityDrop::NewAbility()
+{
+    NewAbilityNote note{"<color=yellow>NEW SKILL!</color>", std::nullopt};
+    if (const auto talent = AbilityId.GetData()) {
+        note.Description = LevelUpLine(talent->TalentName(), *talent, talent->TalentDescriptionLocalization());
+    }
+    return note;
+}
+
+std::optional<NewAbilityNote> PassiveAbilityDrop::NewAbility()
+{
+    NewAbilityNote note{"<color=yellow>NEW PASSIVE!</color>", std::nullopt};
+    if (const auto talent = std::dynamic_pointer_cast<TalentAction>(AbilityId.GetData())) {
+        note.Description = LevelUpLine(talent->TalentName(), *talent, talent->TalentDescriptionLocalization());
+    }
+    return note;
+}
+
 }  // namespace Valdrenn
 
 // The type tables of the records in AbilityDrops.h.

@@ -31,6 +31,9 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // On the level-up screen (items/IDropable.h).
+    std::optional<NewAbilityNote> NewAbility() override;
 };
 BOOST_DESCRIBE_STRUCT(ActiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<ActiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -48,6 +51,9 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // On the level-up screen (items/IDropable.h).
+    std::optional<NewAbilityNote> NewAbility() override;
 };
 BOOST_DESCRIBE_STRUCT(PassiveAbilityDrop, (IDropable), (AbilityId))
 inline void DescribeMarks(engine::serializer::Marks<PassiveAbilityDrop>& m) { m["AbilityId"].JsonProperty("ability"); }
@@ -67,6 +73,9 @@ public:
 
     // The claim road (items/IDropable.h).
     DropGrantResult GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings) override;
+
+    // On the level-up screen (items/IDropable.h).
+    std::optional<NewAbilityNote> NewAbility() override;
 };
 BOOST_DESCRIBE_STRUCT(AbilityRuneDrop, (IDropable), (runeId))
 inline void DescribeMarks(engine::serializer::Marks<AbilityRuneDrop>& m) { m["runeId"].JsonProperty("rune"); }

@@ -87,6 +87,9 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool IsArtifactKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(Artifact, (IDropable),
                       (ArtifactId, ArtifactName, DropWeight, ArtifactDescription, ArtifactCosts, ArtifactDropLocation,

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include "rewards/DropClaim.h"
+#include <boost/describe/enum_to_string.hpp>
 
 namespace Valdrenn {
 
@@ -214,7 +215,18 @@ std::string Blueprint::MailName(const std::optional<std::string>&)
     return "Blueprint: " + (prefab ? prefab->GetItemName() : std::string());
 }
 
-std::optional<Rarities> Blueprint::ChestRarity() { return Rarity; }
+std::optional<DropRarity> Blueprint::ObjectRarity() { return DropRarity{Rarity}; }
+
+std::optional<SummonTally> Blueprint::TallyInSummon()
+{
+    return SummonTally{SummonTallyGroup::Blueprints, std::string(boost::describe::enum_to_string(Rarity, "None"))};
+}
+
+void Blueprint::AnnounceIn(GrantAnnouncement& announcement)
+{
+    if (Rarity == Rarities::Mythic) announcement.MythicBlueprints.push_back(this);
+    ++announcement.Blueprints;
+}
 
 }  // namespace Valdrenn
 

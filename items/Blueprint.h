@@ -79,8 +79,11 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
-    // Among a stage's rewards (items/IDropable.h).
-    std::optional<Rarities> ChestRarity() override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<DropRarity> ObjectRarity() override;
+    std::optional<SummonTally> TallyInSummon() override;
+    void AnnounceIn(GrantAnnouncement& announcement) override;
 };
 BOOST_DESCRIBE_STRUCT(Blueprint, (IDropable),
                       (InternalBlueprintId, ItemId, Rarity, DropWeight, ItemEffectAction, OverrideGuaranteedSubStats,

@@ -11,10 +11,14 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataDB.h"
+#include "items/CurrencyKinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <typeinfo>
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/DropKindGrants.h"
 #include "rewards/DropClaim.h"
@@ -318,6 +322,124 @@ std::optional<std::int32_t> Currency::MailRank() { return 10; }
 std::string Currency::MailName(const std::optional<std::string>&)
 {
     return engine::StringFormat("x{0} {1}", GetValue(), Name());
+}
+
+// ------------------------------------------------------ summons, shop, lists
+
+// A group of one kind: one ranged currency per tag, in order of first
+// appearance (table currencies fold into the range for display and stay
+// separate for granting); a tag summing to (0, 0) gives nothing.
+void Currency::MergeInto(DropList& out, const DropList& group, bool forVisualization)
+{
+    using CurrencyMath::SaturatingAdd;
+    using CurrencyMath::SaturatingMultiply;
+    using DropType = Currency::DropType;
+
+    // Tag groups in order of first appearance (absent tags form one group).
+    std::vector<std::pair<std::optional<std::string>, std::vector<std::shared_ptr<Currency>>>> byTag;
+    for (const auto& entry : group) {
+        std::shared_ptr<Currency> clone = static_cast<Currency&>(*entry).Clone();
+        if (!clone) {
+            continue;
+        }
+        auto it = std::find_if(byTag.begin(), byTag.end(), [&](const auto& g) { return g.first == clone->CustomTag; });
+        if (it == byTag.end()) {
+            byTag.emplace_back(clone->CustomTag, std::vector<std::shared_ptr<Currency>>{});
+            it = std::prev(byTag.end());
+        }
+        it->second.push_back(std::move(clone));
+    }
+
+    const std::int32_t level = Currency::CurrentStageLevel();
+    for (auto& [tag, members] : byTag) {
+        std::shared_ptr<Currency> merged = members.front()->Clone();
+        merged->Type = DropType::MinMax;
+        merged->RollDropTable.reset();
+        merged->Value = 0;
+        merged->MinMaxValue = {0, 0};
+        glm::ivec2& range = merged->MinMaxValue;
+        for (const std::shared_ptr<Currency>& member : members) {
+            const bool hasTable = member->RollDropTable && !member->RollDropTable->empty();
+            if ((member->Type == DropType::Fixed || member->Type == DropType::MinMax) && hasTable) {
+                if (forVisualization) {
+                    range.x = SaturatingAdd(range.x, member->RollDropTable->begin()->first);
+                    range.y = SaturatingAdd(range.y, member->RollDropTable->rbegin()->first);
+                } else {
+                    out.push_back(member);  // keeps its table and rolls it when granted
+                }
+                continue;
+            }
+            switch (member->Type) {
+                case DropType::Fixed: {
+                    const std::int32_t v = member->GetValue(nullptr, false);
+                    range.x = SaturatingAdd(range.x, v);
+                    range.y = SaturatingAdd(range.y, v);
+                    break;
+                }
+                case DropType::MinMax:
+                    range.x = SaturatingAdd(range.x, member->MinMaxValue.x);
+                    range.y = SaturatingAdd(range.y, member->MinMaxValue.y);
+                    break;
+                case DropType::FixedCurrentStageLevel: {
+                    const std::int32_t v = SaturatingMultiply(member->Value, level);
+                    range.x = SaturatingAdd(range.x, v);
+                    range.y = SaturatingAdd(range.y, v);
+                    break;
+                }
+                case DropType::MinMaxCurrentStageLevel:
+                    range.x = SaturatingAdd(range.x, SaturatingMultiply(member->MinMaxValue.x, level));
+                    range.y = SaturatingAdd(range.y, SaturatingMultiply(member->MinMaxValue.y, level));
+                    break;
+                default:
+                    break;  // unknown type values are skipped
+            }
+        }
+        if (range.x != 0 || range.y != 0) {
+            out.push_back(std::move(merged));
+        }
+    }
+}
+
+std::optional<SummonTally> Currency::TallyInSummon()
+{
+    return SummonTally{SummonTallyGroup::Currencies, KindName(), GetValue()};
+}
+
+std::int64_t Currency::MutatedValueCount() { return Value; }
+
+std::int64_t Currency::PurchaseValue(const ShopUIData* shop)
+{
+    (void)shop;
+    const CurrencyKindInfo* kind = FindCurrencyKind(KindName());
+    if (kind == nullptr || kind->ShopAmountDivisor <= 0) {
+        return 0;
+    }
+    // Single precision, rounded half to even, as the shop's other prices.
+    const float share = static_cast<float>(GetValue(nullptr, false)) / static_cast<float>(kind->ShopAmountDivisor);
+    const float rounded = std::nearbyint(share);
+    if (!(rounded == rounded)) return 0;
+    if (rounded >= 2147483520.0f) return std::numeric_limits<std::int32_t>::max();
+    if (rounded <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::optional<std::shared_ptr<IDropable>> Currency::StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                                const std::shared_ptr<IDropable>& self)
+{
+    auto* other = dynamic_cast<Currency*>(shown.get());
+    if (other == nullptr || typeid(*other) != typeid(*this) || other->CustomTag != CustomTag) {
+        return std::nullopt;
+    }
+    // Settled once each, so an unrolled range rolls only once.
+    other->GetValue(nullptr, false);
+    GetValue(nullptr, false);
+    const DropList merged = IDropableExtensions::MergeObjectsTogether({shown, self}, true);
+    return merged.empty() ? nullptr : merged.front();
+}
+
+std::string Currency::LevelUpLabel()
+{
+    return engine::StringFormat("x{0} {1}", GetValue(nullptr, false), IDropableExtensions::GetColorName(this));
 }
 
 }  // namespace Valdrenn

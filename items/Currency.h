@@ -120,6 +120,15 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<SummonTally> TallyInSummon() override;
+    std::int64_t MutatedValueCount() override;
+    std::int64_t PurchaseValue(const ShopUIData* shop) override;
+    void MergeInto(DropList& out, const DropList& group, bool forVisualization) override;
+    std::optional<std::shared_ptr<IDropable>> StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                          const std::shared_ptr<IDropable>& self) override;
+    std::string LevelUpLabel() override;
 };
 BOOST_DESCRIBE_STRUCT(Currency, (IDropable), (Value, MinMaxValue, Type, RollDropTable, CustomTag))
 

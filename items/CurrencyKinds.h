@@ -28,6 +28,10 @@ struct CurrencyKindInfo {
     bool WhiteIconTint;
     // Whether the player's save data keeps a balance of the kind.
     bool HasBalance;
+    // What a product's value counts the kind's amount as when the shop lists
+    // no mutated value for it: the amount divided by this (gold: a
+    // hundredth); 0: nothing.
+    std::int32_t ShopAmountDivisor;
 };
 
 // Every kind, in class-name order.

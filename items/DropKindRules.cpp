@@ -9,6 +9,7 @@
 #include "combat/hero/Hero.h"
 #include "items/Artifact.h"
 #include "items/Blueprint.h"
+#include "items/Currency.h"
 #include "items/IDropableExtensions.h"
 #include "items/records/XPBoostSaveData.h"
 #include "platform/engine/Debug.h"
@@ -305,7 +306,46 @@ std::optional<std::int32_t> BlueprintDrop::MailRank() { return 160; }
 
 std::string BlueprintDrop::MailName(const std::optional<std::string>&) { return Name(); }
 
-std::optional<Rarities> BlueprintDrop::ChestRarity() { return Rarity(); }
+std::optional<DropRarity> BlueprintDrop::ObjectRarity() { return DropRarity{Rarity(), GetData() != nullptr}; }
+
+// ------------------------------------------------------------ shown lists ---
+
+namespace {
+
+// One experience drop of the summed scaled amounts (saturating), Fixed; a
+// hero drop targets no skin.
+template <class Xp>
+void MergeExperienceInto(IDropable::DropList& out, const IDropable::DropList& group)
+{
+    auto merged = std::make_shared<Xp>();
+    for (const auto& entry : group) {
+        merged->Amount = CurrencyMath::SaturatingAdd(merged->Amount, static_cast<const Xp&>(*entry).GetXpValue());
+    }
+    merged->Type = Xp::XpDropType::Fixed;
+    if constexpr (requires(Xp& xp) { xp.TargetSkin; }) {
+        merged->TargetSkin = VelkoSkinId(-1);
+    }
+    out.push_back(std::move(merged));
+}
+
+}  // namespace
+
+void XpDrop::MergeInto(DropList& out, const DropList& group, bool) { MergeExperienceInto<XpDrop>(out, group); }
+
+void HeroXpDrop::MergeInto(DropList& out, const DropList& group, bool) { MergeExperienceInto<HeroXpDrop>(out, group); }
+
+std::optional<std::shared_ptr<IDropable>> XpDrop::StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                              const std::shared_ptr<IDropable>&)
+{
+    auto* other = dynamic_cast<XpDrop*>(shown.get());
+    if (other == nullptr) return std::nullopt;
+    other->Amount += Amount;
+    return shown;
+}
+
+std::int64_t InventorySlotDrop::MutatedValueCount() { return Amount; }
+
+std::int64_t StorageSlotDrop::MutatedValueCount() { return Amount; }
 
 bool SubscriptionCardDrop::StoreInMail(MailBoxContent& content)
 {

@@ -68,6 +68,11 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    void MergeInto(DropList& out, const DropList& group, bool forVisualization) override;
+    std::optional<std::shared_ptr<IDropable>> StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                          const std::shared_ptr<IDropable>& self) override;
 };
 BOOST_DESCRIBE_STRUCT(XpDrop, (IDropable), (Amount, Type))
 
@@ -116,6 +121,9 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    void MergeInto(DropList& out, const DropList& group, bool forVisualization) override;
 };
 BOOST_DESCRIBE_STRUCT(HeroXpDrop, (IDropable), (TargetSkin, Amount, Type))
 
@@ -157,6 +165,9 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::int64_t MutatedValueCount() override;
 };
 BOOST_DESCRIBE_STRUCT(InventorySlotDrop, (IDropable), (Amount))
 
@@ -179,6 +190,9 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::int64_t MutatedValueCount() override;
 };
 BOOST_DESCRIBE_STRUCT(StorageSlotDrop, (IDropable), (Amount))
 
@@ -358,8 +372,9 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
-    // Among a stage's rewards (items/IDropable.h).
-    std::optional<Rarities> ChestRarity() override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<DropRarity> ObjectRarity() override;
 };
 BOOST_DESCRIBE_STRUCT(BlueprintDrop, (IDropable), (BlueprintId))
 
@@ -382,6 +397,9 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool IsArtifactKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(ArtifactDrop, (IDropable), (ArtifactId))
 

@@ -3,6 +3,7 @@
 #include "items/IDropable.h"
 
 #include "items/EnemyDrop.h"
+#include "items/IDropableExtensions.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/DropKindGrants.h"
 #include "rewards/DropClaim.h"
@@ -72,7 +73,58 @@ std::optional<glm::ivec2> IDropable::RolledItemLevels() { return std::nullopt; }
 
 void IDropable::RollItemLevelsIn(const glm::ivec2& range) { (void)range; }
 
-std::optional<Rarities> IDropable::ChestRarity() { return std::nullopt; }
+std::optional<DropRarity> IDropable::ObjectRarity() { return std::nullopt; }
+
+std::optional<SummonTally> IDropable::TallyInSummon() { return std::nullopt; }
+
+std::optional<CosmeticRef> IDropable::Cosmetic() { return std::nullopt; }
+
+std::int64_t IDropable::MutatedValueCount() { return 1; }
+
+std::int64_t IDropable::PurchaseValue(const ShopUIData* shop)
+{
+    (void)shop;
+    return 0;
+}
+
+bool IDropable::GivenAsSummonGift(const SummonGiftState& owned)
+{
+    (void)owned;
+    return true;
+}
+
+void IDropable::MergeInto(DropList& out, const DropList& group, bool forVisualization)
+{
+    (void)forVisualization;
+    out.insert(out.end(), group.begin(), group.end());
+}
+
+bool IDropable::IsArtifactKind() { return false; }
+
+std::shared_ptr<IDropable> IDropable::ShownAtFloor(const glm::ivec2& floorRange, const glm::vec2& defaultModifier)
+{
+    (void)floorRange, (void)defaultModifier;
+    return nullptr;
+}
+
+std::optional<std::shared_ptr<IDropable>> IDropable::StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                                 const std::shared_ptr<IDropable>& self)
+{
+    (void)shown, (void)self;
+    return std::nullopt;
+}
+
+bool IDropable::AutoSoldBy(IRewardServices& services)
+{
+    (void)services;
+    return false;
+}
+
+std::optional<NewAbilityNote> IDropable::NewAbility() { return std::nullopt; }
+
+std::string IDropable::LevelUpLabel() { return IDropableExtensions::GetColorName(this); }
+
+void IDropable::AnnounceIn(GrantAnnouncement& announcement) { (void)announcement; }
 
 DropGrantResult IDropable::GrantTo(PlayerSaveData& save, const RewardClaimSettings& settings)
 {

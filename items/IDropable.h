@@ -19,6 +19,7 @@
 
 #include <glm/fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,8 +41,64 @@ struct MailBoxContent;
 struct DropClaim;
 struct DropExpansion;
 struct RewardClaimSettings;
+class ShopUIData;
+class ItemData;
+class Blueprint;
+class IRewardServices;
 enum class DropGrantResult;
 enum class Rarities : std::int32_t;
+
+// The rarity of a drop (IDropable::ObjectRarity).
+struct DropRarity {
+    Rarities Rarity;
+    // False when the kind's design record is missing; Rarity is then Epic.
+    bool Resolved = true;
+};
+
+// The groups of a summon's logged distribution, in the log's order.
+enum class SummonTallyGroup : std::int32_t { Items, Pets, Skins, Blueprints, Currencies };
+
+// One object's share of a summon's logged distribution: its group, its key
+// there (a rarity's name, a currency's kind name), the count it adds and the
+// sell price it adds (items only).
+struct SummonTally {
+    SummonTallyGroup Group = SummonTallyGroup::Items;
+    std::string Key;
+    std::int64_t Amount = 1;
+    std::int64_t SellPrice = 0;
+};
+
+// A pet or a skin, by its id in the shop's lists.
+enum class CosmeticKind : std::int32_t { Pet, Skin };
+struct CosmeticRef {
+    CosmeticKind Kind = CosmeticKind::Pet;
+    std::int32_t Id = 0;
+};
+
+// What the player owns, as the summon intro's gift filter reads it.
+struct SummonGiftState {
+    std::size_t Pets = 0;
+    std::size_t Skins = 0;
+    // Whether the inventory holds an item; none: items are given whatever it
+    // holds.
+    std::optional<bool> HoldsItems;
+};
+
+// What the level-up screen writes for a new ability.
+struct NewAbilityNote {
+    std::string Label;
+    std::optional<std::string> Description;
+};
+
+// What a processed grant announces, each in list order: the Mythic items and
+// blueprints broadcast to chat, the items' rarities and the number of
+// blueprints for the quests.
+struct GrantAnnouncement {
+    std::vector<ItemData*> MythicItems;
+    std::vector<Blueprint*> MythicBlueprints;
+    std::vector<Rarities> ItemRarities;
+    std::int32_t Blueprints = 0;
+};
 
 class IDropable {
 public:
@@ -145,10 +202,65 @@ public:
     // Makes an item generator roll its items in `range` (a generator of
     // several: each of its entries); other kinds ignore it.
     virtual void RollItemLevelsIn(const glm::ivec2& range);
-    // The rarity the end-of-stage chest counts for this reward: an item's or
-    // blueprint's own, a pet's, skin's or blueprint drop's from its design
-    // record (Epic without one); none (the default) for every other kind.
-    virtual std::optional<Rarities> ChestRarity();
+    // ---- rarity, summons, shop and shown lists ----
+    // The rarity of this drop as an object: an item's or blueprint's own, a
+    // pet's, skin's or blueprint drop's from its design record. A missing
+    // record answers Epic (the rarity those kinds show) with Resolved false;
+    // none (the default): a kind without a rarity. The end-of-stage chest and
+    // the summon's best rarity count the answer as it is; a summon's
+    // guaranteed object needs a resolved one.
+    virtual std::optional<DropRarity> ObjectRarity();
+    // Where a rolled object counts in a summon's logged distribution; none
+    // (the default): not counted.
+    virtual std::optional<SummonTally> TallyInSummon();
+    // The pet or skin this drop is (its kind and id); none by default.
+    virtual std::optional<CosmeticRef> Cosmetic();
+    // How many times the shop's mutated value of this kind (the shop's
+    // ItemMutatedValues under the kind's registered name) counts in a
+    // product's value: a currency its stored Value, slots and utility points
+    // their Amount; once by default.
+    virtual std::int64_t MutatedValueCount();
+    // What this drop adds to a product's value when the shop lists no
+    // mutated value for its kind (`shop` may be null): a skin or pet the
+    // shop's price of its rarity, gold a hundredth of its amount rounded half
+    // to even; 0 by default.
+    virtual std::int64_t PurchaseValue(const ShopUIData* shop);
+    // Whether a summon intro still gives this drop as a gift, given what the
+    // player owns: a pet generator while fewer than 2 pets are owned, a skin
+    // generator fewer than 2 skins, an item or a random item drop unless the
+    // inventory is asked about and holds an item; every other drop yes.
+    virtual bool GivenAsSummonGift(const SummonGiftState& owned);
+    // Appends what `group` (the drops of this drop's exact kind in list
+    // order, this one first) becomes in IDropableExtensions::
+    // MergeObjectsTogether; default the group unchanged.
+    virtual void MergeInto(DropList& out, const DropList& group, bool forVisualization);
+    // An artifact, an artifact drop or an artifact generator; default no.
+    virtual bool IsArtifactKind();
+    // A copy of this item generator showing the item levels a dungeon floor
+    // rolls (`floorRange` for entries without a range of their own,
+    // `defaultModifier` for entries without a modifier); none (the
+    // default): shown as it is.
+    virtual std::shared_ptr<IDropable> ShownAtFloor(const glm::ivec2& floorRange, const glm::vec2& defaultModifier);
+    // What an automatic battle's summary shows once this drop stacks onto
+    // the shown entry `shown`: none (the default) when they do not stack; a
+    // currency of the same kind and tag the merged currency (a null drop when
+    // the merge leaves nothing), experience `shown` with the amount added.
+    virtual std::optional<std::shared_ptr<IDropable>> StackedOnto(const std::shared_ptr<IDropable>& shown,
+                                                                  const std::shared_ptr<IDropable>& self);
+    // Whether the claim sells this drop at once, so an automatic battle's
+    // summary leaves it out: an item of a rarity the player's auto-sell
+    // talents cover; default no.
+    virtual bool AutoSoldBy(IRewardServices& services);
+    // What the level-up screen writes for a new ability (its label, and its
+    // description when the ability resolves); none (the default): not an
+    // ability.
+    virtual std::optional<NewAbilityNote> NewAbility();
+    // The level-up screen's label of any other reward: the coloured name,
+    // led by "x{amount} " for a currency.
+    virtual std::string LevelUpLabel();
+    // Adds what a processed grant of this drop announces (GrantAnnouncement);
+    // default nothing.
+    virtual void AnnounceIn(GrantAnnouncement& announcement);
 };
 BOOST_DESCRIBE_STRUCT(IDropable, (), ())
 

@@ -39,6 +39,8 @@
 #include "playerdata/PlayerSaveData.h"
 #include "rewards/DropClaim.h"
 #include "rewards/RewardMenu.h"
+#include "rewards/RewardServices.h"
+#include <boost/describe/enum_to_string.hpp>
 
 namespace Valdrenn {
 
@@ -413,6 +415,26 @@ std::optional<std::int32_t> ItemData::MailRank() { return 20; }
 
 std::string ItemData::MailName(const std::optional<std::string>&) { return GetItemName(); }
 
-std::optional<Rarities> ItemData::ChestRarity() { return Rarity; }
+std::optional<DropRarity> ItemData::ObjectRarity() { return DropRarity{Rarity}; }
+
+std::optional<SummonTally> ItemData::TallyInSummon()
+{
+    return SummonTally{SummonTallyGroup::Items, std::string(boost::describe::enum_to_string(Rarity, "None")), 1,
+                       GetSellPrice()};
+}
+
+bool ItemData::GivenAsSummonGift(const SummonGiftState& owned) { return !owned.HoldsItems.value_or(false); }
+
+bool ItemData::AutoSoldBy(IRewardServices& services)
+{
+    return (Rarity == Rarities::Common && services.HasAutoSellGreyTalent())
+        || (Rarity == Rarities::Rare && services.HasAutoSellRareTalent());
+}
+
+void ItemData::AnnounceIn(GrantAnnouncement& announcement)
+{
+    if (Rarity == Rarities::Mythic) announcement.MythicItems.push_back(this);
+    announcement.ItemRarities.push_back(Rarity);
+}
 
 }  // namespace Valdrenn

@@ -269,8 +269,13 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
-    // Among a stage's rewards (items/IDropable.h).
-    std::optional<Rarities> ChestRarity() override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<DropRarity> ObjectRarity() override;
+    std::optional<SummonTally> TallyInSummon() override;
+    bool GivenAsSummonGift(const SummonGiftState& owned) override;
+    bool AutoSoldBy(IRewardServices& services) override;
+    void AnnounceIn(GrantAnnouncement& announcement) override;
 };
 BOOST_DESCRIBE_STRUCT(ItemData, (IDropable),
                       (UniqueInstanceId, ItemId, ItemLevel, PowerUpItemLevel, Rarity, IsNew, IsLocked, ObtainedAt,

@@ -2,6 +2,7 @@
 // owned (a repeat pull counts towards its conversion), pet experience reaches
 // the pet, the random generators draw among the pets and skins still open.
 #include "items/PetSkinDrops.h"
+#include "app/gamedata/GameDataRecords.h"
 
 #include "social/MailboxContentForm.h"
 #include "platform/engine/Debug.h"
@@ -12,9 +13,24 @@
 #include "screens/shop/PetData.h"
 #include "screens/shop/SkinData.h"
 
+#include <boost/describe/enum_to_string.hpp>
+
 #include <algorithm>
 
 namespace Valdrenn {
+
+namespace {
+
+// The shop's price of a rarity; 0 without an entry.
+std::int64_t RarityPrice(const std::vector<VelkoCore::VelkoPair<Rarities, std::int32_t>>& prices, Rarities rarity)
+{
+    for (const auto& entry : prices) {
+        if (entry.Key == rarity) return entry.Value;
+    }
+    return 0;
+}
+
+}  // namespace
 
 void PetDrop::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
 {
@@ -129,7 +145,19 @@ std::optional<std::int32_t> SkinDrop::MailRank() { return 150; }
 
 std::string SkinDrop::MailName(const std::optional<std::string>&) { return "Skin: " + Name(); }
 
-std::optional<Rarities> SkinDrop::ChestRarity() { return Rarity(); }
+std::optional<DropRarity> SkinDrop::ObjectRarity() { return DropRarity{Rarity(), GetSkinId().GetData() != nullptr}; }
+
+std::optional<SummonTally> SkinDrop::TallyInSummon()
+{
+    return SummonTally{SummonTallyGroup::Skins, std::string(boost::describe::enum_to_string(Rarity(), "None"))};
+}
+
+std::optional<CosmeticRef> SkinDrop::Cosmetic() { return CosmeticRef{CosmeticKind::Skin, GetSkinId().SkinId}; }
+
+std::int64_t SkinDrop::PurchaseValue(const ShopUIData* shop)
+{
+    return shop ? RarityPrice(shop->SkinRarityPrice, Rarity()) : 0;
+}
 
 bool PetDrop::StoreInMail(MailBoxContent& content)
 {
@@ -140,6 +168,22 @@ std::optional<std::int32_t> PetDrop::MailRank() { return 170; }
 
 std::string PetDrop::MailName(const std::optional<std::string>&) { return "Pet: " + Name(); }
 
-std::optional<Rarities> PetDrop::ChestRarity() { return Rarity(); }
+std::optional<DropRarity> PetDrop::ObjectRarity() { return DropRarity{Rarity(), GetPetId().GetData() != nullptr}; }
+
+std::optional<SummonTally> PetDrop::TallyInSummon()
+{
+    return SummonTally{SummonTallyGroup::Pets, std::string(boost::describe::enum_to_string(Rarity(), "None"))};
+}
+
+std::optional<CosmeticRef> PetDrop::Cosmetic() { return CosmeticRef{CosmeticKind::Pet, PetId}; }
+
+std::int64_t PetDrop::PurchaseValue(const ShopUIData* shop)
+{
+    return shop ? RarityPrice(shop->PetRarityPrice, Rarity()) : 0;
+}
+
+bool RandomPetDrop::GivenAsSummonGift(const SummonGiftState& owned) { return owned.Pets < 2; }
+
+bool RandomSkinDrop::GivenAsSummonGift(const SummonGiftState& owned) { return owned.Skins < 2; }
 
 }  // namespace Valdrenn

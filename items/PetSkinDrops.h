@@ -44,8 +44,12 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
-    // Among a stage's rewards (items/IDropable.h).
-    std::optional<Rarities> ChestRarity() override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<DropRarity> ObjectRarity() override;
+    std::optional<SummonTally> TallyInSummon() override;
+    std::optional<CosmeticRef> Cosmetic() override;
+    std::int64_t PurchaseValue(const ShopUIData* shop) override;
 };
 BOOST_DESCRIBE_STRUCT(PetDrop, (IDropable), (PetId))
 inline void DescribeMarks(engine::serializer::Marks<PetDrop>& m) { m["PetId"].JsonProperty("pet_id"); }
@@ -74,8 +78,12 @@ public:
     bool StoreInMail(MailBoxContent& content) override;
     std::optional<std::int32_t> MailRank() override;
     std::string MailName(const std::optional<std::string>& title) override;
-    // Among a stage's rewards (items/IDropable.h).
-    std::optional<Rarities> ChestRarity() override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::optional<DropRarity> ObjectRarity() override;
+    std::optional<SummonTally> TallyInSummon() override;
+    std::optional<CosmeticRef> Cosmetic() override;
+    std::int64_t PurchaseValue(const ShopUIData* shop) override;
 };
 BOOST_DESCRIBE_STRUCT(SkinDrop, (IDropable), (SkinId, SkinIdNew))
 inline void DescribeMarks(engine::serializer::Marks<SkinDrop>& m) {
@@ -129,6 +137,9 @@ public:
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool GivenAsSummonGift(const SummonGiftState& owned) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomPetDrop, (IDropable), (RarityDropTable))
 
@@ -149,6 +160,9 @@ public:
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool GivenAsSummonGift(const SummonGiftState& owned) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomSkinDrop, (IDropable), (RarityDropTable))
 

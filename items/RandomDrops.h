@@ -111,6 +111,9 @@ public:
     void ExpandInto(DropExpansion& expansion, const std::shared_ptr<IDropable>& self) override;
     std::shared_ptr<IDropable> PullFromChest(VelkoCore::IRandomizer& source, const RewardClaimSettings& settings,
         const IDropable::RarityTable& itemRarities, const IDropable::DropList& drawn) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool IsArtifactKind() override { return true; }
 };
 BOOST_DESCRIBE_STRUCT(RandomArtifactDrop, (IDropable), (IconAsset, SortOrderValue))
 inline void DescribeMarks(engine::serializer::Marks<RandomArtifactDrop>& m) {

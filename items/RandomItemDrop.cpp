@@ -16,7 +16,10 @@
 
 #include <boost/describe/enum_to_string.hpp>
 
+#include <glm/vec2.hpp>
+
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace Valdrenn {
@@ -388,6 +391,140 @@ std::shared_ptr<MultiRandomItemDrop> SerializedMultiRandomItemDropData::ToMultiR
 std::string MultiRandomItemDrop::ToString() const
 {
     return VelkoCore::JsonExtensions::SerializeToJson(*this, true, true);
+}
+
+// ------------------------------------------------------------ shown lists ---
+
+namespace {
+
+// Entries grouped by entry equality (class and filters), in order of first
+// appearance.
+std::vector<std::vector<std::shared_ptr<DropData>>> GroupEqualEntries(std::vector<std::shared_ptr<DropData>> entries)
+{
+    std::vector<std::vector<std::shared_ptr<DropData>>> groups;
+    for (auto& entry : entries) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.front()->Equals(*entry); });
+        if (it == groups.end()) {
+            groups.emplace_back();
+            it = std::prev(groups.end());
+        }
+        it->push_back(std::move(entry));
+    }
+    return groups;
+}
+
+// The entries of cloned multi drops, one new multi drop per entry group:
+// guaranteed counts summed into the first entry, chance entries kept side by
+// side, each plain (filler) entry on its own.
+void MergeMultiDropsInto(IDropable::DropList& out, const IDropable::DropList& group)
+{
+    std::vector<std::shared_ptr<DropData>> entries;
+    for (const auto& entry : group) {
+        const std::shared_ptr<MultiRandomItemDrop> clone = static_cast<const MultiRandomItemDrop&>(*entry).Clone();
+        if (clone->GuaranteedDrops) {
+            for (const auto& e : *clone->GuaranteedDrops) {
+                if (e) entries.push_back(e);
+            }
+        }
+        if (clone->RandomDrops) {
+            for (const auto& e : *clone->RandomDrops) {
+                if (e) entries.push_back(e);
+            }
+        }
+        if (clone->FillerDrops && clone->MinMaxDropAmount != glm::ivec2(0, 0)) {
+            entries.push_back(clone->FillerDrops);
+        }
+    }
+    for (auto& same : GroupEqualEntries(std::move(entries))) {
+        auto merged = std::make_shared<MultiRandomItemDrop>();
+        merged->GuaranteedDrops.reset();
+        merged->RandomDrops.reset();
+        merged->FillerDrops = nullptr;
+        if (auto first = std::dynamic_pointer_cast<DropDataInt>(same.front())) {
+            for (std::size_t i = 1; i < same.size(); ++i) {
+                first->Value = CurrencyMath::SaturatingAdd(first->Value, static_cast<const DropDataInt&>(*same[i]).Value);
+            }
+            merged->GuaranteedDrops = std::vector<std::shared_ptr<DropDataInt>>{std::move(first)};
+        } else if (std::dynamic_pointer_cast<DropDataFloat>(same.front())) {
+            merged->RandomDrops.emplace();
+            for (const auto& e : same) merged->RandomDrops->push_back(std::static_pointer_cast<DropDataFloat>(e));
+        } else {
+            for (std::size_t i = 0; i < same.size(); ++i) {
+                auto single = i == 0 ? merged : std::make_shared<MultiRandomItemDrop>();
+                single->GuaranteedDrops.reset();
+                single->RandomDrops.reset();
+                single->FillerDrops = same[i];
+                out.push_back(std::move(single));
+            }
+            continue;
+        }
+        out.push_back(std::move(merged));
+    }
+}
+
+// Random item drops reduced to their five filters and reordered so that equal
+// drops stand together; nothing is summed.
+void MergeRandomItemDropsInto(IDropable::DropList& out, const IDropable::DropList& group)
+{
+    std::vector<std::shared_ptr<DropData>> entries;
+    for (const auto& entry : group) {
+        entries.push_back(static_cast<const RandomItemDrop&>(*entry).Clone()->ToDropData());
+    }
+    for (const auto& same : GroupEqualEntries(std::move(entries))) {
+        for (const auto& e : same) {
+            auto drop = std::make_shared<RandomItemDrop>();
+            drop->ItemId = e->ItemId;
+            drop->ItemTypes = e->ItemTypes;
+            drop->Rarity = e->Rarity;
+            drop->ItemLevelRange = e->ItemLevelRange;
+            drop->ConditionTypes = e->ConditionTypes;
+            out.push_back(std::move(drop));
+        }
+    }
+}
+
+}  // namespace
+
+void RandomItemDrop::MergeInto(DropList& out, const DropList& group, bool) { MergeRandomItemDropsInto(out, group); }
+
+void MultiRandomItemDrop::MergeInto(DropList& out, const DropList& group, bool) { MergeMultiDropsInto(out, group); }
+
+bool RandomItemDrop::GivenAsSummonGift(const SummonGiftState& owned) { return !owned.HoldsItems.value_or(false); }
+
+std::shared_ptr<IDropable> RandomItemDrop::ShownAtFloor(const glm::ivec2& floorRange, const glm::vec2& defaultModifier)
+{
+    std::shared_ptr<RandomItemDrop> clone = Clone();
+    if (!(ItemLevelRange && !ModifiedItemLevel)) {
+        const glm::vec2 modifier = ModifiedItemLevel.value_or(defaultModifier);
+        const glm::ivec2 base = ItemLevelRange.value_or(floorRange);
+        clone->ItemLevelRange = PlayerSaveData::GetItemLevelRangeWithUtilityBoost(base, modifier);
+        clone->ModifiedItemLevel.reset();
+    }
+    return clone;
+}
+
+std::shared_ptr<IDropable> MultiRandomItemDrop::ShownAtFloor(const glm::ivec2& floorRange,
+                                                             const glm::vec2& defaultModifier)
+{
+    std::shared_ptr<MultiRandomItemDrop> clone = Clone();
+    // Entry clones do not copy their modifier: read it from the source entry.
+    const auto fix = [&](const DropData* source, DropData* target) {
+        if (source == nullptr || target == nullptr) return;
+        const glm::vec2 modifier =
+            source->ModifiedItemLevel ? *source->ModifiedItemLevel : ModifiedItemLevel.value_or(defaultModifier);
+        target->ItemLevelRange =
+            PlayerSaveData::GetItemLevelRangeWithUtilityBoost(source->ItemLevelRange.value_or(floorRange), modifier);
+        target->ModifiedItemLevel.reset();
+    };
+    if (GuaranteedDrops && clone->GuaranteedDrops)
+        for (std::size_t i = 0; i < GuaranteedDrops->size() && i < clone->GuaranteedDrops->size(); ++i)
+            fix((*GuaranteedDrops)[i].get(), (*clone->GuaranteedDrops)[i].get());
+    if (RandomDrops && clone->RandomDrops)
+        for (std::size_t i = 0; i < RandomDrops->size() && i < clone->RandomDrops->size(); ++i)
+            fix((*RandomDrops)[i].get(), (*clone->RandomDrops)[i].get());
+    fix(FillerDrops.get(), clone->FillerDrops.get());
+    clone->ModifiedItemLevel.reset();
+    return clone;
 }
 
 }  // namespace Valdrenn

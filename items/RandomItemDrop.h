@@ -91,6 +91,11 @@ public:
     // Among a stage's rewards (items/IDropable.h).
     std::optional<glm::ivec2> RolledItemLevels() override;
     void RollItemLevelsIn(const glm::ivec2& range) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    bool GivenAsSummonGift(const SummonGiftState& owned) override;
+    void MergeInto(DropList& out, const DropList& group, bool forVisualization) override;
+    std::shared_ptr<IDropable> ShownAtFloor(const glm::ivec2& floorRange, const glm::vec2& defaultModifier) override;
 };
 BOOST_DESCRIBE_STRUCT(RandomItemDrop, (IDropable),
                       (ItemId, ItemTypes, Rarity, ItemLevelRange, ConditionTypes, OverrideRarityDropTableNew,
@@ -169,6 +174,10 @@ public:
     // Among a stage's rewards (items/IDropable.h).
     std::optional<glm::ivec2> RolledItemLevels() override;
     void RollItemLevelsIn(const glm::ivec2& range) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    void MergeInto(DropList& out, const DropList& group, bool forVisualization) override;
+    std::shared_ptr<IDropable> ShownAtFloor(const glm::ivec2& floorRange, const glm::vec2& defaultModifier) override;
 };
 BOOST_DESCRIBE_STRUCT(MultiRandomItemDrop, (IDropable),
                       (GuaranteedDrops, RandomDrops, FillerDrops, MinMaxDropAmount, OverrideRarityDropTableNew,

@@ -21,6 +21,8 @@ namespace Valdrenn {
 VALDRENN_REGISTER_TYPE(UtilityPointDrop, IDropable);
 VALDRENN_REGISTER_TYPE(UtilityResetDrop, IDropable);
 
+std::int64_t UtilityPointDrop::MutatedValueCount() { return Amount; }
+
 AssetReference UtilityPointDrop::IconAssetReference()
 {
     return DropIcon(MenuSprite::UtilityPointDrop);

@@ -39,6 +39,9 @@ public:
     std::optional<std::int32_t> MailRank() override;
     bool ShownInMailSlots() override { return true; }
     std::string MailName(const std::optional<std::string>& title) override;
+
+    // Summons, shop and shown lists (items/IDropable.h).
+    std::int64_t MutatedValueCount() override;
 };
 BOOST_DESCRIBE_STRUCT(UtilityPointDrop, (IDropable), (Amount))
 inline void DescribeMarks(engine::serializer::Marks<UtilityPointDrop>& m) { m["Amount"].JsonProperty("amt"); }

@@ -117,33 +117,26 @@ DropList RewardMenu::ProcessRewards(const RewardClaimSettings& settings, const D
     ProcessHeroPetConvert(output);
     std::erase(output, nullptr);
 
+    // Each kind adds what it announces (IDropable::AnnounceIn).
+    GrantAnnouncement announcement;
+    for (const std::shared_ptr<IDropable>& drop : output) {
+        drop->AnnounceIn(announcement);
+    }
     if (settings.BroadcastToChat) {
         if (GameManager* manager = GameManager::Instance()) {
-            for (const std::shared_ptr<IDropable>& drop : output) {
-                if (auto* item = dynamic_cast<ItemData*>(drop.get()); item && item->Rarity == Rarities::Mythic) {
-                    manager->SendItemDataPull(item, static_cast<int>(HalvaneWebAPIShared::Websocket::ItemPullType::Receive));
-                }
+            for (ItemData* item : announcement.MythicItems) {
+                manager->SendItemDataPull(item, static_cast<int>(HalvaneWebAPIShared::Websocket::ItemPullType::Receive));
             }
-            for (const std::shared_ptr<IDropable>& drop : output) {
-                if (auto* blueprint = dynamic_cast<Blueprint*>(drop.get()); blueprint && blueprint->Rarity == Rarities::Mythic) {
-                    manager->SendBlueprintPull(blueprint);
-                }
+            for (Blueprint* blueprint : announcement.MythicBlueprints) {
+                manager->SendBlueprintPull(blueprint);
             }
         }
     }
-    std::vector<Rarities> itemRarities;
-    for (const std::shared_ptr<IDropable>& drop : output) {
-        if (auto* item = dynamic_cast<ItemData*>(drop.get())) {
-            itemRarities.push_back(item->Rarity);
-        }
+    if (!announcement.ItemRarities.empty()) {
+        SendStageObtainItemRarityDropQuest(announcement.ItemRarities, settings.GameOverReward);
     }
-    if (!itemRarities.empty()) {
-        SendStageObtainItemRarityDropQuest(itemRarities, settings.GameOverReward);
-    }
-    for (const std::shared_ptr<IDropable>& drop : output) {
-        if (dynamic_cast<Blueprint*>(drop.get())) {
-            SendSummonBlueprintQuest();
-        }
+    for (std::int32_t i = 0; i < announcement.Blueprints; ++i) {
+        SendSummonBlueprintQuest();
     }
     AddStageExperience(settings, output);
 

@@ -529,33 +529,18 @@ void GPSMenu::StopAutoBattle(bool userInput)
 void GPSMenu::VisualizeReward(std::shared_ptr<IDropable> dropable)
 {
     if (!AutoBattleActive) return;
-    if (auto* currency = dynamic_cast<Currency*>(dropable.get())) {
+    // A drop that stacks onto a shown entry updates it; an auto-sold one is
+    // left out (the claim sells it); any other drop gets its own entry.
+    if (dropable) {
         for (Entry& entry : _entries) {
-            auto* shown = dynamic_cast<Currency*>(entry.drop.get());
-            if (shown == nullptr || typeid(*shown) != typeid(*currency) || shown->CustomTag != currency->CustomTag) continue;
-            // Settled once each, so an unrolled range rolls only once.
-            shown->GetValue(nullptr, false);
-            currency->GetValue(nullptr, false);
-            const auto merged = IDropableExtensions::MergeObjectsTogether({entry.drop, dropable}, true);
-            if (merged.empty()) return;
-            entry.drop = merged.front();
+            const std::optional<std::shared_ptr<IDropable>> stacked = dropable->StackedOnto(entry.drop, dropable);
+            if (!stacked) continue;
+            if (!*stacked) return;
+            entry.drop = *stacked;
             if (entry.tile) entry.tile->SetData(entry.drop, true);
             return;
         }
-    } else if (auto* xp = dynamic_cast<XpDrop*>(dropable.get())) {
-        for (Entry& entry : _entries) {
-            auto* shown = dynamic_cast<XpDrop*>(entry.drop.get());
-            if (shown == nullptr) continue;
-            shown->Amount += xp->Amount;
-            if (entry.tile) entry.tile->SetData(entry.drop, true);
-            return;
-        }
-    } else if (auto* item = dynamic_cast<ItemData*>(dropable.get())) {
-        IRewardServices& services = Subsystem<IRewardServices>();
-        if ((item->Rarity == Rarities::Common && services.HasAutoSellGreyTalent())
-            || (item->Rarity == Rarities::Rare && services.HasAutoSellRareTalent())) {
-            return;  // the claim sells it
-        }
+        if (dropable->AutoSoldBy(Subsystem<IRewardServices>())) return;
     }
     Entry entry;
     entry.drop = dropable;

@@ -50,14 +50,16 @@ std::vector<std::shared_ptr<IDropable>> PassSeason::GetGoldenPassRewards(const S
     std::size_t skins = 0;
     std::size_t pets = 0;
     for (std::shared_ptr<IDropable>& drop : rewards) {
-        if (dynamic_cast<SkinDrop*>(drop.get()) != nullptr) {
+        const std::optional<CosmeticRef> cosmetic = drop ? drop->Cosmetic() : std::nullopt;
+        if (!cosmetic) continue;
+        if (cosmetic->Kind == CosmeticKind::Skin) {
             const std::size_t k = skins++;
             if (k < randomData->RandomSkins.size() && randomData->RandomSkins[k].GetData()) {
                 auto replaced = std::make_shared<SkinDrop>();
                 replaced->SkinIdNew = VelkoSkinId(randomData->RandomSkins[k].GetData()->SkinIndex);
                 drop = std::move(replaced);
             }
-        } else if (dynamic_cast<PetDrop*>(drop.get()) != nullptr) {
+        } else {
             const std::size_t k = pets++;
             if (k < randomData->RandomPets.size() && randomData->RandomPets[k].GetData()) {
                 auto replaced = std::make_shared<PetDrop>();

@@ -50,8 +50,8 @@ bool PetData::CanPull(const std::vector<std::shared_ptr<IDropable>>* petAddition
     std::int64_t inBatch = 0;
     if (petAdditions) {
         for (const auto& drop : *petAdditions) {
-            const auto* pet = dynamic_cast<const PetDrop*>(drop.get());
-            inBatch += pet && pet->PetId == PetId ? 1 : 0;
+            const std::optional<CosmeticRef> pet = drop ? drop->Cosmetic() : std::nullopt;
+            inBatch += pet && pet->Kind == CosmeticKind::Pet && pet->Id == PetId ? 1 : 0;
         }
     }
     const std::shared_ptr<UserDataSaveData> user = User();
@@ -76,8 +76,8 @@ bool SkinData::CanPull(const std::vector<std::shared_ptr<IDropable>>* skinAdditi
     std::int64_t inBatch = 0;
     if (skinAdditions) {
         for (const auto& drop : *skinAdditions) {
-            const auto* skin = dynamic_cast<const SkinDrop*>(drop.get());
-            inBatch += skin && skin->GetSkinId().SkinId == SkinIndex ? 1 : 0;
+            const std::optional<CosmeticRef> skin = drop ? drop->Cosmetic() : std::nullopt;
+            inBatch += skin && skin->Kind == CosmeticKind::Skin && skin->Id == SkinIndex ? 1 : 0;
         }
     }
     const std::shared_ptr<UserDataSaveData> user = User();

@@ -99,14 +99,6 @@ void CompensateSlots(DropList& work, const DropList& input, std::int32_t unlocke
     work.push_back(std::move(coin));
 }
 
-std::int32_t RarityPrice(const std::vector<VelkoCore::VelkoPair<Rarities, std::int32_t>>& prices, Rarities rarity)
-{
-    for (const auto& entry : prices) {
-        if (entry.Key == rarity) return entry.Value;
-    }
-    return 0;
-}
-
 std::int64_t MutatedCoins(const DropList& rewards)
 {
     std::int64_t sum = 0;
@@ -176,29 +168,12 @@ std::int32_t ShopProductData::GetPurchaseValue(const DropList& rewards)
         const engine::serializer::TypeEntry* kind = engine::serializer::RegistryOf<IDropable>().FindByType(typeid(*drop));
         if (shop && kind) {
             if (const auto it = shop->ItemMutatedValues.find(kind->name); it != shop->ItemMutatedValues.end()) {
-                const std::int64_t worth = it->second;
-                if (const auto* currency = dynamic_cast<const Valdrenn::Currency*>(drop.get())) {
-                    sum += currency->Value * worth;
-                } else if (const auto* inventory = dynamic_cast<const InventorySlotDrop*>(drop.get())) {
-                    sum += inventory->Amount * worth;
-                } else if (const auto* storage = dynamic_cast<const StorageSlotDrop*>(drop.get())) {
-                    sum += storage->Amount * worth;
-                } else if (const auto* points = dynamic_cast<const UtilityPointDrop*>(drop.get())) {
-                    sum += points->Amount * worth;
-                } else {
-                    sum += worth;
-                }
+                sum += drop->MutatedValueCount() * it->second;
                 continue;
             }
         }
-        if (const auto* skin = dynamic_cast<const SkinDrop*>(drop.get())) {
-            sum += shop ? RarityPrice(shop->SkinRarityPrice, skin->Rarity()) : 0;
-        } else if (const auto* pet = dynamic_cast<const PetDrop*>(drop.get())) {
-            sum += shop ? RarityPrice(shop->PetRarityPrice, pet->Rarity()) : 0;
-        } else if (typeid(*drop) == typeid(Gold)) {
-            const float hundreds = static_cast<float>(static_cast<Gold&>(*drop).GetValue(nullptr, false)) / 100.0f;
-            sum += ToInt(RoundHalfEven(hundreds));
-        }
+        // Skins, pets and gold answer for themselves (IDropable::PurchaseValue).
+        sum += drop->PurchaseValue(shop.get());
     }
     return static_cast<std::int32_t>(
         std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));

@@ -193,15 +193,10 @@ void SummonIntroTutorial::FixSkinPet()
     std::vector<std::shared_ptr<IDropable>> rewards;
     GameDataManager* data = GameDataManager::RuntimeInstance();
     if (const std::shared_ptr<TutorialManagerData> design = data ? data->TutorialManager() : nullptr) {
+        // The summon's gift filter, asking about the inventory too.
+        const SummonGiftState owned{pets, skins, !noItems};
         for (const std::shared_ptr<IDropable>& entry : design->SummonTutorialItems) {
-            IDropable* drop = entry.get();
-            if (dynamic_cast<RandomItemDrop*>(drop) != nullptr || dynamic_cast<ItemData*>(drop) != nullptr) {
-                if (!noItems) continue;
-            } else if (dynamic_cast<RandomPetDrop*>(drop) != nullptr) {
-                if (pets >= 2) continue;
-            } else if (dynamic_cast<RandomSkinDrop*>(drop) != nullptr) {
-                if (skins >= 2) continue;
-            }
+            if (entry && !entry->GivenAsSummonGift(owned)) continue;
             rewards.push_back(entry);
         }
     }

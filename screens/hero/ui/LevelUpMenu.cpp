@@ -44,11 +44,6 @@ std::string Fixed(std::int32_t roundBy, float value)
     return engine::StringFormat("{0:F" + std::to_string(roundBy) + "}", value);
 }
 
-std::string Described(const std::shared_ptr<TalentAction>& talent, const VelkoLocalizationId& description)
-{
-    return talent->GetRuntimeDescription(description.GetDataDirect().first);
-}
-
 }  // namespace
 
 // --------------------------------------------------------------------- rows
@@ -176,34 +171,17 @@ bool LevelUpMenuRewardEntry::SetData(const std::shared_ptr<IDropable>& drop)
         }
     };
     if (DescriptionText) DescriptionText->gameObject()->SetActive(false);
-    if (auto* rune = dynamic_cast<AbilityRuneDrop*>(drop.get())) {
-        SetLabel("<color=yellow>NEW RUNE!</color>");
-        if (const auto talent = rune->runeId.GetData()) {
-            const std::shared_ptr<TalentAction>& owner = talent->LinkedAbility;
-            describe("<color=#FF8C00>" + (owner ? owner->TalentName() : std::string()) + " - " + talent->RuneName + "</color>: " +
-                     Described(talent, talent->RuneDescriptionLocalized));
-        }
+    if (!drop) {
+        SetLabel(std::string());
+        return false;
+    }
+    // A new ability writes its note; any other reward its label.
+    if (const std::optional<NewAbilityNote> note = drop->NewAbility()) {
+        SetLabel(note->Label);
+        if (note->Description) describe(*note->Description);
         return true;
     }
-    if (auto* skill = dynamic_cast<ActiveAbilityDrop*>(drop.get())) {
-        SetLabel("<color=yellow>NEW SKILL!</color>");
-        if (const auto talent = skill->AbilityId.GetData()) {
-            describe("<color=#FF8C00>" + talent->TalentName() + "</color>: " + Described(talent, talent->TalentDescriptionLocalization()));
-        }
-        return true;
-    }
-    if (auto* passive = dynamic_cast<PassiveAbilityDrop*>(drop.get())) {
-        SetLabel("<color=yellow>NEW PASSIVE!</color>");
-        if (const auto talent = std::dynamic_pointer_cast<TalentAction>(passive->AbilityId.GetData())) {
-            describe("<color=#FF8C00>" + talent->TalentName() + "</color>: " + Described(talent, talent->TalentDescriptionLocalization()));
-        }
-        return true;
-    }
-    if (auto* currency = dynamic_cast<Currency*>(drop.get())) {
-        SetLabel(engine::StringFormat("x{0} {1}", currency->GetValue(nullptr, false), IDropableExtensions::GetColorName(drop.get())));
-    } else {
-        SetLabel(IDropableExtensions::GetColorName(drop.get()));
-    }
+    SetLabel(drop->LevelUpLabel());
     return false;
 }
 

@@ -157,18 +157,9 @@ Rarities SummonFlow::BestRarity(const SummonRoll::DropList& drops)
 {
     std::int32_t best = 0;
     for (const std::shared_ptr<IDropable>& drop : drops) {
-        Rarities rarity = Rarities::None;
-        if (const auto* item = dynamic_cast<const ItemData*>(drop.get())) {
-            rarity = item->Rarity;
-        } else if (const auto* blueprint = dynamic_cast<const Blueprint*>(drop.get())) {
-            rarity = blueprint->Rarity;
-        } else if (const auto* blueprintDrop = dynamic_cast<const BlueprintDrop*>(drop.get())) {
-            rarity = blueprintDrop->Rarity();
-        } else if (const auto* pet = dynamic_cast<const PetDrop*>(drop.get())) {
-            if (const auto record = pet->GetPetId().GetData()) rarity = record->Rarity;
-        } else if (const auto* skin = dynamic_cast<const SkinDrop*>(drop.get())) {
-            if (const auto record = skin->GetSkinId().GetData()) rarity = record->Rarity;
-        }
+        // A pet or skin without its record counts as Epic, the rarity it shows.
+        const std::optional<DropRarity> own = drop ? drop->ObjectRarity() : std::nullopt;
+        const Rarities rarity = own ? own->Rarity : Rarities::None;
         best = std::max(best, static_cast<std::int32_t>(rarity));
     }
     return best == 0 ? Rarities::Common : static_cast<Rarities>(best);

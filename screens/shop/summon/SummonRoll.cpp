@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -54,22 +55,13 @@ std::int32_t ObjectCount(const CraftManagerData& craft, SummonChestType type)
     return std::max(count, 0);
 }
 
-// Whether a pull is a guaranteed object of at least `rarity`: an item, a
-// blueprint, or a pet or skin whose record exists. Rarities compare as numbers.
+// Whether a pull is a guaranteed object of at least `rarity`: a drop with a
+// rarity of its own whose design record exists (an item, a blueprint, a pet
+// or skin with its record). Rarities compare as numbers.
 bool MeetsRarity(IDropable* drop, Rarities rarity)
 {
-    const auto at = [rarity](Rarities r) { return static_cast<std::int32_t>(r) >= static_cast<std::int32_t>(rarity); };
-    if (const auto* item = dynamic_cast<const ItemData*>(drop)) return at(item->Rarity);
-    if (const auto* blueprint = dynamic_cast<const Blueprint*>(drop)) return at(blueprint->Rarity);
-    if (const auto* pet = dynamic_cast<const PetDrop*>(drop)) {
-        const auto record = pet->GetPetId().GetData();
-        return record && at(record->Rarity);
-    }
-    if (const auto* skin = dynamic_cast<const SkinDrop*>(drop)) {
-        const auto record = skin->GetSkinId().GetData();
-        return record && at(record->Rarity);
-    }
-    return false;
+    const std::optional<DropRarity> own = drop->ObjectRarity();
+    return own && own->Resolved && static_cast<std::int32_t>(own->Rarity) >= static_cast<std::int32_t>(rarity);
 }
 
 // The guaranteed object made directly when the search found none.
@@ -162,15 +154,19 @@ std::string SummonRoll::Distribution(const DropList& drops)
             values[key].second += extra;
         }
     };
-    Group items, pets, skins, blueprints, currencies;
-    const auto name = [](Rarities r) { return std::string(boost::describe::enum_to_string(r, "None")); };
+    // One group per SummonTallyGroup, in the log's order.
+    Group groups[5];
     for (const auto& drop : drops) {
-        if (auto* item = dynamic_cast<ItemData*>(drop.get())) items.Add(name(item->Rarity), 1, item->GetSellPrice());
-        else if (auto* pet = dynamic_cast<PetDrop*>(drop.get())) pets.Add(name(pet->Rarity()), 1);
-        else if (auto* skin = dynamic_cast<SkinDrop*>(drop.get())) skins.Add(name(skin->Rarity()), 1);
-        else if (auto* blueprint = dynamic_cast<Blueprint*>(drop.get())) blueprints.Add(name(blueprint->Rarity), 1);
-        else if (auto* currency = dynamic_cast<Currency*>(drop.get())) currencies.Add(currency->KindName(), currency->GetValue());
+        if (!drop) continue;
+        const std::optional<SummonTally> tally = drop->TallyInSummon();
+        const auto group = tally ? static_cast<std::size_t>(tally->Group) : std::size(groups);
+        if (group < std::size(groups)) groups[group].Add(tally->Key, tally->Amount, tally->SellPrice);
     }
+    Group& items = groups[static_cast<std::size_t>(SummonTallyGroup::Items)];
+    Group& pets = groups[static_cast<std::size_t>(SummonTallyGroup::Pets)];
+    Group& skins = groups[static_cast<std::size_t>(SummonTallyGroup::Skins)];
+    Group& blueprints = groups[static_cast<std::size_t>(SummonTallyGroup::Blueprints)];
+    Group& currencies = groups[static_cast<std::size_t>(SummonTallyGroup::Currencies)];
     std::vector<std::string> lines;
     for (const auto& key : items.keys) {
         lines.push_back(fmt::format("[Items] {} = {} (sell={})", key, items.values[key].first, items.values[key].second));

@@ -7,6 +7,7 @@
 #include "items/Blueprint.h"
 #include "items/DropKinds.h"
 #include "items/ItemData.h"
+#include "items/PetSkinDrops.h"
 #include "online/AdNetwork.h"
 #include "platform/services/RewardedAds.h"
 #include "playerdata/UserDataSaveData.h"
@@ -162,6 +163,19 @@ TEST_F(SummonFlowTest, TheBestRarityOfARoll)
     EXPECT_EQ(SummonFlow::BestRarity({Item(Rarities::Rare), Item(Rarities::Epic), std::make_shared<XpDrop>()}),
               Rarities::Epic);
     EXPECT_EQ(SummonFlow::BestRarity({Item(Rarities::Rare), blueprint}), Rarities::Legendary);
+}
+
+// A pet or skin whose record is missing shows as Epic, and the chest and
+// its sound take it as Epic too.
+TEST_F(SummonFlowTest, APetOrSkinWithoutItsRecordCountsAsEpic)
+{
+    auto pet = std::make_shared<PetDrop>();
+    pet->PetId = 991;
+    auto skin = std::make_shared<SkinDrop>();
+    skin->SkinId = 992;
+    EXPECT_EQ(SummonFlow::BestRarity({Item(Rarities::Rare), pet}), Rarities::Epic);
+    EXPECT_EQ(SummonFlow::BestRarity({skin}), Rarities::Epic);
+    EXPECT_EQ(SummonFlow::BestRarity({Item(Rarities::Legendary), pet, skin}), Rarities::Legendary);
 }
 
 }  // namespace

@@ -456,7 +456,7 @@ namespace {
 std::shared_ptr<IDropable> OfferOf(const ShopProductData& product)
 {
     for (const std::shared_ptr<IDropable>& reward : product.Rewards) {
-        if (dynamic_cast<const SkinDrop*>(reward.get()) || dynamic_cast<const PetDrop*>(reward.get())) return reward;
+        if (reward && reward->Cosmetic()) return reward;
     }
     return nullptr;
 }
@@ -487,10 +487,11 @@ bool ShopEntry::ShowOffer(ShopProductData& product)
     GameDataManager* data = GameDataManager::RuntimeInstance();
     const std::shared_ptr<ShopUIData> shop = data ? data->ShopUI() : nullptr;
     PlayerSaveData& save = PlayerSaveData::Instance();
-    const auto* skin = dynamic_cast<const SkinDrop*>(offer.get());
-    const auto* pet = dynamic_cast<const PetDrop*>(offer.get());
-    const std::int32_t id = skin ? skin->GetSkinId().SkinId : pet->PetId;
-    const Rarities rarity = skin ? skin->Rarity() : pet->Rarity();
+    const CosmeticRef cosmetic = *offer->Cosmetic();
+    const bool skin = cosmetic.Kind == CosmeticKind::Skin;
+    const std::int32_t id = cosmetic.Id;
+    const std::optional<DropRarity> own = offer->ObjectRarity();
+    const Rarities rarity = own ? own->Rarity : Rarities::Epic;
 
     Valdrenn::ShopPreview* preview = skin ? static_cast<Valdrenn::ShopPreview*>(PreviewOn<SkinPreview>(*gameObject()))
                                           : static_cast<Valdrenn::ShopPreview*>(PreviewOn<PetPreview>(*gameObject()));

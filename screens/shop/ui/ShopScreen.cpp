@@ -610,10 +610,10 @@ void ShopUI::CheckPurchasedSkins()
             ShopEntry* tile = each.get();
             if (!tile || !tile->ProductData) continue;
             for (const auto& reward : tile->ProductData->GetPurchaseRewards()) {
-                if (const auto* skin = dynamic_cast<const SkinDrop*>(reward.get())) {
-                    tile->SetIsOwned(save.HasSkin(skin->GetSkinId().SkinId));
-                } else if (const auto* pet = dynamic_cast<const PetDrop*>(reward.get())) {
-                    tile->SetIsOwned(save.HasPet(pet->PetId));
+                const std::optional<CosmeticRef> cosmetic = reward ? reward->Cosmetic() : std::nullopt;
+                if (cosmetic) {
+                    tile->SetIsOwned(cosmetic->Kind == CosmeticKind::Skin ? save.HasSkin(cosmetic->Id)
+                                                                           : save.HasPet(cosmetic->Id));
                 }
             }
         }

@@ -232,9 +232,10 @@ engine::Routine SummonUI::HandleActiveTutorial(Self self, std::type_index key, s
         const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
         const std::size_t pets = user && user->PurchasedPets ? user->PurchasedPets->size() : 0;
         const std::size_t skins = user && user->PurchasedSkins ? user->PurchasedSkins->size() : 0;
+        // The summon's gift filter; the inventory is not asked about here.
+        const SummonGiftState owned{pets, skins, std::nullopt};
         for (const std::shared_ptr<IDropable>& drop : intro->SummonItems) {
-            if (pets >= 2 && dynamic_cast<RandomPetDrop*>(drop.get()) != nullptr) continue;
-            if (skins >= 2 && dynamic_cast<RandomSkinDrop*>(drop.get()) != nullptr) continue;
+            if (drop && !drop->GivenAsSummonGift(owned)) continue;
             items.push_back(drop);
         }
     }
@@ -378,15 +379,10 @@ engine::Routine SummonUI::PollAndSummon(Self self, DropList list, std::type_inde
 
     // Inventory estimate.
     std::int32_t required = GameHelper::GetRequiredInventorySpaceFromRewards(&list, std::nullopt, false);
+    // What the claim sells at once takes no slot.
     IRewardServices& services = Subsystem<IRewardServices>();
-    const bool sellGrey = services.HasAutoSellGreyTalent();
-    const bool sellRare = services.HasAutoSellRareTalent();
     for (const std::shared_ptr<IDropable>& drop : list) {
-        if (const auto* item = dynamic_cast<const ItemData*>(drop.get())) {
-            if ((item->Rarity == Rarities::Common && sellGrey) || (item->Rarity == Rarities::Rare && sellRare)) {
-                --required;
-            }
-        }
+        if (drop && drop->AutoSoldBy(services)) --required;
     }
     const std::shared_ptr<InventoryDB> inventoryTable = save.Inventory().CurrentData();
     const std::shared_ptr<InventorySaveData> inventory = inventoryTable ? inventoryTable->GetData(true) : nullptr;
