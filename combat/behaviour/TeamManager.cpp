@@ -64,9 +64,21 @@ std::vector<Team*> TeamManager::GetOtherTeams(const Unit* unit) const
 
 std::vector<Unit*> TeamManager::GetEnemies(const Unit* unit) const
 {
+    // Asked by every unit, often several times a frame: the other teams are
+    // walked in place and the answer's room is made once.
+    const Team* own = unit != nullptr ? unit->Team().get() : nullptr;
+    std::size_t room = 0;
+    for (const auto& team : _teams) {
+        if (!SameTeam(team.get(), own)) {
+            room += team->AliveUnits.size();
+        }
+    }
     std::vector<Unit*> out;
-    for (const Team* team : GetOtherTeams(unit)) {
-        AppendTargetable(out, team->AliveUnits);
+    out.reserve(room);
+    for (const auto& team : _teams) {
+        if (!SameTeam(team.get(), own)) {
+            AppendTargetable(out, team->AliveUnits);
+        }
     }
     return out;
 }

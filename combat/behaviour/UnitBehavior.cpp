@@ -344,23 +344,27 @@ void UnitBehavior::UpdateBehaviour()
     if (owner == nullptr) {
         return;
     }
-    const auto& data = owner->UnitData();
-    if (data && data->AggroDistance > 0 && Dead(Target())) {
-        SetTarget(nullptr);
-        const float aggroDistance = static_cast<float>(data->AggroDistance);
-        if (TeamManager* teams = TeamManager::Instance()) {
-            for (Unit* enemy : teams->GetEnemies(owner)) {
-                // Strict: an enemy exactly at the aggro distance is ignored.
-                if (glm::distance(owner->LastTransformPosition, enemy->LastTransformPosition) < aggroDistance) {
-                    Aggro(enemy, true, false);
-                    if (Target() != nullptr) {
-                        break;
+    // The kind's record only once the target is gone: most frames have a
+    // live target, and the record's lookup is not free.
+    if (Dead(Target())) {
+        const auto& data = owner->UnitData();
+        if (data && data->AggroDistance > 0) {
+            SetTarget(nullptr);
+            const float aggroDistance = static_cast<float>(data->AggroDistance);
+            if (TeamManager* teams = TeamManager::Instance()) {
+                for (Unit* enemy : teams->GetEnemies(owner)) {
+                    // Strict: an enemy exactly at the aggro distance is ignored.
+                    if (glm::distance(owner->LastTransformPosition, enemy->LastTransformPosition) < aggroDistance) {
+                        Aggro(enemy, true, false);
+                        if (Target() != nullptr) {
+                            break;
+                        }
                     }
                 }
             }
-        }
-        if (Target() == nullptr) {
-            return;
+            if (Target() == nullptr) {
+                return;
+            }
         }
     }
 
@@ -576,6 +580,10 @@ void UnitBehavior::SetCastOrIdleOrMove(bool forceIdle)
 
 engine::Routine UnitBehavior::UpdateBehaviorState()
 {
+    // A copy of the list for each pass (it may be replaced while a state
+    // runs), in one buffer kept for the routine's life; emptied after each
+    // pass so the states are held no longer than the pass.
+    std::vector<std::shared_ptr<BehaviorState>> states;
     for (;;) {
         Unit* owner = Owner.get();
         if (owner == nullptr || !owner->IsAlive()) {
@@ -583,8 +591,7 @@ engine::Routine UnitBehavior::UpdateBehaviorState()
         }
         if (!owner->CurrentActiveAbility && static_cast<std::int32_t>(CurrentUnitState()) <= 999 && BehaviorStates &&
             !BehaviorStates->empty()) {
-            // A copy: the list may be replaced while a state runs.
-            const std::vector<std::shared_ptr<BehaviorState>> states = *BehaviorStates;
+            states.assign(BehaviorStates->begin(), BehaviorStates->end());
             const std::int64_t passFrame = engine::Time::frameCount();
             for (const auto& state : states) {
                 if (static_cast<std::int32_t>(CurrentUnitState()) >= static_cast<std::int32_t>(UnitState::Interacting)) {
@@ -601,6 +608,7 @@ engine::Routine UnitBehavior::UpdateBehaviorState()
             if (engine::Time::frameCount() == passFrame) {
                 co_yield engine::WaitForNextFrame{};
             }
+            states.clear();
             continue;
         }
         co_yield engine::WaitForNextFrame{};

@@ -192,17 +192,26 @@ std::shared_ptr<Valdrenn::UnitData> Unit::UnitData() const
     return _unitKind.GetData();
 }
 
+namespace {
+// Behavior()'s search, out of line so the common path (the reference
+// resolved) stays a few instructions.
+[[gnu::noinline]] UnitBehavior* FindBehavior(const Unit& unit, engine::Ref<UnitBehavior>& found)
+{
+    if (unit.gameObject() == nullptr) {
+        return nullptr;
+    }
+    found = engine::Ref<UnitBehavior>(unit.GetComponent<UnitBehavior>());
+    return found.get();
+}
+}  // namespace
+
 UnitBehavior* Unit::Behavior() const
 {
     // Asked several times a cast: the reference is resolved once.
     if (UnitBehavior* behavior = _behavior.get()) {
         return behavior;
     }
-    if (gameObject() == nullptr) {
-        return nullptr;
-    }
-    _behavior = engine::Ref<UnitBehavior>(GetComponent<UnitBehavior>());
-    return _behavior.get();
+    return FindBehavior(*this, _behavior);
 }
 
 bool Unit::IsZombie() const

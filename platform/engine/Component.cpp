@@ -74,25 +74,30 @@ void EngineAccess::StartStep()
     }
     // The batch hands its buffer back for the next frame: a screen that
     // builds thousands of components would otherwise regrow the list from
-    // nothing every frame.
+    // nothing every frame. Those that wait (inactive, or being destroyed)
+    // are kept in place at the front of the batch, in their order.
     static std::vector<Ref<Component>> spare;
     std::vector<Ref<Component>> batch = std::move(spare);
     batch.clear();
     batch.swap(world.pendingStart);
-    std::vector<Ref<Component>> keep;
-    for (const Ref<Component>& ref : batch) {
-        Component* component = ref.get();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        Component* component = batch[i].get();
         if (component == nullptr || component->_started) {
             continue;
         }
         if (component->_destroyRequested || !component->isActiveAndEnabled()) {
-            keep.push_back(ref); // starts in the first frame it is enabled and active
+            if (kept != i) batch[kept] = batch[i];
+            ++kept; // starts in the first frame it is enabled and active
             continue;
         }
         RunStart(*component);
     }
-    // Components added by Start hooks are already in world.pendingStart.
-    world.pendingStart.insert(world.pendingStart.begin(), keep.begin(), keep.end());
+    // The waiting ones first, then the components added by Start hooks
+    // (already in world.pendingStart).
+    batch.resize(kept);
+    batch.insert(batch.end(), world.pendingStart.begin(), world.pendingStart.end());
+    batch.swap(world.pendingStart);
     batch.clear();
     if (batch.capacity() > spare.capacity()) spare = std::move(batch);
 }

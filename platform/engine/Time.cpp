@@ -40,12 +40,19 @@ struct TimeState {
     bool inFixedStep = false;
 };
 
-TimeState& Timing()
+// The first reading of any kind starts the system clock.
+[[gnu::noinline, gnu::cold]] void StartSystemClock(TimeState& state)
+{
+    state.clock = std::make_shared<SystemClock>();
+    state.startup = state.lastFrame = state.clock->Now();
+}
+
+// Read many times a frame: the common path is the guard and one test.
+inline TimeState& Timing()
 {
     static TimeState state;
-    if (!state.clock) {
-        state.clock = std::make_shared<SystemClock>();
-        state.startup = state.lastFrame = state.clock->Now();
+    if (!state.clock) [[unlikely]] {
+        StartSystemClock(state);
     }
     return state;
 }
@@ -68,9 +75,17 @@ void ManualClock::Advance(double seconds)
 void ManualClock::Set(double now) { _now.store(now); }
 
 int Time::frameCount() { return static_cast<int>(Timing().frameCount); }
-float Time::time() { return static_cast<float>(Timing().inFixedStep ? Timing().fixedTime : Timing().time); }
+float Time::time()
+{
+    const TimeState& state = Timing();
+    return static_cast<float>(state.inFixedStep ? state.fixedTime : state.time);
+}
 double Time::timeAsDouble() { return Timing().time; }
-float Time::deltaTime() { return Timing().inFixedStep ? Timing().fixedDeltaTime : Timing().deltaTime; }
+float Time::deltaTime()
+{
+    const TimeState& state = Timing();
+    return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
+}
 float Time::fixedDeltaTime() { return Timing().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds)
 {

@@ -205,10 +205,18 @@ void GridGraph::BeginSearch()
 
 void GridGraph::Trace(Path& path, int last) const
 {
+    // Counted first, then filled from the end: one allocation per path.
+    std::size_t count = 0;
     for (int at = last; at >= 0; at = _state[static_cast<std::size_t>(at)].parent) {
-        path.path.push_back(&_nodes[static_cast<std::size_t>(at)]);
+        ++count;
     }
-    std::reverse(path.path.begin(), path.path.end());
+    path.path.resize(count);
+    std::size_t slot = count;
+    for (int at = last; at >= 0; at = _state[static_cast<std::size_t>(at)].parent) {
+        path.path[--slot] = &_nodes[static_cast<std::size_t>(at)];
+    }
+    // Room for the points the callers add: the start, the nodes between, the end.
+    path.vectorPath.reserve(std::max<std::size_t>(count, 2));
 }
 
 std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec3& end)

@@ -18,7 +18,13 @@ public:
     explicit Recorder(std::string tag) : _tag(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
+    void Start() override
+    {
+        Note("Start");
+        if (onStart) {
+            onStart(*this);
+        }
+    }
     void Update() override
     {
         Note("Update");
@@ -34,6 +40,7 @@ public:
     void OnApplicationQuit() override { Note("Quit"); }
 
     std::function<void(Recorder&)> onUpdate;
+    std::function<void(Recorder&)> onStart;
 
 private:
     void Note(const char* hook) { g_events.push_back(_tag + "." + hook); }
@@ -151,6 +158,39 @@ TEST_F(FrameTest, ComponentAddedDuringAFrameStartsInTheNextFrame)
     g_events.clear();
     engine.Step();
     EXPECT_EQ(g_events, (std::vector<std::string>{"b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// Components that wait for Start (disabled) keep their place in the queue,
+// ahead of those a Start hook added meanwhile, and start in the order they
+// were added, not the order they were enabled.
+TEST_F(FrameTest, ComponentsWaitingForStartKeepTheirOrder)
+{
+    GameObject* go = GameObject::Create("A");
+    auto* first = go->AddComponent<Recorder>("w1");
+    first->SetEnabled(false);
+    auto* starter = go->AddComponent<Recorder>("s");
+    auto* second = go->AddComponent<Recorder>("w2");
+    second->SetEnabled(false);
+    auto* third = go->AddComponent<Recorder>("w3");
+    third->SetEnabled(false);
+    starter->onStart = [](Recorder& self) {
+        self.onStart = nullptr;
+        self.gameObject()->AddComponent<Recorder>("n");
+    };
+    engine.Step();
+    engine.Step();  // n starts; the others still wait
+    third->SetEnabled(true);
+    first->SetEnabled(true);
+    engine.Step();
+    second->SetEnabled(true);
+    engine.Step();
+    std::vector<std::string> starts;
+    for (const std::string& event : g_events) {
+        if (event.ends_with(".Start")) {
+            starts.push_back(event);
+        }
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"s.Start", "n.Start", "w1.Start", "w3.Start", "w2.Start"}));
 }
 
 TEST_F(FrameTest, ComponentDestroyedDuringAFrameGoesAtTheEndOfIt)
