@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -80,6 +81,11 @@ std::map<std::string, engine::AssetReferenceGameObjectPtr>& AddressablesManager:
 engine::AssetReferenceGameObjectPtr AddressablesManager::CachedTemplateReference(
     const engine::AssetReferencePtr& reference)
 {
+    // Most references are of exactly that type, which a type comparison
+    // tells more cheaply than a cast.
+    if (reference && typeid(*reference) == typeid(engine::AssetReferenceGameObject)) {
+        return std::static_pointer_cast<engine::AssetReferenceGameObject>(reference);
+    }
     if (auto typed = std::dynamic_pointer_cast<engine::AssetReferenceGameObject>(reference)) {
         return typed;
     }

@@ -6,6 +6,7 @@
 #include "app/MultivariateTestingData.h"
 #include "framework/VelkoReflectionExtensions.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LogAudience.h"
 
 #include <fmt/format.h>
 
@@ -35,9 +36,8 @@ bool StartsWith(const std::string& text, std::string_view prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Follows optionals and pointers (to the run-time type of a polymorphic
-// pointee) to the value; null when none is held.
-std::pair<void*, const TypeOps*> Resolve(void* address, const TypeOps* type)
+// Resolve for an optional or a pointer.
+std::pair<void*, const TypeOps*> ResolveHeld(void* address, const TypeOps* type)
 {
     while (address != nullptr && type != nullptr && (type->kind == TypeKind::Pointer || type->kind == TypeKind::Optional)) {
         const void* inner = type->get ? type->get(address) : nullptr;
@@ -61,11 +61,119 @@ std::pair<void*, const TypeOps*> Resolve(void* address, const TypeOps* type)
     return {address, type};
 }
 
+// Follows optionals and pointers (to the run-time type of a polymorphic
+// pointee) to the value; null when none is held.
+inline std::pair<void*, const TypeOps*> Resolve(void* address, const TypeOps* type)
+{
+    if (type == nullptr || (type->kind != TypeKind::Pointer && type->kind != TypeKind::Optional)) {
+        return {address, type};
+    }
+    return ResolveHeld(address, type);
+}
+
+// Whether a value of `type` can hold a record for the walk to visit: a
+// record can, scalars and other values cannot, and optionals, pointers,
+// lists and maps can when what they hold can (a pointer to a polymorphic
+// type always can: its object may be of a described derived type). Type
+// descriptions never change, so each answer is kept. Main thread only.
+bool CanHoldRecords(const TypeOps& type)
+{
+    static auto* known = new std::unordered_map<const TypeOps*, bool>(); // outlives static destruction
+    if (auto it = known->find(&type); it != known->end()) {
+        return it->second;
+    }
+    bool can = false;
+    switch (type.kind) {
+    case TypeKind::Record:
+        can = true;
+        break;
+    case TypeKind::Pointer:
+        can = type.elementPolymorphic || CanHoldRecords(type.element());
+        break;
+    case TypeKind::Optional:
+    case TypeKind::List:
+        can = CanHoldRecords(type.element());
+        break;
+    case TypeKind::Map:
+        can = CanHoldRecords(type.key()) || CanHoldRecords(type.element());
+        break;
+    default:
+        break;
+    }
+    known->emplace(&type, can);
+    return can;
+}
+
+// What the walk needs of one record type: the stored, editable members with
+// their marks, whether the type carries its own variable id, and whether it
+// is a pair or a variable wrapper.
+struct MemberPlan {
+    const MemberInfo* member = nullptr;
+    std::optional<std::string> mark;
+};
+enum class Shape { Plain, Pair, Wrapper };
+struct RecordPlan {
+    std::vector<MemberPlan> members;
+    bool hasId = false;
+    Shape shape = Shape::Plain;
+    const MemberInfo* key = nullptr;   // pair: Key; wrapper: VariableId
+    const MemberInfo* value = nullptr; // pair: Value
+};
+
+// The plans of the record types scans met, kept for later scans: a plan
+// follows from the type's description, which never changes, and from the
+// marks registry, so the plans are dropped when the registry changed since
+// they were made. Map nodes do not move, so a plan stays where it is while
+// a scan runs. Main thread only.
+std::unordered_map<const RecordInfo*, RecordPlan>& Plans()
+{
+    struct Store {
+        std::uint64_t marks = 0;
+        std::unordered_map<const RecordInfo*, RecordPlan> plans;
+    };
+    static Store* store = new Store(); // outlives static destruction
+    if (const std::uint64_t marks = VelkoMTAttributes::ChangeCount(); store->marks != marks) {
+        store->plans.clear();
+        store->marks = marks;
+    }
+    return store->plans;
+}
+
+RecordPlan MakePlan(const RecordInfo& info)
+{
+    RecordPlan plan;
+    for (const MemberInfo* member : VelkoReflectionExtensions::VelkoGetMemberInfoFromType(info, true, BindingFlags::InstancePublic)) {
+        if (member->kind == engine::serializer::MemberKind::Property) {
+            // Properties are computed on read and have no place to edit;
+            // the scan only looks at stored members.
+            continue;
+        }
+        if (!member->canRead || !member->canWrite) {
+            continue;
+        }
+        std::optional<std::string> mark = VelkoMTAttributes::MemberMark(*info.type, member->name);
+        if (!mark && (member->type == nullptr || !CanHoldRecords(*member->type))) {
+            continue; // nothing inside for the walk to find
+        }
+        plan.members.push_back({member, std::move(mark)});
+    }
+    plan.hasId = VelkoMTAttributes::IsMTType(*info.type);
+    if (StartsWith(info.name, "VelkoCore::VelkoPair<")) {
+        plan.shape = Shape::Pair;
+        plan.key = info.Find("Key");
+        plan.value = info.Find("Value");
+    } else if (StartsWith(info.name, "VelkoCore::VelkoMTVariableWrapperT<")) {
+        plan.shape = Shape::Wrapper;
+        plan.key = info.Find("VariableId");
+    }
+    return plan;
+}
+
 // RecursiveLookup over the record descriptions: the members of one record in
 // listing order, lists, maps and pairs element by element, `depth` levels deep.
 class Scanner {
 public:
-    Scanner(ScanList& out, std::shared_ptr<const void> record) : _out(out), _record(std::move(record)) {}
+    Scanner(ScanList& out, std::shared_ptr<const void> record) : _out(out), _record(std::move(record)), _plans(Plans()) {}
 
     void LookupRecord(void* object, const TypeOps& type, bool hasParent, int depth)
     {
@@ -92,69 +200,33 @@ public:
     }
 
 private:
-    // What the walk needs of one record type, worked out on its first visit
-    // in a scan: the stored, editable members with their marks, whether the
-    // type carries its own variable id, and whether it is a pair or a
-    // variable wrapper. The marks and member lists do not change during a scan.
-    struct MemberPlan {
-        const MemberInfo* member = nullptr;
-        std::optional<std::string> mark;
-    };
-    enum class Shape { Plain, Pair, Wrapper };
-    struct RecordPlan {
-        std::vector<MemberPlan> members;
-        bool hasId = false;
-        Shape shape = Shape::Plain;
-        const MemberInfo* key = nullptr;   // pair: Key; wrapper: VariableId
-        const MemberInfo* value = nullptr; // pair: Value
-    };
-
     const RecordPlan& PlanOf(const RecordInfo& info)
     {
         // The walk meets a few types many times over (a list's elements and
-        // what they hold), so the last few answers are looked at first; map
-        // nodes do not move, so they stay valid.
+        // what they hold), so the last few answers are looked at first.
         for (const auto& [seen, plan] : _recent) {
             if (seen == &info) {
                 return *plan;
             }
         }
-        auto [it, inserted] = _plans.try_emplace(&info);
+        auto it = _plans.find(&info);
+        if (it == _plans.end()) {
+            it = _plans.emplace(&info, MakePlan(info)).first;
+        }
         _recent[_nextRecent] = {&info, &it->second};
         _nextRecent = (_nextRecent + 1) % _recent.size();
-        if (!inserted) {
-            return it->second;
-        }
-        RecordPlan& plan = it->second;
-        for (const MemberInfo* member : VelkoReflectionExtensions::VelkoGetMemberInfoFromType(info, true, BindingFlags::InstancePublic)) {
-            if (member->kind == engine::serializer::MemberKind::Property) {
-                // Properties are computed on read and have no place to edit;
-                // the scan only looks at stored members.
-                continue;
-            }
-            if (!member->canRead || !member->canWrite) {
-                continue;
-            }
-            plan.members.push_back({member, VelkoMTAttributes::MemberMark(*info.type, member->name)});
-        }
-        plan.hasId = VelkoMTAttributes::IsMTType(*info.type);
-        if (StartsWith(info.name, "VelkoCore::VelkoPair<")) {
-            plan.shape = Shape::Pair;
-            plan.key = info.Find("Key");
-            plan.value = info.Find("Value");
-        } else if (StartsWith(info.name, "VelkoCore::VelkoMTVariableWrapperT<")) {
-            plan.shape = Shape::Wrapper;
-            plan.key = info.Find("VariableId");
-        }
-        return plan;
+        return it->second;
     }
 
-    void AddMember(std::string id, const MemberInfo* member, void* owner)
+    // A member-mode entry, built in place.
+    void AddMember(std::string_view id, const MemberInfo* member, void* owner)
     {
-        ScanData scan(member, std::move(id), VelkoMTValue::Ref(_record, member->Address(owner), *member->type), owner,
-            false);
+        ScanData& scan = _out.emplace_back();
+        scan.Variable.assign(id);
+        scan.Value = VelkoMTValue::Ref(_record, member->Address(owner), *member->type);
+        scan.Instance = owner;
+        scan.MemberInfo = member;
         scan.Owner = _record;
-        _out.push_back(std::move(scan));
     }
 
     // A value held by an element of a list, map or pair.
@@ -174,6 +246,9 @@ private:
         }
         switch (type->kind) {
         case TypeKind::List: {
+            if (!CanHoldRecords(type->element())) {
+                return;
+            }
             const std::size_t n = type->count(value);
             for (std::size_t i = 0; i < n; ++i) {
                 LookupElement(type->at(value, i), &type->element(), depth - 1);
@@ -181,15 +256,24 @@ private:
             return;
         }
         case TypeKind::Map: {
+            const bool keys = CanHoldRecords(type->key());
+            const bool values = CanHoldRecords(type->element());
+            if (!keys && !values) {
+                return;
+            }
             std::vector<std::pair<const void*, const void*>> entries;
             type->forEachEntry(value, &entries, [](void* ctx, const void* k, const void* v) {
                 static_cast<std::vector<std::pair<const void*, const void*>>*>(ctx)->emplace_back(k, v);
             });
             for (const auto& entry : entries) {
-                LookupElement(const_cast<void*>(entry.first), &type->key(), depth - 1);
+                if (keys) {
+                    LookupElement(const_cast<void*>(entry.first), &type->key(), depth - 1);
+                }
             }
             for (const auto& entry : entries) {
-                LookupElement(const_cast<void*>(entry.second), &type->element(), depth - 1);
+                if (values) {
+                    LookupElement(const_cast<void*>(entry.second), &type->element(), depth - 1);
+                }
             }
             return;
         }
@@ -209,14 +293,14 @@ private:
             }
             if (plan.hasId) {
                 if (std::optional<std::string> id = VelkoMTAttributes::MTVariableId(*info.type, value)) {
-                    AddMember(std::move(*id), member, owner);
+                    AddMember(*id, member, owner);
                     return;
                 }
             }
             if (plan.shape == Shape::Wrapper) {
                 const MemberInfo* idMember = plan.key;
                 const auto* id = idMember != nullptr ? static_cast<const std::string*>(idMember->Address(value)) : nullptr;
-                AddMember(id != nullptr ? *id : std::string(), member, owner);
+                AddMember(id != nullptr ? std::string_view(*id) : std::string_view(), member, owner);
                 return;
             }
             LookupRecord(value, *type, true, depth - 1);
@@ -229,97 +313,110 @@ private:
 
     ScanList& _out;
     std::shared_ptr<const void> _record;
-    std::unordered_map<const RecordInfo*, RecordPlan> _plans;
+    std::unordered_map<const RecordInfo*, RecordPlan>& _plans;
     std::array<std::pair<const RecordInfo*, const RecordPlan*>, 4> _recent{};
     std::size_t _nextRecent = 0;
 };
 
 // Positions of texts held elsewhere (`textOf(position)`), found by text: an
-// open-addressing table of positions, so that indexing many ids costs no
-// allocation per id. Positions are added in increasing order.
+// open-addressing table of positions with their texts' hashes, so that
+// indexing many ids costs no allocation per id, and a caller that looks one
+// text up in two indexes hashes it once (IdTextHash).
+inline std::size_t IdTextHash(std::string_view text)
+{
+    return std::hash<std::string_view>{}(text);
+}
+
 template <class TextOf>
 class TextIndex {
 public:
     explicit TextIndex(TextOf textOf) : _textOf(std::move(textOf)) {}
 
+    // Empties the index, with room for `expected` texts.
     void Clear(std::size_t expected)
     {
-        std::size_t size = 16;
-        while (size < expected * 2) {
-            size *= 2;
-        }
-        _slots.assign(size, kEmpty);
+        _slots.assign(SizeFor(expected), Slot{});
         _count = 0;
     }
-    // The position holding `text`, or none.
-    std::optional<std::size_t> Find(std::string_view text) const
+    // Makes room for `expected` texts in all.
+    void Reserve(std::size_t expected)
+    {
+        if (const std::size_t size = SizeFor(expected); size > _slots.size()) {
+            Rehash(size);
+        }
+    }
+    // The position holding `text` (whose IdTextHash is `hash`), or none.
+    std::optional<std::size_t> Find(std::string_view text, std::size_t hash) const
     {
         if (_slots.empty()) {
             return std::nullopt;
         }
         const std::size_t mask = _slots.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
-            if (_slots[i] == kEmpty) {
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = _slots[i];
+            if (slot.position == kEmpty) {
                 return std::nullopt;
             }
-            if (_textOf(_slots[i]) == text) {
-                return _slots[i];
+            if (slot.hash == hash && _textOf(slot.position) == text) {
+                return slot.position;
             }
         }
     }
-    // Adds `position` (its text must not be indexed yet).
-    void Add(std::size_t position)
+    // The position holding `text` (whose IdTextHash is `hash`); when none,
+    // indexes `next` under it (the caller then puts `text` at `next` before
+    // the next call) and gives none.
+    std::optional<std::size_t> FindOrAdd(std::string_view text, std::size_t hash, std::size_t next)
     {
         if ((_count + 1) * 2 > _slots.size()) {
-            Grow();
-        }
-        Place(position);
-        ++_count;
-    }
-    // The position holding `text`; when none, indexes `next` under it (the
-    // caller then puts `text` at `next` before the next call) and gives none.
-    std::optional<std::size_t> FindOrAdd(std::string_view text, std::size_t next)
-    {
-        if ((_count + 1) * 2 > _slots.size()) {
-            Grow();
+            Rehash(std::max<std::size_t>(16, _slots.size() * 2));
         }
         const std::size_t mask = _slots.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
-            if (_slots[i] == kEmpty) {
-                _slots[i] = next;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = _slots[i];
+            if (slot.position == kEmpty) {
+                slot = {next, hash};
                 ++_count;
                 return std::nullopt;
             }
-            if (_textOf(_slots[i]) == text) {
-                return _slots[i];
+            if (slot.hash == hash && _textOf(slot.position) == text) {
+                return slot.position;
             }
         }
     }
 
 private:
     static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
-    void Place(std::size_t position)
+    struct Slot {
+        std::size_t position = kEmpty;
+        std::size_t hash = 0;
+    };
+    // At most half full.
+    static std::size_t SizeFor(std::size_t expected)
     {
-        const std::size_t mask = _slots.size() - 1;
-        std::size_t i = std::hash<std::string_view>{}(_textOf(position)) & mask;
-        while (_slots[i] != kEmpty) {
-            i = (i + 1) & mask;
+        std::size_t size = 16;
+        while (size < (expected + 1) * 2) {
+            size *= 2;
         }
-        _slots[i] = position;
+        return size;
     }
-    void Grow()
+    void Rehash(std::size_t size)
     {
-        std::vector<std::size_t> old;
+        std::vector<Slot> old;
         old.swap(_slots);
-        _slots.assign(std::max<std::size_t>(16, old.size() * 2), kEmpty);
-        for (const std::size_t position : old) {
-            if (position != kEmpty) {
-                Place(position);
+        _slots.assign(size, Slot{});
+        const std::size_t mask = size - 1;
+        for (const Slot& slot : old) {
+            if (slot.position != kEmpty) {
+                std::size_t i = slot.hash & mask;
+                while (_slots[i].position != kEmpty) {
+                    i = (i + 1) & mask;
+                }
+                _slots[i] = slot;
             }
         }
     }
     TextOf _textOf;
-    std::vector<std::size_t> _slots;
+    std::vector<Slot> _slots;
     std::size_t _count = 0;
 };
 
@@ -362,31 +459,53 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
     if (manager == nullptr) {
         return result;
     }
+    // Each kind's walk appends to `result`, where its refused and empty
+    // entries are then closed up, so each entry is built once in place. The
+    // list starts with the room the largest scan so far needed.
+    static std::size_t largestScan = 0;
+    result.reserve(largestScan);
     // The first registered variable of each id (ids are looked up once per
     // result). A variable registered twice under one id is indexed once.
     const auto registeredId = [this](std::size_t i) -> std::string_view { return RegisteredVariables[i].VariableId; };
     TextIndex<decltype(registeredId)> firstById(registeredId);
     firstById.Clear(RegisteredVariables.size());
     for (std::size_t i = 0; i < RegisteredVariables.size(); ++i) {
-        if (!firstById.Find(RegisteredVariables[i].VariableId)) {
-            firstById.Add(i);
-        }
+        const std::string& id = RegisteredVariables[i].VariableId;
+        firstById.FindOrAdd(id, IdTextHash(id), i);
     }
     // Each type's name, worked out and registered once per scan (the many
-    // variables of one type share it).
+    // variables of one type share it; neighbours mostly share a type, so the
+    // last answer is tried first).
     std::unordered_map<const TypeOps*, std::string> typeNames;
-    const auto typeNameOf = [&typeNames](const TypeOps* type) -> const std::string& {
+    const TypeOps* lastType = nullptr;
+    const std::string* lastTypeName = nullptr;
+    const auto typeNameOf = [&](const TypeOps* type) -> const std::string& {
+        if (lastTypeName != nullptr && type == lastType) {
+            return *lastTypeName;
+        }
         auto [at, fresh] = typeNames.try_emplace(type);
         if (fresh && type != nullptr) {
             at->second = VelkoMTVariable::FullTypeName(*type);
             VelkoMTVariable::RegisterType(*type);
         }
+        lastType = type;
+        lastTypeName = &at->second;
         return at->second;
     };
     std::string line;
-    ScanList found;  // one kind's scans; its room is kept for the next kind
-    const auto foundId = [&found](std::size_t i) -> std::string_view { return found[i].Variable; };
-    TextIndex<decltype(foundId)> byId(foundId);
+    const auto resultId = [&result](std::size_t i) -> std::string_view { return result[i].Variable; };
+    TextIndex<decltype(resultId)> byId(resultId);
+    // Per kind: each id's first entry (in first-seen order) and how many
+    // entries carry it, the group of each first entry, and each entry's id
+    // hash; positions are counted from the kind's first entry. Their room is
+    // kept for the next kind.
+    struct IdGroup {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<IdGroup> groups;
+    std::vector<std::size_t> groupOfFirst;
+    std::vector<std::size_t> hashes;
     for (const std::shared_ptr<GameData>& record : manager->GetAllGameDatas()) {
         if (!record || std::dynamic_pointer_cast<MultivariateTestingData>(record)) {
             continue;
@@ -396,59 +515,71 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
         if (kind == Kinds().end()) {
             continue;
         }
-        found.clear();
-        Scanner(found, record).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
-        found.erase(std::remove_if(found.begin(), found.end(), [](const VelkoMTScanData& s) { return s.Variable.empty(); }),
-            found.end());
+        const std::size_t start = result.size();
+        Scanner(result, record).LookupRecord(kind->cast(record.get()), kind->ops(), false, ScanDepth);
+        result.erase(std::remove_if(result.begin() + static_cast<std::ptrdiff_t>(start), result.end(),
+                         [](const VelkoMTScanData& s) { return s.Variable.empty(); }),
+            result.end());
+        const std::size_t found = result.size() - start;
         const std::string recordName = GameDataKindName(typeid(ref));
-        engine::Debug::Log(fmt::format("{0}: {1}", recordName, found.size()));
-        // Each id's first scan (in first-seen order) and how many scans carry
-        // it; the ids point into `found`.
-        struct IdGroup {
-            std::size_t first = 0;
-            std::size_t count = 0;
-        };
-        std::vector<IdGroup> groups;
-        groups.reserve(found.size());
-        // Group of each id by the position of its first scan.
-        std::vector<std::size_t> groupOfFirst(found.size());
-        byId.Clear(found.size());
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (const std::optional<std::size_t> first = byId.FindOrAdd(found[i].Variable, i)) {
-                ++groups[groupOfFirst[*first]].count;
+        // Nothing below adds a log listener, so whether lines are heard is
+        // asked once per kind.
+        const bool heard = engine::IsLogHeard();
+        if (heard) {
+            engine::Debug::Log(fmt::format("{0}: {1}", recordName, found));
+        }
+        groups.clear();
+        groupOfFirst.resize(found);
+        hashes.resize(found);
+        byId.Clear(found);
+        for (std::size_t i = 0; i < found; ++i) {
+            const std::string& id = result[start + i].Variable;
+            hashes[i] = IdTextHash(id);
+            if (const std::optional<std::size_t> first = byId.FindOrAdd(id, hashes[i], start + i)) {
+                ++groups[groupOfFirst[*first - start]].count;
                 continue;
             }
             groupOfFirst[i] = groups.size();
             groups.push_back({i, 1});
         }
-        if (result.capacity() < result.size() + groups.size()) {
-            result.reserve(std::max(result.size() + groups.size(), result.capacity() * 2));
-        }
+        firstById.Reserve(RegisteredVariables.size() + groups.size());
+        // Entries kept so far end at `kept`. Groups come in the order of
+        // their first entries and a kept entry is its group's only one, so
+        // the kept entries close up in order, and the entries from the
+        // current group's first on are still in place.
+        std::size_t kept = start;
         for (const IdGroup& group : groups) {
-            const std::string& id = found[group.first].Variable;
+            const std::size_t at = start + group.first;
+            const std::string& id = result[at].Variable;
             if (group.count > 1) {
                 std::string members;
-                for (std::size_t i = group.first; i < found.size(); ++i) {
-                    if (found[i].Variable != id) {
+                for (std::size_t i = at; i < result.size(); ++i) {
+                    if (result[i].Variable != id) {
                         continue;
                     }
                     if (!members.empty()) {
                         members += ',';
                     }
-                    members += found[i].GetMemberInfoName();
+                    members += result[i].GetMemberInfoName();
                 }
                 engine::Debug::LogError(fmt::format("Duplicate (x{0}) found of id: {1} ({2})", group.count, id, members));
                 continue;
             }
-            VelkoMTScanData& scan = found[group.first];
+            VelkoMTScanData& scan = result[at];
             const std::string& typeName = typeNameOf(scan.GetVariableType());
-            const std::optional<std::size_t> indexed = firstById.FindOrAdd(id, RegisteredVariables.size());
+            const std::optional<std::size_t> indexed =
+                firstById.FindOrAdd(id, hashes[group.first], RegisteredVariables.size());
             VelkoMTVariable* variable = nullptr;
             if (!indexed) {
-                RegisteredVariables.push_back({id, typeName, recordName, scan.EditEvaluatedValue});
-                variable = &RegisteredVariables.back();
-                line.assign("[MultivariateTestingData] Add variable id: ").append(id).append(" (").append(typeName).append(")");
-                engine::Debug::Log(line);
+                variable = &RegisteredVariables.emplace_back();
+                variable->VariableId = id;
+                variable->TypeFullName = typeName;
+                variable->GameDataTypeName = recordName;
+                variable->EditEvaluatedValue = scan.EditEvaluatedValue;
+                if (heard) {
+                    line.assign("[MultivariateTestingData] Add variable id: ").append(id).append(" (").append(typeName).append(")");
+                    engine::Debug::Log(line);
+                }
             } else {
                 variable = &RegisteredVariables[*indexed];
                 if (!variable->IsValid() || variable->TypeFullName != typeName || variable->GameDataTypeName != recordName
@@ -458,13 +589,16 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
                     variable->EditEvaluatedValue = scan.EditEvaluatedValue;
                 }
             }
-            // `id` is not used after this: the scan moves into the result
-            // (its id is the variable's already).
-            VelkoMTScanData entry = std::move(scan);
-            entry.EditEvaluatedValue = variable->EditEvaluatedValue;
-            result.push_back(std::move(entry));
+            // The entry's id is the variable's already.
+            scan.EditEvaluatedValue = variable->EditEvaluatedValue;
+            if (kept != at) {
+                result[kept] = std::move(scan);
+            }
+            ++kept;
         }
+        result.erase(result.begin() + static_cast<std::ptrdiff_t>(kept), result.end());
     }
+    largestScan = std::max(largestScan, result.size());
     // A variable is valid when it has an id and its type name resolves; the
     // many variables of one type share a name, so each name is resolved once.
     // Neighbours mostly share a type, so the last answer is tried first.

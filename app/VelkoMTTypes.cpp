@@ -46,6 +46,12 @@ std::optional<std::string> VelkoMTAttributes::MTVariableId(const std::type_info&
     return it->second(object);
 }
 
+std::uint64_t& VelkoMTAttributes::Changes()
+{
+    static std::uint64_t changes = 0;
+    return changes;
+}
+
 bool VelkoMTAttributes::IsMTType(const std::type_info& type)
 {
     return Types().contains(std::type_index(type));

@@ -50,6 +50,7 @@ public:
         Types()[std::type_index(typeid(T))] = [](const void* object) -> const std::string& {
             return static_cast<const IVelkoMT*>(static_cast<const T*>(object))->VariableId;
         };
+        ++Changes();
         return true;
     }
     // Marks the member `member` (declared name) of the described record R as
@@ -58,6 +59,7 @@ public:
     static bool Mark(const std::string& member, std::string variableId)
     {
         Members()[{std::type_index(typeid(R)), member}] = std::move(variableId);
+        ++Changes();
         return true;
     }
     // The IVelkoMT id of an object of exactly `type`; none when the type is
@@ -67,8 +69,12 @@ public:
     static bool IsMTType(const std::type_info& type);
     // The variable id a member carries, or none.
     static std::optional<std::string> MemberMark(const std::type_info& owner, const std::string& member);
+    // Grows with every registration and mark, so that what is worked out
+    // from the registry can be kept until it changes.
+    static std::uint64_t ChangeCount() { return Changes(); }
 
 private:
+    static std::uint64_t& Changes();
     static std::map<std::type_index, const std::string& (*)(const void*)>& Types();
     static std::map<std::pair<std::type_index, std::string>, std::string>& Members();
 };

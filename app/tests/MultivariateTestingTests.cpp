@@ -147,6 +147,41 @@ TEST(VelkoMTAttributes, ShopOffersAreTestVariablesByTheirId)
     EXPECT_EQ(json.at("VariableId"), "shop.offer");
 }
 
+// A record marked and an object type registered only after a scan.
+struct MTLateItem : IVelkoMT {
+    int Price = 0;
+};
+BOOST_DESCRIBE_STRUCT(MTLateItem, (IVelkoMT), (Price))
+struct MTLateProbe {
+    int First = 1;
+    int Second = 2;
+    std::vector<std::shared_ptr<MTLateItem>> Items;
+};
+BOOST_DESCRIBE_STRUCT(MTLateProbe, (), (First, Second, Items))
+VALDRENN_MARK_MT(MTLateProbe, First, "late.first");
+
+// What a scan works out per record type is kept for the next scans, and a
+// mark or registration made meanwhile must still be seen by them.
+TEST(VelkoMTAttributes, MarksAndTypesAddedAfterAScanAreFoundByTheNext)
+{
+    auto probe = std::make_shared<MTLateProbe>();
+    auto item = std::make_shared<MTLateItem>();
+    item->VariableId = "late.item";
+    probe->Items.push_back(item);
+    const auto ids = [&] {
+        std::vector<std::string> found;
+        for (const auto& scan : MultivariateTesting::RecursiveLookup(probe.get(), TypeOf<MTLateProbe>(), probe)) {
+            found.push_back(scan.Variable);
+        }
+        return found;
+    };
+    EXPECT_THAT(ids(), ::testing::ElementsAre("late.first"));
+    VelkoMTAttributes::Mark<MTLateProbe>("Second", "late.second");
+    EXPECT_THAT(ids(), ::testing::ElementsAre("late.first", "late.second"));
+    VelkoMTAttributes::RegisterMT<MTLateItem>();
+    EXPECT_THAT(ids(), ::testing::ElementsAre("late.first", "late.second", "late.item"));
+}
+
 class MultivariateTestingTest : public GameManagerFixture {
 protected:
     void SetUp() override

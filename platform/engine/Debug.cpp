@@ -1,10 +1,12 @@
 #include "platform/engine/Debug.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/LogAudience.h"
 #include "platform/system/Assert.h"
 #include "platform/system/Exceptions.h"
 
@@ -19,6 +21,11 @@ struct LogState {
     std::vector<LogCapture*> captures;
     std::vector<LogMessage> mainThreadQueue;
     bool console = true;
+    // Whether the console, a capture or a threaded listener is there; set
+    // under `mutex` by whatever changes them, read without it.
+    std::atomic<bool> audience{true};
+
+    void UpdateAudience() { audience.store(console || !captures.empty() || !threaded.empty(), std::memory_order_relaxed); }
 };
 
 LogState& Logging()
@@ -84,6 +91,9 @@ void Debug::Write(LogType type, std::string_view text, std::string_view stackTra
     if (t_inThreadedListener > 0) {
         return; // see the header: threaded listeners must not log
     }
+    if (!IsLogHeard()) {
+        return;
+    }
     LogMessage message{std::string(text), std::string(stackTrace), type};
     const bool mainThread = Application::IsMainThread();
     std::vector<std::shared_ptr<ThreadedListener>> threaded;
@@ -137,6 +147,7 @@ EventToken Debug::AddThreadedListener(ThreadedListener listener)
     std::lock_guard lock(state.mutex);
     EventToken token{++state.lastToken};
     state.threaded.emplace_back(token, std::make_shared<ThreadedListener>(std::move(listener)));
+    state.UpdateAudience();
     return token;
 }
 
@@ -144,7 +155,9 @@ bool Debug::RemoveThreadedListener(EventToken token)
 {
     LogState& state = Logging();
     std::lock_guard lock(state.mutex);
-    return std::erase_if(state.threaded, [&](const auto& entry) { return entry.first == token; }) > 0;
+    const bool removed = std::erase_if(state.threaded, [&](const auto& entry) { return entry.first == token; }) > 0;
+    state.UpdateAudience();
+    return removed;
 }
 
 void Debug::SetConsoleEnabled(bool enabled)
@@ -152,6 +165,7 @@ void Debug::SetConsoleEnabled(bool enabled)
     LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     state.console = enabled;
+    state.UpdateAudience();
 }
 
 bool Debug::consoleEnabled()
@@ -159,6 +173,14 @@ bool Debug::consoleEnabled()
     LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     return state.console;
+}
+
+bool IsLogHeard()
+{
+    if (Logging().audience.load(std::memory_order_relaxed) || !Application::IsMainThread()) {
+        return true;
+    }
+    return Debug::logMessageReceived().listenerCount() > 0;
 }
 
 void Debug::FlushMainThreadQueue()
@@ -181,6 +203,7 @@ LogCapture::LogCapture()
     LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     state.captures.push_back(this);
+    state.UpdateAudience();
 }
 
 LogCapture::~LogCapture()
@@ -188,6 +211,7 @@ LogCapture::~LogCapture()
     LogState& state = Logging();
     std::lock_guard lock(state.mutex);
     std::erase(state.captures, this);
+    state.UpdateAudience();
 }
 
 void LogCapture::Record(const LogMessage& message)

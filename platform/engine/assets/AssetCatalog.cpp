@@ -1,9 +1,11 @@
 #include "platform/engine/assets/AssetCatalog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -50,13 +52,114 @@ struct Loaded {
     Object* object() const { return asset ? static_cast<Object*>(asset.get()) : templateObject.get(); }
 };
 
+// The instances the catalog made, by instance id: open addressing with
+// linear probing and no tombstones, so that recording an instance allocates
+// nothing once the table has grown to the number held.
+class InstanceTable {
+public:
+    // Records `object` under `id`, replacing what was there.
+    void Set(int id, Ref<GameObject> object)
+    {
+        if ((_count + 1) * 2 > _slots.size()) {
+            Rehash(std::max<std::size_t>(64, _slots.size() * 2));
+        }
+        Slot& slot = _slots[Place(id)];
+        if (!slot.used) {
+            slot.used = true;
+            slot.id = id;
+            ++_count;
+        }
+        slot.object = object;
+    }
+    // The object recorded under `id`, or null.
+    const Ref<GameObject>* Find(int id) const
+    {
+        if (_count == 0) {
+            return nullptr;
+        }
+        const Slot& slot = _slots[Place(id)];
+        return slot.used ? &slot.object : nullptr;
+    }
+    void Erase(int id)
+    {
+        if (_count == 0) {
+            return;
+        }
+        std::size_t hole = Place(id);
+        if (!_slots[hole].used) {
+            return;
+        }
+        // Entries after the hole that probed past it move back into it.
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t next = (hole + 1) & mask; _slots[next].used; next = (next + 1) & mask) {
+            const std::size_t home = Home(_slots[next].id);
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                _slots[hole] = std::move(_slots[next]);
+                hole = next;
+            }
+        }
+        _slots[hole] = Slot{};
+        --_count;
+    }
+    // Drops the entries whose object is gone.
+    void EraseDead()
+    {
+        std::vector<Slot> old;
+        old.swap(_slots);
+        _slots.resize(old.size());
+        _count = 0;
+        for (Slot& slot : old) {
+            if (slot.used && slot.object) {
+                Slot& into = _slots[Place(slot.id)];
+                into = std::move(slot);
+                ++_count;
+            }
+        }
+    }
+    std::size_t size() const { return _count; }
+
+private:
+    struct Slot {
+        bool used = false;
+        int id = 0;
+        Ref<GameObject> object;
+    };
+    std::size_t Home(int id) const
+    {
+        return (static_cast<std::uint32_t>(id) * 2654435769u) & (_slots.size() - 1);
+    }
+    // The slot holding `id`, or the empty slot where it would go.
+    std::size_t Place(int id) const
+    {
+        const std::size_t mask = _slots.size() - 1;
+        std::size_t i = Home(id);
+        while (_slots[i].used && _slots[i].id != id) {
+            i = (i + 1) & mask;
+        }
+        return i;
+    }
+    void Rehash(std::size_t size)
+    {
+        std::vector<Slot> old;
+        old.swap(_slots);
+        _slots.resize(size);
+        for (Slot& slot : old) {
+            if (slot.used) {
+                _slots[Place(slot.id)] = std::move(slot);
+            }
+        }
+    }
+    std::vector<Slot> _slots;
+    std::size_t _count = 0;
+};
+
 struct CatalogState {
     std::map<std::string, Entry, std::less<>> entries; // by GUID
     std::vector<std::string> order;                   // GUIDs in registration order
     std::map<std::string, std::string, std::less<>> addresses;
     std::map<std::string, Bundle, std::less<>> bundles;
     std::map<std::string, Loaded, std::less<>> loaded; // by GUID
-    std::unordered_map<int, Ref<GameObject>> instances;
+    InstanceTable instances;
     Ref<GameObject> templateHolder;
     CatalogScript script;
     CatalogCounters counters;
@@ -247,24 +350,36 @@ Routine RunDueJobs(std::shared_ptr<DueJobs> batch)
     }
 }
 
-// Runs `job` in the routine step `latencyFrames` frames from now.
-void Enqueue(DueJob job)
+// Adds a job that runs in the routine step `latencyFrames` frames from now,
+// made in its place by `fill(job)` (a fill that throws adds nothing).
+template <class Fill>
+void EnqueueWith(Fill&& fill)
 {
     const int latency = std::max(1, S().script.latencyFrames);
     const std::int64_t frame = detail::CurrentFrame();
     DueJobsState& batches = Batches();
     if (DueJobs* open = batches.open; open != nullptr && !open->running && open->frame == frame
         && open->latency == latency && open->startsAfterOwn == detail::RoutineStartCount()) {
-        open->jobs.push_back(std::move(job));
+        try {
+            fill(open->jobs.emplace_back());
+        } catch (...) {
+            open->jobs.pop_back();
+            throw;
+        }
         return;
     }
     auto batch = std::make_shared<DueJobs>();
     batch->frame = frame;
     batch->latency = latency;
-    batch->jobs.push_back(std::move(job));
+    fill(batch->jobs.emplace_back());
     batches.open = batch.get();
     Routines::StartFree(RunDueJobs(batch));
     batch->startsAfterOwn = detail::RoutineStartCount();
+}
+
+void Enqueue(DueJob job)
+{
+    EnqueueWith([&job](DueJob& slot) { slot = std::move(job); });
 }
 
 // Runs `action`, which completes `operation`, in the routine step
@@ -381,21 +496,26 @@ GameObject* BuildInstance(const InstanceOrder& order, const std::function<bool()
     if (order.place) {
         order.place(*instance);
     }
-    S().instances[instance->GetInstanceID()] = Ref<GameObject>(instance);
+    S().instances.Set(instance->GetInstanceID(), Ref<GameObject>(instance));
     return instance;
 }
 
-// The order for an instance of `key` under `parent`, counted.
-InstanceOrder OrderInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place)
+// Fills `order` (a fresh one) for an instance of `key` under `parent`, counted.
+void FillOrder(InstanceOrder& order, std::string_view key, Transform* parent, std::function<void(GameObject&)> place)
 {
     CatalogState& s = S();
     ++s.counters.instantiations;
-    InstanceOrder order;
-    order.key = std::string(key);
+    order.key.assign(key);
     order.parent = Ref<Transform>(parent);
     order.hadParent = parent != nullptr;
-    order.fail = s.script.failingKeys.contains(key);
+    order.fail = !s.script.failingKeys.empty() && s.script.failingKeys.contains(key);
     order.place = std::move(place);
+}
+
+InstanceOrder OrderInstance(std::string_view key, Transform* parent, std::function<void(GameObject&)> place)
+{
+    InstanceOrder order;
+    FillOrder(order, key, parent, std::move(place));
     return order;
 }
 
@@ -435,11 +555,11 @@ AsyncOperationHandle<Ref<GameObject>> Instantiate(std::string_view key, Transfor
 void InstantiateThen(std::string_view key, Transform* parent, std::function<void(GameObject&)> place,
     AssetCatalog::InstanceCallback done)
 {
-    DueJob job;
-    job.order = OrderInstance(key, parent, std::move(place));
-    job.done = std::move(done);
-    job.isOrder = true;
-    Enqueue(std::move(job));
+    EnqueueWith([&](DueJob& job) {
+        FillOrder(job.order, key, parent, std::move(place));
+        job.done = std::move(done);
+        job.isOrder = true;
+    });
 }
 
 Routine LoadSceneRoutine(std::shared_ptr<detail::TypedOperationState<SceneInstance>> state, std::string name,
@@ -835,11 +955,11 @@ bool AssetCatalog::ReleaseInstance(GameObject* instance)
         return false;
     }
     CatalogState& s = S();
-    auto it = s.instances.find(instance->GetInstanceID());
-    if (it == s.instances.end() || it->second.get() != instance) {
+    const Ref<GameObject>* made = s.instances.Find(instance->GetInstanceID());
+    if (made == nullptr || made->get() != instance) {
         return false;
     }
-    s.instances.erase(it);
+    s.instances.Erase(instance->GetInstanceID());
     ++s.counters.instancesReleased;
     Object::Destroy(instance);
     return true;
@@ -884,7 +1004,7 @@ int AssetCatalog::LoadCount(std::string_view key)
 
 int AssetCatalog::liveInstanceCount()
 {
-    std::erase_if(S().instances, [](const auto& item) { return !item.second; });
+    S().instances.EraseDead();
     return static_cast<int>(S().instances.size());
 }
 

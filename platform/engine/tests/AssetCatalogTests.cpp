@@ -146,6 +146,50 @@ TEST_F(AssetCatalogTest, InstancesAreBuiltFromTheFactoryAndReleasedOnlyByTheCata
     EXPECT_EQ(AssetCatalog::liveInstanceCount(), 0);
 }
 
+// Many instances released in a scattered order: each is released once, the
+// others stay known, and instances destroyed elsewhere stop counting.
+TEST_F(AssetCatalogTest, ManyInstancesReleasedInAnyOrderAreEachReleasedOnce)
+{
+    constexpr int kCount = 300;
+    std::vector<Ref<GameObject>> made;
+    for (int i = 0; i < kCount; ++i) {
+        AssetCatalog::InstantiateAsync("g-unit", nullptr, false, [&made](GameObject* instance) {
+            made.emplace_back(instance);
+        });
+    }
+    engine.Step();
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), kCount);
+    std::vector<bool> released(kCount, false);
+    int left = kCount;
+    for (int step = 0; step < kCount / 2; ++step) {
+        const int i = (step * 7) % kCount; // 7 and 300 share no factor: every index once
+        ASSERT_TRUE(AssetCatalog::ReleaseInstance(made[i].get())) << "instance " << i;
+        EXPECT_FALSE(AssetCatalog::ReleaseInstance(made[i].get())) << "instance " << i << " again";
+        released[i] = true;
+        --left;
+    }
+    engine.Step();
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), left);
+    int destroyed = 0;
+    for (int i = 0; i < kCount && destroyed < 10; ++i) {
+        if (!released[i]) {
+            Object::Destroy(made[i].get());
+            released[i] = true;
+            ++destroyed;
+        }
+    }
+    engine.Step();
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), left - destroyed);
+    for (int i = 0; i < kCount; ++i) {
+        if (!released[i]) {
+            EXPECT_TRUE(AssetCatalog::ReleaseInstance(made[i].get())) << "instance " << i;
+        }
+    }
+    engine.Step();
+    EXPECT_EQ(AssetCatalog::liveInstanceCount(), 0);
+}
+
 TEST_F(AssetCatalogTest, AnInstanceWhoseParentWentAwayIsNotMade)
 {
     auto* parent = GameObject::Create("Parent");
