@@ -1,4 +1,5 @@
 #include "playerdata/RequestChangelog.h"
+#include "playerdata/RequestChangelogQueue.h"
 
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace Valdrenn {
 
@@ -148,13 +150,24 @@ JournalWrites& Writes()
     return writes;
 }
 
-// Puts the text of write `number` into the store, unless a later write is
-// there already (it holds this list's successor).
-void StoreText(std::int32_t userId, std::uint64_t number, const std::string& text)
+// Journal writes reach the store from the main thread and from workers
+// (queued writes); the number check and the write are one step under this
+// lock, so an older write never replaces a newer one.
+std::mutex& WriteLock()
 {
+    static std::mutex lock;
+    return lock;
+}
+
+// Puts the text of write `number` into the store, unless a later write is
+// there already (it holds this list's successor); whether it wrote. Any
+// thread.
+bool StoreText(std::int32_t userId, std::uint64_t number, const std::string& text)
+{
+    std::lock_guard lock(WriteLock());
     std::uint64_t& stored = Writes().stored[userId];
     if (number <= stored || text.empty()) {
-        return;
+        return false;
     }
     stored = number;
     // The write is committed (it survives a killed process) before the
@@ -162,7 +175,14 @@ void StoreText(std::int32_t userId, std::uint64_t number, const std::string& tex
     // the main thread and the post do not wait for the disk.
     engine::PlayerPrefs::SetString(RequestChangelog::StoreKey(userId), text);
     engine::PlayerPrefs::SaveInBackground();
-    RequestChangelog::LastSavedTime() = engine::DeviceClock::UtcNow();
+    return true;
+}
+
+// Whether write `number` of the user, or a later one, is in the store.
+bool InStore(std::int32_t userId, std::uint64_t number)
+{
+    std::lock_guard lock(WriteLock());
+    return number <= Writes().stored[userId];
 }
 
 // Places the entry in the user's list (numbering it when unnumbered); false
@@ -223,16 +243,45 @@ void RequestChangelog::QueuedWrite::Store()
         return;
     }
     _stored = true;
-    if (_number <= Writes().stored[_userId]) {
-        return;  // a later write is in the store already
-    }
-    if (IsEncoded() && !_pending->text.empty()) {
-        StoreText(_userId, _number, _pending->text);
+    if (InStore(_userId, _number)) {
+        // The worker wrote it, or a later write is there already.
+        LastSavedTime() = engine::DeviceClock::UtcNow();
         return;
     }
-    // The worker is late or failed: the same text, made here.
-    StoreText(_userId, _number, Encode(_pending->list));
+    // The worker is late or failed: the same text, made and written here.
+    // A worker that gets to it afterwards finds it stored and writes nothing.
+    const std::string text = IsEncoded() && !_pending->text.empty() ? _pending->text : Encode(_pending->list);
+    if (StoreText(_userId, _number, text)) {
+        LastSavedTime() = engine::DeviceClock::UtcNow();
+    }
 }
+
+namespace {
+
+// Queues the write of `list` as it is now: a worker encodes it and writes it
+// to the store (unless a later write got there first), then marks it ready.
+std::shared_ptr<RequestChangelog::QueuedWrite> QueueWrite(const std::vector<RequestChangelog>& list)
+{
+    const std::int32_t userId = CurrentUserId();
+    auto pending = std::make_shared<RequestChangelog::QueuedWrite::Pending>();
+    pending->list = list;
+    const std::uint64_t number = ++Writes().issued;
+    auto write = std::make_shared<RequestChangelog::QueuedWrite>(userId, number, pending);
+    VelkoCore::VelkoTask::StartNewTask([pending, userId, number] {
+        try {
+            pending->text = RequestChangelog::Encode(pending->list);
+        } catch (const std::exception&) {
+            pending->text.clear();  // Store encodes on the main thread, where the error is reported
+        }
+        if (!pending->text.empty()) {
+            StoreText(userId, number, pending->text);
+        }
+        pending->ready.store(true, std::memory_order_release);
+    });
+    return write;
+}
+
+}  // namespace
 
 std::shared_ptr<RequestChangelog::QueuedWrite> RequestChangelog::SaveQueued(RequestChangelog& entry)
 {
@@ -240,20 +289,16 @@ std::shared_ptr<RequestChangelog::QueuedWrite> RequestChangelog::SaveQueued(Requ
     if (!PlaceEntry(list, entry)) {
         return nullptr;
     }
-    auto pending = std::make_shared<QueuedWrite::Pending>();
-    pending->list = list;
-    auto write = std::make_shared<QueuedWrite>(CurrentUserId(), ++Writes().issued, pending);
-    VelkoCore::VelkoTask::StartNewTask([pending] {
-        try {
-            pending->text = Encode(pending->list);
-        } catch (const std::exception&) {
-            pending->text.clear();  // Store encodes on the main thread, where the error is reported
-        }
-        pending->ready.store(true, std::memory_order_release);
-    });
-    return write;
+    return QueueWrite(list);
 }
 
+std::shared_ptr<RequestChangelog::QueuedWrite> RemoveQueued(const RequestChangelog& entry)
+{
+    std::vector<RequestChangelog>& list = RequestChangelog::LoadAll();
+    std::erase_if(
+        list, [&](const RequestChangelog& e) { return e.TypeName == entry.TypeName && e.Sequence == entry.Sequence; });
+    return QueueWrite(list);
+}
 
 void RequestChangelog::Remove(const RequestChangelog& entry)
 {
@@ -273,7 +318,9 @@ void RequestChangelog::InternalSave(const std::vector<RequestChangelog>& list)
     // Numbered before encoding, so a queued write made earlier and stored
     // later cannot replace this one.
     const std::uint64_t number = ++Writes().issued;
-    StoreText(userId, number, Encode(list));
+    if (StoreText(userId, number, Encode(list))) {
+        LastSavedTime() = engine::DeviceClock::UtcNow();
+    }
 }
 
 std::string RequestChangelog::Encode(const std::vector<RequestChangelog>& list)

@@ -7,8 +7,8 @@
 // under "RCL2_{userId}". The user id comes from IRESTGameHost::FetchUserId.
 // The journal of a user is loaded once per process and then kept (the same
 // list object for the rest of the process). Main thread only. Save and
-// Remove encode and write at once; SaveQueued has the text made on a worker
-// and written by the caller later. Every write carries a number in call
+// Remove encode and write at once; SaveQueued has the text made and written
+// by a worker (or by the caller if it is late). Every write carries a number in call
 // order and the store never takes a write older than the one it holds, so
 // the stored journal only moves forward.
 //
@@ -97,7 +97,7 @@ public:
     static bool Save(RequestChangelog& entry);
     static bool Save(const RequestChangelog& entry);
 
-    // A journal write whose text a worker makes (SaveQueued). Main thread.
+    // A journal write a worker encodes and writes (SaveQueued). Main thread.
     class QueuedWrite {
     public:
         // A write dropped before Store is stored then, so the store never
@@ -105,10 +105,10 @@ public:
         ~QueuedWrite();
         QueuedWrite(const QueuedWrite&) = delete;
         QueuedWrite& operator=(const QueuedWrite&) = delete;
-        // The worker has made the text.
+        // The worker has made the text and written it (or found a later write).
         bool IsEncoded() const { return _pending->ready.load(std::memory_order_acquire); }
         // Writes the text to the store (made here when the worker has not
-        // finished), unless a later write reached the store first; once.
+        // written it), unless a later write reached the store first; once.
         void Store();
 
         // What the worker shares: the list as it was queued and its text.
@@ -125,9 +125,9 @@ public:
         std::shared_ptr<Pending> _pending;
         bool _stored = false;
     };
-    // Save whose encoding runs on a worker: the list changes at once, the
-    // text reaches the store when the caller stores the write (or drops
-    // it). Null when Save would return false (nothing to write). Throws as
+    // Save whose encoding and write run on a worker: the list changes at
+    // once, the text is in the store once ready, or when the caller stores
+    // the write (or drops it). Null when Save would return false. Throws as
     // Save does.
     static std::shared_ptr<QueuedWrite> SaveQueued(RequestChangelog& entry);
     // Removes the entry of the entry's table when it is this entry (same

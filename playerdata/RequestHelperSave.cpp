@@ -7,6 +7,7 @@
 #include "framework/RestResponse.h"
 #include "framework/VelkoTime.h"
 #include "framework/WaitForThreadedTask.h"
+#include "playerdata/RequestChangelogQueue.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/engine/Debug.h"
 
@@ -55,14 +56,19 @@ engine::Routine RequestHelperBase::RequestSaveData(bool partial, std::function<v
     return SaveDataWithoutThreads(partial, std::move(onSaved), autoStart);
 }
 
-void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType copy, const RequestChangelog& entry,
-    const std::optional<std::string>& answer, const std::function<void(int)>& onSaved)
+namespace {
+
+// The end of an accepted post (see SaveSucceeded); `removeEntry` takes the
+// save's entry out of the journal.
+void FinishAccepted(IRESTRequestData& record, DeepCloneType copy, const std::string& typeName,
+    const std::function<void()>& removeEntry, const std::optional<std::string>& answer,
+    const std::function<void(int)>& onSaved, engine::Event<>& saveAction)
 {
     // The save began only with a version that has a successor.
     record.SetVersion(helper::NextVersion(record.GetVersion()).value_or(record.GetVersion()));
     record.Commit(CommitState::Success, copy);
-    helper::JournalRemove(entry);
-    VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", _typeName, record.GetVersion()));
+    removeEntry();
+    VelkoCore::Logger::Core().Log(fmt::format("Successfully saved {} as version {}", typeName, record.GetVersion()));
     // The server holds the save whatever a listener does: the caller hears
     // the result once, and a listener's error is only logged.
     try {
@@ -73,10 +79,18 @@ void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType co
         VelkoCore::Logger::Core().LogException(error);
     }
     try {
-        SaveAction.Invoke();
+        saveAction.Invoke();
     } catch (const std::exception& error) {
         VelkoCore::Logger::Core().LogException(error);
     }
+}
+
+}  // namespace
+
+void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType copy, const RequestChangelog& entry,
+    const std::optional<std::string>& answer, const std::function<void(int)>& onSaved)
+{
+    FinishAccepted(record, copy, _typeName, [&entry] { helper::JournalRemove(entry); }, answer, onSaved, SaveAction);
 }
 
 engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
@@ -154,8 +168,8 @@ struct PreparedSave {
     std::atomic<bool> Done{false};
 };
 
-// Waits until a queued journal write's text is made, at most `seconds`
-// (Store then makes it on the main thread).
+// Waits until a queued journal write is made and written, at most `seconds`
+// (Store then makes and writes it on the main thread).
 class JournalEncoded final : public engine::CustomYieldInstruction {
 public:
     JournalEncoded(std::shared_ptr<RequestChangelog::QueuedWrite> write, double seconds)
@@ -300,7 +314,27 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
     if (commitJob) {
         co_yield *commitJob;
     }
-    SaveSucceeded(*record, copy, entry, (*response)->ResponseData, onSaved);
+    // The entry leaves the journal list at once; a worker writes the list
+    // without it. Until that write is in the store the entry stays there,
+    // which loses nothing: the next sign-in finds the server holding its
+    // save and drops it.
+    std::shared_ptr<RequestChangelog::QueuedWrite> removal;
+    FinishAccepted(*record, copy, _typeName,
+        [&] {
+            try {
+                removal = RemoveQueued(entry);
+            } catch (const std::exception& error) {
+                VelkoCore::Logger::Core().LogException(error);
+            }
+        },
+        (*response)->ResponseData, onSaved, SaveAction);
+    if (removal) {
+        // The routine ends once the write is done, so no worker is left
+        // writing to the store after it.
+        JournalEncoded written(removal, settings.SaveDataWithThreadsTimeoutInSeconds);
+        co_yield written;
+        removal->Store();
+    }
 }
 
 engine::Routine RequestHelperBase::FailThreadedSave(std::shared_ptr<IRESTRequestData> record, DeepCloneType copy,

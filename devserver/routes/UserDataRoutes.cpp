@@ -6,10 +6,11 @@
 #include "devserver/routes/Params.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/JsonParse.h"
+#include "platform/system/TextHash.h"
 
 #include <nlohmann/json.hpp>
-#include <openssl/evp.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -134,15 +135,17 @@ std::optional<Json> ParseObject(const std::string& text)
     return std::nullopt;
 }
 
-// Objects merge member by member; any other value replaces the stored one.
-void MergeDifference(Json& stored, const Json& difference)
+// Objects merge member by member; any other value replaces the stored one
+// (moved out of the difference, which is used up).
+void MergeDifference(Json& stored, Json&& difference)
 {
-    for (const auto& [key, value] : difference.items()) {
-        auto it = stored.find(key);
+    for (auto member = difference.begin(); member != difference.end(); ++member) {
+        Json& value = member.value();
+        auto it = stored.find(member.key());
         if (value.is_object() && it != stored.end() && it->is_object())
-            MergeDifference(*it, value);
+            MergeDifference(*it, std::move(value));
         else
-            stored[key] = value;
+            stored[member.key()] = std::move(value);
     }
 }
 
@@ -361,7 +364,7 @@ Response SaveTable(DevServer& server, const std::string& table, StoredTrees& tre
             }
         }
         if (partial)
-            MergeDifference(stored, *parsed);
+            MergeDifference(stored, std::move(*parsed));
         else
             stored = std::move(*parsed);
         const std::string content = stored.dump();
@@ -388,26 +391,13 @@ Response SaveTable(DevServer& server, const std::string& table, StoredTrees& tre
 
 std::string TableDigest(const std::string& text)
 {
-    std::string rotated = text;
-    for (char& c : rotated) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>('a' + (c - 'a' + 13) % 26);
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>('A' + (c - 'A' + 13) % 26);
-        else if (static_cast<unsigned char>(c) >= 0x80)
-            c = '?';
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(rotated.data(), rotated.size(), digest, &size, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("MD5 digest failed");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0F]);
-    }
-    return hex;
+    // The client's rule: MD5 of the ROT13 text in which every UTF-16 code
+    // unit outside 7-bit ASCII counts as "?" (one for "é", two for a
+    // character beyond the basic plane), in lower-case hex.
+    std::string digest = engine::AsciiMd5Hex(engine::Rot13(text));
+    for (char& c : digest)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return digest;
 }
 
 void RegisterUserDataRoutes(DevServer& server)

@@ -221,6 +221,34 @@ TEST_F(UserDataRoutesTest, ContentIsStoredAsPostedOrRefused)
     EXPECT_EQ(row->Hash, routes::TableDigest(kept));
 }
 
+TEST_F(UserDataRoutesTest, TextBeyondAsciiIsDigestedAsTheClientDigestsIt)
+{
+    // Each UTF-16 code unit outside ASCII counts as one "?", after ROT13.
+    struct Case {
+        const char* text;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"abc", "a571d969c8661fb0342afd08e571dfa0"},             // MD5("nop")
+        {"caf\xc3\xa9", "571b737cf15d129cd3bb8085c33d389b"},     // MD5("pns?")
+        {"\xf0\x9f\x98\x80", "ea03fcb8c47822bce772cf6c07d0ebbb"},  // MD5("??")
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(routes::TableDigest(c.text), c.digest);
+    }
+
+    // A small save with such text is not compressed: its digest is checked
+    // as posted, and the row carries the digest the client checks on load.
+    const std::string named = "{\"Name\":\"Zo\xc3\xab \xf0\x9f\x98\x80\"}";
+    const auto [status, body] = Save(named, 1);
+    ASSERT_EQ(status, 200) << body;
+    const auto row = routes::GetPlayerTable(Server(), 5, "user_data");
+    ASSERT_TRUE(row && row->Data);
+    EXPECT_EQ(*row->Data, named);
+    EXPECT_EQ(row->Hash, routes::TableDigest(named));
+}
+
 TEST_F(UserDataRoutesTest, NoSaveCanPutARowAtTheLargestVersion)
 {
     routes::SetPlayerTable(Server(), 5, "user_data", std::string(R"({"b":1})"), 2147483646);

@@ -6,7 +6,7 @@
 namespace engine::net {
 namespace {
 
-bool IsUnreserved(unsigned char c)
+constexpr bool IsUnreserved(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
@@ -35,21 +35,44 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-std::string PercentEncode(std::string_view text)
+namespace {
+
+constexpr std::array<bool, 256> kUnreserved = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] = IsUnreserved(static_cast<unsigned char>(c));
+    return table;
+}();
+
+// Appends the encoded text, sized once: form bodies carry texts of hundreds
+// of kilobytes.
+void AppendPercentEncoded(std::string& out, std::string_view text)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char ch : text) {
+    std::size_t escaped = 0;
+    for (const char ch : text)
+        escaped += kUnreserved[static_cast<unsigned char>(ch)] ? 0 : 1;
+    const std::size_t at = out.size();
+    out.resize(at + text.size() + 2 * escaped);
+    char* p = out.data() + at;
+    for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            out += ch;
+        if (kUnreserved[c]) {
+            *p++ = ch;
         } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 0x0F];
+            *p++ = '%';
+            *p++ = digits[c >> 4];
+            *p++ = digits[c & 0x0F];
         }
     }
+}
+
+} // namespace
+
+std::string PercentEncode(std::string_view text)
+{
+    std::string out;
+    AppendPercentEncoded(out, text);
     return out;
 }
 
@@ -79,9 +102,9 @@ std::string EncodeQuery(const QueryParams& params)
     for (const auto& [key, value] : params) {
         if (!out.empty())
             out += '&';
-        out += PercentEncode(key);
+        AppendPercentEncoded(out, key);
         out += '=';
-        out += PercentEncode(value);
+        AppendPercentEncoded(out, value);
     }
     return out;
 }

@@ -11,7 +11,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <array>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine::serializer {
 
@@ -640,6 +644,8 @@ std::int32_t MapHash(const void* map, const TypeOps& type) {
     return static_cast<std::int32_t>(h);
 }
 
+void CopyComplete(void* dst, const void* src, const TypeOps& type);
+
 void CopyMap(void* dst, const void* src, const TypeOps& type) {
     if (dst == src) return;
     const TypeOps& kt = type.key();
@@ -648,7 +654,7 @@ void CopyMap(void* dst, const void* src, const TypeOps& type) {
     ForEachEntry(src, type, [&](const void* k, const void* v) {
         WithKey(type, [&](void* key) {
             CopyValue(key, k, kt);
-            CopyValue(type.slot(dst, key), v, vt);
+            CopyComplete(type.slot(dst, key), v, vt);
         });
     });
 }
@@ -994,8 +1000,111 @@ std::int32_t ValueHash(const void* value, const TypeOps& type) {
     return 0;
 }
 
-void CopyValue(void* dst, const void* src, const TypeOps& type) {
-    if (dst == src) return;
+namespace {
+
+// Deep copies walk the description member by member. Inside a value (a
+// field, a list or optional element, a map entry, an owned object made by
+// its run-time type) every record is a complete object of its described
+// type, so its fields lie at the same offsets in every instance: those
+// records are copied by a plan of offsets taken once per type, with
+// scalars and texts copied in place, instead of calling the member access
+// adapters field by field. A record handed in from outside may be a base
+// part of a larger object (where a shared base's members move), so the top
+// level goes through the adapters.
+struct CopyStep {
+    std::ptrdiff_t offset = 0;
+    const TypeOps* type = nullptr;
+    const struct CopyPlan* record = nullptr;  // a record held by value: its plan
+};
+struct CopyPlan {
+    std::vector<CopyStep> steps;
+};
+
+void CopyComplete(void* dst, const void* src, const TypeOps& type);
+
+// Plans are built once per type and kept for the process.
+std::mutex& PlanMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unordered_map<const TypeOps*, std::unique_ptr<const CopyPlan>>& Plans() {
+    static std::unordered_map<const TypeOps*, std::unique_ptr<const CopyPlan>> plans;
+    return plans;
+}
+// Builds the plan of `type` from `complete`, one complete object of it, and
+// the plans of the records it holds by value (by value a record cannot hold
+// itself, so this ends). Caller holds PlanMutex().
+const CopyPlan& BuildPlan(const TypeOps& type, const void* complete) {
+    auto& plans = Plans();
+    if (auto it = plans.find(&type); it != plans.end()) return *it->second;
+    auto plan = std::make_unique<CopyPlan>();
+    for (const MemberInfo& m : type.record().members) {
+        if (m.kind != MemberKind::Field) continue;
+        const void* field = m.Address(complete);
+        CopyStep step;
+        step.offset = static_cast<const char*>(field) - static_cast<const char*>(complete);
+        step.type = m.type;
+        if (m.type->kind == TypeKind::Record) step.record = &BuildPlan(*m.type, field);
+        plan->steps.push_back(step);
+    }
+    return *plans.emplace(&type, std::move(plan)).first->second;
+}
+
+// The plan of `type`, whose instance `complete` is a complete object.
+const CopyPlan& PlanOf(const TypeOps& type, const void* complete) {
+    // A few recent plans per thread: lists of records look theirs up once,
+    // optional and owned records on every copy.
+    struct Recent {
+        const TypeOps* type;
+        const CopyPlan* plan;
+    };
+    thread_local std::array<Recent, 4> recent{};
+    thread_local std::size_t next = 0;
+    for (const Recent& r : recent)
+        if (r.type == &type) return *r.plan;
+    const CopyPlan* plan = nullptr;
+    {
+        std::lock_guard lock(PlanMutex());
+        plan = &BuildPlan(type, complete);
+    }
+    recent[next] = Recent{&type, plan};
+    next = (next + 1) % recent.size();
+    return *plan;
+}
+
+void CopyByPlan(char* dst, const char* src, const CopyPlan& plan) {
+    for (const CopyStep& step : plan.steps) {
+        char* d = dst + step.offset;
+        const char* s = src + step.offset;
+        const TypeOps& t = *step.type;
+        switch (t.kind) {
+            case TypeKind::Bool:
+            case TypeKind::SignedInt:
+            case TypeKind::UnsignedInt:
+            case TypeKind::Char:
+            case TypeKind::Enum:
+            case TypeKind::Float:
+            case TypeKind::Double:
+                switch (t.size) {
+                    case 1: std::memcpy(d, s, 1); break;
+                    case 2: std::memcpy(d, s, 2); break;
+                    case 4: std::memcpy(d, s, 4); break;
+                    case 8: std::memcpy(d, s, 8); break;
+                    default: std::memcpy(d, s, t.size); break;
+                }
+                break;
+            case TypeKind::String:
+                *reinterpret_cast<std::string*>(d) = *reinterpret_cast<const std::string*>(s);
+                break;
+            case TypeKind::Record: CopyByPlan(d, s, *step.record); break;
+            default: CopyComplete(d, s, t); break;
+        }
+    }
+}
+
+// The copy of a value that is not a record, whose contained values are
+// complete objects.
+void CopyContained(void* dst, const void* src, const TypeOps& type) {
     switch (type.kind) {
         case TypeKind::Bool:
         case TypeKind::SignedInt:
@@ -1005,10 +1114,7 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
         case TypeKind::Float:
         case TypeKind::Double: std::memcpy(dst, src, type.size); return;
         case TypeKind::String: *static_cast<std::string*>(dst) = *static_cast<const std::string*>(src); return;
-        case TypeKind::Record:
-            for (const MemberInfo& m : type.record().members)
-                if (m.kind == MemberKind::Field) CopyValue(m.Address(dst), m.Address(src), *m.type);
-            return;
+        case TypeKind::Record: CopyComplete(dst, src, type); return;
         case TypeKind::Optional: {
             const void* e = type.get(src);
             if (!e) {
@@ -1017,7 +1123,7 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
             }
             void* d = const_cast<void*>(type.get(dst));
             if (!d) d = type.emplace(dst);
-            CopyValue(d, e, type.element());
+            CopyComplete(d, e, type.element());
             return;
         }
         case TypeKind::Pointer: {
@@ -1031,13 +1137,13 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
                 if (const TypeEntry* entry = type.registry().FindByType(dyn); entry && entry->create) {
                     void* raw = entry->create();
                     type.adopt(dst, raw);
-                    CopyValue(entry->fromBase(raw), entry->fromBase(const_cast<void*>(e)), entry->ops());
+                    CopyComplete(entry->fromBase(raw), entry->fromBase(const_cast<void*>(e)), entry->ops());
                     return;
                 }
             }
             if (dyn == *type.element().type) {
                 if (void* d = type.emplace(dst)) {
-                    CopyValue(d, e, type.element());
+                    CopyComplete(d, e, type.element());
                     return;
                 }
             }
@@ -1052,7 +1158,16 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
             const std::size_t n = type.count(src);
             type.resize(dst, n);
             const TypeOps& et = type.element();
-            for (std::size_t i = 0; i < n; ++i) CopyValue(type.at(dst, i), type.at(const_cast<void*>(src), i), et);
+            if (n > 0 && et.kind == TypeKind::Record) {
+                const CopyPlan& plan = PlanOf(et, type.at(const_cast<void*>(src), 0));
+                for (std::size_t i = 0; i < n; ++i) {
+                    void* d = type.at(dst, i);
+                    const void* s = type.at(const_cast<void*>(src), i);
+                    if (d != s) CopyByPlan(static_cast<char*>(d), static_cast<const char*>(s), plan);
+                }
+                return;
+            }
+            for (std::size_t i = 0; i < n; ++i) CopyComplete(type.at(dst, i), type.at(const_cast<void*>(src), i), et);
             return;
         }
         case TypeKind::Map: CopyMap(dst, src, type); return;
@@ -1063,6 +1178,27 @@ void CopyValue(void* dst, const void* src, const TypeOps& type) {
             }
             throw SerializerError("type " + TypeName(type) + " cannot be copied");
     }
+}
+
+void CopyComplete(void* dst, const void* src, const TypeOps& type) {
+    if (dst == src) return;
+    if (type.kind == TypeKind::Record) {
+        CopyByPlan(static_cast<char*>(dst), static_cast<const char*>(src), PlanOf(type, src));
+        return;
+    }
+    CopyContained(dst, src, type);
+}
+
+}  // namespace
+
+void CopyValue(void* dst, const void* src, const TypeOps& type) {
+    if (dst == src) return;
+    if (type.kind == TypeKind::Record) {
+        for (const MemberInfo& m : type.record().members)
+            if (m.kind == MemberKind::Field) CopyComplete(m.Address(dst), m.Address(src), *m.type);
+        return;
+    }
+    CopyContained(dst, src, type);
 }
 
 // ----------------------------------------------------- member assignment ---

@@ -67,6 +67,15 @@ std::u16string Utf8ToUtf16(std::string_view s)
 
 std::string AsciiMd5Hex(std::string_view text)
 {
+    // ASCII text is digested as it stands (the common case: JSON written
+    // by the serializer); other text goes through UTF-16 as described.
+    bool ascii7 = true;
+    for (const char c : text) {
+        ascii7 &= static_cast<unsigned char>(c) < 0x80;
+    }
+    if (ascii7) {
+        return Digest(text.data(), text.size(), EVP_md5(), "0123456789ABCDEF");
+    }
     std::string ascii;
     for (char16_t u : Utf8ToUtf16(text))
         ascii += u < 0x80 ? static_cast<char>(u) : '?';

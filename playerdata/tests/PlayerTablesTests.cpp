@@ -368,6 +368,48 @@ TEST_F(PlayerTablesTest, JournalOfSeveralTablesIsPostedByTheNextSignInAfterACras
     EXPECT_EQ(engine::PlayerPrefs::GetString(key, "<none>"), "[]");
 }
 
+TEST_F(PlayerTablesTest, WorkerSaveLosesNothingWhereverTheProcessStops)
+{
+    Game().SaveDataWithThreads = true;
+    Game().SaveDataWithThreadsTimeoutInSeconds = 120.0f;
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    const std::string key = RequestChangelog::StoreKey(static_cast<std::int32_t>(kUserId));
+    const std::int32_t version = Save().UserData().CurrentData()->Version;
+
+    // The post is refused: the save's entry was in the device store before
+    // the post went out, and stays there.
+    Change(Save().UserData(), [](auto& r) { r.Gold = 70; });
+    Server().InjectFault("v2/user/dataV2", devserver::Fault::Envelope(500, "down").Only(1));
+    std::vector<int> codes;
+    Run(Save().UserData().RequestSaveData(true, [&codes](int code) { codes.push_back(code); }, false));
+    EXPECT_EQ(codes, std::vector<int>{0});
+    const std::string pending = engine::PlayerPrefs::GetString(key, "[]");
+    const Json stored = Json::parse(pending);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["v"], version + 1);
+
+    // Accepted: once the save has ended the store holds no entry.
+    Run(Save().UserData().RequestSaveData(true, [&codes](int code) { codes.push_back(code); }, false));
+    EXPECT_EQ(codes, (std::vector<int>{0, version + 1}));
+    EXPECT_EQ(engine::PlayerPrefs::GetString(key, "<none>"), "[]");
+    EXPECT_EQ(Stored("user_data").value("Gold", 0), 70);
+
+    // Had the process died after the server took the save but before the
+    // store lost the entry (the store then holds it as before the post),
+    // the next sign-in finds the server holding that save: the entry goes,
+    // nothing is posted again, the change is there.
+    engine::PlayerPrefs::SetString(key, pending);
+    PlayerSaveData::DestroyInstance();
+    RequestChangelog::CachedChangelogs().clear();
+    Server().ClearRequests();
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(PostsTo("v2/user/dataV2").empty());
+    EXPECT_EQ(Record()->Gold, 70);
+    EXPECT_EQ(Save().UserData().CurrentData()->Version, version + 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(key, "<none>"), "[]");
+}
+
 TEST_F(PlayerTablesTest, WorkerSaveReadsItsCopiesWhileTheMainThreadChangesTheContent)
 {
     Game().SaveDataWithThreads = true;

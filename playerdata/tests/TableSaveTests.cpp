@@ -164,6 +164,22 @@ TEST_F(TableSaveTest, ShortJsonIsPostedPlainWhateverTheCompression)
     EXPECT_EQ(Field(posts[1], "zlib"), "<absent>");
 }
 
+TEST_F(TableSaveTest, TextBeyondAsciiIsSavedAndLoadedBack)
+{
+    ASSERT_TRUE(Load());
+    SaveAndWait();
+    const auto record = Record();
+    record->GameNotifications = std::vector<std::string>{"Zo\xc3\xab \xf0\x9f\x98\x80"};
+    Save().UserData_()->SaveData(record);
+    SaveAndWait();  // a short difference, posted plain with its digest
+    EXPECT_FALSE(Save().UserData_()->GetDirty()) << "the server took the save";
+
+    Save().Reset();
+    ASSERT_TRUE(Load()) << "the stored row passes the digest check";
+    ASSERT_TRUE(Record()->GameNotifications);
+    EXPECT_EQ(*Record()->GameNotifications, std::vector<std::string>{"Zo\xc3\xab \xf0\x9f\x98\x80"});
+}
+
 TEST_F(TableSaveTest, RateLimitRefusesWithoutPostingAndSchedulesARetry)
 {
     Game().SaveDataRequestLimitationTime = 600.0f;

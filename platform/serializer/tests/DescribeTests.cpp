@@ -528,3 +528,108 @@ TEST(Describe, TypeNamesAreUniquePerBase) {
 }
 
 }  // namespace
+
+namespace copies {
+
+struct Shared {
+    int Id = 0;
+    std::string Name;
+};
+BOOST_DESCRIBE_STRUCT(Shared, (), (Id, Name))
+
+// A shared base lies at another place in a Derived that is part of a
+// MoreDerived than in a Derived of its own.
+struct Derived : virtual Shared {
+    std::int64_t Big = 0;
+    sample::Stat Stat;
+    std::optional<sample::Stat> Maybe;
+    std::vector<std::string> Words;
+    bool On = false;
+    char Letter = 'a';
+};
+BOOST_DESCRIBE_STRUCT(Derived, (Shared), (Big, Stat, Maybe, Words, On, Letter))
+
+struct MoreDerived : Derived {
+    double More = 0;
+};
+BOOST_DESCRIBE_STRUCT(MoreDerived, (Derived), (More))
+
+struct Holder {
+    std::vector<Derived> Items;
+    std::vector<MoreDerived> Mores;
+    std::optional<Derived> Maybe;
+    std::map<std::string, Derived> ByName;
+    std::shared_ptr<sample::DamageRule> Owned;
+};
+BOOST_DESCRIBE_STRUCT(Holder, (), (Items, Mores, Maybe, ByName, Owned))
+
+Derived MakeDerived(int i) {
+    Derived d;
+    d.Id = i;
+    d.Name = "n" + std::to_string(i);
+    d.Big = 1'000'000'000'000LL + i;
+    d.Stat = {i, 0.5f * static_cast<float>(i)};
+    if (i % 2 == 0) d.Maybe = sample::Stat{-i, 1.5f};
+    d.Words = {"w", std::to_string(i)};
+    d.On = i % 3 == 0;
+    d.Letter = static_cast<char>('a' + i);
+    return d;
+}
+
+}  // namespace copies
+
+namespace {
+
+TEST(Describe, DeepCopiesRecordsInsideValuesAndRecordParts) {
+    using namespace engine::serializer;
+    copies::Holder holder;
+    for (int i = 0; i < 5; ++i) holder.Items.push_back(copies::MakeDerived(i));
+    copies::MoreDerived more;
+    static_cast<copies::Derived&>(more) = copies::MakeDerived(9);
+    more.More = 2.25;
+    holder.Mores = {more, more};
+    holder.Maybe = copies::MakeDerived(6);
+    holder.ByName["x"] = copies::MakeDerived(7);
+    holder.Owned = std::make_shared<sample::DamageRule>();
+    holder.Owned->Damage = 3;
+    holder.Owned->Weight = 4;
+
+    copies::Holder copy;
+    copy.Items.resize(9);  // longer lists and stale entries do not survive
+    copy.ByName["stale"] = copies::MakeDerived(1);
+    DeepCopy(holder, copy);
+    EXPECT_TRUE(Equal(holder, copy));
+    ASSERT_EQ(copy.Items.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const copies::Derived& d = copy.Items[static_cast<std::size_t>(i)];
+        EXPECT_EQ(d.Id, i);
+        EXPECT_EQ(d.Name, "n" + std::to_string(i));
+        EXPECT_EQ(d.Big, 1'000'000'000'000LL + i);
+        EXPECT_EQ(d.Stat.Level, i);
+        EXPECT_EQ(d.Maybe.has_value(), i % 2 == 0);
+        EXPECT_EQ(d.Words.back(), std::to_string(i));
+        EXPECT_EQ(d.Letter, static_cast<char>('a' + i));
+    }
+    ASSERT_EQ(copy.Mores.size(), 2u);
+    EXPECT_EQ(copy.Mores[1].Id, 9);
+    EXPECT_EQ(copy.Mores[1].Name, "n9");
+    EXPECT_EQ(copy.Mores[1].More, 2.25);
+    EXPECT_EQ(copy.ByName.size(), 1u);
+    EXPECT_EQ(copy.ByName.at("x").Name, "n7");
+    ASSERT_NE(copy.Owned, holder.Owned);
+    EXPECT_EQ(copy.Owned->Weight, 4);
+
+    // A Derived that is part of a MoreDerived, after whole Derived values
+    // were copied above: its shared base is found where it lies.
+    copies::MoreDerived target;
+    target.More = 7;
+    DeepCopy<copies::Derived>(more, target);
+    EXPECT_EQ(target.Id, 9);
+    EXPECT_EQ(target.Name, "n9");
+    EXPECT_EQ(target.Big, more.Big);
+    EXPECT_EQ(target.Words, more.Words);
+    EXPECT_EQ(target.More, 7);  // not part of a Derived
+}
+
+}  // namespace
