@@ -2,7 +2,7 @@
 // cost of the next application.
 #include "items/Artifact.h"
 
-#include "social/MailboxRecords.h"
+#include "social/MailboxContentForm.h"
 #include "abilities/SkillPerkValue.h"
 #include "abilities/TalentAction.h"
 #include "abilities/talents/ArtifactTalents.h"
@@ -15,6 +15,7 @@
 #include "items/IDropableExtensions.h"
 #include "items/ItemData.h"
 #include "items/RaritiesExtensions.h"
+#include "items/records/ItemContentIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,10 @@ bool Artifact::StoreInMail(MailBoxContent& content)
     content.Data = std::to_string(ArtifactId);
     return true;
 }
+VALDRENN_REGISTER_MAIL_FORM(Artifact, [](const std::string& data, MailBoxContent::ContentType) -> std::shared_ptr<IDropable> {
+    const std::optional<std::int32_t> id = ReadMailId(data);
+    return id ? VelkoArtifactId(*id).GetData() : nullptr;
+});
 
 std::optional<std::int32_t> Artifact::MailRank() { return 100; }
 

@@ -2,7 +2,7 @@
 // and craft cost.
 #include "items/Blueprint.h"
 
-#include "social/MailboxRecords.h"
+#include "social/MailboxContentForm.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
@@ -11,6 +11,7 @@
 #include "items/ItemData.h"
 #include "items/records/ItemPrefabData.h"
 #include "items/RaritiesExtensions.h"
+#include "items/records/ItemContentIds.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
@@ -206,6 +207,10 @@ bool Blueprint::StoreInMail(MailBoxContent& content)
     content.Data = std::to_string(InternalBlueprintId);
     return true;
 }
+VALDRENN_REGISTER_MAIL_FORM(Blueprint, [](const std::string& data, MailBoxContent::ContentType) -> std::shared_ptr<IDropable> {
+    const std::optional<std::int32_t> id = ReadMailId(data);
+    return id ? VelkoBlueprintId(*id).GetData() : nullptr;
+});
 
 std::optional<std::int32_t> Blueprint::MailRank() { return 90; }
 

@@ -134,6 +134,10 @@ bool ConditionalDropable::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::ConditionalDropable, ToSerializeableDropable());
 }
+VALDRENN_REGISTER_MAIL_FORM(ConditionalDropable, [](const std::string& data, MailBoxContent::ContentType kind) -> std::shared_ptr<IDropable> {
+    return ReadMailForm<ConditionalDropable::SerializedDropableData>(
+        data, kind, [](const ConditionalDropable::SerializedDropableData& v) { return v.ToConditionalDropable(); });
+});
 
 // After every other kind: a mail claims and counts its conditional drops last.
 std::optional<std::int32_t> ConditionalDropable::MailRank() { return 1000; }

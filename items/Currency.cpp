@@ -316,6 +316,9 @@ bool Currency::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::Currency, ToCurrencyData());
 }
+VALDRENN_REGISTER_MAIL_FORM(Currency, [](const std::string& data, MailBoxContent::ContentType kind) -> std::shared_ptr<IDropable> {
+    return ReadMailForm<SerializedCurrencyData>(data, kind, [](const SerializedCurrencyData& v) { return v.ToCurrency(); });
+});
 
 std::optional<std::int32_t> Currency::MailRank() { return 10; }
 

@@ -244,6 +244,7 @@ void NullDrop::DropFromEnemy(EnemyDrop&, const std::shared_ptr<IDropable>&) {}
 // ---- in the mail ----
 
 bool XpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::XpDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(XpDrop, &ReadMailDrop<XpDrop>);
 
 std::optional<std::int32_t> XpDrop::MailRank() { return 50; }
 
@@ -253,6 +254,7 @@ std::string XpDrop::MailName(const std::optional<std::string>& title)
 }
 
 bool RestedXpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::RestedXpDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(RestedXpDrop, &ReadMailDrop<RestedXpDrop>);
 
 std::optional<std::int32_t> RestedXpDrop::MailRank() { return 60; }
 
@@ -262,6 +264,7 @@ std::string RestedXpDrop::MailName(const std::optional<std::string>& title)
 }
 
 bool XpBoostDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::XpBoostDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(XpBoostDrop, &ReadMailDrop<XpBoostDrop>);
 
 std::optional<std::int32_t> XpBoostDrop::MailRank() { return 70; }
 
@@ -271,6 +274,7 @@ std::string XpBoostDrop::MailName(const std::optional<std::string>& title)
 }
 
 bool HeroXpDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::HeroXpDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(HeroXpDrop, &ReadMailDrop<HeroXpDrop>);
 
 std::optional<std::int32_t> HeroXpDrop::MailRank() { return 80; }
 
@@ -280,6 +284,7 @@ std::string HeroXpDrop::MailName(const std::optional<std::string>& title)
 }
 
 bool StorageSlotDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::StorageSlot, *this); }
+VALDRENN_REGISTER_MAIL_FORM(StorageSlot, &ReadMailDrop<StorageSlotDrop>);
 
 std::optional<std::int32_t> StorageSlotDrop::MailRank() { return 120; }
 
@@ -292,6 +297,7 @@ bool InventorySlotDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::InventorySlot, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(InventorySlot, &ReadMailDrop<InventorySlotDrop>);
 
 std::optional<std::int32_t> InventorySlotDrop::MailRank() { return 130; }
 
@@ -301,6 +307,7 @@ std::string InventorySlotDrop::MailName(const std::optional<std::string>& title)
 }
 
 bool BlueprintDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::BlueprintDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(BlueprintDrop, &ReadMailDrop<BlueprintDrop>);
 
 std::optional<std::int32_t> BlueprintDrop::MailRank() { return 160; }
 
@@ -351,6 +358,7 @@ bool SubscriptionCardDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::SubscriptionCard, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(SubscriptionCard, &ReadMailDrop<SubscriptionCardDrop>);
 
 std::optional<std::int32_t> SubscriptionCardDrop::MailRank() { return 180; }
 
@@ -360,6 +368,7 @@ std::string SubscriptionCardDrop::MailName(const std::optional<std::string>&)
 }
 
 bool ArtifactDrop::StoreInMail(MailBoxContent& content) { return StoreMailForm(content, MailBoxContent::ContentType::ArtifactDrop, *this); }
+VALDRENN_REGISTER_MAIL_FORM(ArtifactDrop, &ReadMailDrop<ArtifactDrop>);
 
 std::optional<std::int32_t> ArtifactDrop::MailRank() { return 190; }
 

@@ -410,6 +410,7 @@ bool ItemData::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::ItemData, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(ItemData, &ReadMailDrop<ItemData>);
 
 std::optional<std::int32_t> ItemData::MailRank() { return 20; }
 

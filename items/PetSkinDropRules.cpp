@@ -140,6 +140,7 @@ bool SkinDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::SkinDrop, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(SkinDrop, &ReadMailDrop<SkinDrop>);
 
 std::optional<std::int32_t> SkinDrop::MailRank() { return 150; }
 
@@ -163,6 +164,7 @@ bool PetDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::PetDrop, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(PetDrop, &ReadMailDrop<PetDrop>);
 
 std::optional<std::int32_t> PetDrop::MailRank() { return 170; }
 

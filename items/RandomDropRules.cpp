@@ -189,6 +189,10 @@ bool RandomItemDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::RandomItemDrop, ToRandomItemDropData());
 }
+VALDRENN_REGISTER_MAIL_FORM(RandomItemDrop, [](const std::string& data, MailBoxContent::ContentType kind) -> std::shared_ptr<IDropable> {
+    return ReadMailForm<SerializedRandomItemDropData>(
+        data, kind, [](const SerializedRandomItemDropData& v) { return v.ToRandomItemDrop(); });
+});
 
 std::optional<std::int32_t> RandomItemDrop::MailRank() { return 30; }
 
@@ -198,6 +202,10 @@ bool MultiRandomItemDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::MultiRandomItemDrop, ToMultiRandomItemDropData());
 }
+VALDRENN_REGISTER_MAIL_FORM(MultiRandomItemDrop, [](const std::string& data, MailBoxContent::ContentType kind) -> std::shared_ptr<IDropable> {
+    return ReadMailForm<SerializedMultiRandomItemDropData>(
+        data, kind, [](const SerializedMultiRandomItemDropData& v) { return v.ToMultiRandomItemDrop(); });
+});
 
 std::optional<std::int32_t> MultiRandomItemDrop::MailRank() { return 40; }
 
@@ -210,6 +218,7 @@ bool RandomBlueprintDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::RandomBlueprintDrop, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(RandomBlueprintDrop, &ReadMailDrop<RandomBlueprintDrop>);
 
 std::optional<std::int32_t> RandomBlueprintDrop::MailRank() { return 110; }
 

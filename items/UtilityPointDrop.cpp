@@ -81,6 +81,7 @@ bool UtilityPointDrop::StoreInMail(MailBoxContent& content)
 {
     return StoreMailForm(content, MailBoxContent::ContentType::UtilityDrop, *this);
 }
+VALDRENN_REGISTER_MAIL_FORM(UtilityDrop, &ReadMailDrop<UtilityPointDrop>);
 
 std::optional<std::int32_t> UtilityPointDrop::MailRank() { return 140; }
 

@@ -7,23 +7,17 @@
 #include "framework/SeedRandom.h"
 #include "framework/StrongRandom.h"
 #include "framework/VelkoTime.h"
-#include "items/Artifact.h"
-#include "items/Blueprint.h"
-#include "items/ConditionalDropable.h"
-#include "items/Currency.h"
-#include "items/DropKinds.h"
-#include "items/ItemData.h"
-#include "items/PetSkinDrops.h"
-#include "items/RandomDrops.h"
-#include "items/RandomItemDrop.h"
-#include "items/UtilityPointDrop.h"
+#include "items/IDropable.h"
 #include "platform/system/NumberFormat.h"
 #include "platform/engine/Debug.h"
 #include "platform/serializer/BinarySerializer.h"
 #include "playerdata/PlayerTables.h"
 #include "screens/shop/ShopProductData.h"
+#include "social/MailboxContentForm.h"
 
 #include <charconv>
+#include <map>
+#include <stdexcept>
 
 namespace Valdrenn {
 
@@ -54,33 +48,11 @@ namespace {
 
 using Kind = MailBoxContent::ContentType;
 
-// A drop of kind T read from its JSON; none (logged) when it does not read.
-template <class T, class Read>
-std::shared_ptr<IDropable> ReadAs(const std::string& data, Kind kind, Read&& read)
+// The registered readers by stored number (MailboxContentForm.h).
+std::map<std::int32_t, MailFormReader>& MailFormReaders()
 {
-    try {
-        return read(VelkoCore::JsonExtensions::DeserializeJson<T>(data));
-    } catch (const std::exception& error) {
-        engine::Debug::LogWarning(engine::StringFormat("A mailbox content of kind {0} could not be read: {1}",
-            static_cast<std::int32_t>(kind), error.what()));
-        return nullptr;
-    }
-}
-
-template <class T>
-std::shared_ptr<IDropable> ReadDrop(const std::string& data, Kind kind)
-{
-    return ReadAs<T>(data, kind, [](T value) { return std::make_shared<T>(std::move(value)); });
-}
-
-// A whole decimal 32-bit integer; none otherwise.
-std::optional<std::int32_t> ParseId(const std::string& text)
-{
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
-    return value;
+    static std::map<std::int32_t, MailFormReader> readers;
+    return readers;
 }
 
 // Kind 18: the product's binary form, read only as a ShopProductData (a type
@@ -114,6 +86,37 @@ std::optional<std::size_t> FindStored(const MailboxSaveData& mailbox, const Mail
 
 }  // namespace
 
+bool RegisterMailForm(MailBoxContent::ContentType kind, MailFormReader reader)
+{
+    if (reader == nullptr || kind == Kind::None || kind == Kind::ShopItemProductData ||
+        !MailFormReaders().emplace(static_cast<std::int32_t>(kind), reader).second) {
+        throw std::logic_error(engine::StringFormat("The mailbox content kind {0} has a reader already or takes none.",
+            static_cast<std::int32_t>(kind)));
+    }
+    return true;
+}
+
+MailFormReader MailFormReaderOf(MailBoxContent::ContentType kind)
+{
+    const auto found = MailFormReaders().find(static_cast<std::int32_t>(kind));
+    return found == MailFormReaders().end() ? nullptr : found->second;
+}
+
+void LogUnreadMailForm(MailBoxContent::ContentType kind, const char* why)
+{
+    engine::Debug::LogWarning(engine::StringFormat("A mailbox content of kind {0} could not be read: {1}",
+        static_cast<std::int32_t>(kind), why));
+}
+
+std::optional<std::int32_t> ReadMailId(const std::string& text)
+{
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || at != end || text.empty()) return std::nullopt;
+    return value;
+}
+
 void MailBoxContent::SetContent(IDropable* obj)
 {
     Type = Kind::None;
@@ -146,48 +149,10 @@ MailBoxContent::ContentData MailBoxContent::GetContentData() const
             static_cast<std::int32_t>(Type), static_cast<std::int64_t>(data.size())));
         return result;
     }
-    switch (Type) {
-    case Kind::ItemData: result.Drop = ReadDrop<ItemData>(data, Type); break;
-    case Kind::Currency:
-        result.Drop = ReadAs<SerializedCurrencyData>(data, Type, [](const SerializedCurrencyData& v) { return v.ToCurrency(); });
-        break;
-    case Kind::RandomItemDrop:
-        result.Drop = ReadAs<SerializedRandomItemDropData>(
-            data, Type, [](const SerializedRandomItemDropData& v) { return v.ToRandomItemDrop(); });
-        break;
-    case Kind::MultiRandomItemDrop:
-        result.Drop = ReadAs<SerializedMultiRandomItemDropData>(
-            data, Type, [](const SerializedMultiRandomItemDropData& v) { return v.ToMultiRandomItemDrop(); });
-        break;
-    case Kind::UtilityDrop: result.Drop = ReadDrop<UtilityPointDrop>(data, Type); break;
-    case Kind::XpDrop: result.Drop = ReadDrop<XpDrop>(data, Type); break;
-    case Kind::StorageSlot: result.Drop = ReadDrop<StorageSlotDrop>(data, Type); break;
-    case Kind::Blueprint:
-        if (const std::optional<std::int32_t> id = ParseId(data)) {
-            result.Drop = VelkoBlueprintId(*id).GetData();
-        }
-        break;
-    case Kind::RandomBlueprintDrop: result.Drop = ReadDrop<RandomBlueprintDrop>(data, Type); break;
-    case Kind::SkinDrop: result.Drop = ReadDrop<SkinDrop>(data, Type); break;
-    case Kind::PetDrop: result.Drop = ReadDrop<PetDrop>(data, Type); break;
-    case Kind::InventorySlot: result.Drop = ReadDrop<InventorySlotDrop>(data, Type); break;
-    case Kind::ConditionalDropable:
-        result.Drop = ReadAs<ConditionalDropable::SerializedDropableData>(
-            data, Type, [](const ConditionalDropable::SerializedDropableData& v) { return v.ToConditionalDropable(); });
-        break;
-    case Kind::XpBoostDrop: result.Drop = ReadDrop<XpBoostDrop>(data, Type); break;
-    case Kind::ShopItemProductData: result.Product = ReadProduct(data); break;
-    case Kind::Artifact:
-        if (const std::optional<std::int32_t> id = ParseId(data)) {
-            result.Drop = VelkoArtifactId(*id).GetData();
-        }
-        break;
-    case Kind::ArtifactDrop: result.Drop = ReadDrop<ArtifactDrop>(data, Type); break;
-    case Kind::SubscriptionCard: result.Drop = ReadDrop<SubscriptionCardDrop>(data, Type); break;
-    case Kind::RestedXpDrop: result.Drop = ReadDrop<RestedXpDrop>(data, Type); break;
-    case Kind::BlueprintDrop: result.Drop = ReadDrop<BlueprintDrop>(data, Type); break;
-    case Kind::HeroXpDrop: result.Drop = ReadDrop<HeroXpDrop>(data, Type); break;
-    default: break;  // None, the removed kinds, values outside the table
+    if (Type == Kind::ShopItemProductData) {
+        result.Product = ReadProduct(data);
+    } else if (const MailFormReader read = MailFormReaderOf(Type)) {
+        result.Drop = read(data, Type);
     }
     return result;
 }

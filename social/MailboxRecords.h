@@ -36,7 +36,9 @@ enum class RandomType : std::int32_t { None = 0, Seed = 1, MT = 2, Strong = 3 };
 BOOST_DESCRIBE_ENUM(RandomType, None, Seed, MT, Strong)
 
 struct MailBoxContent {
-    // Stored values; never renumbered (1, 2 and 7 are removed kinds).
+    // Stored values; never renumbered (1, 2 and 7 are removed kinds). Each
+    // drop kind registers the reading of its number beside its StoreInMail
+    // (MailboxContentForm.h).
     enum class ContentType : std::int32_t {
         None = 0, RemovedShopItem = 1, Removed1 = 2, ItemData = 3, Currency = 4, RandomItemDrop = 5,
         MultiRandomItemDrop = 6, Remove2 = 7, UtilityDrop = 8, XpDrop = 9, StorageSlot = 10, Blueprint = 11,
@@ -67,8 +69,9 @@ struct MailBoxContent {
     void SetContent(IDropable* obj);
     // Stores a product (Base64 of its binary form); null gives None.
     void SetContent(const ShopProductData* shopProduct);
-    // The stored reward read back in its kind's form; empty for None, the
-    // removed kinds, values outside the table, a blueprint or artifact id
+    // The stored reward read back in its kind's form (by the reader its
+    // number registered); empty for None, the removed kinds, values outside
+    // the table (no reader), a blueprint or artifact id
     // that is no integer or no longer in the design data, and data that
     // does not read as its kind (logged).
     ContentData GetContentData() const;

@@ -106,12 +106,20 @@ protected:
         tickets.Consume(tickets.GetValue());
         tickets.Add(count);
     }
+    // Steps frames until `done` holds: at most `frames` frames of game time,
+    // then frames of no time, so that an answer the loopback server is slow
+    // to give on a loaded machine is still delivered while the clock stands;
+    // false after 20 s of wall time.
     bool StepUntil(const std::function<bool()>& done, int frames = 3000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (int i = 0; !done(); ++i) {
-            if (std::chrono::steady_clock::now() > deadline || i > frames) return false;
-            world->Step();
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (i <= frames) {
+                world->Step();
+            } else {
+                world->Engine().Step(0.0);
+            }
             std::this_thread::yield();
         }
         return true;

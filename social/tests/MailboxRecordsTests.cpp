@@ -22,11 +22,17 @@
 #include "items/tests/ItemsTestSupport.h"
 #include "playerdata/PlayerTables.h"
 #include "screens/shop/ShopProductData.h"
+#include "social/MailboxContentForm.h"
 #include "social/MailboxRecords.h"
 
+#include <boost/describe/enum.hpp>
+#include <boost/mp11/algorithm.hpp>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <set>
+#include <stdexcept>
 
 namespace Valdrenn::testing {
 namespace {
@@ -189,6 +195,21 @@ TEST_F(MailboxRecords, EveryStoredKindReadsBackAsAFreshObjectOfItsKind)
              MailBoxContent{Kind::ShopItemProductData, "%%%"}}) {
         EXPECT_TRUE(content.GetContentData().Empty()) << static_cast<int>(content.Type);
     }
+}
+
+// Every stored number but None, the removed kinds and the product has the
+// one reader its kind registered; a second reader for a number is refused.
+TEST_F(MailboxRecords, EveryStoredNumberOfADropHasItsKindsReader)
+{
+    const std::set<Kind> noReader{Kind::None, Kind::RemovedShopItem, Kind::Removed1, Kind::Remove2,
+        Kind::ShopItemProductData};
+    boost::mp11::mp_for_each<boost::describe::describe_enumerators<Kind>>([&](auto e) {
+        EXPECT_EQ(MailFormReaderOf(e.value) != nullptr, !noReader.contains(e.value)) << e.name;
+    });
+    EXPECT_EQ(MailFormReaderOf(static_cast<Kind>(99)), nullptr);
+    EXPECT_THROW(RegisterMailForm(Kind::XpDrop, &ReadMailDrop<XpDrop>), std::logic_error);
+    EXPECT_THROW(RegisterMailForm(Kind::ShopItemProductData, &ReadMailDrop<XpDrop>), std::logic_error);
+    EXPECT_NE(MailFormReaderOf(Kind::XpDrop), nullptr) << "the refused registration changed nothing";
 }
 
 TEST_F(MailboxRecords, BlueprintsArtifactsAndProductsReadBackThroughTheDesignData)
