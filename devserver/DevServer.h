@@ -191,6 +191,13 @@ public:
     // path replaces the earlier one.
     void InjectFault(std::string path, Fault fault);
     void ClearFaults();
+    // Holds the answer of every request for the routed path (a fault's
+    // included) until ReleaseHeld, which answers them as usual and holds no
+    // more. A request is held from the moment it is counted (RequestCount),
+    // so a caller that saw it counted knows no answer has gone out. For a
+    // test that needs a request still in flight. Any thread but a handler's.
+    void HoldAnswers(std::string path);
+    void ReleaseHeld();
     // While on, connections are refused: the listening socket is closed and
     // open connections are ended. Off listens again on the same port.
     void SetRefuseConnections(bool refuse);

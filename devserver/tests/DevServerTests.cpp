@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <thread>
 
 namespace devserver {
 namespace {
@@ -257,6 +258,25 @@ TEST_F(DevServerTest, FaultsActBeforeTheTokenCheck)
     Server().ClearFaults();
     EXPECT_EQ(Get("v2/game/time")->ResponseCode(), 200);
     EXPECT_EQ(Get("v2/user/me")->ResponseCode(), 401);
+}
+
+// A held request is answered, as usual and with its fault, only once the
+// test releases it; released, the path is held no more.
+TEST_F(DevServerTest, AHeldRequestIsAnsweredOnlyWhenReleased)
+{
+    Server().HoldAnswers("/v2/game/time");
+    Server().InjectFault("v2/game/time", Fault::Envelope(299, "fine").Only(1));
+    const auto held = client.Send(HttpRequestInfo::Get(UrlOf("v2/game/time")));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (Server().RequestCount("v2/game/time") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_EQ(Server().RequestCount("v2/game/time"), 1) << "the request never reached the server";
+    EXPECT_FALSE(held->IsDone()) << "counted means held: no answer has gone out";
+
+    Server().ReleaseHeld();
+    ASSERT_TRUE(held->WaitFor(20s));
+    EXPECT_EQ(Json(*held), (ordered_json{{"code", 299}, {"message", "fine"}})) << "the fault acts after the hold";
+    EXPECT_TRUE(Json(*Get("v2/game/time")).contains("server_time")) << "released, the path answers at once";
 }
 
 TEST_F(DevServerTest, RecordsRequestsForInspection)
