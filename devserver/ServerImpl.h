@@ -57,7 +57,7 @@ struct DevServer::Impl {
     // connection set are touched only on it. The set outlives the context,
     // whose destruction ends the connections' routines.
     std::set<beast::tcp_stream*> connections;
-    // The waits of requests a Hold fault keeps, io thread only; like the
+    // The waits of the requests HoldAnswers holds, io thread only; like the
     // connection set it outlives the context.
     std::set<asio::steady_timer*> held;
     asio::io_context io;
