@@ -126,6 +126,20 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                     (void)timerError;
                     break;
                 }
+                case Fault::Kind::Hold: {
+                    // ReleaseHeld cancels the timer; nothing else ends the wait.
+                    asio::steady_timer timer(io, asio::steady_timer::time_point::max());
+                    struct Unhold {
+                        Impl* impl;
+                        asio::steady_timer* timer;
+                        ~Unhold() { impl->held.erase(timer); }
+                    } unhold{this, &timer};
+                    held.insert(&timer);
+                    stream.expires_never();
+                    auto [timerError] = co_await timer.async_wait(kAsTuple);
+                    (void)timerError;
+                    break;
+                }
                 }
             }
             if (!answered && request.Path == "hub" && hub::IsUpgrade(raw)) {

@@ -428,6 +428,14 @@ void DevServer::ClearFaults()
     _impl->faults.clear();
 }
 
+void DevServer::ReleaseHeld()
+{
+    _impl->RunOnIo([impl = _impl.get()] {
+        for (asio::steady_timer* timer : impl->held)
+            timer->cancel();
+    });
+}
+
 void DevServer::SetRefuseConnections(bool refuse)
 {
     Impl& impl = *_impl;

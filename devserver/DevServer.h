@@ -83,6 +83,7 @@ struct Fault {
         ErrorEnvelope,  // answers Response::Envelope(Code, Message, HttpStatus)
         Maintenance,    // answers the maintenance page with status 503
         Delay,          // waits DelayFor, then answers normally
+        Hold,           // waits for DevServer::ReleaseHeld, then answers normally
         DropConnection, // closes the connection without an answer
         MalformedBody,  // answers 200 with truncated JSON
     };
@@ -97,6 +98,9 @@ struct Fault {
     static Fault Envelope(int code, std::string message, int httpStatus = 0, nlohmann::ordered_json trace = nullptr);
     static Fault MaintenancePage();
     static Fault Delay(std::chrono::milliseconds delay);
+    // Keeps the request in flight, however slow or fast the caller, until
+    // the test releases it.
+    static Fault Hold();
     static Fault Drop();
     static Fault Malformed();
     Fault& Only(int times)
@@ -191,6 +195,8 @@ public:
     // path replaces the earlier one.
     void InjectFault(std::string path, Fault fault);
     void ClearFaults();
+    // Answers, normally, every request a Hold fault is holding now.
+    void ReleaseHeld();
     // While on, connections are refused: the listening socket is closed and
     // open connections are ended. Off listens again on the same port.
     void SetRefuseConnections(bool refuse);

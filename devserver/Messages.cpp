@@ -145,6 +145,13 @@ Fault Fault::Delay(std::chrono::milliseconds delay)
     return f;
 }
 
+Fault Fault::Hold()
+{
+    Fault f;
+    f.Type = Kind::Hold;
+    return f;
+}
+
 Fault Fault::Drop()
 {
     Fault f;

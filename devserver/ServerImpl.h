@@ -57,6 +57,8 @@ struct DevServer::Impl {
     // connection set are touched only on it. The set outlives the context,
     // whose destruction ends the connections' routines.
     std::set<beast::tcp_stream*> connections;
+    // The timers of held answers (Fault::Hold), touched only on the io thread.
+    std::set<asio::steady_timer*> held;
     asio::io_context io;
     // Keeps the io thread running while nothing listens (refused connections).
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <thread>
 
 namespace devserver {
 namespace {
@@ -257,6 +258,24 @@ TEST_F(DevServerTest, FaultsActBeforeTheTokenCheck)
     Server().ClearFaults();
     EXPECT_EQ(Get("v2/game/time")->ResponseCode(), 200);
     EXPECT_EQ(Get("v2/user/me")->ResponseCode(), 401);
+}
+
+TEST_F(DevServerTest, AHeldAnswerWaitsForItsRelease)
+{
+    Server().InjectFault("v2/game/time", Fault::Hold());
+    auto info = HttpRequestInfo::Get(UrlOf("v2/game/time"));
+    info.Options.RetryDelay = 1ms;
+    const auto held = client.Send(std::move(info));
+    const auto guard = std::chrono::steady_clock::now() + 20s;
+    while (Server().RequestCount("v2/game/time") == 0 && std::chrono::steady_clock::now() < guard)
+        std::this_thread::yield();
+    ASSERT_EQ(Server().RequestCount("v2/game/time"), 1) << "the request never reached the server";
+    EXPECT_FALSE(held->WaitFor(100ms)) << "answered while held";
+    Server().ClearFaults();
+    Server().ReleaseHeld();
+    ASSERT_TRUE(held->WaitFor(20s)) << "the release never answered";
+    EXPECT_EQ(held->ResponseCode(), 200);
+    EXPECT_TRUE(Json(*held).contains("server_time")) << held->Body();
 }
 
 TEST_F(DevServerTest, RecordsRequestsForInspection)
