@@ -6,6 +6,7 @@
 #include "playerdata/VelkoDatabaseObject.h"
 #include "framework/JsonExtensions.h"
 #include "platform/serializer/Json.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@ namespace {
 using Json = engine::serializer::Json;
 using request_helper_detail::ContentDigest;
 
-Json Nested(int depth)
+Json Nested(std::size_t depth)
 {
     Json tree = 1;
-    for (int i = 0; i < depth; ++i) {
+    for (std::size_t i = 0; i < depth; ++i) {
         Json outer = Json::object();
         outer["n"] = std::move(tree);
         tree = std::move(outer);
