@@ -7,6 +7,7 @@
 #include "framework/HashUtil.h"
 #include "framework/Logger.h"
 #include "framework/VelkoTime.h"
+#include "playerdata/ContentDigest.h"
 #include "playerdata/VelkoDatabaseObject.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
@@ -61,6 +62,10 @@ std::string ContentDigest(const std::optional<std::string>& json)
 {
     if (!json) {
         return {};
+    }
+    // Content this thread has just printed from its tree was digested then.
+    if (std::optional<std::string> noted = content_digest::Recall(*json)) {
+        return std::move(*noted);
     }
     try {
         // nlohmann::json keeps members sorted by key: its text is the same

@@ -2,6 +2,7 @@
 
 #include "framework/HashUtil.h"
 #include "framework/VelkoTask.h"
+#include "playerdata/ContentDigest.h"
 #include "platform/serializer/Json.h"
 
 #include <algorithm>
@@ -61,7 +62,11 @@ SaveJson TreeResult(bool differenceOnly, const SharedTree& before, const Json& c
 
 std::string TreeText(const Json& tree)
 {
-    return JsonExtensions::Dump(tree, false);
+    std::string text = JsonExtensions::Dump(tree, false);
+    // A save digests this text next (ContentDigest): made from the tree it
+    // costs a print, where the text would cost a parse and a print.
+    content_digest::Remember(text, tree);
+    return text;
 }
 
 bool ReadContent(const std::string& text, void* out, const ser::TypeOps& type)

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -87,35 +88,42 @@ void UpsertPlayerTable(Database& db, std::int64_t userId, const std::string& tab
 }
 
 // The parsed content of each user's row of one table as this route last
-// stored it, under the stored digest: a difference save merges into it
-// instead of parsing the stored text again. A row written any other way
-// has another digest (or the same content), so a stale tree is never used.
+// stored it, under the stored digest, with the printed text of each of its
+// top-level members: a difference save merges into it instead of parsing
+// the stored text again, and prints only the members it changed. A row
+// written any other way has another digest (or the same content), so a
+// stale tree is never used.
+struct StoredTree {
+    nlohmann::ordered_json tree;
+    std::vector<std::string> members;  // `"name":value` of each member of tree, in its order
+};
+
 class StoredTrees {
 public:
     // The tree stored under `digest`, taken out of the cache; none on a miss.
-    std::optional<nlohmann::ordered_json> Take(std::int64_t userId, const std::string& digest)
+    std::optional<StoredTree> Take(std::int64_t userId, const std::string& digest)
     {
         std::lock_guard lock(_mutex);
         const auto it = _trees.find(userId);
         if (it == _trees.end() || it->second.digest != digest)
             return std::nullopt;
-        std::optional<nlohmann::ordered_json> tree = std::move(it->second.tree);
+        std::optional<StoredTree> tree = std::move(it->second.stored);
         _trees.erase(it);
         return tree;
     }
-    void Keep(std::int64_t userId, std::string digest, nlohmann::ordered_json tree)
+    void Keep(std::int64_t userId, std::string digest, StoredTree stored)
     {
         std::lock_guard lock(_mutex);
         if (_trees.size() >= kMaxUsers && !_trees.contains(userId))
             _trees.erase(_trees.begin());
-        _trees[userId] = Entry{std::move(digest), std::move(tree)};
+        _trees[userId] = Entry{std::move(digest), std::move(stored)};
     }
 
 private:
     static constexpr std::size_t kMaxUsers = 16;
     struct Entry {
         std::string digest;
-        nlohmann::ordered_json tree;
+        StoredTree stored;
     };
     std::mutex _mutex;
     std::map<std::int64_t, Entry> _trees;
@@ -147,6 +155,36 @@ void MergeDifference(Json& stored, Json&& difference)
         else
             stored[member.key()] = std::move(value);
     }
+}
+
+// Prints `stored` as stored.dump() does, a member at a time: the members
+// named in `changed` (and any past the end of `members`) are printed again,
+// the others are taken from `members`, which is left holding the printed
+// text of every member.
+std::string PrintByMembers(const Json& stored, std::vector<std::string>& members, const std::set<std::string>& changed)
+{
+    members.resize(std::min(members.size(), stored.size()));
+    std::size_t i = 0;
+    std::size_t length = 2;
+    for (auto member = stored.begin(); member != stored.end(); ++member, ++i) {
+        if (i == members.size())
+            members.emplace_back();
+        else if (!changed.contains(member.key()))
+            continue;
+        members[i] = Json(member.key()).dump() + ':' + member.value().dump();
+    }
+    for (const std::string& text : members)
+        length += text.size() + 1;
+    std::string content;
+    content.reserve(length);
+    content.push_back('{');
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        if (k > 0)
+            content.push_back(',');
+        content.append(members[k]);
+    }
+    content.push_back('}');
+    return content;
 }
 
 // Walks posted content for what the stored tree would not keep as posted:
@@ -352,22 +390,26 @@ Response SaveTable(DevServer& server, const std::string& table, StoredTrees& tre
                 "version " + std::to_string(*version) + " does not follow the stored version " + std::to_string(current) + ".");
             return;
         }
-        Json stored = Json::object();
+        StoredTree stored{Json::object(), {}};
         if (partial && !head.empty() && AsInt(head[0][2]) == 0) {
-            if (std::optional<Json> kept = trees.Take(request.UserId, AsText(head[0][1]))) {
+            if (std::optional<StoredTree> kept = trees.Take(request.UserId, AsText(head[0][1]))) {
                 stored = std::move(*kept);
             } else {
                 const auto rows = db.Query(
                     "SELECT data FROM player_tables WHERE user_id = ?1 AND table_name = ?2", {request.UserId, table});
                 if (!rows.empty())
-                    stored = ParseObject(AsText(rows[0][0])).value_or(Json::object());
+                    stored.tree = ParseObject(AsText(rows[0][0])).value_or(Json::object());
             }
         }
-        if (partial)
-            MergeDifference(stored, std::move(*parsed));
-        else
-            stored = std::move(*parsed);
-        const std::string content = stored.dump();
+        std::set<std::string> changed;
+        if (partial) {
+            for (auto member = parsed->begin(); member != parsed->end(); ++member)
+                changed.insert(member.key());
+            MergeDifference(stored.tree, std::move(*parsed));
+        } else {
+            stored.tree = std::move(*parsed);
+        }
+        const std::string content = PrintByMembers(stored.tree, stored.members, changed);
         if (content.size() > kMaxTableContent) {
             refusal = Response::Envelope(413, "the table would be longer than " + std::to_string(kMaxTableContent) + " bytes.");
             return;

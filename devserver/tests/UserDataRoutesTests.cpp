@@ -117,6 +117,18 @@ TEST_F(UserDataRoutesTest, DifferenceSavesMergeIntoTheRowAsStoredWhoeverWroteIt)
     EXPECT_EQ(Save(R"({"f":7})", 6).first, 200);
     EXPECT_EQ(Save(R"({"g":8})", 7, {{"partial", "1"}}).first, 200);
     EXPECT_EQ(stored(), R"({"f":7,"g":8})");
+
+    // Members changed, added and left alone, names that need escapes or
+    // are not ASCII: the row is the text the merged content prints as.
+    EXPECT_EQ(Save(R"({"q\"uote":1,"n":{"x":1},"é":[1],"t":"a\nb"})", 8).first, 200);
+    EXPECT_EQ(Save(R"({"n":{"y":2},"z":{"w":[3]}})", 9, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"q\"uote":1,"n":{"x":1,"y":2},"é":[1],"t":"a\nb","z":{"w":[3]}})");
+    EXPECT_EQ(Save(R"({"q\"uote":2,"é":[]})", 10, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(Save(R"({"z":{"v":4}})", 11, {{"partial", "1"}}).first, 200);
+    EXPECT_EQ(stored(), R"({"q\"uote":2,"n":{"x":1,"y":2},"é":[],"t":"a\nb","z":{"w":[3],"v":4}})");
+    const auto row = routes::GetPlayerTable(Server(), 5, "user_data");
+    ASSERT_TRUE(row && row->Data);
+    EXPECT_EQ(row->Hash, routes::TableDigest(*row->Data));
 }
 
 TEST_F(UserDataRoutesTest, CompressedSavesDecodeWithTheClientsLimits)

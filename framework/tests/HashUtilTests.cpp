@@ -44,6 +44,7 @@ TEST(HashUtil, Rot13) {
         EXPECT_EQ(HashUtil::ROT13(HashUtil::ROT13(t)), t);
     }
     EXPECT_EQ(HashUtil::ROT13("Hello, World!"), "Uryyb, Jbeyq!");
+    EXPECT_EQ(HashUtil::ROT13("@AMNZ[`amnz{\x80\xff"), "@NZAM[`nzam{\x80\xff");  // the letters' edges
 }
 
 }  // namespace

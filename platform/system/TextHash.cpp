@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace engine {
@@ -84,13 +85,22 @@ std::string AsciiMd5Hex(std::string_view text)
 
 std::string Rot13(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out) {
-        if ((c >= 'a' && c <= 'm') || (c >= 'A' && c <= 'M'))
-            c = static_cast<char>(c + 13);
-        else if ((c >= 'n' && c <= 'z') || (c >= 'N' && c <= 'Z'))
-            c = static_cast<char>(c - 13);
-    }
+    // By table: whole saved tables are digested through this on every save.
+    static constexpr std::array<unsigned char, 256> kRotated = [] {
+        std::array<unsigned char, 256> table{};
+        for (int c = 0; c < 256; ++c) {
+            int rotated = c;
+            if ((c >= 'a' && c <= 'm') || (c >= 'A' && c <= 'M'))
+                rotated = c + 13;
+            else if ((c >= 'n' && c <= 'z') || (c >= 'N' && c <= 'Z'))
+                rotated = c - 13;
+            table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(rotated);
+        }
+        return table;
+    }();
+    std::string out(text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(kRotated[static_cast<unsigned char>(text[i])]);
     return out;
 }
 

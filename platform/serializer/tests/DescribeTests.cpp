@@ -540,6 +540,13 @@ BOOST_DESCRIBE_STRUCT(Shared, (), (Id, Name))
 // A shared base lies at another place in a Derived that is part of a
 // MoreDerived than in a Derived of its own.
 struct Derived : virtual Shared {
+    Derived() = default;
+    Derived(const Derived&) = default;
+    Derived(Derived&&) = default;
+    // Assignment copies: a moving one could move the virtual base once per
+    // path to it.
+    Derived& operator=(const Derived&) = default;
+
     std::int64_t Big = 0;
     sample::Stat Stat;
     std::optional<sample::Stat> Maybe;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Valdrenn {
 
@@ -362,10 +363,10 @@ void SkillSelectPopupMenu::DrawAbilityInfoTextV2(BaseAbilityTalentAction* abilit
     };
     const UISpellInfo base = abilityTalent->GetSkillInfo(false, 1);
     // The talent's own rune is put back after the preview.
-    std::optional<VelkoRuneId> previous(VelkoRuneId(runeTalent != nullptr ? runeTalent->Id : 0));
-    previous.swap(abilityTalent->OverrideRune);
+    std::optional<VelkoRuneId> own = std::exchange(abilityTalent->OverrideRune,
+        VelkoRuneId(runeTalent != nullptr ? runeTalent->Id : 0));
     const UISpellInfo withRune = abilityTalent->GetSkillInfo(false, 1);
-    previous.swap(abilityTalent->OverrideRune);
+    abilityTalent->OverrideRune = std::move(own);
     const UISpellInfo diff = withRune - base;
     if (base.PowerCost > 0 || diff.PowerCost != 0) add(ValueText(base.PowerCost, withRune.PowerCost, 1) + " Energy");
     if (base.Range > 0 || diff.Range != 0) add(ValueText(base.Range, withRune.Range, 0) + "yd range");

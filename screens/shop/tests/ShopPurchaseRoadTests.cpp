@@ -275,9 +275,11 @@ TEST_F(ShopPurchaseRoad, ASecondConfirmWhilePayingIsIgnored)
     auto offer = Offer(Price<CommonKey>(1));
     std::vector<Result> results;
     const auto confirm = ShopPurchase::ConfirmAction(offer, 0, [&](Result r) { results.push_back(r); });
+    Server().HoldAnswers(GameHelper::PollPath);
     confirm();
-    confirm();  // the same frame, the poll still out
+    confirm();  // the poll still out
     EXPECT_EQ(results, std::vector<Result>{Result::Ignored});
+    Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(results.back(), Result::Purchased);
     engine->StepFrames(3, 0.0);

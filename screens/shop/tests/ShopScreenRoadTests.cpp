@@ -13,6 +13,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "framework/Seam.h"
 #include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/services/AnalyticsEvents.h"
@@ -359,9 +360,11 @@ TEST_F(ShopScreenRoad, ADoubleTapOpensOnePopupAndPaysOnce)
     ASSERT_TRUE(tile->Button->Press());
     tile->Button->Press();
     EXPECT_TRUE(Popup().IsOpen());
+    Server().HoldAnswers(GameHelper::PollPath);
     ASSERT_TRUE(PressConfirm());
     PressConfirm();  // the poll still out
     tile->Button->Press();
+    Server().ReleaseHeld();
     const std::shared_ptr<ShopProductData> product = tile->ProductData;
     ASSERT_TRUE(StepUntil([&] { return !ShopPurchase::Pending(*product); }));
     engine->StepFrames(4, 1.0);

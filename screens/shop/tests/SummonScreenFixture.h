@@ -20,12 +20,14 @@
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
 #include "items/CurrencyKinds.h"
+#include "items/GameHelper.h"
 #include "items/RandomDrops.h"
 #include "online/AdNetwork.h"
 #include "online/AdvertisingVelkoGameModule.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/RewardedAds.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/UserDataSaveData.h"
@@ -163,6 +165,10 @@ protected:
     }
     // Waits for the loopback server without moving game time.
     bool WaitServer(const std::function<bool()>& done) { return StepUntil(done); }
+    // The server keeps the liveness poll's answers until ReleasePoll, so a
+    // summon stays in its poll however fast the answer would come.
+    void HoldPoll() { Server().HoldAnswers(GameHelper::PollPath); }
+    void ReleasePoll() { Server().ReleaseHeld(); }
 
     static void Press(const engine::Ref<engine::ui::Button>& button)
     {

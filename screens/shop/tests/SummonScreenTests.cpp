@@ -63,11 +63,13 @@ TEST_F(SummonScreen, APaidSummonPaysOnceGrantsOnceAndIsStoredOnTheServer)
         EXPECT_EQ(screen->SummonType(), std::optional<std::type_index>(Spiked));
         EXPECT_EQ(screen->SummonCost1Text->text(), "100");
         // Twice in one frame, then again while the poll waits: one summon.
+        HoldPoll();
         Press(screen->OpenButton);
         Press(screen->OpenButton);
         EXPECT_TRUE(SummonFlow::IsSummoning());
         engine->Step(0.0);
         Press(screen->OpenButton);
+        ReleasePoll();
         FinishSummon(skip);
         EXPECT_FALSE(SummonFlow::IsSummoning());
         Press(screen->CloseButton);
@@ -203,10 +205,12 @@ TEST_F(SummonScreen, KeysSpentDuringThePollAreCheckedAgain)
     Keys<SpikedKey>().Consume(1);
     screen->Show();
     PressRow(Spiked);
+    HoldPoll();
     Press(screen->OpenButton);
     ASSERT_TRUE(SummonFlow::IsSummoning());
     Keys<SpikedKey>().Consume(1);  // spent elsewhere before the answer
     const std::int32_t gold = Keys<Gold>().GetValue();
+    ReleasePoll();
     ASSERT_TRUE(WaitServer([] { return !SummonFlow::IsSummoning(); }));
     EXPECT_EQ(Keys<SpikedKey>().GetValue(), 0);
     EXPECT_EQ(Keys<Gold>().GetValue(), gold);
@@ -234,12 +238,14 @@ TEST_F(SummonScreen, OneSummonAtATime)
     EXPECT_EQ(Keys<SpikedKey>().GetValue(), 1);
     EXPECT_EQ(Keys<Gold>().GetValue(), gold - 100 + 20);
 
-    // Logout during the poll: nothing taken.
+    // Logout during the poll: nothing taken, also once the answer is in.
+    HoldPoll();
     Press(screen->OpenButton);
     ASSERT_TRUE(SummonFlow::IsSummoning());
     screen->OnLogout();
     EXPECT_FALSE(SummonFlow::IsSummoning());
-    WaitServer([this] { return Server().Requests().size() > 0; });
+    ReleasePoll();
+    ASSERT_TRUE(WaitServer([] { return engine::net::HttpClient::Shared().PendingCount() == 0; }));
     engine->StepFrames(5, 0.0);
     EXPECT_EQ(Keys<SpikedKey>().GetValue(), 1);
 }
