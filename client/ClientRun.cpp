@@ -168,6 +168,18 @@ struct RoadReports {
     bool savesWaited = false;
 };
 
+// Lists the tutorials that run before the road's first wait for the start
+// of play begins (which then lists them itself): how long a new player's
+// direct intro runs on, once the sign-in road has named the player, depends
+// on when the server's answers come.
+engine::Routine NoteEarlyTutorials(std::shared_ptr<RoadReports> reports)
+{
+    while (!reports->startOfPlayRan) {
+        NoteRunningTutorial(*reports->startOfPlay);
+        co_yield nullptr;
+    }
+}
+
 // After sign-in: the start of play settles, the stage road when asked (and
 // the hub's arrival after it), the caller's routine, then the wait for the
 // pending saves before the road quits.
@@ -326,6 +338,7 @@ ClientResult RunClient(const ClientOptions& options)
         engine::Application::quitting().AddListener([&result, popupsBefore] { ReadLogCounts(result.report, popupsBefore); });
     if (auto* manager = VelkoCore::VelkoEngineManager::Instance()) {
         manager->StartCoroutine(RunStartup(result.report, startup));
+        manager->StartCoroutine(NoteEarlyTutorials(reports));
     } else {
         result.report.failure = "engine manager";
     }

@@ -80,7 +80,9 @@ std::string StillRunning()
     return fmt::format("{}", fmt::join(parts, ", "));
 }
 
-void NoteTutorial(StartOfPlayReport& report)
+}  // namespace
+
+void NoteRunningTutorial(StartOfPlayReport& report)
 {
     const TutorialManager* tutorials = TutorialManager::Instance();
     const std::shared_ptr<Tutorial> current = tutorials != nullptr ? tutorials->CurrentTutorial() : nullptr;
@@ -88,8 +90,6 @@ void NoteTutorial(StartOfPlayReport& report)
     const std::string name = current->ClassName();
     if (report.tutorials.empty() || report.tutorials.back() != name) report.tutorials.push_back(name);
 }
-
-}  // namespace
 
 std::string StartOfPlayReport::Summary() const
 {
@@ -139,7 +139,7 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
     constexpr float kQuietSeconds = 1.0f;
     float quietSince = engine::Time::time();
     while (true) {
-        NoteTutorial(*report);
+        NoteRunningTutorial(*report);
         if (UseHighlightedControl()) ++report->stepsUsed;
         const std::string running = StillRunning();
         if (!running.empty()) {

@@ -35,6 +35,11 @@ struct StartOfPlayReport {
     std::string Summary() const;
 };
 
+// Lists the tutorial running now in `report.tutorials`, unless it is the one
+// listed last. The road calls it from sign-in on: a new player's direct
+// intro starts while the sign-in road still names the player.
+void NoteRunningTutorial(StartOfPlayReport& report);
+
 // Uses the control the tutorial step shown now highlights, once per step:
 // a button or toggle is pressed, a slot clicked. False when no step waits
 // for the player (or its control cannot be used now).

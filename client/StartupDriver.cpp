@@ -111,9 +111,13 @@ void Fail(StartupReport& report, const std::string& step, const std::string& mes
     VelkoCore::Logger::Game().LogError("[Startup] " + message);
 }
 
-void Finish(StartupReport& report)
+// Quits on the next frame: its update first runs the work handed to the main
+// thread so far (a failed request's error popup among it), which a quit in
+// this frame would drop.
+engine::Routine Finish(StartupReport& report)
 {
     report.finished = true;
+    co_yield nullptr;
     engine::Application::Quit();
 }
 } // namespace
@@ -178,7 +182,8 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     co_yield std::move(fetch);
     if (!time->fetched) {
         Fail(report, "server time", "The server time could not be fetched.");
-        Finish(report);
+        engine::Routine finish = Finish(report);
+        co_yield std::move(finish);
         co_return;
     }
     const engine::DateTime serverTime = time->serverTime;
@@ -192,14 +197,16 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
         engine::Routine signIn = SignInRoad(report, options);
         co_yield std::move(signIn);
         if (!report.signedIn || !report.playerDataLoaded) {
-            Finish(report);
+            engine::Routine finish = Finish(report);
+            co_yield std::move(finish);
             co_return;
         }
         if (options.AfterLoad) {
             engine::Routine after = options.AfterLoad();
             co_yield std::move(after);
         }
-        Finish(report);
+        engine::Routine finish = Finish(report);
+        co_yield std::move(finish);
         co_return;
     }
 
@@ -221,7 +228,8 @@ engine::Routine RunStartup(StartupReport& report, const StartupOptions& options)
     }
 
     VelkoCore::Logger::Game().Log("[Startup] No sign-in: the steps that need a player are skipped.");
-    Finish(report);
+    engine::Routine finish = Finish(report);
+    co_yield std::move(finish);
 }
 
 } // namespace Valdrenn

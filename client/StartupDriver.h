@@ -73,7 +73,8 @@ struct StartupReport {
 };
 
 // Runs the start-up steps in order, filling `report` (which must outlive the
-// routine, as must `options`), then calls engine::Application::Quit().
+// routine, as must `options`), then calls engine::Application::Quit() on
+// the next frame, once the work handed to the main thread has run.
 engine::Routine RunStartup(StartupReport& report, const StartupOptions& options);
 
 } // namespace Valdrenn

@@ -97,7 +97,22 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
 
             Response response;
             bool answered = false;
-            if (const auto fault = TakeFault(request)) {
+            const auto fault = TakeFault(request);
+            if (Holds(request)) {
+                // Counted above and registered here in one step on the io
+                // thread, so ReleaseHeld (also run there) finds it.
+                asio::steady_timer timer(io, asio::steady_timer::time_point::max());
+                held.insert(&timer);
+                struct Unhold {
+                    Impl* impl;
+                    asio::steady_timer* timer;
+                    ~Unhold() { impl->held.erase(timer); }
+                } unhold{this, &timer};
+                stream.expires_never();
+                auto [timerError] = co_await timer.async_wait(kAsTuple);
+                (void)timerError;
+            }
+            if (fault) {
                 switch (fault->Type) {
                 case Fault::Kind::ErrorEnvelope:
                     response = Response::Envelope(fault->Code, fault->Message, fault->HttpStatus, fault->Trace);
@@ -121,20 +136,6 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
                 case Fault::Kind::Delay: {
                     asio::steady_timer timer(io);
                     timer.expires_after(fault->DelayFor);
-                    stream.expires_never();
-                    auto [timerError] = co_await timer.async_wait(kAsTuple);
-                    (void)timerError;
-                    break;
-                }
-                case Fault::Kind::Hold: {
-                    // ReleaseHeld cancels the timer; nothing else ends the wait.
-                    asio::steady_timer timer(io, asio::steady_timer::time_point::max());
-                    struct Unhold {
-                        Impl* impl;
-                        asio::steady_timer* timer;
-                        ~Unhold() { impl->held.erase(timer); }
-                    } unhold{this, &timer};
-                    held.insert(&timer);
                     stream.expires_never();
                     auto [timerError] = co_await timer.async_wait(kAsTuple);
                     (void)timerError;

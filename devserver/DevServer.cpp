@@ -156,6 +156,12 @@ std::optional<Fault> DevServer::Impl::TakeFault(const Request& request)
     return fault;
 }
 
+bool DevServer::Impl::Holds(const Request& request) const
+{
+    std::lock_guard lock(mutex);
+    return heldPaths.contains(request.Path);
+}
+
 Response DevServer::Impl::Authorise(Request& request, const RouteEntry& route, bool& ok)
 {
     ok = true;
@@ -428,10 +434,25 @@ void DevServer::ClearFaults()
     _impl->faults.clear();
 }
 
+void DevServer::HoldAnswers(std::string path)
+{
+    while (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    std::lock_guard lock(_impl->mutex);
+    _impl->heldPaths.insert(std::move(path));
+}
+
 void DevServer::ReleaseHeld()
 {
-    _impl->RunOnIo([impl = _impl.get()] {
-        for (asio::steady_timer* timer : impl->held)
+    Impl& impl = *_impl;
+    // On the io thread, where a request is counted and its wait registered
+    // in one step: every request counted so far is released.
+    impl.RunOnIo([&impl] {
+        {
+            std::lock_guard lock(impl.mutex);
+            impl.heldPaths.clear();
+        }
+        for (asio::steady_timer* timer : impl.held)
             timer->cancel();
     });
 }

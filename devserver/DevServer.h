@@ -83,7 +83,6 @@ struct Fault {
         ErrorEnvelope,  // answers Response::Envelope(Code, Message, HttpStatus)
         Maintenance,    // answers the maintenance page with status 503
         Delay,          // waits DelayFor, then answers normally
-        Hold,           // waits for DevServer::ReleaseHeld, then answers normally
         DropConnection, // closes the connection without an answer
         MalformedBody,  // answers 200 with truncated JSON
     };
@@ -98,9 +97,6 @@ struct Fault {
     static Fault Envelope(int code, std::string message, int httpStatus = 0, nlohmann::ordered_json trace = nullptr);
     static Fault MaintenancePage();
     static Fault Delay(std::chrono::milliseconds delay);
-    // Keeps the request in flight, however slow or fast the caller, until
-    // the test releases it.
-    static Fault Hold();
     static Fault Drop();
     static Fault Malformed();
     Fault& Only(int times)
@@ -195,7 +191,12 @@ public:
     // path replaces the earlier one.
     void InjectFault(std::string path, Fault fault);
     void ClearFaults();
-    // Answers, normally, every request a Hold fault is holding now.
+    // Holds the answer of every request for the routed path (a fault's
+    // included) until ReleaseHeld, which answers them as usual and holds no
+    // more. A request is held from the moment it is counted (RequestCount),
+    // so a caller that saw it counted knows no answer has gone out. For a
+    // test that needs a request still in flight. Any thread but a handler's.
+    void HoldAnswers(std::string path);
     void ReleaseHeld();
     // While on, connections are refused: the listening socket is closed and
     // open connections are ended. Off listens again on the same port.

@@ -145,13 +145,6 @@ Fault Fault::Delay(std::chrono::milliseconds delay)
     return f;
 }
 
-Fault Fault::Hold()
-{
-    Fault f;
-    f.Type = Kind::Hold;
-    return f;
-}
-
 Fault Fault::Drop()
 {
     Fault f;

@@ -57,7 +57,8 @@ struct DevServer::Impl {
     // connection set are touched only on it. The set outlives the context,
     // whose destruction ends the connections' routines.
     std::set<beast::tcp_stream*> connections;
-    // The timers of held answers (Fault::Hold), touched only on the io thread.
+    // The waits of the requests HoldAnswers holds, io thread only; like the
+    // connection set it outlives the context.
     std::set<asio::steady_timer*> held;
     asio::io_context io;
     // Keeps the io thread running while nothing listens (refused connections).
@@ -75,6 +76,7 @@ struct DevServer::Impl {
     std::map<std::pair<std::string, std::string>, RouteEntry> routes;
     std::set<std::string, std::less<>> knownPaths; // every routed path, for the counters
     std::map<std::string, Fault, std::less<>> faults;
+    std::set<std::string, std::less<>> heldPaths;
     std::map<std::string, int, std::less<>> counts;
     std::deque<Request> recorded;
     std::function<std::chrono::system_clock::time_point()> clock;
@@ -83,6 +85,7 @@ struct DevServer::Impl {
     asio::awaitable<void> AcceptLoop(std::uint64_t round);
     asio::awaitable<void> Serve(tcp::socket socket);
     std::optional<Fault> TakeFault(const Request& request);
+    bool Holds(const Request& request) const;
     Response Answer(Request& request);
     Response Handle(Request& request, const RouteEntry& route);
     asio::awaitable<void> Refuse(beast::tcp_stream& stream, int status, const boost::system::error_code& ec);

@@ -5,10 +5,12 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/MultivariateTesting.h"
+#include "app/PopupNotices.h"
 #include "abilities/weapons/WeaponItemRules.h"
 #include "app/modules/RESTVelkoGameModule.h"
 #include "client/ClientRun.h"
 #include "client/FirstScene.h"
+#include "client/PendingSaves.h"
 #include "combat/hero/Hero.h"
 #include "items/skins/SkinRig.h"
 #include "items/skins/Skins.h"
@@ -193,6 +195,36 @@ TEST_F(ClientRunTest, AServerClockFailureEndsTheRoadAndStillQuitsCleanly)
     EXPECT_EQ(result.report.popupsWaiting, 0);
     EXPECT_NE(result.SummaryLine().find("title screen shown; 1 popups shown (0 waiting)"), std::string::npos)
         << result.SummaryLine();
+}
+
+// Hands a popup to the main thread, as a request that failed on a worker
+// does. A plain function: g++ 12 mishandles temporaries with destructors
+// inside coroutine bodies.
+void AskForAPopupFromAWorker()
+{
+    VelkoCore::VelkoEngine::SimpleDispatch([] { PopupNotices().ShowOk("Error", "late", "Ok"); });
+}
+
+// Ends with the saves through, so the road quits without waiting another
+// frame, right after a popup was handed to the main thread.
+engine::Routine AskForAPopupAsTheRoadEnds()
+{
+    while (!ReadPendingSaves().None()) co_yield nullptr;
+    AskForAPopupFromAWorker();
+}
+
+TEST_F(ClientRunTest, APopupHandedToTheMainThreadAsTheRoadEndsIsShownBeforeTheQuit)
+{
+    ClientOptions options;
+    options.frames = 100000;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.afterLoad = [] { return AskForAPopupAsTheRoadEnds(); };
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_EQ(result.report.popupsShown, 1) << result.SummaryLine();
+    EXPECT_EQ(result.report.popupsWaiting, 0);
+    EXPECT_TRUE(result.frameworkStoppedByQuit);
 }
 
 TEST_F(ClientRunTest, TheLiveDesignValuesReachTheEngineManagerAndFailedSavesBlock)

@@ -81,9 +81,11 @@ TEST_F(StageRunTest, TheFirstStoryStageIsWonClaimedAndSaved)
     // instead of entering it a second time.
     EXPECT_TRUE(stage.takenOver);
     EXPECT_NE(result.SummaryLine().find("taken over from the start of play"), std::string::npos);
-    // Back at the hub its arrival ran the summon intro, each of its four
-    // steps used by the player; both completions reached the server.
-    EXPECT_EQ(result.startOfPlay.tutorials, std::vector<std::string>{"SummonIntroTutorial"});
+    // The direct intro ran from sign-in on; back at the hub its arrival ran
+    // the summon intro, each of its four steps used by the player; both
+    // completions reached the server.
+    EXPECT_EQ(result.startOfPlay.tutorials,
+        (std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}));
     EXPECT_EQ(result.startOfPlay.stepsUsed, 4);
     EXPECT_EQ(result.startOfPlay.completed,
         (std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}));

@@ -260,22 +260,23 @@ TEST_F(DevServerTest, FaultsActBeforeTheTokenCheck)
     EXPECT_EQ(Get("v2/user/me")->ResponseCode(), 401);
 }
 
-TEST_F(DevServerTest, AHeldAnswerWaitsForItsRelease)
+// A held request is answered, as usual and with its fault, only once the
+// test releases it; released, the path is held no more.
+TEST_F(DevServerTest, AHeldRequestIsAnsweredOnlyWhenReleased)
 {
-    Server().InjectFault("v2/game/time", Fault::Hold());
-    auto info = HttpRequestInfo::Get(UrlOf("v2/game/time"));
-    info.Options.RetryDelay = 1ms;
-    const auto held = client.Send(std::move(info));
-    const auto guard = std::chrono::steady_clock::now() + 20s;
-    while (Server().RequestCount("v2/game/time") == 0 && std::chrono::steady_clock::now() < guard)
+    Server().HoldAnswers("/v2/game/time");
+    Server().InjectFault("v2/game/time", Fault::Envelope(299, "fine").Only(1));
+    const auto held = client.Send(HttpRequestInfo::Get(UrlOf("v2/game/time")));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (Server().RequestCount("v2/game/time") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_EQ(Server().RequestCount("v2/game/time"), 1) << "the request never reached the server";
-    EXPECT_FALSE(held->WaitFor(100ms)) << "answered while held";
-    Server().ClearFaults();
+    EXPECT_FALSE(held->IsDone()) << "counted means held: no answer has gone out";
+
     Server().ReleaseHeld();
-    ASSERT_TRUE(held->WaitFor(20s)) << "the release never answered";
-    EXPECT_EQ(held->ResponseCode(), 200);
-    EXPECT_TRUE(Json(*held).contains("server_time")) << held->Body();
+    ASSERT_TRUE(held->WaitFor(20s));
+    EXPECT_EQ(Json(*held), (ordered_json{{"code", 299}, {"message", "fine"}})) << "the fault acts after the hold";
+    EXPECT_TRUE(Json(*Get("v2/game/time")).contains("server_time")) << "released, the path answers at once";
 }
 
 TEST_F(DevServerTest, RecordsRequestsForInspection)

@@ -65,8 +65,11 @@ protected:
 
 TEST_F(ArenaScreen, TheOpponentsAreListedWhenTheirAnswerComesAndARowOpensTheFightPopup)
 {
+    // The server holds the list until the empty screen has been seen.
+    Server().HoldAnswers("v2/user/arena/opponentV2");
     screen->Show();
     EXPECT_TRUE(screen->Rows().empty()) << "nothing before the answer";
+    Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return !screen->Rows().empty(); }));
     ASSERT_TRUE(screen->LastFightOpponentList && screen->LastFightOpponentList->Opponents);
     const auto& opponents = *screen->LastFightOpponentList->Opponents;

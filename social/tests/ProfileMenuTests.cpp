@@ -64,13 +64,16 @@ protected:
         return profile;
     }
     // Fetches by name through the option row; whether the row ended usable.
+    // The server holds the answer until the row has been seen disabled.
     bool FetchByName(const std::string& name)
     {
         PlayerOptionEntry::Row row;
         std::vector<bool> states;
         row.SetInteractable = [&states](bool on) { states.push_back(on); };
+        Server().HoldAnswers(ChatChannels::ProfileInfoPath);
         ChatChannels::ShowProfile(row, name);
         EXPECT_EQ(states, std::vector<bool>{false}) << "disabled while the request runs";
+        Server().ReleaseHeld();
         EXPECT_TRUE(StepUntil([&] { return states.size() == 2; }));
         return states.size() == 2 && states[1];
     }

@@ -275,11 +275,10 @@ TEST_F(ShopPurchaseRoad, ASecondConfirmWhilePayingIsIgnored)
     auto offer = Offer(Price<CommonKey>(1));
     std::vector<Result> results;
     const auto confirm = ShopPurchase::ConfirmAction(offer, 0, [&](Result r) { results.push_back(r); });
-    Server().InjectFault(GameHelper::PollPath, devserver::Fault::Hold());
+    Server().HoldAnswers(GameHelper::PollPath);
     confirm();
     confirm();  // the poll still out
     EXPECT_EQ(results, std::vector<Result>{Result::Ignored});
-    Server().ClearFaults();
     Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return results.size() == 2; }));
     EXPECT_EQ(results.back(), Result::Purchased);

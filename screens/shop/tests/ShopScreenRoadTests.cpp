@@ -360,11 +360,10 @@ TEST_F(ShopScreenRoad, ADoubleTapOpensOnePopupAndPaysOnce)
     ASSERT_TRUE(tile->Button->Press());
     tile->Button->Press();
     EXPECT_TRUE(Popup().IsOpen());
-    Server().InjectFault(GameHelper::PollPath, devserver::Fault::Hold());
+    Server().HoldAnswers(GameHelper::PollPath);
     ASSERT_TRUE(PressConfirm());
     PressConfirm();  // the poll still out
     tile->Button->Press();
-    Server().ClearFaults();
     Server().ReleaseHeld();
     const std::shared_ptr<ShopProductData> product = tile->ProductData;
     ASSERT_TRUE(StepUntil([&] { return !ShopPurchase::Pending(*product); }));

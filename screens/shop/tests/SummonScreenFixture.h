@@ -167,12 +167,8 @@ protected:
     bool WaitServer(const std::function<bool()>& done) { return StepUntil(done); }
     // The server keeps the liveness poll's answers until ReleasePoll, so a
     // summon stays in its poll however fast the answer would come.
-    void HoldPoll() { Server().InjectFault(GameHelper::PollPath, devserver::Fault::Hold()); }
-    void ReleasePoll()
-    {
-        Server().ClearFaults();
-        Server().ReleaseHeld();
-    }
+    void HoldPoll() { Server().HoldAnswers(GameHelper::PollPath); }
+    void ReleasePoll() { Server().ReleaseHeld(); }
 
     static void Press(const engine::Ref<engine::ui::Button>& button)
     {
