@@ -29,7 +29,6 @@
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoEngine.h"
-#include "items/ItemData.h"
 #include "platform/animation/Animancer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -44,8 +43,6 @@
 #include "platform/physics/Collider.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
-#include "playerdata/UserDataDB.h"
-#include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
 #include "screens/shop/PetData.h"
 #include "ui/audio/MusicManager.h"
@@ -270,27 +267,7 @@ StageWorld::StageWorld(Options options)
     ui->StatusEffectPanelAssetReference = std::make_shared<engine::AssetReferenceGameObject>(kStatusPanelGuid);
 
     // The player: the pistol in the hand, level 10.
-    PlayerSaveData& save = PlayerSaveData::Instance();
-    auto user = std::make_shared<UserDataSaveData>();
-    user->Level = 10;
-    user->SelectedPassiveSkills = std::vector<std::int32_t>{301, 302};
-    auto userTable = std::make_shared<UserDataDB>();
-    userTable->SaveData(user);
-    userTable->SetDirty(false);
-    save.UserData().SetCurrentData(userTable);
-    auto inventory = std::make_shared<InventorySaveData>();
-    ItemData pistol;
-    pistol.ItemId = kPistolId;
-    pistol.UniqueInstanceId = 1;
-    pistol.BlueprintLinkId = kBlueprintId;
-    pistol.PowerUpItemLevel = 5;
-    inventory->EquippedItems.emplace();
-    (*inventory->EquippedItems)[ItemTypes::Body] = pistol;
-    auto inventoryTable = std::make_shared<InventoryDB>();
-    inventoryTable->SaveData(inventory);
-    inventoryTable->SetDirty(false);
-    save.Inventory().SetCurrentData(inventoryTable);
-    save.SetDataLoaded(true);
+    headless::InstallPlayer(false);
 
     for (int i = 0; i < 600 && !ui->MenuLoaded(); ++i) {
         Step();

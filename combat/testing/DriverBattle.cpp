@@ -23,7 +23,6 @@
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoEngine.h"
-#include "items/ItemData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -34,8 +33,6 @@
 #include "platform/media/Audio.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
-#include "playerdata/UserDataDB.h"
-#include "playerdata/UserDataSaveData.h"
 #include "progression/stages/Stage.h"
 #include "ui/audio/MusicManager.h"
 
@@ -166,28 +163,7 @@ DriverBattle::DriverBattle(Options options) : _options(options)
     game->SetUserName("Tester");
 
     // ---- the player: level 10, the build's two talents, the pistol ----
-    PlayerSaveData& save = PlayerSaveData::Instance();
-    auto user = std::make_shared<UserDataSaveData>();
-    user->Level = 10;
-    user->SelectedPassiveSkills = std::vector<std::int32_t>{301, 302};
-    auto userTable = std::make_shared<UserDataDB>();
-    userTable->SaveData(user);
-    userTable->SetDirty(false);
-    save.UserData().SetCurrentData(userTable);
-    auto inventory = std::make_shared<InventorySaveData>();
-    ItemData pistol;
-    pistol.ItemId = kPistolId;
-    pistol.UniqueInstanceId = 1;
-    pistol.BlueprintLinkId = kBlueprintId;
-    pistol.PowerUpItemLevel = 5;
-    pistol.ItemPerks = {ItemData::PerkSlot(kPiercePerkId, 1.0f)};
-    inventory->EquippedItems.emplace();
-    (*inventory->EquippedItems)[ItemTypes::Body] = pistol;
-    auto inventoryTable = std::make_shared<InventoryDB>();
-    inventoryTable->SaveData(inventory);
-    inventoryTable->SetDirty(false);
-    save.Inventory().SetCurrentData(inventoryTable);
-    save.SetDataLoaded(true);
+    InstallPlayer(true);
 
     // ---- the stage: its spawn entry holds the waves' zombies ----
     _stage = std::make_shared<Stage>();
@@ -306,16 +282,6 @@ bool DriverBattle::Run()
     return Won();
 }
 
-std::vector<std::string> DriverBattle::LoggedErrors() const
-{
-    std::vector<std::string> errors;
-    for (const engine::LogMessage& message : _impl->log.messages()) {
-        if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception ||
-            message.type == engine::LogType::Assert) {
-            errors.push_back(message.message);
-        }
-    }
-    return errors;
-}
+std::vector<std::string> DriverBattle::LoggedErrors() const { return headless::CapturedErrors(_impl->log); }
 
 }  // namespace Valdrenn::testing

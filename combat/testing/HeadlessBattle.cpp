@@ -370,17 +370,7 @@ void HeadlessBattle::SpawnWave()
     }));
 }
 
-std::vector<std::string> HeadlessBattle::LoggedErrors() const
-{
-    std::vector<std::string> errors;
-    for (const engine::LogMessage& message : _impl->log.messages()) {
-        if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception ||
-            message.type == engine::LogType::Assert) {
-            errors.push_back(message.message);
-        }
-    }
-    return errors;
-}
+std::vector<std::string> HeadlessBattle::LoggedErrors() const { return headless::CapturedErrors(_impl->log); }
 
 std::int64_t HeadlessBattle::ExperienceGiven() const { return _experienceGiven; }
 std::int64_t HeadlessBattle::CurrencyGiven() const { return _currencyGiven; }

@@ -18,11 +18,17 @@
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
 #include "items/IDropable.h"
+#include "items/ItemData.h"
 #include "items/WeaponBodyItemPrefabData.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Collider.h"
 #include "platform/navigation/AIPath.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/Debug.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/animation/Animancer.h"
 #include "combat/units/EnemyUnits.h"
@@ -156,6 +162,44 @@ engine::Prefab ZombieTemplate()
         zombie->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());
         root.AddComponent<MeleeEnemyBehavior>();
     });
+}
+
+void InstallPlayer(bool piercingPistol)
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    auto user = std::make_shared<UserDataSaveData>();
+    user->Level = 10;
+    user->SelectedPassiveSkills = std::vector<std::int32_t>{301, 302};
+    auto userTable = std::make_shared<UserDataDB>();
+    userTable->SaveData(user);
+    userTable->SetDirty(false);
+    save.UserData().SetCurrentData(userTable);
+    auto inventory = std::make_shared<InventorySaveData>();
+    ItemData pistol;
+    pistol.ItemId = kPistolId;
+    pistol.UniqueInstanceId = 1;
+    pistol.BlueprintLinkId = kBlueprintId;
+    pistol.PowerUpItemLevel = 5;
+    if (piercingPistol) pistol.ItemPerks = {ItemData::PerkSlot(kPiercePerkId, 1.0f)};
+    inventory->EquippedItems.emplace();
+    (*inventory->EquippedItems)[ItemTypes::Body] = pistol;
+    auto inventoryTable = std::make_shared<InventoryDB>();
+    inventoryTable->SaveData(inventory);
+    inventoryTable->SetDirty(false);
+    save.Inventory().SetCurrentData(inventoryTable);
+    save.SetDataLoaded(true);
+}
+
+std::vector<std::string> CapturedErrors(const engine::LogCapture& log)
+{
+    std::vector<std::string> errors;
+    for (const engine::LogMessage& message : log.messages()) {
+        if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception ||
+            message.type == engine::LogType::Assert) {
+            errors.push_back(message.message);
+        }
+    }
+    return errors;
 }
 
 }  // namespace Valdrenn::testing::headless

@@ -7,6 +7,12 @@
 #include "platform/engine/Prefab.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class LogCapture;
+}
 
 namespace Valdrenn {
 class GameDataManager;
@@ -27,6 +33,14 @@ inline constexpr std::int32_t kPiercePerkId = 9101;
 // fresh one), and installs the battle's own level (the enemy drop table of
 // `options`), talent and craft records.
 void InstallDesign(GameDataManager& manager, bool hosted, const HeadlessBattle::Options& options);
+
+// The player's records the battles load, marked loaded: level 10, the two
+// passive talents, the pistol in the hand (carrying its piercing perk when
+// `piercingPistol`).
+void InstallPlayer(bool piercingPistol);
+
+// The errors, exceptions and asserts `log` captured, in order.
+std::vector<std::string> CapturedErrors(const engine::LogCapture& log);
 
 // The melee zombie's template (registered under kZombieGuid by its users).
 engine::Prefab ZombieTemplate();
