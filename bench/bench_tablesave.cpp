@@ -202,6 +202,33 @@ void BM_InventorySave_Json(benchmark::State& state)
 }
 BENCHMARK(BM_InventorySave_Json)->Unit(benchmark::kMillisecond);
 
+// The same as a save's commit makes them, with the content's digest: a
+// large record a member at a time on several threads.
+void BM_InventorySave_CommitPrint(benchmark::State& state)
+{
+    const std::shared_ptr<const InventorySaveData> record = Inventory();
+    for (auto _ : state) {
+        database_object_detail::PrintedContent printed =
+            database_object_detail::PrintContent(record.get(), engine::serializer::TypeOf<InventorySaveData>());
+        benchmark::DoNotOptimize(printed);
+    }
+}
+BENCHMARK(BM_InventorySave_CommitPrint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The next base read back from the committed tree.
+void BM_InventorySave_BaseFromTree(benchmark::State& state)
+{
+    const std::shared_ptr<const InventorySaveData> record = Inventory();
+    const database_object_detail::SharedTree tree =
+        database_object_detail::ContentTree(record.get(), engine::serializer::TypeOf<InventorySaveData>());
+    for (auto _ : state) {
+        InventorySaveData base;
+        database_object_detail::ReadContentTree(*tree, &base, engine::serializer::TypeOf<InventorySaveData>());
+        benchmark::DoNotOptimize(base);
+    }
+}
+BENCHMARK(BM_InventorySave_BaseFromTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The snapshot a worker-thread save takes on the main thread: a deep copy
 // of the content.
 void BM_InventorySave_Snapshot(benchmark::State& state)

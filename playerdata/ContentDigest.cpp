@@ -163,6 +163,58 @@ void Remember(const std::string& text, const Json& tree)
     note.held = true;
 }
 
+void Remember(const std::string& text, std::string digest)
+{
+    Note& note = ThisThreadsNote();
+    note.text = text;
+    note.digest = std::move(digest);
+    note.held = true;
+}
+
+std::optional<std::string> OfMember(const std::string& name, const Json& value)
+{
+    if (!PlainKey(name)) {
+        return std::nullopt;
+    }
+    std::string out;
+    out.reserve(name.size() + 3);
+    out.push_back('"');
+    out.append(name);
+    out.append("\":");
+    SortedPrinter printer(out);
+    if (!printer.Print(value, 1)) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string OfMembers(std::vector<MemberText> members)
+{
+    // As SortedPrinter orders an object: by name, the last of equal names kept.
+    std::stable_sort(members.begin(), members.end(),
+        [](const MemberText& a, const MemberText& b) { return *a.name < *b.name; });
+    std::size_t length = 2;
+    for (const MemberText& member : members) {
+        length += member.text->size() + 1;
+    }
+    std::string sorted;
+    sorted.reserve(length);
+    sorted.push_back('{');
+    bool separate = false;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (i + 1 < members.size() && *members[i + 1].name == *members[i].name) {
+            continue;
+        }
+        if (separate) {
+            sorted.push_back(',');
+        }
+        separate = true;
+        sorted.append(*members[i].text);
+    }
+    sorted.push_back('}');
+    return VelkoCore::HashUtil::MD5ROT13(sorted);
+}
+
 std::optional<std::string> Recall(std::string_view text)
 {
     Note& note = ThisThreadsNote();

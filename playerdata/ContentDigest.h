@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Valdrenn::content_digest {
 
@@ -21,6 +22,23 @@ std::optional<std::string> OfTree(const engine::serializer::Json& tree, std::siz
 // Notes, for this thread, `text` as printed from `tree` with the tree's
 // digest (nothing is noted when OfTree gives none).
 void Remember(const std::string& text, const engine::serializer::Json& tree);
+
+// The same with the digest already made (OfMembers below).
+void Remember(const std::string& text, std::string digest);
+
+// The part of OfTree's text that one member of the top-level object gives:
+// `"name":value` printed as OfTree prints it there. None when only OfTree of
+// the whole tree can tell (a name that needs escaping, nesting too deep).
+std::optional<std::string> OfMember(const std::string& name, const engine::serializer::Json& value);
+
+// One member of a top-level object, its name and its OfMember text.
+struct MemberText {
+    const std::string* name = nullptr;
+    const std::string* text = nullptr;
+};
+
+// OfTree of an object whose members, in its order, are `members`.
+std::string OfMembers(std::vector<MemberText> members);
 
 // The noted digest when `text` is the noted text; the note is let go.
 std::optional<std::string> Recall(std::string_view text);

@@ -60,6 +60,13 @@ SharedTree ContentTree(const void* record, const engine::serializer::TypeOps& ty
 SaveJson TreeResult(bool differenceOnly, const SharedTree& before, const VelkoCore::Json& current);
 // The compact text of a tree.
 std::string TreeText(const VelkoCore::Json& tree);
+// ContentTree and TreeText of a record at once; a large record is written a
+// top-level member at a time on several threads, with the same results.
+struct PrintedContent {
+    SharedTree tree;
+    std::string text;
+};
+PrintedContent PrintContent(const void* record, const engine::serializer::TypeOps& type);
 // Reads content JSON into `out` with nulls included; false, leaving `out`
 // alone, for the JSON literal null. Throws the serializer's error for
 // malformed text.
@@ -218,8 +225,9 @@ public:
             PreparedCommit prepared;
             if (state->copy == DeepCloneType::Disabled) {
                 // The same tree and text Commit(Start) makes, from the copy.
-                state->tree = SharedContentTree(current);
-                prepared.Content = database_object_detail::TreeText(*state->tree);
+                database_object_detail::PrintedContent printed = PrintedContentOf(current);
+                state->tree = std::move(printed.tree);
+                prepared.Content = std::move(printed.text);
                 if (before && !state->baseTree) {
                     state->baseTree = SharedContentTree(before);
                 }
@@ -283,10 +291,12 @@ public:
             _commitTree.reset();
             _preparedBase.reset();
             switch (deepCloneType) {
-            case DeepCloneType::Disabled:
-                _commitTree = SharedContentTree(Cached);
-                Data = database_object_detail::TreeText(*_commitTree);
+            case DeepCloneType::Disabled: {
+                database_object_detail::PrintedContent printed = PrintedContentOf(Cached);
+                _commitTree = std::move(printed.tree);
+                Data = std::move(printed.text);
                 break;
+            }
             case DeepCloneType::SerializerCopy:
             case DeepCloneType::Reflection:
                 ClonedCached = DeepCopyOf(Cached);
@@ -384,6 +394,11 @@ private:
     static database_object_detail::SharedTree SharedContentTree(const std::shared_ptr<const T>& record)
     {
         return database_object_detail::ContentTree(record.get(), engine::serializer::TypeOf<T>());
+    }
+
+    static database_object_detail::PrintedContent PrintedContentOf(const std::shared_ptr<const T>& record)
+    {
+        return database_object_detail::PrintContent(record.get(), engine::serializer::TypeOf<T>());
     }
 
     // The tree of ObjectSinceLastSave, built once per base.

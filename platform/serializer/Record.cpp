@@ -195,6 +195,19 @@ void WriteRecordMembers(const void* obj, const RecordInfo& info, Json& out, Writ
     ctx.stack.push_back(obj);
     const bool includeNull = ctx.options.includeNull;
     const bool includeDefaults = ctx.options.includeDefaults;
+    // Room for the members first: the object's (name, value) pairs are not
+    // nothrow-movable (the name is const), so each growth of its vector
+    // would copy the members written so far, whole subtrees included.
+    std::size_t written = 0;
+    for (const MemberInfo* m : info.jsonMembers) {
+        const void* addr = m->Address(obj);
+        if (!includeNull && IsNullValue(addr, *m->type)) continue;
+        if (!includeDefaults && IsDefaultValue(addr, *m->type)) continue;
+        ++written;
+    }
+    if (!out.is_object()) out = Json::object();
+    auto& map = out.get_ref<Json::object_t&>();
+    map.reserve(map.size() + written);
     for (const MemberInfo* m : info.jsonMembers) {
         const void* addr = m->Address(obj);
         const TypeOps& t = *m->type;
