@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -79,5 +82,51 @@ void BM_PlainCurlGet(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainCurlGet)->UseRealTime();
+
+// The client and the plain handle in turns, one GET each per iteration (the
+// one that goes first alternates), so both meet the same machine: on a
+// shared machine back-to-back runs of the two benchmarks above can differ
+// by a fifth for reasons of their own. The counters give the mean round trip
+// of each and their ratio.
+void BM_NetClientAgainstPlainCurlInTurns(benchmark::State& state)
+{
+    engine::net::HttpClient client;
+    const auto info = engine::net::HttpRequestInfo::Get(TimeUrl());
+    CURL* easy = curl_easy_init();
+    const std::string url = TimeUrl();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    std::chrono::steady_clock::duration inClient{};
+    std::chrono::steady_clock::duration inPlain{};
+    bool clientFirst = true;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((turn == 0) == clientFirst) {
+                auto request = client.Send(info);
+                if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+                    state.SkipWithError("request failed");
+                    break;
+                }
+                inClient += std::chrono::steady_clock::now() - start;
+            } else {
+                if (curl_easy_perform(easy) != CURLE_OK) {
+                    state.SkipWithError("request failed");
+                    break;
+                }
+                inPlain += std::chrono::steady_clock::now() - start;
+            }
+        }
+        clientFirst = !clientFirst;
+    }
+    curl_easy_cleanup(easy);
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double client_us = std::chrono::duration<double, std::micro>(inClient).count() / rounds;
+    const double plain_us = std::chrono::duration<double, std::micro>(inPlain).count() / rounds;
+    state.counters["client_us"] = client_us;
+    state.counters["plain_curl_us"] = plain_us;
+    state.counters["ratio"] = plain_us > 0 ? client_us / plain_us : 0;
+}
+BENCHMARK(BM_NetClientAgainstPlainCurlInTurns)->UseRealTime();
 
 } // namespace

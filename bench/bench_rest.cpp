@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -123,6 +124,68 @@ void BM_PlainCurlRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainCurlRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The three round trips above in turns, one GET each per iteration in a
+// rotating order, so all three meet the same machine: on a shared machine
+// back-to-back runs of the separate benchmarks can differ by a fifth for
+// reasons of their own. The counters give the mean round trip of each and
+// the ratios to plain curl.
+void BM_RoundTripsInTurns(benchmark::State& state)
+{
+    PointSettingsAtServer();
+    engine::ScopedEngine engine;
+    const auto info = engine::net::HttpRequestInfo::Get(Server().BaseUrl() + "/bench/small");
+    CURL* easy = curl_easy_init();
+    const std::string url = Server().BaseUrl() + "/bench/small";
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    std::chrono::steady_clock::duration spent[3]{};
+    int first = 0;
+    auto roundTrip = [&](int which) {
+        switch (which) {
+        case 0: {
+            bool ok = false;
+            VelkoCore::RESTGet<Row> request("bench/small", {}, [&ok](std::optional<Row> row) { ok = row.has_value(); });
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (request.Wait() && std::chrono::steady_clock::now() < deadline) {
+                engine.Step();
+            }
+            return ok;
+        }
+        case 1: {
+            auto request = engine::net::HttpClient::Shared().Send(info);
+            return request->WaitFor(10s) && request->ResponseCode() == 200;
+        }
+        default: {
+            long code = 0;
+            return curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK
+                && code == 200;
+        }
+        }
+    };
+    for (auto _ : state) {
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (first + turn) % 3;
+            const auto start = std::chrono::steady_clock::now();
+            if (!roundTrip(which)) {
+                state.SkipWithError("request failed");
+                break;
+            }
+            spent[which] += std::chrono::steady_clock::now() - start;
+        }
+        first = (first + 1) % 3;
+    }
+    curl_easy_cleanup(easy);
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const auto mean = [&](int which) { return std::chrono::duration<double, std::micro>(spent[which]).count() / rounds; };
+    const double plain = mean(2);
+    state.counters["rest_get_us"] = mean(0);
+    state.counters["http_client_us"] = mean(1);
+    state.counters["plain_curl_us"] = plain;
+    state.counters["rest_get_ratio"] = plain > 0 ? mean(0) / plain : 0;
+    state.counters["http_client_ratio"] = plain > 0 ? mean(1) / plain : 0;
+}
+BENCHMARK(BM_RoundTripsInTurns)->UseRealTime();
 
 // A JSON array of rows of about 1 MB.
 const VelkoCore::WebRequestData& TableAnswer()
