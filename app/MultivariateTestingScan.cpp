@@ -543,6 +543,11 @@ std::vector<MultivariateTestingData::VelkoMTScanData> MultivariateTestingData::S
             groups.push_back({i, 1});
         }
         firstById.Reserve(RegisteredVariables.size() + groups.size());
+        // Room for every new variable of the kind at once, not a regrowth of
+        // the list (moving the variables made so far) every time it fills.
+        if (const std::size_t need = RegisteredVariables.size() + groups.size(); need > RegisteredVariables.capacity()) {
+            RegisteredVariables.reserve(std::max(need, RegisteredVariables.capacity() * 2));
+        }
         // Entries kept so far end at `kept`. Groups come in the order of
         // their first entries and a kept entry is its group's only one, so
         // the kept entries close up in order, and the entries from the

@@ -149,7 +149,15 @@ void ReadOnArrival(const engine::net::HttpRequest& request, const ResultType& ty
         || headers.contains("zlib") || headers.contains("zstd") || headers.contains("lz4")) {
         return;
     }
-    if (std::optional<std::shared_ptr<void>> value = QuietParse(WebRequestData::From(request), type)) {
+    // An answer that is not packed decodes without its headers: they are
+    // left out of the copy the parse reads.
+    WebRequestData data;
+    data.IsNetworkError = request.IsNetworkError();
+    data.IsEditor = RESTHelper::IsEditor();
+    data.IsDebugBuild = RESTHelper::IsDebugBuild();
+    data.DownloadHandlerText = request.Body();
+    data.ResponseCode = request.ResponseCode();
+    if (std::optional<std::shared_ptr<void>> value = QuietParse(data, type)) {
         out.value = std::move(*value);
         out.settled = true;
     }
@@ -245,9 +253,6 @@ private:
 
     static engine::Routine WorkerParse(std::shared_ptr<RESTRequestCompletion> self, std::shared_ptr<const WebRequestData> data)
     {
-        const std::shared_ptr<Slot> slot = std::make_shared<Slot>();
-        std::function<void()> work = MakeWork(slot, data, self->_type, self->_handler, self->_state);
-        const engine::TimeSpan timeout = ThreadTimeout();
         // Read as it arrived, on a worker, with the same snapshot as here: the
         // value the thread pool would give.
         if (self->_arrival->settled && !data->IsEditor && !data->IsDebugBuild) {
@@ -255,6 +260,9 @@ private:
             self->Deliver(std::move(self->_arrival->value));
             co_return;
         }
+        const std::shared_ptr<Slot> slot = std::make_shared<Slot>();
+        std::function<void()> work = MakeWork(slot, data, self->_type, self->_handler, self->_state);
+        const engine::TimeSpan timeout = ThreadTimeout();
         WaitForThreadedTask<> wait(std::move(work), timeout);
         co_yield wait;
         std::optional<std::shared_ptr<void>> result;
