@@ -40,7 +40,7 @@ bool SameBits(const T& a, const T& b)
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// Bits of Transform::_stale above the stale bits of the cached values: set
+// Bits of Transform::_stale beside the stale bits of the cached values: set
 // once the world matrix was compared with the identity since the last
 // change, and the answer. A map or a pool holder at the origin is the parent
 // of most moving objects, and a product with it can be skipped.
@@ -178,11 +178,18 @@ glm::vec3 Transform::position() const
     if (_parent == nullptr) {
         return _localPosition;
     }
-    if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
-        // identity * (p, 1): each coordinate summed with zeros, the last a +0.
-        return _localPosition + glm::vec3(0.0f);
+    // Read far more often than changed (every agent and collider asks each
+    // frame): kept until this transform or one above it changes.
+    if (_stale & kPosition) {
+        if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
+            // identity * (p, 1): each coordinate summed with zeros, the last a +0.
+            _worldPosition = _localPosition + glm::vec3(0.0f);
+        } else {
+            _worldPosition = glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
+        }
+        _stale &= static_cast<std::uint8_t>(~kPosition);
     }
-    return glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
+    return _worldPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world)

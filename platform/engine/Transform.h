@@ -101,7 +101,7 @@ private:
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& WorldInverse() const;
 
-    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAllStale = 15 };
+    enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kPosition = 64, kAllStale = 15 | 64 };
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -114,6 +114,7 @@ private:
     mutable glm::mat4 _worldInverse{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 _worldScale{1.0f};
+    mutable glm::vec3 _worldPosition{0.0f};
     mutable std::uint8_t _stale = kAllStale;
 };
 
