@@ -178,8 +178,8 @@ glm::vec3 Transform::position() const
     if (_parent == nullptr) {
         return _localPosition;
     }
-    // Read far more often than changed (every agent and collider asks each
-    // frame): kept until this transform or one above it changes.
+    // Asked several times between changes (agents, colliders and behaviours
+    // each read it): kept until this transform or one above it changes.
     if (_stale & kPosition) {
         if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
             // identity * (p, 1): each coordinate summed with zeros, the last a +0.
