@@ -28,17 +28,26 @@ std::string TimeUrl()
     return Server().BaseUrl() + "/v2/game/time?rnd=1";
 }
 
+// One GET through `client`; false when it failed.
+bool ClientGetOnce(engine::net::HttpClient& client, const engine::net::HttpRequestInfo& info)
+{
+    auto request = client.Send(info);
+    if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+        return false;
+    }
+    benchmark::DoNotOptimize(request->Body().data());
+    return true;
+}
+
 void BM_NetClientGet(benchmark::State& state)
 {
     engine::net::HttpClient client;
     const auto info = engine::net::HttpRequestInfo::Get(TimeUrl());
     for (auto _ : state) {
-        auto request = client.Send(info);
-        if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+        if (!ClientGetOnce(client, info)) {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(request->Body().data());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -66,19 +75,34 @@ size_t Discard(char*, size_t size, size_t count, void*)
     return size * count;
 }
 
+// A plain blocking libcurl handle on the calling thread, for reference.
+class PlainCurl {
+public:
+    PlainCurl() : _url(TimeUrl()), _easy(curl_easy_init())
+    {
+        curl_easy_setopt(_easy, CURLOPT_URL, _url.c_str());
+        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &Discard);
+    }
+    ~PlainCurl() { curl_easy_cleanup(_easy); }
+    PlainCurl(const PlainCurl&) = delete;
+    PlainCurl& operator=(const PlainCurl&) = delete;
+
+    bool GetOnce() { return curl_easy_perform(_easy) == CURLE_OK; }
+
+private:
+    std::string _url;
+    CURL* _easy;
+};
+
 void BM_PlainCurlGet(benchmark::State& state)
 {
-    CURL* easy = curl_easy_init();
-    const std::string url = TimeUrl();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    PlainCurl plain;
     for (auto _ : state) {
-        if (curl_easy_perform(easy) != CURLE_OK) {
+        if (!plain.GetOnce()) {
             state.SkipWithError("request failed");
             break;
         }
     }
-    curl_easy_cleanup(easy);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainCurlGet)->UseRealTime();
@@ -92,34 +116,22 @@ void BM_NetClientAgainstPlainCurlInTurns(benchmark::State& state)
 {
     engine::net::HttpClient client;
     const auto info = engine::net::HttpRequestInfo::Get(TimeUrl());
-    CURL* easy = curl_easy_init();
-    const std::string url = TimeUrl();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    PlainCurl plain;
     std::chrono::steady_clock::duration inClient{};
     std::chrono::steady_clock::duration inPlain{};
     bool clientFirst = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
+            const bool clientTurn = (turn == 0) == clientFirst;
             const auto start = std::chrono::steady_clock::now();
-            if ((turn == 0) == clientFirst) {
-                auto request = client.Send(info);
-                if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
-                    state.SkipWithError("request failed");
-                    break;
-                }
-                inClient += std::chrono::steady_clock::now() - start;
-            } else {
-                if (curl_easy_perform(easy) != CURLE_OK) {
-                    state.SkipWithError("request failed");
-                    break;
-                }
-                inPlain += std::chrono::steady_clock::now() - start;
+            if (!(clientTurn ? ClientGetOnce(client, info) : plain.GetOnce())) {
+                state.SkipWithError("request failed");
+                break;
             }
+            (clientTurn ? inClient : inPlain) += std::chrono::steady_clock::now() - start;
         }
         clientFirst = !clientFirst;
     }
-    curl_easy_cleanup(easy);
     const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double client_us = std::chrono::duration<double, std::micro>(inClient).count() / rounds;
     const double plain_us = std::chrono::duration<double, std::micro>(inPlain).count() / rounds;

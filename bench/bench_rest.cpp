@@ -65,18 +65,68 @@ void PointSettingsAtServer()
         {devserver::Access::Public});
 }
 
+// One small GET through RESTGet, frames stepped back to back until it is
+// answered; false when it failed.
+bool RESTGetOnce(engine::ScopedEngine& engine)
+{
+    bool ok = false;
+    VelkoCore::RESTGet<Row> request("bench/small", {}, [&ok](std::optional<Row> row) { ok = row.has_value(); });
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (request.Wait() && std::chrono::steady_clock::now() < deadline) {
+        engine.Step();
+    }
+    return ok;
+}
+
+// The same GET through the bare HTTP client.
+bool HttpClientGetOnce(const engine::net::HttpRequestInfo& info)
+{
+    auto request = engine::net::HttpClient::Shared().Send(info);
+    if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+        return false;
+    }
+    benchmark::DoNotOptimize(request->Body().data());
+    return true;
+}
+
+std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+// The floor of both: one blocking libcurl handle on the calling thread
+// doing the same GET.
+class PlainCurl {
+public:
+    PlainCurl() : _url(Server().BaseUrl() + "/bench/small"), _easy(curl_easy_init())
+    {
+        curl_easy_setopt(_easy, CURLOPT_URL, _url.c_str());
+        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    }
+    ~PlainCurl() { curl_easy_cleanup(_easy); }
+    PlainCurl(const PlainCurl&) = delete;
+    PlainCurl& operator=(const PlainCurl&) = delete;
+
+    bool GetOnce()
+    {
+        long code = 0;
+        return curl_easy_perform(_easy) == CURLE_OK
+            && curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && code == 200;
+    }
+
+private:
+    std::string _url;
+    CURL* _easy;
+};
+
+engine::net::HttpRequestInfo SmallGet()
+{
+    return engine::net::HttpRequestInfo::Get(Server().BaseUrl() + "/bench/small");
+}
+
 void BM_RESTGetRoundTrip(benchmark::State& state)
 {
     PointSettingsAtServer();
     engine::ScopedEngine engine;
     for (auto _ : state) {
-        bool ok = false;
-        VelkoCore::RESTGet<Row> request("bench/small", {}, [&ok](std::optional<Row> row) { ok = row.has_value(); });
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (request.Wait() && std::chrono::steady_clock::now() < deadline) {
-            engine.Step();
-        }
-        if (!ok) {
+        if (!RESTGetOnce(engine)) {
             state.SkipWithError("request failed");
             break;
         }
@@ -88,39 +138,27 @@ BENCHMARK(BM_RESTGetRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_HttpClientRoundTrip(benchmark::State& state)
 {
     PointSettingsAtServer();
-    const auto info = engine::net::HttpRequestInfo::Get(Server().BaseUrl() + "/bench/small");
+    const auto info = SmallGet();
     for (auto _ : state) {
-        auto request = engine::net::HttpClient::Shared().Send(info);
-        if (!request->WaitFor(10s) || request->ResponseCode() != 200) {
+        if (!HttpClientGetOnce(info)) {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(request->Body().data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HttpClientRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) { return size * count; }
-
-// The floor of both: one blocking libcurl handle on the calling thread
-// doing the same GET back to back.
 void BM_PlainCurlRoundTrip(benchmark::State& state)
 {
     PointSettingsAtServer();
-    CURL* easy = curl_easy_init();
-    const std::string url = Server().BaseUrl() + "/bench/small";
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    PlainCurl plain;
     for (auto _ : state) {
-        long code = 0;
-        if (curl_easy_perform(easy) != CURLE_OK || curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK
-            || code != 200) {
+        if (!plain.GetOnce()) {
             state.SkipWithError("request failed");
             break;
         }
     }
-    curl_easy_cleanup(easy);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainCurlRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -134,33 +172,15 @@ void BM_RoundTripsInTurns(benchmark::State& state)
 {
     PointSettingsAtServer();
     engine::ScopedEngine engine;
-    const auto info = engine::net::HttpRequestInfo::Get(Server().BaseUrl() + "/bench/small");
-    CURL* easy = curl_easy_init();
-    const std::string url = Server().BaseUrl() + "/bench/small";
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DiscardBody);
+    const auto info = SmallGet();
+    PlainCurl plain;
     std::chrono::steady_clock::duration spent[3]{};
     int first = 0;
     auto roundTrip = [&](int which) {
         switch (which) {
-        case 0: {
-            bool ok = false;
-            VelkoCore::RESTGet<Row> request("bench/small", {}, [&ok](std::optional<Row> row) { ok = row.has_value(); });
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (request.Wait() && std::chrono::steady_clock::now() < deadline) {
-                engine.Step();
-            }
-            return ok;
-        }
-        case 1: {
-            auto request = engine::net::HttpClient::Shared().Send(info);
-            return request->WaitFor(10s) && request->ResponseCode() == 200;
-        }
-        default: {
-            long code = 0;
-            return curl_easy_perform(easy) == CURLE_OK && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK
-                && code == 200;
-        }
+        case 0: return RESTGetOnce(engine);
+        case 1: return HttpClientGetOnce(info);
+        default: return plain.GetOnce();
         }
     };
     for (auto _ : state) {
@@ -175,15 +195,14 @@ void BM_RoundTripsInTurns(benchmark::State& state)
         }
         first = (first + 1) % 3;
     }
-    curl_easy_cleanup(easy);
     const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const auto mean = [&](int which) { return std::chrono::duration<double, std::micro>(spent[which]).count() / rounds; };
-    const double plain = mean(2);
+    const double plainUs = mean(2);
     state.counters["rest_get_us"] = mean(0);
     state.counters["http_client_us"] = mean(1);
-    state.counters["plain_curl_us"] = plain;
-    state.counters["rest_get_ratio"] = plain > 0 ? mean(0) / plain : 0;
-    state.counters["http_client_ratio"] = plain > 0 ? mean(1) / plain : 0;
+    state.counters["plain_curl_us"] = plainUs;
+    state.counters["rest_get_ratio"] = plainUs > 0 ? mean(0) / plainUs : 0;
+    state.counters["http_client_ratio"] = plainUs > 0 ? mean(1) / plainUs : 0;
 }
 BENCHMARK(BM_RoundTripsInTurns)->UseRealTime();
 

@@ -254,7 +254,7 @@ void RESTBase::Send(net::HttpRequestInfo info, std::shared_ptr<Completion> compl
 
 // ------------------------------------------------------- WebRequestData ---
 
-WebRequestData WebRequestData::From(const net::HttpRequest& request)
+WebRequestData WebRequestData::From(const net::HttpRequest& request, bool withHeaders)
 {
     WebRequestData data;
     data.IsNetworkError = request.IsNetworkError();
@@ -262,7 +262,9 @@ WebRequestData WebRequestData::From(const net::HttpRequest& request)
     data.IsDebugBuild = RESTHelper::IsDebugBuild();
     data.Error = request.Error();
     data.DownloadHandlerText = request.Body();
-    data.ResponseHeaders = request.ResponseHeaders();
+    if (withHeaders) {
+        data.ResponseHeaders = request.ResponseHeaders();
+    }
     data.ResponseCode = request.ResponseCode();
     return data;
 }

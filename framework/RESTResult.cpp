@@ -151,13 +151,7 @@ void ReadOnArrival(const engine::net::HttpRequest& request, const ResultType& ty
     }
     // An answer that is not packed decodes without its headers: they are
     // left out of the copy the parse reads.
-    WebRequestData data;
-    data.IsNetworkError = request.IsNetworkError();
-    data.IsEditor = RESTHelper::IsEditor();
-    data.IsDebugBuild = RESTHelper::IsDebugBuild();
-    data.DownloadHandlerText = request.Body();
-    data.ResponseCode = request.ResponseCode();
-    if (std::optional<std::shared_ptr<void>> value = QuietParse(data, type)) {
+    if (std::optional<std::shared_ptr<void>> value = QuietParse(WebRequestData::From(request, false), type)) {
         out.value = std::move(*value);
         out.settled = true;
     }

@@ -23,8 +23,9 @@ struct WebRequestData {
     // error statuses are read from the body like any other answer.
     long ResponseCode = 0;
 
-    // The snapshot of a finished request (IsDone() must be true).
-    static WebRequestData From(const engine::net::HttpRequest& request);
+    // The snapshot of a finished request (IsDone() must be true); without
+    // `withHeaders` the response headers are left out.
+    static WebRequestData From(const engine::net::HttpRequest& request, bool withHeaders = true);
 };
 
 } // namespace VelkoCore

@@ -195,15 +195,15 @@ void WriteRecordMembers(const void* obj, const RecordInfo& info, Json& out, Writ
     ctx.stack.push_back(obj);
     const bool includeNull = ctx.options.includeNull;
     const bool includeDefaults = ctx.options.includeDefaults;
+    const auto leftOut = [&](const void* addr, const TypeOps& t) {
+        return (!includeNull && IsNullValue(addr, t)) || (!includeDefaults && IsDefaultValue(addr, t));
+    };
     // Room for the members first: the object's (name, value) pairs are not
     // nothrow-movable (the name is const), so each growth of its vector
     // would copy the members written so far, whole subtrees included.
     std::size_t written = 0;
     for (const MemberInfo* m : info.jsonMembers) {
-        const void* addr = m->Address(obj);
-        if (!includeNull && IsNullValue(addr, *m->type)) continue;
-        if (!includeDefaults && IsDefaultValue(addr, *m->type)) continue;
-        ++written;
+        written += leftOut(m->Address(obj), *m->type) ? 0 : 1;
     }
     if (!out.is_object()) out = Json::object();
     auto& map = out.get_ref<Json::object_t&>();
@@ -211,8 +211,7 @@ void WriteRecordMembers(const void* obj, const RecordInfo& info, Json& out, Writ
     for (const MemberInfo* m : info.jsonMembers) {
         const void* addr = m->Address(obj);
         const TypeOps& t = *m->type;
-        if (!includeNull && IsNullValue(addr, t)) continue;
-        if (!includeDefaults && IsDefaultValue(addr, t)) continue;
+        if (leftOut(addr, t)) continue;
         if (SkipLoop(addr, t, ctx)) continue;
         WriteValue(addr, t, detail::AppendMember(out, m->jsonName), ctx);
     }
