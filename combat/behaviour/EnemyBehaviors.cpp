@@ -8,6 +8,7 @@
 #include "framework/Seam.h"
 #include "framework/SeedRandom.h"
 #include "platform/animation/Animancer.h"
+#include "platform/engine/Cast.h"
 #include "platform/engine/Transform.h"
 
 namespace Valdrenn {
@@ -65,7 +66,7 @@ bool EnemyBehavior::Accept(UnitState state)
     return true;
 }
 
-AnimancerUnit* EnemyBehavior::Animated() const { return dynamic_cast<AnimancerUnit*>(Owner.get()); }
+AnimancerUnit* EnemyBehavior::Animated() const { return engine::Cast<AnimancerUnit>(Owner.get()); }
 
 void EnemyBehavior::PlayLoop(const engine::AnimationClipPtr& clip, float speed, bool randomStart,
                              const std::string& mask)

@@ -464,7 +464,7 @@ void HeroProjectile::Hit(const HitObject& obj)
         data->PreHitFunc(obj);
         if (self.get() == nullptr) return;
     }
-    auto* source = dynamic_cast<IProjectileImpactSource*>(data->FromAbility.get());
+    auto* source = engine::Cast<IProjectileImpactSource>(data->FromAbility.get());
     const ImpactAssets* assets = source != nullptr ? source->GetImpactAssets(data.get()) : nullptr;
     if (Unit* unit = obj.Unit.get()) {
         if (assets != nullptr) {

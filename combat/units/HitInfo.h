@@ -5,6 +5,7 @@
 #pragma once
 
 #include "combat/Fwd.h"
+#include "platform/engine/Cast.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ref.h"
 #include "abilities/Fwd.h"
@@ -54,7 +55,7 @@ public:
     template <class T>
     T* As() const
     {
-        return dynamic_cast<T*>(_object.get());
+        return engine::Cast<T>(_object.get());
     }
     // The plain rule object when it was given as a T exactly, else null.
     template <class T>

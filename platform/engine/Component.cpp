@@ -1,5 +1,7 @@
 #include "platform/engine/Component.h"
 
+#include <cassert>
+
 #include "platform/engine/EngineState.h"
 
 namespace engine {
@@ -7,8 +9,6 @@ namespace engine {
 Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 
 Component::~Component() = default;
-
-Transform* Component::transform() const { return _gameObject == nullptr ? nullptr : _gameObject->transform(); }
 
 const std::string& Component::name() const
 {
@@ -42,6 +42,7 @@ void Component::SetEnabled(bool enabled)
         return;
     }
     _enabled = enabled;
+    EngineAccess::NoteRunState(*this);
     if (EngineAccess::IsDestroyed(*this) || _gameObject == nullptr || !_gameObject->activeInHierarchy() || !_awoken) {
         return;
     }
@@ -63,6 +64,7 @@ void Component::StopAllCoroutines() { Routines::StopAll(this); }
 void EngineAccess::RunStart(Component& component)
 {
     component._started = true;
+    NoteRunState(component);
     CallHook([&] { component.Start(); });
 }
 
@@ -108,7 +110,13 @@ namespace {
 // calling those would touch every component three times a frame for nothing.
 // g++ tells the function a virtual call would reach; elsewhere every hook
 // counts as overridden and is called.
-enum FrameHookBits : std::uint8_t { kHooksKnown = 1, kFixedUpdateHook = 2, kUpdateHook = 4, kLateUpdateHook = 8 };
+enum FrameHookBits : std::uint8_t {
+    kHooksKnown = 1,
+    kFixedUpdateHook = 2,
+    kUpdateHook = 4,
+    kLateUpdateHook = 8,
+    kRunsNow = 16, // EngineAccess::RunsFrameHooks holds (see NoteRunState)
+};
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
@@ -139,8 +147,13 @@ void RunFrameHook(World& world)
     // Read by index, not held: a hook may add components and move the lists.
     const std::size_t count = world.hookLists[List].size();
     for (std::size_t j = 0; j < count; ++j) {
-        Component* component = world.behaviours[world.hookLists[List][j]];
-        if (component != nullptr && EngineAccess::RunsFrameHooks(*component)) {
+        const std::uint32_t index = world.hookLists[List][j];
+        // Components that do not run are passed over on their entry's bit,
+        // without reading them (most are pooled objects, inactive).
+        assert(((world.behaviourHooks[index] & kRunsNow) != 0) ==
+               (world.behaviours[index] != nullptr && EngineAccess::RunsFrameHooks(*world.behaviours[index])));
+        if ((world.behaviourHooks[index] & kRunsNow) != 0) {
+            Component* component = world.behaviours[index];
             try {
                 (component->*Hook)();
             } catch (...) {
@@ -151,19 +164,45 @@ void RunFrameHook(World& world)
 }
 } // namespace
 
+void EngineAccess::NoteRunState(Component& c)
+{
+    if (c._behaviourIndex < 0) {
+        return;
+    }
+    World& world = TheWorld();
+    const auto index = static_cast<std::size_t>(c._behaviourIndex);
+    if (index >= world.behaviours.size() || world.behaviours[index] != &c) {
+        return;
+    }
+    std::uint8_t& bits = world.behaviourHooks[index];
+    bits = static_cast<std::uint8_t>(RunsFrameHooks(c) ? (bits | kRunsNow) : (bits & ~kRunsNow));
+}
+
 void EngineAccess::AddToFrameLists(Component& component)
 {
     World& world = TheWorld();
     const auto index = static_cast<std::uint32_t>(world.behaviours.size());
     component._behaviourIndex = static_cast<std::int32_t>(index);
     world.behaviours.push_back(&component);
-    const std::uint8_t hooks = FrameHooksOf(component);
+    const auto hooks = static_cast<std::uint8_t>(FrameHooksOf(component) | (RunsFrameHooks(component) ? kRunsNow : 0));
     world.behaviourHooks.push_back(hooks);
     for (int list = 0; list < 3; ++list) {
         if ((hooks & kListBits[list]) != 0) {
             world.hookLists[list].push_back(index);
         }
     }
+}
+
+void EngineAccess::RemoveFromFrameLists(Component& component)
+{
+    World& world = TheWorld();
+    const std::int32_t index = component._behaviourIndex;
+    if (index >= 0 && static_cast<std::size_t>(index) < world.behaviours.size() && world.behaviours[index] == &component) {
+        world.behaviours[index] = nullptr;
+        world.behaviourHooks[index] &= static_cast<std::uint8_t>(~kRunsNow);
+        ++world.behaviourHoles;
+    }
+    component._behaviourIndex = -1;
 }
 
 void EngineAccess::CompactBehaviours()

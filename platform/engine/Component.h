@@ -38,7 +38,9 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    // The object's transform, kept beside the object pointer: read by most
+    // hooks every frame, it then costs no visit to the GameObject.
+    Transform* transform() const { return _transform; }
     const std::string& name() const override;
     void SetName(std::string name) override;
     const std::string& tag() const;
@@ -110,6 +112,7 @@ private:
     friend class GameObject;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr; // _gameObject's, set with it
     std::int32_t _behaviourIndex = -1; // index in the engine's frame list, -1 = none
     std::int32_t _routineCount = 0;    // routines hosted here that still run
     bool _enabled = true;

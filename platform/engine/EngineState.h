@@ -44,7 +44,10 @@ struct World {
     // entries, compacted at the end of the frame.
     std::vector<Component*> behaviours;
     // Per entry of `behaviours`: which frame hooks its component overrides
-    // (FrameHookBits), found when it is attached.
+    // (FrameHookBits), found when it is attached, and whether it runs frame
+    // hooks now (EngineAccess::RunsFrameHooks, kept up to date by
+    // NoteRunState), so that a step passes over the others without reading
+    // them.
     std::vector<std::uint8_t> behaviourHooks;
     // Per frame hook (fixed, frame, late): the indices in `behaviours` of the
     // components that override it, in creation order, so that a step visits
@@ -111,6 +114,9 @@ struct EngineAccess {
     {
         return c._started && c._enabled && c._gameObject->_activeInHierarchy;
     }
+    // After a change of any part of RunsFrameHooks: brings the component's
+    // frame-list entry up to date.
+    static void NoteRunState(Component& c);
     // Whether the transform's world matrix is exactly the identity, bit for
     // bit (tested once per change; defined with the transform's caches).
     static bool WorldIsIdentity(const Transform& t);
@@ -124,6 +130,8 @@ struct EngineAccess {
     static void CompactBehaviours();
     // Puts a new component at the end of the frame lists.
     static void AddToFrameLists(Component& component);
+    // Leaves a hole in its place (compacted at the end of the frame).
+    static void RemoveFromFrameLists(Component& component);
     static void BroadcastAll(const std::function<void(Component&)>& call);
     static void DestroyEverything();
 

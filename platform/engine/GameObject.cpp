@@ -35,6 +35,7 @@ GameObject* EngineAccess::NewGameObject(std::string name, Transform* parent, boo
     object->_building = building;
     auto transform = std::unique_ptr<Transform>(new Transform());
     transform->_gameObject = object;
+    transform->_transform = transform.get();
     RegisterObject(*transform);
     object->_transform = transform.get();
     // Room for the usual few components (a rect, a graphic, a control) in one
@@ -133,6 +134,9 @@ void EngineAccess::RefreshActive(GameObject& object, bool parentActive)
         return;
     }
     object._activeInHierarchy = active;
+    for (const auto& component : object._components) {
+        NoteRunState(*component);
+    }
     Ref<GameObject> self(&object);
     // Components may add components from their hooks: walk by index.
     for (std::size_t i = 0; i < object._components.size(); ++i) {
@@ -189,6 +193,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component)
     }
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_transform = _transform;
     EngineAccess::RegisterObject(*raw);
     _components.push_back(std::move(component));
     EngineAccess::AddToFrameLists(*raw);
@@ -228,15 +233,6 @@ void CollectSubtree(GameObject& object, std::vector<Ref<GameObject>>& out)
     }
 }
 
-void RemoveFromFrameList(Component& component, std::int32_t& index)
-{
-    World& world = TheWorld();
-    if (index >= 0 && static_cast<std::size_t>(index) < world.behaviours.size() && world.behaviours[index] == &component) {
-        world.behaviours[index] = nullptr;
-        ++world.behaviourHoles;
-    }
-    index = -1;
-}
 } // namespace
 
 void EngineAccess::DestroyGameObjectNow(GameObject& root)
@@ -257,6 +253,9 @@ void EngineAccess::DestroyGameObjectNow(GameObject& root)
     for (auto& ref : subtree) {
         GameObject& object = *ref;
         object._activeInHierarchy = false;
+        for (const auto& component : object._components) {
+            NoteRunState(*component);
+        }
         for (std::size_t i = 0; i < object._components.size(); ++i) {
             Component* component = object._components[i].get();
             if (component->_enabledCalled) {
@@ -295,7 +294,7 @@ void EngineAccess::DestroyGameObjectNow(GameObject& root)
             continue;
         }
         for (auto& component : object->_components) {
-            RemoveFromFrameList(*component, component->_behaviourIndex);
+            RemoveFromFrameLists(*component);
             ReleaseObject(*component);
         }
         ReleaseObject(*object);
@@ -324,7 +323,7 @@ void EngineAccess::DestroyComponentNow(Component& component)
         CallHook([&] { component.OnDestroy(); });
     }
     GameObject* object = component._gameObject;
-    RemoveFromFrameList(component, component._behaviourIndex);
+    RemoveFromFrameLists(component);
     ReleaseObject(component);
     std::unique_ptr<Component> owned;
     for (auto it = object->_components.begin(); it != object->_components.end(); ++it) {

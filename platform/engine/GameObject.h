@@ -4,6 +4,7 @@
 // refer to one across frames. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,12 +12,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Cast.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Fwd.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Scene.h"
 
 namespace engine {
+
+namespace detail {
+// Counts changes of any object's layer, so that the physics broad phase
+// re-reads its colliders' layers only after one changed.
+inline std::uint64_t layerEpoch = 0;
+} // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -40,7 +48,13 @@ public:
     void SetActive(bool value);
 
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer)
+    {
+        if (layer != _layer) {
+            _layer = layer;
+            ++detail::layerEpoch;
+        }
+    }
     const std::string& tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
@@ -107,7 +121,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = Cast<T>(component.get())) {
             return typed;
         }
     }
@@ -126,7 +140,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> out;
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = Cast<T>(component.get())) {
             out.push_back(typed);
         }
     }
@@ -140,7 +154,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
         return;
     }
     for (const auto& component : _components) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = Cast<T>(component.get())) {
             out.push_back(typed);
             if (firstOnly) {
                 return;
@@ -242,7 +256,7 @@ std::vector<T*> Object::FindObjectsOfType()
         if (component == nullptr || component->destroyRequested() || !component->gameObject()->activeInHierarchy()) {
             continue;
         }
-        if (auto* typed = dynamic_cast<T*>(component)) {
+        if (auto* typed = Cast<T>(component)) {
             out.push_back(typed);
         }
     }
@@ -256,7 +270,7 @@ T* Object::FindObjectOfType()
         if (component == nullptr || component->destroyRequested() || !component->gameObject()->activeInHierarchy()) {
             continue;
         }
-        if (auto* typed = dynamic_cast<T*>(component)) {
+        if (auto* typed = Cast<T>(component)) {
             return typed;
         }
     }

@@ -29,15 +29,10 @@ struct TimeState {
     std::shared_ptr<IClock> clock;
     double startup = 0.0;   // clock reading at the reset
     double lastFrame = 0.0; // clock reading at the last frame start
-    std::int64_t frameCount = 0;
-    double time = 0.0;
     double unscaledTime = 0.0;
-    float deltaTime = 0.0f;
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
-    float fixedDeltaTime = 0.02f;
-    double fixedTime = 0.0;
-    bool inFixedStep = false;
+    // frame count, game and fixed time, their deltas: detail::frameTimes
 };
 
 // The first reading of any kind starts the system clock.
@@ -74,30 +69,14 @@ void ManualClock::Advance(double seconds)
 
 void ManualClock::Set(double now) { _now.store(now); }
 
-int Time::frameCount() { return static_cast<int>(Timing().frameCount); }
-float Time::time()
-{
-    const TimeState& state = Timing();
-    return static_cast<float>(state.inFixedStep ? state.fixedTime : state.time);
-}
-double Time::timeAsDouble() { return Timing().time; }
-float Time::deltaTime()
-{
-    const TimeState& state = Timing();
-    return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
-}
-float Time::fixedDeltaTime() { return Timing().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0.0001f) {
         Debug::LogError(fmt::format("[Time] fixedDeltaTime {} refused: it must be a finite number of seconds above 0.0001.", seconds));
         return;
     }
-    Timing().fixedDeltaTime = seconds;
+    detail::frameTimes.fixedDeltaTime = seconds;
 }
-float Time::fixedTime() { return static_cast<float>(Timing().fixedTime); }
-double Time::fixedTimeAsDouble() { return Timing().fixedTime; }
-bool Time::inFixedTimeStep() { return Timing().inFixedStep; }
 float Time::unscaledTime() { return static_cast<float>(Timing().unscaledTime); }
 double Time::unscaledTimeAsDouble() { return Timing().unscaledTime; }
 float Time::unscaledDeltaTime() { return Timing().unscaledDeltaTime; }
@@ -121,7 +100,7 @@ IClock& Time::clock() { return *Timing().clock; }
 
 namespace detail {
 
-std::int64_t CurrentFrame() { return Timing().frameCount; }
+std::int64_t CurrentFrame() { return frameTimes.frameCount; }
 
 std::shared_ptr<IClock> CurrentClock() { return Timing().clock; }
 
@@ -129,6 +108,7 @@ void TimeReset(std::shared_ptr<IClock> clock)
 {
     TimeState& state = Timing();
     state = TimeState{};
+    frameTimes = FrameTimes{};
     state.clock = clock ? std::move(clock) : std::make_shared<SystemClock>();
     state.startup = state.lastFrame = state.clock->Now();
 }
@@ -139,16 +119,16 @@ void TimeBeginFrame()
     const double now = state.clock->Now();
     const double delta = std::max(0.0, now - state.lastFrame);
     state.lastFrame = now;
-    ++state.frameCount;
+    ++frameTimes.frameCount;
     state.unscaledDeltaTime = static_cast<float>(delta);
     state.unscaledTime += delta;
-    state.deltaTime = static_cast<float>(delta * state.timeScale);
-    state.time += delta * state.timeScale;
+    frameTimes.deltaTime = static_cast<float>(delta * state.timeScale);
+    frameTimes.time += delta * state.timeScale;
 }
 
 bool TimeBeginFixedStep(int stepsThisFrame)
 {
-    TimeState& state = Timing();
+    FrameTimes& state = frameTimes;
     const double step = state.fixedDeltaTime;
     // A small tolerance so that a frame of exactly n steps runs n steps.
     if (state.fixedTime + step > state.time + 1e-9) {
@@ -166,7 +146,7 @@ bool TimeBeginFixedStep(int stepsThisFrame)
     return true;
 }
 
-void TimeEndFixedStep() { Timing().inFixedStep = false; }
+void TimeEndFixedStep() { frameTimes.inFixedStep = false; }
 
 } // namespace detail
 

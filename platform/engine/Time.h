@@ -53,12 +53,34 @@ private:
 
 inline constexpr int kMaxFixedStepsPerFrame = 50;
 
+namespace detail {
+// The values Time hands out many times a frame, kept by the frame steps
+// (Time.cpp) and read in place.
+struct FrameTimes {
+    std::int64_t frameCount = 0;
+    double time = 0.0;
+    double fixedTime = 0.0;
+    float deltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    bool inFixedStep = false;
+};
+inline FrameTimes frameTimes;
+} // namespace detail
+
 class Time {
 public:
-    static int frameCount();
-    static float time();
-    static double timeAsDouble();
-    static float deltaTime();
+    static int frameCount() { return static_cast<int>(detail::frameTimes.frameCount); }
+    static float time()
+    {
+        const detail::FrameTimes& t = detail::frameTimes;
+        return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);
+    }
+    static double timeAsDouble() { return detail::frameTimes.time; }
+    static float deltaTime()
+    {
+        const detail::FrameTimes& t = detail::frameTimes;
+        return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+    }
     static float unscaledTime();
     static double unscaledTimeAsDouble();
     static float unscaledDeltaTime();
@@ -68,11 +90,11 @@ public:
     // Fixed step (physics and FixedUpdate), in game seconds; default 0.02.
     // Inside a fixed step deltaTime reads fixedDeltaTime and time reads
     // fixedTime. Values that are not finite and above 0.0001 are refused.
-    static float fixedDeltaTime();
+    static float fixedDeltaTime() { return detail::frameTimes.fixedDeltaTime; }
     static void SetFixedDeltaTime(float seconds);
-    static float fixedTime();
-    static double fixedTimeAsDouble();
-    static bool inFixedTimeStep();
+    static float fixedTime() { return static_cast<float>(detail::frameTimes.fixedTime); }
+    static double fixedTimeAsDouble() { return detail::frameTimes.fixedTime; }
+    static bool inFixedTimeStep() { return detail::frameTimes.inFixedStep; }
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();
 

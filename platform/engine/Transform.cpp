@@ -173,22 +173,17 @@ glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 glm::mat4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
 
-glm::vec3 Transform::position() const
+glm::vec3 Transform::WorldPosition() const
 {
-    if (_parent == nullptr) {
-        return _localPosition;
-    }
     // Asked several times between changes (agents, colliders and behaviours
     // each read it): kept until this transform or one above it changes.
-    if (_stale & kPosition) {
-        if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
-            // identity * (p, 1): each coordinate summed with zeros, the last a +0.
-            _worldPosition = _localPosition + glm::vec3(0.0f);
-        } else {
-            _worldPosition = glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
-        }
-        _stale &= static_cast<std::uint8_t>(~kPosition);
+    if (EngineAccess::WorldIsIdentity(*_parent) && Finite(_localPosition)) {
+        // identity * (p, 1): each coordinate summed with zeros, the last a +0.
+        _worldPosition = _localPosition + glm::vec3(0.0f);
+    } else {
+        _worldPosition = glm::vec3(_parent->WorldMatrix() * glm::vec4(_localPosition, 1.0f));
     }
+    _stale &= static_cast<std::uint8_t>(~kPosition);
     return _worldPosition;
 }
 
@@ -205,15 +200,10 @@ void Transform::SetPosition(const glm::vec3& world)
     _localPosition = local;
 }
 
-glm::quat Transform::rotation() const
+glm::quat Transform::WorldRotation() const
 {
-    if (_parent == nullptr) {
-        return _localRotation;
-    }
-    if (_stale & kRotation) {
-        _worldRotation = _parent->rotation() * _localRotation;
-        _stale &= static_cast<std::uint8_t>(~kRotation);
-    }
+    _worldRotation = _parent->rotation() * _localRotation;
+    _stale &= static_cast<std::uint8_t>(~kRotation);
     return _worldRotation;
 }
 

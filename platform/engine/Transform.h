@@ -41,9 +41,16 @@ public:
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
+    // Read many times a frame: the kept values are returned in place.
+    glm::vec3 position() const
+    {
+        return _parent == nullptr ? _localPosition : (_stale & kPosition) == 0 ? _worldPosition : WorldPosition();
+    }
     void SetPosition(const glm::vec3& world);
-    glm::quat rotation() const;
+    glm::quat rotation() const
+    {
+        return _parent == nullptr ? _localRotation : (_stale & kRotation) == 0 ? _worldRotation : WorldRotation();
+    }
     void SetRotation(const glm::quat& world);
     glm::vec3 eulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
@@ -100,22 +107,28 @@ private:
     void Invalidate() const;
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& WorldInverse() const;
+    // position() and rotation() of a child whose kept value is stale.
+    glm::vec3 WorldPosition() const;
+    glm::quat WorldRotation() const;
 
     enum : std::uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kPosition = 64, kAllStale = 15 | 64 };
 
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
+    // What a read of the position or rotation and a change stamp test touch
+    // comes first, so that they mostly share one or two cache lines; the
+    // matrices follow.
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
     std::uint64_t _changeStamp = 0;
     // Cached world values; a bit of _stale set means that value is out of date.
+    mutable std::uint8_t _stale = kAllStale;
+    glm::vec3 _localPosition{0.0f};
+    mutable glm::vec3 _worldPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::vec3 _worldScale{1.0f};
+    std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
     mutable glm::mat4 _worldInverse{1.0f};
-    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable glm::vec3 _worldScale{1.0f};
-    mutable glm::vec3 _worldPosition{0.0f};
-    mutable std::uint8_t _stale = kAllStale;
 };
 
 // Euler helpers for the convention above (degrees).

@@ -34,6 +34,7 @@ float Path::GetTotalLength() const
 
 void GridGraph::Scan()
 {
+    ++_version;
     _nodes.clear();
     if (width < 1 || depth < 1 || width > 4096 || depth > 4096 || !std::isfinite(nodeSize) || !(nodeSize > 0.0f) ||
         !Vector3::IsFinite(center)) {
@@ -83,6 +84,7 @@ void GridGraph::TestNode(GraphNode& node)
 
 void GridGraph::UpdateArea(const Bounds& bounds)
 {
+    ++_version;
     if (_nodes.empty()) {
         return;
     }
@@ -111,6 +113,7 @@ const GraphNode* GridGraph::GetNode(int x, int z) const
 
 GraphNode* GridGraph::GetNode(int x, int z)
 {
+    ++_version;
     return const_cast<GraphNode*>(static_cast<const GridGraph*>(this)->GetNode(x, z));
 }
 
@@ -142,6 +145,27 @@ std::vector<const GraphNode*> GridGraph::GetNeighbours(const GraphNode& node) co
     return out;
 }
 
+bool GridGraph::NoNeighbourNearer(const GraphNode& node, const glm::vec3& position) const
+{
+    // When both of a neighbour's offsets from the point are, as computed, at
+    // least the node's, so is its computed distance (each rounded step of
+    // it is monotonic); the search keeps the first of equals, the node.
+    const float ox = std::abs(node.position.x - position.x), oz = std::abs(node.position.z - position.z);
+    const int x0 = std::max(node.x - 1, 0), x1 = std::min(node.x + 1, width - 1);
+    const int z0 = std::max(node.z - 1, 0), z1 = std::min(node.z + 1, depth - 1);
+    for (int z = z0; z <= z1; ++z) {
+        const GraphNode* row = &_nodes[static_cast<std::size_t>(z) * static_cast<std::size_t>(width)];
+        for (int x = x0; x <= x1; ++x) {
+            const GraphNode& next = row[x];
+            if (&next != &node &&
+                (std::abs(next.position.x - position.x) < ox || std::abs(next.position.z - position.z) < oz)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 NNInfo GridGraph::GetNearest(const glm::vec3& position, const NNConstraint& constraint) const
 {
     NNInfo info;
@@ -158,25 +182,32 @@ NNInfo GridGraph::GetNearest(const glm::vec3& position, const NNConstraint& cons
     const int cx = std::clamp(cell.x, 0, width - 1), cz = std::clamp(cell.y, 0, depth - 1);
     float best = std::numeric_limits<float>::infinity();
     const GraphNode* found = nullptr;
-    const int maxRing = std::max(width, depth);
-    int stopRing = maxRing;
-    // Rings of growing radius; a hit in ring r can be beaten only up to ring
-    // r·√2 + 1 away, so the search stops there.
-    for (int ring = 0; ring <= std::min(maxRing, stopRing); ++ring) {
-        for (int z = cz - ring; z <= cz + ring; ++z) {
-            for (int x = cx - ring; x <= cx + ring; ++x) {
-                if (std::max(std::abs(x - cx), std::abs(z - cz)) != ring) {
-                    continue;
-                }
-                const GraphNode* node = GetNode(x, z);
-                if (node == nullptr || !accepts(*node)) {
-                    continue;
-                }
-                const float distance = FlatDistance(node->position, position);
-                if (distance < best) {
-                    best = distance;
-                    found = node;
-                    stopRing = std::min(stopRing, static_cast<int>(std::ceil(ring * kSqrt2)) + 1);
+    if (const GraphNode* own = &_nodes[static_cast<std::size_t>(cz * width + cx)];
+        cell.x == cx && cell.y == cz && accepts(*own) && NoNeighbourNearer(*own, position)) {
+        // The rings below would keep it: no node of the next ring is nearer.
+        best = FlatDistance(own->position, position);
+        found = own;
+    } else {
+        const int maxRing = std::max(width, depth);
+        int stopRing = maxRing;
+        // Rings of growing radius; a hit in ring r can be beaten only up to ring
+        // r·√2 + 1 away, so the search stops there.
+        for (int ring = 0; ring <= std::min(maxRing, stopRing); ++ring) {
+            for (int z = cz - ring; z <= cz + ring; ++z) {
+                for (int x = cx - ring; x <= cx + ring; ++x) {
+                    if (std::max(std::abs(x - cx), std::abs(z - cz)) != ring) {
+                        continue;
+                    }
+                    const GraphNode* node = GetNode(x, z);
+                    if (node == nullptr || !accepts(*node)) {
+                        continue;
+                    }
+                    const float distance = FlatDistance(node->position, position);
+                    if (distance < best) {
+                        best = distance;
+                        found = node;
+                        stopRing = std::min(stopRing, static_cast<int>(std::ceil(ring * kSqrt2)) + 1);
+                    }
                 }
             }
         }
@@ -232,12 +263,31 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
         path->errorLog = "no walkable node near the start or the end";
         return path;
     }
+    for (const CachedPath& cached : _cache) {
+        if (cached.start == from.node->index && cached.goal == to.node->index && cached.version == _version) {
+            path->path.resize(cached.nodes.size());
+            for (std::size_t i = 0; i < cached.nodes.size(); ++i) {
+                path->path[i] = &_nodes[static_cast<std::size_t>(cached.nodes[i])];
+            }
+            return Finish(path, from, to, cached.found);
+        }
+    }
     BeginSearch();
-    // Walkable flags are read from the nodes as the search reaches them
-    // (callers may change a node's flag between searches); a search touches
-    // a small part of the grid, so nothing is copied up front.
-    const GraphNode* const nodes = _nodes.data();
-    const auto walk = [nodes](std::size_t i) { return nodes[i].walkable; };
+    // Walkable flags, one byte a node in a grid with an unwalkable border, so
+    // that a neighbour off the grid reads as a wall; copied again after the
+    // nodes changed (the version moves with every change).
+    if (_walkableVersion != _version) {
+        const auto row = static_cast<std::size_t>(width) + 2;
+        _walkable.assign(row * (static_cast<std::size_t>(depth) + 2), 0);
+        for (const GraphNode& node : _nodes) {
+            _walkable[(static_cast<std::size_t>(node.z) + 1) * row + static_cast<std::size_t>(node.x) + 1] =
+                node.walkable ? 1 : 0;
+        }
+        _walkableVersion = _version;
+    }
+    const std::uint8_t* const walkable = _walkable.data();
+    const int row = width + 2;
+    const int step[8] = {1, -1, row, -row, row + 1, -row + 1, row - 1, -row - 1};
     const int goal = to.node->index;
     const int gx = to.node->x, gz = to.node->z;
     // Integer step costs (10 straight, 14 diagonal) with the matching octile
@@ -282,21 +332,17 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             break;
         }
         const int cx = node % width, cz = node / width;
+        const int cw = (cz + 1) * row + cx + 1; // in the bordered grid
         const int cg = current.cost;
         for (int dir = 0; dir < 8; ++dir) {
-            const int nx = cx + kDx[dir], nz = cz + kDz[dir];
-            if (nx < 0 || nz < 0 || nx >= width || nz >= depth) {
+            // A diagonal step needs both side neighbours walkable.
+            if (walkable[cw + step[dir]] == 0 ||
+                (dir >= 4 && (walkable[cw + kDx[dir]] == 0 || walkable[cw + kDz[dir] * row] == 0))) {
                 continue;
             }
+            const int nx = cx + kDx[dir], nz = cz + kDz[dir];
             const int ni = nz * width + nx;
             const auto nu = static_cast<std::size_t>(ni);
-            if (!walk(nu)) {
-                continue;
-            }
-            if (dir >= 4 && (!walk(static_cast<std::size_t>(cz * width + nx)) ||
-                                !walk(static_cast<std::size_t>(nz * width + cx)))) {
-                continue;
-            }
             const int g = cg + (dir >= 4 ? 14 : 10);
             SearchState& next = _state[nu];
             if (next.stamp != _search) {
@@ -311,12 +357,30 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             ++queued;
         }
     }
+    CachedPath& entry = _cache.size() < kCachedPaths ? _cache.emplace_back() : _cache[_cacheNext];
+    _cacheNext = (_cacheNext + 1) % kCachedPaths;
+    entry.start = from.node->index;
+    entry.goal = goal;
+    entry.version = _version;
+    entry.found = found;
+    entry.nodes.clear();
+    if (found) {
+        Trace(*path, goal);
+        for (const GraphNode* node : path->path) {
+            entry.nodes.push_back(node->index);
+        }
+    }
+    return Finish(path, from, to, found);
+}
+
+std::shared_ptr<Path> GridGraph::Finish(std::shared_ptr<Path>& path, const NNInfo& from, const NNInfo& to, bool found)
+{
     if (!found) {
         path->error = true;
         path->errorLog = "no way between the start and the end";
         return path;
     }
-    Trace(*path, goal);
+    path->vectorPath.reserve(std::max<std::size_t>(path->path.size(), 2));
     path->vectorPath.push_back(from.position);
     for (std::size_t i = 1; i + 1 < path->path.size(); ++i) {
         path->vectorPath.push_back(path->path[i]->position);

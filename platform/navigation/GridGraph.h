@@ -7,7 +7,8 @@
 // then takes the ground's height). Nodes link to their 8 neighbours; a
 // diagonal step needs both side neighbours walkable (no corner cutting).
 //
-// FindPath is a plain A* over the grid (octile distance); FindFleePath looks
+// FindPath is a plain A* over the grid (octile distance), remembering its
+// last answers by start and goal node until the nodes change; FindFleePath looks
 // for a path that ends at least `length` further from a point than the
 // start. Both run synchronously; AstarPath (AstarPath.h) queues them to a
 // later frame. Main thread only.
@@ -99,6 +100,8 @@ public:
     int nodeCount() const { return static_cast<int>(_nodes.size()); }
     // Null out of range.
     const GraphNode* GetNode(int x, int z) const;
+    // For changing a node (before the next search): forgets the paths found
+    // so far.
     GraphNode* GetNode(int x, int z);
     const std::vector<GraphNode>& nodes() const { return _nodes; }
     // Walkable neighbours reachable in one step.
@@ -115,9 +118,14 @@ public:
 
 private:
     void TestNode(GraphNode& node);
+    // Whether no node of the ring around `node` lies nearer `position` (by
+    // x-z distance, as GetNearest computes it) than `node` does.
+    bool NoNeighbourNearer(const GraphNode& node, const glm::vec3& position) const;
     // Fills the path's node list from the search's parents back from `last`.
     void Trace(Path& path, int last) const;
     void BeginSearch();
+    // Fills a found path's points from its nodes, or marks it failed.
+    static std::shared_ptr<Path> Finish(std::shared_ptr<Path>& path, const NNInfo& from, const NNInfo& to, bool found);
 
     std::vector<GraphNode> _nodes;
     // Search state, reused between searches: a node's entry is valid when
@@ -130,6 +138,9 @@ private:
         std::uint8_t closed = 0;
     };
     std::vector<SearchState> _state;
+    // The nodes' walkable flags with a border of walls, as of `_walkableVersion`.
+    std::vector<std::uint8_t> _walkable;
+    std::uint64_t _walkableVersion = 0;
     std::uint32_t _search = 0;
     // Open-list entry; on equal f the deeper node (larger g) goes first,
     // which keeps A* from widening across the many equal-cost grid routes.
@@ -140,6 +151,20 @@ private:
         bool operator>(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
     };
     std::vector<Open> _open;
+    // The last paths found, by start and goal node: many units chasing one
+    // target ask for the same path again. Valid while `_version` (moved by
+    // every change of the nodes) is the one they were found under.
+    struct CachedPath {
+        int start = -1;
+        int goal = -1;
+        std::uint64_t version = 0;
+        bool found = false;
+        std::vector<int> nodes;
+    };
+    static constexpr std::size_t kCachedPaths = 64;
+    std::vector<CachedPath> _cache;
+    std::size_t _cacheNext = 0;
+    std::uint64_t _version = 1;
     static constexpr std::size_t kBuckets = 32; // > the largest f step (28)
     std::vector<int> _buckets[kBuckets];
 };

@@ -127,6 +127,7 @@ void World::Add(Collider& collider)
     Slot& s = _slots[slot];
     s = Slot{};
     s.entry.collider = &collider;
+    s.transform = collider.transform();
     s.id = collider.id();
     _order.insert(at, Item{collider.id(), slot});
     _dirty = true;
@@ -194,7 +195,7 @@ void World::RemoveBody(Rigidbody& body) { std::erase(_bodies, &body); }
 
 bool World::Moved(const Slot& slot) const
 {
-    for (const Transform* t = slot.entry.collider->transform(); t != nullptr; t = t->parent()) {
+    for (const Transform* t = slot.transform; t != nullptr; t = t->parent()) {
         if (t->changeStamp() > slot.syncedAt) {
             return true;
         }
@@ -207,13 +208,20 @@ void World::Sync()
     if (!_dirty && _epoch == engine::detail::transformEpoch) {
         return;
     }
+    // Every entry's layer is its object's after a sync: read anew for the
+    // entries refreshed, and for all once any object's layer changed.
+    const bool layersChanged = _layerEpoch != engine::detail::layerEpoch;
     for (const Item& item : _order) {
         Slot& s = _slots[item.slot];
-        if (s.stale || Moved(s)) {
+        const bool refresh = s.stale || Moved(s);
+        if (refresh) {
             Refresh(item.slot);
         }
-        s.entry.layer = s.entry.collider->gameObject()->layer();
+        if (refresh || layersChanged) {
+            s.entry.layer = s.entry.collider->gameObject()->layer();
+        }
     }
+    _layerEpoch = engine::detail::layerEpoch;
     PruneCells();
     _epoch = engine::detail::transformEpoch;
     _dirty = false;

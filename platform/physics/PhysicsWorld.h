@@ -130,6 +130,9 @@ private:
     struct Slot {
         Entry entry;
         std::uint64_t syncedAt = 0; // transform epoch when the volume was read
+        // The collider's transform (a component never changes objects):
+        // the sync's movement test reads it without visiting the collider.
+        const Transform* transform = nullptr;
         // The cells it is filed in, when filed and not large.
         std::int64_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;
         std::uint32_t id = 0;
@@ -159,6 +162,7 @@ private:
     std::vector<std::uint32_t> _stamp; // per slot: last query that visited it
     std::uint32_t _stampValue = 0;
     std::uint64_t _epoch = ~std::uint64_t{0};
+    std::uint64_t _layerEpoch = ~std::uint64_t{0}; // detail::layerEpoch at the last sync
     bool _dirty = true;
     bool _registered = false;
     std::vector<Pair> _pairs; // sorted by key

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/engine/Cast.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
 
@@ -226,6 +228,53 @@ TEST_F(ObjectTest, ComponentQueriesWalkTheTree)
     Plain* plain = nullptr;
     EXPECT_TRUE(root->TryGetComponent(plain));
     EXPECT_FALSE(leaf->TryGetComponent(plain));
+}
+
+namespace {
+// An interface that is not a component's first base, so that a cast to it
+// moves the pointer.
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+struct Noisy {
+    virtual ~Noisy() = default;
+    virtual int Volume() const = 0;
+};
+template <int N>
+struct Loud : Component, Padding, Noisy {
+    int Volume() const override { return N; }
+};
+template <int N>
+struct Quiet : Component {};
+} // namespace
+
+// Cast answers as dynamic_cast does for each dynamic type, whether it saw
+// the type before or not: more types than it keeps, in turns, failing and
+// succeeding, moving the pointer or not, through const pointers too.
+TEST_F(ObjectTest, CastAnswersAsDynamicCastForEveryTypeInTurn)
+{
+    GameObject* object = GameObject::Create("Casts");
+    std::vector<Component*> parts{object->AddComponent<Loud<1>>(), object->AddComponent<Quiet<1>>(),
+        object->AddComponent<Loud<2>>(), object->AddComponent<Quiet<2>>(), object->AddComponent<Loud<3>>(),
+        object->AddComponent<Quiet<3>>(), object->AddComponent<Loud<4>>(), object->AddComponent<Quiet<4>>(),
+        object->AddComponent<Loud<5>>(), object->AddComponent<Quiet<5>>(), object->transform()};
+    for (int round = 0; round < 3; ++round) {
+        for (Component* part : parts) {
+            EXPECT_EQ(Cast<Noisy>(part), dynamic_cast<Noisy*>(part));
+            EXPECT_EQ(Cast<Padding>(part), dynamic_cast<Padding*>(part));
+            EXPECT_EQ(Cast<Quiet<2>>(part), dynamic_cast<Quiet<2>*>(part));
+            EXPECT_EQ(Cast<Transform>(part), dynamic_cast<Transform*>(part));
+            const Object* constant = part;
+            EXPECT_EQ(Cast<const Component>(constant), dynamic_cast<const Component*>(constant));
+            if (Noisy* noisy = Cast<Noisy>(part)) {
+                EXPECT_EQ(noisy->Volume(), dynamic_cast<Noisy*>(part)->Volume());
+            }
+        }
+    }
+    EXPECT_EQ(Cast<Noisy>(static_cast<Component*>(nullptr)), nullptr);
+    EXPECT_EQ(object->GetComponents<Noisy>().size(), 5u);
+    EXPECT_EQ(object->GetComponent<Noisy>()->Volume(), 1);
 }
 
 TEST_F(ObjectTest, ReparentingKeepsTheWorldPoseAndRefusesCycles)

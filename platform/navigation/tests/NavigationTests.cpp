@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
@@ -195,6 +197,70 @@ TEST_F(GridMap, AgentWalksToItsDestinationAndStops)
     EXPECT_EQ(unit->transform()->position(), glm::vec3(-8, 0, 8));
     engine.Step();
     EXPECT_EQ(unit->transform()->position(), glm::vec3(-8, 0, 8));
+}
+
+// GetNearest against every node: the least x-z distance as the graph
+// computes it, equals going to the ring nearer the point's cell, then to the
+// first in row order. Points on and a hair beside node borders, and corners.
+TEST_F(GridMap, GetNearestIsTheNearestNodeOnBordersAndBesideThem)
+{
+    const GridGraph& graph = astar->data();
+    const auto distance = [](const glm::vec3& a, const glm::vec3& b) {
+        const float dx = a.x - b.x, dz = a.z - b.z;
+        return std::sqrt(dx * dx + dz * dz);
+    };
+    const auto expected = [&](const glm::vec3& p, bool walkableOnly) {
+        const glm::ivec2 cell = graph.ToGrid(p);
+        const int cx = std::clamp(cell.x, 0, graph.width - 1), cz = std::clamp(cell.y, 0, graph.depth - 1);
+        const GraphNode* best = nullptr;
+        std::tuple<float, int> key{};
+        for (const GraphNode& node : graph.nodes()) {
+            if (walkableOnly && !node.walkable) {
+                continue;
+            }
+            const std::tuple<float, int> mine{distance(node.position, p), std::max(std::abs(node.x - cx), std::abs(node.z - cz))};
+            if (best == nullptr || mine < key) { // equal keys: the first in row order stays
+                best = &node;
+                key = mine;
+            }
+        }
+        return best;
+    };
+    int points = 0;
+    for (const float x : {-10.5f, -9.0f, -3.5f, -3.0f, 0.0f, 0.5f, 2.25f, 9.999f, 10.0f}) {
+        for (const float z : {-9.5f, -2.0f, -0.5f, 0.0f, 0.75f, 1.0f, 1.5f, 9.0f, 12.0f}) {
+            for (const float nudge : {0.0f, 1e-6f, -1e-6f, 1e-3f}) {
+                const glm::vec3 p(x + nudge, 0, z - nudge);
+                ++points;
+                EXPECT_EQ(graph.GetNearest(p, NNConstraint::None()).node, expected(p, false)) << p.x << ", " << p.z;
+                EXPECT_EQ(graph.GetNearest(p).node, expected(p, true)) << p.x << ", " << p.z;
+            }
+        }
+    }
+    EXPECT_EQ(points, 324);
+}
+
+// A found path is kept for the same start and goal node until the nodes
+// change: through a node changed by its caller, then after a scan.
+TEST_F(GridMap, APathAskedAgainFollowsTheNodesChangedSinceTheLastSearch)
+{
+    GridGraph& graph = astar->data();
+    const glm::vec3 from(-8, 0, -5), to(-2, 0, -5);
+    const auto first = graph.FindPath(from, to);
+    ASSERT_FALSE(first->error);
+    const auto again = graph.FindPath(from + glm::vec3(0.2f, 0, 0.1f), to);
+    EXPECT_EQ(again->path, first->path) << "the same nodes";
+    EXPECT_EQ(again->vectorPath.front(), from + glm::vec3(0.2f, 0, 0.1f)) << "from its own start point";
+    const GraphNode* middle = first->path[first->path.size() / 2];
+
+    graph.GetNode(middle->x, middle->z)->walkable = false;
+    const auto around = graph.FindPath(from, to);
+    ASSERT_FALSE(around->error);
+    EXPECT_TRUE(Walkable(*around));
+    EXPECT_EQ(std::find(around->path.begin(), around->path.end(), middle), around->path.end());
+
+    astar->Scan(); // the node is walkable again
+    EXPECT_EQ(graph.FindPath(from, to)->path.size(), first->path.size());
 }
 
 TEST(GridGraph, BadSettingsAndInputAreRefused)
