@@ -54,20 +54,10 @@ bool IsIdentity(const glm::mat4& m)
 }
 
 // identity * m as the matrix product gives it, for a finite m whose bottom
-// row holds no negative value and no -0 (every local matrix built from
-// finite values): each entry of m is summed with zeros of either sign, and
-// at least one +0 when it is zero itself, so the product is m with every -0
-// turned into +0, which is what adding +0 does.
-bool TakesIdentityShortcut(const glm::mat4& m)
-{
-    for (int c = 0; c < 4; ++c) {
-        if (!std::isfinite(m[c][0]) || !std::isfinite(m[c][1]) || !std::isfinite(m[c][2]) ||
-            !std::isfinite(m[c][3]) || std::signbit(m[c][3])) {
-            return false;
-        }
-    }
-    return true;
-}
+// row holds no negative value and no -0 (a local matrix in its written-out
+// form with finite entries, LocalMatrix's `plain`): each entry of m is summed
+// with zeros of either sign, and at least one +0 when it is zero itself, so
+// the product is m with every -0 turned into +0, which is what adding +0 does.
 glm::mat4 PlusZero(const glm::mat4& m)
 {
     const glm::vec4 zero(0.0f);
@@ -79,15 +69,30 @@ glm::mat4 PlusZero(const glm::mat4& m)
 // equals that of the product of the three matrices (each is one product
 // r * s, the product's other terms adding zeros); values that are not
 // finite take the product itself, so that they spread as it spreads them.
-glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s)
+// Whether every value is finite: a product with zero is a zero for a finite
+// value and NaN for any other, and a sum of zeros is zero.
+bool AllFinite(std::initializer_list<glm::vec3> values)
 {
-    if (!Finite(p) || !Finite(s) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) ||
-        !std::isfinite(q.w)) {
+    glm::vec3 sum(0.0f);
+    for (const glm::vec3& v : values) {
+        sum += v * 0.0f;
+    }
+    return sum.x + sum.y + sum.z == 0.0f;
+}
+
+// `plain` tells whether the matrix is the written-out form with every entry
+// finite: its bottom row is (0, 0, 0, 1), so a product with an identity
+// parent may be skipped (see PlusZero).
+glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, bool& plain)
+{
+    if (!AllFinite({p, s, glm::vec3(q.x, q.y, q.z), glm::vec3(q.w)})) {
+        plain = false;
         return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), s);
     }
     const glm::mat3 r = glm::mat3_cast(q);
-    return glm::mat4(glm::vec4(r[0] * s.x, 0.0f), glm::vec4(r[1] * s.y, 0.0f), glm::vec4(r[2] * s.z, 0.0f),
-        glm::vec4(p, 1.0f));
+    const glm::vec3 x = r[0] * s.x, y = r[1] * s.y, z = r[2] * s.z;
+    plain = AllFinite({x, y, z});
+    return glm::mat4(glm::vec4(x, 0.0f), glm::vec4(y, 0.0f), glm::vec4(z, 0.0f), glm::vec4(p, 1.0f));
 }
 } // namespace
 
@@ -138,10 +143,11 @@ void Transform::Invalidate() const
 const glm::mat4& Transform::WorldMatrix() const
 {
     if (_stale & kMatrix) {
-        const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
+        bool plain = false;
+        const glm::mat4 local = LocalMatrix(_localPosition, _localRotation, _localScale, plain);
         if (_parent == nullptr) {
             _world = local;
-        } else if (EngineAccess::WorldIsIdentity(*_parent) && TakesIdentityShortcut(local)) {
+        } else if (plain && EngineAccess::WorldIsIdentity(*_parent)) {
             _world = PlusZero(local);
         } else {
             _world = _parent->WorldMatrix() * local;
