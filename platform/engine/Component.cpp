@@ -208,7 +208,11 @@ void EngineAccess::RemoveFromFrameLists(Component& component)
 void EngineAccess::CompactBehaviours()
 {
     World& world = TheWorld();
-    if (world.behaviourHoles == 0) {
+    // The steps pass over holes on their entry's bit and the searches skip
+    // them, so the lists are rebuilt once holes make an eighth of the
+    // entries, not after every destruction (a battle destroys something
+    // every few frames).
+    if (world.behaviourHoles == 0 || world.behaviourHoles * 8 < world.behaviours.size()) {
         return;
     }
     std::size_t out = 0;

@@ -41,7 +41,7 @@ struct World {
     std::vector<PendingLoad> pendingLoads;
 
     // Components in creation order (Transforms excluded); nulls are removed
-    // entries, compacted at the end of the frame.
+    // entries, compacted at the end of a frame once they are an eighth.
     std::vector<Component*> behaviours;
     // Per entry of `behaviours`: which frame hooks its component overrides
     // (FrameHookBits), found when it is attached, and whether it runs frame
@@ -130,7 +130,7 @@ struct EngineAccess {
     static void CompactBehaviours();
     // Puts a new component at the end of the frame lists.
     static void AddToFrameLists(Component& component);
-    // Leaves a hole in its place (compacted at the end of the frame).
+    // Leaves a hole in its place (see `behaviours`).
     static void RemoveFromFrameLists(Component& component);
     static void BroadcastAll(const std::function<void(Component&)>& call);
     static void DestroyEverything();
