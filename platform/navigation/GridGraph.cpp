@@ -246,8 +246,6 @@ void GridGraph::Trace(Path& path, int last) const
     for (int at = last; at >= 0; at = _state[static_cast<std::size_t>(at)].parent) {
         path.path[--slot] = &_nodes[static_cast<std::size_t>(at)];
     }
-    // Room for the points the callers add: the start, the nodes between, the end.
-    path.vectorPath.reserve(std::max<std::size_t>(count, 2));
 }
 
 std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec3& end)
@@ -269,7 +267,8 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             for (std::size_t i = 0; i < cached.nodes.size(); ++i) {
                 path->path[i] = &_nodes[static_cast<std::size_t>(cached.nodes[i])];
             }
-            return Finish(path, from, to, cached.found);
+            Finish(*path, from, to, cached.found);
+            return path;
         }
     }
     BeginSearch();
@@ -370,23 +369,24 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             entry.nodes.push_back(node->index);
         }
     }
-    return Finish(path, from, to, found);
+    Finish(*path, from, to, found);
+    return path;
 }
 
-std::shared_ptr<Path> GridGraph::Finish(std::shared_ptr<Path>& path, const NNInfo& from, const NNInfo& to, bool found)
+void GridGraph::Finish(Path& path, const NNInfo& from, const NNInfo& to, bool found)
 {
     if (!found) {
-        path->error = true;
-        path->errorLog = "no way between the start and the end";
-        return path;
+        path.error = true;
+        path.errorLog = "no way between the start and the end";
+        return;
     }
-    path->vectorPath.reserve(std::max<std::size_t>(path->path.size(), 2));
-    path->vectorPath.push_back(from.position);
-    for (std::size_t i = 1; i + 1 < path->path.size(); ++i) {
-        path->vectorPath.push_back(path->path[i]->position);
+    // The start, the nodes between, the end.
+    path.vectorPath.reserve(std::max<std::size_t>(path.path.size(), 2));
+    path.vectorPath.push_back(from.position);
+    for (std::size_t i = 1; i + 1 < path.path.size(); ++i) {
+        path.vectorPath.push_back(path.path[i]->position);
     }
-    path->vectorPath.push_back(to.position);
-    return path;
+    path.vectorPath.push_back(to.position);
 }
 
 std::shared_ptr<Path> GridGraph::FindFleePath(const glm::vec3& start, const glm::vec3& avoid, float length)
@@ -450,6 +450,7 @@ std::shared_ptr<Path> GridGraph::FindFleePath(const glm::vec3& start, const glm:
     }
     // When nothing is far enough, the path ends at the farthest node it reached.
     Trace(*path, best);
+    path->vectorPath.reserve(path->path.size());
     path->vectorPath.push_back(from.position);
     for (std::size_t i = 1; i < path->path.size(); ++i) {
         path->vectorPath.push_back(path->path[i]->position);

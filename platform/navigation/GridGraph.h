@@ -125,7 +125,7 @@ private:
     void Trace(Path& path, int last) const;
     void BeginSearch();
     // Fills a found path's points from its nodes, or marks it failed.
-    static std::shared_ptr<Path> Finish(std::shared_ptr<Path>& path, const NNInfo& from, const NNInfo& to, bool found);
+    static void Finish(Path& path, const NNInfo& from, const NNInfo& to, bool found);
 
     std::vector<GraphNode> _nodes;
     // Search state, reused between searches: a node's entry is valid when
