@@ -1,7 +1,9 @@
 // A* across a 128 × 128 grid with a quarter of its nodes blocked, corner to
 // corner: the grid graph's search against a plain textbook A* (hash maps for
 // the scores, a priority queue of entries, the same neighbour rules) over
-// the same walkable flags. Budget: under 1 ms a path.
+// the same walkable flags. Budget: under 1 ms a path. The grid graph's
+// search is timed with its remembered answers off; a second benchmark times
+// the same ask answered from them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -93,11 +95,12 @@ float TextbookAStar(const std::vector<char>& open, int start, int goal)
     return -1.0f;
 }
 
-void BM_GridGraphAStar128(benchmark::State& state)
+void GridGraphAStar128(benchmark::State& state, std::size_t remembered)
 {
     engine::Debug::SetConsoleEnabled(false);
     engine::ScopedEngine scope;
     Map map;
+    map.graph.rememberedPaths = remembered;
     float length = 0.0f;
     for (auto _ : state) {
         auto path = map.graph.FindPath(map.start(), map.end());
@@ -110,7 +113,10 @@ void BM_GridGraphAStar128(benchmark::State& state)
     }
     state.counters["path_nodes"] = length;
 }
+void BM_GridGraphAStar128(benchmark::State& state) { GridGraphAStar128(state, 0); }
 BENCHMARK(BM_GridGraphAStar128)->Unit(benchmark::kMicrosecond);
+void BM_GridGraphAStar128Remembered(benchmark::State& state) { GridGraphAStar128(state, 64); }
+BENCHMARK(BM_GridGraphAStar128Remembered)->Unit(benchmark::kMicrosecond);
 
 void BM_TextbookAStar128(benchmark::State& state)
 {

@@ -261,7 +261,8 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
         path->errorLog = "no walkable node near the start or the end";
         return path;
     }
-    for (const CachedPath& cached : _cache) {
+    for (std::size_t i = 0; i < std::min(_cache.size(), rememberedPaths); ++i) {
+        const CachedPath& cached = _cache[i];
         if (cached.start == from.node->index && cached.goal == to.node->index && cached.version == _version) {
             path->path.resize(cached.nodes.size());
             for (std::size_t i = 0; i < cached.nodes.size(); ++i) {
@@ -356,15 +357,23 @@ std::shared_ptr<Path> GridGraph::FindPath(const glm::vec3& start, const glm::vec
             ++queued;
         }
     }
-    CachedPath& entry = _cache.size() < kCachedPaths ? _cache.emplace_back() : _cache[_cacheNext];
-    _cacheNext = (_cacheNext + 1) % kCachedPaths;
-    entry.start = from.node->index;
-    entry.goal = goal;
-    entry.version = _version;
-    entry.found = found;
-    entry.nodes.clear();
     if (found) {
         Trace(*path, goal);
+    }
+    if (rememberedPaths > 0) {
+        if (_cache.size() > rememberedPaths) {
+            _cache.resize(rememberedPaths);
+        }
+        if (_cacheNext >= rememberedPaths) {
+            _cacheNext = 0;
+        }
+        CachedPath& entry = _cache.size() < rememberedPaths ? _cache.emplace_back() : _cache[_cacheNext];
+        _cacheNext = (_cacheNext + 1) % rememberedPaths;
+        entry.start = from.node->index;
+        entry.goal = goal;
+        entry.version = _version;
+        entry.found = found;
+        entry.nodes.clear();
         for (const GraphNode* node : path->path) {
             entry.nodes.push_back(node->index);
         }

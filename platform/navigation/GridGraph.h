@@ -89,6 +89,8 @@ public:
     bool heightCheck = false;
     int groundMask = 1 << LayerMask::Walkable;
     float heightRayLength = 100.0f;
+    // How many of its last answers FindPath keeps for a repeated ask (0: none).
+    std::size_t rememberedPaths = 64;
 
     // Builds the nodes from the settings and the colliders. Bad settings (a
     // size below 1 or over 4096 a side, a node size that is not positive and
@@ -151,9 +153,10 @@ private:
         bool operator>(const Open& o) const { return f > o.f || (f == o.f && g < o.g); }
     };
     std::vector<Open> _open;
-    // The last paths found, by start and goal node: many units chasing one
-    // target ask for the same path again. Valid while `_version` (moved by
-    // every change of the nodes) is the one they were found under.
+    // The last paths found (rememberedPaths of them), by start and goal node:
+    // many units chasing one target ask for the same path again. Valid while
+    // `_version` (moved by every change of the nodes) is the one they were
+    // found under.
     struct CachedPath {
         int start = -1;
         int goal = -1;
@@ -161,7 +164,6 @@ private:
         bool found = false;
         std::vector<int> nodes;
     };
-    static constexpr std::size_t kCachedPaths = 64;
     std::vector<CachedPath> _cache;
     std::size_t _cacheNext = 0;
     std::uint64_t _version = 1;
