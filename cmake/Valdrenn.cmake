@@ -54,7 +54,9 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 #   and 33 s as batches).
 # A batch holds at most one unit longer than VALDRENN_BATCH_HEAVY_LINES (the
 # inventory and crafting screens, 614 and 535 lines, took 12.5 s and 10.7 s
-# alone and 21 s as one batch).
+# alone and 21 s as one batch), and at most VALDRENN_BATCH_LINES lines in all
+# (the level manager's arena, battle, heroes and loading parts, 1,559 lines,
+# and the game-over screen's four, 1,357, took 20 s each as one batch).
 # A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
 # costs mostly the code generated for its tables, which it shares with no
 # other file: a batch holds at most one such unit, and the next one starts a
@@ -70,6 +72,7 @@ option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_SIZE 4)
 set(VALDRENN_BATCH_ALONE_LINES 700)
 set(VALDRENN_BATCH_HEAVY_LINES 500)
+set(VALDRENN_BATCH_LINES 1300)
 
 # valdrenn_batch(<target>)
 function(valdrenn_batch target)
@@ -106,15 +109,20 @@ function(valdrenn_batch target)
       set(files_${key} 0)
       set(tabled_${key} 0)
       set(heavy_${key} 0)
+      set(lines_${key} 0)
     endif()
+    math(EXPR withThis "${lines_${key}} + ${count}")
     if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} GREATER 0)
-       OR (heavy AND heavy_${key} GREATER 0))
+       OR (heavy AND heavy_${key} GREATER 0)
+       OR (files_${key} GREATER 0 AND withThis GREATER VALDRENN_BATCH_LINES))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
       set(tabled_${key} 0)
       set(heavy_${key} 0)
+      set(lines_${key} 0)
     endif()
     math(EXPR files_${key} "${files_${key}} + 1")
+    math(EXPR lines_${key} "${lines_${key}} + ${count}")
     if(heavy)
       set(heavy_${key} 1)
     endif()
