@@ -65,12 +65,14 @@ SecretState& Secrets()
     return *state;
 }
 
+// Markers are ASCII words and the client runs in the "C" locale, so case is
+// folded on ASCII letters alone, without a locale call per character.
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // Masks what follows every occurrence of `marker` (case-insensitive) up to
@@ -78,8 +80,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 void MaskAfter(std::string& text, std::string_view marker)
 {
     std::size_t pos = 0;
+    const char first = AsciiLower(marker.front());
     while (pos + marker.size() <= text.size()) {
-        if (!EqualsIgnoreCase(std::string_view(text).substr(pos, marker.size()), marker)) {
+        if (AsciiLower(text[pos]) != first || !EqualsIgnoreCase(std::string_view(text).substr(pos, marker.size()), marker)) {
             ++pos;
             continue;
         }

@@ -104,6 +104,26 @@ TEST(LogRedaction, SecretsNeverReachALine)
     EXPECT_EQ(lines[2].text, "RUNTIME_ERROR: post failed for ***");
 }
 
+TEST(LogRedaction, MarkersAreFoundInAnyCaseAndAtTheEdges)
+{
+    const struct {
+        const char* line;
+        const char* scrubbed;
+    } cases[] = {
+        {"BEARER abc", "BEARER ***"},
+        {"bearer abc;SSID=s1", "bearer ***;SSID=***"},
+        {"x?SsId=s1&sSiD=s2", "x?SsId=***&sSiD=***"},
+        {"Bearer ", "Bearer "},            // nothing after the marker
+        {"Bearer", "Bearer"},              // the marker cut short
+        {"ssid=***", "ssid=***"},          // masked already
+        {"bbearer q", "bbearer ***"},      // found past a false start
+        {"\xc3\x89ssid=\xc3\xa9 t", "\xc3\x89ssid=*** t"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogRedaction::Scrub(c.line), c.scrubbed) << c.line;
+    }
+}
+
 TEST(LogRedaction, ShortValuesAreNotSecrets)
 {
     LogRedaction::AddSecret("ab");

@@ -69,29 +69,24 @@ glm::mat4 PlusZero(const glm::mat4& m)
 // equals that of the product of the three matrices (each is one product
 // r * s, the product's other terms adding zeros); values that are not
 // finite take the product itself, so that they spread as it spreads them.
-// Whether every value is finite: a product with zero is a zero for a finite
-// value and NaN for any other, and a sum of zeros is zero.
-bool AllFinite(std::initializer_list<glm::vec3> values)
-{
-    glm::vec3 sum(0.0f);
-    for (const glm::vec3& v : values) {
-        sum += v * 0.0f;
-    }
-    return sum.x + sum.y + sum.z == 0.0f;
-}
+// Whether values are finite: a product with zero is a zero for a finite
+// value and NaN for any other, and a sum of zeros is zero. Summed in plain
+// registers, as every matrix rebuild asks it of ten values and then nine.
+float ZeroIfFinite(const glm::vec3& v) { return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f; }
 
 // `plain` tells whether the matrix is the written-out form with every entry
 // finite: its bottom row is (0, 0, 0, 1), so a product with an identity
 // parent may be skipped (see PlusZero).
 glm::mat4 LocalMatrix(const glm::vec3& p, const glm::quat& q, const glm::vec3& s, bool& plain)
 {
-    if (!AllFinite({p, s, glm::vec3(q.x, q.y, q.z), glm::vec3(q.w)})) {
+    const float inputs = ZeroIfFinite(p) + ZeroIfFinite(s) + (q.x * 0.0f + q.y * 0.0f + q.z * 0.0f + q.w * 0.0f);
+    if (!(inputs == 0.0f)) {
         plain = false;
         return glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q) * glm::scale(glm::mat4(1.0f), s);
     }
     const glm::mat3 r = glm::mat3_cast(q);
     const glm::vec3 x = r[0] * s.x, y = r[1] * s.y, z = r[2] * s.z;
-    plain = AllFinite({x, y, z});
+    plain = ZeroIfFinite(x) + ZeroIfFinite(y) + ZeroIfFinite(z) == 0.0f;
     return glm::mat4(glm::vec4(x, 0.0f), glm::vec4(y, 0.0f), glm::vec4(z, 0.0f), glm::vec4(p, 1.0f));
 }
 } // namespace
