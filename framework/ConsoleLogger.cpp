@@ -6,6 +6,7 @@
 #include "platform/system/DeviceClock.h"
 #include "platform/tasks/Task.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -61,10 +62,11 @@ std::string Line(ConsoleColor color, std::string_view levelWord, const std::stri
 {
     const std::string_view colour = ConsoleColorName(color);
     const std::string time = ConsoleLogger::FormatTime(engine::DeviceClock::Now());
+    // Every log line passes here: the patterns are compiled once, not parsed per line.
     if (levelWord.empty()) {
-        return fmt::format("<{0}>{1} - <{2}> {3}</{0}>", colour, time, tag, message);
+        return fmt::format(FMT_COMPILE("<{0}>{1} - <{2}> {3}</{0}>"), colour, time, tag, message);
     }
-    return fmt::format("<{0}>{1} - <{2}> ({3}) {4}</{0}>", colour, time, tag, levelWord, message);
+    return fmt::format(FMT_COMPILE("<{0}>{1} - <{2}> ({3}) {4}</{0}>"), colour, time, tag, levelWord, message);
 }
 
 } // namespace
@@ -133,7 +135,7 @@ std::string ConsoleLogger::FormatTime(engine::DateTime localTime)
         hour = 12;
     }
     const int hundredths = static_cast<int>((localTime.Ticks() % engine::TimeSpan::TicksPerSecond) / 100'000);
-    return fmt::format("{:02}:{:02}:{:02}.{:02}", hour, localTime.Minute(), localTime.Second(), hundredths);
+    return fmt::format(FMT_COMPILE("{:02}:{:02}:{:02}.{:02}"), hour, localTime.Minute(), localTime.Second(), hundredths);
 }
 
 } // namespace VelkoCore
