@@ -27,7 +27,12 @@ float WrapDegrees(float degrees)
     }
     return wrapped;
 }
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Whether values are finite: a product with zero is a zero for a finite
+// value and NaN for any other, and a sum of zeros is zero. Summed in plain
+// registers: every matrix rebuild asks it of ten values and then nine.
+float ZeroIfFinite(const glm::vec3& v) { return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f; }
+bool Finite(const glm::vec3& v) { return ZeroIfFinite(v) == 0.0f; }
 
 // The same value to the bit (signed zeros and NaN payloads told apart). A
 // set that leaves a local value as it was (a unit walking on with its facing
@@ -69,11 +74,6 @@ glm::mat4 PlusZero(const glm::mat4& m)
 // equals that of the product of the three matrices (each is one product
 // r * s, the product's other terms adding zeros); values that are not
 // finite take the product itself, so that they spread as it spreads them.
-// Whether values are finite: a product with zero is a zero for a finite
-// value and NaN for any other, and a sum of zeros is zero. Summed in plain
-// registers, as every matrix rebuild asks it of ten values and then nine.
-float ZeroIfFinite(const glm::vec3& v) { return v.x * 0.0f + v.y * 0.0f + v.z * 0.0f; }
-
 // `plain` tells whether the matrix is the written-out form with every entry
 // finite: its bottom row is (0, 0, 0, 1), so a product with an identity
 // parent may be skipped (see PlusZero).
