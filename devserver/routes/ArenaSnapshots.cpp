@@ -3,7 +3,9 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <set>
 #include <string>
@@ -54,12 +56,6 @@ std::vector<const Json*> InventoryItems(const Json& inventory)
     return items;
 }
 
-std::int64_t LevelOf(const Json& user)
-{
-    const auto it = user.find("lvl");
-    return it != user.end() && it->is_number_integer() ? it->get<std::int64_t>() : 1;
-}
-
 }  // namespace
 
 std::chrono::system_clock::time_point ArenaSeasonEnd(std::chrono::system_clock::time_point now)
@@ -71,9 +67,47 @@ std::chrono::system_clock::time_point ArenaSeasonEnd(std::chrono::system_clock::
     return day + days(ahead) + hours(21);
 }
 
+Json DefenceBuildOf(const Json& inventory)
+{
+    const Json loadout = DefenceLoadout(inventory);
+    if (loadout.is_null()) return nullptr;
+    std::set<std::int64_t> wanted;
+    if (const Json* slots = LoadoutMember(loadout, "ei", "EquippedItems"); slots && slots->is_object()) {
+        for (const auto& [slot, id] : slots->items())
+            if (id.is_number_integer()) wanted.insert(id.get<std::int64_t>());
+    }
+    std::set<std::int64_t> found;
+    Json allItems = Json::array();
+    for (const Json* item : InventoryItems(inventory)) {
+        const auto uid = item->find("uid");
+        if (uid == item->end() || !uid->is_number_integer()) continue;
+        const std::int64_t id = uid->get<std::int64_t>();
+        if (wanted.count(id) && found.insert(id).second) allItems.push_back(*item);
+    }
+    Json build;
+    build["defender_loadout"] = loadout;
+    if (const Json* skin = LoadoutMember(loadout, "skin", "SelectedSkin"); skin && skin->is_number_integer())
+        build["skin"] = *skin;
+    if (const Json* pet = LoadoutMember(loadout, "pet", "SelectedPet"); pet && pet->is_number_integer())
+        build["pet"] = *pet;
+    if (const Json* data = LoadoutMember(loadout, "skin_data", "SelectedSkinData"); data && data->is_object())
+        build["skindata"] = *data;
+    if (const Json* data = LoadoutMember(loadout, "pet_data", "SelectedPetData"); data && data->is_object())
+        build["petdata"] = *data;
+    build["all_items"] = std::move(allItems);
+    return build;
+}
+
+std::int64_t LoadoutCountOf(const Json& inventory)
+{
+    const auto loadouts = inventory.find("cl");
+    return loadouts != inventory.end() && loadouts->is_array() ? static_cast<std::int64_t>(loadouts->size()) : 0;
+}
+
 bool HasDefenceBuild(Database& db, std::int64_t userId)
 {
-    return !DefenceLoadout(SavedTableObject(db, userId, "user_inventory")).is_null();
+    const std::optional<PlayerSummary> summary = SummaryOf(db, userId);
+    return summary && summary->DefenceBuild;
 }
 
 std::optional<Json> ArenaSnapshot(Database& db, std::int64_t userId, std::chrono::system_clock::time_point now,
@@ -89,6 +123,7 @@ std::optional<Json> ArenaSnapshot(Database& db, std::int64_t userId, std::chrono
         "SELECT COUNT(*) FROM (SELECT id AS user_id FROM \"user\" UNION SELECT user_id FROM user_arena) p "
         "LEFT JOIN user_arena a ON a.user_id = p.user_id WHERE COALESCE(a.rating, ?1) > ?2",
         {static_cast<std::int64_t>(kArenaStartRating), rating});
+    const std::optional<PlayerSummary> summary = SummaryOf(db, userId);
 
     Json snapshot;
     snapshot["id"] = userId;
@@ -99,38 +134,28 @@ std::optional<Json> ArenaSnapshot(Database& db, std::int64_t userId, std::chrono
         const std::string chosen = AsText(account[0][1], AsText(account[0][0]));
         if (!chosen.empty()) snapshot["name"] = chosen;
     }
-    snapshot["lvl"] = LevelOf(SavedTableObject(db, userId, "user_data"));
+    snapshot["lvl"] = summary && summary->Level ? *summary->Level : 1;
     snapshot["seasonEndTime"] = FormatIsoUtc(ArenaSeasonEnd(now));
     snapshot["updated_at"] = FormatIsoUtc(now);
     if (!withBuild) return snapshot;
 
-    const Json inventory = SavedTableObject(db, userId, "user_inventory");
-    const Json loadout = DefenceLoadout(inventory);
-    Json allItems = Json::array();
     snapshot["items"] = Json::object();
-    snapshot["loadout_len"] = inventory.contains("cl") && inventory["cl"].is_array() ? inventory["cl"].size() : 0;
-    if (!loadout.is_null()) {
-        std::set<std::int64_t> wanted;
-        if (const Json* slots = LoadoutMember(loadout, "ei", "EquippedItems"); slots && slots->is_object()) {
-            for (const auto& [slot, id] : slots->items())
-                if (id.is_number_integer()) wanted.insert(id.get<std::int64_t>());
+    snapshot["loadout_len"] = summary ? summary->LoadoutCount : 0;
+    Json allItems = Json::array();
+    if (summary && summary->DefenceBuild) {
+        Json build;
+        try {
+            build = engine::serializer::ParseJsonText<Json>(*summary->DefenceBuild);
+        } catch (const engine::serializer::SerializerError&) {
+            build = nullptr;  // written by this server, so never expected
         }
-        std::set<std::int64_t> found;
-        for (const Json* item : InventoryItems(inventory)) {
-            const auto uid = item->find("uid");
-            if (uid == item->end() || !uid->is_number_integer()) continue;
-            const std::int64_t id = uid->get<std::int64_t>();
-            if (wanted.count(id) && found.insert(id).second) allItems.push_back(*item);
+        if (build.is_object() && build.contains("defender_loadout")) {
+            snapshot["defender_loadout"] = std::move(build["defender_loadout"]);
+            for (const char* key : {"skin", "pet", "skindata", "petdata"}) {
+                if (const auto it = build.find(key); it != build.end()) snapshot[key] = std::move(*it);
+            }
+            if (const auto it = build.find("all_items"); it != build.end() && it->is_array()) allItems = std::move(*it);
         }
-        snapshot["defender_loadout"] = loadout;
-        if (const Json* skin = LoadoutMember(loadout, "skin", "SelectedSkin"); skin && skin->is_number_integer())
-            snapshot["skin"] = *skin;
-        if (const Json* pet = LoadoutMember(loadout, "pet", "SelectedPet"); pet && pet->is_number_integer())
-            snapshot["pet"] = *pet;
-        if (const Json* data = LoadoutMember(loadout, "skin_data", "SelectedSkinData"); data && data->is_object())
-            snapshot["skindata"] = *data;
-        if (const Json* data = LoadoutMember(loadout, "pet_data", "SelectedPetData"); data && data->is_object())
-            snapshot["petdata"] = *data;
     }
     snapshot["item_len"] = allItems.size();
     snapshot["all_items"] = std::move(allItems);

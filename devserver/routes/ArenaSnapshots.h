@@ -35,6 +35,14 @@ std::optional<nlohmann::ordered_json> ArenaSnapshot(Database& db, std::int64_t u
 // Whether the player's saved inventory names a defence loadout that exists.
 bool HasDefenceBuild(Database& db, std::int64_t userId);
 
+// The defence build of a saved inventory as the snapshot shows it:
+// {"defender_loadout", "skin", "pet", "skindata", "petdata" (each when the
+// loadout holds it), "all_items"}; null without a defence loadout. And the
+// number of the inventory's loadouts. Both walk the whole inventory: they
+// run when it is saved (PlayerSummaries.h), never per request.
+nlohmann::ordered_json DefenceBuildOf(const nlohmann::ordered_json& inventory);
+std::int64_t LoadoutCountOf(const nlohmann::ordered_json& inventory);
+
 // The end of the arena season after `now`: this Saturday's 21:00 UTC on a
 // Saturday (also after 21:00), else the coming Saturday's.
 std::chrono::system_clock::time_point ArenaSeasonEnd(std::chrono::system_clock::time_point now);

@@ -2,6 +2,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/Params.h"
 #include "platform/serializer/JsonParse.h"
 
@@ -92,6 +93,8 @@ Response UpdateSquadProgression(DevServer& server, const Request& request)
         return Response::Envelope(400, "clear_time must be a finite number.");
     if (!progression || *progression < 0)
         return Response::Envelope(400, "progression must be a non-negative integer.");
+    if (const std::optional<std::string> refusal = BoardEntryRefusal(*progression, *clearTime))
+        return Response::Envelope(400, *refusal);
     const std::vector<Database::Row> rows =
         server.Db().Query("SELECT progression FROM squad_progression WHERE user_id = ?1", {request.UserId});
     const std::int64_t current = rows.empty() ? 0 : std::get<std::int64_t>(rows[0][0]);

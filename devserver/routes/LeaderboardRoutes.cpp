@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 
 namespace devserver::routes {
@@ -141,6 +142,25 @@ Response Top3(DevServer& server, const Request& request)
 }
 
 } // namespace
+
+std::optional<std::string> BoardEntryRefusal(std::int64_t level, double seconds)
+{
+    if (level < 0 || level > kMaxBoardLevel)
+        return "The level " + std::to_string(level) + " is outside 0 to " + std::to_string(kMaxBoardLevel) + ".";
+    if (!std::isfinite(seconds))
+        return std::string("The time is not a finite number.");
+    if (seconds < 0.0 || seconds > kMaxBoardSeconds)
+        return "The time " + nlohmann::json(seconds).dump() + " is outside 0 to "
+            + std::to_string(static_cast<std::int64_t>(kMaxBoardSeconds)) + " seconds.";
+    return std::nullopt;
+}
+
+std::optional<std::string> BoardRarityRefusal(std::int64_t rarity)
+{
+    for (const std::int64_t known : {0, 1, 2, 4, 8, 16})
+        if (rarity == known) return std::nullopt;
+    return "The rarity " + std::to_string(rarity) + " is not one of the game's.";
+}
 
 void RegisterLeaderboardRoutes(DevServer& server)
 {

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/SquadRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "platform/serializer/JsonParse.h"
@@ -67,21 +68,6 @@ std::string Now(DevServer& server)
 
 // ------------------------------------------------------------- friends ---
 
-// The friend's level and paragon level from their saved player data; none
-// when not saved or not readable.
-std::optional<std::int64_t> SavedNumber(DevServer& server, std::int64_t userId, const char* key)
-{
-    const auto table = GetPlayerTable(server, userId, "user_data");
-    if (!table || !table->Data) return std::nullopt;
-    try {
-        const Json data = engine::serializer::ParseJsonText<Json>(*table->Data);
-        const auto found = data.find(key);
-        if (found != data.end() && found->is_number_integer()) return found->get<std::int64_t>();
-    } catch (const engine::serializer::SerializerError&) {
-    }
-    return std::nullopt;
-}
-
 // The player's rows. A received request is the sender's row (user_id the
 // sender, friend_id the player); every other row has user_id the player and
 // friend_id the other side, so the other player of any row is user_id for a
@@ -104,8 +90,11 @@ Response Friends(DevServer& server, const Request& request)
         entry["friend_name"] = NameOf(server, friendId);
         entry["accepted"] = accepted;
         entry["friend_request"] = received;
-        if (const auto level = SavedNumber(server, friendId, "lvl")) entry["friend_lvl"] = *level;
-        if (const auto paragon = SavedNumber(server, friendId, "plvl")) entry["friend_plvl"] = *paragon;
+        // The friend's levels as their last save left them (their summary;
+        // none when not saved).
+        const std::optional<PlayerSummary> summary = SummaryOf(server.Db(), friendId);
+        if (summary && summary->Level) entry["friend_lvl"] = *summary->Level;
+        if (summary && summary->ParagonLevel) entry["friend_plvl"] = *summary->ParagonLevel;
         const auto squad = server.Db().Query(
             "SELECT squad_id, (SELECT COUNT(*) FROM squad_members m WHERE m.squad_id = s.squad_id) "
             "FROM squad_members s WHERE s.user_id = ?1", {friendId});
@@ -272,7 +261,10 @@ void RegisterSocialRoutes(DevServer& server)
     RegisterSquadRoutes(server);
     RegisterTranslation(server);
     server.Route("POST", "v2/user/reset_game", [&server](const Request& request) {
-        server.Db().Execute("DELETE FROM player_tables WHERE user_id = ?1", {request.UserId});
+        server.Db().Transaction([&](Database& db) {
+            db.Execute("DELETE FROM player_tables WHERE user_id = ?1", {request.UserId});
+            ForgetSummary(db, request.UserId);
+        });
         return Response::Json(1);
     });
 }

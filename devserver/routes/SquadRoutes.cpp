@@ -5,6 +5,7 @@
 #include "devserver/routes/Params.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "platform/engine/ui/Controls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,24 @@ std::int64_t MemberCount(Database& db, std::int64_t squadId)
 bool SquadExists(Database& db, std::int64_t squadId)
 {
     return !db.Query("SELECT id FROM squads WHERE id = ?1", {squadId}).empty();
+}
+
+// An account the server issued, or one that holds a sign-in.
+bool PlayerExists(Database& db, std::int64_t userId)
+{
+    return !db.Query("SELECT 1 FROM \"user\" WHERE id = ?1", {userId}).empty()
+        || !db.Query("SELECT 1 FROM sessions WHERE user_id = ?1 LIMIT 1", {userId}).empty();
+}
+
+// A posted squad name follows the client's input popup for names: letters
+// and digits only, here at most kMaxSquadNameLength of them.
+bool ValidSquadName(const std::string& name)
+{
+    const std::vector<char32_t> characters = engine::ui::DecodeUtf8(name);
+    if (characters.empty() || characters.size() > static_cast<std::size_t>(kMaxSquadNameLength)) return false;
+    for (const char32_t c : characters)
+        if (!engine::ui::IsLetter(c) && !engine::ui::IsDecimalDigit(c)) return false;
+    return true;
 }
 
 // The first of the newer argument name and the older one that is present.
@@ -131,6 +150,29 @@ Json SquadJson(DevServer& server, std::int64_t squadId)
     return squad;
 }
 
+// An invitation as the invitee's squad screen shows it: the squad to join
+// or decline, its leader and its members' names.
+Json InvitationJson(DevServer& server, std::int64_t squadId)
+{
+    Database& db = server.Db();
+    const auto rows = db.Query("SELECT leader FROM squads WHERE id = ?1", {squadId});
+    if (rows.empty())
+        return nullptr;
+    Json squad;
+    squad["id"] = squadId;
+    squad["squad_leader"] = AsInt(rows[0][0]);
+    Json members = Json::array();
+    for (const Database::Row& m :
+         db.Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId})) {
+        Json member;
+        member["user_id"] = AsInt(m[0]);
+        member["player_name"] = PlayerNameOf(server, AsInt(m[0]));
+        members.push_back(std::move(member));
+    }
+    squad["squad_member"] = std::move(members);
+    return squad;
+}
+
 Response GetSquad(DevServer& server, const Request& request)
 {
     Database& db = server.Db();
@@ -146,7 +188,7 @@ Response GetSquad(DevServer& server, const Request& request)
     Json invites = Json::array();
     for (const Database::Row& i :
          db.Query("SELECT squad_id FROM squad_invites WHERE user_id = ?1 ORDER BY squad_id", {request.UserId}))
-        invites.push_back(SquadJson(server, AsInt(i[0])));
+        invites.push_back(InvitationJson(server, AsInt(i[0])));
     row["invite_list"] = std::move(invites);
     return CompressAsAsked(Response::Json(row), request);
 }
@@ -227,8 +269,8 @@ void RegisterActions(DevServer& server)
         std::int64_t id = 0;
         Response answer = RunSquadAction(server, request, [&](Database& db, const Args& args, std::int64_t user) -> std::optional<Response> {
             const auto name = args.find("name");
-            if (name != args.end() && name->second.empty())
-                return Refuse(400, "A squad's name must not be empty.");
+            if (name != args.end() && !ValidSquadName(name->second))
+                return Refuse(400, kSquadNameRule);
             if (SquadOf(db, user))
                 return Refuse(409, "The player is in a squad already.");
             const std::string squadName = name != args.end() ? name->second : PlayerNameOf(server, user) + "'s squad";
@@ -246,9 +288,18 @@ void RegisterActions(DevServer& server)
                 return Refuse(400, "cparam must hold the invite_id of another player.");
             if (!squad)
                 return Refuse(403, "Only a squad's members invite.");
+            if (!PlayerExists(db, *invited))
+                return Refuse(404, "No such player.");
             if (SquadOf(db, *invited) == squad)
                 return Refuse(409, "The player is in this squad already.");
-            db.Execute("INSERT OR IGNORE INTO squad_invites (squad_id, user_id) VALUES (?1, ?2)", {*squad, *invited});
+            const bool invitedAlready = !db.Query("SELECT 1 FROM squad_invites WHERE squad_id = ?1 AND user_id = ?2",
+                {*squad, *invited}).empty();
+            if (invitedAlready)
+                return std::nullopt;
+            if (AsInt(db.Query("SELECT COUNT(*) FROM squad_invites WHERE user_id = ?1", {*invited})[0][0])
+                >= kMaxHeldSquadInvites)
+                return Refuse(409, "The player holds as many squad invitations as they can.");
+            db.Execute("INSERT INTO squad_invites (squad_id, user_id) VALUES (?1, ?2)", {*squad, *invited});
             return std::nullopt;
         }, Response::Json(1));
     });

@@ -7,9 +7,13 @@
 //
 //   GET  v2/user/squad                 -> the caller's UserSquad row: squad_id, auto_find (0 or 1),
 //                                         squad_info (the squad with its members and squad_data),
-//                                         invite_list (squads that invited the caller)
-//   POST v2/user/squad/new             cparam none (or {"name"}) -> the new squad's id; 409 in a squad
-//   POST v2/user/squad/invite          cparam {"invite_id"} (or {"friend_id"}), members only -> "1"
+//                                         invite_list (squads that invited the caller, as the
+//                                         invitation rows show them: id, squad_leader, squad_member)
+//   POST v2/user/squad/new             cparam none (or {"name"}, see kSquadNameRule) -> the new
+//                                      squad's id; 409 in a squad
+//   POST v2/user/squad/invite          cparam {"invite_id"} (or {"friend_id"}), members only, of a
+//                                      player that exists (404), who holds fewer than
+//                                      kMaxHeldSquadInvites invitations (409) -> "1"
 //   POST v2/user/squad/kick            cparam {"kick_id"} (or {"user_id"}), the leader only -> "1"
 //   POST v2/user/squad/decline_invite  cparam {"decline_id"} (or {"squad_id"}) -> "1"
 //   POST v2/user/squad/join            cparam {"join_id"} (or {"squad_id"}), invited only; moves the
@@ -34,6 +38,12 @@ class DevServer;
 namespace routes {
 
 inline constexpr std::int64_t kMaxSquadMembers = 4;
+// A posted squad name: 1 to kMaxSquadNameLength letters or digits (the rule
+// of the client's name input), else 400 with kSquadNameRule.
+inline constexpr std::int64_t kMaxSquadNameLength = 20;
+inline constexpr const char* kSquadNameRule = "A squad's name is 1 to 20 letters or digits.";
+// Invitations one player holds at most; a further one is refused (409).
+inline constexpr std::int64_t kMaxHeldSquadInvites = 10;
 
 inline constexpr const char* kSquadMateInfoPath = "v2/user/squad/infoV2/{id}";
 

@@ -3,7 +3,9 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/ArenaSnapshots.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
@@ -53,6 +55,31 @@ CREATE TABLE IF NOT EXISTS battle_arena_result (
 
 constexpr std::size_t kHistoryRows = 50;
 
+// Columns later versions added to the tables above; a data folder written
+// before them gets them in place (old rows read as none).
+struct ArenaColumn {
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+constexpr ArenaColumn kArenaColumns[] = {
+    // Per entry of the kept list: 1 once a fight against it started.
+    {"arena_opponents", "started", "TEXT"},
+    // The version of the attacker's user_data when the fight started.
+    {"arena_battle", "ticket_version", "INTEGER"},
+};
+
+void AddArenaColumns(Database& db)
+{
+    for (const ArenaColumn& c : kArenaColumns) {
+        bool present = false;
+        for (const auto& row : db.Query(std::string("PRAGMA table_info(") + c.table + ")"))
+            present = present || AsText(row[1]) == c.column;
+        if (!present)
+            db.Execute(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.column + " " + c.declaration);
+    }
+}
+
 using Json = nlohmann::ordered_json;
 
 std::int32_t RatingOf(Database& db, std::int64_t userId)
@@ -97,10 +124,13 @@ Response EndBattle(DevServer& server, const Request& request)
     const std::string prefix = "v2/user/arena/end/";
     const std::int64_t opponentId = std::stoll(request.Path.substr(prefix.size()));
     const std::optional<std::string> text = request.Param("battle_data");
+    if (text && text->size() > kMaxBattleDataBytes)
+        return Response::Envelope(400, "battle_data is longer than " + std::to_string(kMaxBattleDataBytes) + " bytes.");
     Json data;
     try {
-        data = text ? Json::parse(*text) : Json();
-    } catch (const Json::exception&) {
+        // The checked reader: nesting past its limit is refused as it is read.
+        data = text ? engine::serializer::ParseJsonText<Json>(*text) : Json();
+    } catch (const engine::serializer::SerializerError&) {
         data = Json();
     }
     const auto session = data.is_object() ? data.find("battle_session") : data.end();
@@ -178,6 +208,37 @@ bool KnownPlayer(Database& db, std::int64_t userId)
         || !db.Query("SELECT 1 FROM user_arena WHERE user_id = ?1", {userId}).empty();
 }
 
+// A JSON array of integers kept in a row, or none.
+std::optional<std::vector<std::int64_t>> IntList(const Database::Value& value)
+{
+    if (!std::holds_alternative<std::string>(value)) return std::nullopt;
+    const Json list = Json::parse(AsText(value), nullptr, false);
+    if (!list.is_array()) return std::nullopt;
+    std::vector<std::int64_t> ints;
+    for (const Json& v : list) ints.push_back(v.is_number_integer() ? v.get<std::int64_t>() : 0);
+    return ints;
+}
+
+// The ticket rule: each ranked start spends one of the tickets the player's
+// last user_data save holds (a player who never saved holds a new account's).
+// Starts since that save are counted against it; the client spends its
+// ticket and saves after each start, which begins a new count.
+std::optional<Response> TicketRefusal(Database& db, std::int64_t userId, std::int64_t& version)
+{
+    const auto row = db.Query(
+        "SELECT version FROM player_tables WHERE user_id = ?1 AND table_name = 'user_data'", {userId});
+    version = row.empty() ? 0 : AsInt(row[0][0]);
+    const std::optional<PlayerSummary> summary = SummaryOf(db, userId);
+    const std::int64_t held = summary && summary->ArenaTickets ? *summary->ArenaTickets : kArenaNewAccountTickets;
+    const std::int64_t spent = AsInt(db.Query(
+        "SELECT COUNT(*) FROM arena_battle WHERE my_id = ?1 AND ticket_version = ?2", {userId, version})[0][0]);
+    if (spent >= held) return Response::Envelope(403, "Not enough Arena Ticket to start a battle.");
+    return std::nullopt;
+}
+
+// A start is one fight against one entry of the caller's kept list: the
+// opponent must be on it, neither attacked nor started since the list was
+// drawn, and it takes a ticket.
 Response StartBattle(DevServer& server, const Request& request)
 {
     const std::int64_t opponentId = PathId(request);
@@ -189,9 +250,29 @@ Response StartBattle(DevServer& server, const Request& request)
             refusal = Response::Envelope(404, "Unknown arena opponent.");
             return;
         }
+        const auto kept = db.Query("SELECT opponents, attack_list, started FROM arena_opponents WHERE user_id = ?1",
+            {request.UserId});
+        const auto ids = kept.empty() ? std::nullopt : IntList(kept[0][0]);
+        std::size_t entry = 0;
+        while (ids && entry < ids->size() && (*ids)[entry] != opponentId) ++entry;
+        if (!ids || entry == ids->size()) {
+            refusal = Response::Envelope(403, "The opponent is not in the player's arena list.");
+            return;
+        }
+        const auto attacks = IntList(kept[0][1]).value_or(std::vector<std::int64_t>{});
+        std::vector<std::int64_t> started = IntList(kept[0][2]).value_or(std::vector<std::int64_t>{});
+        started.resize(ids->size(), 0);
+        if ((entry < attacks.size() && attacks[entry] != 0) || started[entry] != 0) {
+            refusal = Response::Envelope(409, "This opponent of the arena list has been fought already.");
+            return;
+        }
+        std::int64_t version = 0;
+        if ((refusal = TicketRefusal(db, request.UserId, version))) return;
+        started[entry] = 1;
+        db.Execute("UPDATE arena_opponents SET started = ?2 WHERE user_id = ?1", {request.UserId, Json(started).dump()});
         const std::string session = NewSessionToken();
-        db.Execute("INSERT INTO arena_battle (battle_session, my_id, opponent_id) VALUES (?1, ?2, ?3)",
-            {session, request.UserId, opponentId});
+        db.Execute("INSERT INTO arena_battle (battle_session, my_id, opponent_id, ticket_version) VALUES (?1, ?2, ?3, ?4)",
+            {session, request.UserId, opponentId, version});
         answer["battle_session"] = session;
         answer["my_id"] = request.UserId;
         answer["opponent_id"] = opponentId;
@@ -277,20 +358,21 @@ std::mt19937_64 ListDraw(Database& db)
 void DrawOpponents(DevServer& server, Database& db, std::int64_t userId)
 {
     std::vector<std::int64_t> candidates;
-    for (const auto& row : db.Query("SELECT id FROM \"user\" WHERE id != ?1 UNION "
-                                    "SELECT user_id FROM user_arena WHERE user_id != ?1 ORDER BY 1",
-             {userId})) {
-        const std::int64_t id = AsInt(row[0]);
-        if (HasDefenceBuild(db, id)) candidates.push_back(id);
-    }
+    for (const auto& row : db.Query("SELECT p.id FROM (SELECT id FROM \"user\" WHERE id != ?1 UNION "
+                                    "SELECT user_id FROM user_arena WHERE user_id != ?1) p "
+                                    "JOIN player_summary s ON s.user_id = p.id WHERE s.defence_build IS NOT NULL "
+                                    "ORDER BY 1",
+             {userId}))
+        candidates.push_back(AsInt(row[0]));
     std::mt19937_64 draw = ListDraw(db);
     std::shuffle(candidates.begin(), candidates.end(), draw);
     if (candidates.size() > kArenaOpponents) candidates.resize(kArenaOpponents);
     const Json opponents = candidates;
     const Json attacks = std::vector<int>(candidates.size(), 0);
-    db.Execute("INSERT INTO arena_opponents (user_id, opponents, attack_list, refresh_time) VALUES (?1, ?2, ?3, ?4) "
+    db.Execute("INSERT INTO arena_opponents (user_id, opponents, attack_list, refresh_time, started) "
+               "VALUES (?1, ?2, ?3, ?4, NULL) "
                "ON CONFLICT(user_id) DO UPDATE SET opponents = excluded.opponents, attack_list = excluded.attack_list, "
-               "refresh_time = excluded.refresh_time",
+               "refresh_time = excluded.refresh_time, started = NULL",
         {userId, opponents.dump(), attacks.dump(),
          FormatIsoUtc(server.Now() + std::chrono::seconds(kArenaRefreshSeconds))});
 }
@@ -330,6 +412,7 @@ void RegisterArenaRoutes(DevServer& server)
     server.Route("GET", kArenaOpponentBuildPath, [&server](const Request& r) { return OpponentBuild(server, r); });
     server.Route("GET", kArenaLeaderboardsPath, [&server](const Request& r) { return Leaderboards(server, r); });
     server.Db().ExecuteScript(kArenaSchema);
+    AddArenaColumns(server.Db());
     server.Route("POST", kArenaEndPath, [&server](const Request& r) { return EndBattle(server, r); });
     server.Route("POST", kArenaStartPath, [&server](const Request& r) { return StartBattle(server, r); });
     server.Route("GET", kArenaDefenseHistoryPath, [&server](const Request& r) { return History(server, r, true); });
@@ -340,6 +423,16 @@ void AddArenaBattle(DevServer& server, const std::string& session, std::int64_t 
 {
     server.Db().Execute("INSERT INTO arena_battle (battle_session, my_id, opponent_id) VALUES (?1, ?2, ?3)",
         {session, myId, opponentId});
+}
+
+void SetArenaOpponents(DevServer& server, std::int64_t userId, const std::vector<std::int64_t>& opponents)
+{
+    const Json ids = opponents;
+    const Json attacks = std::vector<int>(opponents.size(), 0);
+    server.Db().Execute("INSERT INTO arena_opponents (user_id, opponents, attack_list, refresh_time, started) "
+                        "VALUES (?1, ?2, ?3, ?4, NULL) ON CONFLICT(user_id) DO UPDATE SET opponents = excluded.opponents, "
+                        "attack_list = excluded.attack_list, refresh_time = excluded.refresh_time, started = NULL",
+        {userId, ids.dump(), attacks.dump(), FormatIsoUtc(server.Now() + std::chrono::seconds(kArenaRefreshSeconds))});
 }
 
 void SetArenaRating(DevServer& server, std::int64_t userId, std::int32_t rating)

@@ -10,15 +10,21 @@
 //
 // Rating rule: the winner gains kArenaRatingStep and the loser loses it,
 // never below 0 (a player without a row starts at kArenaStartRating).
-// Refused with the error envelope, changing nothing: a "battle_data" that is
-// not such a JSON object; a session that is unknown, already ended, not
+// Refused with the error envelope, changing nothing: a "battle_data" longer
+// than kMaxBattleDataBytes, nested past the checked reader's limit or not
+// such a JSON object (400); a session that is unknown, already ended, not
 // started by the signed-in player or against another opponent than the
 // path's and the record's. Each ended battle adds a history row.
 //
 //   POST v2/user/arena/start/{OpponentId}
 //        -> {"battle_session", "my_id", "opponent_id"}: a new session bound
-//           to the signed-in player and that opponent (403 against oneself,
-//           404 for a player the server does not know)
+//           to the signed-in player and that opponent. Refused: oneself
+//           (403), a player the server does not know (404), an opponent
+//           not in the caller's kept list (403), an entry of it
+//           attacked or started already (409), and without a ticket (403):
+//           each start spends one of the "ArenaTicket" of the caller's last
+//           user_data save (kArenaNewAccountTickets before any), counted
+//           until the next save, as the client spends one and saves
 //   GET  v2/user/arena/me -> the caller's own snapshot (ArenaSnapshots.h)
 //   GET  v2/user/arena/opponentV5/{UserId} -> that player's snapshot with
 //        the full build (404 for a player the server does not know)
@@ -41,6 +47,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -61,6 +68,11 @@ inline constexpr std::size_t kArenaLeaderboardRows = 50;
 inline constexpr int kArenaRefreshSeconds = 3600;
 inline constexpr std::int32_t kArenaRatingStep = 20;
 inline constexpr std::int32_t kArenaStartRating = 1000;
+// The longest "battle_data" an end accepts (the record is a few hundred bytes).
+inline constexpr std::size_t kMaxBattleDataBytes = 16 * 1024;
+// The tickets of a player whose user_data was never saved: a new account's,
+// as the client's design data starts it (NewAccountStartArenaTicket).
+inline constexpr std::int64_t kArenaNewAccountTickets = 5;
 
 void RegisterArenaRoutes(DevServer& server);
 
@@ -68,6 +80,9 @@ void RegisterArenaRoutes(DevServer& server);
 // (there is no HTTP path for starting one here), and a player's rating.
 void AddArenaBattle(DevServer& server, const std::string& session, std::int64_t myId, std::int64_t opponentId);
 void SetArenaRating(DevServer& server, std::int64_t userId, std::int32_t rating);
+// A kept opponent list of `userId` naming `opponents`, none attacked, as if
+// drawn now.
+void SetArenaOpponents(DevServer& server, std::int64_t userId, const std::vector<std::int64_t>& opponents);
 // The stored rating (kArenaStartRating without a row).
 std::int32_t ArenaRating(DevServer& server, std::int64_t userId);
 // Makes every opponent list drawn from now on follow `seed` (the n-th list

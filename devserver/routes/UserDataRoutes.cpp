@@ -4,6 +4,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "platform/serializer/Describe.h"
 #include "platform/serializer/JsonParse.h"
 #include "platform/system/TextHash.h"
@@ -416,6 +417,7 @@ Response SaveTable(DevServer& server, const std::string& table, StoredTrees& tre
         }
         std::string digest = TableDigest(content);
         UpsertPlayerTableDigest(db, request.UserId, table, content, *version, FormatIsoUtc(server.Now()), digest);
+        SummarizeSavedTable(db, request.UserId, table, stored.tree, digest);
         trees.Keep(request.UserId, std::move(digest), std::move(stored));
     });
     if (refusal)
@@ -445,6 +447,7 @@ std::string TableDigest(const std::string& text)
 void RegisterUserDataRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kUserDataSchema);
+    PreparePlayerSummaries(server.Db());
     for (const TableRoute& route : kTables) {
         const std::string table = route.Table;
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });
@@ -460,7 +463,11 @@ void SetPlayerTable(DevServer& server, std::int64_t userId, const std::string& t
     const std::optional<std::string>& data, std::int64_t version)
 {
     const Database::Value content = data ? Database::Value(*data) : Database::Value(nullptr);
-    UpsertPlayerTable(server.Db(), userId, table, content, version, FormatIsoUtc(server.Now()), data.value_or("0"));
+    server.Db().Transaction([&](Database& db) {
+        UpsertPlayerTable(db, userId, table, content, version, FormatIsoUtc(server.Now()), data.value_or("0"));
+        SummarizeSavedTable(db, userId, table, ParseObject(data.value_or("{}")).value_or(Json::object()),
+            TableDigest(data.value_or("0")));
+    });
 }
 
 std::optional<VelkoBaseUserData> GetPlayerTable(DevServer& server, std::int64_t userId, const std::string& table)

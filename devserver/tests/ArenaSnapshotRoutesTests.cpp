@@ -5,7 +5,9 @@
 #include "devserver/routes/ArenaSnapshots.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "devserver/Database.h"
 #include "devserver/testing/DevServerFixture.h"
+#include "platform/engine/TestKit.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
 
@@ -151,6 +153,108 @@ TEST_F(ArenaSnapshotRoutesTest, OpponentListIsKeptRedrawnOnRequestAndMarkedByEnd
     ASSERT_TRUE(ended->WaitFor(20s));
     ASSERT_EQ(ended->ResponseCode(), 200) << ended->Body();
     EXPECT_EQ(Call(alice, "GET", "v2/user/arena/opponentV2").second["attack_list"], ordered_json::array({0, 1, 0}));
+}
+
+// The answers about other players (the opponent list, the ranking, the
+// friends list) read the summaries written with each save: with every
+// stored table swapped for 1 MiB that does not parse, under its old digest,
+// they answer byte for byte as before, and at once.
+class PlayerSummaryTest : public ArenaSnapshotRoutesTest {
+protected:
+    DevServerOptions Options() const override
+    {
+        DevServerOptions options;
+        options.DataDir = dataDir.path().string();
+        return options;
+    }
+    void SetUp() override
+    {
+        ArenaSnapshotRoutesTest::SetUp();
+        const auto fixed = std::chrono::system_clock::now();
+        Server().SetClock([fixed] { return fixed; });
+        routes::SetArenaSeed(Server(), 5);
+        routes::SetPlayerTable(Server(), 13, "user_data", std::string(R"({"lvl":41,"plvl":6,"pad":"x"})"), 1);
+        const std::string now = FormatIsoUtc(Server().Now());
+        for (const auto& [user, other] : {std::pair{11, 12}, std::pair{11, 13}, std::pair{12, 11}, std::pair{13, 11}})
+            Server().Db().Execute("INSERT INTO user_friends (user_id, friend_id, accepted, asked_by, updated_at) "
+                                  "VALUES (?1, ?2, 1, 11, ?3)",
+                {std::int64_t(user), std::int64_t(other), now});
+    }
+    std::string Body(const std::string& path, const std::string& query = {})
+    {
+        HttpRequestInfo info
+            = HttpRequestInfo::Get(UrlOf(path) + "?ssid=" + engine::net::PercentEncode(alice.Session) + query);
+        info.Headers = {{"Authorization", "Bearer " + alice.Token}};
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        EXPECT_EQ(request->ResponseCode(), 200) << path << ": " << request->Body();
+        return request->Body();
+    }
+    std::vector<std::string> Answers()
+    {
+        return {Body("v2/user/arena/opponentV2"), Body("v2/user/arena/leaderboards"), Body("v2/user/friends"),
+            Body("v2/user/arena/opponentV5/12")};
+    }
+    engine::TemporaryFolder dataDir;
+};
+
+TEST_F(PlayerSummaryTest, OtherPlayersAnswersNeverParseTheirTables)
+{
+    const std::vector<std::string> before = Answers();
+    const ordered_json list = ordered_json::parse(before[0]);
+    ASSERT_EQ(list["data"].size(), 3u) << before[0];
+    const ordered_json friends = ordered_json::parse(before[2]);
+    ASSERT_EQ(friends.size(), 2u) << before[2];
+    EXPECT_EQ(friends[0]["friend_lvl"], 33);
+    EXPECT_FALSE(friends[0].contains("friend_plvl"));
+    EXPECT_EQ(friends[1]["friend_lvl"], 41);
+    EXPECT_EQ(friends[1]["friend_plvl"], 6);
+
+    Server().Db().Execute("UPDATE player_tables SET data = ?1", {std::string(1024 * 1024, '[')});
+    const auto started = std::chrono::steady_clock::now();
+    routes::SetArenaSeed(Server(), 5);
+    const std::vector<std::string> after = Answers();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << "answer " << i;
+    EXPECT_EQ(Body("v2/user/arena/opponentV2", "&refresh=1").size(), before[0].size()) << "a new draw reads them too";
+}
+
+// A data folder of an earlier server (no summaries, the arena tables
+// without their later columns) loads: the summaries are filled when the
+// server starts, the columns added in place.
+TEST_F(PlayerSummaryTest, AnEarlierServersDataFolderIsMigratedInPlace)
+{
+    const std::vector<std::string> before = Answers();
+    Server().Db().ExecuteScript("DROP TABLE player_summary;"
+                                "ALTER TABLE arena_opponents DROP COLUMN started;"
+                                "ALTER TABLE arena_battle DROP COLUMN ticket_version;");
+    RestartServer();
+    const auto fixed = Server().Now();
+    Server().SetClock([fixed] { return fixed; });
+    alice = SignIn(11);
+    routes::SetArenaSeed(Server(), 5);
+    const std::vector<std::string> after = Answers();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 1; i < before.size(); ++i) {
+        // The clock moved with the restart: compare without the times.
+        const auto withoutTimes = [](std::string text) {
+            ordered_json tree = ordered_json::parse(text);
+            const auto strip = [](ordered_json& row) {
+                row.erase("updated_at");
+                row.erase("seasonEndTime");
+                row.erase("last_online_time");
+            };
+            if (tree.is_array())
+                for (auto& row : tree) strip(row);
+            else
+                strip(tree);
+            return tree;
+        };
+        EXPECT_EQ(withoutTimes(after[i]), withoutTimes(before[i])) << "answer " << i;
+    }
+    const std::vector<int> listed = Ids(ordered_json::parse(after[0]));
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(Call(alice, "POST", "v2/user/arena/start/" + std::to_string(listed[0])).first, 200);
 }
 
 TEST(ArenaSeasonEndTest, SaturdayNineInTheEveningUtc)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <string>
 
 namespace devserver {
@@ -110,6 +111,50 @@ TEST_F(StandingsTest, MalformedParametersAreRefused)
         SCOPED_TRACE(query);
         EXPECT_EQ(Board(query).first, 400);
     }
+}
+
+// A hostile player's board entries: absurd levels and times are refused
+// with a message naming the value, and the squad board keeps what it had.
+TEST_F(StandingsTest, AbsurdBoardEntriesAreRefused)
+{
+    const auto post = [&](const std::string& progression, const std::string& time) {
+        HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf("v2/user/squad/update_progression"),
+            QueryParams{{"ssid", me.Session},
+                {"cparam", ordered_json{{"progression", progression}, {"clear_time", time}}.dump()}});
+        info.Headers = {{"Authorization", "Bearer " + me.Token}};
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        return std::pair{request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
+    };
+    struct Case {
+        const char* progression;
+        const char* time;
+        const char* named;  // in the refusal
+    };
+    const Case cases[] = {
+        {"2147483647", "12.5", "2147483647"},
+        {"10001", "12.5", "10001"},
+        {"3", "-3.4e38", "-3.4"},
+        {"3", "86401", "86401"},
+        {"3", "nan", "finite"},
+        {"3", "inf", "finite"},
+        {"-1", "12.5", "non-negative"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, answer] = post(c.progression, c.time);
+        EXPECT_EQ(status, 400) << c.progression << " " << c.time << ": " << answer.dump();
+        EXPECT_NE(answer.value("message", std::string()).find(c.named), std::string::npos) << answer.dump();
+    }
+    EXPECT_TRUE(Server().Db().Query("SELECT 1 FROM squad_progression").empty()) << "nothing stored";
+    EXPECT_EQ(post("10000", "86400").second, 1) << "the ends of the ranges";
+
+    // The same ranges for the dimension board, and its rarities.
+    EXPECT_FALSE(routes::BoardEntryRefusal(0, 0.0));
+    EXPECT_TRUE(routes::BoardEntryRefusal(2147483647, 30.0));
+    EXPECT_TRUE(routes::BoardEntryRefusal(40, -3.4e38));
+    EXPECT_TRUE(routes::BoardEntryRefusal(40, std::numeric_limits<double>::infinity()));
+    for (const std::int64_t rarity : {0, 1, 2, 4, 8, 16}) EXPECT_FALSE(routes::BoardRarityRefusal(rarity)) << rarity;
+    for (const std::int64_t rarity : {-1, 3, 32, 2147483647}) EXPECT_TRUE(routes::BoardRarityRefusal(rarity)) << rarity;
 }
 
 }  // namespace

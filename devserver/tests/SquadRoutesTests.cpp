@@ -206,6 +206,70 @@ TEST_F(SquadRoutesTest, MalformedArgumentsAreRefusedAndChangeNothing)
     (void)squad;
 }
 
+// A hostile player's squad names: past the cap, or with characters the
+// client's name input does not type, are refused and create nothing.
+TEST_F(SquadRoutesTest, SquadNamesFollowTheClientsNameRuleAndCap)
+{
+    struct Case {
+        const char* what;
+        std::string name;
+        long status;
+    };
+    const Case cases[] = {
+        {"1 MiB", std::string(1024 * 1024, 'a'), 400},
+        {"one past the cap", std::string(routes::kMaxSquadNameLength + 1, 'a'), 400},
+        {"markup", "<b>Dawn</b>", 400},
+        {"a space", "Dawn Patrol", 400},
+        {"an apostrophe", "Ana's", 400},
+        {"a control character", std::string("Da\x01wn"), 400},
+        {"a right-to-left override", "Da\xE2\x80\xAEwn", 400},
+        {"bytes that are not UTF-8", "Da\xFFwn", 400},
+        {"the cap of letters beyond ASCII", "\xC3\x86" + std::string(routes::kMaxSquadNameLength - 1, 'z'), 200},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = Post(cid, "new", ordered_json{{"name", c.name}}.dump(-1, ' ', false,
+            ordered_json::error_handler_t::replace));
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body.dump();
+        if (c.status != 200) {
+            EXPECT_EQ(routes::SquadOfPlayer(Server(), 23), 0) << c.what;
+        }
+    }
+    const Answer digits = Post(ben, "new", ordered_json{{"name", "Squad42"}}.dump());
+    EXPECT_EQ(digits.status, 200) << digits.body.dump();
+}
+
+// Strangers inviting one player: only existing players are invited, one
+// player holds at most kMaxHeldSquadInvites, and each invitation lists what
+// the invitation row shows.
+TEST_F(SquadRoutesTest, InvitationsGoToExistingPlayersAndStayFewAndSmall)
+{
+    ASSERT_EQ(Post(ana, "new", std::nullopt).status, 200);
+    EXPECT_EQ(Post(ana, "invite", Arg("invite_id", 9999)).status, 404) << "no such account";
+    EXPECT_EQ(Server().Db().Query("SELECT 1 FROM squad_invites").size(), 0u);
+
+    for (std::int64_t i = 0; i < routes::kMaxHeldSquadInvites; ++i) {
+        const SessionTicket stranger = SignIn(100 + i);
+        ASSERT_EQ(Post(stranger, "new", std::nullopt).status, 200);
+        ASSERT_EQ(Post(stranger, "invite", Arg("invite_id", 22)).body, 1) << "stranger " << i;
+        EXPECT_EQ(Post(stranger, "invite", Arg("invite_id", 22)).body, 1) << "inviting again holds no new one";
+    }
+    const Answer refused = Post(ana, "invite", Arg("invite_id", 22));
+    EXPECT_EQ(refused.status, 409) << refused.body.dump();
+
+    const ordered_json row = Row(ben);
+    ASSERT_EQ(row["invite_list"].size(), static_cast<std::size_t>(routes::kMaxHeldSquadInvites));
+    for (const ordered_json& invitation : row["invite_list"]) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : invitation.items()) keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"id", "squad_leader", "squad_member"})) << invitation.dump();
+        ASSERT_EQ(invitation["squad_member"].size(), 1u);
+        EXPECT_TRUE(invitation["squad_member"][0]["player_name"].is_string());
+    }
+    // Declining one makes room for another.
+    EXPECT_EQ(Post(ben, "decline_invite", Arg("decline_id", row["invite_list"][0]["id"].get<std::int64_t>())).body, 1);
+    EXPECT_EQ(Post(ana, "invite", Arg("invite_id", 22)).body, 1);
+}
+
 TEST_F(SquadRoutesTest, SquadsInvitationsAndSearchesOutlastARestart)
 {
     const std::int64_t squad = AnaInvitesBen();

@@ -4,6 +4,7 @@
 // A started session is bound to its attacker and opponent; each player reads
 // only their own history.
 #include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -122,6 +123,7 @@ TEST_F(ArenaRoutesTest, ForeignUnknownAndMalformedEndsChangeNothing)
 
 TEST_F(ArenaRoutesTest, AStartedBattleEndsOnceAndWritesBothPlayersHistory)
 {
+    routes::SetArenaOpponents(Server(), 11, {12});
     const auto [started, session] = Call(alice, "POST", "v2/user/arena/start/12");
     ASSERT_EQ(started, 200) << session.dump();
     ASSERT_TRUE(session["battle_session"].is_string());
@@ -170,6 +172,94 @@ TEST_F(ArenaRoutesTest, PlayersReachOnlyTheirOwnHistoryAndFightOnlyOthers)
     }
     EXPECT_EQ(Server().Db().Query("SELECT 1 FROM arena_battle").size(), 1u) << "no session issued";
     EXPECT_EQ(Call(alice, "GET", "v2/user/arena/history/defense/11").first, 200);
+}
+
+// A hostile player's end records: a nested or oversized battle_data is
+// refused with 400 before anything is built from it, and the session it
+// names stays open.
+TEST_F(ArenaRoutesTest, NestedOrOversizedBattleDataIsRefusedBeforeItIsBuilt)
+{
+    struct Case {
+        const char* what;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"1 MiB of [", std::string(1024 * 1024, '[')},
+        {"nested past the reader's limit, under the size cap", std::string(1000, '[') + std::string(1000, ']')},
+        {"a valid record past the size cap",
+            R"({"battle_session":"s-1","my_id":11,"opponent_id":12,"victory":true,"pad":")"
+                + std::string(routes::kMaxBattleDataBytes, 'x') + "\"}"},
+    };
+    for (const Case& c : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto [status, answer] = End(alice, "12", c.data);
+        EXPECT_EQ(status, 400) << c.what << ": " << answer.dump();
+        EXPECT_TRUE(answer.is_object()) << c.what << ": the error envelope";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 5s) << c.what;
+    }
+    EXPECT_EQ(routes::ArenaRating(Server(), 11), 1200);
+    EXPECT_EQ(routes::ArenaRating(Server(), 12), 10);
+    EXPECT_EQ(End(alice, "12", Record("s-1", 11, 12, true)).first, 200) << "the session is still open";
+}
+
+// The rating drain: a hostile player (Mallory) wins fight after fight
+// against a player who is not in her list, or the same entry again, or ends
+// one fight twice. Only one fight against a listed entry counts, once.
+TEST_F(ArenaRoutesTest, AHostilePlayerCannotDrainAnotherPlayersRating)
+{
+    const SessionTicket mallory = SignIn(13);
+    routes::SetArenaRating(Server(), 12, 1000);
+    routes::SetArenaOpponents(Server(), 13, {14});
+
+    // 25 starts against a player outside her list: every one refused.
+    for (int i = 0; i < 25; ++i) {
+        const auto [status, answer] = Call(mallory, "POST", "v2/user/arena/start/12");
+        ASSERT_EQ(status, 403) << "start " << i << ": " << answer.dump();
+    }
+    EXPECT_EQ(Server().Db().Query("SELECT 1 FROM arena_battle WHERE my_id = 13").size(), 0u) << "no session issued";
+
+    // Bob is in her next list: one start, then the entry is used.
+    routes::SetArenaOpponents(Server(), 13, {14, 12});
+    const auto [started, session] = Call(mallory, "POST", "v2/user/arena/start/12");
+    ASSERT_EQ(started, 200) << session.dump();
+    const std::string token = session["battle_session"].get<std::string>();
+    EXPECT_EQ(Call(mallory, "POST", "v2/user/arena/start/12").first, 409) << "a second start against the same entry";
+
+    EXPECT_EQ(End(alice, "12", Record(token, 11, 12, true)).first, 404) << "only the player who started it ends it";
+    ASSERT_EQ(End(mallory, "12", Record(token, 13, 12, true)).first, 200);
+    EXPECT_EQ(End(mallory, "12", Record(token, 13, 12, true)).first, 409) << "a second end";
+    EXPECT_EQ(Call(mallory, "POST", "v2/user/arena/start/12").first, 409) << "the entry is attacked now";
+    EXPECT_EQ(routes::ArenaRating(Server(), 12), 1000 - routes::kArenaRatingStep) << "one fight, one step";
+}
+
+// The client's ticket rule: each ranked start spends a ticket of the last
+// user_data save, and the client saves after spending it.
+TEST_F(ArenaRoutesTest, EachStartSpendsATicketOfTheLastSave)
+{
+    const SessionTicket mallory = SignIn(13);
+    routes::SetArenaOpponents(Server(), 13, {11, 12, 14});
+    for (std::int64_t id : {13, 14, 16, 17}) routes::SetArenaRating(Server(), id, 1000);
+    routes::SetPlayerTable(Server(), 13, "user_data", std::string(R"({"ArenaTicket":1})"), 1);
+    ASSERT_EQ(Call(mallory, "POST", "v2/user/arena/start/11").first, 200);
+    const auto [status, answer] = Call(mallory, "POST", "v2/user/arena/start/12");
+    EXPECT_EQ(status, 403) << "the one ticket is spent: " << answer.dump();
+    EXPECT_EQ(answer["message"], "Not enough Arena Ticket to start a battle.") << answer.dump();
+
+    routes::SetPlayerTable(Server(), 13, "user_data", std::string(R"({"ArenaTicket":0})"), 2);
+    EXPECT_EQ(Call(mallory, "POST", "v2/user/arena/start/12").first, 403) << "the save says none are left";
+    routes::SetPlayerTable(Server(), 13, "user_data", std::string(R"({"ArenaTicket":1})"), 3);
+    EXPECT_EQ(Call(mallory, "POST", "v2/user/arena/start/12").first, 200) << "a ticket came back";
+
+    const SessionTicket newcomer = SignIn(15);
+    routes::SetArenaOpponents(Server(), 15, {11, 12, 13, 14, 16, 17});
+    long last = 0;
+    int started = 0;
+    for (std::int64_t id : {11, 12, 13, 14, 16, 17}) {
+        last = Call(newcomer, "POST", "v2/user/arena/start/" + std::to_string(id)).first;
+        if (last == 200) ++started;
+    }
+    EXPECT_EQ(started, routes::kArenaNewAccountTickets) << "never saved: a new account's tickets";
+    EXPECT_EQ(last, 403);
 }
 
 }  // namespace
