@@ -244,6 +244,16 @@ std::int32_t ItemData::TalentItemLevel() const
     return total;
 }
 
+void ItemData::ClampForeignLevels()
+{
+    const std::shared_ptr<GameManagerData> data = LiveGameManagerData();
+    const std::int32_t maxPowerUp = data && data->Game && data->Game->MaxUpgradePowerLevel > 0
+        ? std::min(data->Game->MaxUpgradePowerLevel, MaxForeignItemLevel)
+        : MaxForeignItemLevel;
+    ItemLevel = std::clamp(ItemLevel, 0, MaxForeignItemLevel);
+    PowerUpItemLevel = std::clamp(PowerUpItemLevel, 0, maxPowerUp);
+}
+
 std::int32_t ItemData::TotalItemLevel()
 {
     return ItemLevel + PowerUpItemLevel + PerkItemLevel() + ArtifactItemLevel();

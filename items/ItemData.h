@@ -122,6 +122,14 @@ public:
     // the player's data is loaded.
     std::int32_t TalentItemLevel() const;
     std::int32_t TotalItemLevel();
+    // Limits the levels of an item another player sent (a profile, arena or
+    // squad snapshot, a shared chat item) to what the game reaches, before
+    // any rule adds them: ItemLevel to 0..MaxForeignItemLevel, and
+    // PowerUpItemLevel to 0..the Game group's MaxUpgradePowerLevel (to
+    // MaxForeignItemLevel without design data). Sums of levels then stay far
+    // inside 32 bits.
+    static constexpr std::int32_t MaxForeignItemLevel = 10000;
+    void ClampForeignLevels();
     // PowerUpItemLevel weighted by the Item group's PowerUpItemLevelSlots.
     float GetPowerUpItemLevel() const;
     float TotalItemLevelWithTalent();

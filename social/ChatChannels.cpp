@@ -140,6 +140,7 @@ void ChatChannels::AddItemDataEntry(const WSChatData& record)
                 + error.what() + ")");
             return false;
         }
+        item->ClampForeignLevels();  // another player's item: its levels are outside input
         if (SetItemDataEntry(line, record, item.get(), ChatLineStyle::Live())) RegisterItemHistory(item);
         return true;
     });

@@ -88,6 +88,17 @@ std::optional<PlayerSnapshot::ItemMap> PlayerSnapshot::GetEquippedItems()
     return built;
 }
 
+void PlayerSnapshot::OnDeserializedMethod()
+{
+    if (EquippedItems) {
+        for (auto& [slot, item] : *EquippedItems)
+            if (item) item->ClampForeignLevels();
+    }
+    if (AllItems) {
+        for (ItemData& item : *AllItems) item.ClampForeignLevels();
+    }
+}
+
 PlayerSnapshot::PlainItemMap PlayerSnapshot::GetPresentEquippedItems()
 {
     PlainItemMap plain;

@@ -106,6 +106,10 @@ public:
     // The equipped items with the absent ones left out, as plain values.
     PlainItemMap GetPresentEquippedItems();
 
+    // After each read: another player's items keep their levels within the
+    // game's (ItemData::ClampForeignLevels), so no rule overflows on them.
+    void OnDeserializedMethod();
+
     // ---- the record interface: a snapshot is read, never saved ----
     // The device's current local time, not UpdatedAt.
     engine::DateTime GetUpdatedAt() const override;

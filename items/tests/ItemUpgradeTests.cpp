@@ -57,6 +57,32 @@ TEST_F(ItemUpgrades, PowerUpStaysWithinZeroAndTheGameMaximum)
     }
 }
 
+// Another player's item, levels near the 32-bit limit: clamped to what the
+// game reaches before any rule adds them, so the power level and the level
+// sums are computed without overflow.
+TEST_F(ItemUpgrades, ForeignLevelsAreClampedToTheGamesRange)
+{
+    struct Case {
+        std::int32_t level, powerUps, level2, powerUps2;
+    };
+    const Case cases[] = {
+        {2147483647, 2147483647, ItemData::MaxForeignItemLevel, 5},
+        {-2147483647 - 1, -2147483647 - 1, 0, 0},
+        {11, 3, 11, 3},
+        {ItemData::MaxForeignItemLevel, 5, ItemData::MaxForeignItemLevel, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.powerUps));
+        ItemData item = Helmet(c.level, c.powerUps);
+        item.ClampForeignLevels();
+        EXPECT_EQ(item.ItemLevel, c.level2);
+        EXPECT_EQ(item.PowerUpItemLevel, c.powerUps2) << "the game's MaxUpgradePowerLevel";
+        EXPECT_EQ(item.TotalItemLevel(), c.level2 + c.powerUps2);
+        EXPECT_GE(item.GetPowerLevel(), 0);
+        EXPECT_GE(item.GetPotentialPowerLevel(0.5f), 0);
+    }
+}
+
 TEST_F(ItemUpgrades, AReforgePreviewOnACopyEqualsTheAcceptedReforge)
 {
     ScriptedRandom rnd;

@@ -98,6 +98,9 @@ protected:
         ResetClientSettings();
         DevServerFixture::TearDown();
     }
+    // The server starts a ranked fight only against an entry of the
+    // player's kept list: a list naming B (12), as if just drawn.
+    void KeepOpponentList() { devserver::routes::SetArenaOpponents(Server(), 7, {12}); }
     UserDataSaveData& User() { return *PlayerSaveData::Instance().UserData_()->GetData(true); }
     std::int32_t Tickets() { return PlayerSaveData::Instance().ArenaTicket().GetValue(); }
     void SetTickets(std::int32_t count)

@@ -19,6 +19,7 @@ TEST_F(ArenaFightStart, RankedFightSpendsOneTicketAfterTheStartAndLoadsTheArena)
     };
     for (const Case c : {Case{5, true}, Case{3, false}}) {
         SCOPED_TRACE(c.held);
+        KeepOpponentList();
         SetTickets(c.held);
         User().ArenaTimeLastClaimTicks = 1234;
         std::vector<bool> interactable;
@@ -92,6 +93,7 @@ TEST_F(ArenaFightStart, PracticeSpendsAndPostsNothingAndAFailedOneLeavesNoMark)
     EXPECT_FALSE(GameOverHelper::ArenaPracticeMode());
     SetTickets(1);
     loaded = false;
+    KeepOpponentList();
     ASSERT_TRUE(ArenaFight::Fight(12, {{}, [&] { loaded = true; }}));
     ASSERT_TRUE(StepUntil([&] { return loaded; }));
     EXPECT_EQ(Tickets(), 0);
@@ -123,6 +125,7 @@ TEST_F(ArenaFightStart, TheArenaLoadsWithTheOpponentsHeroFromTheSnapshot)
     EXPECT_EQ(slots.at(ItemTypes::Body).ItemId, 611);
 
     bool loaded = false;
+    KeepOpponentList();
     ASSERT_TRUE(ArenaFight::Fight(12, {{}, [&] { loaded = true; }}));
     ASSERT_TRUE(StepUntil([&] { return loaded; }));
     ASSERT_TRUE(InArena());

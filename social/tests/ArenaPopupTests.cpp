@@ -31,6 +31,7 @@ namespace {
 TEST_F(ArenaPopups, TheOpponentsBuildFillsTheSlotsAndFightStartsTheArena)
 {
     SaveDefenceOfB();
+    KeepOpponentList();
     SetTickets(2);
     popup->Show();
     EXPECT_EQ(popup->ArenaTicketText->text(), "2");

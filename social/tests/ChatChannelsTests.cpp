@@ -144,6 +144,28 @@ TEST_F(ChatChannelsTest, TextsTheServerWouldRefuseAreRefusedWithAToast)
     EXPECT_EQ(sent.size(), 1u);
 }
 
+// A hostile player shares an item with levels near the 32-bit limit: the
+// line keeps an item with levels the game reaches.
+TEST_F(ChatChannelsTest, ASharedItemsLevelsAreClampedOnArrival)
+{
+    ItemData item;
+    item.UniqueInstanceId = 6;
+    item.ItemId = 9;
+    item.ItemLevel = 2147483647;
+    item.PowerUpItemLevel = 2147483647;
+    WSChatData record;
+    record.Evt = "client-item2";
+    record.Sender = "Mallory";
+    record.ItemData = WSItemData{VelkoCore::JsonExtensions::SerializeToJsonBase64(item),
+        HalvaneWebAPIShared::Dto::UserRole::Member, ItemPullType::Receive};
+    Chat().AddItemDataEntry(record);
+    const std::shared_ptr<ItemData> kept = Chat().FindHistoryItem(6, 9);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->ItemLevel, ItemData::MaxForeignItemLevel);
+    EXPECT_LE(kept->PowerUpItemLevel, ItemData::MaxForeignItemLevel);
+    EXPECT_LT(kept->TotalItemLevel(), 3 * ItemData::MaxForeignItemLevel) << "no overflow in the sum";
+}
+
 TEST_F(ChatChannelsTest, ItemLinesKeepTheirItemsForLinksAndUndecodableItemsAreDropped)
 {
     ItemData item;

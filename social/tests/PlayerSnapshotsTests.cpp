@@ -90,6 +90,35 @@ TEST(PlayerSnapshotTest, CreationStartsOnlyTheArenaItemsEmpty)
     EXPECT_FALSE(Read<UserArenaDB>(R"({"items":null,"all_items":null})").EquippedItems) << "null makes them absent";
 }
 
+// A hostile player's snapshot (profile, arena or squad mate) with item
+// levels at the ends of 32 bits: every item is read with levels the game
+// reaches, so the level sums of the item rules stay in range.
+template <class Snapshot>
+void ExpectForeignLevelsClamped(const char* what)
+{
+    SCOPED_TRACE(what);
+    auto snapshot = Read<Snapshot>(R"({"items":{"Helmet":{"uid":3,"ilvl":2147483647,"pu_ilvl":2147483647},
+        "Body":{"uid":4,"ilvl":-2147483648,"pu_ilvl":-2147483648}},
+        "all_items":[{"uid":9,"ilvl":2147483647,"pu_ilvl":2147483646},{"uid":10,"ilvl":40,"pu_ilvl":2}]})");
+    ASSERT_TRUE(snapshot.EquippedItems && snapshot.AllItems);
+    ItemData& high = *snapshot.EquippedItems->at(ItemTypes::Helmet);
+    EXPECT_EQ(high.ItemLevel, ItemData::MaxForeignItemLevel);
+    EXPECT_LE(high.PowerUpItemLevel, ItemData::MaxForeignItemLevel);
+    EXPECT_LT(high.TotalItemLevel(), 3 * ItemData::MaxForeignItemLevel) << "no overflow in the sum";
+    EXPECT_EQ(snapshot.EquippedItems->at(ItemTypes::Body)->ItemLevel, 0);
+    EXPECT_EQ(snapshot.EquippedItems->at(ItemTypes::Body)->PowerUpItemLevel, 0);
+    EXPECT_EQ(snapshot.AllItems->at(0).ItemLevel, ItemData::MaxForeignItemLevel);
+    EXPECT_EQ(snapshot.AllItems->at(1).ItemLevel, 40) << "a level the game reaches is kept";
+    EXPECT_EQ(snapshot.AllItems->at(1).PowerUpItemLevel, 2);
+}
+
+TEST(PlayerSnapshotTest, ForeignItemLevelsAreClampedWhenRead)
+{
+    ExpectForeignLevelsClamped<UserProfileInfoDB>("a profile");
+    ExpectForeignLevelsClamped<UserArenaDB>("an arena opponent");
+    ExpectForeignLevelsClamped<UserSquadInfoDB>("a squad mate");
+}
+
 TEST(PlayerSnapshotTest, StoredItemsLeaveOutAbsentItemsAndStayAsStored)
 {
     auto arena = Read<UserArenaDB>(R"({"items":{"Helmet":{"uid":3},"Body":null},
