@@ -4,6 +4,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/ServerText.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "platform/net/HubProtocol.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
@@ -372,6 +373,7 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         expect(1);
         const auto entry = ReadRecord<ws::WSDimensionLeaderboardSubmitEntry>(net::ReadString(args[0]));
         if (!entry.Victory) return {};
+        if (auto refusal = routes::BoardEntryRefusal(entry.Level, entry.CompletionTime)) return refusal;
         if (entry.DimensionData && entry.DimensionData->size() > kMaxDimensionJsonBytes)
             return std::string("dimension record too long");
         if (entry.DimensionData && !IsDimensionRecord(*entry.DimensionData))
