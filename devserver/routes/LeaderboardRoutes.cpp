@@ -155,13 +155,6 @@ std::optional<std::string> BoardEntryRefusal(std::int64_t level, double seconds)
     return std::nullopt;
 }
 
-std::optional<std::string> BoardRarityRefusal(std::int64_t rarity)
-{
-    for (const std::int64_t known : {0, 1, 2, 4, 8, 16})
-        if (rarity == known) return std::nullopt;
-    return "The rarity " + std::to_string(rarity) + " is not one of the game's.";
-}
-
 void RegisterLeaderboardRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kLeaderboardSchema);

@@ -31,12 +31,10 @@ namespace routes {
 // level and the fight's combat time. A level is 0 to kMaxBoardLevel (stage
 // levels end at 100; a dimension adds its rarity's offsets, far below the
 // rest of the range), a time finite and 0 to kMaxBoardSeconds (a day of
-// combat in one fight), a dimension's rarity one of the game's (0, 1, 2, 4,
-// 8, 16). Each refusal says which value is out of range.
+// combat in one fight). The refusal says which value is out of range.
 inline constexpr std::int64_t kMaxBoardLevel = 10000;
 inline constexpr double kMaxBoardSeconds = 86400.0;
 std::optional<std::string> BoardEntryRefusal(std::int64_t level, double seconds);
-std::optional<std::string> BoardRarityRefusal(std::int64_t rarity);
 
 // Creates the leaderboard table and registers the paths. Called once by the
 // server's constructor.

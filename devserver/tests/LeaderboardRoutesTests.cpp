@@ -148,13 +148,11 @@ TEST_F(StandingsTest, AbsurdBoardEntriesAreRefused)
     EXPECT_TRUE(Server().Db().Query("SELECT 1 FROM squad_progression").empty()) << "nothing stored";
     EXPECT_EQ(post("10000", "86400").second, 1) << "the ends of the ranges";
 
-    // The same ranges for the dimension board, and its rarities.
+    // The same ranges for the dimension board (the hub's entries).
     EXPECT_FALSE(routes::BoardEntryRefusal(0, 0.0));
     EXPECT_TRUE(routes::BoardEntryRefusal(2147483647, 30.0));
     EXPECT_TRUE(routes::BoardEntryRefusal(40, -3.4e38));
-    EXPECT_TRUE(routes::BoardEntryRefusal(40, std::numeric_limits<double>::infinity()));
-    for (const std::int64_t rarity : {0, 1, 2, 4, 8, 16}) EXPECT_FALSE(routes::BoardRarityRefusal(rarity)) << rarity;
-    for (const std::int64_t rarity : {-1, 3, 32, 2147483647}) EXPECT_TRUE(routes::BoardRarityRefusal(rarity)) << rarity;
+    EXPECT_TRUE(routes::BoardEntryRefusal(40, std::numeric_limits<double>::quiet_NaN()));
 }
 
 }  // namespace
