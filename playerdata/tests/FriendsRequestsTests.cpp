@@ -116,7 +116,7 @@ TEST_F(FriendsRequests, TheSquadIsFetchedWithItsChatAndItsActionsAreRefusedWhenN
     EXPECT_EQ(Save().UserSquadData, none);
     EXPECT_TRUE(services.squadChannels.empty());
 
-    const int squadId = Act<UserSquadDB>("v2/user/squad/new", std::nullopt, Pairs{{"name", "Night Shift"}});
+    const int squadId = Act<UserSquadDB>("v2/user/squad/new", std::nullopt, Pairs{{"name", "NightShift"}});
     ASSERT_GT(squadId, 0);
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/new", std::nullopt, Pairs{{"name", "Twice"}}), 0) << "already in one";
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/join", std::nullopt, Pairs{{"squad_id", "999"}}), 0) << "not invited";
@@ -137,6 +137,7 @@ TEST_F(FriendsRequests, TheSquadIsFetchedWithItsChatAndItsActionsAreRefusedWhenN
     EXPECT_EQ(Server().RequestCount(PlayerSaveData::SquadPath), requests) << "from the cache";
 
     // The leader's own actions, then a refusal once no longer leading.
+    SignIn(8);  // the server invites only players that exist
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/invite", std::nullopt, Pairs{{"friend_id", "8"}}), 1);
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/kick", std::nullopt, Pairs{{"user_id", "8"}}), 0) << "not a member";
     EXPECT_EQ(Act<UserSquadDB>("v2/user/squad/leave", std::nullopt, std::nullopt), 1);

@@ -169,7 +169,7 @@ TEST_F(RequestHelperArgsTest, SquadActionsAndTheThreadedSaveOfACachedRow)
 {
     Game().SaveDataWithThreads = true;
     RequestHelperArgs<UserSquadDB> create("v2/user/squad/new");
-    const int squadId = SaveWith(create, std::nullopt, Pairs{{"name", "Night Shift"}});
+    const int squadId = SaveWith(create, std::nullopt, Pairs{{"name", "NightShift"}});
     ASSERT_GT(squadId, 0);
 
     RequestHelperArgs<UserSquadDB> squad("v2/user/squad", "v2/user/squad/invite");
@@ -184,6 +184,7 @@ TEST_F(RequestHelperArgsTest, SquadActionsAndTheThreadedSaveOfACachedRow)
     // The cached row's save runs on the worker to its end: no version-stamp
     // report, the version raised once.
     engine::LogCapture capture;
+    SignIn(2);  // the server invites only players that exist
     EXPECT_EQ(SaveWith(squad, std::nullopt, Pairs{{"friend_id", "2"}}), 1);
     EXPECT_EQ(capture.Count(engine::LogType::Exception, "[v2-changelog]"), 0);
     EXPECT_EQ(row->Version, 2);
