@@ -219,6 +219,24 @@ TEST_F(PlayerSummaryTest, OtherPlayersAnswersNeverParseTheirTables)
     EXPECT_EQ(Body("v2/user/arena/opponentV2", "&refresh=1").size(), before[0].size()) << "a new draw reads them too";
 }
 
+// The build read from the summary keeps the answer's bytes as the client
+// reads them: key order, spellings and the items in inventory order.
+TEST_F(PlayerSummaryTest, AnOpponentsBuildKeepsItsExactForm)
+{
+    const std::string season = FormatIsoUtc(routes::ArenaSeasonEnd(Server().Now()));
+    const std::string now = FormatIsoUtc(Server().Now());
+    EXPECT_EQ(Body("v2/user/arena/opponentV5/12"),
+        R"({"id":12,"user_id":12,"rating":1120,"place":4,"lvl":33,"seasonEndTime":")" + season
+            + R"(","updated_at":")" + now
+            + R"(","items":{},"loadout_len":2,"defender_loadout":{"ln":"defence","ei":{"Body":7,"Stock":9},)"
+              R"("ac":[1,2],"skin":3,"pet":2,"skin_data":{"SkinId":3}},"skin":3,"pet":2,"skindata":{"SkinId":3},)"
+              R"("item_len":2,"all_items":[{"uid":7,"ilvl":20},{"uid":9}]})");
+    EXPECT_EQ(Body("v2/user/arena/opponentV5/15"),
+        R"({"id":15,"user_id":15,"rating":1150,"place":1,"lvl":1,"seasonEndTime":")" + season
+            + R"(","updated_at":")" + now + R"(","items":{},"loadout_len":1,"item_len":0,"all_items":[]})")
+        << "no defence loadout";
+}
+
 // A data folder of an earlier server (no summaries, the arena tables
 // without their later columns) loads: the summaries are filled when the
 // server starts, the columns added in place.
