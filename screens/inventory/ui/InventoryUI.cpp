@@ -13,6 +13,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "screens/hero/ui/AppearanceUI.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/hero/ui/LoadoutSlots.h"
@@ -219,8 +220,14 @@ void InventoryUI::AddressablesAwake()
     });
     wire(OpenStatsInfoButton, [](InventoryUI& s) { InventoryShow(s.PlayerStatsDetailsRectTransform, true); });
     InventoryShow(PowerUpButton, false);
+    // Back to the hub in its home state; the inventory hides last.
     wire(CloseInventoryButton, [](InventoryUI& s) {
         s.CloseSlotInventory();
+        UIManager* manager = UIManager::Instance();
+        if (QuestSelectMenu* hub = manager != nullptr ? manager->GetMenu<QuestSelectMenu>() : nullptr) {
+            hub->Show();
+            if (hub->HomeButton) hub->HomeButton->Press();
+        }
         s.Hide();
     });
     for (const Ref<VelkoEquipSlot>& slot : EquipmentSlots) {
@@ -341,6 +348,11 @@ void InventoryUI::ShowManageInventory()
     InventoryUI* screen = manager != nullptr ? manager->GetMenu<InventoryUI>() : Current();
     if (screen == nullptr) {
         engine::Debug::LogError("The inventory screen is not loaded; the player cannot manage the inventory now.");
+        return;
+    }
+    // The hub alone, then its inventory button, as the player would open it.
+    QuestSelectMenu* hub = manager != nullptr ? manager->ShowOnly<QuestSelectMenu>() : nullptr;
+    if (hub != nullptr && hub->InventoryButton && hub->InventoryButton->Press()) {
         return;
     }
     if (manager != nullptr) {
