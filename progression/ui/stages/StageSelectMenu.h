@@ -13,6 +13,7 @@
 // Main thread only.
 #pragma once
 
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
@@ -25,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 namespace engine::ui {
 class Button;
 class Dropdown;
@@ -34,6 +37,7 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class CreditInfo;
 class GameLockButton;
 class StageSelectDetailPanel;
 struct QuestNodeData;
@@ -128,6 +132,9 @@ public:
     StageSelection CurrentSelectedData;
     StageSelection PreviousSelectedData;
     std::string DefaultStageGroupTitle = "Battle";
+    // Where a list puts the tile or column it scrolls to.
+    glm::vec2 AnchorOffset{400.0f, 0.0f};
+    engine::Ref<Valdrenn::CreditInfo> CreditInfo;                        // "CreditInfo"
     bool CameFromGPS = false;
 
     // The menu manager's screen, shown (logged when it is not loaded).
@@ -152,6 +159,10 @@ public:
     void OnSelectRegion(StageGroupEntry* tile, std::shared_ptr<RegionData> region);
     void OnSelectListEntryDetail(std::shared_ptr<RegionData> region, std::shared_ptr<QuestNodeData> node);
     void StageDifficultyChanged(int index);
+    // One frame later, scrolls the list holding `target` (a tile, column or
+    // button) so that the target sits at AnchorOffset; nothing without a
+    // target, an enclosing scroll view or a horizontal layout on its content.
+    void DelaySnapTo(engine::Transform* target);
     int Difficulty() const;
     // "SSM_DIFF_{userId}" (0 without a user record).
     static std::string DifficultyKey();
@@ -165,6 +176,7 @@ private:
     void AutoSelectNode(bool focus);
     void CloseStageGroup();
     void CloseStageList();
+    static engine::Routine SnapLater(engine::Ref<engine::Transform> target, glm::vec2 offset);
 };
 
 // The screen's template, registered as "UI/StageSelectMenu" (GUID
