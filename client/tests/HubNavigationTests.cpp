@@ -36,17 +36,22 @@
 #include "platform/serializer/Describe.h"
 #include "platform/system/DeviceClock.h"
 #include "playerdata/ArgsRecords.h"
+#include "playerdata/CurrencySaveDataHelper.h"
+#include "playerdata/LevelUnlock.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/pass/PassSeason.h"
 #include "progression/quests/QuestRecords.h"
+#include "progression/stages/StageSelectData.h"
+#include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/pass/PassUI.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/summon/ui/SummonUI.h"
@@ -62,6 +67,8 @@
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/settings/SettingsMenu.h"
 #include "ui/widgets/BoostBonusInfo.h"
+#include "ui/widgets/GameLockButton.h"
+#include "ui/widgets/GameNotification.h"
 #include "webapi/Dto/Squad.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +76,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace Valdrenn::testing {
@@ -84,8 +93,14 @@ protected:
         PlayerSaveData::DestroyInstance();
         RequestChangelog::CachedChangelogs().clear();
         patch = std::make_unique<devserver::PatchRoutes>(Server());
-        // A player past the first-run tutorials and pickers, below the daily
-        // login reward's level, with an offline reward that is not due.
+        SeedPlayer(0.0);
+    }
+
+    // A player past the first-run tutorials and pickers, below the daily
+    // login reward's level, who last claimed the offline reward
+    // `afkMinutes` ago.
+    void SeedPlayer(double afkMinutes)
+    {
         UserDataSaveData user;
         user.Level = 3;
         user.CurrentStageLevel = 3;
@@ -97,6 +112,7 @@ protected:
         user.AfkRewardsLastClaimTicks = engine::DeviceClock::UtcNow().AddMinutes(-afkMinutes).Ticks();
         devserver::routes::SetPlayerTable(Server(), kUser, "user_data", engine::serializer::ToJson(user).dump(), 3);
     }
+
     void TearDown() override
     {
         engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
@@ -117,7 +133,6 @@ protected:
     }
 
     static constexpr std::int64_t kUser = 1;
-    double afkMinutes = 0.0;
     engine::TemporaryFolder userDir;
     std::unique_ptr<devserver::PatchRoutes> patch;
 };
@@ -193,6 +208,11 @@ struct NavigationState {
     bool squadMissionTab = false;
     bool managedInventoryOpen = false;
     bool hubHiddenWhileManaging = false;
+    bool gpsStageSelectOpen = false;
+    int gpsFirstDrawTiles = -1;
+    bool snappedAtOnce = true;
+    bool snappedLater = false;
+    bool gpsBackAfterStageSelect = false;
 };
 
 // A pass season around the server's present.
@@ -267,6 +287,41 @@ engine::Routine PlayHubRoads(NavigationState& state)
             }
         }
         state.roads.push_back(result);
+    }
+
+    // The automatic-battle screen's stage select: opened without the entries
+    // a run cannot repeat from its first draw, its list snapped a frame later,
+    // and its close back on the automatic-battle screen.
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && NavTap(ButtonAt(hub, "GPSButton"))) {
+        co_yield NavWithin(60, [] { return NavOpen<GPSMenu>(); });
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+        if (levels && levels->StageSelectDatas) {
+            auto arena = std::make_shared<StageSelectData>();
+            arena->StageText = "Arena";
+            arena->StageType = StageSelectType::Arena;
+            levels->StageSelectDatas->push_back(arena);
+        }
+        if (NavTap(ButtonAt(NavScreen<GPSMenu>(), "StageSelectButton"))) {
+            auto* select = static_cast<StageSelectMenu*>(NavScreen<StageSelectMenu>());
+            state.gpsStageSelectOpen = select != nullptr && select->IsOpen() && !NavOpen<GPSMenu>();
+            state.gpsFirstDrawTiles = select != nullptr ? static_cast<int>(select->StageGroupEntries.size()) : -1;
+            ui::RectTransform* content = select != nullptr && select->StageGroupEntryContentTransform
+                ? select->StageGroupEntryContentTransform->gameObject()->GetComponent<ui::RectTransform>()
+                : nullptr;
+            if (content != nullptr && !select->StageGroupEntries.empty() && NavTap(select->StageGroupEntries[0]->Button.get())) {
+                state.snappedAtOnce = content->anchoredPosition.x != 0.0f;
+                co_yield NavWithin(3, [] { return false; });
+                state.snappedLater = content->anchoredPosition.x != 0.0f;
+                NavTap(select->StageGroupCloseButton.get());  // back to the root list
+            }
+            if (select != nullptr) NavTap(select->StageGroupCloseButton.get());
+            co_yield NavWithin(60, [] { return NavOpen<GPSMenu>(); });
+            state.gpsBackAfterStageSelect = NavOpen<GPSMenu>();
+        }
+        if (levels && levels->StageSelectDatas) levels->StageSelectDatas->pop_back();
+        if (UIMenu* repeat = NavScreen<GPSMenu>(); repeat != nullptr && repeat->IsOpen()) NavTap(ButtonAt(repeat, "CloseButton"));
+        co_yield NavWithin(60, [] { return HubOpen(); });
     }
 
     // The contract board's pass button in the running season.
@@ -359,6 +414,11 @@ TEST_F(HubNavigation, EveryHubButtonOpensItsScreenAndItsCloseReturnsToTheHub)
         EXPECT_TRUE(road.closed) << "the screen's close takes a tap";
         EXPECT_TRUE(road.hubBack) << "the close returns to the hub";
     }
+    EXPECT_TRUE(state.gpsStageSelectOpen) << "the automatic-battle screen's stage select";
+    EXPECT_EQ(state.gpsFirstDrawTiles, 1) << "the first draw leaves the arena entry out";
+    EXPECT_FALSE(state.snappedAtOnce);
+    EXPECT_TRUE(state.snappedLater) << "the region list scrolls to its newest region one frame later";
+    EXPECT_TRUE(state.gpsBackAfterStageSelect) << "closing returns to the automatic-battle screen";
     EXPECT_TRUE(state.boardOpen);
     EXPECT_TRUE(state.passButtonShown) << "a pass season runs";
     EXPECT_TRUE(state.passOpen) << "the board's pass button opens the pass screen";
@@ -374,6 +434,226 @@ TEST_F(HubNavigation, EveryHubButtonOpensItsScreenAndItsCloseReturnsToTheHub)
     EXPECT_TRUE(state.hubHiddenWhileManaging);
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "is not built"), 0);
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "not available"), 0);
+}
+
+struct HubStateResult {
+    bool chestShownOnOnlineChange = false;
+    double afkMinutesSeen = -1.0;
+    bool rewardScreenSeen = false;
+    std::int32_t afkItems = -1;
+    bool chestHiddenAfterTap = false;
+    std::int32_t goldGained = 0;
+    int squadReloadsOnMember = -1;
+    int squadReloadsOnStranger = -1;
+    int squadReloadsOnStateChange = -1;
+    int squadReloadsWithoutChange = -1;
+    bool gunBuilt = false;
+    bool gunWearsTheGear = false;
+    std::vector<std::pair<std::string, bool>> badges;
+};
+
+int SquadRequests(devserver::DevServer& server)
+{
+    int count = 0;
+    for (const devserver::Request& request : server.Requests()) {
+        if (request.Path == PlayerSaveData::SquadPath) ++count;
+    }
+    return count;
+}
+
+// A squad of the player and "Brannoc", as the squad screen reads it.
+void GiveSquad()
+{
+    using HalvaneWebAPIShared::Dto::Squad;
+    auto squad = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
+    squad->squad_id = 9;
+    squad->squad_info = Squad{};
+    Squad::SquadMember member;
+    member.UserId = 77;
+    member.PlayerName = "Brannoc";
+    squad->squad_info->squad_member = std::vector<Squad::SquadMember>{member};
+    PlayerSaveData::Instance().UserSquadData = squad;
+}
+
+void SetKeys(std::int32_t common, std::int32_t spiked)
+{
+    for (const auto& [type, value] : {std::pair<std::type_index, std::int32_t>{typeid(CommonKey), common},
+             std::pair<std::type_index, std::int32_t>{typeid(SpikedKey), spiked}}) {
+        if (ICurrencySaveDataHelper* currency = PlayerSaveData::Instance().GetCurrency(type)) {
+            currency->Consume(currency->GetValue());
+            currency->Add(value);
+        }
+    }
+}
+
+engine::Routine PlayHubState(HubStateResult& state, devserver::DevServer& server)
+{
+    co_yield NavWithin(600, [] { return HubOpen() || NavOpen<BountyMenu>(); });
+    if (NavOpen<BountyMenu>()) {
+        NavTap(ButtonAt(NavScreen<BountyMenu>(), "CloseButton"));
+        co_yield NavWithin(60, [] { return HubOpen(); });
+    }
+    QuestSelectMenu* hub = QuestSelectMenu::Current();
+    SignalRVelkoGameModule* presence = SignalRVelkoGameModule::Active();
+    if (hub == nullptr || !HubOpen() || presence == nullptr) co_return;
+
+    // The offline chest: two items for two hours, of 10 gold each.
+    const std::shared_ptr<GameManagerData::GameGroup> game = GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>();
+    game->OfflineProgressionItemLimitAnimationCurve = std::make_shared<AnimationCurve>(
+        AnimationCurve{{Keyframe{0.0f, 0.0f, 1.0f / 60.0f, 1.0f / 60.0f}, Keyframe{600.0f, 10.0f, 1.0f / 60.0f, 1.0f / 60.0f}}});
+    game->OfflineProgressionDropTable = std::make_shared<VelkoCore::DropTable<std::shared_ptr<IDropable>>>();
+    game->OfflineProgressionDropTable->Add(std::shared_ptr<IDropable>(std::make_shared<Gold>(10)), 1.0);
+    game->OfflineProgressionAddGold = false;
+    game->XpRestedStartAfterMinute = 1000000;
+    AfkBoostBonusInfo* chest = nullptr;
+    for (const engine::Ref<BoostBonusInfo>& info : hub->BoostBonuses) {
+        if (auto* afk = dynamic_cast<AfkBoostBonusInfo*>(info.get())) chest = afk;
+    }
+    if (chest == nullptr) co_return;
+    // Hidden as before the reward piled up; the online list's change
+    // refreshes the open hub's bonus row.
+    chest->gameObject()->SetActive(false);
+    if (const std::shared_ptr<UserDataSaveData> live = PlayerSaveData::Instance().UserRecord()) {
+        const engine::TimeSpan elapsed = VelkoTime::CurrentServerTime()
+            - engine::DateTime(live->AfkRewardsLastClaimTicks, engine::DateTimeKind::Utc);
+        state.afkMinutesSeen = elapsed.TotalMinutes();
+        state.afkItems = AfkBoostBonusInfo::RewardCount(elapsed);
+    }
+    presence->PlayersOnlineChangeEvent.Invoke();
+    state.chestShownOnOnlineChange = chest->gameObject()->activeSelf();
+    const std::shared_ptr<UserDataSaveData> user = PlayerSaveData::Instance().UserRecord();
+    const std::int32_t goldBefore = user ? user->Gold : 0;
+    engine::ui::Button* tap = chest->GetComponent<engine::ui::Button>();
+    if (NavTap(tap)) {
+        // The reward screen shows the claim; the player steps through it.
+        const engine::Ref<engine::GameObject> object(chest->gameObject());
+        for (int frame = 0; frame < 3000 && object && object->activeSelf(); ++frame) {
+            if (UIMenu* rewards = NavScreen<RewardMenuScreen>(); rewards != nullptr && rewards->IsOpen()) {
+                state.rewardScreenSeen = true;
+                if (!NavTap(ButtonAt(rewards, "NextButton"))) NavTap(ButtonAt(rewards, "BackButton"));
+            }
+            co_yield nullptr;
+        }
+        state.chestHiddenAfterTap = !object || !object->activeSelf();
+        co_yield NavWithin(60, [] { return false; });
+        const std::shared_ptr<UserDataSaveData> after = PlayerSaveData::Instance().UserRecord();
+        state.goldGained = (after ? after->Gold : 0) - goldBefore;
+    }
+
+    // The squad screen reloads when a member comes online or a row's state changed.
+    UIManager* manager = UIManager::Instance();
+    SquadMenu* squad = manager != nullptr ? manager->GetMenu<SquadMenu>() : nullptr;
+    if (squad != nullptr) {
+        squad->Show();
+        co_yield NavWithin(300, [squad] { return !squad->Busy(); });
+        auto reloadsAfter = [&server, squad](std::function<void()> event) -> engine::Routine {
+            (void)squad;
+            GiveSquad();
+            const int before = SquadRequests(server);
+            event();
+            co_yield NavWithin(300, [&server, before] { return SquadRequests(server) > before; });
+            co_yield NavWithin(300, [squad] { return !squad->Busy(); });
+            co_return;
+        };
+        int before = SquadRequests(server);
+        co_yield reloadsAfter([presence] { presence->PlayersAddedEvent.Invoke("bRANNOC"); });
+        state.squadReloadsOnMember = SquadRequests(server) - before;
+        before = SquadRequests(server);
+        co_yield reloadsAfter([presence] { presence->PlayersAddedEvent.Invoke("Stranger"); });
+        state.squadReloadsOnStranger = SquadRequests(server) - before;
+        before = SquadRequests(server);
+        co_yield reloadsAfter([presence] { presence->PlayersRemoveEvent.Invoke(); });
+        state.squadReloadsWithoutChange = SquadRequests(server) - before;
+        before = SquadRequests(server);
+        co_yield reloadsAfter([presence, squad] {
+            for (const engine::Ref<SquadEntry>& row : squad->SquadEntries) {
+                if (row) row->LastOnlineState = !row->IsOnline();
+            }
+            presence->PlayersRemoveEvent.Invoke();
+        });
+        state.squadReloadsOnStateChange = SquadRequests(server) - before;
+        squad->Hide();
+        if (!HubOpen()) hub->Show();
+    }
+
+    // The hub hero's gun, from the worn gear.
+    if (hub->HeroPreview && hub->HeroPreview->WeaponVisualRight) {
+        WeaponVisual* gun = hub->HeroPreview->WeaponVisualRight.get();
+        bool built = false;
+        const auto token = gun->OnWeaponGenerated.Subscribe([&built] { built = true; });
+        hub->UpdateSkins();
+        co_yield NavWithin(120, [&built] { return built; });
+        state.gunBuilt = built;
+        const std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+        const std::shared_ptr<InventorySaveData> inventory = table ? table->GetData(true) : nullptr;
+        std::size_t worn = 0, shown = 0;
+        if (inventory && inventory->EquippedItems) {
+            for (const auto& [slot, item] : *inventory->EquippedItems) {
+                if (item) ++worn;
+            }
+        }
+        for (const auto& [slot, item] : gun->prevEquippedItems) {
+            if (item) ++shown;
+        }
+        state.gunWearsTheGear = worn == shown;
+    }
+
+    // The summon and base badges read the hub's blueprint lock.
+    GameLockButton* blueprint = hub->BlueprintButton ? hub->BlueprintButton->gameObject()->GetComponent<GameLockButton>() : nullptr;
+    if (blueprint == nullptr || !user) co_return;
+    auto badge = [](GameNotificationType kind) {
+        bool shown = false;
+        GameNotification{kind, {}}.UpdateNotification([&shown](bool value) { shown = value; });
+        return shown;
+    };
+    const LevelUnlock open = blueprint->LevelUnlock;
+    LevelUnlock locked;
+    locked.UnlockType = LevelUnlockType::Locked;
+    user->ParagonLevel = 0;
+    SetKeys(0, 0);
+    state.badges.emplace_back("summon, open, no keys", badge(GameNotificationType::BlueprintSummon));
+    SetKeys(2, 0);
+    state.badges.emplace_back("summon, open, common keys", badge(GameNotificationType::BlueprintSummon));
+    blueprint->LevelUnlock = locked;
+    state.badges.emplace_back("summon, locked, common keys", badge(GameNotificationType::BlueprintSummon));
+    SetKeys(0, 1);
+    state.badges.emplace_back("summon, locked, a spiked key", badge(GameNotificationType::BlueprintSummon));
+    user->ParagonLevel = 5;
+    state.badges.emplace_back("base, locked, paragon points", badge(GameNotificationType::Base));
+    blueprint->LevelUnlock = open;
+    state.badges.emplace_back("base, open, paragon points", badge(GameNotificationType::Base));
+    user->ParagonLevel = 0;
+    state.badges.emplace_back("base, open, nothing to spend", badge(GameNotificationType::Base));
+    SetKeys(0, 0);
+}
+
+TEST_F(HubNavigation, TheBonusRowPresenceEventsGunAndBadgesFollowThePlayer)
+{
+    SeedPlayer(120.0);
+    HubStateResult state;
+    const ClientResult result = Run([&state, this] { return PlayHubState(state, Server()); });
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    EXPECT_TRUE(state.chestShownOnOnlineChange) << "the online list's change refreshed the bonus row; "
+                                                << state.afkMinutesSeen << " minutes, " << state.afkItems << " items";
+    EXPECT_TRUE(state.rewardScreenSeen) << "the claim shows on the reward screen";
+    EXPECT_TRUE(state.chestHiddenAfterTap) << "the claimed chest hides";
+    EXPECT_EQ(state.goldGained, 20) << "two hours: two items of 10 gold";
+    EXPECT_EQ(state.squadReloadsOnMember, 1) << "a squad member's name, in another case";
+    EXPECT_EQ(state.squadReloadsOnStranger, 0);
+    EXPECT_EQ(state.squadReloadsWithoutChange, 0);
+    EXPECT_EQ(state.squadReloadsOnStateChange, 1);
+    EXPECT_TRUE(state.gunBuilt);
+    EXPECT_TRUE(state.gunWearsTheGear);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"summon, open, no keys", false},
+        {"summon, open, common keys", true},
+        {"summon, locked, common keys", false},
+        {"summon, locked, a spiked key", true},
+        {"base, locked, paragon points", false},
+        {"base, open, paragon points", true},
+        {"base, open, nothing to spend", false},
+    };
+    EXPECT_EQ(state.badges, expected);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 // back reopens the same stage.
 //
 // StageGroupEntry is one tile of a list, StageListEntry one column of the
-// stage map. Parts are found by child name at set-up. Entries that open
-// screens not built in this client step back to the list they came from.
-// Main thread only.
+// stage map. Parts are found by child name at set-up. The arena entry
+// leaves for the arena screen; entries whose screen is not loaded step back
+// to the list they came from. Opened from the automatic-battle screen
+// (CameFromGPS), the screen leaves out the entries a run cannot repeat and
+// returns there when it hides. The chat hides while the screen shows; its
+// currency bar counts unstable energy. Main thread only.
 #pragma once
 
 #include "platform/engine/Coroutine.h"

@@ -40,6 +40,20 @@ using engine::Ref;
 
 namespace {
 
+// The hub: the menu manager's screen, else one set up outside it (shown or
+// hidden).
+QuestSelectMenu* InventoryHub()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        if (QuestSelectMenu* hub = manager->GetMenu<QuestSelectMenu>()) return hub;
+    }
+    for (engine::Component* component : engine::detail::LiveComponents()) {
+        if (component == nullptr || component->destroyRequested()) continue;
+        if (auto* hub = dynamic_cast<QuestSelectMenu*>(component)) return hub;
+    }
+    return nullptr;
+}
+
 Ref<InventoryUI>& InventoryCurrentScreen()
 {
     static Ref<InventoryUI> screen;
@@ -223,8 +237,7 @@ void InventoryUI::AddressablesAwake()
     // Back to the hub in its home state; the inventory hides last.
     wire(CloseInventoryButton, [](InventoryUI& s) {
         s.CloseSlotInventory();
-        UIManager* manager = UIManager::Instance();
-        if (QuestSelectMenu* hub = manager != nullptr ? manager->GetMenu<QuestSelectMenu>() : nullptr) {
+        if (QuestSelectMenu* hub = InventoryHub()) {
             hub->Show();
             if (hub->HomeButton) hub->HomeButton->Press();
         }
@@ -351,9 +364,10 @@ void InventoryUI::ShowManageInventory()
         return;
     }
     // The hub alone, then its inventory button, as the player would open it.
-    QuestSelectMenu* hub = manager != nullptr ? manager->ShowOnly<QuestSelectMenu>() : nullptr;
-    if (hub != nullptr && hub->InventoryButton && hub->InventoryButton->Press()) {
-        return;
+    if (QuestSelectMenu* hub = InventoryHub(); hub != nullptr && hub->InventoryButton) {
+        if (manager != nullptr) manager->CloseAll();
+        hub->Show();
+        if (hub->InventoryButton->Press()) return;
     }
     if (manager != nullptr) {
         manager->CloseAll();
