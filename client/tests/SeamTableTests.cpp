@@ -229,6 +229,12 @@ TEST_F(SeamTable, EveryHookSlotIsBoundOrNamesWhatItWaitsFor)
 
     // The installed game-over presenter overrides every step of the defaults.
     IGameOverScreens defaults;
+    struct OneStep final : IGameOverScreens {
+        void ShowHub() override {}
+    } oneStep;
+    ASSERT_NE(Runs(oneStep, &IGameOverScreens::ShowHub), Runs(defaults, &IGameOverScreens::ShowHub));
+    ASSERT_EQ(Runs(oneStep, &IGameOverScreens::ShowSquadMission), Runs(defaults, &IGameOverScreens::ShowSquadMission))
+        << "a step the object leaves to the defaults reads as the defaults'";
     IGameOverScreens& installed = GameOverScreens();
 #define VALDRENN_STEP(method) \
     HookRow{"IGameOverScreens::" #method, \
