@@ -11,6 +11,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "progression/ui/contracts/BountyMenu.h"
 #include "progression/ui/events/GameEventUI.h"
+#include "progression/ui/hub/HubBadgeRules.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
@@ -34,10 +35,14 @@
 #include "social/ui/ArenaPreviewHero.h"
 #include "social/ui/ArenaUI.h"
 #include "social/ui/ChatMenu.h"
+#include "social/ui/FriendsMenu.h"
+#include "social/SquadScreens.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "social/ui/MailboxUI.h"
 #include "social/ui/SquadMenu.h"
 #include "ui/menus/UIManager.h"
+#include "ui/settings/SettingsMenu.h"
+#include "playerdata/ArgsRecords.h"
 
 namespace Valdrenn {
 
@@ -152,6 +157,25 @@ void BindHubScreens()
     hooks.ShowSquad = [] { ShowMenu<SquadMenu>(); };
     hooks.ScheduleUnstableEnergyClaim = [] { CompassMenu::ScheduleNextClaimTime(); };
     hooks.ShowLeaderboards = [] { ShowMenu<LeaderboardsMenu>(); };
+    hooks.ShowSettings = [] { ShowMenu<SettingsMenu>(); };
+    hooks.ShowFriends = [] { ShowMenu<FriendsMenu>(); };
+    // The squad screen's invite: the friends screen in squad-invite mode;
+    // a picked row answers with the friend's id and name.
+    SquadScreenHooks::Current().ShowFriendsForSquadInvite = [](SquadScreenHooks::InviteCallback picked) {
+        UIManager* manager = UIManager::Instance();
+        FriendsMenu* screen = manager != nullptr ? manager->GetMenu<FriendsMenu>() : nullptr;
+        if (screen == nullptr) return;
+        screen->CanSquadInvite = true;
+        screen->InviteCallback = [picked = std::move(picked)](std::shared_ptr<FriendsDB> row) {
+            if (!picked) return;
+            if (!row) {
+                picked(0, std::string());
+                return;
+            }
+            picked(row->GetFriendRequestId(), row->friend_name.value_or(std::string()));
+        };
+        screen->Show();
+    };
     // The hub's and the squad screen's squad-mate models: each answer poses
     // its own model, whenever it comes.
     hooks.RequestSquadMateInfo = [](std::int32_t index, std::int32_t userId) {
@@ -197,6 +221,8 @@ void BindHubScreens()
         return screen != nullptr && screen->IsOpen();
     };
     BindRewardServices();
+    // The badges of the summon, base, event, contract and chat buttons.
+    RegisterHubBadgeRules();
     static HubBattleReturn battleReturn;
     VelkoCore::Seam<IBattleScreens>::Install(&battleReturn);
     static ShopScreenPresenter shopScreens;

@@ -155,9 +155,14 @@ void GPSMenu::AddressablesAwake()
     bind(BossesButton, [] {
         if (DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current()) dungeons->Show();
     });
+    // The flag is set before the first draw, which leaves out the entries
+    // an automatic run cannot repeat.
     bind(StageSelectButton, [self] {
+        UIManager* manager = UIManager::Instance();
+        if (StageSelectMenu* select = manager != nullptr ? manager->GetMenu<StageSelectMenu>() : nullptr) {
+            select->CameFromGPS = true;
+        }
         StageSelectMenu::Open();
-        if (StageSelectMenu* select = StageSelectMenu::Current()) select->CameFromGPS = true;
         if (self) self->Hide();
     });
     bind(StageRestartButton, [self] { if (self) self->RestartStage(); });

@@ -36,12 +36,16 @@
 #include "social/SocialPresenter.h"
 #include "social/ui/ArenaGameOverScreens.h"
 #include "ui/settings/GameLocalSettings.h"
+#include "ui/widgets/GameNotification.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Valdrenn::testing {
 namespace {
@@ -174,6 +178,90 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     // a currency's page and the entry cost's notice.
     EXPECT_NE(dynamic_cast<ShopScreenPresenter*>(VelkoCore::Seam<IShopScreens>::Installed()), nullptr);
     EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Default, "IShopScreens::"), 0);
+}
+
+// The address an object runs for a virtual method (GCC's bound member
+// pointers): the default's address when the object does not override it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+template <class I, class M>
+const void* Runs(I& object, M method)
+{
+    return reinterpret_cast<const void*>((void (*)())(object.*method));
+}
+#pragma GCC diagnostic pop
+
+struct HookRow {
+    const char* name;
+    bool bound;
+    const char* waitsFor;  // why the slot stays empty; null: it must be bound
+};
+
+TEST_F(SeamTable, EveryHookSlotIsBoundOrNamesWhatItWaitsFor)
+{
+    ClientOptions options;
+    options.frames = 100000;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    ASSERT_TRUE(RunClient(options).ok);
+
+    const HubScreenHooks& hub = HubScreenHooks::Current();
+    const SquadScreenHooks& squad = SquadScreenHooks::Current();
+#define VALDRENN_HOOK(owner, slot) HookRow{#owner "::" #slot, static_cast<bool>(owner.slot), nullptr}
+    std::vector<HookRow> rows = {
+        VALDRENN_HOOK(hub, ShowShopMainTab), VALDRENN_HOOK(hub, ShowCrafting), VALDRENN_HOOK(hub, ShowSummon),
+        VALDRENN_HOOK(hub, ShowInventory), VALDRENN_HOOK(hub, ShowGameEvents), VALDRENN_HOOK(hub, ShowLeaderboards),
+        VALDRENN_HOOK(hub, ShowSquad), VALDRENN_HOOK(hub, ShowSettings), VALDRENN_HOOK(hub, ShowMailbox),
+        VALDRENN_HOOK(hub, ShowStageSelect), VALDRENN_HOOK(hub, ShowWorldMap), VALDRENN_HOOK(hub, ShowArena),
+        VALDRENN_HOOK(hub, ShowContractBoard), VALDRENN_HOOK(hub, ShowFriends), VALDRENN_HOOK(hub, ShowAutoBattle),
+        VALDRENN_HOOK(hub, ShowLevelUpRewards), VALDRENN_HOOK(hub, ShowChat), VALDRENN_HOOK(hub, HideChat),
+        VALDRENN_HOOK(hub, ContractBoardOpen), VALDRENN_HOOK(hub, ArenaFightPopupOpen),
+        VALDRENN_HOOK(hub, ContractBoardShownByForce), VALDRENN_HOOK(hub, ClearContractBoardShownByForce),
+        VALDRENN_HOOK(hub, AutoBattleWantsArrival), VALDRENN_HOOK(hub, ScheduleUnstableEnergyClaim),
+        VALDRENN_HOOK(hub, ShowDailyRewards), VALDRENN_HOOK(hub, DailyRewardsOpen), VALDRENN_HOOK(hub, ShowPetPicker),
+        VALDRENN_HOOK(hub, PetPickerOpen), VALDRENN_HOOK(hub, ShowClassPicker), VALDRENN_HOOK(hub, ClassPickerOpen),
+        VALDRENN_HOOK(hub, ShowCharacterPicker), VALDRENN_HOOK(hub, CharacterPickerOpen),
+        VALDRENN_HOOK(hub, AssignAppearanceHero), VALDRENN_HOOK(hub, SetupArena), VALDRENN_HOOK(hub, AssignSelectedPet),
+        VALDRENN_HOOK(hub, InventoryUpdateSkins), VALDRENN_HOOK(hub, RequestSquadMateInfo),
+        VALDRENN_HOOK(squad, ShowFriendsForSquadInvite), VALDRENN_HOOK(squad, ShowProfile),
+    };
+#undef VALDRENN_HOOK
+
+    // The installed game-over presenter overrides every step of the defaults.
+    IGameOverScreens defaults;
+    struct OneStep final : IGameOverScreens {
+        void ShowHub() override {}
+    } oneStep;
+    ASSERT_NE(Runs(oneStep, &IGameOverScreens::ShowHub), Runs(defaults, &IGameOverScreens::ShowHub));
+    ASSERT_EQ(Runs(oneStep, &IGameOverScreens::ShowSquadMission), Runs(defaults, &IGameOverScreens::ShowSquadMission))
+        << "a step the object leaves to the defaults reads as the defaults'";
+    IGameOverScreens& installed = GameOverScreens();
+#define VALDRENN_STEP(method) \
+    HookRow{"IGameOverScreens::" #method, \
+        Runs(installed, &IGameOverScreens::method) != Runs(defaults, &IGameOverScreens::method), nullptr}
+    const HookRow steps[] = {VALDRENN_STEP(SetGameStats), VALDRENN_STEP(ShowGameOverStatsButton),
+        VALDRENN_STEP(ShowRewardStatsButton), VALDRENN_STEP(UpdateRetryButton), VALDRENN_STEP(HintButtons),
+        VALDRENN_STEP(ShowHints), VALDRENN_STEP(FadeOutBattleScreen), VALDRENN_STEP(FreezeBattleScreen),
+        VALDRENN_STEP(RestoreBattleInput), VALDRENN_STEP(HideBattleEndScreens), VALDRENN_STEP(ShowHub),
+        VALDRENN_STEP(GoToManageInventory), VALDRENN_STEP(PressQuestButton), VALDRENN_STEP(ShowDungeonScreen),
+        VALDRENN_STEP(ShowSquadMission), VALDRENN_STEP(ShowManageInventory), VALDRENN_STEP(StopAutoBattle),
+        VALDRENN_STEP(ShowArena), VALDRENN_STEP(ShowArenaResult), VALDRENN_STEP(ShowGameStats),
+        VALDRENN_STEP(EventQuestNode)};
+#undef VALDRENN_STEP
+    rows.insert(rows.end(), std::begin(steps), std::end(steps));
+
+    // The badge kinds whose answers live with the screens.
+    using K = GameNotificationType;
+    for (const auto& [kind, name] : {std::pair{K::BlueprintSummon, "BlueprintSummon"}, std::pair{K::Base, "Base"},
+             std::pair{K::GameEvent, "GameEvent"}, std::pair{K::Bounty, "Bounty"}, std::pair{K::Chat, "Chat"}}) {
+        rows.push_back(HookRow{name, GameNotification::HasKindRule(kind), nullptr});
+    }
+
+    for (const HookRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(row.bound || (row.waitsFor != nullptr && *row.waitsFor != '\0'))
+            << "an empty slot that names nothing it waits for";
+    }
 }
 
 TEST(SeamDefaults, AWaitingSlotSaysOnceThatItsSubsystemIsNotBuilt)

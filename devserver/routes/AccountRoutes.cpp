@@ -99,6 +99,7 @@ Response News(DevServer& server, const Request& request)
 void RegisterAccountRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kNewsSchema);
+    server.Db().Execute("INSERT OR IGNORE INTO news (platform, text) VALUES (?1, ?2)", {std::string("android"), std::string(kBuiltInNews)});
     server.Route("POST", "v2/user/link_account", [&server](const Request& r) { return LinkAccount(server, r); });
     server.Route("GET", "v2/game/news", [&server](const Request& r) { return News(server, r); });
 }
@@ -108,6 +109,11 @@ void SetNews(DevServer& server, const std::string& platform, const std::string& 
     server.Db().Execute("INSERT INTO news (platform, text) VALUES (?1, ?2) "
                         "ON CONFLICT(platform) DO UPDATE SET text = excluded.text",
         {platform, text});
+}
+
+void ClearNews(DevServer& server, const std::string& platform)
+{
+    server.Db().Execute("DELETE FROM news WHERE platform = ?1", {platform});
 }
 
 } // namespace devserver::routes

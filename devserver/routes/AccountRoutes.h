@@ -21,12 +21,20 @@ class DevServer;
 
 namespace routes {
 
-// Creates the news table and registers the paths (the account table is the
-// sign-in routes'). Called once by the server's constructor.
+// Creates the news table, gives the client's platform its built-in news
+// text unless it has one already (kBuiltInNews), and registers the paths
+// (the account table is the sign-in routes'). Called once by the server's
+// constructor.
 void RegisterAccountRoutes(DevServer& server);
 
-// Test set-up: the news text of a platform (added or replaced).
+// The news text the server starts with for "android".
+inline constexpr const char* kBuiltInNews =
+    "Welcome to Valdrenn! The frost gates of the north are open: new contracts wait on the board, "
+    "and the season pass brings fresh rewards every tier.";
+
+// Test set-up: the news text of a platform (added or replaced), or none.
 void SetNews(DevServer& server, const std::string& platform, const std::string& text);
+void ClearNews(DevServer& server, const std::string& platform);
 
 } // namespace routes
 } // namespace devserver

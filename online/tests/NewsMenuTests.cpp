@@ -56,8 +56,16 @@ TEST_F(NewsScreen, ShowsThePlatformsNewsAndTheLatestShowingsText)
     EXPECT_TRUE(failures.empty());
 }
 
+TEST_F(NewsScreen, AFreshServerServesItsBuiltInNews)
+{
+    ShowAndWait();
+    EXPECT_EQ(Text(), devserver::routes::kBuiltInNews);
+    EXPECT_EQ(FailureCount(), 0u);
+}
+
 TEST_F(NewsScreen, NoNewsShowsTheFailureTextAndThePopupsOkSetsItAgain)
 {
+    devserver::routes::ClearNews(Server(), "android");
     ShowAndWait();
     EXPECT_EQ(Text(), NewsMenu::FailureText);
     ASSERT_TRUE(WaitFor([&] { return FailureCount() == 1; }));

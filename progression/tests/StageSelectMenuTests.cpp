@@ -16,7 +16,13 @@
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "ui/widgets/GameLockButton.h"
 
+#include "items/CurrencyKinds.h"
+#include "progression/ui/hub/HubScreenHooks.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "ui/widgets/CreditInfo.h"
+
 #include <gtest/gtest.h>
+
 
 #include <memory>
 #include <string>
@@ -294,15 +300,41 @@ TEST_F(StageSelectScreen, EntriesWithoutTheirScreenAndBadNodesLeaveTheScreenUsab
     screen->CameFromGPS = false;
     screen->DrawView();
     engine::LogCapture log;
-    PressTile(1);  // the arena screen is not part of this client: back to the root list
-    EXPECT_EQ(screen->StageGroupEntries.size(), 2u);
-    EXPECT_EQ(screen->StageGroupTitleText->text(), "Battle");
     PressTile(0);
     PressTile(0);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "QuestType"));
     ASSERT_EQ(screen->StageListEntries.size(), 7u);
     EXPECT_TRUE(screen->StageListEntries[0]->StageButtons[0]->interactable());
     EXPECT_FALSE(screen->StageListEntries[0]->StageIconImages[0]->gameObject()->activeSelf());
+}
+
+TEST_F(StageSelectScreen, TheArenaEntryClosesTheScreenForgetsTheSelectionAndOpensTheArena)
+{
+    const HubScreenHooks saved = HubScreenHooks::Current();
+    int arenaShown = 0, chatHidden = 0, chatShown = 0;
+    HubScreenHooks::Current().ShowArena = [&arenaShown] { ++arenaShown; };
+    HubScreenHooks::Current().HideChat = [&chatHidden] { ++chatHidden; };
+    HubScreenHooks::Current().ShowChat = [&chatShown] { ++chatShown; };
+    screen->Show();
+    EXPECT_EQ(chatHidden, 1) << "the chat hides while the screen shows";
+    ASSERT_TRUE(screen->CreditInfo);
+    EXPECT_EQ(screen->CreditInfo->Entries().size(), 1u);
+    EXPECT_NE(screen->CreditInfo->FindEntry(typeid(UnstableEnergy)), nullptr) << "the unstable energy counter";
+    OpenRegion(0);
+    ASSERT_TRUE(screen->LastSelectedRegion);
+    ASSERT_TRUE(screen->StageListCloseButton->Press());
+    ASSERT_TRUE(screen->StageGroupCloseButton->Press());
+    PressTile(1);
+    EXPECT_FALSE(screen->IsOpen());
+    EXPECT_EQ(arenaShown, 1);
+    EXPECT_TRUE(screen->CurrentSelectedData.Empty());
+    EXPECT_TRUE(screen->PreviousSelectedData.Empty());
+
+    screen->Show();
+    ASSERT_TRUE(screen->StageGroupCloseButton->Press());
+    EXPECT_FALSE(screen->IsOpen());
+    EXPECT_EQ(chatShown, 1) << "closed at the root: the chat shows again";
+    HubScreenHooks::Current() = saved;
 }
 
 }  // namespace

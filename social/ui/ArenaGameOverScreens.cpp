@@ -5,6 +5,8 @@
 #include "social/ArenaFight.h"
 #include "social/ui/ArenaRewardMenu.h"
 #include "social/ui/ArenaUI.h"
+#include "social/ui/SquadMenu.h"
+#include "ui/menus/UIManager.h"
 
 namespace Valdrenn {
 
@@ -31,6 +33,18 @@ void ArenaGameOverScreens::ShowArenaResult(const ArenaBattleData& result, Action
     if (GameOverMenu* screen = GameOverMenu::Current()) screen->Hide();
     popup->Show();
     popup->SetData(ArenaFight::FullData(), result, std::move(closed));
+}
+
+void ArenaGameOverScreens::ShowSquadMission()
+{
+    UIManager* manager = UIManager::Instance();
+    SquadMenu* screen = manager != nullptr ? manager->GetMenu<SquadMenu>() : nullptr;
+    if (screen == nullptr) {
+        IGameOverScreens::ShowSquadMission();
+        return;
+    }
+    screen->ActiveTab = SquadMenuTabs::SquadMission;
+    screen->Show();
 }
 
 }  // namespace Valdrenn

@@ -73,6 +73,13 @@ public:
     // What the chat rules show (through the social presenter).
     void Redraw();
     void ShowUnread(int count, bool showBadges);
+    // Whether `channel` holds messages the player has not read: the chat
+    // keeps no read marks, so every channel answers true.
+    bool HasUnreadMessages(const std::string& channel) const
+    {
+        (void)channel;
+        return true;
+    }
     void ShowOpen(bool open);
     // The squad tab is shown exactly while the player has a squad.
     void UpdateTabs();

@@ -43,7 +43,8 @@ protected:
         user->BountyDatas = engine::serializer::Json::array({engine::serializer::Json::object()});
         user->CompletedTutorials = std::vector<std::string>{};
         userTable->SaveData(user);
-        lock = hub->BountyButton->gameObject()->AddComponent<GameLockButton>();
+        lock = hub->BountyButton->gameObject()->GetComponent<GameLockButton>();
+        if (lock == nullptr) lock = hub->BountyButton->gameObject()->AddComponent<GameLockButton>();
         boardObject = engine::Object::Instantiate(BountyMenuTemplate());
         boardObject->SetActive(false);
         board = boardObject->GetComponent<BountyMenu>();

@@ -107,8 +107,6 @@ protected:
         manager->InternalUpdate(levels);
         stages = engine::Object::Instantiate(StageSelectMenuTemplate())->GetComponent<StageSelectMenu>();
         stages->InternalInit();
-        // The stage lists scroll (the template draws them without a view).
-        engine::GameObject::Create("StageScroll", stages->transform())->AddComponent<engine::ui::ScrollRect>();
         HubScreenHooks::Current().ShowStageSelect = [this] { stages->Show(); };
     }
 

@@ -64,11 +64,9 @@ protected:
 
         stages = engine::Object::Instantiate(StageSelectMenuTemplate())->GetComponent<StageSelectMenu>();
         stages->InternalInit();
-        // The stage lists scroll (the template draws them without a view).
-        auto* scroll = engine::GameObject::Create("StageScroll", stages->transform());
-        view = scroll->AddComponent<engine::ui::ScrollRect>();
-        view->content = engine::Ref<engine::ui::RectTransform>(
-            stages->StageListEntryContentTransform->gameObject()->GetComponent<engine::ui::RectTransform>());
+        // The stage map's scroll view, from the template.
+        view = stages->StageListEntryContentTransform->parent()->gameObject()->GetComponent<engine::ui::ScrollRect>();
+        ASSERT_NE(view, nullptr);
         hub->Show();
 
         engine::GameObject* host = engine::GameObject::Create("TutorialManager");

@@ -243,7 +243,6 @@ engine::Routine EquipmentTutorial::StartTutorial()
     // The world map and the next stage.
     if (!stages || !hub) co_return;
     stages->ClearSelection();
-    if (!hub->IsOpen()) hub->Show();
     engine::GameObject* worldMap = HelpTutorialSteps::Shown(hub->QuestButton);
     if (worldMap == nullptr) co_return;
     co_yield TutorialOverlay::ShowCoroutine(worldMap, "ShowWorldmap");

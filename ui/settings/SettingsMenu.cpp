@@ -9,7 +9,9 @@
 #include "framework/RESTPost.h"
 #include "framework/RestResponse.h"
 #include "framework/StrongRandom.h"
+#include "online/ui/LinkAccountPopupMenu.h"
 #include "online/ui/MainMenu.h"
+#include "online/ui/NewsMenu.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -167,6 +169,10 @@ void SettingsMenu::AddressablesAwake()
     onClick("LogoutButton", [](SettingsMenu& menu) { menu.Logout(); });
     onClick("PrivacyButton", [](SettingsMenu& menu) { menu.Privacy(); });
     onClick("LinkAccountButton", [](SettingsMenu& menu) { menu.LinkAccount(); });
+    onClick("PatchNotesButton", [](SettingsMenu&) {
+        UIManager* manager = UIManager::Instance();
+        if (NewsMenu* news = manager != nullptr ? manager->GetMenu<NewsMenu>() : nullptr) news->Show();
+    });
     onClick("ReportButton", [](SettingsMenu& menu) { menu.CreateReport(); });
     onClick("ResetAccountButton", [](SettingsMenu& menu) { menu.ResetAccount(); });
     onClick("DiscordButton", [](SettingsMenu&) {
@@ -356,8 +362,10 @@ void SettingsMenu::Privacy()
 
 void SettingsMenu::LinkAccount()
 {
-    // The account-linking popup joins with the sign-in screens.
-    VelkoCore::Logger::Game().Log("[SettingsMenu] Account linking is not available in this client.");
+    UIManager* manager = UIManager::Instance();
+    if (LinkAccountPopupMenu* popup = manager != nullptr ? manager->GetMenu<LinkAccountPopupMenu>() : nullptr) {
+        popup->Show();
+    }
 }
 
 void SettingsMenu::CreateReport()

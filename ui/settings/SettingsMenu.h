@@ -4,8 +4,9 @@
 // The screen edits a detached copy of the record (LocalSettings, reloaded
 // from the device store on every Show) and writes it back when the player
 // applies or closes it; only the volume reaches the live settings while the
-// slider moves. It also reaches the account actions: log out, the language
-// screen, the community links, the issue report and the reset of the whole
+// slider moves. It also reaches the account actions: log out, the
+// account-linking popup, the news (patch notes), the language screen, the
+// community links, the issue report and the reset of the whole
 // account on the server ("v2/user/reset_game", behind a six-digit code the
 // player types). Tabs: Game, Audio, Notification, Controls, Account; the
 // Account tab cannot be chosen while the title screen is open.

@@ -169,6 +169,11 @@ void GameNotification::SetKindRule(GameNotificationType kind, KindRule rule)
     }
 }
 
+bool GameNotification::HasKindRule(GameNotificationType kind)
+{
+    return KindRules().count(kind) != 0;
+}
+
 void GameNotification::UpdateNotification(const Answer& updateNotificationAction) const
 {
     const Answer answer = updateNotificationAction ? updateNotificationAction : Answer([](bool) {});

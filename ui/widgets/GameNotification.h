@@ -51,6 +51,8 @@ struct GameNotification {
     // Installs (or with none removes) the rule of a kind that another
     // subsystem answers. Kinds answered here cannot be replaced.
     static void SetKindRule(GameNotificationType kind, KindRule rule);
+    // Whether another subsystem installed the rule of `kind`.
+    static bool HasKindRule(GameNotificationType kind);
 
     // The enumerator name of the kind ("Mailbox"); the number for a value
     // outside the enumeration.

@@ -66,6 +66,13 @@ void BoardShown(const Ref<engine::GameObject>& node, bool shown)
     if (node) node->SetActive(shown);
 }
 
+// The pass screen, created on first use by the menu manager.
+PassUI* BoardPassScreen()
+{
+    UIManager* manager = UIManager::Instance();
+    return manager != nullptr ? manager->GetMenu<PassUI>() : PassUI::Current();
+}
+
 Ref<BountyMenu>& LastBoard()
 {
     static Ref<BountyMenu> last;
@@ -144,7 +151,7 @@ void BountyMenu::AddressablesAwake()
         _subscriptions.Add(PassButton->onClick.Subscribe([self] {
             if (!self) return;
             self->Hide();
-            if (PassUI* pass = PassUI::Current()) pass->Show();
+            if (PassUI* pass = BoardPassScreen()) pass->Show();
         }));
     }
     // A store purchase reaches this report too, through the purchase road.
@@ -262,7 +269,7 @@ void BountyMenu::ClickCallback(TabButtonEntry* button, const std::any& data)
             BoardShown(BountyPanelRoot, true);
             break;
         case ContractShopTabAction::SeasonPass:
-            if (PassUI* pass = PassUI::Current()) pass->Show();
+            if (PassUI* pass = BoardPassScreen()) pass->Show();
             ShowCurrencies({});
             break;
         case ContractShopTabAction::Products:

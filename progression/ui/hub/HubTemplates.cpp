@@ -14,7 +14,11 @@
 #include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
+#include "ui/widgets/BoostBonusInfo.h"
+#include "ui/widgets/GameLockButton.h"
 #include "ui/widgets/SmallControls.h"
+
+#include <tuple>
 
 namespace Valdrenn {
 
@@ -48,12 +52,31 @@ engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previ
         root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
         root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
         root.AddComponent<ui::Canvas>()->sortingOrder = 10;
+        // The buttons with a feature lock carry a badge ("IsNew") of their kind.
+        struct HubButton {
+            const char* name;
+            bool locked;
+            GameNotificationType badge;
+        };
+        using K = GameNotificationType;
+        const HubButton buttons[] = {{"ShopButton", true, K::Shop}, {"QuestButton", false, K::None},
+            {"HomeButton", false, K::None}, {"MailboxButton", true, K::Mailbox}, {"InventoryButton", true, K::Inventory},
+            {"EventsButton", true, K::GameEvent}, {"CraftButton", false, K::None},
+            {"BlueprintButton", true, K::BlueprintSummon}, {"SettingsButton", false, K::None},
+            {"ArenaButton", false, K::None}, {"BountyButton", true, K::Bounty}, {"FriendsButton", true, K::SquadInvite},
+            {"GPSButton", true, K::None}, {"LeaderboardsButton", false, K::None}, {"SquadButton", false, K::None}};
         float x = -840.0f;
-        for (const char* name : {"ShopButton", "QuestButton", "HomeButton", "MailboxButton", "InventoryButton",
-                 "EventsButton", "CraftButton", "BlueprintButton", "SettingsButton", "ArenaButton", "BountyButton",
-                 "FriendsButton", "GPSButton", "LeaderboardsButton", "SquadButton"}) {
-            TemplateButton(root, name, {x, -480}, {110, 100});
+        for (const HubButton& each : buttons) {
+            engine::GameObject& button = TemplateButton(root, each.name, {x, -480}, {110, 100});
             x += 120.0f;
+            if (!each.locked) continue;
+            auto* lock = button.AddComponent<GameLockButton>();
+            lock->GameNotification.NotificationType = each.badge;
+            if (each.badge != K::None) TemplateNode(button, "IsNew", {45, 40}, {24, 24}).SetActive(false);
+        }
+        // The automatic-battle button shows once its lock opens.
+        if (engine::Transform* gps = root.transform()->Find("GPSButton")) {
+            gps->gameObject()->GetComponent<GameLockButton>()->HideIfLocked = true;
         }
         TemplateLabel(root, "InventoryText", {800, 480}, {200, 60});
         engine::GameObject& xp = TemplateNode(root, "HeroExpBar", {0, 480}, {800, 40});
@@ -62,7 +85,23 @@ engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previ
         fill->type = ui::ImageType::Filled;
         bar2->ProgressBar = engine::Ref<ui::Image>(fill);
         bar2->XPText = engine::Ref<ui::TextLabel>(&TemplateLabel(xp, "Text", {0, 0}, {800, 40}));
-        TemplateNode(root, "BoostBonuses", {-800, 400}, {300, 100});
+        // The bonus row: the offline reward chest, the player's and the
+        // event's experience boosts and the squad bonus.
+        engine::GameObject& bonuses = TemplateNode(root, "BoostBonuses", {-800, 400}, {300, 100});
+        engine::GameObject& afk = TemplateButton(bonuses, "AfkBoostBonus", {-120, 0}, {80, 80});
+        auto* chest = afk.AddComponent<AfkBoostBonusInfo>();
+        chest->RewardAmountText = engine::Ref<ui::TextLabel>(&TemplateLabel(afk, "RewardAmount", {0, -50}, {80, 30}));
+        for (const auto& [name, eventBonus, position] :
+            {std::tuple{"XpBoostBonus", false, -40.0f}, std::tuple{"EventXpBoostBonus", true, 40.0f}}) {
+            engine::GameObject& xpBonus = TemplateButton(bonuses, name, {position, 0}, {80, 80});
+            auto* boost = xpBonus.AddComponent<XpBoostBonusInfo>();
+            boost->EventBonus = eventBonus;
+            boost->BoostValueText = engine::Ref<ui::TextLabel>(&TemplateLabel(xpBonus, "Value", {0, -50}, {80, 30}));
+        }
+        engine::GameObject& squad = TemplateButton(bonuses, "SquadBoostBonus", {120, 0}, {80, 80});
+        auto* squadBonus = squad.AddComponent<SquadBoostBonusInfo>();
+        squadBonus->BoostValueText = engine::Ref<ui::TextLabel>(&TemplateLabel(squad, "Value", {0, -50}, {80, 30}));
+        squadBonus->EmblemIcon = engine::Ref<ui::Image>(TemplateNode(squad, "Emblem", {0, 0}, {60, 60}).AddComponent<ui::Image>());
         engine::GameObject& run = TemplateNode(root, "RunInfoPanel", {0, 300}, {400, 80});
         TemplateLabel(run, "CurrentRepeatCount", {0, 0}, {400, 80});
         run.SetActive(false);

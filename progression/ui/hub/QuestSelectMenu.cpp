@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Screen.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/media/Audio.h"
+#include "platform/media/Cameras.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/StoreReview.h"
 #include "platform/system/NumberFormat.h"
@@ -29,6 +30,10 @@
 #include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
+#include "online/SignalRVelkoGameModule.h"
+#include "social/ui/SquadEntry.h"
+#include "social/ui/SquadMenu.h"
+#include "webapi/Dto/Squad.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/audio/MusicManager.h"
@@ -39,6 +44,8 @@
 #include "ui/widgets/SmallControls.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace Valdrenn {
 
@@ -69,6 +76,46 @@ void PlayOnce(const std::shared_ptr<engine::AudioClip>& clip)
     if (clip && music != nullptr) {
         music->PlayOneShot(clip.get(), 1.0f);
     }
+}
+
+// The open squad screen, when the player has squad information.
+SquadMenu* OpenSquadScreen()
+{
+    const auto& squad = PlayerSaveData::Instance().UserSquadData;
+    SquadMenu* screen = SquadMenu::Current();
+    return screen != nullptr && screen->IsOpen() && squad && squad->squad_info ? screen : nullptr;
+}
+
+// ASCII case folding: player names are ASCII.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The squad screen is open and `name` is one of the squad's members.
+bool SquadMemberNamed(const std::string& name)
+{
+    if (OpenSquadScreen() == nullptr) return false;
+    const auto& members = PlayerSaveData::Instance().UserSquadData->squad_info->squad_member;
+    return members && std::any_of(members->begin(), members->end(), [&name](const auto& member) {
+        return member.PlayerName && SameNameIgnoringCase(*member.PlayerName, name);
+    });
+}
+
+// The squad screen is open and a row's online state differs from the one it drew.
+bool SquadOnlineStateChanged()
+{
+    const SquadMenu* screen = OpenSquadScreen();
+    if (screen == nullptr) return false;
+    return std::any_of(screen->SquadEntries.begin(), screen->SquadEntries.end(),
+        [](const Ref<SquadEntry>& row) { return row && row->IsOnline() != row->LastOnlineState; });
+}
+
+void ReloadOpenSquadScreen()
+{
+    if (SquadMenu* screen = SquadMenu::Current()) StartOnGameManager(SquadMenu::RefreshView(Ref<SquadMenu>(screen), false));
 }
 
 const GameLockButton* LockOf(const Ref<ui::Button>& button)
@@ -164,6 +211,19 @@ void QuestSelectMenu::AddressablesAwake()
     };
     _subscriptions.Add(save.ExperienceUpdateEvent.Subscribe(bar));
     _subscriptions.Add(save.RestedExperienceUpdateEvent.Subscribe(bar));
+    // 6. The hub connection's presence: the bonuses follow the online list;
+    // a squad member coming online or going offline redraws the open squad screen.
+    if (SignalRVelkoGameModule* presence = SignalRVelkoGameModule::Active()) {
+        _subscriptions.Add(presence->PlayersOnlineChangeEvent.Subscribe([self] {
+            if (QuestSelectMenu* hub = self.get(); hub != nullptr && hub->IsOpen()) hub->UpdateBoostBonuses();
+        }));
+        _subscriptions.Add(presence->PlayersAddedEvent.Subscribe([](const std::string& name) {
+            if (!name.empty() && SquadMemberNamed(name)) ReloadOpenSquadScreen();
+        }));
+        _subscriptions.Add(presence->PlayersRemoveEvent.Subscribe([] {
+            if (SquadOnlineStateChanged()) ReloadOpenSquadScreen();
+        }));
+    }
     // 7. The bar is part of the layout.
     if (!HeroExpBar) {
         engine::Debug::LogError("HeroExpBar is null");

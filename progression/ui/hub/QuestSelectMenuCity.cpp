@@ -6,6 +6,7 @@
 #include "app/GameManager.h"
 #include "battle/VelkoMapExporter.h"
 #include "combat/hero/Hero.h"
+#include "combat/weapons/WeaponVisual.h"
 #include "framework/RESTGameHost.h"
 #include "framework/Seam.h"
 #include "platform/engine/Debug.h"
@@ -16,6 +17,8 @@
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerRulesHooks.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "ui/settings/GameLocalSettings.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "social/PlayerSnapshots.h"
 #include "social/ui/ArenaPreviewHero.h"
@@ -325,6 +328,20 @@ void QuestSelectMenu::UpdateSkins()
         HubScreenHooks::Current().AssignAppearanceHero(*HeroPreview);
     } else {
         VelkoCore::SeamNotBuilt("HubScreenHooks::AssignAppearanceHero", "the appearance screen");
+    }
+    // The gun in the hero's right hand, from the gear the player wears.
+    if (WeaponVisual* right = HeroPreview->WeaponVisualRight.get()) {
+        const std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+        const std::shared_ptr<InventorySaveData> inventory = table ? table->GetData(true) : nullptr;
+        if (inventory) {
+            auto equipped = std::make_shared<WeaponVisual::EquippedItems>();
+            if (inventory->EquippedItems) {
+                for (const auto& [slot, item] : *inventory->EquippedItems) {
+                    (*equipped)[slot] = item ? std::make_shared<ItemData>(*item) : nullptr;
+                }
+            }
+            StartOnGameManager(right->GenerateWeapon(std::move(equipped), !GameLocalSettings::Settings().HideHelmet));
+        }
     }
     HubScreenHooks::Run(HubScreenHooks::Current().AssignSelectedPet, "HubScreenHooks::AssignSelectedPet", "the pet screen");
     HubScreenHooks::Run(

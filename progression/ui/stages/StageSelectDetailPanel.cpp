@@ -350,7 +350,10 @@ void StageSelectDetailPanel::EnterStage()
     }
     UpdateCurrency();
     StageSelectMenu* screen = Screen();
-    if (_isStory && screen != nullptr && screen->CameFromGPS) screen->CameFromGPS = false;
+    if (_isStory && screen != nullptr && screen->CameFromGPS) {
+        screen->CameFromGPS = false;
+        if (GPSMenu* repeat = GPSMenu::Current(); repeat != nullptr && repeat->IsOpen()) repeat->Hide();
+    }
 
     const std::int32_t required = GameHelper::GetRequiredInventorySpaceFromRewards(_stage.get(), GameMode::Story);
     if (const std::shared_ptr<InventorySaveData> inventory = PanelInventory();

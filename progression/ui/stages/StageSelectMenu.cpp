@@ -21,7 +21,14 @@
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
 #include "progression/stages/StageSelectData.h"
+#include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "app/GameManager.h"
+#include "battle/ui/GPSMenu.h"
+#include "items/CurrencyKinds.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/GameLockButton.h"
 
@@ -117,6 +124,7 @@ void StageSelectMenu::AddressablesAwake()
     StageListCloseButton = Part<ui::Button>(root, "StageDetailRoot/CloseButton");
     StageListDetailCloseButton = Part<ui::Button>(root, "StageDetailPopupRoot/CloseButton");
     StageDetailPanel = Part<StageSelectDetailPanel>(root, "StageDetailPopupRoot/Panel");
+    CreditInfo = Part<Valdrenn::CreditInfo>(root, "CreditInfo");
     if (engine::Transform* at = root->Find("StageSelectRoot/Content")) StageGroupEntryContentTransform = engine::Ref<engine::Transform>(at);
     if (engine::Transform* at = root->Find("StageDetailRoot/Content")) StageListEntryContentTransform = engine::Ref<engine::Transform>(at);
 
@@ -142,6 +150,8 @@ void StageSelectMenu::AddressablesAwake()
 void StageSelectMenu::Show()
 {
     UIMenu::Show();
+    HubScreenHooks::Run(HubScreenHooks::Current().HideChat, "HubScreenHooks::HideChat", "the chat screen");
+    if (CreditInfo) CreditInfo->SetTypes({typeid(UnstableEnergy)});
     DrawView();
 }
 
@@ -149,8 +159,35 @@ void StageSelectMenu::Hide()
 {
     UIMenu::Hide();
     ClearView();
-    // The automatic-battle screen is not part of this client; the flag only resets.
-    CameFromGPS = false;
+    // Opened from the automatic-battle screen: back to it.
+    if (CameFromGPS) {
+        CameFromGPS = false;
+        UIManager* manager = UIManager::Instance();
+        if (GPSMenu* repeat = manager != nullptr ? manager->GetMenu<GPSMenu>() : nullptr) repeat->Show();
+    }
+}
+
+void StageSelectMenu::DelaySnapTo(engine::Transform* target)
+{
+    if (target == nullptr) return;
+    StartOnGameManager(SnapLater(engine::Ref<engine::Transform>(target), AnchorOffset));
+}
+
+engine::Routine StageSelectMenu::SnapLater(engine::Ref<engine::Transform> target, glm::vec2 offset)
+{
+    co_yield nullptr;
+    if (!target) co_return;
+    ui::ScrollRect* view = target->gameObject()->GetComponentInParent<ui::ScrollRect>();
+    ui::RectTransform* content = view != nullptr ? view->content.get() : nullptr;
+    const ui::HorizontalLayoutGroup* layout =
+        content != nullptr ? content->gameObject()->GetComponent<ui::HorizontalLayoutGroup>() : nullptr;
+    if (layout == nullptr) co_return;
+    // The widget tree lays out as it changes: nothing to rebuild here.
+    engine::Transform* frame = view->transform();
+    const float cx = frame->InverseTransformPoint(content->transform()->position()).x;
+    const glm::vec3 left = target->position() - glm::vec3(static_cast<float>(layout->padding.left), 0.0f, 0.0f);
+    const float tx = frame->InverseTransformPoint(left).x;
+    content->anchoredPosition = {cx - tx + offset.x, content->anchoredPosition.y + offset.y};
 }
 
 void StageSelectMenu::OnLogout()
@@ -284,6 +321,7 @@ void StageSelectMenu::DrawRegion(const std::shared_ptr<RegionData>& region)
     }
     SetShown(StageDetailPopupRoot, region == LastSelectedRegion && remembered != nullptr);
     StageListEntry* target = remembered != nullptr ? remembered : glowing;
+    if (target != nullptr) DelaySnapTo(target->transform());
     if (target != nullptr && target->RegionData && target->NodeDatas[0]) {
         OnSelectListEntryDetail(target->RegionData, remembered != nullptr ? LastSelectedNode : target->NodeDatas[0]);
     }
@@ -325,6 +363,12 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
                     if (self) self->OnSelectRegion(t, std::move(region));
                 });
                 StageGroupEntries.emplace_back(tile);
+            }
+        }
+        for (auto tile = StageGroupEntries.rbegin(); tile != StageGroupEntries.rend(); ++tile) {
+            if (*tile && (*tile)->IsUnlocked) {
+                DelaySnapTo((*tile)->transform());
+                break;
             }
         }
         break;
@@ -376,13 +420,11 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         StepBack();
         return;
     case StageSelectType::Arena: {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
-            engine::Debug::LogWarningFormat("Stage select: the {} screen is not part of this client; back to the list.",
-                                            static_cast<std::int32_t>(entry->StageType));
-        }
-        StepBack();
+        Hide();
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) hub->Hide();
+        CurrentSelectedData = {};
+        PreviousSelectedData = {};
+        HubScreenHooks::Run(HubScreenHooks::Current().ShowArena, "HubScreenHooks::ShowArena", "the arena screen");
         return;
     }
     default:
@@ -486,11 +528,18 @@ void StageSelectMenu::OnSelectListEntryDetail(std::shared_ptr<RegionData> region
     AutoSelectNode(true);
 }
 
-void StageSelectMenu::AutoSelectNode(bool)
+void StageSelectMenu::AutoSelectNode(bool focus)
 {
-    // Scrolling to the selected column belongs to the layout, which this client's widget tree does not run.
+    StageListEntry* selected = nullptr;
     for (const auto& column : StageListEntries) {
-        if (column) column->SetSelected(LastSelectedNode, column->Holds(LastSelectedNode));
+        if (column && column->Holds(LastSelectedNode)) {
+            selected = column.get();
+            break;
+        }
+    }
+    if (focus && selected != nullptr) DelaySnapTo(selected->transform());
+    for (const auto& column : StageListEntries) {
+        if (column) column->SetSelected(LastSelectedNode, column.get() == selected);
     }
 }
 
@@ -505,6 +554,7 @@ void StageSelectMenu::CloseStageGroup()
     if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && !hub->IsOpen()) hub->Show();
     CurrentSelectedData = {};
     PreviousSelectedData = {};
+    HubScreenHooks::Run(HubScreenHooks::Current().ShowChat, "HubScreenHooks::ShowChat", "the chat screen");
 }
 
 void StageSelectMenu::CloseStageList()

@@ -8,11 +8,15 @@
 // back reopens the same stage.
 //
 // StageGroupEntry is one tile of a list, StageListEntry one column of the
-// stage map. Parts are found by child name at set-up. Entries that open
-// screens not built in this client step back to the list they came from.
-// Main thread only.
+// stage map. Parts are found by child name at set-up. The arena entry
+// leaves for the arena screen; entries whose screen is not loaded step back
+// to the list they came from. Opened from the automatic-battle screen
+// (CameFromGPS), the screen leaves out the entries a run cannot repeat and
+// returns there when it hides. The chat hides while the screen shows; its
+// currency bar counts unstable energy. Main thread only.
 #pragma once
 
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
@@ -25,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 namespace engine::ui {
 class Button;
 class Dropdown;
@@ -34,6 +40,7 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class CreditInfo;
 class GameLockButton;
 class StageSelectDetailPanel;
 struct QuestNodeData;
@@ -128,6 +135,9 @@ public:
     StageSelection CurrentSelectedData;
     StageSelection PreviousSelectedData;
     std::string DefaultStageGroupTitle = "Battle";
+    // Where a list puts the tile or column it scrolls to.
+    glm::vec2 AnchorOffset{400.0f, 0.0f};
+    engine::Ref<Valdrenn::CreditInfo> CreditInfo;                        // "CreditInfo"
     bool CameFromGPS = false;
 
     // The menu manager's screen, shown (logged when it is not loaded).
@@ -152,6 +162,10 @@ public:
     void OnSelectRegion(StageGroupEntry* tile, std::shared_ptr<RegionData> region);
     void OnSelectListEntryDetail(std::shared_ptr<RegionData> region, std::shared_ptr<QuestNodeData> node);
     void StageDifficultyChanged(int index);
+    // One frame later, scrolls the list holding `target` (a tile, column or
+    // button) so that the target sits at AnchorOffset; nothing without a
+    // target, an enclosing scroll view or a horizontal layout on its content.
+    void DelaySnapTo(engine::Transform* target);
     int Difficulty() const;
     // "SSM_DIFF_{userId}" (0 without a user record).
     static std::string DifficultyKey();
@@ -165,6 +179,7 @@ private:
     void AutoSelectNode(bool focus);
     void CloseStageGroup();
     void CloseStageList();
+    static engine::Routine SnapLater(engine::Ref<engine::Transform> target, glm::vec2 offset);
 };
 
 // The screen's template, registered as "UI/StageSelectMenu" (GUID

@@ -13,6 +13,9 @@
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/GameLockButton.h"
 
 #include <string>
@@ -99,6 +102,31 @@ engine::Prefab StageSelectDetailPanelTemplate()
     });
 }
 
+namespace {
+
+// The list's "Content": a horizontal row scrolled by a view on `list`.
+void ScrolledContent(engine::GameObject& list, glm::vec2 size)
+{
+    engine::GameObject& content = TemplateNode(list, "Content", {0, 0}, size);
+    content.AddComponent<ui::HorizontalLayoutGroup>();
+    auto* view = list.AddComponent<ui::ScrollRect>();
+    view->content = engine::Ref<ui::RectTransform>(content.GetComponent<ui::RectTransform>());
+    view->vertical = false;
+}
+
+engine::Prefab StageCreditTemplate()
+{
+    return engine::Prefab("CreditInfoEntry", [](engine::GameObject& entry) {
+        entry.SetLayer(ui::kUILayer);
+        entry.AddComponent<ui::RectTransform>()->sizeDelta = {200, 60};
+        auto* self = entry.AddComponent<CreditInfoEntry>();
+        self->Text = engine::Ref<ui::TextLabel>(&TemplateLabel(entry, "Text", {0, 0}, {200, 60}));
+        self->AddButtonRoot = engine::Ref<engine::GameObject>(&TemplateNode(entry, "Plus", {90, 0}, {40, 40}));
+    });
+}
+
+}  // namespace
+
 engine::Prefab StageSelectMenuTemplate()
 {
     return engine::Prefab("StageSelectMenu", [](engine::GameObject& root) {
@@ -109,7 +137,7 @@ engine::Prefab StageSelectMenuTemplate()
 
         engine::GameObject& list = TemplateNode(root, "StageSelectRoot", {0, 0}, {1920, 1080});
         TemplateLabel(list, "Title", {0, 460}, {800, 80});
-        TemplateNode(list, "Content", {0, 0}, {1800, 420});
+        ScrolledContent(list, {1800, 420});
         TemplateButton(list, "CloseButton", {880, 460}, {100, 100});
         engine::GameObject& dropdown = TemplateNode(list, "Difficulty", {700, 360}, {300, 60});
         auto* choice = dropdown.AddComponent<ui::Dropdown>();
@@ -117,7 +145,7 @@ engine::Prefab StageSelectMenuTemplate()
 
         engine::GameObject& map = TemplateNode(root, "StageDetailRoot", {0, 0}, {1920, 1080});
         TemplateLabel(map, "Title", {0, 460}, {800, 80});
-        TemplateNode(map, "Content", {0, 0}, {1800, 600});
+        ScrolledContent(map, {1800, 600});
         TemplateButton(map, "CloseButton", {-880, 460}, {100, 100});
         map.SetActive(false);
 
@@ -125,6 +153,9 @@ engine::Prefab StageSelectMenuTemplate()
         TemplateButton(popup, "CloseButton", {360, 410}, {80, 80});
         engine::Object::Instantiate(StageSelectDetailPanelTemplate(), popup.transform())->SetName("Panel");
 
+        engine::GameObject& credits = TemplateNode(root, "CreditInfo", {500, 480}, {500, 60});
+        credits.AddComponent<ui::HorizontalLayoutGroup>();
+        credits.AddComponent<CreditInfo>()->EntryPrefab = StageCreditTemplate();
         auto* screen = root.AddComponent<StageSelectMenu>();
         screen->StageGroupEntryPrefab = StageGroupEntryTemplate();
         screen->StageListEntryPrefab = StageListEntryTemplate();

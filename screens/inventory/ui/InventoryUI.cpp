@@ -13,6 +13,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/UserDataDB.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "screens/hero/ui/AppearanceUI.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/hero/ui/LoadoutSlots.h"
@@ -38,6 +39,20 @@ namespace ui = engine::ui;
 using engine::Ref;
 
 namespace {
+
+// The hub: the menu manager's screen, else one set up outside it (shown or
+// hidden).
+QuestSelectMenu* InventoryHub()
+{
+    if (UIManager* manager = UIManager::Instance()) {
+        if (QuestSelectMenu* hub = manager->GetMenu<QuestSelectMenu>()) return hub;
+    }
+    for (engine::Component* component : engine::detail::LiveComponents()) {
+        if (component == nullptr || component->destroyRequested()) continue;
+        if (auto* hub = dynamic_cast<QuestSelectMenu*>(component)) return hub;
+    }
+    return nullptr;
+}
 
 Ref<InventoryUI>& InventoryCurrentScreen()
 {
@@ -219,8 +234,13 @@ void InventoryUI::AddressablesAwake()
     });
     wire(OpenStatsInfoButton, [](InventoryUI& s) { InventoryShow(s.PlayerStatsDetailsRectTransform, true); });
     InventoryShow(PowerUpButton, false);
+    // Back to the hub in its home state; the inventory hides last.
     wire(CloseInventoryButton, [](InventoryUI& s) {
         s.CloseSlotInventory();
+        if (QuestSelectMenu* hub = InventoryHub()) {
+            hub->Show();
+            if (hub->HomeButton) hub->HomeButton->Press();
+        }
         s.Hide();
     });
     for (const Ref<VelkoEquipSlot>& slot : EquipmentSlots) {
@@ -342,6 +362,12 @@ void InventoryUI::ShowManageInventory()
     if (screen == nullptr) {
         engine::Debug::LogError("The inventory screen is not loaded; the player cannot manage the inventory now.");
         return;
+    }
+    // The hub alone, then its inventory button, as the player would open it.
+    if (QuestSelectMenu* hub = InventoryHub(); hub != nullptr && hub->InventoryButton) {
+        if (manager != nullptr) manager->CloseAll();
+        hub->Show();
+        if (hub->InventoryButton->Press()) return;
     }
     if (manager != nullptr) {
         manager->CloseAll();
