@@ -154,7 +154,7 @@ struct DevServerOptions {
     // <n>" on stdout and its answer is withheld (the connection closes), as
     // when the server dies after its commit.
     bool WithholdSaveAnswers = false;
-    HubLimits Hub;
+    HubLimits Hub{};
     // Open connections in all (HTTP and hub); a connection past it is closed
     // as soon as it is accepted. Never more than the process's descriptor
     // limit less a reserve for the database and files.

@@ -76,6 +76,8 @@ struct Outbox {
     // Past a cap: nothing more is written, the socket is closed at once.
     bool aborted = false;
     bool handshaken = false;
+    // The close message went out (the writer ended the connection).
+    bool closeSent = false;
     std::string closeError;
     explicit Outbox(asio::io_context& io) : wake(io) {}
 
@@ -95,12 +97,25 @@ struct Outbox {
 
 bool Cancelled(asio::cancellation_state state) { return state.cancelled() != asio::cancellation_type::none; }
 
+std::string CloseRecord(const Outbox& out)
+{
+    return net::EncodeMessage(
+        net::Close(out.closeError.empty() ? std::nullopt : std::optional<std::string>(out.closeError), false));
+}
+
+// Sends the queued records and pings. Asked to close (a newer connection of
+// the account, the handshake deadline), it sends what is queued and the
+// close message and ends, so the read still waiting is cancelled only after.
 asio::awaitable<void> WriteLoop(HubWebSocket& ws, Outbox& out)
 {
     for (;;) {
         if (out.aborted) co_return;
         if (out.records.empty()) {
-            if (out.closing) co_return;
+            if (out.closing) {
+                out.closeSent = true;
+                (void)co_await ws.Write(CloseRecord(out));
+                co_return;
+            }
             out.wake.expires_after(kPingInterval);
             auto [ec] = co_await out.wake.async_wait(kAsTuple);
             if (Cancelled(co_await asio::this_coro::cancellation_state)) co_return;
@@ -112,17 +127,18 @@ asio::awaitable<void> WriteLoop(HubWebSocket& ws, Outbox& out)
     }
 }
 
-// Ends the connection when the handshake has not come within the deadline;
-// otherwise waits until the other loops end.
+// Asks the writer to close when the handshake has not come within the
+// deadline; otherwise waits until the other loops end.
 asio::awaitable<void> HandshakeDeadline(asio::io_context& io, Outbox& out, std::chrono::milliseconds deadline)
 {
     asio::steady_timer timer(io);
     timer.expires_after(deadline);
     auto [ec] = co_await timer.async_wait(kAsTuple);
     if (ec || Cancelled(co_await asio::this_coro::cancellation_state)) co_return;
-    if (!out.handshaken) {
+    if (!out.handshaken && !out.closing) {
+        out.closing = true;
         out.closeError = fmt::format("no hub handshake within {} ms", deadline.count());
-        co_return;
+        out.wake.cancel();
     }
     timer.expires_at(asio::steady_timer::time_point::max());
     auto [waited] = co_await timer.async_wait(kAsTuple);
@@ -201,11 +217,12 @@ asio::awaitable<void> Finish(beast::tcp_stream& stream, HubWebSocket& ws, Outbox
         co_return;
     }
     if (!ws.IsOpen()) co_return;
-    while (!out.records.empty())
-        if (co_await ws.Write(*out.Pop())) co_return;
-    const std::string close = net::EncodeMessage(
-        net::Close(out.closeError.empty() ? std::nullopt : std::optional<std::string>(out.closeError), false));
-    if (!co_await ws.Write(close)) co_await ws.Close(!out.closeError.empty());
+    if (!out.closeSent) {
+        while (!out.records.empty())
+            if (co_await ws.Write(*out.Pop())) co_return;
+        if (co_await ws.Write(CloseRecord(out))) co_return;
+    }
+    co_await ws.Close(!out.closeError.empty());
 }
 
 asio::awaitable<void> CloseAfter(asio::io_context& io, beast::tcp_stream& stream, std::chrono::seconds deadline)
@@ -247,7 +264,9 @@ asio::awaitable<void> ServeHub(DevServer& server, HubService& service, asio::io_
     const HubLimits& limits = server.Options().Hub;
     peer.Send = [&out, &limits, &stream](HubRecord record) {
         if (out.closing) return;
-        if (out.records.size() >= kMaxOutbox || out.bytes + record->size() > limits.OutboxBytes) {
+        // A record larger than the cap alone still goes to a peer that keeps up.
+        if (out.records.size() >= kMaxOutbox
+            || (!out.records.empty() && out.bytes + record->size() > limits.OutboxBytes)) {
             // The peer does not read what it is sent: it alone is dropped,
             // at once (closing the socket ends a write it is stuck in).
             out.closing = true;
