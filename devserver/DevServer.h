@@ -118,11 +118,11 @@ struct SessionTicket {
 struct HubLimits {
     // Chat lines, item pulls and blueprint pulls of one account (each of
     // them reaches every player).
-    int ChatBurst = 5;
+    int ChatBurst = 10;
     std::chrono::milliseconds ChatInterval{1000};
     // History requests of one account (the client asks three on connecting).
-    int HistoryBurst = 6;
-    std::chrono::milliseconds HistoryInterval{5000};
+    int HistoryBurst = 12;
+    std::chrono::milliseconds HistoryInterval{2000};
     // Game syncs one account has relayed to other players.
     int SyncBurst = 10;
     std::chrono::milliseconds SyncInterval{500};

@@ -46,6 +46,8 @@ protected:
         options.Hub.HandshakeDeadline = 300ms;
         options.Hub.OutboxBytes = 2 * 1024 * 1024;
         options.Hub.HistoryBurst = 64;
+        options.Hub.ChatBurst = 5;
+        options.Hub.ChatInterval = 1000ms;
         return options;
     }
     void SetUp() override
