@@ -74,7 +74,11 @@ asio::awaitable<void> DevServer::Impl::Serve(tcp::socket socket)
     struct Unregister {
         Impl* impl;
         beast::tcp_stream* stream;
-        ~Unregister() { impl->connections.erase(stream); }
+        ~Unregister()
+        {
+            impl->connections.erase(stream);
+            --impl->accepted;
+        }
     } unregister{this, &stream};
 
     beast::flat_buffer buffer;

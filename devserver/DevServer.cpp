@@ -19,6 +19,8 @@
 #include <future>
 #include <stdexcept>
 
+#include <sys/resource.h>
+
 namespace devserver {
 
 std::string Sha256Hex(std::string_view text)
@@ -31,6 +33,14 @@ std::string Sha256Hex(std::string_view text)
     for (unsigned int i = 0; i < size; ++i)
         out += fmt::format("{:02x}", digest[i]);
     return out;
+}
+
+std::size_t DescriptorLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 65536;
+    return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 namespace {
@@ -103,6 +113,14 @@ asio::awaitable<void> DevServer::Impl::AcceptLoop(std::uint64_t round)
             continue;
         }
         failing = false;
+        // Past the cap the connection is closed at once, so that the
+        // descriptors left serve the connections already open.
+        if (accepted >= maxConnections) {
+            boost::system::error_code closeError;
+            socket.close(closeError);
+            continue;
+        }
+        ++accepted;
         asio::co_spawn(io, Serve(std::move(socket)), asio::detached);
     }
 }
@@ -292,6 +310,13 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
     impl.db = std::make_unique<Database>(impl.dataDir / "devserver.sqlite");
     impl.db->ExecuteScript(kSchema);
     impl.clock = [] { return std::chrono::system_clock::now(); };
+    // A reserve of descriptors stays for the database, the data files and
+    // the hub's own cap (a quarter of the limit, hub/HubService.cpp).
+    constexpr std::size_t kReservedDescriptors = 64;
+    const std::size_t descriptors = DescriptorLimit();
+    impl.maxConnections = std::max<std::size_t>(
+        1, std::min(impl.options.MaxConnections,
+                    descriptors > 2 * kReservedDescriptors ? descriptors - kReservedDescriptors : descriptors / 2));
 
     // The one route table, the same for tests, the embedded server and the
     // stand-alone executable.

@@ -112,6 +112,33 @@ struct SessionTicket {
     std::int64_t UserId = 0;
 };
 
+// What one player may cost the hub. A rate is a burst followed by one more
+// per interval (of the server's clock, DevServer::Now); a send over its rate
+// is refused with a completion error, the connection stays.
+struct HubLimits {
+    // Chat lines, item pulls and blueprint pulls of one account (each of
+    // them reaches every player).
+    int ChatBurst = 10;
+    std::chrono::milliseconds ChatInterval{1000};
+    // History requests of one account (the client asks three on connecting).
+    int HistoryBurst = 12;
+    std::chrono::milliseconds HistoryInterval{2000};
+    // Game syncs one account has relayed to other players.
+    int SyncBurst = 10;
+    std::chrono::milliseconds SyncInterval{500};
+    // Records one WebSocket message may hold; past it the sender is closed.
+    std::size_t RecordsPerMessage = 16;
+    // Bytes queued for one peer; past it the peer is closed at once.
+    std::size_t OutboxBytes = std::size_t{4} << 20;
+    // Hub connections of one account; a newer one closes the oldest.
+    std::size_t ConnectionsPerAccount = 3;
+    // Hub connections in all (further upgrades get 503); never more than a
+    // quarter of the process's descriptor limit.
+    std::size_t Connections = 256;
+    // Time from the upgrade to the hub handshake before the server closes.
+    std::chrono::milliseconds HandshakeDeadline{10000};
+};
+
 struct DevServerOptions {
     std::uint16_t Port = 0;         // 0 picks a free port
     std::filesystem::path DataDir;  // empty: a temporary folder, removed on stop
@@ -127,6 +154,11 @@ struct DevServerOptions {
     // <n>" on stdout and its answer is withheld (the connection closes), as
     // when the server dies after its commit.
     bool WithholdSaveAnswers = false;
+    HubLimits Hub{};
+    // Open connections in all (HTTP and hub); a connection past it is closed
+    // as soon as it is accepted. Never more than the process's descriptor
+    // limit less a reserve for the database and files.
+    std::size_t MaxConnections = 1024;
 };
 
 // The request header by which a caller asks for a compressed answer:

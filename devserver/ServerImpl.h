@@ -57,6 +57,10 @@ struct DevServer::Impl {
     // connection set are touched only on it. The set outlives the context,
     // whose destruction ends the connections' routines.
     std::set<beast::tcp_stream*> connections;
+    // Connections accepted and not yet ended (counted from the accept, before
+    // their routine runs), and the most that may be open at once.
+    std::size_t accepted = 0;
+    std::size_t maxConnections = 0;
     // The waits of the requests HoldAnswers holds, io thread only; like the
     // connection set it outlives the context.
     std::set<asio::steady_timer*> held;

@@ -13,6 +13,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string Sha256Hex(std::string_view text);
 // A copy of the request for the log, cut to kRecordedRequestBytes of text.
 Request Summarise(const Request& request);
+// The process's soft limit of open descriptors (DevServer.cpp).
+std::size_t DescriptorLimit();
 // Text for a log line with bytes outside printable ASCII escaped.
 std::string Printable(std::string_view text);
 

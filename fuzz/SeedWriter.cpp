@@ -371,6 +371,40 @@ void HubSeeds(Seeds& seeds)
     seeds.Add("hub_protocol", std::string_view(R"({"type":1,"target":"AddPlayer","arguments":[3,"Ana"]})"));
 }
 
+// Records a hostile peer sends the hub service: each method with fitting and
+// unfitting arguments, a burst of chat lines, forged texts and syncs.
+void HubServiceSeeds(Seeds& seeds)
+{
+    namespace hub = engine::net::hub;
+    const auto call = [](const std::string& target, std::vector<std::string> args, std::string id = "1") {
+        return hub::EncodeMessage(hub::Invocation(target, std::move(args), std::move(id)));
+    };
+    const auto chat = [&call](const std::string& channel, const std::string& text) {
+        return call("ClientSendChatMessage",
+                    {hub::JsonString(channel), hub::JsonString(R"({"chat_data":{"message":")" + text + R"(","role":1}})")});
+    };
+    std::string burst;
+    for (int i = 0; i < 20; ++i) burst += chat("client-chat", "spam" + std::to_string(i));
+    const std::string records[] = {
+        chat("client-chat", "hello") + call("ClientGetChatHistory", {hub::JsonString("client-chat")}),
+        burst,
+        chat("client-chat", "a\\u0000b") + chat("client-chat", "abc\\u202Ecba") + chat("client-chat-loot", "free"),
+        chat("client-chat-squad-7", "squad") + call("ClientGetChatHistory", {hub::JsonString("client-chat-squad-7")}),
+        call("ClientSendItemDataPull", {hub::JsonString("e30="), "1"}) + call("ClientSendBlueprintPull", {"42"})
+            + call("ClientGetChatHistory", {hub::JsonString("client-chat-loot")}),
+        call("ClientSendGameSync", {hub::JsonString(R"({"st":"squad-kick","is":false,"ids":[2],"un":["bO","Bo"]})")}),
+        call("ClientSendGameSync", {hub::JsonString(R"({"st":"client-command-dimension-leaderboard-get","ids":[2]})")})
+            + call("ClientSendGameSync",
+                   {hub::JsonString(R"({"st":"client-command-worldmap-event-get","data":"4"})")}),
+        call("ClientSendDimensionLeaderboardUpdate",
+             {hub::JsonString(R"({"id":2,"lvl":2147483647,"rar":3,"victory":true,"time":-3.4e38,"dd":"{\"lvl\":1}"})")}),
+        call("ClientSendChatMessage", {hub::JsonString("client-chat")}) + call("NoSuchMethod", {}),
+        std::string(R"({"type":1,"target":"ClientSendGameSync","arguments":[5]})") + hub::RecordSeparator,
+        hub::EncodeMessage(hub::Ping()) + hub::EncodeMessage(hub::Close(std::nullopt, false)),
+    };
+    for (const std::string& record : records) seeds.Add("hub_service", record);
+}
+
 void MailboxSeeds(Seeds& seeds)
 {
     Valdrenn::ShopProductData product;
@@ -414,6 +448,7 @@ int main(int argc, char** argv)
     TableSeeds(seeds);
     ParserSeeds(seeds);
     HubSeeds(seeds);
+    HubServiceSeeds(seeds);
     MailboxSeeds(seeds);
     DeviceStoreSeeds(seeds);
     for (const auto& [target, count] : seeds.Counts()) std::cout << "seeds: " << target << " " << count << "\n";

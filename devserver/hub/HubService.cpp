@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/ServerText.h"
 #include "devserver/routes/LeaderboardRoutes.h"
+#include "devserver/routes/PlayerNames.h"
 #include "platform/net/HubProtocol.h"
 #include "platform/serializer/Json.h"
 #include "platform/serializer/JsonParse.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace devserver::hub {
 
@@ -122,28 +124,75 @@ std::string WriteRecord(const T& value)
     return engine::serializer::ToJson(value, Compact()).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string PlayerName(DevServer& server, std::int64_t userId)
-{
-    const auto rows = server.Db().Query("SELECT name FROM player_names WHERE user_id = ?1", {userId});
-    return rows.empty() ? fmt::format("Player{}", userId) : AsText(rows[0][0]);
-}
+// Rate schedules kept at most; past it those back at a full burst go.
+constexpr std::size_t kKeptRates = 4096;
+// Channels whose history answer is kept built.
+constexpr std::size_t kKeptHistories = 256;
+
+HubRecord Shared(std::string record) { return std::make_shared<const std::string>(std::move(record)); }
 
 } // namespace
 
 HubService::HubService(DevServer& server) : _server(server)
 {
     _server.Db().ExecuteScript(kHubSchema);
+    _maxConnections = std::max<std::size_t>(1, std::min(_server.Options().Hub.Connections, DescriptorLimit() / 4));
 }
+
+std::size_t HubService::RecordsPerMessage() const { return _server.Options().Hub.RecordsPerMessage; }
+
+bool HubService::Open(HubPeer& peer)
+{
+    const std::size_t perAccount = std::max<std::size_t>(1, _server.Options().Hub.ConnectionsPerAccount);
+    std::vector<HubPeer*> mine;
+    for (HubPeer* p : _open)
+        if (p->UserId == peer.UserId && !p->Closing) mine.push_back(p);
+    // The account's oldest connections make room for the new one.
+    for (std::size_t i = 0; i + perAccount <= mine.size(); ++i) {
+        mine[i]->Closing = true;
+        mine[i]->Close("replaced by a newer connection of this account");
+    }
+    const auto open = std::count_if(_open.begin(), _open.end(), [](const HubPeer* p) { return !p->Closing; });
+    if (static_cast<std::size_t>(open) >= _maxConnections) return false;
+    _open.push_back(&peer);
+    return true;
+}
+
+void HubService::Closed(HubPeer& peer)
+{
+    _open.erase(std::remove(_open.begin(), _open.end(), &peer), _open.end());
+}
+
+bool HubService::Allow(std::int64_t userId, Rate AccountRates::*which, int burst, std::chrono::milliseconds interval)
+{
+    const auto now = _server.Now();
+    const auto window = interval * std::max(burst, 1);
+    if (_rates.size() >= kKeptRates && !_rates.contains(userId)) {
+        std::erase_if(_rates, [&](const auto& entry) {
+            const AccountRates& r = entry.second;
+            return r.chat.next <= now && r.history.next <= now && r.sync.next <= now;
+        });
+    }
+    Rate& rate = _rates[userId].*which;
+    // A clock set back does not lock the account out for the difference.
+    if (rate.next > now + window) rate.next = now + window;
+    const auto start = std::max(rate.next, now);
+    if (start + interval > now + window) return false;
+    rate.next = start + interval;
+    return true;
+}
+
+void HubService::Send(HubPeer& peer, std::string record) { peer.Send(Shared(std::move(record))); }
 
 void HubService::Invoke(HubPeer& peer, const std::string& target, std::vector<std::string> argumentsJson)
 {
-    peer.Send(net::EncodeMessage(net::Invocation(target, std::move(argumentsJson))));
+    Send(peer, net::EncodeMessage(net::Invocation(target, std::move(argumentsJson))));
 }
 
 void HubService::Broadcast(const std::string& target, const std::vector<std::string>& argumentsJson,
                            const std::function<bool(const HubPeer&)>& to)
 {
-    const std::string record = net::EncodeMessage(net::Invocation(target, argumentsJson));
+    const HubRecord record = Shared(net::EncodeMessage(net::Invocation(target, argumentsJson)));
     for (HubPeer* p : _peers)
         if (to(*p)) p->Send(record);
 }
@@ -189,6 +238,7 @@ bool HubService::RemoveChat(std::int32_t chatId)
 {
     if (_server.Db().Execute("DELETE FROM hub_chat WHERE chat_id = ?1", {static_cast<std::int64_t>(chatId)}) == 0)
         return false;
+    _history.clear();
     Broadcast("SendRemoveChatId", {std::to_string(chatId)}, [](const HubPeer&) { return true; });
     return true;
 }
@@ -210,30 +260,42 @@ std::optional<std::int64_t> HubService::SquadOf(std::int64_t userId)
 
 std::string HubService::StoreChat(const std::string& channel, const std::string& entryJson)
 {
-    _server.Db().Execute("INSERT INTO hub_chat(channel, entry) VALUES(?1, ?2)", {channel, entryJson});
-    const std::int64_t id = _server.Db().LastInsertRowId();
     auto entry = ReadRecord<ws::WSChatData>(entryJson);
-    entry.ChatId = static_cast<std::int32_t>(id);
-    std::string stored = WriteRecord(entry);
-    _server.Db().Execute("UPDATE hub_chat SET entry = ?1 WHERE chat_id = ?2", {stored, id});
-    // The channel keeps its newest entries only.
-    _server.Db().Execute("DELETE FROM hub_chat WHERE channel = ?1 AND chat_id <= ?2 - ?3",
-        {channel, id, static_cast<std::int64_t>(kChatHistoryKept)});
+    std::string stored;
+    // The row and the id inside its entry are written together: a server
+    // stopped between them leaves neither.
+    _server.Db().Transaction([&](Database& db) {
+        db.Execute("INSERT INTO hub_chat(channel, entry) VALUES(?1, ?2)", {channel, entryJson});
+        const std::int64_t id = db.LastInsertRowId();
+        entry.ChatId = static_cast<std::int32_t>(id);
+        stored = WriteRecord(entry);
+        db.Execute("UPDATE hub_chat SET entry = ?1 WHERE chat_id = ?2", {stored, id});
+        // The channel keeps its newest entries only.
+        db.Execute("DELETE FROM hub_chat WHERE channel = ?1 AND chat_id <= ?2 - ?3",
+            {channel, id, static_cast<std::int64_t>(kChatHistoryKept)});
+    });
+    _history.erase(channel);
     return stored;
 }
 
-std::vector<std::string> HubService::History(const std::string& channel)
+HubRecord HubService::HistoryRecord(const std::string& channel, bool keep)
 {
+    if (const auto found = _history.find(channel); found != _history.end()) return found->second;
     const auto rows = _server.Db().Query(
         "SELECT entry FROM (SELECT chat_id, entry FROM hub_chat WHERE channel = ?1 ORDER BY chat_id DESC LIMIT ?2) "
         "ORDER BY chat_id",
         {channel, static_cast<std::int64_t>(kChatHistoryLength)});
-    std::vector<std::string> out;
-    for (const auto& row : rows) out.push_back(AsText(row[0]));
-    return out;
+    Json list = Json::array();
+    for (const auto& row : rows) list.push_back(Json{{"data", engine::serializer::ParseJsonText(AsText(row[0]))}});
+    HubRecord record = Shared(net::EncodeMessage(net::Invocation("SynchronizeChatHistory", {net::JsonString(list.dump())})));
+    if (keep) {
+        if (_history.size() >= kKeptHistories) _history.clear();
+        _history.emplace(channel, record);
+    }
+    return record;
 }
 
-std::string HubService::GameSync(HubPeer& peer, const std::string& syncJson)
+std::optional<std::string> HubService::GameSync(HubPeer& peer, const std::string& syncJson)
 {
     auto sync = ReadRecord<ws::WSGameSync>(syncJson);
     if (!sync.SyncType) throw net::HubProtocolError("game sync without a kind");
@@ -271,7 +333,7 @@ std::string HubService::GameSync(HubPeer& peer, const std::string& syncJson)
                 e.Level = static_cast<std::int32_t>(AsInt(row[1]));
                 e.CompletionTime = static_cast<float>(std::get<double>(row[2]));
                 e.Rank = ++place;
-                e.Name = PlayerName(_server, e.UserId);
+                e.Name = routes::PlayerName(_server.Db(), e.UserId);
                 if (e.UserId == peer.UserId) board.MyData = e;
                 board.Data->push_back(std::move(e));
             }
@@ -281,7 +343,10 @@ std::string HubService::GameSync(HubPeer& peer, const std::string& syncJson)
         return {};
     }
     // Relay to the targets by id or by name (names without regard to case).
-    const std::string record = net::EncodeMessage(net::Invocation("SendGameSync", {net::JsonString(syncJson)}));
+    const HubLimits& limits = _server.Options().Hub;
+    if (!Allow(peer.UserId, &AccountRates::sync, limits.SyncBurst, limits.SyncInterval))
+        return std::string("game syncs sent too fast; wait a moment");
+    const HubRecord record = Shared(net::EncodeMessage(net::Invocation("SendGameSync", {net::JsonString(syncJson)})));
     for (HubPeer* p : _peers) {
         if (sync.IgnoreSyncSender && p->UserId == peer.UserId) continue;
         const bool byId = std::find(sync.UserIds.begin(), sync.UserIds.end(), p->UserId) != sync.UserIds.end();
@@ -299,16 +364,20 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         if (args.size() != n)
             throw net::HubProtocolError(fmt::format("{} takes {} arguments, not {}", target, n, args.size()));
     };
+    const HubLimits& limits = _server.Options().Hub;
+    static const std::string kTooFast = "messages sent too fast; wait a moment";
     if (target == "ClientGetChatHistory") {
         expect(1);
         const std::string channel = net::ReadString(args[0]);
-        if (channel.starts_with(kSquadPrefix)) {
+        const bool squadChannel = channel.starts_with(kSquadPrefix);
+        if (squadChannel) {
             const auto squad = SquadOf(peer.UserId);
             if (!squad || channel != fmt::format("{}{}", kSquadPrefix, *squad)) return "not a member of that squad";
         }
-        Json list = Json::array();
-        for (const std::string& entry : History(channel)) list.push_back(Json{{"data", engine::serializer::ParseJsonText(entry)}});
-        Invoke(peer, "SynchronizeChatHistory", {net::JsonString(list.dump())});
+        if (!Allow(peer.UserId, &AccountRates::history, limits.HistoryBurst, limits.HistoryInterval))
+            return "chat history asked for too often; wait a moment";
+        // Only the channels players use are kept built; any other is empty.
+        peer.Send(HistoryRecord(channel, squadChannel || channel == "client-chat" || channel == "client-chat-loot"));
         return {};
     }
     if (target == "ClientSendChatMessage") {
@@ -316,6 +385,10 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         const std::string channel = net::ReadString(args[0]);
         const auto sent = ReadRecord<ws::WSChatData>(net::ReadString(args[1]));
         if (!sent.ChatData || !sent.ChatData->Message) return "a chat entry needs a message";
+        // Controls and direction overrides are refused, not cleaned: the
+        // client's own cleaning drops controls, so only a forged line has them.
+        if (const auto verdict = ws::RefusedChatCharacters(*sent.ChatData->Message); verdict != ws::ChatTextVerdict::Ok)
+            return "chat message refused: " + ws::ChatTextVerdictText(verdict);
         const ws::CleanChatText text = ws::CleanChatMessage(*sent.ChatData->Message);
         if (text.verdict != ws::ChatTextVerdict::Ok) return "chat message refused: " + ws::ChatTextVerdictText(text.verdict);
         // Players write only into the global channel and their own squad's.
@@ -326,6 +399,7 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         } else if (channel != "client-chat") {
             return "players cannot write in chat channel " + channel.substr(0, 64);
         }
+        if (!Allow(peer.UserId, &AccountRates::chat, limits.ChatBurst, limits.ChatInterval)) return kTooFast;
         // Only the message is the sender's; everything else is the server's.
         ws::WSChatData entry;
         entry.Evt = channel;
@@ -344,6 +418,7 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
         const std::int32_t pull = net::ReadInt32(args[1]);
         if (item.size() > kMaxItemTextBytes) return "item text too long";
         if (pull != 0 && pull != 1) return "unknown pull type";
+        if (!Allow(peer.UserId, &AccountRates::chat, limits.ChatBurst, limits.ChatInterval)) return kTooFast;
         ws::WSChatData entry;
         entry.ItemData = ws::WSItemData{item, HalvaneWebAPIShared::Dto::UserRole::Member, static_cast<ws::ItemPullType>(pull)};
         entry.Sender = peer.Name;
@@ -355,6 +430,7 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
     }
     if (target == "ClientSendBlueprintPull") {
         expect(1);
+        if (!Allow(peer.UserId, &AccountRates::chat, limits.ChatBurst, limits.ChatInterval)) return kTooFast;
         ws::WSChatData entry;
         entry.BlueprintData = ws::WSBlueprint{net::ReadInt32(args[0]), HalvaneWebAPIShared::Dto::UserRole::Member};
         entry.Sender = peer.Name;
@@ -366,8 +442,7 @@ std::optional<std::string> HubService::Handle(HubPeer& peer, const std::string& 
     }
     if (target == "ClientSendGameSync") {
         expect(1);
-        GameSync(peer, net::ReadString(args[0]));
-        return {};
+        return GameSync(peer, net::ReadString(args[0]));
     }
     if (target == "ClientSendDimensionLeaderboardUpdate") {
         expect(1);
@@ -415,12 +490,18 @@ std::optional<std::string> HubService::Receive(HubPeer& peer, std::string_view r
         refusal = Handle(peer, message.target, message.arguments);
     } catch (const net::HubProtocolError& e) {
         return std::string(e.what());
+    } catch (const DatabaseError& e) {
+        // The message names the statement: it stays in the log. Nothing was
+        // stored (each change is one transaction); the sender may try again.
+        if (_server.Options().LogRequests)
+            std::fprintf(stderr, "devserver: hub %s: %s\n", Printable(message.target).c_str(), Printable(e.what()).c_str());
+        refusal = "the server could not store that; try again";
     } catch (const std::exception& e) {
         // A record that does not fit its method (wrong shape or types).
         return fmt::format("{}: {}", message.target, e.what());
     }
     if (message.invocationId)
-        peer.Send(net::EncodeMessage(net::Completion(*message.invocationId, std::nullopt, refusal)));
+        Send(peer, net::EncodeMessage(net::Completion(*message.invocationId, std::nullopt, refusal)));
     return std::nullopt;
 }
 

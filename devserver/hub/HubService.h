@@ -24,6 +24,19 @@
 // instance whose id the data gives), each carrying the node progress of the
 // connection's own account where it has any, else the event's own.
 //
+// Costs one player may cause are held by the server's HubLimits
+// (DevServerOptions::Hub): chat lines, item and blueprint pulls, history
+// requests and relayed game syncs each have a rate per account, and a send
+// over it is refused (a completion error) without reaching anyone. A
+// channel's history answer is built once per change of the channel and
+// shared by every request until the next change.
+//
+// Game syncs are relayed to the players they name (by id, or by name in
+// any letter case). The client takes a relayed squad or friend sync as a
+// cue to reload that state from the server, never as the state itself, so
+// a stranger's sync changes nothing; the kinds the server answers itself
+// (leaderboard, world-map events) are never relayed to anyone.
+//
 // Server to client: "SendGameSync", "SendChatMessage", "SendItemDataPull",
 // "SendBlueprintPull", "SendRemoveChatId", "SynchronizeChatHistory",
 // "AddPlayer", "RemovePlayer", "LogoutPlayer", "PopupMessage",
@@ -32,7 +45,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,18 +71,34 @@ inline constexpr int kChatHistoryKept = 4 * kChatHistoryLength;
 // Longest dimension record (JSON) a leaderboard submission may carry.
 inline constexpr std::size_t kMaxDimensionJsonBytes = 64 * 1024;
 
+// One encoded hub record (separator included), shared by every peer it is
+// queued for.
+using HubRecord = std::shared_ptr<const std::string>;
+
 struct HubPeer {
     std::int64_t UserId = 0;
     std::string Name;
     std::string ConnectionId;
-    // Queues one hub record (separator included) for the peer.
-    std::function<void(std::string record)> Send;
+    // Queues one record for the peer.
+    std::function<void(HubRecord record)> Send;
+    // Ends the connection with the close message's error (the peer is
+    // replaced by a newer connection of its account).
+    std::function<void(const std::string& error)> Close;
+    // Set by the service once it asked the peer to close.
+    bool Closing = false;
 };
 
 class HubService {
 public:
     explicit HubService(DevServer& server);
 
+    // A connection upgraded to the hub, before its handshake. False when the
+    // hub holds its most connections (the peer must be turned away);
+    // otherwise the peer is counted until Closed, and the oldest connection
+    // of an account at its cap is asked to close.
+    bool Open(HubPeer& peer);
+    void Closed(HubPeer& peer);
+    // After the handshake: joins the presence list.
     void Connected(HubPeer& peer);
     void Disconnected(HubPeer& peer);
     // Drops a peer without telling the others (the server is stopping).
@@ -87,25 +119,46 @@ public:
     // not read.
     bool SetWorldMapEvent(std::int64_t userId, const std::string& recordJson);
     std::size_t PeerCount() const { return _peers.size(); }
+    // The records of one message a peer may send (HubLimits::RecordsPerMessage).
+    std::size_t RecordsPerMessage() const;
 
 private:
+    // A rate as a virtual schedule: a send is let through while the next
+    // free slot is at most a burst ahead of now.
+    struct Rate {
+        std::chrono::system_clock::time_point next{};
+    };
+    struct AccountRates {
+        Rate chat, history, sync;
+    };
+    bool Allow(std::int64_t userId, Rate AccountRates::*which, int burst, std::chrono::milliseconds interval);
+    void Send(HubPeer& peer, std::string record);
     void Invoke(HubPeer& peer, const std::string& target, std::vector<std::string> argumentsJson);
     void Broadcast(const std::string& target, const std::vector<std::string>& argumentsJson,
                    const std::function<bool(const HubPeer&)>& to);
     std::string StoreChat(const std::string& channel, const std::string& entryJson);
-    std::vector<std::string> History(const std::string& channel);
+    // The "SynchronizeChatHistory" record of the channel, built on the first
+    // request after a change.
+    HubRecord HistoryRecord(const std::string& channel, bool keep);
     std::optional<std::int64_t> SquadOf(std::int64_t userId);
     // The chat role of the account: Developer for a developer account,
     // else Member (never what the message claims).
     std::int32_t RoleOf(std::int64_t userId);
     std::optional<std::string> Handle(HubPeer& peer, const std::string& target,
                                       const std::vector<std::string>& arguments);
-    std::string GameSync(HubPeer& peer, const std::string& syncJson);
+    // Answers or relays one game sync; the refusal, if any.
+    std::optional<std::string> GameSync(HubPeer& peer, const std::string& syncJson);
     // The JSON list of world-map events as `peer` sees them.
     std::string WorldMapEvents(const HubPeer& peer, const std::optional<std::string>& wanted);
 
     DevServer& _server;
+    std::size_t _maxConnections = 0;
+    // Every open hub connection in the order they opened, and those past
+    // their handshake.
+    std::vector<HubPeer*> _open;
     std::set<HubPeer*> _peers;
+    std::map<std::int64_t, AccountRates> _rates;
+    std::map<std::string, HubRecord, std::less<>> _history;
 };
 
 // Registers "POST hub/negotiate". The hub itself ("/hub", a WebSocket

@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerNames.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/services/DevProviderCredentials.h"
 #include "platform/serializer/Json.h"
@@ -209,11 +210,20 @@ Response LoginPlatform(DevServer& server, const Request& request)
 Response SetName(DevServer& server, const Request& request)
 {
     const std::string name = request.Param("displayName").value_or(std::string());
-    if (!IsValidUserName(name))
+    Database& db = server.Db();
+    if (!LoadUser(db, "id", request.UserId))
+        return Response::Envelope(404, "No account for this session.");
+    switch (ChangePlayerName(db, request.UserId, name, FormatIsoUtc(server.Now()))) {
+    case NameChange::Stored:
+        break;
+    case NameChange::Invalid:
         return Response::Envelope(400, "The name must be 3 to " + std::to_string(kMaxName)
             + " letters or digits, must not start with a digit and must not be \"guest\".");
-    Database& db = server.Db();
-    db.Execute("UPDATE \"user\" SET name = ?1, updated_at = ?2 WHERE id = ?3", {name, FormatIsoUtc(server.Now()), request.UserId});
+    case NameChange::Reserved:
+        return Response::Envelope(400, "Names of the form \"Player\" and digits are kept for players without a name.");
+    case NameChange::Taken:
+        return Response::Envelope(400, "The name is already taken; choose another.");
+    }
     const std::optional<User> user = LoadUser(db, "id", request.UserId);
     if (!user)
         return Response::Envelope(404, "No account for this session.");

@@ -30,7 +30,9 @@
 //
 //   POST v2/user/name (session), form "displayName": letters and digits, no
 //   digit first, 3 to kMaxName characters, not "guest" in any letter case
-//   (the client's rule) -> the updated User (without session and token).
+//   (the client's rule), not of the form "Player<digits>" kept for players
+//   without a name, not another player's name in any letter case
+//   (routes/PlayerNames.h) -> the updated User (without session and token).
 //   A refused name: 400 and the stored name stays.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "devserver/routes/ArenaSnapshots.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PlayerBuilds.h"
+#include "devserver/routes/PlayerNames.h"
 #include "devserver/routes/UserDataRoutes.h"
 
 #include <string>
@@ -71,9 +72,7 @@ std::optional<Json> ProfileSnapshot(Database& db, std::int64_t userId, std::chro
     Json profile;
     profile["id"] = userId;
     profile["user_id"] = userId;
-    const auto chosen = db.Query("SELECT name FROM player_names WHERE user_id = ?1", {userId});
-    if (!chosen.empty() && !AsText(chosen[0][0]).empty()) profile["name"] = AsText(chosen[0][0]);
-    else if (arena->contains("name")) profile["name"] = arena->at("name");
+    profile["name"] = PlayerName(db, userId);
     profile["lvl"] = arena->at("lvl");
     const Json user = SavedTableObject(db, userId, "user_data");
     CopyNumber(user, "plvl", profile, "plvl");
@@ -103,10 +102,8 @@ void RegisterProfileRoutes(DevServer& server)
     server.Route("GET", kProfileInfoPath, [&server](const Request& request) {
         std::optional<std::int64_t> userId;
         if (const auto name = request.Param("name"); name && !name->empty()) {
-            // The chosen name first, then the account's own.
-            auto rows = server.Db().Query("SELECT user_id FROM player_names WHERE name = ?1", {*name});
-            if (rows.empty()) rows = server.Db().Query("SELECT id FROM \"user\" WHERE name = ?1", {*name});
-            if (!rows.empty()) userId = AsInt(rows[0][0]);
+            // The one player shown by that name, never a first match of several.
+            userId = PlayerByName(server.Db(), *name);
         } else if (const auto id = request.Param("id")) {
             userId = ParseInt(*id);
             if (!userId) return Response::Envelope(400, "id must be a decimal account id.");

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,7 @@ TEST_F(HubChatTest, TheServerFillsInIdSenderRoleAndTimeAndCleansTheText)
     HubPeerClient dev, bo;
     dev.Open(BaseUrl(), Token(1, "Dev", "Developer"));
     bo.Open(BaseUrl(), Token(2, "Bo"));
-    ASSERT_FALSE(Send(bo, "client-chat", Entry("  hi\x01 there\t ", 1)));
+    ASSERT_FALSE(Send(bo, "client-chat", Entry("  hi there \xE3\x80\x80", 1)));
     const json fromBo = Arg(dev.Expect("SendChatMessage").arguments[0]);
     EXPECT_EQ(fromBo["sender"], "Bo");
     EXPECT_EQ(fromBo["chat_data"]["role"], 0) << "a member cannot claim the developer role";
@@ -149,8 +152,15 @@ TEST_F(HubChatTest, AChannelKeepsABoundedHistory)
 {
     HubPeerClient ana;
     ana.Open(BaseUrl(), Token(1, "Ana"));
+    // One line a second on the server's clock, within the sender's rate.
+    const auto start = Server().Now();
+    auto seconds = std::make_shared<std::atomic<int>>(0);
+    Server().SetClock([start, seconds] { return start + std::chrono::seconds(seconds->load()); });
     const int total = devserver::hub::kChatHistoryKept + 30;
-    for (int i = 0; i < total; ++i) ASSERT_FALSE(Send(ana, "client-chat", Entry("m" + std::to_string(i))));
+    for (int i = 0; i < total; ++i) {
+        ++*seconds;
+        ASSERT_FALSE(Send(ana, "client-chat", Entry("m" + std::to_string(i))));
+    }
     const auto kept = Server().Db().Query("SELECT COUNT(*) FROM hub_chat WHERE channel = 'client-chat'");
     EXPECT_EQ(AsInt(kept[0][0]), devserver::hub::kChatHistoryKept);
     const json history = History(ana, "client-chat");

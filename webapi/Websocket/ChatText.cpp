@@ -48,6 +48,17 @@ bool IsBlank(std::uint32_t cp)
 
 }  // namespace
 
+ChatTextVerdict RefusedChatCharacters(std::string_view raw)
+{
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0; i < raw.size();) {
+        if (!NextCodePoint(raw, i, cp)) return ChatTextVerdict::InvalidUtf8;
+        if (IsControl(cp)) return ChatTextVerdict::ControlCharacter;
+        if ((cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069)) return ChatTextVerdict::DirectionControl;
+    }
+    return ChatTextVerdict::Ok;
+}
+
 std::size_t Utf8CodePoints(std::string_view text)
 {
     std::size_t count = 0;
@@ -109,6 +120,8 @@ std::string ChatTextVerdictText(ChatTextVerdict verdict)
     case ChatTextVerdict::InvalidUtf8: return "the message is not valid UTF-8 text";
     case ChatTextVerdict::TooLong:
         return "the message is longer than " + std::to_string(kMaxChatMessageCodePoints) + " characters";
+    case ChatTextVerdict::ControlCharacter: return "the message holds a control character";
+    case ChatTextVerdict::DirectionControl: return "the message holds a text direction control";
     }
     return "refused";
 }

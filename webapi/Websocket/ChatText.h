@@ -13,7 +13,7 @@ namespace HalvaneWebAPIShared::Websocket {
 // Longest chat message, in code points, after cleaning.
 inline constexpr std::size_t kMaxChatMessageCodePoints = 200;
 
-enum class ChatTextVerdict { Ok, Empty, InvalidUtf8, TooLong };
+enum class ChatTextVerdict { Ok, Empty, InvalidUtf8, TooLong, ControlCharacter, DirectionControl };
 
 struct CleanChatText {
     ChatTextVerdict verdict = ChatTextVerdict::Empty;
@@ -26,6 +26,13 @@ struct CleanChatText {
 // then white space is trimmed; an empty result is Empty, one over the limit
 // TooLong.
 CleanChatText CleanChatMessage(std::string_view raw);
+
+// The server's check of a message as a client sent it, before cleaning:
+// InvalidUtf8, ControlCharacter for any C0 control (NUL, tab and line breaks
+// included), DEL or C1 control, DirectionControl for a bidirectional
+// embedding, override or isolate (U+202A..U+202E, U+2066..U+2069), else Ok.
+// The client's cleaning leaves no control, so only a forged message fails.
+ChatTextVerdict RefusedChatCharacters(std::string_view raw);
 
 // The number of code points of valid UTF-8; npos when `text` is not valid
 // UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
