@@ -1,4 +1,5 @@
 #include "devserver/routes/SocialRoutes.h"
+#include "devserver/routes/PlayerNames.h"
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
@@ -57,8 +58,7 @@ Response BadArgs(const char* what)
 
 std::string NameOf(DevServer& server, std::int64_t userId)
 {
-    const auto rows = server.Db().Query("SELECT name FROM player_names WHERE user_id = ?1", {userId});
-    return rows.empty() ? "Player" + std::to_string(userId) : AsText(rows[0][0]);
+    return routes::PlayerName(server.Db(), userId);
 }
 
 std::string Now(DevServer& server)
