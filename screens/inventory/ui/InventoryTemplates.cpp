@@ -15,10 +15,12 @@
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "screens/inventory/ui/UpgradeTemplates.h"
+#include "ui/menus/HelpMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/CreditInfo.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -129,6 +131,20 @@ engine::Prefab CharacterStatRowTemplate()
     });
 }
 
+engine::Prefab HelpMenuTemplate()
+{
+    return engine::Prefab("HelpMenu", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<ui::Canvas>()->sortingOrder = 40;
+        for (const char* button : {"CloseButton", "EquipButton", "UpgradeButton", "SellButton", "AdjustSkillsButton"}) {
+            TemplateButton(root, button, {0, 0}, {300, 80});
+        }
+        root.AddComponent<HelpMenu>();
+    });
+}
+
 engine::Prefab InventoryUITemplate()
 {
     return engine::Prefab("InventoryUI", [](engine::GameObject& root) {
@@ -149,9 +165,10 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
                  "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
-                 "LoadoutsButton", "UtilityButton", "ParagonButton"}) {
+                 "LoadoutsButton", "UtilityButton", "ParagonButton", "HelpButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
+        LayoutNode(root, "CreditInfo").AddComponent<CreditInfo>()->EntryPrefab = CreditInfoEntryTemplate();
         TemplateButton(root, "PetButton", {0, 0}, {160, 60});
         TemplateButton(root, "AppearanceButton", {0, 0}, {160, 60});
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
@@ -221,13 +238,16 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates(
     UIManager::RegisterMenuType(typeid(LoadoutsMenu));
     engine::AssetCatalog::RegisterTemplate("ui-ShowItemPopupMenu", "UI/ShowItemPopupMenu", ShowItemPopupMenuTemplate());
     UIManager::RegisterMenuType(typeid(ShowItemPopupMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-HelpMenu", "UI/HelpMenu", HelpMenuTemplate());
+    UIManager::RegisterMenuType(typeid(HelpMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SellPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-HelpMenu")};
 }
 
 }  // namespace Valdrenn
