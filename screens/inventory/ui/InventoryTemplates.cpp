@@ -73,20 +73,30 @@ void BuildItemInfoPanel(engine::GameObject& info)
     info.AddComponent<ui::CanvasGroup>();
     engine::GameObject& header = LayoutNode(info, "Header");
     for (const char* label : {"ItemName", "Rarity", "UpgradeLevel", "PowerLevel"}) TemplateLabel(header, label, {0, 0}, {300, 40});
+    for (const char* image : {"ItemImage", "ItemImageBorder"}) LayoutNode(header, image).AddComponent<ui::Image>()->raycastTarget = false;
     engine::GameObject& buttons = LayoutNode(info, "Buttons");
     for (const char* button : {"CloseButton", "LockButton", "PreviewEquippedButton", "EquipItemButton",
              "PowerUpItemButton", "StoreItemButton", "WithdrawItemButton", "DetailsStatsButton", "SimpleStatsButton"}) {
         TemplateButton(buttons, button, {0, 0}, {160, 60});
     }
+    if (engine::Transform* lock = buttons.transform()->Find("LockButton")) {
+        LayoutNode(*lock->gameObject(), "Image").AddComponent<ui::Image>()->raycastTarget = false;
+    }
     engine::GameObject& main = LayoutNode(info, "MainStat");
     engine::GameObject* entry = engine::Object::Instantiate(LayoutStatRow("Entry", false), main.transform());
     entry->SetName("Entry");
+    engine::GameObject& weapon = LayoutNode(main, "Weapon");
+    for (const char* label : {"Range", "ClipSize", "Speed", "DPS"}) TemplateLabel(weapon, label, {0, 0}, {120, 40});
+    weapon.SetActive(false);
     LayoutNode(info, "SubStats");
     LayoutNode(info, "DetailedStats");
     LayoutNode(info, "SimpleStats");
     LayoutNode(info, "Perks");
     engine::GameObject& artifact = LayoutNode(info, "Artifact");
     TemplateLabel(artifact, "Text", {0, 0}, {300, 40});
+    engine::GameObject& effect = LayoutNode(info, "ItemEffect");
+    TemplateLabel(effect, "Text", {0, 0}, {300, 80});
+    effect.SetActive(false);
     LayoutNode(info, "SelectionBorder").SetActive(false);
     auto* panel = info.AddComponent<ItemInfoPanel>();
     panel->ItemInfoSubStatEntryPrefab = LayoutStatRow("SubStatEntry", true);
@@ -94,6 +104,7 @@ void BuildItemInfoPanel(engine::GameObject& info)
         root.SetLayer(ui::kUILayer);
         root.AddComponent<ui::RectTransform>()->sizeDelta = {60, 60};
         LayoutNode(root, "Icon").AddComponent<ui::Image>();
+        root.AddComponent<ItemPerkTooltip>();
         auto* entry = root.AddComponent<ItemInfoPerkEntry>();
         entry->Border = Ref<ui::Image>(LayoutNode(root, "Border").AddComponent<ui::Image>());
     });
