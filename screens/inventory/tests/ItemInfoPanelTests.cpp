@@ -136,6 +136,10 @@ TEST_F(ItemInfoPanelTexts, ItemAndBlueprintTextsMatchTheTable)
     ItemData carbine = Epic(1, 30, 10);
     ItemData helmet = Epic(2, 1, 10);
     helmet.ArtifactLinkId = 8;
+    Blueprint carbinePrint;
+    carbinePrint.InternalBlueprintId = 42;
+    carbinePrint.ItemId = 30;
+    carbinePrint.Rarity = Rarities::Epic;
     VelkoCore::SeedRandom::Default().SetSeed(11);
     const std::vector<Case> cases = {
         {"a weapon body: its numbers beside the damage range",
@@ -161,6 +165,11 @@ TEST_F(ItemInfoPanelTexts, ItemAndBlueprintTextsMatchTheTable)
                 // sample's maximum 20 x 1.2 x (1 + 0.1 x 19) = 69.6.
                 {"MainStat/Entry/AttributeValueLeft", "23"}, {"MainStat/Entry/AttributeValueRight", "70"},
                 {"Artifact", "<hidden>"}, {"Perks", "<hidden>"}, {"ItemEffect/Text", "Never reloads"}}},
+        {"a blueprint whose main stat is a damage range: the highest sample alone",
+            [&] { panel->ShowBlueprint(carbinePrint, {10, 20}, BlueprintInfoSettings{}); },
+            {{"Header/ItemName", "Rivet Carbine"}, {"MainStat/Entry/AttributeName", "Damage"},
+                {"MainStat/Entry/AttributeValueLeft", "<hidden>"}, {"MainStat/Entry/AttributeValueRight", "12-24"},
+                {"MainStat/Weapon/Range", "7"}, {"ItemEffect", "<hidden>"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,7 +178,9 @@ TEST_F(ItemInfoPanelTexts, ItemAndBlueprintTextsMatchTheTable)
         for (const auto& [path, text] : c.texts) EXPECT_EQ(At(path), text) << path;
     }
 
-    // The blueprint's tooltip on its main-stat range.
+    EXPECT_FALSE(panel->MainStatEntry->Tooltip()->enabled()) << "a single damage range has no range tooltip";
+    // The first blueprint's tooltip on its main-stat range.
+    panel->ShowBlueprint(*blueprint, {10, 20}, BlueprintInfoSettings{});
     const engine::ui::HoverTooltip* mainTooltip = panel->MainStatEntry->Tooltip();
     EXPECT_TRUE(mainTooltip->enabled());
     EXPECT_EQ(mainTooltip->leftText,
