@@ -253,6 +253,9 @@ TEST_F(ItemInfoPanelTexts, APerkRowShowsItsTooltipWhileHeldAndRaisesItsEventsAft
     EXPECT_TRUE(panel->PerkRows()[0]->Perk);
     EXPECT_FALSE(panel->PerkRows()[1]->Perk) << "the placeholder";
     EXPECT_EQ(At("Header/ItemName"), "+5 Template 1");
+    Settle();
+    EXPECT_NE(At("MainStat/Entry/AttributeValueRight").find(" (<color=#00FF00FF>"), std::string::npos)
+        << "the main stat with its gain: " << At("MainStat/Entry/AttributeValueRight");
     panel->ShowItem(helmet, ItemInfoSettings::ReadOnly(false, 0, false));
     ASSERT_EQ(panel->PerkRows().size(), 1u);
     ItemInfoPerkEntry* row = panel->PerkRows().front().get();

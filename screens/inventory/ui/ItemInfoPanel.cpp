@@ -196,18 +196,31 @@ void ItemInfoStatRow::ShowRange(const std::string& left, const std::string& righ
     tooltip->SetEnabled(true);
 }
 
+namespace {
+
+// Counts `label` up to `stat` over half a second, with the gain to
+// `poweredUp` beside it when one is given.
+template <class Stat>
+void PanelCountStat(const Stat& stat, const Stat* poweredUp, ui::TextLabel* label,
+    void (Stat::*count)(engine::Component*, float, const Stat*) const)
+{
+    if (poweredUp == nullptr) {
+        (stat.*count)(label, 0.5f, nullptr);
+        return;
+    }
+    const Stat difference = *poweredUp - stat;
+    (stat.*count)(label, 0.5f, &difference);
+}
+
+}  // namespace
+
 void ItemInfoMainStatEntry::SetData(const MainStat& stat, const MainStat* poweredUpMainStat)
 {
     VelkoLocalizationId id;
     ShowName(MainStat::GetLocalizedMainStatType(stat.MainStatType, id), id);
     PanelText(AttributeValueRight, stat.GetFormattedValue());
     ShowOneValue(stat.RollFactor);
-    if (poweredUpMainStat != nullptr) {
-        const MainStat difference = *poweredUpMainStat - stat;
-        stat.LerpValue(AttributeValueRight.get(), 0.5f, &difference);
-    } else {
-        stat.LerpValue(AttributeValueRight.get(), 0.5f);
-    }
+    PanelCountStat(stat, poweredUpMainStat, AttributeValueRight.get(), &MainStat::LerpValue);
 }
 
 void ItemInfoMainStatEntry::SetDataMinMax(const MainStat& minStat, const MainStat& maxStat)
@@ -227,12 +240,7 @@ void ItemInfoSubStatEntry::SetData(const SubStat& stat, const SubStat* poweredUp
     ShowName(SubStat::GetLocalizedSubStatType(stat.SubStatType, id), id);
     PanelText(AttributeValueRight, stat.GetFormattedValue());
     ShowOneValue(stat.RollFactor);
-    if (poweredUp != nullptr) {
-        const SubStat difference = *poweredUp - stat;
-        stat.TextLerpValue(AttributeValueRight.get(), 0.5f, &difference);
-    } else {
-        stat.TextLerpValue(AttributeValueRight.get(), 0.5f);
-    }
+    PanelCountStat(stat, poweredUp, AttributeValueRight.get(), &SubStat::TextLerpValue);
 }
 
 void ItemInfoSubStatEntry::SetDataMinMax(const SubStat& subStat)
