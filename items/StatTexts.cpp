@@ -1,6 +1,7 @@
 // The display side of item stats: localized type names and the counting
 // text animations of the item screens.
 #include "items/records/Stats.h"
+#include "items/StatTexts.h"
 
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
@@ -61,31 +62,43 @@ std::string SubStat::GetLocalizedSubStatType(SubStatTypes stat, VelkoLocalizatio
     return LocalizedTypeName(group ? &group->SubStatTypesLocalized : nullptr, stat, localizationId);
 }
 
-void MainStat::LerpValue(engine::Component* lerpText, float duration, const MainStat* diff) const
+void LerpStatText(engine::Component* lerpText, float duration, float value, std::int32_t roundBy,
+                  const std::string& affix)
 {
     GameManager* game = GameManager::Instance();
     if (game == nullptr || lerpText == nullptr) {
         return;
     }
+    game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, roundBy, affix));
+}
+
+void LerpStatText(engine::Component* lerpText, float duration, glm::vec2 value,
+                  std::function<std::string(glm::vec2)> toString, const std::string& affix)
+{
+    GameManager* game = GameManager::Instance();
+    if (game == nullptr || lerpText == nullptr) {
+        return;
+    }
+    game->StartCoroutine(
+        VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, std::move(toString), affix));
+}
+
+void MainStat::LerpValue(engine::Component* lerpText, float duration, const MainStat* diff) const
+{
     const std::int32_t decimals = GetRoundBy();
     const std::string affix = diff != nullptr ? DiffSuffix(diff->GetFormattedValue()) : std::string();
     if (MainStatType == MainStatTypes::Damage) {
-        game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(
-            lerpText, duration, MinMaxValue,
-            [decimals](glm::vec2 v) { return Decimals(v.x, decimals) + "-" + Decimals(v.y, decimals); }, affix));
+        LerpStatText(lerpText, duration, MinMaxValue,
+            [decimals](glm::vec2 v) { return Decimals(v.x, decimals) + "-" + Decimals(v.y, decimals); }, affix);
         return;
     }
-    game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, StatValue, decimals, affix));
+    LerpStatText(lerpText, duration, StatValue, decimals, affix);
 }
 
 void SubStat::TextLerpValue(engine::Component* lerpText, float duration, const SubStat* diff) const
 {
-    GameManager* game = GameManager::Instance();
-    if (game == nullptr || lerpText == nullptr) {
-        return;
-    }
     const std::string affix = diff != nullptr ? DiffSuffix(diff->GetFormattedValue()) : std::string();
-    game->StartCoroutine(VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, StatValue, GetRoundBy(), affix));
+    LerpStatText(lerpText, duration, StatValue, GetRoundBy(), affix);
 }
 
 }  // namespace Valdrenn

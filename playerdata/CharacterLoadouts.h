@@ -13,7 +13,8 @@ namespace Valdrenn {
 
 // Whether the build is the player's current setup: the same active and
 // passive skills slot by slot, the same spent talent points in the same
-// order, the same items in the same slots. Runes, pet, skin and paragon
+// order, the same items in the same slots (slot by slot: the order in which
+// the slots were filled does not count). Runes, pet, skin and paragon
 // points are not compared; an empty slot never matches.
 bool IsSameAsOriginal(const CharacterLoadoutData& build);
 // Whether the build names the item's instance id.

@@ -35,6 +35,15 @@ struct CharacterLoadoutData {
     std::optional<std::int32_t> SelectedSkin;
     std::optional<UserSkinData> SelectedSkinData;
     std::optional<UserPetData> SelectedPetData;
+    // Instance id per item slot. Deliberately keyed by slot (a std::map, as
+    // the inventory record's worn items are): a setup is which item sits in
+    // which slot, so the order in which slots were filled carries no
+    // meaning. Two builds wearing the same items in the same slots are the
+    // same setup, whatever order they were saved or read in; comparing by
+    // filling order would make a build read as changed after the player
+    // merely took an item off and put it back. The same holds for the build
+    // of the arena, squad and profile snapshots, which are this record.
+    // Stored as a JSON object keyed by slot name, read in any key order.
     std::optional<std::map<ItemTypes, std::int32_t>> EquippedItems;
     std::optional<std::map<ParagonStatsTypes, std::int32_t>> ParagonAttributes;
     std::optional<SpentList> OldSpentTalents = SpentList{};

@@ -129,6 +129,32 @@ TEST_F(CharacterLoadoutQueries, SameSetupIgnoresRunesPetSkinAndParagon)
     EXPECT_TRUE(IsSameAsOriginal(build)) << "an empty list matches a record without spending";
 }
 
+TEST_F(CharacterLoadoutQueries, TheSameItemsInTheSameSlotsAreTheSameSetupInAnyFillingOrder)
+{
+    // Kept by slot on purpose: a setup is which item sits in which slot.
+    // Builds stored with their slots in either order, and worn items put on
+    // in either order, all read as the current setup and as one another.
+    const Json helmetFirst = Json::parse(R"({"ac":[11,12,0,0],"pa":[31,0,0,0],"ei":{"Helmet":1,"Body":2},
+        "sput":[{"Key":"n1","Value":2},{"Key":"n2","Value":1}]})");
+    const Json bodyFirst = Json::parse(R"({"ac":[11,12,0,0],"pa":[31,0,0,0],"ei":{"Body":2,"Helmet":1},
+        "sput":[{"Key":"n1","Value":2},{"Key":"n2","Value":1}]})");
+    const CharacterLoadoutData a = CharacterLoadoutData::FromStored(helmetFirst);
+    const CharacterLoadoutData b = CharacterLoadoutData::FromStored(bodyFirst);
+    for (const auto& worn : {std::vector<ItemData>{MakeItem(1, 1), MakeItem(2, 2)}, std::vector<ItemData>{MakeItem(2, 2), MakeItem(1, 1)}}) {
+        Own({MakeItem(3, 1)}, {MakeItem(4, 2)}, worn);
+        EXPECT_TRUE(IsSameAsOriginal(a)) << "worn from uid " << worn.front().UniqueInstanceId;
+        EXPECT_TRUE(IsSameAsOriginal(b)) << "worn from uid " << worn.front().UniqueInstanceId;
+    }
+    EXPECT_EQ(a.EquippedItems, b.EquippedItems);
+    // One stored form, whatever order was read: the server keeps what it kept.
+    EXPECT_EQ(a.ToStored()["ei"].dump(), R"({"Helmet":1,"Body":2})");
+    EXPECT_EQ(b.ToStored()["ei"].dump(), a.ToStored()["ei"].dump());
+    // Swapping the items between slots is another setup.
+    Json swapped = helmetFirst;
+    swapped["ei"] = Json::parse(R"({"Helmet":2,"Body":1})");
+    EXPECT_FALSE(IsSameAsOriginal(CharacterLoadoutData::FromStored(swapped)));
+}
+
 TEST_F(CharacterLoadoutQueries, EquippedItemsResolveByInstanceId)
 {
     CharacterLoadoutData build = Current();

@@ -171,6 +171,27 @@ TEST(PlayerSnapshotTest, EmptyItemsAreRebuiltFromTheBuildAndStored)
     EXPECT_TRUE(empty->empty());
 }
 
+template <class T>
+void ExpectBuildSlotsIgnoreTheirOrder()
+{
+    // The snapshot's build is the saved-build record: its items are kept
+    // by slot, so either key order reads the same build and writes one form.
+    const auto helmetFirst = Read<T>(R"({"defender_loadout":{"ei":{"Helmet":8,"Body":7}}})");
+    const auto bodyFirst = Read<T>(R"({"defender_loadout":{"ei":{"Body":7,"Helmet":8}}})");
+    ASSERT_TRUE(helmetFirst.DefenderLoadout && bodyFirst.DefenderLoadout);
+    EXPECT_EQ(helmetFirst.DefenderLoadout->EquippedItems, bodyFirst.DefenderLoadout->EquippedItems);
+    const auto written = nlohmann::ordered_json::parse(JsonExtensions::SerializeToJson(bodyFirst));
+    EXPECT_EQ(written["defender_loadout"]["ei"].dump(), R"({"Helmet":8,"Body":7})");
+    EXPECT_EQ(JsonExtensions::SerializeToJson(helmetFirst), JsonExtensions::SerializeToJson(bodyFirst));
+}
+
+TEST(PlayerSnapshotTest, BuildSlotsReadTheSameInAnyKeyOrderInEverySnapshot)
+{
+    ExpectBuildSlotsIgnoreTheirOrder<UserArenaDB>();
+    ExpectBuildSlotsIgnoreTheirOrder<UserProfileInfoDB>();
+    ExpectBuildSlotsIgnoreTheirOrder<UserSquadInfoDB>();
+}
+
 TEST(PlayerSnapshotTest, ParagonPointsComeFromTheBuildWheneverThereIsOne)
 {
     auto withBuild = Read<UserSquadInfoDB>(R"({"pattri":{"1":9},"defender_loadout":{"par_att":{"2":3}}})");

@@ -102,6 +102,8 @@ public:
     std::map<Rarities, engine::ui::Color> RarityBorderColor;
     engine::AssetReferenceSpritePtr LockedSpriteAssetReference;
     engine::AssetReferenceSpritePtr UnlockedSpriteAssetReference;
+    // The icon of a perk slot a power-up would unlock (unset until given).
+    engine::AssetReferenceSpritePtr DefaultItemPerkAssetReference;
     // The icon of info buttons (also shown for passive talents in skill
     // slots).
     engine::AssetReferenceSpritePtr IconInfoAssetReference;

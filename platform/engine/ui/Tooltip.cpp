@@ -14,6 +14,15 @@ void HoverTooltip::PointerEntered()
     _armedAt = Time::realtimeSinceStartup();
 }
 
+void HoverTooltip::Show()
+{
+    _armed = false;
+    if (!_shown) {
+        OnBeforeShow.Invoke();
+        _shown = true;
+    }
+}
+
 void HoverTooltip::Hide()
 {
     _armed = false;

@@ -30,6 +30,8 @@ public:
     bool isArmed() const { return _armed; }
     // Arms the tooltip (the pointer is over the widget).
     void PointerEntered();
+    // Shows the tooltip at once, without the hover delay (a press-and-hold).
+    void Show();
     void Hide();
 
     void OnPointerEnter(const PointerEventData&) override { PointerEntered(); }

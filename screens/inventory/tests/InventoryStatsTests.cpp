@@ -11,6 +11,7 @@
 #include "platform/engine/TestKit.h"
 #include "platform/system/NumberFormat.h"
 #include "screens/inventory/ui/CharacterStatEntry.h"
+#include "ui/menus/MenuTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,28 @@ TEST_F(InventoryStats, ThePanelsDetailButtonsSwitchEveryViewThroughThePreference
     Press("ItemInfo/Buttons/SimpleStatsButton");
     EXPECT_FALSE(Shown("ItemInfo/SubStats"));
     EXPECT_FALSE(screen->DetailsStatsRoot->activeSelf());
+}
+
+TEST_F(InventoryStats, StatRowsCountThroughTheItemStatsCountingText)
+{
+    // The stats rows and the item stats share one counting text: the same
+    // value counts to the same text, and the count outlives a hidden screen.
+    engine::GameObject* texts = engine::GameObject::Create("Texts");
+    auto& row = TemplateLabel(*texts, "Row", {0, 0}, {100, 40});
+    auto& item = TemplateLabel(*texts, "Item", {0, 0}, {100, 40});
+    auto& pair = TemplateLabel(*texts, "Pair", {0, 0}, {100, 40});
+    SubStat crit;
+    crit.SubStatType = SubStat::SubStatTypes::CriticalChance;
+    crit.StatValue = 12.5f;
+    CharacterStatEntry::TextLerpValue(&row, 0.5f, crit.StatValue, crit.GetRoundBy(), "");
+    crit.TextLerpValue(&item, 0.5f);
+    CharacterStatEntry::TextLerpValue(&pair, 0.5f, glm::vec2(3, 9),
+        [](glm::vec2 v) { return engine::FormatNumber(v.x, "F0") + " - " + engine::FormatNumber(v.y, "F0"); }, "%");
+    screenObject->SetActive(false);
+    engine.StepFrames(60);
+    EXPECT_EQ(row.text(), "12.5");
+    EXPECT_EQ(row.text(), item.text());
+    EXPECT_EQ(pair.text(), "3 - 9%");
 }
 
 }  // namespace

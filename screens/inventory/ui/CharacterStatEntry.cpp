@@ -1,7 +1,6 @@
 #include "screens/inventory/ui/CharacterStatEntry.h"
 
 #include "platform/engine/GameObject.h"
-#include "app/GameManager.h"
 #include "framework/CoroutineExtensions.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/system/NumberFormat.h"
@@ -122,20 +121,6 @@ void CharacterStatEntry::SetValue2(double value1, const std::string& delim, doub
         hover->SetEnabled(!tooltip.empty());
     }
     UpdateLabel();
-}
-
-void CharacterStatEntry::TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy,
-    const std::string& affix)
-{
-    engine::Routines::Start(GameManager::Instance(),
-        VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, roundBy, affix));
-}
-
-void CharacterStatEntry::TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
-    std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix)
-{
-    engine::Routines::Start(GameManager::Instance(),
-        VelkoCore::CoroutineExtensions::TextLerpValue(lerpText, duration, value, std::move(toStringMethod), affix));
 }
 
 void InventoryStatBlock::SetLabel(std::string key)

@@ -5,6 +5,7 @@
 // row has none). Main thread only.
 #pragma once
 
+#include "items/StatTexts.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Tooltip.h"
@@ -46,10 +47,17 @@ public:
     void SetValue2(double value1, const std::string& delim, double value2, std::int32_t roundBy, const std::string& affix,
         double previewValue1, double currentValue1, double previewValue2, double currentValue2);
     // Counts `lerpText` up to the value over `duration` seconds, on the
-    // game manager's object (so a hidden row does not stop it).
-    static void TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy, const std::string& affix);
+    // game manager's object (so a hidden row does not stop it): the item
+    // stats' own counting text (LerpStatText).
+    static void TextLerpValue(engine::Component* lerpText, float duration, float value, std::int32_t roundBy, const std::string& affix)
+    {
+        LerpStatText(lerpText, duration, value, roundBy, affix);
+    }
     static void TextLerpValue(engine::Component* lerpText, float duration, glm::vec2 value,
-        std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix);
+        std::function<std::string(glm::vec2)> toStringMethod, const std::string& affix)
+    {
+        LerpStatText(lerpText, duration, value, std::move(toStringMethod), affix);
+    }
 
 private:
     // Gives the row its own hover tooltip (a copied row's reference names the

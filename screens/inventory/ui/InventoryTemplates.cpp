@@ -15,10 +15,12 @@
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "screens/inventory/ui/UpgradeTemplates.h"
+#include "ui/menus/HelpMenu.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/CreditInfo.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
@@ -71,20 +73,30 @@ void BuildItemInfoPanel(engine::GameObject& info)
     info.AddComponent<ui::CanvasGroup>();
     engine::GameObject& header = LayoutNode(info, "Header");
     for (const char* label : {"ItemName", "Rarity", "UpgradeLevel", "PowerLevel"}) TemplateLabel(header, label, {0, 0}, {300, 40});
+    for (const char* image : {"ItemImage", "ItemImageBorder"}) LayoutNode(header, image).AddComponent<ui::Image>()->raycastTarget = false;
     engine::GameObject& buttons = LayoutNode(info, "Buttons");
     for (const char* button : {"CloseButton", "LockButton", "PreviewEquippedButton", "EquipItemButton",
              "PowerUpItemButton", "StoreItemButton", "WithdrawItemButton", "DetailsStatsButton", "SimpleStatsButton"}) {
         TemplateButton(buttons, button, {0, 0}, {160, 60});
     }
+    if (engine::Transform* lock = buttons.transform()->Find("LockButton")) {
+        LayoutNode(*lock->gameObject(), "Image").AddComponent<ui::Image>()->raycastTarget = false;
+    }
     engine::GameObject& main = LayoutNode(info, "MainStat");
     engine::GameObject* entry = engine::Object::Instantiate(LayoutStatRow("Entry", false), main.transform());
     entry->SetName("Entry");
+    engine::GameObject& weapon = LayoutNode(main, "Weapon");
+    for (const char* label : {"Range", "ClipSize", "Speed", "DPS"}) TemplateLabel(weapon, label, {0, 0}, {120, 40});
+    weapon.SetActive(false);
     LayoutNode(info, "SubStats");
     LayoutNode(info, "DetailedStats");
     LayoutNode(info, "SimpleStats");
     LayoutNode(info, "Perks");
     engine::GameObject& artifact = LayoutNode(info, "Artifact");
     TemplateLabel(artifact, "Text", {0, 0}, {300, 40});
+    engine::GameObject& effect = LayoutNode(info, "ItemEffect");
+    TemplateLabel(effect, "Text", {0, 0}, {300, 80});
+    effect.SetActive(false);
     LayoutNode(info, "SelectionBorder").SetActive(false);
     auto* panel = info.AddComponent<ItemInfoPanel>();
     panel->ItemInfoSubStatEntryPrefab = LayoutStatRow("SubStatEntry", true);
@@ -92,6 +104,7 @@ void BuildItemInfoPanel(engine::GameObject& info)
         root.SetLayer(ui::kUILayer);
         root.AddComponent<ui::RectTransform>()->sizeDelta = {60, 60};
         LayoutNode(root, "Icon").AddComponent<ui::Image>();
+        root.AddComponent<ItemPerkTooltip>();
         auto* entry = root.AddComponent<ItemInfoPerkEntry>();
         entry->Border = Ref<ui::Image>(LayoutNode(root, "Border").AddComponent<ui::Image>());
     });
@@ -129,6 +142,20 @@ engine::Prefab CharacterStatRowTemplate()
     });
 }
 
+engine::Prefab HelpMenuTemplate()
+{
+    return engine::Prefab("HelpMenu", [](engine::GameObject& root) {
+        root.SetLayer(ui::kUILayer);
+        root.AddComponent<ui::RectTransform>()->sizeDelta = {1920, 1080};
+        root.transform()->SetLocalPosition({960.0f, 540.0f, 0.0f});
+        root.AddComponent<ui::Canvas>()->sortingOrder = 40;
+        for (const char* button : {"CloseButton", "EquipButton", "UpgradeButton", "SellButton", "AdjustSkillsButton"}) {
+            TemplateButton(root, button, {0, 0}, {300, 80});
+        }
+        root.AddComponent<HelpMenu>();
+    });
+}
+
 engine::Prefab InventoryUITemplate()
 {
     return engine::Prefab("InventoryUI", [](engine::GameObject& root) {
@@ -149,9 +176,10 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
                  "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
-                 "LoadoutsButton", "UtilityButton", "ParagonButton"}) {
+                 "LoadoutsButton", "UtilityButton", "ParagonButton", "HelpButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
+        LayoutNode(root, "CreditInfo").AddComponent<CreditInfo>()->EntryPrefab = CreditInfoEntryTemplate();
         TemplateButton(root, "PetButton", {0, 0}, {160, 60});
         TemplateButton(root, "AppearanceButton", {0, 0}, {160, 60});
         engine::GameObject& sell = LayoutNode(root, "SellGroup");
@@ -221,13 +249,16 @@ std::vector<engine::AssetReferenceGameObjectPtr> RegisterInventoryMenuTemplates(
     UIManager::RegisterMenuType(typeid(LoadoutsMenu));
     engine::AssetCatalog::RegisterTemplate("ui-ShowItemPopupMenu", "UI/ShowItemPopupMenu", ShowItemPopupMenuTemplate());
     UIManager::RegisterMenuType(typeid(ShowItemPopupMenu));
+    engine::AssetCatalog::RegisterTemplate("ui-HelpMenu", "UI/HelpMenu", HelpMenuTemplate());
+    UIManager::RegisterMenuType(typeid(HelpMenu));
     return {std::make_shared<engine::AssetReferenceGameObject>("ui-InventoryUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-PowerUpUI"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-CraftMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-SellPopupMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-InventorySettingsMenu"),
         std::make_shared<engine::AssetReferenceGameObject>("ui-LoadoutsMenu"),
-        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu")};
+        std::make_shared<engine::AssetReferenceGameObject>("ui-ShowItemPopupMenu"),
+        std::make_shared<engine::AssetReferenceGameObject>("ui-HelpMenu")};
 }
 
 }  // namespace Valdrenn

@@ -14,6 +14,9 @@ namespace Valdrenn {
 void BuildItemInfoPanel(engine::GameObject& info);
 engine::Prefab InventoryItemSlotTemplate();
 engine::Prefab InventoryUITemplate();
+// The inventory's help screen (HelpMenu): a close button and one button per
+// help tutorial.
+engine::Prefab HelpMenuTemplate();
 // One row of the inventory's stats panel (CharacterStatEntry).
 engine::Prefab CharacterStatRowTemplate();
 // Registers the templates of the inventory, item upgrade and crafting

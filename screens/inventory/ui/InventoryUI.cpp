@@ -6,8 +6,12 @@
 #include "app/gamedata/GameManagerData.h"
 #include "combat/hero/Hero.h"
 #include "framework/Seam.h"
+#include "items/CurrencyKinds.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/RichText.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "platform/serializer/Json.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
@@ -24,9 +28,11 @@
 #include "screens/inventory/ui/InventorySettingsMenu.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
 #include "screens/inventory/ui/LoadoutsMenu.h"
+#include "ui/menus/HelpMenu.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/slots/VelkoSkillSlot.h"
+#include "ui/widgets/CreditInfo.h"
 #include "ui/widgets/WidgetSeams.h"
 
 #include <boost/describe/enum_to_string.hpp>
@@ -176,6 +182,11 @@ void InventoryUI::AddressablesAwake()
     PetButton = InventoryPart<ui::Button>(root, "PetButton");
     UtilityButton = InventoryPart<ui::Button>(root, "UtilityButton");
     ParagonButton = InventoryPart<ui::Button>(root, "ParagonButton");
+    HelpButton = InventoryPart<ui::Button>(root, "HelpButton");
+    CreditInfo = InventoryPart<Valdrenn::CreditInfo>(root, "CreditInfo");
+    if (Valdrenn::CreditInfo* bar = CreditInfo.get(); bar != nullptr && !bar->ContentTransform) {
+        bar->ContentTransform = Ref<engine::Transform>(bar->transform());
+    }
     SetUpLooks();
     SellGroupTransform = InventoryObject(root, "SellGroup");
     PlayerStatsDetailsRectTransform = InventoryObject(root, "StatsDetails");
@@ -277,9 +288,8 @@ void InventoryUI::AddressablesAwake()
         UIManager* manager = UIManager::Instance();
         if (ParagonMenu* paragon = manager != nullptr ? manager->GetMenu<ParagonMenu>() : nullptr) paragon->Show();
     });
-    wire(SettingsButton, [](InventoryUI&) {
-        if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();
-    });
+    wire(SettingsButton, [](InventoryUI& s) { s.ShowInventorySettings(); });
+    wire(HelpButton, [](InventoryUI& s) { s.ShowHelpWindow(); });
     wire(InventoryButton, [](InventoryUI& s) { s.ShowInventoryTab(); });
     wire(SkillsButton, [](InventoryUI& s) { s.ShowSkills(); });
     if (Valdrenn::ItemInfoPanel* panel = ItemInfoPanel.get()) {
@@ -323,12 +333,21 @@ void InventoryUI::Show()
         }
     }
     const std::string suffix = paragon < 1 ? std::string() : engine::StringFormat(" <color=#09bbe3>+{0}</color>", paragon);
+    // The name is the player's own text: escaped, so it shows as typed.
+    const GameManager* game = GameManager::Instance();
+    const std::string name = game != nullptr ? ui::RichText::Escape(game->UserName()) : std::string();
+    for (const auto& label : CharacterNameTexts) {
+        if (ui::TextLabel* live = label.get()) live->SetText(name);
+    }
     for (const auto& label : CharacterLevelTexts) {
         if (ui::TextLabel* live = label.get()) live->SetText(engine::StringFormat("<size=30>Lv. {0}{1}</size>", level, suffix));
     }
     CancelSellClicked();
     InventoryShow(EquippedItemsRectTransform, true);
     InventoryShow(PlayerStatsDetailsRectTransform, false);
+    if (Valdrenn::CreditInfo* bar = CreditInfo.get()) {
+        bar->SetTypes({typeid(Gold), typeid(MutatedCoin), typeid(Scrap), typeid(PowerCore)});
+    }
     if (std::shared_ptr<InventorySaveData> record = InventoryCached()) {
         LoadInventory(*record);
     }
@@ -378,6 +397,50 @@ void InventoryUI::ShowManageInventory()
 std::vector<ItemData> InventoryUI::CurrentInventoryItems(InventorySaveData& saveData) const
 {
     return CurrentInventoryTab == InventoryTab::Storage ? saveData.GetStorage() : saveData.GetInventory();
+}
+
+void InventoryUI::UpdateAllItems()
+{
+    std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+    std::shared_ptr<InventorySaveData> record = table ? table->GetData(true) : nullptr;
+    if (!record) {
+        return;
+    }
+    // Only derived data is recomputed; the record counts as changed when a
+    // stored member moved with it.
+    bool changed = false;
+    auto update = [&changed](ItemData& item) {
+        const std::string before = engine::serializer::ToJson(item).dump();
+        item.UpdateItemData(true);
+        changed = changed || engine::serializer::ToJson(item).dump() != before;
+    };
+    if (record->EquippedItems) {
+        for (auto& [type, item] : *record->EquippedItems) {
+            if (item) update(*item);
+        }
+    }
+    for (int i = 0; i < InventorySaveData::InventoryGroups; ++i) {
+        if (auto& group = record->InventoryGroup(i)) std::for_each(group->begin(), group->end(), update);
+    }
+    for (int i = 0; i < InventorySaveData::StorageGroups; ++i) {
+        if (auto& group = record->StorageGroup(i)) std::for_each(group->begin(), group->end(), update);
+    }
+    if (changed) {
+        table->SaveData(record);
+    }
+}
+
+void InventoryUI::ShowHelpWindow()
+{
+    UIManager* manager = UIManager::Instance();
+    if (HelpMenu* help = manager != nullptr ? manager->GetMenu<HelpMenu>() : nullptr) {
+        help->Show();
+    }
+}
+
+void InventoryUI::ShowInventorySettings()
+{
+    if (InventorySettingsMenu* settings = InventorySettingsMenu::Current()) settings->Show();
 }
 
 void InventoryUI::ShowInventoryTab()
@@ -684,6 +747,7 @@ void InventoryUI::OnClickSkill(VelkoSkillSlot* slot, bool activeSkill)
     if (SkillSelectPopupMenu* picker = manager != nullptr ? manager->FindInstantiatedMenu<SkillSelectPopupMenu>() : nullptr) {
         picker->FocusSlot(activeSkill, index);
     }
+    InventoryButtonSound();
 }
 
 void InventoryUI::ShowSkills()

@@ -43,6 +43,7 @@ class VelkoEquipSlot;
 class VelkoSkillSlot;
 class VelkoSlotBase;
 class CharacterStatEntry;
+class CreditInfo;
 class Hero;
 
 class InventoryUI final : public engine::CopyableComponent<InventoryUI, UIMenu> {
@@ -56,6 +57,10 @@ public:
         OptimizeGearButton, LoadoutsButton, UtilityButton, ParagonButton;
     // Open the pet or the appearance screen in place of this one.
     engine::Ref<engine::ui::Button> PetButton, AppearanceButton;
+    // Opens the help screen (ShowHelpWindow).
+    engine::Ref<engine::ui::Button> HelpButton;
+    // The screen's currency bar: gold, mutated coins, scrap and power cores.
+    engine::Ref<Valdrenn::CreditInfo> CreditInfo;
     engine::Ref<engine::ui::Image> StorageButtonImage, InventoryButtonImage;
     engine::Ref<engine::GameObject> SellGroupTransform, PlayerStatsDetailsRectTransform, EquippedItemsRectTransform,
         ItemInfoRectTransform;
@@ -108,6 +113,14 @@ public:
     static void ShowManageInventory();
     // The list of the current tab.
     std::vector<ItemData> CurrentInventoryItems(InventorySaveData& saveData) const;
+    // Recomputes the derived data of every owned item (worn, inventory and
+    // storage) with perk regeneration, in the cached inventory record; the
+    // table is marked dirty only when a stored member changed (a power-up
+    // level clamped to the design maximum, a perk index set).
+    void UpdateAllItems();
+    // The help screen, and the inventory settings screen.
+    void ShowHelpWindow();
+    void ShowInventorySettings();
 
     void ShowInventoryTab();
     void ShowStorageTab();

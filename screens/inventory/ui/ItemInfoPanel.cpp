@@ -1,6 +1,19 @@
 #include "screens/inventory/ui/ItemInfoPanel.h"
 
+#include "abilities/ItemEffectAction.h"
+#include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "app/gamedata/GameManagerData.h"
+#include "framework/AddressablesExtensions.h"
+#include "framework/CoroutineExtensions.h"
+#include "framework/SeedRandom.h"
+#include "items/Artifact.h"
+#include "items/CraftManager.h"
+#include "items/LiveGameData.h"
+#include "items/WeaponBodyItemPrefabData.h"
+#include "items/records/ItemCurve.h"
 #include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
@@ -14,12 +27,15 @@
 #include "items/GameHelper.h"
 #include "app/GameManager.h"
 #include "ui/audio/MusicManager.h"
+#include "ui/localization/VelkoLocalization.h"
 #include "ui/menus/ModalPopupMenu.h"
+#include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoItemSlot.h"
 
 #include <boost/describe/enum_to_string.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace Valdrenn {
 
@@ -114,6 +130,13 @@ bool PanelSameItem(const ItemData* a, const ItemData* b)
 
 }  // namespace
 
+ItemInfoStatRow::ItemInfoStatRow(const ItemInfoStatRow& other)
+    : engine::Component(other), AttributeName(other.AttributeName), AttributeValueRight(other.AttributeValueRight),
+      AttributeValueLeft(other.AttributeValueLeft), ProgressBar(other.ProgressBar)
+{
+    // A copy finds its own parts and makes its own tooltip.
+}
+
 void ItemInfoStatRow::FindParts()
 {
     engine::Transform* root = transform();
@@ -123,39 +146,209 @@ void ItemInfoStatRow::FindParts()
     ProgressBar = PanelPart<ui::Image>(root, "ProgressBar");
 }
 
-void ItemInfoStatRow::SetTexts(std::string name, std::string value, float fill)
+ui::HoverTooltip* ItemInfoStatRow::Tooltip()
 {
-    if (!AttributeName) {
+    if (!_tooltip) {
+        ui::HoverTooltip* tooltip = gameObject()->GetComponent<ui::HoverTooltip>();
+        if (tooltip == nullptr) {
+            tooltip = gameObject()->AddComponent<ui::HoverTooltip>();
+            tooltip->SetEnabled(false);
+        }
+        _tooltip = Ref<ui::HoverTooltip>(tooltip);
+    }
+    return _tooltip.get();
+}
+
+std::string ItemInfoStatRow::RangeTooltipText(const std::string& name, const std::string& left, const std::string& right)
+{
+    return "<b>" + name + "</b> can range between <color=#00ff00ff>" + left + "</color> and <color=#00ff00ff>" + right
+        + "</color>";
+}
+
+void ItemInfoStatRow::ShowName(std::string name, const VelkoLocalizationId& id)
+{
+    if (!AttributeName || !AttributeName->transform()->IsChildOf(transform())) {
         FindParts();
     }
     PanelText(AttributeName, std::move(name));
-    PanelText(AttributeValueRight, std::move(value));
-    PanelShow(AttributeValueRight, true);
-    PanelShow(AttributeValueLeft, false);
-    if (ui::Image* bar = ProgressBar.get()) {
-        bar->SetFillAmount(fill);
+    if (ui::TextLabel* label = AttributeName.get()) {
+        if (auto* binding = label->gameObject()->GetComponent<VelkoLocalization>()) binding->LocalizationId = id;
     }
 }
+
+void ItemInfoStatRow::ShowOneValue(float fill)
+{
+    PanelShow(AttributeValueRight, true);
+    PanelShow(AttributeValueLeft, false);
+    if (ui::Image* bar = ProgressBar.get()) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(bar, 0.5f, fill);
+    Tooltip()->SetEnabled(false);
+}
+
+void ItemInfoStatRow::ShowRange(const std::string& left, const std::string& right)
+{
+    PanelText(AttributeValueLeft, left);
+    PanelText(AttributeValueRight, right);
+    PanelShow(AttributeValueRight, true);
+    PanelShow(AttributeValueLeft, true);
+    if (ui::Image* bar = ProgressBar.get()) VelkoCore::CoroutineExtensions::ProgressBarLerpValue(bar, 0.5f, 1.0f);
+    ui::HoverTooltip* tooltip = Tooltip();
+    tooltip->leftText = RangeTooltipText(AttributeName ? AttributeName->text() : std::string(), left, right);
+    tooltip->SetEnabled(true);
+}
+
+namespace {
+
+// Counts `label` up to `stat` over half a second, with the gain to
+// `poweredUp` beside it when one is given.
+template <class Stat>
+void PanelCountStat(const Stat& stat, const Stat* poweredUp, ui::TextLabel* label,
+    void (Stat::*count)(engine::Component*, float, const Stat*) const)
+{
+    if (poweredUp == nullptr) {
+        (stat.*count)(label, 0.5f, nullptr);
+        return;
+    }
+    const Stat difference = *poweredUp - stat;
+    (stat.*count)(label, 0.5f, &difference);
+}
+
+}  // namespace
 
 void ItemInfoMainStatEntry::SetData(const MainStat& stat, const MainStat* poweredUpMainStat)
 {
     VelkoLocalizationId id;
-    std::string value = stat.GetFormattedValue();
-    if (poweredUpMainStat != nullptr) {
-        MainStat difference = poweredUpMainStat->Clone();
-        difference.StatValue = poweredUpMainStat->StatValue - stat.StatValue;
-        value += " (<color=#00FF00FF>" + difference.GetFormattedValue() + "</color>)";
-    }
-    SetTexts(MainStat::GetLocalizedMainStatType(stat.MainStatType, id), std::move(value), stat.RollFactor);
+    ShowName(MainStat::GetLocalizedMainStatType(stat.MainStatType, id), id);
+    PanelText(AttributeValueRight, stat.GetFormattedValue());
+    ShowOneValue(stat.RollFactor);
+    PanelCountStat(stat, poweredUpMainStat, AttributeValueRight.get(), &MainStat::LerpValue);
 }
 
-void ItemInfoSubStatEntry::SetData(const SubStat& stat)
+void ItemInfoMainStatEntry::SetDataMinMax(const MainStat& minStat, const MainStat& maxStat)
+{
+    if (maxStat.MainStatType == MainStat::MainStatTypes::Damage) {
+        SetData(maxStat, nullptr);
+        return;
+    }
+    VelkoLocalizationId id;
+    ShowName(MainStat::GetLocalizedMainStatType(maxStat.MainStatType, id), id);
+    ShowRange(minStat.GetFormattedMinMaxValue(true), maxStat.GetFormattedMinMaxValue(false));
+}
+
+void ItemInfoSubStatEntry::SetData(const SubStat& stat, const SubStat* poweredUp)
 {
     VelkoLocalizationId id;
-    SetTexts(SubStat::GetLocalizedSubStatType(stat.SubStatType, id), stat.GetFormattedValue(), stat.RollFactor);
+    ShowName(SubStat::GetLocalizedSubStatType(stat.SubStatType, id), id);
+    PanelText(AttributeValueRight, stat.GetFormattedValue());
+    ShowOneValue(stat.RollFactor);
+    PanelCountStat(stat, poweredUp, AttributeValueRight.get(), &SubStat::TextLerpValue);
 }
 
-void ItemInfoSubStatEntry::SetRandomStat() { SetTexts("Random Stat", "?", 1.0f); }
+void ItemInfoSubStatEntry::SetDataMinMax(const SubStat& subStat)
+{
+    VelkoLocalizationId id;
+    ShowName(SubStat::GetLocalizedSubStatType(subStat.SubStatType, id), id);
+    ShowRange(subStat.GetFormattedMinMaxValue(true), subStat.GetFormattedMinMaxValue(false));
+}
+
+void ItemInfoSubStatEntry::SetRandomStat()
+{
+    ShowName("Random Stat", VelkoLocalizationId::None());
+    PanelText(AttributeValueRight, "?");
+    ShowOneValue(1.0f);
+}
+
+// ------------------------------------------------------------ perk rows
+
+ui::HoverTooltip* ItemPerkTooltip::Tooltip() const { return _tooltip.get(); }
+
+std::string ItemPerkTooltip::TooltipText(ItemPerkAction* perk)
+{
+    std::string title, body;
+    if (perk != nullptr) {
+        const std::shared_ptr<ItemPerk> definition = perk->GetPrefab();
+        title = definition ? definition->Name : std::string();
+        VelkoLocalizationId id;
+        body = perk->GetRuntimeDescription(id);
+    } else if (const GameManagerData::ItemGroup* items = LiveItemGroup()) {
+        title = items->ItemPerkDefaultTitle;
+        body = items->ItemPerkDefaultDescription;
+    }
+    // "~" and "`" pick the title and body styles of the tooltip style sheet.
+    return "~" + title + "\n`" + body;
+}
+
+void ItemPerkTooltip::OnPointerDown(const ui::PointerEventData& data)
+{
+    if (!_tooltip || _tooltip->gameObject() != gameObject()) {
+        ui::HoverTooltip* tooltip = gameObject()->GetComponent<ui::HoverTooltip>();
+        if (tooltip == nullptr) tooltip = gameObject()->AddComponent<ui::HoverTooltip>();
+        _tooltip = Ref<ui::HoverTooltip>(tooltip);
+    }
+    _tooltip->leftText = TooltipText(Perk.get());
+    _tooltip->Show();
+    OnPointerDownEvent.Invoke(data);
+}
+
+void ItemPerkTooltip::OnPointerUp(const ui::PointerEventData& data)
+{
+    if (ui::HoverTooltip* tooltip = _tooltip.get()) tooltip->Hide();
+    OnPointerUpEvent.Invoke(data);
+}
+
+void ItemPerkTooltip::OnPointerClick(const ui::PointerEventData& data) { OnPointerClickEvent.Invoke(data); }
+
+void ItemPerkTooltip::OnDestroy()
+{
+    // The tooltip lives on this row's own object, which goes with it.
+    _tooltip = nullptr;
+}
+
+void ItemInfoPerkEntry::SetUp()
+{
+    if (_setUpOn.get() == gameObject()) return;
+    _setUpOn = Ref<engine::GameObject>(gameObject());
+    engine::Transform* root = transform();
+    IconImage = PanelPart<ui::Image>(root, "Icon");
+    if (Border && !Border->transform()->IsChildOf(root)) Border = PanelPart<ui::Image>(root, "Border");
+    if (ui::Image* border = Border.get()) BorderColor = border->color();
+    ItemPerkTooltip* tooltip = gameObject()->GetComponent<ItemPerkTooltip>();
+    if (tooltip == nullptr) tooltip = gameObject()->AddComponent<ItemPerkTooltip>();
+    PerkTooltip = Ref<ItemPerkTooltip>(tooltip);
+    _subscriptions.Clear();
+    _subscriptions.Add(tooltip->OnPointerDownEvent.Subscribe([self = Ref<ItemInfoPerkEntry>(this)](ui::PointerEventData) {
+        ItemInfoPerkEntry* row = self.get();
+        if (row != nullptr && row->OnPointerDownAction) row->OnPointerDownAction(row);
+    }));
+}
+
+void ItemInfoPerkEntry::SetData(std::shared_ptr<ItemPerkAction> perk)
+{
+    SetUp();
+    Perk = std::move(perk);
+    if (ItemPerkTooltip* tooltip = PerkTooltip.get()) tooltip->Perk = Perk;
+}
+
+void ItemInfoPerkEntry::DrawRandomPerk()
+{
+    SetUp();
+    Perk = nullptr;
+    if (ItemPerkTooltip* tooltip = PerkTooltip.get()) tooltip->Perk = nullptr;
+    UIManager* manager = UIManager::Instance();
+    if (manager != nullptr && IconImage && manager->DefaultItemPerkAssetReference) {
+        VelkoCore::AddressablesExtensions::SetSprite(manager->DefaultItemPerkAssetReference, IconImage.get());
+    }
+}
+
+void ItemInfoPerkEntry::SetBorderColor(const ui::Color& color)
+{
+    if (ui::Image* border = Border.get()) border->SetColor(color);
+}
+
+void ItemInfoPerkEntry::OnPointerDown(const ui::PointerEventData& data)
+{
+    SetUp();
+    if (ItemPerkTooltip* tooltip = PerkTooltip.get()) tooltip->OnPointerDown(data);
+}
 
 // ----------------------------------------------------------------- panel
 
@@ -170,6 +363,9 @@ void ItemInfoPanel::Awake()
     RarityText = PanelPart<ui::TextLabel>(root, "Header/Rarity");
     UpgradeLevelText = PanelPart<ui::TextLabel>(root, "Header/UpgradeLevel");
     PowerLevelText = PanelPart<ui::TextLabel>(root, "Header/PowerLevel");
+    ItemImage = PanelPart<ui::Image>(root, "Header/ItemImage");
+    ItemImageBorder = PanelPart<ui::Image>(root, "Header/ItemImageBorder");
+    LockButtonImage = PanelPart<ui::Image>(root, "Buttons/LockButton/Image");
     CloseButton = PanelPart<ui::Button>(root, "Buttons/CloseButton");
     LockButton = PanelPart<ui::Button>(root, "Buttons/LockButton");
     PreviewEquippedButton = PanelPart<ui::Button>(root, "Buttons/PreviewEquippedButton");
@@ -183,6 +379,13 @@ void ItemInfoPanel::Awake()
     SimpleStatsRoot = PanelObject(root, "SimpleStats");
     MainStatRoot = PanelObject(root, "MainStat");
     MainStatEntry = PanelPart<ItemInfoMainStatEntry>(root, "MainStat/Entry");
+    MainWeaponStatsPanel = PanelObject(root, "MainStat/Weapon");
+    RangeValue = PanelPart<ui::TextLabel>(root, "MainStat/Weapon/Range");
+    ClipSizeValue = PanelPart<ui::TextLabel>(root, "MainStat/Weapon/ClipSize");
+    SpeedValue = PanelPart<ui::TextLabel>(root, "MainStat/Weapon/Speed");
+    DPSValue = PanelPart<ui::TextLabel>(root, "MainStat/Weapon/DPS");
+    ItemEffectRoot = PanelObject(root, "ItemEffect");
+    ItemEffectText = PanelPart<ui::TextLabel>(root, "ItemEffect/Text");
     SubStatsRoot = PanelObject(root, "SubStats");
     PerksRoot = PanelObject(root, "Perks");
     ArtifactPreviewRoot = PanelObject(root, "Artifact");
@@ -306,23 +509,110 @@ void ItemInfoPanel::Cleanup()
     }
 }
 
+void ItemInfoPanel::ShowRarity(Rarities rarity)
+{
+    PanelText(RarityText, boost::describe::enum_to_string(rarity, ""));
+    if (ui::TextLabel* label = RarityText.get()) {
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        const std::shared_ptr<GameManagerData> record = data ? data->GameManager() : nullptr;
+        const Color color = record ? record->GetColor(rarity) : Color{1, 1, 1, 1};
+        label->SetColor({color.r, color.g, color.b, color.a});
+    }
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr || !ItemImageBorder) return;
+    if (const auto frame = manager->RarityBorderAssetReference.find(rarity);
+        frame != manager->RarityBorderAssetReference.end() && frame->second) {
+        VelkoCore::AddressablesExtensions::SetSprite(frame->second, ItemImageBorder.get());
+    }
+    if (const auto tint = manager->RarityBorderColor.find(rarity); tint != manager->RarityBorderColor.end()) {
+        ItemImageBorder->SetColor(tint->second);
+    }
+}
+
+void ItemInfoPanel::ShowIcon(const ItemPrefabData* prefab)
+{
+    UIManager* manager = UIManager::Instance();
+    if (manager == nullptr || prefab == nullptr || !ItemImage) return;
+    if (const engine::AssetReferenceSpritePtr icon = manager->GetItemSprite(prefab->InternalName)) {
+        VelkoCore::AddressablesExtensions::SetSprite(icon, ItemImage.get());
+    }
+}
+
+void ItemInfoPanel::ShowWeaponStats(const ItemPrefabData* prefab, float damagePerSecond)
+{
+    const auto* weapon = dynamic_cast<const WeaponBodyItemPrefabData*>(prefab);
+    PanelShow(MainWeaponStatsPanel, weapon != nullptr);
+    if (weapon == nullptr) return;
+    PanelText(RangeValue, engine::FormatNumber(weapon->Range, "F0"));
+    PanelText(ClipSizeValue, engine::FormatNumber(static_cast<float>(weapon->ClipSize), "F0"));
+    PanelText(SpeedValue, engine::FormatNumber(weapon->FireRate, "F2"));
+    PanelText(DPSValue, engine::FormatNumber(damagePerSecond, "F2"));
+}
+
+void ItemInfoPanel::ShowItemEffect(const std::shared_ptr<ItemEffectAction>& effect, const std::shared_ptr<ItemData>& item)
+{
+    const std::string text = effect ? effect->GetRuntimeDescription(item) : std::string();
+    PanelText(ItemEffectText, text);
+    PanelShow(ItemEffectRoot, !text.empty());
+    ui::TextLabel* label = ItemEffectText.get();
+    VelkoLocalization* binding = label != nullptr ? label->gameObject()->GetComponent<VelkoLocalization>() : nullptr;
+    if (binding == nullptr) return;
+    if (!effect) {
+        binding->LocalizationId = VelkoLocalizationId::None();
+        return;
+    }
+    // A kind without a localized entry leaves the binding as it was.
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<CraftManagerData> craft = data ? data->CraftManager() : nullptr;
+    if (craft) {
+        if (const auto it = craft->ItemEffectDescriptionLocalized.find(std::string(effect->EffectTypeName()));
+            it != craft->ItemEffectDescriptionLocalized.end()) {
+            binding->LocalizationId = it->second;
+        }
+    }
+}
+
+ItemInfoSubStatEntry* ItemInfoPanel::AddSubStatRow()
+{
+    if (!SubStatsRoot || !ItemInfoSubStatEntryPrefab) return nullptr;
+    engine::GameObject* row = engine::Object::Instantiate(ItemInfoSubStatEntryPrefab, SubStatsRoot->transform());
+    auto* entry = row->GetComponent<ItemInfoSubStatEntry>();
+    if (entry != nullptr) _subStatRows.emplace_back(entry);
+    return entry;
+}
+
+ItemInfoPerkEntry* ItemInfoPanel::AddPerkRow()
+{
+    if (!PerksRoot || !ItemInfoPerkEntryPrefab) return nullptr;
+    engine::GameObject* row = engine::Object::Instantiate(ItemInfoPerkEntryPrefab, PerksRoot->transform());
+    auto* entry = row->GetComponent<ItemInfoPerkEntry>();
+    if (entry != nullptr) _perkRows.emplace_back(entry);
+    return entry;
+}
+
 void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings)
 {
     Cleanup();
     Data = itemData.Clone();
     Settings = std::move(settings);
+    PanelShow(SelectionBorder, false);
     ItemData& item = *Data;
     const std::shared_ptr<ItemPrefabData> prefab = item.GetPrefab();
 
-    PanelText(RarityText, boost::describe::enum_to_string(item.Rarity, ""));
+    ShowRarity(item.Rarity);
     const std::string name = item.GetItemName();
     PanelText(ItemNameText, item.PowerUpItemLevel < 1 ? name : engine::StringFormat("+{0} {1}", item.PowerUpItemLevel, name));
+    if (UIManager* manager = UIManager::Instance(); manager != nullptr && LockButtonImage) {
+        const auto& padlock = item.IsLocked ? manager->LockedSpriteAssetReference : manager->UnlockedSpriteAssetReference;
+        if (padlock) VelkoCore::AddressablesExtensions::SetSprite(padlock, LockButtonImage.get());
+    }
     if (prefab) {
         PanelText(UpgradeLevelText, UpgradeLevelLine(item.ItemLevel, item.PowerUpItemLevel, item.TalentItemLevel(),
                                       item.PerkItemLevel(), item.ArtifactItemLevel()));
     } else {
         PanelText(UpgradeLevelText, UpgradeLevelLine(item.ItemLevel, item.PowerUpItemLevel, 0, 0, 0));
     }
+    ShowIcon(prefab.get());
 
     // An item whose template is unknown has no main stat to show.
     const bool mainStat = Settings.ShowMainStat && prefab != nullptr;
@@ -340,45 +630,45 @@ void ItemInfoPanel::ShowItem(const ItemData& itemData, ItemInfoSettings settings
             const MainStat current = item.GetMainStat(false);
             entry->SetData(current, powered ? &powered->GetMainStat(false) : nullptr);
         }
+        ShowWeaponStats(prefab.get(), item.DamagePerSecond());
     }
 
     const std::shared_ptr<Artifact> artifact = prefab ? item.GetArtifact() : nullptr;
     PanelShow(ArtifactPreviewRoot, artifact != nullptr);
+    if (artifact) {
+        VelkoLocalizationId id;
+        PanelText(ArtifactPreviewItemLevelText,
+            artifact->GetArtifactName(true, false) + ": " + artifact->GetRuntimeDescription(Data, false, id));
+    }
 
     PanelShow(SubStatsRoot, Settings.ShowSubStat);
     _subStatsShown = Settings.ShowSubStat;
-    if (Settings.ShowSubStat && SubStatsRoot && ItemInfoSubStatEntryPrefab) {
+    if (Settings.ShowSubStat) {
+        // Sub stats never show a preview difference.
         for (const SubStat& stat : item.SubStats) {
-            engine::GameObject* row = engine::Object::Instantiate(ItemInfoSubStatEntryPrefab, SubStatsRoot->transform());
-            if (auto* entry = row->GetComponent<ItemInfoSubStatEntry>()) {
-                entry->SetData(stat);
-                _subStatRows.emplace_back(entry);
-            }
+            if (ItemInfoSubStatEntry* entry = AddSubStatRow()) entry->SetData(stat, nullptr);
         }
     }
 
     bool perksShown = false;
-    if (Settings.ShowPerks && prefab && PerksRoot && ItemInfoPerkEntryPrefab) {
+    if (Settings.ShowPerks && prefab) {
         // Perks whose definition is unknown are not in this list.
         for (const auto& perk : item.GetItemPerks(false)) {
-            engine::GameObject* row = engine::Object::Instantiate(ItemInfoPerkEntryPrefab, PerksRoot->transform());
-            if (auto* entry = row->GetComponent<ItemInfoPerkEntry>()) {
-                entry->SetData(perk);
-                _perkRows.emplace_back(entry);
-            }
+            if (ItemInfoPerkEntry* entry = AddPerkRow()) entry->SetData(perk);
         }
         // Slots the previewed power-up levels unlock, as placeholders.
-        const std::int32_t unlocked = powered ? powered->PerkAmount() - static_cast<std::int32_t>(item.ItemPerks.size()) : 0;
+        const std::int32_t unlocked = powered ? powered->PerkAmount() - item.PerkAmount() : 0;
         for (std::int32_t i = 0; i < unlocked; ++i) {
-            engine::GameObject* row = engine::Object::Instantiate(ItemInfoPerkEntryPrefab, PerksRoot->transform());
-            if (auto* entry = row->GetComponent<ItemInfoPerkEntry>()) {
-                entry->DrawRandomPerk();
-                _perkRows.emplace_back(entry);
-            }
+            if (ItemInfoPerkEntry* entry = AddPerkRow()) entry->DrawRandomPerk();
         }
         perksShown = !_perkRows.empty();
     }
     PanelShow(PerksRoot, perksShown);
+
+    ShowItemEffect(prefab ? [&]() -> std::shared_ptr<ItemEffectAction> {
+        const std::shared_ptr<Blueprint> blueprint = CraftManager::GetBlueprintFromItemId(item.ItemId, item.Rarity);
+        return blueprint ? blueprint->ItemEffectAction : nullptr;
+    }() : nullptr, Data);
 
     std::optional<ItemData> equipped;
     const bool isEquipped = prefab && PlayerSaveData::Instance().HasItemEquipped(item, equipped);
@@ -624,55 +914,122 @@ void ItemInfoPanel::PowerUpClicked()
     PowerUpUI::Open(std::move(item));
 }
 
+std::optional<SubStat> ItemInfoPanel::BlueprintSubStatRange(SubStat::SubStatTypes type,
+    const std::map<std::int32_t, Statistic>& bands, Rarities rarity, glm::ivec2 levelRange)
+{
+    const GameManagerData::ItemGroup* items = LiveItemGroup();
+    // Band 0 is always the one used; an empty band map stands for the item
+    // group's first band-0 statistic of the type.
+    const Statistic* base = nullptr;
+    if (bands.empty()) {
+        if (items != nullptr) {
+            if (const auto band0 = items->SubStats.find(0); band0 != items->SubStats.end()) {
+                for (const SubStat& candidate : band0->second) {
+                    if (candidate.SubStatType == type) {
+                        base = &candidate;
+                        break;
+                    }
+                }
+            }
+        }
+    } else if (const auto band0 = bands.find(0); band0 != bands.end()) {
+        base = &band0->second;
+    }
+    if (base == nullptr) {
+        return std::nullopt;
+    }
+    glm::vec2 roll{0.0f, 1.0f};
+    float multiplier = 1.0f;
+    std::int32_t cap = std::numeric_limits<std::int32_t>::max();
+    if (items != nullptr) {
+        if (const auto it = items->RollFactorByRarity.find(rarity); it != items->RollFactorByRarity.end()) roll = it->second;
+        if (const auto it = items->RarityStatsMultiplier.find(rarity); it != items->RarityStatsMultiplier.end()) multiplier = it->second;
+        if (const auto it = items->SubStatTypeMaxLevelCap.find(type); it != items->SubStatTypeMaxLevelCap.end()) cap = it->second;
+    }
+    const float lo = base->MinMaxValue.x * multiplier;
+    const float hi = base->MinMaxValue.y * multiplier;
+    // k(L) = curve(min(L, cap)) x min(L - 1, cap); single precision like
+    // the item rules' own stat values.
+    const auto shown = [&](std::int32_t level, float t) {
+        const float k = EvaluateItemCurve(base->ScalePerItemLevelCurve.get(), static_cast<float>(std::min(level, cap)))
+            * static_cast<float>(std::min<std::int64_t>(std::int64_t{level} - 1, cap));
+        const float low = lo * (1.0f + k);
+        const float high = hi * (1.0f + k);
+        return low + (high - low) * std::clamp(t, 0.0f, 1.0f);
+    };
+    SubStat range;
+    range.SubStatType = type;
+    range.MinMaxValue = {shown(levelRange.x, roll.x), shown(levelRange.y, roll.y)};
+    return range;
+}
+
 void ItemInfoPanel::ShowBlueprint(const Blueprint& blueprint, glm::ivec2 itemLevelRange, BlueprintInfoSettings settings)
 {
     Cleanup();
-    Settings = ItemInfoSettings::ReadOnly(settings.ShowCloseButton, 0, false);
-    auto probe = std::make_shared<ItemData>();
-    probe->ItemId = blueprint.ItemId;
-    probe->Rarity = blueprint.Rarity;
-    probe->ItemLevel = itemLevelRange.y;
-    Data = probe;
     const std::shared_ptr<ItemPrefabData> prefab = blueprint.GetItemPrefab();
-    PanelText(RarityText, boost::describe::enum_to_string(blueprint.Rarity, ""));
-    PanelText(ItemNameText, prefab ? prefab->GetItemName() : probe->GetItemName());
-    PanelText(UpgradeLevelText, itemLevelRange.x == itemLevelRange.y
-                                    ? engine::StringFormat("Item Level {0}", itemLevelRange.x)
-                                    : engine::StringFormat("Item Level {0} - {1}", itemLevelRange.x, itemLevelRange.y));
-    const bool mainStat = settings.ShowMainStat && prefab != nullptr;
+    PanelShow(SelectionBorder, false);
+    PanelText(ItemNameText, prefab ? prefab->GetItemName() : engine::StringFormat("Item {0} {1}", 0, blueprint.ItemId));
+    ShowRarity(blueprint.Rarity);
+    PanelText(UpgradeLevelText, engine::StringFormat("Level {0:F0}-{1:F0}", itemLevelRange.x, itemLevelRange.y));
+    ShowIcon(prefab.get());
+
+    // Two samples at the ends of the range, drawn from the shared source.
+    std::shared_ptr<ItemData> low, high;
+    if (prefab) {
+        VelkoCore::SeedRandom& random = VelkoCore::SeedRandom::Default();
+        low = prefab->GenerateItemData(random, blueprint.Rarity, itemLevelRange.x);
+        high = prefab->GenerateItemData(random, blueprint.Rarity, itemLevelRange.y);
+    }
+    if (low) low->SubStats.clear();
+    if (high) high->SubStats.clear();
+
+    const bool mainStat = settings.ShowMainStat && low && high;
     PanelShow(MainStatRoot, mainStat);
     if (mainStat) {
-        probe->UpdateItemData(false, std::nullopt, nullptr);
-        if (ItemInfoMainStatEntry* entry = MainStatEntry.get()) entry->SetData(probe->GetMainStat(false), nullptr);
+        if (ItemInfoMainStatEntry* entry = MainStatEntry.get()) entry->SetDataMinMax(low->GetMainStat(false), high->GetMainStat(false));
+        ShowWeaponStats(high->GetPrefab().get(), (low->DamagePerSecond() + high->DamagePerSecond()) * 0.5f);
     }
-    PanelShow(SubStatsRoot, settings.ShowSubStat);
-    _subStatsShown = settings.ShowSubStat;
-    if (settings.ShowSubStat && SubStatsRoot && ItemInfoSubStatEntryPrefab) {
-        const std::int32_t count = GameHelper::GetStatCount(blueprint.Rarity).value_or(0);
-        for (std::int32_t i = 0; i < count; ++i) {
-            engine::GameObject* row = engine::Object::Instantiate(ItemInfoSubStatEntryPrefab, SubStatsRoot->transform());
-            if (auto* entry = row->GetComponent<ItemInfoSubStatEntry>()) {
-                entry->SetRandomStat();
-                _subStatRows.emplace_back(entry);
+
+    // The guaranteed sub stats, in map order, as ranges.
+    std::vector<SubStat> ranges;
+    const Blueprint::GuaranteedSubStatMap* guaranteed = nullptr;
+    if (blueprint.OverrideGuaranteedSubStats && !blueprint.OverrideGuaranteedSubStats->empty()) {
+        guaranteed = &*blueprint.OverrideGuaranteedSubStats;
+    } else if (prefab && !prefab->GuaranteedSubStats.empty()) {
+        guaranteed = &prefab->GuaranteedSubStats;
+    }
+    if (guaranteed != nullptr) {
+        for (const auto& [type, bands] : *guaranteed) {
+            if (std::optional<SubStat> range = BlueprintSubStatRange(type, bands, blueprint.Rarity, itemLevelRange)) {
+                ranges.push_back(*range);
+            } else {
+                engine::Debug::LogWarning(engine::StringFormat(
+                    "Blueprint {0}: the guaranteed sub stat {1} has no band 0; its row is left out.",
+                    blueprint.InternalBlueprintId, boost::describe::enum_to_string(type, "?")));
             }
         }
     }
-    PanelShow(PerksRoot, false);
+    if (high) high->SubStats.insert(high->SubStats.end(), ranges.begin(), ranges.end());
+    PanelShow(SubStatsRoot, settings.ShowSubStat);
+    _subStatsShown = settings.ShowSubStat;
+    if (settings.ShowSubStat) {
+        for (const SubStat& range : ranges) {
+            if (ItemInfoSubStatEntry* entry = AddSubStatRow()) entry->SetDataMinMax(range);
+        }
+    }
     PanelShow(ArtifactPreviewRoot, false);
+    // The rest of the rarity's sub stats are random (rows even while hidden).
+    const std::int32_t randomRows =
+        GameHelper::GetStatCount(blueprint.Rarity).value_or(0) - static_cast<std::int32_t>(ranges.size());
+    for (std::int32_t i = 0; i < randomRows; ++i) {
+        if (ItemInfoSubStatEntry* entry = AddSubStatRow()) entry->SetRandomStat();
+    }
+    PanelShow(PerksRoot, false);
+    ShowItemEffect(blueprint.ItemEffectAction, nullptr);
+    // Cleanup hid the lock, compare, equip and power-up buttons.
     PanelShow(CloseButton, settings.ShowCloseButton);
-    for (const auto* button : {&StoreItemButton, &WithdrawItemButton}) PanelShow(*button, false);
     PanelText(PowerLevelText, "?");
     ApplyStoredStatsView();
-}
-
-void ItemInfoPerkEntry::SetBorderColor(const ui::Color& color)
-{
-    if (ui::Image* border = Border.get()) border->SetColor(color);
-}
-
-void ItemInfoPerkEntry::OnPointerDown(const ui::PointerEventData&)
-{
-    if (OnPointerDownAction) OnPointerDownAction(this);
 }
 
 }  // namespace Valdrenn

@@ -95,7 +95,9 @@ engine::Prefab ReperkRow()
     });
 }
 
-engine::Prefab CreditEntry()
+}  // namespace
+
+engine::Prefab CreditInfoEntryTemplate()
 {
     return engine::Prefab("CreditInfoEntry", [](engine::GameObject& entry) {
         entry.SetLayer(ui::kUILayer);
@@ -106,13 +108,11 @@ engine::Prefab CreditEntry()
     });
 }
 
-}  // namespace
-
 engine::Prefab PowerUpUITemplate()
 {
     return engine::Prefab("PowerUpUI", [](engine::GameObject& root) {
         Screen(root, 30);
-        Node(root, "CreditInfo").AddComponent<CreditInfo>()->EntryPrefab = CreditEntry();
+        Node(root, "CreditInfo").AddComponent<CreditInfo>()->EntryPrefab = CreditInfoEntryTemplate();
         TemplateButton(root, "CloseButton", {0, 0}, {100, 100});
         engine::GameObject& tabs = Node(root, "Tabs");
         for (const char* tab : {"Powerup", "Reforge", "Reperk", "Artifact"}) Tab(tabs, tab);

@@ -6,6 +6,8 @@
 
 namespace Valdrenn {
 
+// One counter of a currency bar (CreditInfo).
+engine::Prefab CreditInfoEntryTemplate();
 engine::Prefab PowerUpUITemplate();
 engine::Prefab CraftMenuTemplate();
 

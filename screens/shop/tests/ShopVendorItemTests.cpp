@@ -8,7 +8,10 @@
 #include "items/ItemData.h"
 #include "items/records/ItemPrefabData.h"
 #include "items/records/Stats.h"
+#include "framework/SeedRandom.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,25 @@ TEST_F(ShopVendorItems, TheItemsFollowTheVendorSeedAndArePricedFromTheirSellPric
     Save().ResetVendorShop();
     EXPECT_NE(Record()->VendorRandom, 4242);
     EXPECT_NE(Read(ShopUI::GenerateVendorItems()), first);
+}
+
+TEST_F(ShopVendorItems, TheStockIgnoresTheSharedRandomSourceAndSurvivesARestart)
+{
+    // Rolled from the vendor's own seed only: whatever else drew from the
+    // shared source in between, and after the record went through its stored
+    // form (a restart), the period shows the same stock, so reopening the
+    // shop never rerolls it for free.
+    VelkoCore::SeedRandom::Default().SetSeed(1);
+    const auto first = Read(ShopUI::GenerateVendorItems());
+    ASSERT_EQ(first.size(), 5u);
+    VelkoCore::SeedRandom::Default().SetSeed(99);
+    for (int i = 0; i < 10; ++i) VelkoCore::SeedRandom::Default().Next(0, 100);
+    EXPECT_EQ(Read(ShopUI::GenerateVendorItems()), first);
+
+    const auto stored = engine::serializer::ToJson(*Record());
+    *Record() = engine::serializer::FromJson<UserDataSaveData>(stored);
+    EXPECT_EQ(Record()->VendorRandom, 4242);
+    EXPECT_EQ(Read(ShopUI::GenerateVendorItems()), first) << "after a restart";
 }
 
 }  // namespace
