@@ -93,6 +93,38 @@ void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType co
     FinishAccepted(record, copy, _typeName, [&entry] { helper::JournalRemove(entry); }, answer, onSaved, SaveAction);
 }
 
+void RequestHelperBase::JournalPendingChange()
+{
+    const std::shared_ptr<IRESTRequestData> record = _record;
+    if (!record || !record->GetDirty()) {
+        return;
+    }
+    const std::optional<std::int32_t> next = helper::NextVersion(record->GetVersion());
+    if (!next) {
+        return;  // the save itself reports a version without a successor
+    }
+    try {
+        const std::optional<PreparedCommit> change = record->PendingChange(true);
+        if (!change || change->Json.Json == "null") {
+            return;
+        }
+        const std::string hash = helper::ContentDigest(change->Content);
+        const std::vector<RequestChangelog>& journal = RequestChangelog::LoadAll();
+        const auto held = std::find_if(journal.begin(), journal.end(),
+            [this](const RequestChangelog& e) { return e.TypeName == _typeName; });
+        if (held != journal.end() && held->Version == *next && !hash.empty() && held->ContentHash == hash) {
+            return;  // that change is journaled already
+        }
+        const VelkoCore::RESTParams form = helper::BuildSaveForm(change->Json.Json, record->GetVersion(),
+            record->GetUpdatedAt(), !change->Json.Whole, TableSaveSettings::Current());
+        RequestChangelog entry = helper::JournalEntry(_typeName, *next, change->Json.Json, _setPath, form, hash);
+        helper::JournalSave(entry);
+    } catch (const std::exception& error) {
+        // Nothing is lost: the table stays dirty and its next save posts it.
+        VelkoCore::Logger::Core().LogException(error);
+    }
+}
+
 engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
 {
     (void)autoStart;
@@ -287,6 +319,9 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         co_yield encoded;
         journal->Store();
     }
+    // A change asked to be saved while the job ran was journaled before this
+    // save's entry, which has just replaced it: it goes back on top.
+    JournalPendingChange();
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {
         helper::SaveFailed(*record, copy, onSaved, -1);
