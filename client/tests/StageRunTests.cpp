@@ -14,7 +14,6 @@
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"
-#include "platform/engine/Time.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataDB.h"
@@ -174,21 +173,24 @@ engine::Routine KillAfterGrant(devserver::DevServer* server, std::shared_ptr<Kil
 {
     const auto& user = VelkoLoginHelper::SignedInUser();
     kill->userId = user ? user->id : 0;
+    const std::string key = RequestChangelog::StoreKey(kill->userId);
     server->HoldAnswers(kUserDataPath);
     const int before = server->RequestCount(kUserDataPath);
-    // A save of the user data now, as the battle asks for them; the battle
-    // stands still (time scale 0) until its post has reached the server.
+    // A save of the user data now, as the battle asks for them. Until the
+    // server holds its post, each frame first waits up to 20 ms of wall-clock
+    // time: the save's few steps each get a frame, and the battle (and the
+    // clock of the hub's time-outs) hardly moves meanwhile.
     if (const std::shared_ptr<UserDataDB> table = PlayerSaveData::Instance().UserData().CurrentData()) {
         table->SetDirty(true);
     }
     PlayerSaveData::Instance().SaveDirtyData();
-    const float scale = engine::Time::timeScale();
-    engine::Time::SetTimeScale(0.0f);
+    const auto held = [&] { return server->RequestCount(kUserDataPath) > before; };
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server->RequestCount(kUserDataPath) == before && std::chrono::steady_clock::now() < until) {
-        co_yield nullptr;
+    while (!held() && std::chrono::steady_clock::now() < until) {
+        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        while (!held() && std::chrono::steady_clock::now() < frameEnd) std::this_thread::yield();
+        if (!held()) co_yield nullptr;
     }
-    engine::Time::SetTimeScale(scale);
     kill->heldBeforeGrant = server->RequestCount(kUserDataPath) - before;
     for (;;) {
         const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
@@ -199,7 +201,6 @@ engine::Routine KillAfterGrant(devserver::DevServer* server, std::shared_ptr<Kil
     kill->granted = true;
     kill->goldAtKill = record->Gold;
     kill->stageLevelAtKill = record->CurrentStageLevel;
-    const std::string key = RequestChangelog::StoreKey(kill->userId);
     if (engine::PlayerPrefs::HasKey(key)) kill->journalAtKill = engine::PlayerPrefs::GetString(key, "");
     engine::Application::Quit();
 }
