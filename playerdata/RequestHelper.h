@@ -153,10 +153,11 @@ public:
     // flight is on the device at once, and a restart replays it as any
     // pending change. Replaces the table's entry (an earlier save's entry
     // leaves the journal only as that entry, so this one stays until a later
-    // save of the table replaces it or is accepted). Nothing is written for
-    // a clean table, a record that cannot give its change, or an entry the
-    // journal already holds. Main thread; journal errors are logged.
-    void JournalPendingChange();
+    // save of the table replaces it or is accepted). True when the journal
+    // holds the change afterwards (written now or already there); false for
+    // a clean table, a record that cannot give its change, or a journal
+    // error (logged). Main thread.
+    bool JournalPendingChange();
 
     // Failure reports of worker-thread saves since the start (counted only
     // while SaveDataOverrideFallbackWithThreads is set).
