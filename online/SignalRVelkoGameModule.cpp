@@ -73,9 +73,11 @@ std::string SignalRVelkoGameModule::HubAddress()
 
 // ---------------------------------------------------------------- start
 
-void SignalRVelkoGameModule::Start() { RequestStart("start", -1); }
+void SignalRVelkoGameModule::Start() { RequestStart("start", -1, true); }
 
-void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t generation)
+void SignalRVelkoGameModule::Restart() { RequestStart("restart", -1); }
+
+void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t generation, bool keepLive)
 {
     // A restart aimed at a start that a later one replaced, or any request
     // while a start runs that it does not replace, joins that start.
@@ -84,6 +86,15 @@ void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t gener
     if (stale || busy) {
         ++_startsFolded;
         Net().Log(fmt::format("SignalR {} restart folded into the running start", origin));
+        return;
+    }
+    // A plain start keeps a connection that is up or on its way up: a
+    // restart would drop it, fetch the chat histories again and show other
+    // players this one leaving and coming back.
+    const auto state = _connection ? _connection->State() : engine::net::HubConnectionState::Disconnected;
+    if (keepLive && state != engine::net::HubConnectionState::Disconnected) {
+        ++_startsFolded;
+        Net().Log(fmt::format("SignalR {} skipped: the connection is {}", origin, engine::net::ToString(state)));
         return;
     }
     StartOnGameManager(StartAsync());
