@@ -53,7 +53,9 @@ std::int32_t WholeNumber(float value)
 void ReturnThrownUnit(Unit& unit, const engine::AssetReferenceGameObjectPtr& from)
 {
     ObjectPoolManager* pools = ObjectPoolManager::Instance();
-    if (const ObjectPoolManager::PoolPtr pool = pools != nullptr ? pools->GetAssetReferencePool(AddressableGroupType::Game, from) : nullptr) {
+    const ObjectPoolManager::PoolPtr pool =
+        pools != nullptr ? pools->GetAssetReferencePool(AddressableGroupType::Game, from) : nullptr;
+    if (pool) {
         pool->Release(&unit);
     } else {
         unit.Release();

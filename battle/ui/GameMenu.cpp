@@ -98,7 +98,7 @@ void SetVisible(const engine::Ref<engine::GameObject>& object, bool value)
     if (object) object->SetActive(value);
 }
 
-void HideTooltip()
+void HideScreenTooltip()
 {
     if (UIManager* ui = UIManager::Instance()) ui->HideToolTip();
 }
@@ -264,11 +264,11 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
 {
     (void)boundHero;
     if (!screen) co_return;
-    // 1.
+    // The battle's buttons are locked while it waits.
     SetInteractable(screen->SurrenderButton, false);
     SetInteractable(screen->SettingsButton, false);
     SetVisible(screen->TrialPanel, false);
-    HideTooltip();
+    HideScreenTooltip();
     SetBlendTime(0);
     GameManager* game = GameManager::Instance();
     const auto playerHero = [] {
@@ -277,19 +277,18 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
     };
     const GameMode mode = CurrentMode();
     if (mode == GameMode::SquadDimension) {
-        // 2. No intro shot and no target ring: the squad fights on its own.
+        // No intro shot and no target ring: the squad fights on its own.
         SetVisible(screen->MainGamePanel, true);
         StartOnGameManager(screen->Animate());
         Regeneration(true);
     } else {
-        // 3.
         {
             engine::WaitUntil heroThere([playerHero] { return playerHero() != nullptr; });
             co_yield heroThere;
         }
         const engine::Ref<Hero> hero(playerHero());
         const int introPriority = hero->IntroCamera ? hero->IntroCamera->priority() : 0;
-        // 4.
+        // The intro shot.
         const LevelManager* levels = LevelManager::Instance();
         const bool introOff = levels != nullptr && levels->CurrentMap && levels->CurrentMap->DisableIntroCamera;
         if (!introOff && hero->IntroCamera) {
@@ -298,7 +297,6 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
         }
         Activate(hero->UnitCameraFirstPerson.get(), false);
         Regeneration(false);
-        // 5.
         if (mode == GameMode::Arena) {
             const engine::Ref<Hero> opponent(game != nullptr ? game->ArenaEnemyHero.get() : nullptr);
             UnitRegeneration(opponent.get(), false);
@@ -322,7 +320,6 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
             co_yield engine::WaitForSeconds(screen ? screen->animateTime : 1.0f);
             co_yield nullptr;
         }
-        // 6.
         if (!hero || !screen) co_return;
         SetBlendTime(1);
         SetVisible(screen->MainGamePanel, true);
@@ -338,7 +335,6 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
             co_yield engine::WaitForSeconds(0.7f);
             if (!hero || !screen) co_return;
         }
-        // 7.
         Regeneration(true);
         if (Hero* bound = screen->_hero.get(); bound != nullptr && bound->Behavior() != nullptr) {
             const engine::Ref<GameMenu> ring(screen.get());
@@ -349,19 +345,16 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
         if (mode == GameMode::Arena && game != nullptr) UnitRegeneration(game->ArenaEnemyHero.get(), true);
     }
     if (!screen) co_return;
-    // 8.
     const bool thirdPerson = LiveGameGroup().IsFirstPersonCameraEnabled ? StoredSwitch(kPerspectiveKey, true) : true;
     screen->SetPerspective(thirdPerson);
-    // 9.
     if (LevelManager* levels = LevelManager::Instance()) {
         levels->StartCoroutine(levels->StartGame());
     }
-    // 10.
     SetInteractable(screen->SurrenderButton, true);
     SetInteractable(screen->SettingsButton, true);
     screen->PlayerCastBlockMovement = false;
     engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*screen);
-    HideTooltip();
+    HideScreenTooltip();
 }
 
 void GameMenu::SetAutoMode(bool value, bool onlyVisual)
