@@ -10,6 +10,7 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
 #include "battle/StageTemplates.h"
+#include "battle/ThrownUnitWaves.h"
 #include "combat/behaviour/TeamManager.h"
 #include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/DialogMenuPresenter.h"
@@ -388,6 +389,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // ability binding.
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
+    // The running wave that adopts the zombies an enemy throws.
+    static ThrownUnitWaves thrownUnitWaves;
+    VelkoCore::Seam<IThrownUnitWaves>::Install(&thrownUnitWaves);
     // The dialogue screen the battle's allies talk through.
     static DialogScreenPresenter dialogScreen;
     VelkoCore::Seam<IDialogScreen>::Install(&dialogScreen);
