@@ -19,6 +19,8 @@ struct RoadEntry {
     // is played to its end first. A road that plays stages takes that
     // battle over instead.
     bool startsAtHub = true;
+    // Part of "all" (a road that repeats another's work is not).
+    bool inAll = true;
 };
 
 // stage:REGION-NODE, played through the stage road.

@@ -56,7 +56,7 @@ std::vector<std::string> RoadHelp()
     lines.emplace_back("stage:REGION-NODE  a stage of the design data, entered from the stage-select screen and played "
                        "to victory in automatic mode (--defeat: surrendered)");
     for (const RoadEntry& entry : NamedRoads()) lines.push_back(fmt::format("{:<18} {}", entry.name, entry.help));
-    lines.emplace_back("all                every node's stage road in order, then the roads above in this order");
+    lines.emplace_back("all                every node's stage road in order, then the roads above but story in this order");
     return lines;
 }
 
@@ -87,7 +87,9 @@ std::string ResolveRoads(std::vector<std::string>& roads)
     for (const std::string& name : roads) {
         if (name == "all") {
             for (const auto& [region, node] : nodes) resolved.push_back(fmt::format("{}{}-{}", kStagePrefix, region, node));
-            for (const RoadEntry& entry : NamedRoads()) resolved.push_back(entry.name);
+            for (const RoadEntry& entry : NamedRoads()) {
+                if (entry.inAll) resolved.push_back(entry.name);
+            }
             continue;
         }
         if (const auto stage = StageOf(name); stage && std::find(nodes.begin(), nodes.end(), *stage) == nodes.end()) {

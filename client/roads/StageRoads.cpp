@@ -1,6 +1,6 @@
-// The stage roads: stage:REGION-NODE (the stage road of StageRun.cpp) and
-// retry (a stage lost by surrender, retried from the game-over screen and
-// won).
+// The stage roads: stage:REGION-NODE (the stage road of StageRun.cpp),
+// story (the newest open stage) and retry (a stage lost by surrender,
+// retried from the game-over screen and won).
 #include "client/StageRun.h"
 #include "client/roads/RoadFamilies.h"
 
@@ -53,6 +53,19 @@ engine::Routine PlayRetryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     }
 }
 
+// The story road: the newest open stage played to its end (a new
+// player's first story stage, which the start of play loads).
+engine::Routine PlayStoryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const std::optional<std::pair<std::int32_t, std::int32_t>> newest = NewestOpenStage();
+    if (!newest) {
+        outcome->failure = "no stage of the design data is open to this player";
+        co_return;
+    }
+    engine::Routine road = PlayStageRoad(newest->first, newest->second, options, outcome);
+    co_yield std::move(road);
+}
+
 }  // namespace
 
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
@@ -93,7 +106,8 @@ engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOption
 
 std::vector<RoadEntry> StageRoadFamily()
 {
-    return {{"retry", "the newest open stage lost by surrender, retried from the game-over screen and won",
+    return {{"story", "the newest open stage, played to its end (a new player's first story stage)", PlayStoryRoad, false, false},
+        {"retry", "the newest open stage lost by surrender, retried from the game-over screen and won",
         PlayRetryRoad, false}};
 }
 
