@@ -86,12 +86,14 @@ bool AutomaticSignInPending()
 
 // Waits while the automatic sign-in's provider has not answered, for at
 // most `seconds` of real time.
+// Seconds of wall clock: unpaced frames take none of their own, and these
+// waits are for answers that come over sockets.
+double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 engine::WaitUntil ProviderAnsweredOrTimedOut(double seconds)
 {
-    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
-    return engine::WaitUntil([until] {
-        return !AutomaticSignInPending() || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until;
-    });
+    const double until = WallNow() + seconds;
+    return engine::WaitUntil([until] { return !AutomaticSignInPending() || WallNow() >= until; });
 }
 
 void StartGuestSignIn(const std::shared_ptr<SignInOutcome>& outcome)
@@ -132,8 +134,8 @@ void TypeName(const std::string& name)
 
 engine::WaitUntil NamedOrTimedOut(std::shared_ptr<bool> ended, double seconds)
 {
-    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
-    return engine::WaitUntil([ended, until] { return *ended || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until; });
+    const double until = WallNow() + seconds;
+    return engine::WaitUntil([ended, until] { return *ended || WallNow() >= until; });
 }
 
 // A new account has no name (or still the guest's): the player answers the
@@ -464,9 +466,12 @@ ClientResult RunClient(const ClientOptions& options)
     result.badInput = reports->badInput;
     result.timedOut = reports->timedOut;
     // A road asked for but never reached counts as not played.
-    for (std::size_t i = result.roads.size(); i < reports->roads.size(); ++i) {
+    // (Before sign-in the list is still the one asked for.)
+    const std::vector<std::string>& asked =
+        reports->roads.empty() && reports->badInput.empty() ? options.roads : reports->roads;
+    for (std::size_t i = result.roads.size(); i < asked.size(); ++i) {
         RoadOutcome missed;
-        missed.name = reports->roads[i];
+        missed.name = asked[i];
         missed.failure = "the run ended before it";
         result.roads.push_back(missed);
     }

@@ -59,8 +59,12 @@ engine::Routine PlayAdvertRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
     const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
     const auto met = std::make_shared<bool>(false);
     // The hub's shop button opens the shop on its main tab.
-    engine::Routine open = WaitFor([] {
+    auto firstPages = std::make_shared<std::string>();
+    engine::Routine open = WaitFor([firstPages] {
         if (AdvertTile() != nullptr) return true;
+        if (ShopUI* shop = ShopUI::Current(); firstPages->empty() && ScreenOpen(shop)) {
+            *firstPages = fmt::format("{} pages, {} tiles when it opened", shop->GeneratedShopTabs.size(), Tiles(*shop).size());
+        }
         QuestSelectMenu* hub = QuestSelectMenu::Current();
         if (!ScreenOpen(ShopUI::Current()) && hub != nullptr && hub->IsOpen()) Tap(hub->ShopButton.get());
         return false;
@@ -80,7 +84,7 @@ engine::Routine PlayAdvertRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
             }
         }
         outcome->failure = ScreenOpen(ShopUI::Current())
-            ? fmt::format("the shop shows no advert offer (tiles: {})", tiles.empty() ? "none" : tiles)
+            ? fmt::format("the shop shows no advert offer ({}; tiles: {})", *firstPages, tiles.empty() ? "none" : tiles)
             : fmt::format("the hub's shop button did not open the shop (hub {}, shop button {})",
                   hub != nullptr && hub->IsOpen() ? "open" : "not open",
                   button == nullptr ? "missing" : Pressable(button) ? "pressable" : "not pressable");

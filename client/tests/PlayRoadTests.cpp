@@ -179,6 +179,22 @@ TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOvervi
     EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
 }
 
+// An unpaced run is bounded in wall-clock time: the limit ends it, and the
+// roads it did not reach count as not played.
+TEST_F(PlayRoadTest, TheWallClockLimitEndsAnUnpacedRun)
+{
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = 0.001;
+    options.roads = {"retry"};
+    const ClientResult result = RunClient(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_NE(result.SummaryLine().find("stopped by the wall-clock limit"), std::string::npos) << result.SummaryLine();
+    EXPECT_NE(result.SummaryLine().find("retry not played: the run ended before it"), std::string::npos) << result.SummaryLine();
+}
+
 // The shop of the running client draws no pages yet (its tabs end empty),
 // so the advert offer never shows: enabled once it does.
 TEST_F(PlayRoadTest, DISABLED_TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
