@@ -41,10 +41,7 @@ int main(int argc, char** argv)
                    "Game server base URL (default: an embedded dev server)");
     app.add_option("--data-dir", options.dataDir, "Data folder of the embedded dev server (default: devserver in the user folder)");
     std::string stage;
-    app.add_option("--stage", stage, "Play this stage after sign-in, as REGION-NODE (e.g. 1-1)")
-        ->check([](const std::string& text) {
-            return Valdrenn::ParseStageName(text) ? std::string() : std::string("expected REGION-NODE, e.g. 1-1");
-        });
+    app.add_option("--stage", stage, "Play this stage after sign-in, as REGION-NODE (e.g. 1-1): the road stage:REGION-NODE");
     std::string play;
     app.add_option("--play", play, "Play these roads after sign-in, as ROAD[,ROAD...] or all (see Roads below)");
     bool defeat = false;
@@ -53,10 +50,10 @@ int main(int argc, char** argv)
     for (const std::string& line : Valdrenn::RoadHelp()) roads += "  " + line + "\n";
     app.footer(roads);
     CLI11_PARSE(app, argc, argv);
-    options.stage.defeat = defeat;
     options.roadOptions.defeat = defeat;
-    if (!play.empty()) {
-        if (const std::string error = Valdrenn::ParseRoadList(play, options.roads); !error.empty()) {
+    if (!play.empty() || !stage.empty()) {
+        const std::string list = stage.empty() ? play : play.empty() ? "stage:" + stage : "stage:" + stage + "," + play;
+        if (const std::string error = Valdrenn::ParseRoadList(list, options.roads); !error.empty()) {
             fmt::print(stderr, "valdrenn: {}\n", error);
             return 2;
         }
@@ -64,12 +61,8 @@ int main(int argc, char** argv)
     // Unpaced runs get a wall-clock limit fit for a whole road list unless
     // one was given.
     if (app.count("--timeout") == 0 && (!play.empty() || !stage.empty())) options.timeoutSeconds = 600.0;
-    if (!stage.empty()) {
-        const auto parsed = Valdrenn::ParseStageName(stage);
-        options.stage.play = true;
-        options.stage.region = parsed->first;
-        options.stage.node = parsed->second;
-    } else if (defeat && options.roads.empty()) {
+    // --stage R-N is the road stage:R-N, played before the --play roads.
+    if (defeat && options.roads.empty()) {
         fmt::print(stderr, "valdrenn: --defeat needs --stage or --play\n");
         return 2;
     }

@@ -134,6 +134,30 @@ TEST_F(PlayRoadTest, TheStageRoadWinsTheFirstStoryStageThroughTheStageSelectScre
     EXPECT_GT(user.value("xp", 0), 0);
 }
 
+// The first defeat is the start of play's battle, taken over; the second
+// stage road enters the stage as a player does: the hub's battle button, the
+// stage-select tiles, the node and the fight button.
+TEST_F(PlayRoadTest, ASecondStageRoadEntersThroughTheStageSelectScreen)
+{
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = 120.0;
+    options.roads = {"stage:1-1", "stage:1-1"};
+    options.roadOptions.defeat = true;
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    ASSERT_EQ(result.roads.size(), 2u);
+    EXPECT_NE(result.roads[0].clause.find("taken over from the start of play"), std::string::npos) << result.roads[0].clause;
+    EXPECT_NE(result.roads[1].clause.find("stage 1-1 defeat: +0 gold, +0 xp, stage level 1 -> 1; back at the hub"),
+        std::string::npos) << result.roads[1].clause;
+    EXPECT_EQ(result.roads[1].clause.find("taken over"), std::string::npos) << result.roads[1].clause;
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 1) << user.dump();
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{"2":2},"v":{}})"))
+        << "two defeats saved at the stage's level: " << user.dump();
+}
+
 TEST_F(PlayRoadTest, TheRetryRoadLosesRetriesFromTheGameOverScreenAndWins)
 {
     const ClientResult result = Play("retry");
