@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -219,14 +221,51 @@ TEST_F(PlayRoadTest, TheWallClockLimitEndsAnUnpacedRun)
     EXPECT_NE(result.SummaryLine().find("retry not played: the run ended before it"), std::string::npos) << result.SummaryLine();
 }
 
-// The shop of the running client draws no pages yet (its tabs end empty),
-// so the advert offer never shows: enabled once it does.
-TEST_F(PlayRoadTest, DISABLED_TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
+// The built-in data lists the shop's advert offer in a tab named "Daily",
+// which the shop replaces by its generated daily vendor tab, and keeps the
+// advert mediation off, so the running client shows no advert offer: the
+// advert road is played on a copy of the design data the server serves with
+// the offer's tab renamed and the mediation on.
+class AdvertRoadTest : public PlayRoadTest {
+protected:
+    devserver::DevServerOptions Options() const override
+    {
+        devserver::DevServerOptions options;
+        options.GameDataDir = gameData.path();
+        return options;
+    }
+    void SetUp() override
+    {
+        const std::filesystem::path source = std::filesystem::path(VALDRENN_DATA_DIR) / "gamedata";
+        for (const auto& file : std::filesystem::directory_iterator(source)) {
+            std::ifstream in(file.path(), std::ios::binary);
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const auto replace = [&text](const std::string& from, const std::string& to) {
+                if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+            };
+            if (file.path().filename() == "ShopUIData.json") replace("\"TabName\": \"Daily\"", "\"TabName\": \"Specials\"");
+            if (file.path().filename() == "GameManagerData.json") {
+                replace("\"AdMobMediationEnabled\": false", "\"AdMobMediationEnabled\": true");
+            }
+            std::ofstream(gameData.path() / file.path().filename(), std::ios::binary) << text;
+        }
+        PlayRoadTest::SetUp();
+    }
+    engine::TemporaryFolder gameData;
+};
+
+TEST_F(AdvertRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
 {
     const ClientResult result = Play("advert");
     ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "advert");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("\"Watch an advert\" watched through the ad stand-in"), std::string::npos) << road->clause;
     const Json user = ServerUser(result.report.userId);
-    EXPECT_GE(user.value("Gold", 0), 500) << "the advert offer's reward: " << user.dump();
+    // The start of play's battle (100 gold and what its kills dropped), then
+    // the advert offer's 500 gold.
+    EXPECT_GE(user.value("Gold", 0), 600) << user.dump();
+    EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << "one advert counted against the daily limit: " << user.dump();
 }
 
 // The embedded dev server keeps its state in the user folder: the second run
