@@ -116,6 +116,14 @@ public:
     std::size_t WaitingGameSyncCallbacks() const;
     engine::net::HubConnection* Connection() const { return _connection.get(); }
 
+    // The clock, in seconds, that the hub connection's time-outs and the
+    // module's connect and reconnect watchdogs read: the engine's real time
+    // by default (tests move it by hand). A client that runs its frames
+    // unpaced installs a wall clock, since sockets answer in wall-clock time
+    // however fast the frames run. Null restores the default. Main thread.
+    static void SetSocketClock(std::function<double()> clock);
+    static double SocketNow();
+
 private:
     // A start asked for by a restart path; `generation` is the start it
     // replaces (-1: whatever runs now). `keepLive`: a connection that is up
@@ -139,7 +147,7 @@ private:
     mutable std::mutex _gameSyncLock;
     std::map<std::string, std::vector<GameSyncCallback>> _gameSyncCallbacks;
     bool _fixReconnectRunning = false;
-    float _nextRetryTimer = 0;
+    double _nextRetryTimer = 0;
     double _connectDeadline = 0;
     bool _startRunning = false;
     std::int64_t _startGeneration = 0;

@@ -20,8 +20,8 @@ const Json& BuiltInConfiguration() {
 }
 
 // Apart from the first story stage's rows (its unit kinds, the pistol, its
-// attack and the starter kit) and the squad size the dev server holds, the
-// built-in configuration is the record's defaults.
+// attack and the starter kit), the squad size the dev server holds and the
+// daily advert limit, the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     data->Unit->UnitDataList.clear();
@@ -29,6 +29,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Item->DefaultItemAbility.clear();
     data->Game->DefaultEquippedItems.clear();
     data->Game->MaxSquadMembers = GameManagerData().Game->MaxSquadMembers;
+    data->Game->AdMobAdvertisementLimit = GameManagerData().Game->AdMobAdvertisementLimit;
     return data;
 }
 
@@ -36,6 +37,8 @@ TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     EXPECT_TRUE(engine::serializer::Equal(*BuiltInWithoutStageRows(), GameManagerData()));
     // Squads hold as many players as the dev server admits.
     EXPECT_EQ(LoadBuiltInGameData<GameManagerData>()->Game->MaxSquadMembers, 4);
+    // A rewarded advert can load: the daily limit is above 0.
+    EXPECT_GT(LoadBuiltInGameData<GameManagerData>()->Game->AdMobAdvertisementLimit, 0);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));

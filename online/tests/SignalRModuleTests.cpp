@@ -250,6 +250,27 @@ TEST_F(HubModuleTest, TheRetryDelaysGrowToTenSecondsAndArmOneWatchdog)
     EXPECT_EQ(module->StartsRun(), 1);
 }
 
+// A client that runs its frames unpaced installs a wall clock for the hub:
+// game time racing ahead of the sockets then arms no watchdog early.
+TEST_F(HubModuleTest, TheReconnectWatchdogWaitsOnTheSocketClockNotOnGameTime)
+{
+    auto socketSeconds = std::make_shared<double>(100.0);
+    SignalRVelkoGameModule::SetSocketClock([socketSeconds] { return *socketSeconds; });
+    struct Restore {
+        ~Restore() { SignalRVelkoGameModule::SetSocketClock(nullptr); }
+    } restore;
+    EXPECT_EQ(SignalRVelkoGameModule::SocketNow(), 100.0);
+    module->Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_EQ(module->NextRetryDelay(module->Connection(), 0).value_or(-1), 1.0);
+    Pass(10.0);  // ten seconds of game time, none on the socket clock
+    EXPECT_EQ(Logged("[FixAndReconnect]"), 0) << "the retry is due 1 s + 2.5 s after it on the socket clock";
+    *socketSeconds += 3.6;
+    Pass(0.2);
+    EXPECT_EQ(Logged("[FixAndReconnect] Seems that we are connected!"), 1);
+    EXPECT_EQ(module->StartsRun(), 1);
+}
+
 TEST_F(HubModuleTest, AStuckReconnectIsRestartedByTheWatchdog)
 {
     module->Start();
