@@ -157,9 +157,16 @@ TEST_F(BuiltInStageData, EveryStageNamesMapsUnitsAndConversationsThatExist)
             EXPECT_GE(spawn.Amount.x, 1) << where << ".SpawnInfos " << spawn.UnitAssetReference.AssetGUID;
             EXPECT_GE(spawn.Amount.y, spawn.Amount.x) << where << ".SpawnInfos " << spawn.UnitAssetReference.AssetGUID;
         }
+        // Each unit kind once over the spawns and the boss spawns: the stage
+        // detail panel's enemy rows load one template per kind.
+        std::set<std::string> kinds;
+        for (const SpawnInfo& spawn : stage->SpawnInfos) kinds.insert(spawn.UnitAssetReference.AssetGUID);
+        EXPECT_EQ(kinds.size(), stage->SpawnInfos.size()) << where << ".SpawnInfos names a unit kind twice";
         if (stage->BossSpawnInfo && stage->BossSpawnInfo->Spawns) {
             for (const SpawnInfo& spawn : *stage->BossSpawnInfo->Spawns) {
                 ExpectUnitKind(spawn.UnitAssetReference.AssetGUID, where + ".BossSpawnInfo");
+                EXPECT_TRUE(kinds.insert(spawn.UnitAssetReference.AssetGUID).second)
+                    << where << ".BossSpawnInfo repeats " << spawn.UnitAssetReference.AssetGUID;
             }
         }
         if (!stage->EventNPCConversation.empty()) {
