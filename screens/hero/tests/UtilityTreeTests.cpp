@@ -286,6 +286,26 @@ TEST_F(UtilityTree, APopupOnARebuiltNodeHides)
     EXPECT_NE(Widget("a"), nullptr) << "the screen drew the new build";
 }
 
+// Every rebuild replaces the tab buttons and node widgets; the presses bound
+// to the old ones go with them, and the new ones answer.
+TEST_F(UtilityTree, ARebuildKeepsOnlyTheListenersOfTheNewWidgets)
+{
+    tree->Add("a", std::make_shared<StatsUnitTalentAction>(), 5, "A");
+    tree->Add("b", std::make_shared<StatsUnitTalentAction>(), 5, "B");
+    BuildScreens();
+    screen->Show();
+    tree->Rebuild();
+    const std::size_t held = screen->HeldSubscriptionCount();
+    for (int i = 0; i < 3; ++i) tree->Rebuild();
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held);
+    tree->Add("c", std::make_shared<StatsUnitTalentAction>(), 5, "B");
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held + 1) << "one more node widget";
+    engine::Transform* tab = screenObject->transform()->Find("Tabs/Tab B");
+    ASSERT_NE(tab, nullptr);
+    Press(tab->gameObject()->GetComponentInChildren<engine::ui::Button>());
+    EXPECT_EQ(screen->CurrentSelectedTab(), "B");
+}
+
 TEST_F(UtilityTree, FillFollowsThePointsOfTheShownTab)
 {
     tree->Add("t1", std::make_shared<StatsUnitTalentAction>(), 0, "A", 1);

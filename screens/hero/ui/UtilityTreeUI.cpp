@@ -149,6 +149,7 @@ void UtilityTreeUI::AddressablesAwake()
 void UtilityTreeUI::OnDestroy()
 {
     _subscriptions = WidgetSubscriptions{};
+    _builtSubscriptions = WidgetSubscriptions{};
     if (_gameDataSubscribed) {
         if (GameDataManager* data = GameDataManager::RuntimeInstance()) data->RemoveGameDataUpdate(_gameDataToken);
         _gameDataSubscribed = false;
@@ -158,6 +159,7 @@ void UtilityTreeUI::OnDestroy()
 
 void UtilityTreeUI::RebuildWidgets()
 {
+    _builtSubscriptions.Clear();
     if (TalentTabGroupTransform) {
         std::vector<engine::GameObject*> tabs;
         for (int i = 0; i < TalentTabGroupTransform->childCount(); ++i) tabs.push_back(TalentTabGroupTransform->GetChild(i)->gameObject());
@@ -175,7 +177,7 @@ void UtilityTreeUI::RebuildWidgets()
             button->SetName("Tab " + tab);
             if (auto* label = button->GetComponentInChildren<eui::TextLabel>()) label->SetText(tab);
             if (auto* press = button->GetComponentInChildren<eui::Button>()) {
-                _subscriptions.Add(press->onClick.Subscribe([self, tab] {
+                _builtSubscriptions.Add(press->onClick.Subscribe([self, tab] {
                     if (UtilityTreeUI* screen = self.get()) screen->ShowTab(tab);
                 }));
             }
@@ -213,7 +215,7 @@ void UtilityTreeUI::PerformCaching()
         auto* widget = object != nullptr ? object->GetComponent<UtilityTreeEntryWidget>() : nullptr;
         if (widget == nullptr) continue;
         object->SetName(entry->TalentNode()->TalentId);
-        _subscriptions.Add(widget->OnClick().Subscribe([self](UtilityTreeEntryWidget* pressed) {
+        _builtSubscriptions.Add(widget->OnClick().Subscribe([self](UtilityTreeEntryWidget* pressed) {
             if (UtilityTreeUI* screen = self.get()) screen->OnEntryClicked(pressed);
         }));
         widget->SetEntry(entry);
