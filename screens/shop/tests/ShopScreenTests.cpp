@@ -7,6 +7,7 @@
 #include "items/CurrencyKinds.h"
 #include "items/PetSkinDrops.h"
 #include "online/AnalyticsManager.h"
+#include "platform/engine/Debug.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
 #include "ui/menus/UIManager.h"
@@ -226,6 +227,8 @@ TEST_F(ShopScreen, AnOverrideGroupDrawsAloneUntilTheShopHides)
     EXPECT_EQ(PageNames(), (std::vector<std::string>{"M"}));
 }
 
+// Only a store product the device cannot buy is left out; an id the store
+// does not list is an in-game-currency offer.
 TEST_F(ShopScreen, AStoreProductTheDeviceLacksIsLeftOut)
 {
     StoreProduct("pack.sold", 4.99);
@@ -234,13 +237,20 @@ TEST_F(ShopScreen, AStoreProductTheDeviceLacksIsLeftOut)
     sold->ProductId = "pack.sold";
     auto unavailable = Offer("unavailable");
     unavailable->ProductId = "pack.unavailable";
-    Group("Main", {Page("Packs", {sold, unavailable})});
+    auto unlisted = Priced("unlisted", Coins<Gold>(250));
+    unlisted->ProductId = "pack.unlisted";
+    Group("Main", {Page("Packs", {sold, unavailable, unlisted})});
     ShopUI& ui = Screen();
     ui.MainTabName = ui.ActiveTabName = "Main";
+    engine::LogCapture logs;
     ui.Show();
     EXPECT_NE(Tile("sold"), nullptr);
     EXPECT_EQ(Tile("unavailable"), nullptr);
     EXPECT_EQ(Text(Tile("sold")->CurrencyText), "$4.99");
+    EXPECT_EQ(logs.Count(engine::LogType::Log, "Hide unavailable product: pack.unavailable"), 1);
+    ASSERT_NE(Tile("unlisted"), nullptr);
+    EXPECT_EQ(Text(Tile("unlisted")->CurrencyText), "250") << "priced in gold";
+    EXPECT_EQ(logs.Count(engine::LogType::Log, "Hide unavailable product: pack.unlisted"), 0);
 }
 
 TEST_F(ShopScreen, PriceTextsFollowTheirKind)
