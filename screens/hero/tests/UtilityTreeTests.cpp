@@ -287,23 +287,28 @@ TEST_F(UtilityTree, APopupOnARebuiltNodeHides)
 }
 
 // Every rebuild replaces the tab buttons and node widgets; the presses bound
-// to the old ones go with them, and the new ones answer.
+// to the old ones go with them, and the new ones answer, also when the
+// rebuild happened while the screen was closed.
 TEST_F(UtilityTree, ARebuildKeepsOnlyTheListenersOfTheNewWidgets)
 {
     tree->Add("a", std::make_shared<StatsUnitTalentAction>(), 5, "A");
     tree->Add("b", std::make_shared<StatsUnitTalentAction>(), 5, "B");
     BuildScreens();
-    screen->Show();
-    tree->Rebuild();
     const std::size_t held = screen->HeldSubscriptionCount();
     for (int i = 0; i < 3; ++i) tree->Rebuild();
     EXPECT_EQ(screen->HeldSubscriptionCount(), held);
     tree->Add("c", std::make_shared<StatsUnitTalentAction>(), 5, "B");
     EXPECT_EQ(screen->HeldSubscriptionCount(), held + 1) << "one more node widget";
+    screen->Show();
     engine::Transform* tab = screenObject->transform()->Find("Tabs/Tab B");
     ASSERT_NE(tab, nullptr);
+    const auto* label = tab->gameObject()->GetComponentInChildren<engine::ui::TextLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "B");
     Press(tab->gameObject()->GetComponentInChildren<engine::ui::Button>());
     EXPECT_EQ(screen->CurrentSelectedTab(), "B");
+    tree->Rebuild();  // while open
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held + 1);
 }
 
 TEST_F(UtilityTree, FillFollowsThePointsOfTheShownTab)

@@ -175,8 +175,9 @@ void UtilityTreeUI::RebuildWidgets()
     for (const std::string& tab : UtilityTreeRegistry::Instance().TabNames()) {
         if (engine::GameObject* button = engine::Object::Instantiate(TalentTabPrefab, TalentTabGroupTransform.get())) {
             button->SetName("Tab " + tab);
-            if (auto* label = button->GetComponentInChildren<eui::TextLabel>()) label->SetText(tab);
-            if (auto* press = button->GetComponentInChildren<eui::Button>()) {
+            // The screen may be closed (inactive) while it rebuilds.
+            if (auto* label = button->GetComponentInChildren<eui::TextLabel>(true)) label->SetText(tab);
+            if (auto* press = button->GetComponentInChildren<eui::Button>(true)) {
                 _builtSubscriptions.Add(press->onClick.Subscribe([self, tab] {
                     if (UtilityTreeUI* screen = self.get()) screen->ShowTab(tab);
                 }));
