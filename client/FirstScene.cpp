@@ -23,6 +23,7 @@
 #include "items/pickup/ItemDropHolder.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
+#include "online/DevStoreCatalogue.h"
 #include "online/InAppPurchaseManager.h"
 #include "online/ValdrennPrivacy.h"
 #include "online/SignalRGameHub.h"
@@ -307,7 +308,13 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<GameEventManager>("GameEventManager"),
         ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
-        ManagerTemplate<InAppPurchaseManagerHost>("InAppPurchaseManager"),
+        // The store stand-in lists the design data's store products first
+        // (development only), then the purchase manager initialises the store.
+        engine::Prefab("InAppPurchaseManager",
+            [](engine::GameObject& root) {
+                root.AddComponent<DevStoreCatalogueHost>();
+                root.AddComponent<InAppPurchaseManagerHost>();
+            }),
         // The privacy check: the consent reaches the game modules once the
         // asset system is ready.
         ManagerTemplate<ValdrennPrivacyHost>("ValdrennPrivacy"),
