@@ -96,10 +96,10 @@ struct CampaignMapDesign {
 
 StageWaveSpec At(std::int32_t type, float x, float z)
 {
-    StageWaveSpec spec;
-    spec.type = type;
-    spec.position = {x, 0.0f, z};
-    return spec;
+    StageWaveSpec placed;
+    placed.type = type;
+    placed.position = {x, 0.0f, z};
+    return placed;
 }
 
 // Crates along the approach, away from the waves' paths.
@@ -291,12 +291,12 @@ void BuildStageMap(engine::GameObject& root, const StageMapLayout& layout)
         auto* wave = object->AddComponent<Wave>();
         wave->Radius = layout.waveRadius;
         if (specified) {
-            const StageWaveSpec& spec = layout.waveSpecs[index];
-            object->transform()->SetPosition(spec.position);
-            wave->WaveType = spec.type;
-            wave->CollectId.Id = spec.collectId;
-            wave->HordeId.Id = spec.hordeId;
-            wave->Conversation = spec.conversation;
+            const StageWaveSpec& placed = layout.waveSpecs[index];
+            object->transform()->SetPosition(placed.position);
+            wave->WaveType = placed.type;
+            wave->CollectId.Id = placed.collectId;
+            wave->HordeId.Id = placed.hordeId;
+            wave->Conversation = placed.conversation;
         } else {
             object->transform()->SetPosition({static_cast<float>(i * 4 - 4), 0, 10});
             if (index < layout.waveTypes.size()) {
