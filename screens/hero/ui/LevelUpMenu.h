@@ -14,7 +14,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Color.h"
 #include "platform/engine/ui/Tooltip.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
