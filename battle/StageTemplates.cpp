@@ -94,7 +94,7 @@ struct CampaignMapDesign {
     std::vector<MapEventSpec> events;
 };
 
-StageWaveSpec At(std::int32_t type, float x, float z)
+StageWaveSpec At(WaveTypes type, float x, float z)
 {
     StageWaveSpec placed;
     placed.type = type;
