@@ -34,6 +34,13 @@ using namespace std::chrono_literals;
 using HalvaneWebAPIShared::Websocket::WSGameSync;
 namespace hub = engine::net::hub;
 
+// The policy's delay for a retry in seconds; -1 when it gives up.
+double RetrySeconds(SignalRVelkoGameModule::SignalRRetryPolicy& policy, std::int64_t previousRetries)
+{
+    const auto delay = policy.NextRetryDelay(engine::net::HubRetryContext{previousRetries});
+    return delay ? std::chrono::duration<double>(*delay).count() : -1.0;
+}
+
 // The social screens' presenter, recording what it is asked; chat lines
 // land in the chat channels themselves.
 struct RecordingSocial final : ISocialPresenter {
@@ -217,6 +224,8 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
 
     // A restart while connected: the old connection goes, the full list
     // comes again and replaces the one held (no name twice).
+    const auto oldPolicy = module->RetryPolicy();
+    ASSERT_TRUE(oldPolicy);
     module->Restart();
     ASSERT_TRUE(Step([&] { return module->StartsRun() == 2 && module->WebsocketConnected() && changed >= 2; }));
     ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 2; }));
@@ -224,7 +233,9 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
     std::sort(online.begin(), online.end());  // in the server's order
     EXPECT_EQ(online, (std::vector<std::string>{"Ana", "Bo"}));
     EXPECT_GE(added, 3) << "one for Bo, then one per name of the resent list";
-    EXPECT_FALSE(module->NextRetryDelay(nullptr, 0)) << "a policy of a connection that is gone gives up";
+    EXPECT_NE(module->RetryPolicy(), oldPolicy) << "a new policy for the new connection";
+    EXPECT_FALSE(oldPolicy->NextRetryDelay(engine::net::HubRetryContext{0}))
+        << "a policy of a connection that is gone gives up";
     EXPECT_EQ(Logged("[NextRetryDelay] Retry null"), 1);
 
     // A player who leaves is gone from the list.
@@ -240,9 +251,10 @@ TEST_F(HubModuleTest, TheRetryDelaysGrowToTenSecondsAndArmOneWatchdog)
 {
     module->Start();
     ASSERT_TRUE(Connected());
-    const auto* current = module->Connection();
+    const auto policy = module->RetryPolicy();
+    ASSERT_TRUE(policy);
     std::vector<double> delays;
-    for (int retry = 0; retry < 12; ++retry) delays.push_back(module->NextRetryDelay(current, retry).value_or(-1));
+    for (int retry = 0; retry < 12; ++retry) delays.push_back(RetrySeconds(*policy, retry));
     EXPECT_EQ(delays, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
     // Connected when the last attempt's time plus 2.5 s is up: nothing restarts.
     Pass(13.0);
@@ -262,7 +274,7 @@ TEST_F(HubModuleTest, TheReconnectWatchdogWaitsOnTheSocketClockNotOnGameTime)
     EXPECT_EQ(SignalRVelkoGameModule::SocketNow(), 100.0);
     module->Start();
     ASSERT_TRUE(Connected());
-    ASSERT_EQ(module->NextRetryDelay(module->Connection(), 0).value_or(-1), 1.0);
+    ASSERT_EQ(RetrySeconds(*module->RetryPolicy(), 0), 1.0);
     Pass(10.0);  // ten seconds of game time, none on the socket clock
     EXPECT_EQ(Logged("[FixAndReconnect]"), 0) << "the retry is due 1 s + 2.5 s after it on the socket clock";
     *socketSeconds += 3.6;
