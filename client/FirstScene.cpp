@@ -40,6 +40,7 @@
 #include "playerdata/PlayerSaveData.h"
 #include "dimensions/ActiveDimension.h"
 #include "platform/serializer/Describe.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "social/SquadService.h"
 #include "social/ChatChannels.h"
 #include "social/MailboxRecords.h"
@@ -421,7 +422,7 @@ void RegisterFirstScene(const GameServerAddress& server)
     BindHubScreens();
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
-        RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));
+        LevelUpMenu::VisualizeLevelUpMenu(levels, paragonLevels);
     };
     // The player tables' load rules: expired mail is dropped, skin levels
     // follow the shop's curve.

@@ -298,8 +298,7 @@ void UnitBehavior::StartWave(WaveTypes waveType)
 
 void UnitBehavior::WaveCompleted(WaveTypes waveType)
 {
-    constexpr std::int32_t kFinishWave = 9;
-    if (waveType == kFinishWave) {
+    if (waveType == WaveTypes::Finish) {
         SetUnitState(UnitState::Idle);
     }
     Unit* owner = Owner.get();

@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "screens/hero/ui/CharacterSelectBunker.h"
 #include "social/PlayerSnapshots.h"
 #include "social/ui/ArenaPreviewHero.h"
 
@@ -138,6 +139,11 @@ TEST_F(HubScreen, CityLoadsOnceWithAModelPerSquadSpawnPoint)
     }
     EXPECT_TRUE(hub->ArenaPreviewHero);
     engine::GameObject* city = hub->CityObject();
+    // The hero-pick area holds the city's overview camera.
+    const auto* bunker = city->GetComponentInChildren<CharacterSelectBunker>(true);
+    ASSERT_NE(bunker, nullptr);
+    EXPECT_TRUE(bunker->OverviewCamera);
+    EXPECT_EQ(bunker->OverviewCamera.get(), hub->OverviewCamera.get());
 
     // A second load (after logout and sign-in) reuses the city.
     hub->OnLogout();
