@@ -175,7 +175,8 @@ void HeroBehavior::UpdateBehaviour()
         if (const engine::Transform* tap = TapMovementTransform.get()) SetAgentDestination(tap->position());
     }
     const std::optional<WaveTypes> waveType = BattleQueries::CurrentWaveType();
-    if (!waveType || !owner->CanCastSkills) {
+    // No wave, or a wave without a kind (negative): the hero waits.
+    if (!waveType || static_cast<std::int32_t>(*waveType) < 0 || !owner->CanCastSkills) {
         SetUnitState(UnitState::Idle);
         return;
     }
