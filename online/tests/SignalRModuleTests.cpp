@@ -34,10 +34,17 @@ using namespace std::chrono_literals;
 using HalvaneWebAPIShared::Websocket::WSGameSync;
 namespace hub = engine::net::hub;
 
+engine::net::HubRetryContext AfterRetries(std::int64_t previousRetries)
+{
+    engine::net::HubRetryContext context;
+    context.PreviousRetryCount = previousRetries;
+    return context;
+}
+
 // The policy's delay for a retry in seconds; -1 when it gives up.
 double RetrySeconds(SignalRVelkoGameModule::SignalRRetryPolicy& policy, std::int64_t previousRetries)
 {
-    const auto delay = policy.NextRetryDelay(engine::net::HubRetryContext{previousRetries});
+    const auto delay = policy.NextRetryDelay(AfterRetries(previousRetries));
     return delay ? std::chrono::duration<double>(*delay).count() : -1.0;
 }
 
@@ -234,7 +241,7 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
     EXPECT_EQ(online, (std::vector<std::string>{"Ana", "Bo"}));
     EXPECT_GE(added, 3) << "one for Bo, then one per name of the resent list";
     EXPECT_NE(module->RetryPolicy(), oldPolicy) << "a new policy for the new connection";
-    EXPECT_FALSE(oldPolicy->NextRetryDelay(engine::net::HubRetryContext{0}))
+    EXPECT_FALSE(oldPolicy->NextRetryDelay(AfterRetries(0)))
         << "a policy of a connection that is gone gives up";
     EXPECT_EQ(Logged("[NextRetryDelay] Retry null"), 1);
 
