@@ -301,6 +301,16 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
             co_yield nullptr;
         }
         report->chapterOpenedBy = fmt::format("{}-{}", story->first, story->second);
+        // The stage map still shows the old chapter's nodes: the player goes
+        // back to the hub and opens the stage-select screen again.
+        const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
+        const auto atHub = std::make_shared<bool>(false);
+        engine::Routine back = ReturnToHub(budget, atHub);
+        co_yield std::move(back);
+        if (!*atHub) {
+            report->failure = "after the next chapter opened, the stage-select screen did not lead back to the hub";
+            co_return;
+        }
     }
     if (!OfferedStage(*region, *node)) {
         report->failure = "not open to this player: " + NotOpenReason(options.region, *region, *node);
