@@ -8,6 +8,7 @@
 #include "combat/behaviour/AllyBehaviors.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/EnemyUnits.h"
 #include "combat/units/InteractableAlly.h"
@@ -324,10 +325,7 @@ void BuildBattleHero(engine::GameObject& root, const std::string& guid)
     Child(root, "GunRight", {0.3f, 1.4f, 0.8f})->gameObject()->AddComponent<WeaponVisual>();
     AddUnitBody(root);
     auto* hero = root.AddComponent<Hero>();
-    hero->IdleClip = Clip("idle");
-    hero->MoveClip = Clip("move");
-    hero->AimIdle = Clip("aim-idle");
-    hero->AimClips = {Clip("aim-low"), Clip("aim-high")};
+    GiveHeroClips(*hero);
     for (const char* clip : {"strafe-stand", "strafe-back", "strafe-left", "strafe-right", "strafe-forward"}) {
         hero->AimMoveClips.push_back(Clip(clip));
     }

@@ -275,7 +275,6 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         const bool error = message.type == engine::LogType::Error || message.type == engine::LogType::Exception
                            || message.type == engine::LogType::Assert;
         if (!error) continue;
-        if (message.message.find("CreateLinearMixer needs at least one child with a clip") != std::string::npos) continue;
         ++errors;
         ADD_FAILURE() << "error logged: " << message.message;
     }
