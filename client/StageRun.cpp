@@ -33,6 +33,7 @@
 #include "webapi/Dto/User.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <vector>
@@ -239,11 +240,41 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
         const bool detailShown = Set(select->StageDetailPopupRoot) && panel != nullptr && select->LastSelectedNode
             && select->LastSelectedNode->QuestNodeIdentifier == node->QuestNodeIdentifier
             && SameRegion(select->LastSelectedRegion, region);
+        if (detailShown && options.autoRepeat) {
+            // The repeat toggle, switched on by the player unless it is on.
+            engine::ui::Toggle* repeat = panel->GPSToggle.get();
+            if (!Set(panel->GPSToggleRoot) || repeat == nullptr) {
+                report->failure = fmt::format("the detail panel of stage {}-{} shows no automatic-repeat toggle", regionId, nodeId);
+                co_return;
+            }
+            if (!repeat->isOn()) {
+                if (!repeat->Press()) {
+                    report->failure = fmt::format("the automatic-repeat toggle of stage {}-{} could not be switched on",
+                        regionId, nodeId);
+                    co_return;
+                }
+                co_yield nullptr;
+                continue;
+            }
+        }
         if (detailShown && Tap(panel->FightButton.get())) break;
-        if (!detailShown) TapTowards(*select, region, regionId, node);
+        // The stage map of another region leads nowhere: its close button
+        // goes back to the region tiles.
+        if (!detailShown && !TapTowards(*select, region, regionId, node) && !Tap(select->StageListDetailCloseButton.get())) {
+            Tap(select->StageListCloseButton.get());
+        }
         if (spent()) {
+            std::vector<std::string> shown;
+            for (const engine::Ref<StageListEntry>& column : select->StageListEntries) {
+                if (!column || !column->gameObject()->activeInHierarchy() || !column->RegionData) continue;
+                for (const std::shared_ptr<QuestNodeData>& slot : column->NodeDatas) {
+                    if (slot) shown.push_back(fmt::format("{}/{}", column->RegionData->FriendlyName, slot->QuestNodeIdentifier));
+                }
+            }
             report->failure = detailShown ? std::string("the fight button could not be pressed")
-                                          : fmt::format("the stage-select screen shows no way to stage {}-{}", regionId, nodeId);
+                                          : fmt::format("the stage-select screen shows no way to stage {}-{} (its stage "
+                                                        "map shows {})",
+                                                regionId, nodeId, shown.empty() ? std::string("no node") : fmt::format("{}", fmt::join(shown, ", ")));
             co_return;
         }
         co_yield nullptr;
@@ -301,8 +332,21 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
             co_yield nullptr;
         }
         report->chapterOpenedBy = fmt::format("{}-{}", story->first, story->second);
-        // The stage map still shows the old chapter's nodes: the player goes
+        // The stage map still shows the old chapter's nodes: the player
+        // closes the stage-select screen (the hub stays open under it), goes
         // back to the hub and opens the stage-select screen again.
+        while (ScreenOpen(StageSelectMenu::Current())) {
+            StageSelectMenu* select = StageSelectMenu::Current();
+            if (!AnswerPopup(true) && !Tap(select->StageListDetailCloseButton.get())
+                && !Tap(select->StageListCloseButton.get())) {
+                Tap(select->StageGroupCloseButton.get());
+            }
+            if (++*frames > options.frameBudget) {
+                report->failure = "after the next chapter opened, the stage-select screen did not close";
+                co_return;
+            }
+            co_yield nullptr;
+        }
         const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
         const auto atHub = std::make_shared<bool>(false);
         engine::Routine back = ReturnToHub(budget, atHub);
@@ -536,6 +580,14 @@ engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<Sta
     report->goldGained = after.gold - before.gold;
     report->xpGained = after.xp - before.xp;
     report->stageLevelAfter = after.stageLevel;
+}
+
+engine::Routine EnterStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    const auto frames = std::make_shared<int>(0);
+    engine::Routine enter = EnterFromStageSelect(options, report, frames);
+    co_yield std::move(enter);
 }
 
 engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
