@@ -90,7 +90,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     const std::vector<Case> cases = {
         {"stage:1-1", {"stage:1-1"}, ""},
         {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
-        {"news,link", {"news", "link"}, ""},
+        {"repeat,news,link", {"repeat", "news", "link"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -112,7 +112,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         }
     }
     const std::vector<std::string> help = RoadHelp();
-    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "news", "link", "all"}) {
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -276,6 +276,25 @@ TEST_F(PlayRoadTest, TheLinkRoadLinksAProviderToTheGuestsAccount)
     engine::services::GameServicesSignIn::Reset();
 }
 
+TEST_F(PlayRoadTest, TheRepeatRoadRunsThreeBattlesOfANodeFromTheAutomaticRepeatScreen)
+{
+    const ClientResult result = Play("repeat");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "repeat");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("3 battles (counter 1/10, 2/10, 3/10), stopped after completion"), std::string::npos)
+        << road->clause;
+    EXPECT_NE(road->clause.find("automatic-battle button"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("stage 1-3 repeated"), std::string::npos) << "the first node that is not a story stage";
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 5) << "the repeated node's level won: " << user.dump();
+    // The first victory raised the stage level, which clears the per-level
+    // counts; the two after it are counted at that level.
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{},"v":{"5":2}})"))
+        << "three battles won, none lost: " << user.dump();
+    EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the
@@ -295,7 +314,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "news", "link"}) expected.emplace_back(named);
+    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link"}) expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
