@@ -35,6 +35,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/services/SignInProviders.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
@@ -132,6 +133,18 @@ engine::Sprite* GameLogo()
     }();
     return logo;
 }
+// The sign-in provider stand-ins answer on the main thread between frames,
+// as their SDKs do: each frame delivers the answers that are due (the
+// title screen's and the account-linking popup's sign-ins).
+class SignInProvidersPump final : public engine::CopyableComponent<SignInProvidersPump> {
+public:
+    void Update() override
+    {
+        engine::services::GameServicesSignIn::Update();
+        engine::services::FacebookSdk::Update();
+    }
+};
+
 template <class Manager>
 engine::Prefab ManagerTemplate(const char* name)
 {
@@ -319,6 +332,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         // The privacy check: the consent reaches the game modules once the
         // asset system is ready.
         ManagerTemplate<ValdrennPrivacyHost>("ValdrennPrivacy"),
+        ManagerTemplate<SignInProvidersPump>("SignInProviders"),
     };
 }
 

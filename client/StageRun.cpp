@@ -263,8 +263,29 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
         const bool detailShown = Set(select->StageDetailPopupRoot) && panel != nullptr && select->LastSelectedNode
             && select->LastSelectedNode->QuestNodeIdentifier == node->QuestNodeIdentifier
             && SameRegion(select->LastSelectedRegion, region);
+        if (detailShown && options.autoRepeat) {
+            // The repeat toggle, switched on by the player unless it is on.
+            engine::ui::Toggle* repeat = panel->GPSToggle.get();
+            if (!Set(panel->GPSToggleRoot) || repeat == nullptr) {
+                report->failure = fmt::format("the detail panel of stage {}-{} shows no automatic-repeat toggle", regionId, nodeId);
+                co_return;
+            }
+            if (!repeat->isOn()) {
+                if (!repeat->Press()) {
+                    report->failure = fmt::format("the automatic-repeat toggle of stage {}-{} could not be switched on",
+                        regionId, nodeId);
+                    co_return;
+                }
+                co_yield nullptr;
+                continue;
+            }
+        }
         if (detailShown && Tap(panel->FightButton.get())) break;
-        if (!detailShown) TapTowards(*select, region, regionId, node);
+        // The stage map of another region leads nowhere: its close button
+        // goes back to the region tiles.
+        if (!detailShown && !TapTowards(*select, region, regionId, node) && !Tap(select->StageListDetailCloseButton.get())) {
+            Tap(select->StageListCloseButton.get());
+        }
         if (spent()) {
             report->failure = detailShown ? std::string("the fight button could not be pressed")
                                           : fmt::format("the stage-select screen shows no way to stage {}-{} (it shows {})",
@@ -573,6 +594,14 @@ engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<Sta
     report->goldGained = after.gold - before.gold;
     report->xpGained = after.xp - before.xp;
     report->stageLevelAfter = after.stageLevel;
+}
+
+engine::Routine EnterStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    const auto frames = std::make_shared<int>(0);
+    engine::Routine enter = EnterFromStageSelect(options, report, frames);
+    co_yield std::move(enter);
 }
 
 engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)

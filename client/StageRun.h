@@ -29,6 +29,9 @@ struct StageRunOptions {
     // After the defeat, retry the stage from the game-over screen and play
     // the retried battle to its end in automatic mode (the retry road).
     bool retryAfterDefeat = false;
+    // Switch the detail panel's automatic-repeat toggle on before the fight
+    // button (a stage that is not the chapter's story stage).
+    bool autoRepeat = false;
     // Frames the road may take before it gives up.
     int frameBudget = 60 * 60 * 10;
     // Real-time seconds the road waits for its save.
@@ -100,6 +103,11 @@ bool StageBattleRunning();
 // end in automatic mode and back to the hub, with its save; nothing when
 // none runs. The region and node of `options` only name it in the report.
 engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<StageRunReport> report);
+
+// The node's stage entered as the player enters it from the stage-select
+// screen (opened from the hub unless it shows already), without fighting
+// it: the fight button pressed, nothing more. Sets report->failure.
+engine::Routine EnterStage(StageRunOptions options, std::shared_ptr<StageRunReport> report);
 
 // The road; `report` is filled as it goes. A battle already running (the
 // start of play's first stage) is taken over when it is the asked stage,

@@ -310,7 +310,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TeamManager", "TutorialManager",
                          "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager",
-                         "InAppPurchaseManager", "ValdrennPrivacy"}));
+                         "InAppPurchaseManager", "ValdrennPrivacy", "SignInProviders"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its
