@@ -637,8 +637,9 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     save.SaveDirtyData();
 
     if (!report->takenOver) {
-        // The player starts from the hub: a screen the hub's tutorials left
-        // open is closed first.
+        // The player starts from the hub: a level-up screen that showed at
+        // the hub, or a screen the hub's tutorials left open, is closed first.
+        CloseLevelUpScreen(report->levelUps);
         const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
         const auto atHub = std::make_shared<bool>(false);
         engine::Routine back = ReturnToHub(budget, atHub);
