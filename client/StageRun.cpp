@@ -11,6 +11,7 @@
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "framework/Logger.h"
+#include "items/GameHelper.h"
 #include "online/VelkoLoginHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
@@ -54,7 +55,17 @@ struct Figures {
     std::int32_t gold = 0;
     std::int32_t xp = 0;
     std::int32_t stageLevel = 0;
+    std::int32_t level = 0;
 };
+
+// The experience the player gained between two readings, as the reward
+// screen shows it: a level-up spends what each level reached took.
+std::int32_t GainedXp(const Figures& before, const Figures& after)
+{
+    std::int32_t gained = after.xp - before.xp;
+    for (std::int32_t level = before.level; level < after.level; ++level) gained += GameHelper::GetXpRequirement(level);
+    return gained;
+}
 
 Figures ReadFigures()
 {
@@ -63,6 +74,7 @@ Figures ReadFigures()
         figures.gold = user->Gold;
         figures.xp = user->Xp;
         figures.stageLevel = user->CurrentStageLevel;
+        figures.level = user->Level;
     }
     return figures;
 }
@@ -248,7 +260,11 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
     while (!ScreenOpen(StageSelectMenu::Current())) {
         if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
         if (spent()) {
-            report->failure = "the hub's battle button did not open the stage-select screen";
+            QuestSelectMenu* hub = QuestSelectMenu::Current();
+            report->failure = fmt::format("the hub's battle button did not open the stage-select screen (hub {}, battle "
+                                          "button {}; open: {})",
+                hub != nullptr && hub->IsOpen() ? "shown" : "not shown",
+                hub != nullptr && Pressable(hub->QuestButton) ? "pressable" : "not pressable", OpenScreens());
             co_return;
         }
         co_yield nullptr;
@@ -281,10 +297,11 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
             }
         }
         if (detailShown && Tap(panel->FightButton.get())) break;
-        // The stage map of another region leads nowhere: its close button
-        // goes back to the region tiles.
-        if (!detailShown && !TapTowards(*select, region, regionId, node) && !Tap(select->StageListDetailCloseButton.get())) {
-            Tap(select->StageListCloseButton.get());
+        if (!detailShown && !TapTowards(*select, region, regionId, node)) {
+            // The screen opens on the stage map of the region last played:
+            // its close button leads back to the region tiles.
+            if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+            else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
         }
         if (spent()) {
             report->failure = detailShown ? std::string("the fight button could not be pressed")
@@ -592,7 +609,7 @@ engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<Sta
     co_yield std::move(wait);
     const Figures after = ReadFigures();
     report->goldGained = after.gold - before.gold;
-    report->xpGained = after.xp - before.xp;
+    report->xpGained = GainedXp(before, after);
     report->stageLevelAfter = after.stageLevel;
 }
 
@@ -645,6 +662,17 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     save.SaveDirtyData();
 
     if (!report->takenOver) {
+        // The player starts from the hub: a level-up screen that showed at
+        // the hub, or a screen the hub's tutorials left open, is closed first.
+        CloseLevelUpScreen(report->levelUps);
+        const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
+        const auto atHub = std::make_shared<bool>(false);
+        engine::Routine back = ReturnToHub(budget, atHub);
+        co_yield std::move(back);
+        if (!*atHub) {
+            report->failure = "the hub did not show (open: " + OpenScreens() + ")";
+            co_return;
+        }
         engine::Routine enter = EnterFromStageSelect(options, report, frames);
         co_yield std::move(enter);
         if (!report->failure.empty()) co_return;
@@ -663,7 +691,7 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     }
     const Figures after = ReadFigures();
     report->goldGained = after.gold - before.gold;
-    report->xpGained = after.xp - before.xp;
+    report->xpGained = GainedXp(before, after);
     report->stageLevelAfter = after.stageLevel;
     if (const auto user = VelkoLoginHelper::SignedInUser()) {
         const auto& journal = RequestChangelog::CachedChangelogs();

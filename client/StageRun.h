@@ -82,8 +82,9 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_
 // (region, node), regions and nodes in ascending order.
 std::vector<std::pair<std::int32_t, std::int32_t>> DesignStageNodes();
 
-// The last node of DesignStageNodes whose stage is open to the player
-// (the newest one a player would play); none before the data has loaded.
+// The node a player plays next: the first node of DesignStageNodes open to
+// the player above the player's stage level, else the last open one; none
+// before the data has loaded.
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage();
 
 // Closes the level-up screen when it shows with its back button, as the
