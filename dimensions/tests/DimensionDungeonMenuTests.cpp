@@ -12,8 +12,8 @@
 #include "dimensions/DimensionStage.h"
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "framework/Seam.h"
+#include "framework/tests/LoggerTestSupport.h"
 #include "items/CurrencyKinds.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -180,7 +180,7 @@ TEST_F(DungeonScreenTest, TabsAndRowsShowTheirPicturesAndTheListScrollsAFrameLat
     pictured->EntryCost = std::make_shared<UnstableEnergy>(5);
     design->Dungeons[Id(5)] = {pictured, Floor(40, true), Floor(50), Floor(60)};
     design->DungeonCurrencyInfoTypes = {"UnstableEnergy", "NoSuchCoin"};
-    engine::LogCapture log;
+    VelkoCore::testing::ScopedRecording log;
 
     screen->Show();
     ASSERT_EQ(screen->StageEntries.size(), 3u);
@@ -190,7 +190,7 @@ TEST_F(DungeonScreenTest, TabsAndRowsShowTheirPicturesAndTheListScrollsAFrameLat
     ASSERT_TRUE(screen->CreditInfo);
     ASSERT_EQ(screen->CreditInfo->Entries().size(), 1u) << "the unknown kind is left out";
     EXPECT_TRUE(screen->CreditInfo->FindEntry(typeid(UnstableEnergy)) != nullptr);
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "NoSuchCoin"));
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Warning, "NoSuchCoin"), 1);
     ASSERT_TRUE(screen->LoadoutsButton);
     ASSERT_TRUE(screen->TypeEntries[0]->IconImage);
     ASSERT_NE(screen->TypeEntries[0]->IconImage->sprite(), nullptr) << "the boss's icon";
@@ -253,7 +253,7 @@ TEST_F(DungeonScreenTest, TheDimensionLevelFollowsTheBestClearedFloor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cleared);
-        engine::LogCapture log;
+        VelkoCore::testing::ScopedRecording log;
         design->ScaleDimensionLevelWithDungeon = c.scale;
         design->DimensionLevelDungeonFactor = c.factor;
         User().CurrentStageLevel = c.story;

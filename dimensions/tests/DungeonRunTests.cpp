@@ -19,8 +19,8 @@
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/DimensionStage.h"
 #include "dimensions/DungeonFloor.h"
+#include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
-#include "platform/engine/Debug.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataDB.h"
@@ -186,14 +186,16 @@ TEST_F(DungeonRun, MalformedClearRecordsAreSkippedAndAWinWritesAValidOne)
         const char* afterWin;  // after winning floor 2
     };
     const Case cases[] = {
-        {R"([{"s":"5","f":2},7,{"s":5,"f":"x"},null])", false,
-         R"([{"s":"5","f":2},7,{"s":5,"f":"x"},null,{"s":5,"f":2}])"},
+        {R"([{"s":"five","f":2},7,{"s":5,"f":"x"},null])", false,
+         R"([{"s":"five","f":2},7,{"s":5,"f":"x"},null,{"s":5,"f":2}])"},
         {R"([{"s":[1]},{"s":5,"f":1}])", true, R"([{"s":[1]},{"s":5,"f":2}])"},
         {R"({"s":5})", false, R"([{"s":5,"f":2}])"},
+        // A number written as text reads as that number, as in every record.
+        {R"([{"s":"5","f":1}])", true, R"([{"s":"5","f":2}])"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        engine::LogCapture log;
+        VelkoCore::testing::ScopedRecording log;
         User().StageCleared = nlohmann::ordered_json::parse(c.stored);
         std::vector<DungeonFloor> floors = DungeonFloor::EnabledFloors(Id());
         ASSERT_EQ(floors.size(), 2u);
@@ -204,12 +206,13 @@ TEST_F(DungeonRun, MalformedClearRecordsAreSkippedAndAWinWritesAValidOne)
         EXPECT_EQ(User().StageCleared->dump(), c.afterWin);
         EXPECT_TRUE(PlayerSaveData::Instance().HasCleared(Id(), 2));
         EXPECT_TRUE(floors[1].UpdateCanEnter());
-        EXPECT_EQ(log.errorCount(), 0);
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Error), 0);
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception), 0);
     }
     User().StageCleared = nlohmann::ordered_json::parse(R"([{"s":5,"f":"x"}])");
-    engine::LogCapture log;
+    VelkoCore::testing::ScopedRecording log;
     EXPECT_FALSE(PlayerSaveData::Instance().HasCleared(Id(), 1));
-    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "does not read"));
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Warning, "does not read"), 1);
 }
 
 }  // namespace

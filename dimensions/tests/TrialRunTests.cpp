@@ -368,7 +368,7 @@ TEST(TrialPooledEnemy, AReusedEnemyTakesTheSetsChosenSinceItsFirstSpawn)
     })) << "the first wave's enemy";
     EXPECT_EQ(boosts(*enemy), std::vector<float>{1.0f}) << "the stage's set at the first spawn";
 
-    enemy->Health()->SetValue(0);
+    enemy->Kill(false, false, false);
     ASSERT_TRUE(stepUntil([&] { return !enemy->gameObject()->activeSelf(); })) << "the fallen enemy goes back to the pool";
     UserTrialData run;
     run.ApplyDimensionalParameters({setOf(2.0f)});

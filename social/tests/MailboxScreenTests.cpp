@@ -3,6 +3,7 @@
 #include "social/tests/MailboxScreenFixture.h"
 
 #include "app/AddressablesManager.h"
+#include "app/GameManager.h"
 #include "framework/Seam.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
@@ -332,6 +333,11 @@ TEST_F(MailboxScreen, HidingRunsTheHubsAfterOpenChecks)
         }
     } rules;
     VelkoCore::ScopedSeam<IPlayerRuleServices> rulesSeam{rules};
+    // The screens load once the game and asset managers exist; this game
+    // manager runs no modules.
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager::CustomModuleList = nullptr;
     engine::GameObject::Create("Assets")->AddComponent<AddressablesManager>();
     engine->StepFrames(3);
     auto* menus = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
