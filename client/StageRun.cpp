@@ -33,6 +33,7 @@
 #include "webapi/Dto/User.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <vector>
@@ -208,6 +209,29 @@ bool TapTowards(StageSelectMenu& select, const std::shared_ptr<RegionData>& regi
     return false;
 }
 
+// What the stage-select screen shows: its region tiles and the nodes of the
+// stage map's columns, for a way that is not there.
+std::string ShownOnStageSelect(const StageSelectMenu& select)
+{
+    std::vector<std::string> shown;
+    for (const engine::Ref<StageGroupEntry>& tile : select.StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Region)
+            shown.push_back("tile " + tile->Data.Region->FriendlyName);
+    }
+    for (const engine::Ref<StageListEntry>& column : select.StageListEntries) {
+        if (!column || !column->gameObject()->activeInHierarchy() || !column->RegionData) continue;
+        for (std::size_t slot = 0; slot < column->NodeDatas.size(); ++slot) {
+            const std::shared_ptr<QuestNodeData>& node = column->NodeDatas[slot];
+            if (!node) continue;
+            const bool open = slot < column->StageButtons.size() && column->StageButtons[slot]
+                              && column->StageButtons[slot]->interactable();
+            shown.push_back(fmt::format("{} node {}{}", column->RegionData->FriendlyName, node->QuestNodeIdentifier,
+                open ? "" : " (locked)"));
+        }
+    }
+    return shown.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(shown, ", "));
+}
+
 // On the stage-select screen, the way to the node: its region's tile, its
 // slot on the stage map, then its detail panel's fight button. Sets
 // report->failure when the way is not there.
@@ -243,7 +267,8 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
         if (!detailShown) TapTowards(*select, region, regionId, node);
         if (spent()) {
             report->failure = detailShown ? std::string("the fight button could not be pressed")
-                                          : fmt::format("the stage-select screen shows no way to stage {}-{}", regionId, nodeId);
+                                          : fmt::format("the stage-select screen shows no way to stage {}-{} (it shows {})",
+                                                regionId, nodeId, ShownOnStageSelect(*select));
             co_return;
         }
         co_yield nullptr;
@@ -301,8 +326,20 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
             co_yield nullptr;
         }
         report->chapterOpenedBy = fmt::format("{}-{}", story->first, story->second);
-        // The stage map still shows the old chapter's nodes: the player goes
-        // back to the hub and opens the stage-select screen again.
+        // The stage map still shows the old chapter's nodes: the player
+        // closes the stage-select screen (the hub may show under it) and
+        // opens it again from the hub.
+        while (StageSelectMenu* select = StageSelectMenu::Current()) {
+            if (!ScreenOpen(select)) break;
+            if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+            else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+            else Tap(select->StageGroupCloseButton.get());
+            if (++*frames > options.frameBudget) {
+                report->failure = "after the next chapter opened, the stage-select screen did not close";
+                co_return;
+            }
+            co_yield nullptr;
+        }
         const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
         const auto atHub = std::make_shared<bool>(false);
         engine::Routine back = ReturnToHub(budget, atHub);
