@@ -8,6 +8,8 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "dimensions/DimensionIds.h"
+#include "dimensions/DimensionRecords.h"
+#include "dimensions/DungeonFloor.h"
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
@@ -80,16 +82,8 @@ bool PlayerSaveData::HasCleared(const VelkoDimensionStageId& stage, std::int32_t
 {
     const std::shared_ptr<UserDataSaveData> live = UserRecord();
     const UserDataSaveData* record = data ? data : live.get();
-    if (record == nullptr || !record->StageCleared || !record->StageCleared->is_array()) {
-        return false;
-    }
-    for (const Json& entry : *record->StageCleared) {
-        if (!entry.is_object()) {
-            continue;
-        }
-        const std::int32_t id = entry.value("s", 0);
-        const std::int32_t floor = entry.value("f", 0);
-        if (id == stage.DimensionStageId && floor >= floorLevel) {
+    for (const StageClearData& clear : DungeonFloor::ClearRecords(record)) {
+        if (clear.StageId == stage.DimensionStageId && clear.FloorLevel >= floorLevel) {
             return true;
         }
     }

@@ -811,7 +811,9 @@ public:
     // The rarity table of a summon type, with `upgradeOffset` more
     // magic-find levels than the player has.
     VelkoCore::DropTable<Rarities> GetDimensionDropTable(SummonTypes summonType, std::int32_t upgradeOffset) const;
-    // The base level of a new dimension: the player's current stage level.
+    // The base level of a new dimension: the player's current stage level,
+    // or, when ScaleDimensionLevelWithDungeon is set and it is higher, the
+    // best cleared dungeon floor's level times DimensionLevelDungeonFactor.
     std::int32_t GetDimensionLevel() const;
     // The reward sets of a rarity as a weighted table (built on load).
     const VelkoCore::DropTable<std::shared_ptr<DimensionRewardSet>>* RewardSetDropTable(Rarities rarity) const;
