@@ -31,6 +31,7 @@
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
 #include "items/records/ItemEnums.h"
+#include "platform/serializer/InsertionOrderedMap.h"
 #include "progression/ContractShopProductData.h"
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
@@ -615,7 +616,8 @@ public:
     // Boss spawn sets by stage level.
     std::vector<SpawnInfoSet> BossSpawnInfoSets;
     // Unit kind -> the level above which it may appear in generated spawns.
-    std::map<VelkoUnitId, std::int32_t> UnitLevelAvailability;
+    // Kept in table order: the candidates of a seeded draw follow it.
+    engine::InsertionOrderedMap<VelkoUnitId, std::int32_t> UnitLevelAvailability;
     // Unit kind -> units added per draw of generated spawns (1 or more).
     std::map<VelkoUnitId, std::int32_t> UnitGroupAmount;
     // Unit kind -> (from level, maximum count) caps of generated spawns.
