@@ -148,6 +148,11 @@ public:
     std::map<std::string, std::string> ItemEffectDescription;
     std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
     std::string UnknownItemEffectDescription = "Effect: ???";
+    // The re-perk question of a first re-perk (placeholders ":SLOT:",
+    // ":NAME:", ":PREVIEW:") and of a later one ("{SLOT}", "{NAME}",
+    // "{PREVIEW}").
+    VelkoLocalizationId ReperkTextNewLocalized;
+    VelkoLocalizationId ReperkTextLockedLocalized;
     // Crafting, by the blueprint's rarity (no entry: no value): item levels
     // per extra copy (1 when absent), the base cost, extra scrap and power
     // cores over the crafted item level, the reductions per extra copy and
@@ -219,7 +224,7 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
-                       SellRarityPowerCoreByItemLevelCurve))
+                       SellRarityPowerCoreByItemLevelCurve, ReperkTextNewLocalized, ReperkTextLockedLocalized))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {
