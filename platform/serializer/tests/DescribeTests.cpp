@@ -358,7 +358,7 @@ TEST(Describe, InsertionOrderedMapsKeepTheDocumentOrderInTheMapForms) {
     sample::Table copy;
     DeepCopy(table, copy);
     EXPECT_EQ(ToJson(copy).dump(), ToJson(table).dump());
-    EXPECT_THROW(table.ByRarity.at(Rarity::Epic), std::out_of_range);
+    EXPECT_THROW(table.ByRarity.at(Rarity::None), std::out_of_range) << "the stale entry did not survive the read";
 }
 
 TEST(Describe, PrivateFieldsOfSerializableRecordsAndAfterReadHook) {
