@@ -83,8 +83,11 @@ test: build $(HUB_INTEROP)/node_modules/.installed
 	  echo "fuzz build ($(FUZZ_PROBE), clang): $$(( $$(date +%s) - start )) s"; exit $$rc; \
 	else echo "fuzz build: skipped, no $(FUZZ_CXX) (make fuzz-deps installs it)"; fi
 
+# make run: the start of play and the first story stage (the newest open
+# stage on later runs: the embedded server keeps the account's progress).
+RUN_ARGS ?= --play story
 run: build
-	@$(BUILD_DIR)/client/valdrenn $(ARGS)
+	@$(BUILD_DIR)/client/valdrenn $(RUN_ARGS) $(ARGS)
 
 check-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDRENN_SANITIZE=ON >/dev/null

@@ -29,6 +29,8 @@ public:
     virtual void ShowYesNo(std::optional<std::string> title, std::optional<std::string> description,
         std::optional<std::string> yesText, std::optional<std::string> noText, Action yesAction = nullptr,
         Action noAction = nullptr);
+    // A popup is open or waits to be shown; the default shows none.
+    virtual bool AnyOpen() { return false; }
 };
 
 // The installed popup notices (or the default above).

@@ -128,6 +128,10 @@ engine::Routine GameOverHelper::ArenaPost(bool victory, DropList rewards, std::s
     co_yield marked;
     ArenaFight().reset();
     if (!*state->succeeded) {
+        // The player reads the request's error (and any other popup) on
+        // the battle before it is left.
+        engine::WaitUntil closed([] { return !PopupNotices().AnyOpen(); });
+        co_yield closed;
         ReturnToArena();
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "battle/GameOverHelper.h"
 
 #include "battle/GameOverAirdrop.h"
+#include "combat/behaviour/TeamManager.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
 #include "items/Blueprint.h"
@@ -119,15 +120,34 @@ void RestartTicketClock(const Currency& cost, UserDataSaveData& user)
     }
 }
 
+// The end of an arena fight: every hero still standing, on both sides,
+// takes the victory state.
+void ArenaHeroesStandDown()
+{
+    TeamManager* teams = TeamManager::Instance();
+    if (teams == nullptr) return;
+    for (Unit* unit : teams->GetAllUnits()) {
+        Hero* hero = dynamic_cast<Hero*>(unit);
+        if (hero == nullptr || !hero->IsAlive()) continue;
+        if (UnitBehavior* behavior = hero->Behavior()) behavior->SetUnitState(UnitState::Victory);
+    }
+}
+
 std::string ClaimTitle(const Stage& stage)
 {
     return fmt::format("[{0}] {1}", stage.Level, QuestManager::GetQuestNameFromQuestId(stage.QuestId));
 }
 
 // The way back after a payment at victory that did not go through: nothing
-// is granted, the player is told and leaves the battle.
-void LeaveUnpaid()
+// is granted, the player is told and leaves the battle; an automatic run
+// stops with its insufficient-funds toast instead (leaving only the map
+// would keep the run going without a battle).
+void LeaveUnpaid(const std::shared_ptr<Currency>& cost)
 {
+    if (AutoBattle()) {
+        GameOverScreens().StopAutoBattleUnpaid(cost);
+        return;
+    }
     PopupNotices().ShowOk(std::string("Error"), std::string(GameOverHelper::kInsufficientFundsText), std::string("Ok"));
     GameOverHelper::CleanGame(true);
 }
@@ -370,7 +390,7 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
         engine::WaitUntil settled([state] { return state->paid.has_value(); });
         co_yield settled;
         if (!*state->paid) {
-            LeaveUnpaid();
+            LeaveUnpaid(cost);
             co_return;
         }
         engine::Debug::Log("Stage EntryCost deducted");
@@ -433,6 +453,7 @@ engine::Routine GameOverHelper::Victory(std::shared_ptr<GameStatistics> gameStat
     }
 
     if (gameMode == GameMode::Arena) {
+        ArenaHeroesStandDown();
         screens.FadeOutBattleScreen();
         if (ArenaPracticeMode()) {
             EndPracticeFight(true, false);
@@ -535,6 +556,7 @@ void GameOverHelper::RunDefeat(const std::shared_ptr<GameStatistics>& gameStats,
     const GameMode mode = map != nullptr ? map->GameMode : GameMode::Story;
     if (stage) stage->InvokePreGameOverCallback(false, mode);
     if (mode == GameMode::Arena) {
+        ArenaHeroesStandDown();
         screens.FadeOutBattleScreen();
         if (ArenaPracticeMode()) {
             EndPracticeFight(false, surrendered);

@@ -86,6 +86,12 @@ void IGameOverScreens::StopAutoBattle(bool userInput)
     NotBuilt(repeatLogged, "The automatic-repeat screen");
 }
 
+void IGameOverScreens::StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost)
+{
+    (void)cost;
+    NotBuilt(repeatLogged, "The automatic-repeat screen");
+}
+
 void IGameOverScreens::ShowArena(ArenaTab tab)
 {
     (void)tab;

@@ -21,6 +21,7 @@
 
 namespace Valdrenn {
 
+class Currency;
 class Stage;
 struct ArenaBattleData;
 struct GameStatistics;
@@ -80,6 +81,9 @@ public:
     virtual void ShowManageInventory();
     // Ends the automatic-repeat run.
     virtual void StopAutoBattle(bool userInput);
+    // Ends the automatic-repeat run because `cost` could not be paid, with
+    // the run's insufficient-funds toast for it.
+    virtual void StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost);
 
     // ---- the arena ----
     // The arena screen on `tab` over the hub (after CleanGame(false)).

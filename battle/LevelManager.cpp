@@ -152,6 +152,7 @@ void LevelManager::UnloadCurrentMap()
     CurrentWaveIndex = 0;
     IsInGame = false;
     CombatStarted = false;
+    BattleEnded = false;
 }
 
 void LevelManager::ResetMapForRetry()
@@ -186,6 +187,7 @@ void LevelManager::ResetMapForRetry()
     }
     CurrentWaveIndex = 0;
     CombatStarted = false;
+    BattleEnded = false;
     if (CurrentMap) {
         CurrentMap->ResetMapForRetry();
     }

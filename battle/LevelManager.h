@@ -69,6 +69,10 @@ public:
     bool IsInGame = false;
     // The wave loop has been started.
     bool CombatStarted = false;
+    // The running battle was counted as won or lost (Victory or Defeat ran):
+    // it must not be ended again, and its combat clock stands. Cleared when
+    // the next battle starts and when the map is unloaded or reset.
+    bool BattleEnded = false;
     // Saving the player's tables is allowed; false from a map load until
     // the battle ends.
     bool CanSaveGame = true;
@@ -94,6 +98,8 @@ public:
     // ResetMapForRetry. A refused load changes nothing; a load that cannot
     // finish takes back what it built and returns to the hub.
     engine::Routine LoadMap(std::shared_ptr<Stage> stage, GameMode mode, bool fromAutoBattle);
+    // A LoadMap routine is between its admission and its end.
+    bool MapLoading() const { return _loadsRunning > 0; }
     // Takes the battle down completely (keeps CanSaveGame and CollectedItems).
     void UnloadCurrentMap();
     // Prepares the loaded map for another run of the same stage.
@@ -150,7 +156,8 @@ public:
                              glm::vec3 spawnPosition, glm::quat lookRotation, std::shared_ptr<Team> team,
                              std::function<void(Hero&)> createdHero);
     // Writes the player's build into `hero`: the squad loadout in squad
-    // dimensions when one is set, else the current equipment and skills.
+    // dimensions when one is set, else the current equipment and skills;
+    // the floating combat texts then follow the active camera.
     void LoadPlayerHeroData(Hero& hero, GameMode mode);
 
     // The pool size preloaded for an ability: 1, or for the default weapon
@@ -161,7 +168,8 @@ public:
     // The arena step's framing: every hero of every team joins the map's
     // focus group with the weight and radius of its index (a hero beyond
     // the lists takes their last values, 1 for an empty list); the first
-    // is followed by the overview camera.
+    // is followed by the overview camera; each gets its first shield
+    // (UpdateShield).
     void PlaceInFocusGroup();
 
 private:
@@ -183,6 +191,9 @@ private:
     void SizeHordePools();
     void PreloadAbility(UnitAbility& ability, int size);
 
+    // Counts a running LoadMap for the routine's life (its frame included).
+    class LoadMark;
+    int _loadsRunning = 0;
     std::vector<engine::Ref<Wave>> _waves;
     // Counts the stops of the wave loop: a wave routine that sees another
     // value after a step was stopped by that step (a victory or defeat

@@ -118,6 +118,7 @@ engine::Routine LevelManager::StartGame()
         CurrentMap->CombatTime = 0;
     }
     CombatStarted = true;
+    BattleEnded = false;
     for (const engine::Ref<Wave>& wave : _waves) {
         if (wave) wave->Cleanup();
     }
@@ -366,6 +367,7 @@ void LevelManager::RecordBattleEnd(bool victory, const std::shared_ptr<GameStati
 
 void LevelManager::Victory()
 {
+    BattleEnded = true;
     const std::shared_ptr<GameStatistics> gameStats = GetGameStats(true);
     CanSaveGame = true;
     TeamManager* teams = TeamManager::Instance();
@@ -395,6 +397,7 @@ void LevelManager::Victory()
 
 void LevelManager::Defeat(bool surrendered, bool forceQuit)
 {
+    BattleEnded = true;
     Surrendered = surrendered;
     CanSaveGame = true;
     if (CurrentMap && CurrentMap->PlayerVirtualCamera) {
@@ -429,7 +432,7 @@ void LevelManager::Defeat(bool surrendered, bool forceQuit)
 
 void LevelManager::Update()
 {
-    if (!CombatStarted || !CurrentMap) {
+    if (!CombatStarted || BattleEnded || !CurrentMap) {
         return;
     }
     Map& map = *CurrentMap;

@@ -4,6 +4,7 @@
 #include "screens/shop/ShopIds.h"
 
 #include "app/AddressablesManager.h"
+#include "app/GameCamera.h"
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
@@ -342,6 +343,11 @@ void LevelManager::LoadPlayerHeroData(Hero& hero, GameMode mode)
     hero.ClearCache();
     (void)hero.GetBodyItem(false);
     SetFollowOffset(hero, CurrentMap ? CurrentMap->CameraRotation : Map::CameraDirection::Up);
+    // The floating combat texts are drawn for the camera in use.
+    if (game != nullptr) {
+        GameCamera* camera = game->GetActiveCamera();
+        engine::FloatingText::SetCamera(engine::Ref<engine::GameObject>(camera != nullptr ? camera->gameObject() : nullptr));
+    }
 }
 
 engine::Routine LevelManager::SpawnPlayerHero(GameMode mode)
@@ -428,6 +434,8 @@ void LevelManager::PlaceInFocusGroup()
             map->FocusTargetGroup->AddMember(hero->transform(), at(map->TargetGroupMemberWeight),
                                              at(map->TargetGroupMemberRadius));
         }
+        // Every hero starts the fight with its first shield.
+        UpdateShield(*hero);
         ++index;
     }
 }

@@ -2,6 +2,8 @@
 // battle screen waits for the player, and the pool sizing it front-loads.
 #include "battle/LevelManager.h"
 
+#include "battle/GameOverScreens.h"
+
 #include "abilities/records/AbilityData.h"
 #include "abilities/UnitAbility.h"
 #include "app/AddressablesManager.h"
@@ -157,6 +159,9 @@ void LevelManager::FailLoad(engine::Component* loading, const std::string& reaso
     UnloadCurrentMap();
     IsInGame = false;
     CanSaveGame = true;
+    // An automatic run has no battle to go on with: it stops, or every
+    // later load would be refused while it stays active.
+    if (AutoActive()) GameOverScreens().StopAutoBattle(false);
     if (auto* menu = dynamic_cast<UIMenu*>(loading)) {
         menu->Hide();
     }
@@ -243,6 +248,20 @@ void LevelManager::PreloadAbility(UnitAbility& ability, int size)
     SetPoolSize(AddressableGroupType::Game, LoadTemplateOf(ability.MuzzleFlashAssetReference()), 1);
 }
 
+class LevelManager::LoadMark {
+public:
+    explicit LoadMark(LevelManager& levels) : _levels(&levels) { ++levels._loadsRunning; }
+    ~LoadMark()
+    {
+        if (LevelManager* levels = _levels.get()) --levels->_loadsRunning;
+    }
+    LoadMark(const LoadMark&) = delete;
+    LoadMark& operator=(const LoadMark&) = delete;
+
+private:
+    engine::Ref<LevelManager> _levels;
+};
+
 engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mode, bool fromAutoBattle)
 {
     IBattleScreens& screens = VelkoCore::Seam<IBattleScreens>::Get();
@@ -255,6 +274,7 @@ engine::Routine LevelManager::LoadMap(std::shared_ptr<Stage> stage, GameMode mod
         ShowUnableToStartAnotherLevelModal();
         co_return;
     }
+    const LoadMark loadRunning(*this);
     // 2.
     const std::shared_ptr<Stage> newStage = stage->Clone();
     screens.StageStarted(newStage, mode);

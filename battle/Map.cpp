@@ -107,6 +107,17 @@ void Map::StartFinalWave()
     }
 }
 
+void Map::SpawnWave()
+{
+    LevelManager* levels = LevelManager::Instance();
+    GameManager* game = GameManager::Instance();
+    Wave* wave = levels != nullptr ? levels->CurrentWave.get() : nullptr;
+    if (wave == nullptr || game == nullptr) {
+        return;
+    }
+    game->StartCoroutine(wave->Spawn(wave->WaveType));
+}
+
 void Map::DisableObject(const std::string& ids)
 {
     engine::Bounds box;  // empty, at the origin

@@ -89,6 +89,9 @@ public:
     // the other neighbour) and ends the current wave at once by killing the
     // enemy team, unless the current wave is the final one.
     void StartFinalWave();
+    // Starts, on the game manager's object, the current wave's once-only
+    // spawn for that wave's own kind (nothing when it has spawned already).
+    void SpawnWave();
     // Switches off the placed objects whose placement ids are listed
     // (comma-separated; parts that are not 32-bit numbers are ignored),
     // lists them once in DisabledMapObjects and updates the path-finding

@@ -1,12 +1,16 @@
 // The code-built templates a stage needs in the asset catalog: the battle
-// hero, the melee zombie, the two projectiles, the item pickup and the first
-// story map. The
-// composition root registers them (RegisterStageTemplates); test worlds build
-// their own variants from the same builders. The built-in design data refers
-// to them by the GUIDs below. Main thread only.
+// hero, the enemy kinds (the melee zombie, the quick lurcher, the gravemaw
+// boss), the survivor the hero talks to, the two projectiles, the item
+// pickup, the supply cache of collect objectives, the scenery props, the
+// airdrop chest and the campaign's maps. The composition root registers them
+// (RegisterStageTemplates); test worlds build their own variants from the
+// same builders. The built-in design data refers to them by the GUIDs below
+// (StageTemplateGuids lists them all). Main thread only.
 #pragma once
 
 #include "platform/engine/assets/AssetReference.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <string>
@@ -26,17 +30,44 @@ inline constexpr const char* kBulletProjectileGuid = "projectiles-Bullet";
 inline constexpr const char* kClawProjectileGuid = "projectiles-Claw";
 inline constexpr const char* kFirstStoryMapGuid = "maps-FirstStory";
 inline constexpr const char* kItemPickupGuid = "items-ItemDropHolder";
+inline constexpr const char* kLurcherGuid = "units-Lurcher";
+inline constexpr const char* kGravemawGuid = "units-Gravemaw";
+inline constexpr const char* kSurvivorGuid = "units-Survivor";
+inline constexpr const char* kSupplyCacheGuid = "objectives-SupplyCache";
+inline constexpr const char* kCratePropGuid = "props-Crate";
+inline constexpr const char* kBrazierPropGuid = "props-Brazier";
+inline constexpr const char* kRockfallPropGuid = "props-Rockfall";
+inline constexpr const char* kSupplyChestGuid = "fx-SupplyChest";
+inline constexpr const char* kChestSparkGuid = "fx-ChestSpark";
+inline constexpr const char* kChapelRoadMapGuid = "maps-ChapelRoad";
+inline constexpr const char* kCourierCampMapGuid = "maps-CourierCamp";
+inline constexpr const char* kBoneyardMapGuid = "maps-Boneyard";
+inline constexpr const char* kPumpworksMapGuid = "maps-Pumpworks";
+inline constexpr const char* kDockStreetsMapGuid = "maps-DockStreets";
+inline constexpr const char* kQuarryFloorMapGuid = "maps-QuarryFloor";
 
 // A small walled arena: a 48 x 48 ground on the "Walkable" layer, two walls
 // on the "Obstacle" layer, a 20 x 20 path-finding grid the load scans, the
 // player's spawn point, the player and overview cameras and `waves` waves in
 // a row ahead of the spawn.
+// One wave of a map laid out wave by wave.
+struct StageWaveSpec {
+    std::int32_t type = 2;  // WaveTypes::Enemies
+    glm::vec3 position{0.0f};
+    std::int32_t collectId = 0;
+    std::int32_t hordeId = 0;
+    std::string conversation;
+};
+
 struct StageMapLayout {
     int waves = 3;
     // The spawn disc radius of every wave.
     float waveRadius = 2.0f;
     // The kinds of the waves in order (missing ones: Enemies).
     std::vector<std::int32_t> waveTypes;
+    // When not empty: the waves in order, each at its own place with its
+    // objective, horde and conversation (`waves` and `waveTypes` are not read).
+    std::vector<StageWaveSpec> waveSpecs;
 };
 
 // Builds the map on `root` (which receives the Map component).
@@ -63,8 +94,19 @@ void BuildItemPickup(engine::GameObject& root);
 // kept inactive, so only its copies wake.
 ItemDropHolder* CreateItemPickupTemplate(engine::Transform* parent);
 
-// Registers (or replaces) the battle hero, zombie, projectile, item pickup
-// and first story map templates and answers the battle hero's reference.
+// The survivor: a story ally on the "Unit" layer the hero walks up to and
+// talks to; in an event wave the talk starts the event horde.
+void BuildSurvivor(engine::GameObject& root);
+
+// Registers (or replaces) every template above and answers the battle
+// hero's reference.
 engine::AssetReferenceGameObjectPtr RegisterStageTemplates();
+
+// Builds the map template `guid` on `root` as its registered template does;
+// false (nothing built) for a GUID that names no map.
+bool BuildMapTemplate(const std::string& guid, engine::GameObject& root);
+
+// The GUIDs RegisterStageTemplates registers, in registration order.
+const std::vector<std::string>& StageTemplateGuids();
 
 }  // namespace Valdrenn

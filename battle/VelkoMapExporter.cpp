@@ -6,11 +6,13 @@
 #include "framework/CoroutineExtensions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Transform.h"
 #include "platform/navigation/AstarPath.h"
 #include "playerdata/LiveGameGroup.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 #include <cmath>
 #include <memory>
 
@@ -139,6 +141,18 @@ engine::Routine VelkoMapExporter::LoadMapDataAddressables(std::optional<engine::
         host != nullptr ? static_cast<engine::Component*>(host) : this, static_cast<int>(work->size()), batch,
         std::move(step));
     co_yield std::move(batches);
+}
+
+bool MapVisualObject::RaycastToGround()
+{
+    engine::Transform* at = transform();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(at->position(), -at->up(), hit, kGroundRayLength)) return false;
+    at->SetPosition(hit.point);
+    if (glm::length(hit.normal) > 1e-6f) {
+        at->SetRotation(engine::Quaternion::FromToRotation(at->forward(), glm::normalize(hit.normal)) * at->rotation());
+    }
+    return true;
 }
 
 }  // namespace Valdrenn

@@ -48,7 +48,14 @@ struct SerializedMapData {
 // Marks a spawned placement with its id.
 class MapVisualObject final : public engine::Component {
 public:
+    // How far RaycastToGround looks below the object.
+    static constexpr float kGroundRayLength = 1000.0f;
     std::int32_t InstanceId = 0;
+    // A placing tool: casts along the object's own down axis (at most
+    // kGroundRayLength, default ray-cast layers); on a hit the object moves
+    // to the hit point and turns its forward axis to the hit normal.
+    // Returns whether ground was hit; a miss changes nothing.
+    bool RaycastToGround();
 };
 
 class VelkoMapExporter final : public engine::Component {

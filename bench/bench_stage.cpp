@@ -6,8 +6,12 @@
 // 1/30 s. Each iteration is one stage;
 // only the frames are timed. Reports the cost of each phase and how many
 // times faster than real time the stage runs (simulated seconds over wall
-// seconds of the whole iteration).
+// seconds of the whole iteration). BM_ClientStageRoad times the running
+// client's whole stage road the same way.
 #include "app/GameManager.h"
+#include "client/ClientRun.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/TestKit.h"
 #include "app/SubsystemSeams.h"
 #include "battle/GameOverHelper.h"
 #include "battle/GameStatistics.h"
@@ -154,5 +158,45 @@ void BM_StoryStageThreeWavesVictoryAndClaim(benchmark::State& state)
     settings.SetToken("");
 }
 BENCHMARK(BM_StoryStageThreeWavesVictoryAndClaim)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The running client's stage road, as `valdrenn --stage 1-1` plays it: a new
+// guest's whole run against an in-process dev server (boot, patch, sign-in,
+// the start of play, the first story stage won in automatic mode through the
+// screens, the claim, the saves, the quit), unpaced: one fixed step of
+// 1/60 s per frame. Reports the frames, the game time and how many times
+// faster than real time the run goes (game seconds over wall seconds).
+void BM_ClientStageRoad(benchmark::State& state)
+{
+    using namespace Valdrenn;
+    devserver::DevServer server;
+    double frames = 0, game = 0, wall = 0;
+    int won = 0;
+    for (auto _ : state) {
+        engine::TemporaryFolder userDir;
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+        ClientOptions options;
+        options.userDir = userDir.path().string();
+        options.server = &server;
+        options.timeoutSeconds = 120.0;
+        options.stage.play = true;
+        const auto start = Clock::now();
+        const ClientResult result = RunClient(options);
+        const double seconds = Seconds(start, Clock::now());
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        frames += static_cast<double>(result.run.frames);
+        game += result.run.gameTime;
+        won += result.ok && result.stage.result == "victory" ? 1 : 0;
+        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["frames"] = benchmark::Counter(frames / n);
+    state.counters["game_s"] = benchmark::Counter(game / n);
+    state.counters["x_real_time"] = benchmark::Counter(game / wall);
+    state.counters["won"] = benchmark::Counter(won, benchmark::Counter::kAvgIterations);
+    PlayerSaveData::DestroyInstance();
+}
+BENCHMARK(BM_ClientStageRoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

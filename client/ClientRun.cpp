@@ -3,7 +3,9 @@
 #include "app/modules/ServerLogVelkoGameModule.h"
 #include "client/FirstScene.h"
 #include "client/PendingSaves.h"
+#include "client/roads/Roads.h"
 #include "devserver/DevServer.h"
+#include "online/SignalRVelkoGameModule.h"
 #include "framework/Logger.h"
 #include "framework/RESTHelper.h"
 #include "framework/VelkoEngineManager.h"
@@ -27,6 +29,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -39,6 +44,20 @@ void TakeTicket(const HalvaneWebAPIShared::Dto::User& user, std::optional<SignIn
     out = SignInTicket{user.session.value_or(std::string()), user.Token.value_or(std::string()), user.id,
         user.role.value_or(std::string())};
 }
+
+// While the frames run unpaced, the hub connection and its watchdogs read
+// the wall clock: the server answers in wall-clock time.
+struct SocketClockInstall {
+    SocketClockInstall()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        SignalRVelkoGameModule::SetSocketClock(
+            [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); });
+    }
+    ~SocketClockInstall() { SignalRVelkoGameModule::SetSocketClock(nullptr); }
+    SocketClockInstall(const SocketClockInstall&) = delete;
+    SocketClockInstall& operator=(const SocketClockInstall&) = delete;
+};
 
 // How the title screen's sign-in ended.
 struct SignInOutcome {
@@ -67,12 +86,14 @@ bool AutomaticSignInPending()
 
 // Waits while the automatic sign-in's provider has not answered, for at
 // most `seconds` of real time.
+// Seconds of wall clock: unpaced frames take none of their own, and these
+// waits are for answers that come over sockets.
+double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
 engine::WaitUntil ProviderAnsweredOrTimedOut(double seconds)
 {
-    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
-    return engine::WaitUntil([until] {
-        return !AutomaticSignInPending() || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until;
-    });
+    const double until = WallNow() + seconds;
+    return engine::WaitUntil([until] { return !AutomaticSignInPending() || WallNow() >= until; });
 }
 
 void StartGuestSignIn(const std::shared_ptr<SignInOutcome>& outcome)
@@ -113,8 +134,8 @@ void TypeName(const std::string& name)
 
 engine::WaitUntil NamedOrTimedOut(std::shared_ptr<bool> ended, double seconds)
 {
-    const double until = static_cast<double>(engine::Time::realtimeSinceStartup()) + seconds;
-    return engine::WaitUntil([ended, until] { return *ended || static_cast<double>(engine::Time::realtimeSinceStartup()) >= until; });
+    const double until = WallNow() + seconds;
+    return engine::WaitUntil([ended, until] { return *ended || WallNow() >= until; });
 }
 
 // A new account has no name (or still the guest's): the player answers the
@@ -140,8 +161,43 @@ engine::Routine NameTheGuest()
     }
 }
 
-engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
+struct RoadReports {
+    // The roads to play, resolved against the design data before sign-in.
+    std::vector<std::string> roads;
+    std::vector<RoadOutcome> outcomes;
+    std::string badInput;
+    bool timedOut = false;
+    std::shared_ptr<StartOfPlayReport> startOfPlay = std::make_shared<StartOfPlayReport>();
+    std::shared_ptr<StageRunReport> stage = std::make_shared<StageRunReport>();
+    std::shared_ptr<PendingSavesWait> saves = std::make_shared<PendingSavesWait>();
+    bool startOfPlayRan = false;
+    bool savesWaited = false;
+};
+
+// The asked roads and stage against the loaded design data, before anything
+// reaches the server: the one-line error, or empty.
+std::string CheckAgainstTheData(const ClientOptions& options, RoadReports& reports)
 {
+    if (options.stage.play) {
+        const auto nodes = DesignStageNodes();
+        if (std::find(nodes.begin(), nodes.end(), std::pair{options.stage.region, options.stage.node}) == nodes.end()) {
+            return fmt::format("no stage {}-{} in the design data", options.stage.region, options.stage.node);
+        }
+    }
+    reports.roads = options.roads;
+    std::string error = ResolveRoads(reports.roads);
+    if (!error.empty()) reports.roads.clear();
+    return error;
+}
+
+engine::Routine GuestSignIn(ClientOptions options, std::shared_ptr<RoadReports> reports,
+    std::shared_ptr<std::optional<SignInTicket>> out)
+{
+    reports->badInput = CheckAgainstTheData(options, *reports);
+    if (!reports->badInput.empty()) {
+        VelkoCore::Logger::Game().LogError("[Startup] " + reports->badInput + ": nothing is played or saved");
+        co_return;
+    }
     const auto outcome = std::make_shared<SignInOutcome>();
     // The guest button is not pressed over an automatic sign-in that waits
     // for its provider: the device's own account signs in.
@@ -160,13 +216,6 @@ engine::Routine GuestSignIn(std::shared_ptr<std::optional<SignInTicket>> out)
     if (user) TakeTicket(*user, *out);
 }
 
-struct RoadReports {
-    std::shared_ptr<StartOfPlayReport> startOfPlay = std::make_shared<StartOfPlayReport>();
-    std::shared_ptr<StageRunReport> stage = std::make_shared<StageRunReport>();
-    std::shared_ptr<PendingSavesWait> saves = std::make_shared<PendingSavesWait>();
-    bool startOfPlayRan = false;
-    bool savesWaited = false;
-};
 
 // Lists the tutorials that run before the road's first wait for the start
 // of play begins (which then lists them itself): how long a new player's
@@ -197,6 +246,22 @@ engine::Routine SignedInRoad(ClientOptions options, std::shared_ptr<RoadReports>
         engine::Routine arrival = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
         co_yield std::move(arrival);
     }
+    for (const std::string& name : reports->roads) {
+        if (!reports->startOfPlay->settled) break;
+        const auto outcome = std::make_shared<RoadOutcome>();
+        engine::Routine road = PlayRoad(name, options.roadOptions, outcome);
+        co_yield std::move(road);
+        reports->outcomes.push_back(*outcome);
+        VelkoCore::Logger::Game().Log("[Road] " + outcome->Clause());
+        // Back at the hub, as after the stage road: a level-up screen left
+        // open is closed, and the tutorials the hub's arrival starts run.
+        std::vector<std::string> levelUps;
+        CloseLevelUpScreen(levelUps);
+        engine::Routine hub = WaitForTheHub(options.startOfPlaySeconds);
+        co_yield std::move(hub);
+        engine::Routine arrival = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
+        co_yield std::move(arrival);
+    }
     if (options.afterLoad) {
         engine::Routine next = options.afterLoad();
         co_yield std::move(next);
@@ -208,9 +273,28 @@ engine::Routine SignedInRoad(ClientOptions options, std::shared_ptr<RoadReports>
 
 // Every road signs in through the title screen's sign-in sequence: the
 // device's guest account through "login_platform".
-SignInRoutine LoginPlatformSignIn()
+SignInRoutine LoginPlatformSignIn(const ClientOptions& options, std::shared_ptr<RoadReports> reports)
 {
-    return [](std::shared_ptr<std::optional<SignInTicket>> out) { return GuestSignIn(std::move(out)); };
+    return [options, reports](std::shared_ptr<std::optional<SignInTicket>> out) {
+        return GuestSignIn(options, reports, std::move(out));
+    };
+}
+
+// Seconds of wall clock since `start`.
+double WallSeconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Unpaced frames take no wall-clock time of their own: the run's limit in
+// wall-clock seconds ends it.
+engine::Routine WallClockLimit(double seconds, std::shared_ptr<RoadReports> reports)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (WallSeconds(start) < seconds) co_yield nullptr;
+    reports->timedOut = true;
+    VelkoCore::Logger::Game().LogWarning(fmt::format("[Startup] Stopped after {:g} s of wall-clock time", seconds));
+    engine::Application::Quit();
 }
 
 // The server-log counts are read as the quit path starts, before the game
@@ -260,9 +344,19 @@ bool IsLoopbackHost(std::string_view host)
     return parts == 4 && first == 127;
 }
 
+namespace {
+std::string RoadClauses(const std::vector<RoadOutcome>& roads)
+{
+    std::string clauses;
+    for (const RoadOutcome& road : roads) clauses += "; " + road.Clause();
+    return clauses;
+}
+}  // namespace
+
 std::string ClientResult::SummaryLine() const
 {
-    const std::string outcome = ok ? "start-up done"
+    if (!badInput.empty()) return "valdrenn: " + badInput;
+    const std::string outcome = report.finished && report.failure.empty() ? "start-up done"
         : fmt::format("start-up failed at {}", report.failure.empty() ? "time-out" : report.failure);
     return fmt::format(
         "valdrenn: {} against {} ({}); {} game modules started; {}; {} popups shown ({} waiting); server time {} "
@@ -278,6 +372,8 @@ std::string ClientResult::SummaryLine() const
         report.logUploads, run.frames, run.realTime)
         + (startOfPlayRan ? "; " + startOfPlay.Summary() : std::string())
         + (stage.played ? "; " + stage.Summary(stageOptions) : std::string())
+        + RoadClauses(roads)
+        + (timedOut ? "; stopped by the wall-clock limit" : "")
         + (savesWaited && !savesAtQuit.settled ? "; saves left at quit: " + savesAtQuit.left.Describe() : std::string());
 }
 
@@ -300,7 +396,11 @@ ClientResult RunClient(const ClientOptions& options)
     std::string serverUrl = options.serverUrl;
     if (server == nullptr && serverUrl.empty()) {
         devserver::DevServerOptions serverOptions;
-        serverOptions.DataDir = options.dataDir;
+        // The server's state lives beside the device store, so the device's
+        // account and its progress are still there on the next run.
+        serverOptions.DataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
+            : std::filesystem::path(options.userDir.empty() ? engine::Application::persistentDataPath() : options.userDir)
+                / "devserver";
         embedded = std::make_unique<devserver::DevServer>(serverOptions);
         server = embedded.get();
     }
@@ -320,14 +420,17 @@ ClientResult RunClient(const ClientOptions& options)
     const auto reports = std::make_shared<RoadReports>();
     result.stageOptions = options.stage;
     startup.AfterLoad = [options, reports] { return SignedInRoad(options, reports); };
-    startup.SignIn = LoginPlatformSignIn();
+    startup.SignIn = LoginPlatformSignIn(options, reports);
     const std::string roadServer = server == nullptr ? "--server" : embedded ? "embedded dev server" : "in-process dev server";
 
     RegisterFirstScene(address);
     engine::ApplicationOptions run;
-    if (options.frames > 0) {
+    const bool unpaced = options.frames > 0 || options.stage.play || !options.roads.empty();
+    std::optional<SocketClockInstall> socketClock;
+    if (unpaced) {
         run.fixedStep = 1.0 / 60.0;
         run.maxFrames = options.frames;
+        socketClock.emplace();
     } else {
         run.maxFrames = static_cast<std::int64_t>(options.timeoutSeconds * run.targetFrameRate);
     }
@@ -339,6 +442,7 @@ ClientResult RunClient(const ClientOptions& options)
     if (auto* manager = VelkoCore::VelkoEngineManager::Instance()) {
         manager->StartCoroutine(RunStartup(result.report, startup));
         manager->StartCoroutine(NoteEarlyTutorials(reports));
+        if (unpaced && options.timeoutSeconds > 0) manager->StartCoroutine(WallClockLimit(options.timeoutSeconds, reports));
     } else {
         result.report.failure = "engine manager";
     }
@@ -358,9 +462,23 @@ ClientResult RunClient(const ClientOptions& options)
     result.startOfPlay = *reports->startOfPlay;
     result.savesWaited = reports->savesWaited;
     result.savesAtQuit = *reports->saves;
-    result.ok = result.report.finished && result.report.failure.empty()
+    result.roads = reports->outcomes;
+    result.badInput = reports->badInput;
+    result.timedOut = reports->timedOut;
+    // A road asked for but never reached counts as not played.
+    // (Before sign-in the list is still the one asked for.)
+    const std::vector<std::string>& asked =
+        reports->roads.empty() && reports->badInput.empty() ? options.roads : reports->roads;
+    for (std::size_t i = result.roads.size(); i < asked.size(); ++i) {
+        RoadOutcome missed;
+        missed.name = asked[i];
+        missed.failure = "the run ended before it";
+        result.roads.push_back(missed);
+    }
+    const bool roadsOk = std::all_of(result.roads.begin(), result.roads.end(), [](const RoadOutcome& road) { return road.Ok(); });
+    result.ok = result.badInput.empty() && !result.timedOut && result.report.finished && result.report.failure.empty()
         && (!result.startOfPlayRan || result.startOfPlay.settled)
-        && (!options.stage.play || (result.stage.played && result.stage.failure.empty()));
+        && (!options.stage.play || (result.stage.played && result.stage.failure.empty())) && roadsOk;
     return result;
 }
 

@@ -7,12 +7,14 @@
 #include "client/StageRun.h"
 #include "client/StartOfPlayRun.h"
 #include "client/StartupDriver.h"
+#include "client/roads/Roads.h"
 #include "platform/engine/Application.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devserver {
 class DevServer;
@@ -22,7 +24,10 @@ namespace Valdrenn {
 
 struct ClientOptions {
     // Fixed-step frames (1/60 s each, no waiting) when above 0; otherwise
-    // real-time frames bounded by timeoutSeconds.
+    // real-time frames bounded by timeoutSeconds. A run that plays roads or
+    // a stage always runs unpaced (one fixed step per frame, at most
+    // `frames` of them when above 0), bounded by timeoutSeconds of wall
+    // clock; waits on sockets are then bounded in wall-clock time too.
     std::int64_t frames = 0;
     double timeoutSeconds = 60.0;
     // Folder of the device key-value store; empty: the engine's default.
@@ -32,7 +37,9 @@ struct ClientOptions {
     std::string serverUrl;
     // A dev server of the caller's (tests): the client uses it.
     devserver::DevServer* server = nullptr;
-    // Data folder of the embedded dev server; empty: a temporary folder.
+    // Data folder of the embedded dev server; empty: "devserver" in the
+    // user's data folder, beside the device store, so that the account's
+    // progress lasts from run to run.
     std::string dataDir;
     // Played once the player's data has loaded and the start of play has
     // settled, before the road quits (after the stage road when one is
@@ -40,6 +47,10 @@ struct ClientOptions {
     std::function<engine::Routine()> afterLoad;
     // The stage road played after sign-in, when `stage.play`.
     StageRunOptions stage;
+    // The player roads played after it (names as ParseRoadList gives them;
+    // "all" expands once the design data is there), and their allowance.
+    std::vector<std::string> roads;
+    RoadOptions roadOptions;
     // Wall-clock seconds the road waits for the start of play to settle
     // (each time: after sign-in and after the stage road's return to the
     // hub), and for the pending saves before it quits.
@@ -64,6 +75,13 @@ struct ClientResult {
     // The start of play after sign-in (ran: the road got that far).
     bool startOfPlayRan = false;
     StartOfPlayReport startOfPlay;
+    // The player roads, in the order played.
+    std::vector<RoadOutcome> roads;
+    // A road or stage the design data does not have: the run stopped before
+    // sign-in, nothing saved (the executable exits with status 2).
+    std::string badInput;
+    // The wall-clock limit ended the run.
+    bool timedOut = false;
     // The wait for the pending saves before quitting (waited: it ran).
     bool savesWaited = false;
     PendingSavesWait savesAtQuit;

@@ -10,6 +10,7 @@
 #include "app/modules/RESTVelkoGameModule.h"
 #include "battle/LevelManager.h"
 #include "battle/StageTemplates.h"
+#include "battle/ThrownUnitWaves.h"
 #include "combat/behaviour/TeamManager.h"
 #include "battle/ui/GPSMenuPresenter.h"
 #include "battle/ui/DialogMenuPresenter.h"
@@ -22,6 +23,7 @@
 #include "items/pickup/ItemDropHolder.h"
 #include "combat/units/CombatUnits.h"
 #include "framework/GameObjectLoader.h"
+#include "online/DevStoreCatalogue.h"
 #include "online/InAppPurchaseManager.h"
 #include "online/ValdrennPrivacy.h"
 #include "online/SignalRGameHub.h"
@@ -306,7 +308,13 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         ManagerTemplate<GameEventManager>("GameEventManager"),
         ManagerTemplate<WorldMapEventManager>("WorldMapEventManager"),
         ManagerTemplate<AnalyticsManager>("AnalyticsManager"),
-        ManagerTemplate<InAppPurchaseManagerHost>("InAppPurchaseManager"),
+        // The store stand-in lists the design data's store products first
+        // (development only), then the purchase manager initialises the store.
+        engine::Prefab("InAppPurchaseManager",
+            [](engine::GameObject& root) {
+                root.AddComponent<DevStoreCatalogueHost>();
+                root.AddComponent<InAppPurchaseManagerHost>();
+            }),
         // The privacy check: the consent reaches the game modules once the
         // asset system is ready.
         ManagerTemplate<ValdrennPrivacyHost>("ValdrennPrivacy"),
@@ -388,6 +396,9 @@ void RegisterFirstScene(const GameServerAddress& server)
     // ability binding.
     static GameMenuHud battleHud;
     VelkoCore::Seam<IBattleHud>::Install(&battleHud);
+    // The running wave that adopts the zombies an enemy throws.
+    static ThrownUnitWaves thrownUnitWaves;
+    VelkoCore::Seam<IThrownUnitWaves>::Install(&thrownUnitWaves);
     // The dialogue screen the battle's allies talk through.
     static DialogScreenPresenter dialogScreen;
     VelkoCore::Seam<IDialogScreen>::Install(&dialogScreen);

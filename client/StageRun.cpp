@@ -1,6 +1,7 @@
 #include "client/StageRun.h"
 
 #include "client/PendingSaves.h"
+#include "client/roads/RoadKit.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "combat/hero/Hero.h"
@@ -21,6 +22,11 @@
 #include "progression/stages/Stage.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/stages/StageSelectData.h"
+#include "progression/ProgressionIds.h"
+#include "screens/hero/ui/LevelUpMenu.h"
+#include "platform/engine/ui/UIElements.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
@@ -28,6 +34,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Valdrenn {
@@ -69,30 +76,116 @@ std::shared_ptr<QuestNodeData> FindNode(const RegionData& region, std::int32_t i
     return nullptr;
 }
 
-// Opens the stage-select screen's detail panel on the node and presses its
-// fight button; the reason it could not, or empty.
-std::string EnterFromStageSelect(const StageRunOptions& options)
+bool SameRegion(const std::shared_ptr<RegionData>& a, const std::shared_ptr<RegionData>& b)
 {
+    return a == b || (a && b && a->FriendlyName == b->FriendlyName);
+}
+
+// The stage-select entry lists the region, directly or through its
+// sub-entries.
+bool EntryLeadsTo(const std::shared_ptr<StageSelectData>& entry, std::int32_t region)
+{
+    if (!entry || entry->IsDisabled) return false;
+    if (entry->RegionIds) {
+        for (const VelkoRegionId& id : *entry->RegionIds) {
+            if (id.RegionId == region) return true;
+        }
+    }
+    if (EntryLeadsTo(entry->SubData, region)) return true;
+    if (entry->SubDatas) {
+        for (const std::shared_ptr<StageSelectData>& sub : *entry->SubDatas) {
+            if (EntryLeadsTo(sub, region)) return true;
+        }
+    }
+    return false;
+}
+
+// Taps the way one step on towards the node on the stage-select screen: the
+// node's slot on the stage map when it shows, else the tile of its region,
+// else a tile whose entry lists the region. False when nothing leads there.
+bool TapTowards(StageSelectMenu& select, const std::shared_ptr<RegionData>& region, std::int32_t regionId,
+    const std::shared_ptr<QuestNodeData>& node)
+{
+    for (const engine::Ref<StageListEntry>& column : select.StageListEntries) {
+        if (!column || !column->gameObject()->activeInHierarchy() || !SameRegion(column->RegionData, region)) continue;
+        for (int slot = 0; slot < StageListEntry::kSlots && slot < static_cast<int>(column->NodeDatas.size()); ++slot) {
+            const std::shared_ptr<QuestNodeData>& shown = column->NodeDatas[static_cast<std::size_t>(slot)];
+            if (shown && shown->QuestNodeIdentifier == node->QuestNodeIdentifier) {
+                return Tap(column->StageButtons[static_cast<std::size_t>(slot)].get());
+            }
+        }
+    }
+    for (const engine::Ref<StageGroupEntry>& tile : select.StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Region && SameRegion(tile->Data.Region, region)) {
+            return Tap(tile->Button.get());
+        }
+    }
+    for (const engine::Ref<StageGroupEntry>& tile : select.StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && EntryLeadsTo(tile->Data.Entry, regionId)) {
+            return Tap(tile->Button.get());
+        }
+    }
+    return false;
+}
+
+// As the player: the hub's battle button opens the stage-select screen, its
+// tiles lead to the region's stage map, the node's slot opens the detail
+// panel, and its fight button enters the stage. Sets report->failure when
+// the way is not there.
+engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<StageRunReport> report, std::shared_ptr<int> frames)
+{
+    const auto spent = [frames, budget = options.frameBudget] { return ++*frames > budget; };
     GameDataManager* data = GameDataManager::RuntimeInstance();
     const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
-    if (!levels) return "no stage design data";
+    if (!levels) {
+        report->failure = "no stage design data";
+        co_return;
+    }
     const auto found = levels->RegionData.find(options.region);
-    if (found == levels->RegionData.end() || !found->second) return fmt::format("no region {}", options.region);
-    const std::shared_ptr<QuestNodeData> node = FindNode(*found->second, options.node);
-    if (!node) return fmt::format("no node {} in region {}", options.node, options.region);
+    if (found == levels->RegionData.end() || !found->second) {
+        report->failure = fmt::format("no region {}", options.region);
+        co_return;
+    }
+    const std::shared_ptr<RegionData> region = found->second;
+    const std::shared_ptr<QuestNodeData> node = FindNode(*region, options.node);
+    if (!node) {
+        report->failure = fmt::format("no node {} in region {}", options.node, options.region);
+        co_return;
+    }
     bool available = false;
     bool story = false;
-    const std::shared_ptr<Stage> stage = node->GetStage(*found->second, 0, available, story);
-    if (!stage || !available) return fmt::format("stage {}-{} is not open to this player", options.region, options.node);
-    UIManager* screens = UIManager::Instance();
-    StageSelectMenu* select = screens != nullptr ? screens->GetMenu<StageSelectMenu>() : nullptr;
-    if (select == nullptr || !select->StageDetailPopupRoot || !select->StageDetailPanel) return "no stage-select screen";
-    select->Show();
-    select->StageDetailPopupRoot->SetActive(true);
-    StageSelectDetailPanel* panel = select->StageDetailPanel.get();
-    panel->SetData(found->second, 0, node, stage, false);
-    if (!Pressable(panel->FightButton) || !panel->FightButton->Press()) return "the fight button could not be pressed";
-    return {};
+    const std::shared_ptr<Stage> stage = node->GetStage(*region, 0, available, story);
+    if (!stage || !available) {
+        report->failure = fmt::format("stage {}-{} is not open to this player", options.region, options.node);
+        co_return;
+    }
+    while (!ScreenOpen(StageSelectMenu::Current())) {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+        if (spent()) {
+            report->failure = "the hub's battle button did not open the stage-select screen";
+            co_return;
+        }
+        co_yield nullptr;
+    }
+    while (true) {
+        StageSelectMenu* select = StageSelectMenu::Current();
+        if (select == nullptr) {
+            report->failure = "the stage-select screen closed";
+            co_return;
+        }
+        StageSelectDetailPanel* panel = select->StageDetailPanel.get();
+        const bool detailShown = Set(select->StageDetailPopupRoot) && panel != nullptr && select->LastSelectedNode
+            && select->LastSelectedNode->QuestNodeIdentifier == node->QuestNodeIdentifier
+            && SameRegion(select->LastSelectedRegion, region);
+        if (detailShown && Tap(panel->FightButton.get())) break;
+        if (!detailShown) TapTowards(*select, region, options.region, node);
+        if (spent()) {
+            report->failure = detailShown ? std::string("the fight button could not be pressed")
+                                          : fmt::format("the stage-select screen shows no way to stage {}-{}", options.region, options.node);
+            co_return;
+        }
+        co_yield nullptr;
+    }
 }
 
 // A battle is loaded and running (or loading).
@@ -127,6 +220,12 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
 {
     const auto spent = [frames, budget = options.frameBudget] { return ++*frames > budget; };
     while (!BattleRunning()) {
+        // A refused start tells the player why in a popup.
+        if (ModalPopupMenu* popup = ModalPopupMenu::Current(); ScreenOpen(popup)) {
+            report->failure = fmt::format("the stage did not start: \"{}\"", popup->Description());
+            popup->PressConfirm();
+            co_return;
+        }
         if (spent()) {
             report->failure = "the map did not load";
             co_return;
@@ -138,13 +237,26 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
     // The battle runs in automatic mode; the defeat road surrenders once the
     // battle screen lets the player.
     bool surrendered = false;
+    bool defeat = options.defeat;
     while (true) {
         // The game-over screen sets one of its two panels (a victory then
-        // hides the screen for the claim).
-        const GameOverMenu* over = GameOverMenu::Current();
+        // hides the screen for the claim). After a retry the defeat panel
+        // stays set while the screen is hidden: only a shown one counts.
+        GameOverMenu* over = GameOverMenu::Current();
         const bool won = over != nullptr && Set(over->VictoryPanel) && !Set(over->DefeatPanel);
-        const bool lost = over != nullptr && Set(over->DefeatPanel) && !Set(over->VictoryPanel);
-        if (won || lost) {
+        const bool lost = over != nullptr && Set(over->DefeatPanel) && !Set(over->VictoryPanel)
+            && (!report->retried || over->IsOpen());
+        if (lost && options.retryAfterDefeat && !report->retried) {
+            // The retry road: the game-over screen's retry button reloads
+            // the stage, which is then fought to its end.
+            if (Tap(over->RetryButton.get())) {
+                report->retried = true;
+                defeat = false;
+                surrendered = false;
+                VelkoCore::Logger::Game().Log(
+                    fmt::format("[Stage] Stage {}-{} lost: retried from the game-over screen", options.region, options.node));
+            }
+        } else if (won || lost) {
             report->result = won ? "victory" : "defeat";
             break;
         }
@@ -157,7 +269,7 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
         if (battle != nullptr && hero != nullptr && !hero->AutoCast() && Pressable(battle->AutoButton)) {
             battle->AutoButton->Press();
         }
-        if (options.defeat && !surrendered) {
+        if (defeat && !surrendered) {
             ModalPopupMenu* popup = ModalPopupMenu::Current();
             if (popup != nullptr && popup->gameObject()->activeInHierarchy() && popup->ConfirmButtonText() == "Yes") {
                 surrendered = popup->PressConfirm();
@@ -180,7 +292,8 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
         return levels == nullptr || !levels->CurrentMap;
     };
     while (!mapGone()) {
-        if (RewardMenuScreen* rewards = RewardMenuScreen::Current(); rewards != nullptr && Pressable(rewards->BackButton)) {
+        if (CloseLevelUpScreen(report->levelUps)) {
+        } else if (RewardMenuScreen* rewards = RewardMenuScreen::Current(); rewards != nullptr && Pressable(rewards->BackButton)) {
             rewards->BackButton->Press();
         } else if (GameOverMenu* over = GameOverMenu::Current();
                    report->result == "defeat" && over != nullptr && Pressable(over->BackButton)) {
@@ -196,6 +309,33 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
 }
 
 }  // namespace
+
+bool CloseLevelUpScreen(std::vector<std::string>& shown)
+{
+    UIManager* screens = UIManager::Instance();
+    LevelUpMenu* levelUp = screens != nullptr ? screens->FindInstantiatedMenu<LevelUpMenu>() : nullptr;
+    if (!ScreenOpen(levelUp) || !Tap(levelUp->BackButton.get())) return false;
+    shown.push_back(levelUp->LevelText ? levelUp->LevelText->text() : std::string());
+    VelkoCore::Logger::Game().Log("[Stage] The level-up screen showed \"" + shown.back() + "\"");
+    return true;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> DesignStageNodes()
+{
+    std::vector<std::pair<std::int32_t, std::int32_t>> nodes;
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    if (!levels) return nodes;
+    for (const auto& [region, design] : levels->RegionData) {
+        if (!design || !design->QuestNodeDatas) continue;
+        for (const std::shared_ptr<QuestNodeData>& node : *design->QuestNodeDatas) {
+            if (node) nodes.emplace_back(region, node->QuestNodeIdentifier);
+        }
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    return nodes;
+}
 
 std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text)
 {
@@ -218,10 +358,37 @@ std::string StageRunReport::Summary(const StageRunOptions& options) const
 {
     const std::string stage = fmt::format("stage {}-{}", options.region, options.node);
     if (!failure.empty()) return fmt::format("{} not played to its end: {}", stage, failure);
-    return fmt::format("{} {}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}",
-        stage, result, goldGained, xpGained, stageLevelBefore, stageLevelAfter,
-        backAtHub ? "back at the hub" : "not back at the hub", tablesSaved.size(), journalEntriesLeft,
-        takenOver ? "; taken over from the start of play" : "");
+    std::string levels;
+    for (const std::string& shown : levelUps) levels += "; level-up screen: " + shown;
+    return fmt::format("{} {}{}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}{}",
+        stage, retried ? "lost, retried from the game-over screen, then " : "", result, goldGained, xpGained,
+        stageLevelBefore, stageLevelAfter, backAtHub ? "back at the hub" : "not back at the hub", tablesSaved.size(),
+        journalEntriesLeft, takenOver ? "; taken over from the start of play" : "", levels);
+}
+
+bool StageBattleRunning() { return BattleRunning(); }
+
+engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    if (!BattleRunning()) co_return;
+    report->takenOver = true;
+    VelkoCore::Logger::Game().Log("[Stage] Playing the running battle to its end first");
+    const Figures before = ReadFigures();
+    report->stageLevelBefore = before.stageLevel;
+    options.defeat = false;
+    options.retryAfterDefeat = false;
+    const auto frames = std::make_shared<int>(0);
+    engine::Routine fight = FightToTheHub(options, report, frames);
+    co_yield std::move(fight);
+    if (!report->failure.empty()) co_return;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    const Figures after = ReadFigures();
+    report->goldGained = after.gold - before.gold;
+    report->xpGained = after.xp - before.xp;
+    report->stageLevelAfter = after.stageLevel;
 }
 
 engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
@@ -265,10 +432,9 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     save.SaveDirtyData();
 
     if (!report->takenOver) {
-        if (std::string refused = EnterFromStageSelect(options); !refused.empty()) {
-            report->failure = std::move(refused);
-            co_return;
-        }
+        engine::Routine enter = EnterFromStageSelect(options, report, frames);
+        co_yield std::move(enter);
+        if (!report->failure.empty()) co_return;
         VelkoCore::Logger::Game().Log(fmt::format("[Stage] Entering stage {}-{}", options.region, options.node));
     }
     engine::Routine fight = FightToTheHub(options, report, frames);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Valdrenn {
 
@@ -25,6 +26,9 @@ struct StageRunOptions {
     std::int32_t node = 1;
     // Surrender once the battle runs: the defeat road.
     bool defeat = false;
+    // After the defeat, retry the stage from the game-over screen and play
+    // the retried battle to its end in automatic mode (the retry road).
+    bool retryAfterDefeat = false;
     // Frames the road may take before it gives up.
     int frameBudget = 60 * 60 * 10;
     // Real-time seconds the road waits for its save.
@@ -42,6 +46,11 @@ struct StageRunReport {
     std::string result;
     // The battle ended back at the hub (the map unloaded).
     bool backAtHub = false;
+    // The lost battle was retried from the game-over screen.
+    bool retried = false;
+    // What the level-up screen showed on the way back ("Level 1 > 2"), one
+    // entry per time it showed.
+    std::vector<std::string> levelUps;
     // What the stage changed in the player's record.
     std::int32_t goldGained = 0;
     std::int32_t xpGained = 0;
@@ -62,6 +71,27 @@ struct StageRunReport {
 // "REGION-NODE" (two positive numbers, e.g. "1-1") as region and node;
 // none for any other text.
 std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_view text);
+
+// The node identifiers of every region of the loaded design data, as
+// (region, node), regions and nodes in ascending order.
+std::vector<std::pair<std::int32_t, std::int32_t>> DesignStageNodes();
+
+// The last node of DesignStageNodes whose stage is open to the player
+// (the newest one a player would play); none before the data has loaded.
+std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage();
+
+// Closes the level-up screen when it shows with its back button, as the
+// player does, and adds what it showed ("Level 1 > 2") to `shown`; false
+// when it does not show or cannot be closed yet.
+bool CloseLevelUpScreen(std::vector<std::string>& shown);
+
+// A stage's battle is loaded (or loading) and running.
+bool StageBattleRunning();
+
+// The battle running now (the start of play's first stage) played to its
+// end in automatic mode and back to the hub, with its save; nothing when
+// none runs. The region and node of `options` only name it in the report.
+engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<StageRunReport> report);
 
 // The road; `report` is filled as it goes. A battle already running (the
 // start of play's first stage) is taken over when it is the asked stage,

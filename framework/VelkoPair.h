@@ -57,6 +57,17 @@ public:
     BOOST_DESCRIBE_CLASS(VelkoPair, (), (Key, Value), (), ())
 };
 
+// The record layer's equality (engine::serializer::Equal, used to compare
+// design data and saved tables) compares a pair's members as values: a
+// value behind a pointer (a stage, a spawn table) is compared by its
+// contents, while the pair's own == keeps the element types' equality,
+// which for pointers is identity.
+template <class K, class V>
+void DescribeMarks(engine::serializer::Marks<VelkoPair<K, V>>& marks)
+{
+    marks.Info().equals = nullptr;
+}
+
 }  // namespace VelkoCore
 
 template <class K, class V>

@@ -133,10 +133,9 @@ engine::Routine AfterLogin()
         co_yield engine::WaitForSecondsRealtime(1.0f);
     }
     engine::services::CrashReportMetadata::SetCustomKey("Username", SignedInName());
-    if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active()) {
-        engine::Routine start = hub->StartAsync();
-        co_yield std::move(start);
-    }
+    // Through the module's gate: storing the name may have started the hub
+    // already, and a connection that is up or connecting is kept.
+    if (SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active()) hub->Start();
 }
 
 engine::Coroutine& AfterLoginRoutine()

@@ -47,6 +47,15 @@ T ReadJsonArgument(const Arguments& args, std::size_t index)
     return VelkoCore::JsonExtensions::DeserializeJson<T>(hub::ReadString(args[index]));
 }
 
+// The JSON text of a record sent to the hub: compact, null members left
+// out, every other member written (default values too, by the JSON module's
+// global setting).
+template <class T>
+std::string HubText(const T& record)
+{
+    return VelkoCore::JsonExtensions::SerializeToJson(record, false, false);
+}
+
 void ExpectCount(const Arguments& args, std::size_t count)
 {
     if (args.size() != count)
@@ -176,7 +185,7 @@ void SignalRVelkoGameModule::SendBlueprintPull(std::int32_t blueprintId)
 void SignalRVelkoGameModule::SendChatMessage(const std::string& evt, const WSChatData& chatData)
 {
     Invoke("ClientSendChatMessage",
-        {hub::JsonString(evt), hub::JsonString(VelkoCore::JsonExtensions::SerializeToJson(chatData))});
+        {hub::JsonString(evt), hub::JsonString(HubText(chatData))});
 }
 
 void SignalRVelkoGameModule::SendGameSync(const WSGameSync& gameSync, GameSyncCallback gameSyncCallback)
@@ -196,13 +205,13 @@ void SignalRVelkoGameModule::SendGameSync(const WSGameSync& gameSync, GameSyncCa
         std::lock_guard lock(_gameSyncLock);
         _gameSyncCallbacks[*gameSync.SyncType].push_back(std::move(gameSyncCallback));
     }
-    Invoke("ClientSendGameSync", {hub::JsonString(VelkoCore::JsonExtensions::SerializeToJson(gameSync))});
+    Invoke("ClientSendGameSync", {hub::JsonString(HubText(gameSync))});
 }
 
 void SignalRVelkoGameModule::SendDimensionLeaderboardUpdate(const WSDimensionLeaderboardSubmitEntry& submitEntry)
 {
     Invoke("ClientSendDimensionLeaderboardUpdate",
-        {hub::JsonString(VelkoCore::JsonExtensions::SerializeToJson(submitEntry))});
+        {hub::JsonString(HubText(submitEntry))});
 }
 
 // ---------------------------------------------------------------- handlers

@@ -73,9 +73,11 @@ std::string SignalRVelkoGameModule::HubAddress()
 
 // ---------------------------------------------------------------- start
 
-void SignalRVelkoGameModule::Start() { RequestStart("start", -1); }
+void SignalRVelkoGameModule::Start() { RequestStart("start", -1, true); }
 
-void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t generation)
+void SignalRVelkoGameModule::Restart() { RequestStart("restart", -1); }
+
+void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t generation, bool keepLive)
 {
     // A restart aimed at a start that a later one replaced, or any request
     // while a start runs that it does not replace, joins that start.
@@ -84,6 +86,15 @@ void SignalRVelkoGameModule::RequestStart(const char* origin, std::int64_t gener
     if (stale || busy) {
         ++_startsFolded;
         Net().Log(fmt::format("SignalR {} restart folded into the running start", origin));
+        return;
+    }
+    // A plain start keeps a connection that is up or on its way up: a
+    // restart would drop it, fetch the chat histories again and show other
+    // players this one leaving and coming back.
+    const auto state = _connection ? _connection->State() : engine::net::HubConnectionState::Disconnected;
+    if (keepLive && state != engine::net::HubConnectionState::Disconnected) {
+        ++_startsFolded;
+        Net().Log(fmt::format("SignalR {} skipped: the connection is {}", origin, engine::net::ToString(state)));
         return;
     }
     StartOnGameManager(StartAsync());
@@ -107,12 +118,28 @@ engine::Routine SignalRVelkoGameModule::StartAsync()
     StartOnGameManager(ConnectTask(generation));
 }
 
+namespace {
+std::function<double()>& InstalledSocketClock()
+{
+    static std::function<double()> clock;
+    return clock;
+}
+}  // namespace
+
+void SignalRVelkoGameModule::SetSocketClock(std::function<double()> clock) { InstalledSocketClock() = std::move(clock); }
+
+double SignalRVelkoGameModule::SocketNow()
+{
+    const std::function<double()>& clock = InstalledSocketClock();
+    return clock ? clock() : engine::Time::realtimeSinceStartupAsDouble();
+}
+
 void SignalRVelkoGameModule::BuildConnection()
 {
     engine::net::HubConnectionOptions options;
     options.Url = HubAddress();
     options.AccessToken = [] { return VelkoCore::RESTHelper::Settings().Token(); };
-    options.Clock = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+    options.Clock = [] { return SocketNow(); };
     options.Log = [](std::string_view line) { Net().LogWarning(line); };
     // The policy answers only for the connection it was built for.
     auto built = std::make_shared<const engine::net::HubConnection*>(nullptr);
@@ -133,7 +160,7 @@ void SignalRVelkoGameModule::BuildConnection()
 engine::Routine SignalRVelkoGameModule::ConnectTask(std::int64_t generation)
 {
     Net().Log("SignalR #1 state = " + StateName());
-    _connectDeadline = engine::Time::timeAsDouble() + 5.0;
+    _connectDeadline = SocketNow() + 5.0;
     StartOnGameManager(CancelSourceTimeout(generation));
     const engine::tasks::CancellationToken token = _tokenSource->Token();
     auto finished = std::make_shared<std::optional<std::optional<std::string>>>();
@@ -159,7 +186,7 @@ engine::Routine SignalRVelkoGameModule::ConnectTask(std::int64_t generation)
 
 engine::Routine SignalRVelkoGameModule::CancelSourceTimeout(std::int64_t generation)
 {
-    engine::WaitUntil due([this] { return engine::Time::timeAsDouble() >= _connectDeadline || WebsocketConnected(); });
+    engine::WaitUntil due([this] { return SocketNow() >= _connectDeadline || WebsocketConnected(); });
     co_yield due;
     if (!_connection || WebsocketConnected() || generation != _startGeneration) co_return;
     Net().Log("SignalR StartAsync timeout detected, closing the source.");
@@ -178,7 +205,7 @@ std::optional<double> SignalRVelkoGameModule::NextRetryDelay(const engine::net::
     }
     Net().Log(fmt::format("[NextRetryDelay] Retry amount: {}", previousRetries));
     const double delay = static_cast<double>(std::min<std::int64_t>(previousRetries + 1, 10));
-    _nextRetryTimer = static_cast<float>(engine::Time::timeAsDouble() + delay);
+    _nextRetryTimer = SocketNow() + delay;
     if (!_fixReconnectRunning) {
         _fixReconnectRunning = true;
         StartOnGameManager(FixAndReconnect());
@@ -188,7 +215,7 @@ std::optional<double> SignalRVelkoGameModule::NextRetryDelay(const engine::net::
 
 engine::Routine SignalRVelkoGameModule::FixAndReconnect()
 {
-    engine::WaitUntil due([this] { return engine::Time::timeAsDouble() >= static_cast<double>(_nextRetryTimer) + 2.5; });
+    engine::WaitUntil due([this] { return SocketNow() >= _nextRetryTimer + 2.5; });
     co_yield due;
     if (WebsocketConnected()) {
         Net().Log("[FixAndReconnect] Seems that we are connected!");

@@ -6,9 +6,11 @@
 // (5 s, then a restart 1 s later), a stuck-reconnect watchdog (2.5 s after a
 // retry was due) and a restart 1 s after the connection closed.
 //
-// One start at a time: every restart path asks for a start through one gate;
+// One start at a time: every start and restart path asks through one gate;
 // a request made while a start runs, or queued for a start that a later one
-// already replaced, is folded into that start (logged, not run).
+// already replaced, is folded into that start (logged, not run). A plain
+// start (sign-in, the stored user name) also leaves a connection alone that
+// is up, connecting or reconnecting: it is the one the player already has.
 //
 // Main thread only. The hub client runs its callbacks on the main thread
 // inside the module's frame update; the incoming messages are still queued on
@@ -56,8 +58,12 @@ public:
     // Polls the hub connection.
     void Update() override;
 
-    // Starts (or restarts) the connection unless a start is running.
+    // Starts the connection unless a start is running or the connection is
+    // connected, connecting or reconnecting (then logged and folded).
     void Start();
+    // Stops the connection and starts a new one (the whole StartAsync)
+    // unless a start is running.
+    void Restart();
     // The start itself: stops a previous connection, builds a new one with
     // fresh handlers and token, and runs the connect task.
     engine::Routine StartAsync();
@@ -110,10 +116,19 @@ public:
     std::size_t WaitingGameSyncCallbacks() const;
     engine::net::HubConnection* Connection() const { return _connection.get(); }
 
+    // The clock, in seconds, that the hub connection's time-outs and the
+    // module's connect and reconnect watchdogs read: the engine's real time
+    // by default (tests move it by hand). A client that runs its frames
+    // unpaced installs a wall clock, since sockets answer in wall-clock time
+    // however fast the frames run. Null restores the default. Main thread.
+    static void SetSocketClock(std::function<double()> clock);
+    static double SocketNow();
+
 private:
     // A start asked for by a restart path; `generation` is the start it
-    // replaces (-1: whatever runs now).
-    void RequestStart(const char* origin, std::int64_t generation);
+    // replaces (-1: whatever runs now). `keepLive`: a connection that is up
+    // or on its way up is kept.
+    void RequestStart(const char* origin, std::int64_t generation, bool keepLive = false);
     void BuildConnection();
     engine::Routine ConnectTask(std::int64_t generation);
     engine::Routine CancelSourceTimeout(std::int64_t generation);
@@ -132,7 +147,7 @@ private:
     mutable std::mutex _gameSyncLock;
     std::map<std::string, std::vector<GameSyncCallback>> _gameSyncCallbacks;
     bool _fixReconnectRunning = false;
-    float _nextRetryTimer = 0;
+    double _nextRetryTimer = 0;
     double _connectDeadline = 0;
     bool _startRunning = false;
     std::int64_t _startGeneration = 0;

@@ -88,6 +88,16 @@ public:
     // in; a job that has not finished by then is ignored. Empty when the
     // record has nothing to prepare.
     virtual std::function<void()> CommitSuccessJob() { return {}; }
+    // The change a save would post now, made without opening a commit (one
+    // may be open for a save in flight): the live content against the last
+    // saved content, as GetJson(differenceOnly) would give it then, and the
+    // whole live content text. Main thread. None when the record cannot say
+    // (the default) or holds no content.
+    virtual std::optional<PreparedCommit> PendingChange(bool differenceOnly)
+    {
+        (void)differenceOnly;
+        return std::nullopt;
+    }
     // Whether the content is parsed and cached (false before Cache or after
     // a caching failure).
     virtual bool HasCachedContent() const = 0;

@@ -228,7 +228,9 @@ public:
 
     // Requests a save of every dirty table and returns at once. Dropped while
     // saving is not allowed; merged into one follow-up save while a save is
-    // starting or posting. Failures are handled inside (retry, failure count).
+    // starting or posting, and while one is posting every dirty table's
+    // change is written to the journal at once (JournalPendingChange).
+    // Failures are handled inside (retry, failure count).
     void SaveDirtyData();
     // How many saves were asked for (SaveDirtyData calls, dropped or not)
     // since the instance was made.

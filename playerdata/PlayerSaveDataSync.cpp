@@ -26,6 +26,14 @@ void PlayerSaveData::SaveDirtyData()
     }
     if (_requestCoroutineStart || _isRequestingSaving || _activeVelkoSaveResult.running()) {
         _saveWhenCompleted = true;
+        if (_isRequestingSaving) {
+            // The follow-up posts the change once the save in flight has
+            // answered; until then it is kept in the journal, so a process
+            // that dies meanwhile still has it.
+            for (RequestHelperBase* helper : _saveOrder) {
+                helper->JournalPendingChange();
+            }
+        }
         return;
     }
     _requestCoroutineStart = true;

@@ -147,6 +147,18 @@ public:
     // SaveDataCanFallbackToNoThreads, else reports 0.
     engine::Routine SaveDataUsingThreads(bool partial, std::function<void(int)> onSaved, bool autoStart);
 
+    // Writes the change a partial save of the dirty table would post now to
+    // the pending-change journal, built on the last accepted version, and
+    // posts nothing: a change asked to be saved while an earlier save is in
+    // flight is on the device at once, and a restart replays it as any
+    // pending change. Replaces the table's entry (an earlier save's entry
+    // leaves the journal only as that entry, so this one stays until a later
+    // save of the table replaces it or is accepted). True when the journal
+    // holds the change afterwards (written now or already there); false for
+    // a clean table, a record that cannot give its change, or a journal
+    // error (logged). Main thread.
+    bool JournalPendingChange();
+
     // Failure reports of worker-thread saves since the start (counted only
     // while SaveDataOverrideFallbackWithThreads is set).
     static int& SaveDataFallbackAtFailCount();

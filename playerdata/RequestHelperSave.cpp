@@ -93,6 +93,39 @@ void RequestHelperBase::SaveSucceeded(IRESTRequestData& record, DeepCloneType co
     FinishAccepted(record, copy, _typeName, [&entry] { helper::JournalRemove(entry); }, answer, onSaved, SaveAction);
 }
 
+bool RequestHelperBase::JournalPendingChange()
+{
+    const std::shared_ptr<IRESTRequestData> record = _record;
+    if (!record || !record->GetDirty()) {
+        return false;
+    }
+    const std::optional<std::int32_t> next = helper::NextVersion(record->GetVersion());
+    if (!next) {
+        return false;  // the save itself reports a version without a successor
+    }
+    try {
+        const std::optional<PreparedCommit> change = record->PendingChange(true);
+        if (!change || change->Json.Json == "null") {
+            return false;
+        }
+        const std::string hash = helper::ContentDigest(change->Content);
+        std::vector<RequestChangelog>& journal = RequestChangelog::LoadAll();
+        const auto held = std::find_if(journal.begin(), journal.end(),
+            [this](const RequestChangelog& e) { return e.TypeName == _typeName; });
+        if (held != journal.end() && held->Version == *next && !hash.empty() && held->ContentHash == hash) {
+            return true;  // that change is journaled already
+        }
+        const VelkoCore::RESTParams form = helper::BuildSaveForm(change->Json.Json, record->GetVersion(),
+            record->GetUpdatedAt(), !change->Json.Whole, TableSaveSettings::Current());
+        RequestChangelog entry = helper::JournalEntry(_typeName, *next, change->Json.Json, _setPath, form, hash);
+        return RequestChangelog::Save(entry);
+    } catch (const std::exception& error) {
+        // The table stays dirty and its next save posts it.
+        VelkoCore::Logger::Core().LogException(error);
+        return false;
+    }
+}
+
 engine::Routine RequestHelperBase::SaveDataWithoutThreads(bool partial, std::function<void(int)> onSaved, bool autoStart)
 {
     (void)autoStart;
@@ -282,10 +315,16 @@ engine::Routine RequestHelperBase::SaveDataUsingThreads(bool partial, std::funct
         _typeName, stampA, posted.Json, _setPath, prepared->Form, prepared->ContentHash);
     // The journal's text is made on a worker; it is in the store before
     // anything else happens to the save.
-    if (std::shared_ptr<RequestChangelog::QueuedWrite> journal = helper::JournalSaveQueued(entry)) {
-        JournalEncoded encoded(journal, settings.SaveDataWithThreadsTimeoutInSeconds);
-        co_yield encoded;
-        journal->Store();
+    // A change asked to be saved while the job ran is journaled already, on
+    // the same base and with this save's content in it: this save's own
+    // entry would replace it with older content, so it is not written.
+    const bool changeJournaled = record->GetDirty() && JournalPendingChange();
+    if (!changeJournaled) {
+        if (std::shared_ptr<RequestChangelog::QueuedWrite> journal = helper::JournalSaveQueued(entry)) {
+            JournalEncoded encoded(journal, settings.SaveDataWithThreadsTimeoutInSeconds);
+            co_yield encoded;
+            journal->Store();
+        }
     }
     const double elapsed = (::VelkoTime::CurrentServerTime() - _lastRequestTime).TotalSeconds();
     if (elapsed < settings.SaveDataRequestLimitationTime) {

@@ -163,6 +163,21 @@ public:
 
     bool PostsWholeContent() const override { return _postsWhole; }
 
+    // Cached against ObjectSinceLastSave, which only an accepted save moves:
+    // an open commit (a save in flight) is neither read nor changed.
+    std::optional<PreparedCommit> PendingChange(bool differenceOnly) override
+    {
+        if (!Cached) {
+            return std::nullopt;
+        }
+        database_object_detail::PrintedContent printed = PrintedContentOf(Cached);
+        PreparedCommit change;
+        change.Json = database_object_detail::TreeResult(differenceOnly, ObjectSinceLastSave ? SavedTree() : nullptr,
+            *printed.tree);
+        change.Content = std::move(printed.text);
+        return change;
+    }
+
     bool HasCachedContent() const override { return Cached != nullptr; }
 
     std::function<SaveJson()> JsonJob(bool differenceOnly, DeepCloneType deepCloneType) override

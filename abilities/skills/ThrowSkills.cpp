@@ -48,6 +48,20 @@ std::int32_t WholeNumber(float value)
     return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(value, -1.0e6f, 1.0e6f)) : 0;
 }
 
+// A raised unit that is not placed goes back to the pool it was taken from
+// (idle for the next throw), or is only switched off when it has none.
+void ReturnThrownUnit(Unit& unit, const engine::AssetReferenceGameObjectPtr& from)
+{
+    ObjectPoolManager* pools = ObjectPoolManager::Instance();
+    const ObjectPoolManager::PoolPtr pool =
+        pools != nullptr ? pools->GetAssetReferencePool(AddressableGroupType::Game, from) : nullptr;
+    if (pool) {
+        pool->Release(&unit);
+    } else {
+        unit.Release();
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ grenade
@@ -317,17 +331,23 @@ engine::Routine ThrowZombieAbility::RaiseZombie(glm::vec3 impact, glm::vec3 dire
     const float distance = talent->SpawnDistance;
     const std::int32_t points = talent->TalentSpent();
     Valdrenn::Unit* got = nullptr;
+    const engine::AssetReferenceGameObjectPtr zombieTemplate = SkillTemplate(talent->ZombieToSpawn);
     engine::Routine take = pools->GetAssetReferenceCoroutine<Valdrenn::Unit>(
-        AddressableGroupType::Game, SkillTemplate(talent->ZombieToSpawn), [&got](Valdrenn::Unit* unit) { got = unit; });
+        AddressableGroupType::Game, zombieTemplate, [&got](Valdrenn::Unit* unit) { got = unit; });
     co_yield std::move(take);
     const engine::Ref<Valdrenn::Unit> zombie(got);
     IThrownUnitWaves& waves = VelkoCore::Seam<IThrownUnitWaves>::Get();
-    if (!zombie || !waves.WaveRunning()) {
+    if (!zombie) {
+        co_return;
+    }
+    if (!waves.WaveRunning()) {
+        // No wave to adopt it.
+        ReturnThrownUnit(*zombie, zombieTemplate);
         co_return;
     }
     auto* thrower = dynamic_cast<ThrowZombieAbility*>(self.get());
     if (thrower == nullptr) {
-        zombie->Release();
+        ReturnThrownUnit(*zombie, zombieTemplate);
         co_return;
     }
     glm::vec3 position = ZombiePosition(impact, direction, index, count, spread, distance);

@@ -4,6 +4,7 @@
 #include "abilities/runes/RuneKinds.h"
 #include "abilities/skills/ThrowSkills.h"
 #include "abilities/tests/ShotSkillFixture.h"
+#include "app/ObjectPoolManager.h"
 #include "combat/effects/AreaEffect.h"
 #include "combat/effects/StatEffects.h"
 #include "combat/effects/kinds/StatusEffectKinds.h"
@@ -246,6 +247,32 @@ TEST_F(ThrowSkillTest, ZombieThrowRaisesZombiesOnAFanUpToTheCap)
 
     // A single zombie rises at the impact point itself.
     EXPECT_EQ(ThrowZombieAbility::ZombiePosition(glm::vec3(1, 0, 2), glm::vec3(0, 0, 1), 0, 1, 90, 2), glm::vec3(1, 0, 2));
+}
+
+TEST_F(ThrowSkillTest, ALandingWhileNoWaveRunsReturnsTheTakenZombiesToTheirPool)
+{
+    FakeWaves waves;
+    waves.running = false;
+    VelkoCore::ScopedSeam<IThrownUnitWaves> wavesInstalled{waves};
+    TestUnit* thrower = Enemy(glm::vec3(0, 0, 0));
+    thrower->statsToInstall = shooter->statsToInstall;
+    thrower->UpdateUnitStats(false);
+    auto talent = std::make_shared<ThrowZombieTalentAction>();
+    talent->ZombieToSpawn.AssetGUID = kZombieGuid;
+    talent->ZombieAmount.StartValue = 2;
+    talent->MaxActiveZombies = 3;
+    talent->ImpactRadius.StartValue = 1;
+    auto* throw_ = Give<ThrowZombieAbility>(*thrower, talent);
+
+    HeroProjectile* p = Landing(*throw_, glm::vec3(0, 0, 5));
+    p->ProjectileData->PostHitFunc(HitObject::Nothing());
+    engine.StepFrames(5);
+    EXPECT_TRUE(waves.spawned.empty());
+    EXPECT_EQ(throw_->numSpawnedUnits, 0);
+    const auto pool = ObjectPoolManager::Instance()->GetAssetReferencePool(
+        AddressableGroupType::Game, std::make_shared<engine::AssetReferenceGameObject>(kZombieGuid));
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->PoolSize(), 2) << "both zombies taken for the landing are idle in the pool again";
 }
 
 }  // namespace

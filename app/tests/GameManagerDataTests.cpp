@@ -1,7 +1,12 @@
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
+#include "items/AbilityDrops.h"
+#include "items/UtilityPointDrop.h"
 #include "platform/serializer/Json.h"
+
+#include <algorithm>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +24,22 @@ const Json& BuiltInConfiguration() {
     return json;
 }
 
-// Apart from the first story stage's rows (its unit kinds, the pistol, its
-// attack and the starter kit) and the squad size the dev server holds, the
-// built-in configuration is the record's defaults.
+// Apart from the campaign's rows (its unit kinds, the pistol, its attack and
+// the starter kit, the experience curve, the second level's rewards and the
+// level-up rewards button, the daily advert limit) and the squad size the
+// dev server holds, the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
+    const GameManagerData defaults;
     data->Unit->UnitDataList.clear();
     data->Item->Items.erase(ItemTypes::Body);
     data->Item->DefaultItemAbility.clear();
     data->Game->DefaultEquippedItems.clear();
-    data->Game->MaxSquadMembers = GameManagerData().Game->MaxSquadMembers;
+    data->Game->MaxSquadMembers = defaults.Game->MaxSquadMembers;
+    data->Game->XPCurveLevel = defaults.Game->XPCurveLevel;
+    data->Game->LevelUpRewards[2] = defaults.Game->LevelUpRewards.at(2);
+    data->Game->EnableLevelUpRewardsButton = defaults.Game->EnableLevelUpRewardsButton;
+    data->Game->AdMobAdvertisementLimit = defaults.Game->AdMobAdvertisementLimit;
     return data;
 }
 
@@ -36,6 +47,8 @@ TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     EXPECT_TRUE(engine::serializer::Equal(*BuiltInWithoutStageRows(), GameManagerData()));
     // Squads hold as many players as the dev server admits.
     EXPECT_EQ(LoadBuiltInGameData<GameManagerData>()->Game->MaxSquadMembers, 4);
+    // A rewarded advert can load: the daily limit is above 0.
+    EXPECT_GT(LoadBuiltInGameData<GameManagerData>()->Game->AdMobAdvertisementLimit, 0);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));
@@ -118,7 +131,28 @@ TEST(GameManagerData, TheBuiltInUnitKindsAreKeyedByTheirTemplates) {
     std::vector<std::string> keys;
     for (const Json& entry : BuiltInConfiguration().at(Json::json_pointer("/Unit/UnitDataList")))
         keys.push_back(entry.at("Key").get<std::string>());
-    EXPECT_EQ(keys, (std::vector<std::string>{"units-HeroBattle", "units-Zombie"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"units-HeroBattle", "units-Zombie", "units-Lurcher", "units-Gravemaw",
+                                              "units-Survivor"}));
+}
+
+// The campaign's progression rows: the hero's first level comes within the
+// first stages and pays a utility point and a skill; adverts may be watched.
+TEST(GameManagerData, TheCampaignLevelsTheHeroAndAllowsAdverts) {
+    const std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
+    ASSERT_NE(data->Game->XPCurveLevel, nullptr);
+    const float firstLevel = data->Game->XPCurveLevel->Evaluate(1.0f);
+    EXPECT_GT(firstLevel, 0.0f);
+    EXPECT_LE(firstLevel, 200.0f) << "two early stages' kills reach it";
+    EXPECT_TRUE(data->Game->EnableLevelUpRewardsButton);
+    EXPECT_GT(data->Game->AdMobAdvertisementLimit, 0);
+    const auto& second = data->Game->LevelUpRewards.at(2);
+    const auto has = [&second](auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        return std::any_of(second.begin(), second.end(), [](const auto& drop) { return std::dynamic_pointer_cast<Kind>(drop) != nullptr; });
+    };
+    EXPECT_TRUE(has(static_cast<UtilityPointDrop*>(nullptr)));
+    EXPECT_TRUE(has(static_cast<ActiveAbilityDrop*>(nullptr)));
+    EXPECT_TRUE(has(static_cast<Gold*>(nullptr)));
 }
 
 TEST(GameManagerData, GameGroupHasEveryKey) {

@@ -254,7 +254,9 @@ TEST_F(BattleMovement, TheZoneRecentresTheJoystickAndFadesItOnRelease)
     game->JoystickAnchorPositionOffset = {10, 0};
     Start(true);
     JoystickZone& zone = *Screen().MoveJoystickZone;
-    EXPECT_FALSE(zone.IsEnabled) << "until the buttons fade in";
+    EXPECT_TRUE(zone.IsEnabled) << "the start wait's fade-in of the buttons enables it";
+    Screen().FadeOut();
+    EXPECT_FALSE(zone.IsEnabled) << "until the buttons fade in again";
     Screen().FadeIn();
     world.Step(30);
     ASSERT_TRUE(zone.IsEnabled);

@@ -8,7 +8,9 @@
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
 #include "app/PopupNotices.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
+#include "app/records/AssetReference.h"
 #include "battle/GameOverHelper.h"
 #include "battle/GameStatistics.h"
 #include "battle/LevelManager.h"
@@ -382,6 +384,73 @@ TEST_F(GPSRun, AnEntryCostThatCannotBePaidStopsTheRunBeforeTheNextLoad)
     }
     EXPECT_EQ(User().Gold, 65) << "nothing taken, three battles' gold won";
     EXPECT_EQ(User().CommonKey, 5);
+}
+
+TEST_F(GPSRun, AWonBattleWhoseResultIsNotResentIsNotCountedAgainAsADefeat)
+{
+    StartRun(RunStage());
+    ASSERT_TRUE(StepUntil([&] { return Levels().CombatStarted; }));
+    devserver::routes::SetPollAnswer(Server(), "0");
+    // The lost connection's notice, then the resend question.
+    const auto asked = [] {
+        ModalPopupMenu* popup = ModalPopupMenu::Current();
+        if (popup == nullptr || !popup->IsOpen()) return false;
+        if (popup->Description() == GameOverHelper::kResendText) return true;
+        if (!popup->CancelButtonText()) popup->PressConfirm();
+        return false;
+    };
+    ASSERT_TRUE(StepUntil(asked)) << "the won battle's result cannot be sent";
+    const float combatTime = Levels().CurrentMap->CombatTime;
+    world->Step(90);
+    EXPECT_FLOAT_EQ(Levels().CurrentMap->CombatTime, combatTime) << "the ended battle's clock stands";
+    devserver::routes::SetPollAnswer(Server(), std::nullopt);
+    ASSERT_TRUE(ModalPopupMenu::Current()->PressCancel()) << "No";
+    ASSERT_TRUE(StepUntil([&] { return !Screen().AutoBattleActive; }));
+    EXPECT_EQ(Sent("game_stage_victory"), 1);
+    EXPECT_EQ(Sent("game_stage_defeat"), 0) << "no surrender of a battle already won";
+    EXPECT_FALSE(Levels().CurrentMap);
+    EXPECT_EQ(User().Gold, 0) << "nothing granted";
+}
+
+TEST_F(GPSRun, ARunWhoseCostOrLoadFailsStopsAndLetsTheNextBattleLoad)
+{
+    // A cost paid at victory that the player can no longer pay.
+    User().Gold = 50;
+    StartRun(RunStage(std::make_shared<Gold>(100), EntryConsumeType::ConsumeOnVictory));
+    ASSERT_TRUE(StepUntil([&] { return !Screen().AutoBattleActive; })) << "the run stops";
+    EXPECT_TRUE(Toasted("Insufficient <color=yellow>" + std::make_shared<Gold>(1)->Name() + "</color> for Auto Battle!"))
+        << ::testing::PrintToString(Toasts());
+    EXPECT_FALSE(Levels().CurrentMap);
+    EXPECT_EQ(User().Gold, 50) << "nothing taken, nothing granted";
+    EXPECT_EQ(Sent("game_stage_defeat"), 0);
+    EXPECT_TRUE(Levels().CanLoadMap());
+    ModalPopupMenu::ClearQueue();
+    Screen().SelectMission();
+
+    // The next battle's load fails: its map template went away.
+    auto& maps = world->Data().LevelManager()->MapAssetReferences;
+    const AssetReference map = maps[kStageMapId];
+    StartRun(RunStage());
+    ASSERT_TRUE(StepUntil([&] { return Levels().CombatStarted; }));
+    maps.erase(kStageMapId);
+    ASSERT_TRUE(StepUntil([&] { return !Screen().AutoBattleActive; })) << "the run stops";
+    maps[kStageMapId] = map;
+    EXPECT_EQ(Screen().LastVisitRepeatCount, 2);
+    EXPECT_FALSE(Levels().CurrentMap);
+    EXPECT_TRUE(Levels().CanLoadMap()) << "no later load is refused";
+    ModalPopupMenu::ClearQueue();
+}
+
+TEST_F(GPSRun, StopImmediatelyWithoutABattleStopsAtOnce)
+{
+    Screen().Show();
+    Screen().StageStarted(RunStage(), GameMode::Story);
+    ASSERT_TRUE(Screen().AutoBattleActive);
+    ASSERT_FALSE(Levels().CurrentMap);
+    AnswerStop("Stop Immediately");
+    EXPECT_FALSE(Screen().AutoBattleActive) << "nothing to wait for";
+    EXPECT_TRUE(Screen().StopButton->interactable());
+    EXPECT_EQ(Sent("game_stage_defeat"), 0);
 }
 
 TEST_F(GPSRun, StopAfterCompletionLetsTheBattleFinishThenKeepsTheHubButton)

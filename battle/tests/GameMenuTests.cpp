@@ -11,6 +11,7 @@
 #include "battle/Map.h"
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverPresenter.h"
+#include "combat/behaviour/UnitBehavior.h"
 #include "combat/hero/Hero.h"
 #include "combat/units/AttributeValueFloat.h"
 #include "framework/Seam.h"
@@ -230,6 +231,30 @@ TEST_F(BattleScreen, SurrenderIsAnsweredThroughThePopup)
     ASSERT_TRUE(ModalPopupMenu::Current()->PressConfirm());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_NE(std::find(calls.begin(), calls.end(), "GameOverMenu.Defeat(surrendered)"), calls.end());
+}
+
+TEST_F(BattleScreen, TheWaitFadesTheButtonsInAndBindsTheTargetRingOutsideSquadBattles)
+{
+    struct Case {
+        GameMode mode;
+        bool ring;
+    };
+    for (const Case c : {Case{GameMode::Story, true}, Case{GameMode::SquadDimension, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        if (Levels().CurrentMap) Levels().UnloadCurrentMap();
+        Load(c.mode);
+        GameMenu& screen = *Screen();
+        // The last battle's end left the buttons faded out.
+        screen.FadeOut();
+        FramesToStart();
+        ASSERT_TRUE(Levels().CombatStarted);
+        world.Step(static_cast<int>(screen.FadeInDuration * 30.0f) + 2);
+        EXPECT_FLOAT_EQ(screen.GameButtonsCanvasGroup->alpha(), 1.0f);
+        EXPECT_TRUE(screen.GameButtonsCanvasGroup->interactable);
+        EXPECT_TRUE(screen.SurrenderButton->IsInteractable());
+        TheHero().Behavior()->OnTargetChangedEvent.Invoke(nullptr);
+        EXPECT_EQ(screen.TargetRing() != nullptr, c.ring) << "the ring follows the hero's target";
+    }
 }
 
 TEST_F(BattleScreen, TheObjectiveLineFollowsTheWaves)

@@ -120,6 +120,9 @@ public:
         Action ok, yes, no;
     };
     std::vector<Popup> popups;
+    // A popup the test holds open (AnyOpen answers it).
+    bool holdOpen = false;
+    bool AnyOpen() override { return holdOpen; }
     void ShowOk(std::optional<std::string> title, std::optional<std::string> description, std::optional<std::string>,
         Action okAction) override
     {

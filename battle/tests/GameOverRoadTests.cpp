@@ -6,6 +6,9 @@
 // that the tests answer.
 #include "battle/tests/GameOverRoadFixture.h"
 
+#include "combat/behaviour/UnitBehavior.h"
+#include "combat/hero/Hero.h"
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -361,6 +364,39 @@ TEST_F(GameOverRoad, ARefusedArenaPostChangesNoRatingAndGrantsNothing)
     EXPECT_EQ(ClientRating(), 1000);
     EXPECT_EQ(User().Gold, 0);
     EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST_F(GameOverRoad, AFailedArenaPostLeavesTheBattleOnlyOnceNoPopupIsOpen)
+{
+    StartArenaFight(false);  // the server knows no such session
+    popups.holdOpen = true;
+    ASSERT_TRUE(RunToEnd(StartVictory()));
+    ASSERT_TRUE(StepUntil([] { return !GameOverHelper::ArenaFight(); })) << "the post failed";
+    world->Step(60);
+    EXPECT_FALSE(screens.Called("Arena(Fight)")) << "the error is read on the battle";
+    EXPECT_TRUE(world->Levels().CurrentMap);
+    popups.holdOpen = false;
+    ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+    EXPECT_FALSE(world->Levels().CurrentMap);
+}
+
+TEST_F(GameOverRoad, TheHeroesStandingAtAnArenaEndTakeTheVictoryState)
+{
+    for (const bool victory : {false, true}) {
+        SCOPED_TRACE(victory ? "won" : "lost");
+        StartArenaFight(false);  // the post fails: straight back to the arena
+        Hero& hero = *GameManager::Instance()->PlayerHero;
+        hero.Behavior()->SetUnitState(UnitState::Idle);
+        if (victory) {
+            ASSERT_TRUE(RunToEnd(StartVictory()));
+        } else {
+            GameOverHelper::RunDefeat(std::make_shared<GameStatistics>(), false);
+        }
+        EXPECT_EQ(hero.Behavior()->CurrentUnitState(), UnitState::Victory);
+        EXPECT_TRUE(screens.Called("FadeOut"));
+        ASSERT_TRUE(StepUntil([&] { return screens.Called("Arena(Fight)"); }));
+        screens.calls.clear();
+    }
 }
 
 TEST(GameOverArena, AnAnswerForAnotherBattleDoesNotMatch)

@@ -7,7 +7,9 @@
 #include "app/AddressablesManager.h"
 #include "app/DynamicMonoVelkoPool.h"
 #include "platform/engine/assets/AssetCatalog.h"
+#include "app/GameCamera.h"
 #include "app/GameDataManager.h"
+#include "app/gamedata/GameManagerData.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/GameManager.h"
 #include "app/ObjectPoolManager.h"
@@ -29,6 +31,8 @@
 #include "combat/testing/HeadlessBattleDesign.h"
 #include "platform/engine/GameObject.h"
 #include "platform/media/Cameras.h"
+#include "platform/media/Feedback.h"
+#include "combat/units/AttributeValueFloat.h"
 #include "platform/physics/Collider.h"
 #include "platform/serializer/Json.h"
 #include "playerdata/PlayerSaveData.h"
@@ -405,7 +409,32 @@ TEST_F(MapLoad, APetFromTheSameTemplateIsKeptAnotherIsReplaced)
     EXPECT_FALSE(*pet);
 }
 
+TEST_F(MapLoad, TheFloatingCombatTextsFollowTheActiveCamera)
+{
+    engine::FloatingText::SetCamera(nullptr);
+    auto* main = engine::GameObject::Create("MainCamera")->AddComponent<GameCamera>();
+    main->IsMain = true;
+    ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Story));
+    EXPECT_EQ(engine::FloatingText::Camera(), main->gameObject());
+    engine::Object::DestroyImmediate(main->gameObject());
+    EXPECT_EQ(engine::FloatingText::Camera(), nullptr) << "a destroyed camera reads as none";
+}
+
 class ArenaMap : public MapLoad {};
+
+TEST_F(ArenaMap, EveryHeroOfTheFightGetsItsFirstShield)
+{
+    GameDataManager::LiveConfigGroup<GameManagerData::GameGroup>()->ShieldFactorPerWave = 0.25f;
+    ASSERT_TRUE(world.Load(world.MakeStage(), GameMode::Arena));
+    ASSERT_TRUE(Game().ArenaEnemyHero);
+    for (Hero* hero : {Game().PlayerHero.get(), Game().ArenaEnemyHero.get()}) {
+        hero->UnitStats.MaxShield = 100;
+        hero->Shield()->SetValue(0);
+    }
+    world.Levels().PlaceInFocusGroup();
+    EXPECT_NEAR(Game().PlayerHero->Shield()->Value(), 25.0f, 0.01f);
+    EXPECT_NEAR(Game().ArenaEnemyHero->Shield()->Value(), 25.0f, 0.01f);
+}
 
 TEST_F(ArenaMap, HeroesBeyondTheFocusListsTakeTheLastValues)
 {

@@ -9,6 +9,9 @@
 #include "battle/VelkoMapExporter.h"
 #include "battle/Wave.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/TestKit.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/media/ParticleSystem.h"
 #include "progression/stages/Stage.h"
 
@@ -125,6 +128,28 @@ TEST_F(LoadedMap, APlacementReleasedSinceReadsAsAbsent)
     map->PlayParticle(7);
     map->DisableObject("7");
     EXPECT_TRUE(map->DisabledMapObjects.empty()) << "a destroyed entry counts as absent";
+}
+
+TEST(MapVisualObjectTool, RaycastToGroundStandsTheObjectOnWhatIsBelowIt)
+{
+    engine::ScopedEngine engine;
+    auto* ground = engine::GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({20, 1, 20});
+    auto* placed = engine::GameObject::Create("Placed")->AddComponent<MapVisualObject>();
+    placed->transform()->SetPosition({2, 6, 3});
+    ASSERT_TRUE(placed->RaycastToGround());
+    EXPECT_NEAR(placed->transform()->position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(placed->transform()->position().y, 0.0f, 1e-4f) << "on the ground's top";
+    EXPECT_NEAR(placed->transform()->position().z, 3.0f, 1e-4f);
+    const glm::vec3 forward = placed->transform()->forward();
+    EXPECT_NEAR(forward.y, 1.0f, 1e-4f) << "its forward axis along the ground's normal";
+
+    // Its own down axis now points sideways, over nothing: a miss moves nothing.
+    placed->transform()->SetPosition({2, 6, 3});
+    const glm::vec3 before = placed->transform()->position();
+    EXPECT_FALSE(placed->RaycastToGround());
+    EXPECT_EQ(placed->transform()->position(), before);
 }
 
 }  // namespace

@@ -82,6 +82,14 @@ std::int32_t RepeatAmount()
 
 void Toast(const std::string& text) { GameNotificationMenu::ShowNotification(text); }
 
+// The stop-immediately wait is over: the battle has started, or no battle
+// is loaded or loading (a run whose map went away stops at once).
+bool NoBattleToWaitFor()
+{
+    const LevelManager* l = LevelManager::Instance();
+    return l == nullptr || l->CombatStarted || (!l->IsInGame && !l->CurrentMap && !l->MapLoading());
+}
+
 bool IsGPSListener(const Stage::GameOverAction& action) { return action.target<GPSStageCompletedListener>() != nullptr; }
 
 }  // namespace
@@ -345,7 +353,6 @@ void GPSMenu::StageStarted(const std::shared_ptr<Stage>& loaded, GameMode mode)
     }
     // 2. Each battle of a run.
     if (AutoBattleActive) {
-        _battleEnded = false;
         CurrentRepeatCount += 1;
         LastVisitRepeatCount = CurrentRepeatCount;
         std::erase_if(loaded->GameOverCallbacks, IsGPSListener);
@@ -363,7 +370,6 @@ void GPSMenu::StageCompleted(Stage& played, bool victory, GameMode mode, const G
     (void)played, (void)mode, (void)stats;
     // A battle ended by StopAutoBattle comes here without a run stage.
     if (!stage) return;
-    _battleEnded = true;
     if (!victory) {
         Toast(kDefeatText);
         StopAutoBattle(false);
@@ -427,8 +433,7 @@ engine::Routine GPSMenu::DoLoadStage(engine::Ref<GPSMenu> self, std::shared_ptr<
     }
     if (!self) co_return;
     if (!**canLoad) {
-        if (cost) Toast("Insufficient <color=yellow>" + cost->Name() + "</color> for Auto Battle!");
-        self->StopAutoBattle(false);
+        self->StopAutoBattleUnpaid(cost);
         co_return;
     }
     LevelManager* levels = LevelManager::Instance();
@@ -480,17 +485,14 @@ void GPSMenu::StopButtonClicked()
 void GPSMenu::StopImmediately()
 {
     if (StopButton) StopButton->SetInteractable(false);
-    const LevelManager* levels = LevelManager::Instance();
-    if (levels != nullptr && levels->CombatStarted) {
+    if (NoBattleToWaitFor()) {
         StopAutoBattle(true);
         if (StopButton) StopButton->SetInteractable(true);
         return;
     }
     // During loading the battle is surrendered once it has started.
     auto later = [](engine::Ref<GPSMenu> self) -> engine::Routine {
-        while (self) {
-            const LevelManager* l = LevelManager::Instance();
-            if (l == nullptr || l->CombatStarted) break;
+        while (self && !NoBattleToWaitFor()) {
             co_yield nullptr;
         }
         if (!self) co_return;
@@ -510,8 +512,9 @@ void GPSMenu::StopAutoBattle(bool userInput)
         // The coming game-over listener call of a surrender is ignored.
         stage.reset();
         // Only a battle still in progress is surrendered: a won or lost one
-        // was counted already and must not be counted again as a defeat.
-        if (!_battleEnded) levels->Defeat(true, false);
+        // was counted already (even while its victory routine still waits
+        // for the server) and must not be counted again as a defeat.
+        if (!levels->BattleEnded) levels->Defeat(true, false);
         // AutoBattleActive stays set: the map is unloaded and the battle's
         // screens hidden without the hub being shown.
         GameOverHelper::CleanGame(false);
@@ -519,7 +522,6 @@ void GPSMenu::StopAutoBattle(bool userInput)
     StopAtNextBattle = false;
     stage.reset();
     AutoBattleActive = false;
-    _battleEnded = false;
     LastVisitRepeatCount = CurrentRepeatCount;
     SetShown(RunInfoPanel, false);
     if (QuestSelectMenu* hub = QuestSelectMenu::Current()) SetShown(hub->RunInfoPanel, false);
@@ -529,6 +531,12 @@ void GPSMenu::StopAutoBattle(bool userInput)
         if (QuestSelectMenu* hub = QuestSelectMenu::Current()) SetShown(hub->GPSButton, false);
     }
     UpdateVisuals();
+}
+
+void GPSMenu::StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost)
+{
+    if (cost) Toast("Insufficient <color=yellow>" + cost->Name() + "</color> for Auto Battle!");
+    StopAutoBattle(false);
 }
 
 void GPSMenu::VisualizeReward(std::shared_ptr<IDropable> dropable)

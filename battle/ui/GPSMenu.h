@@ -29,6 +29,7 @@ class MeshText;
 
 namespace Valdrenn {
 
+class Currency;
 class GameCamera;
 class RewardPanelEntry;
 class Stage;
@@ -95,6 +96,9 @@ public:
     void StageStarted(const std::shared_ptr<Stage>& loaded, GameMode mode);
     // Ends the run (only while one is active).
     void StopAutoBattle(bool userInput);
+    // Stops the run because `cost` could not be paid, with the toast
+    // "Insufficient <name> for Auto Battle!" (none without a cost).
+    void StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost);
     // One granted drop into the reward panel; nothing while idle.
     void VisualizeReward(std::shared_ptr<IDropable> dropable);
     // The game-over listener added to each stage of a run.
@@ -126,9 +130,6 @@ private:
     void PlaceCamera();
 
     std::vector<Entry> _entries;
-    // The battle of the loaded map has ended (won or lost): a stop then only
-    // unloads the map instead of surrendering it.
-    bool _battleEnded = false;
     WidgetSubscriptions _subscriptions;
 };
 

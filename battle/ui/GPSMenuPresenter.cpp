@@ -34,6 +34,15 @@ void GPSGameOverScreens::StopAutoBattle(bool userInput)
     }
 }
 
+void GPSGameOverScreens::StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost)
+{
+    if (GPSMenu* screen = GPSMenu::Current()) {
+        screen->StopAutoBattleUnpaid(cost);
+    } else {
+        GameOverScreensPresenter::StopAutoBattleUnpaid(cost);
+    }
+}
+
 void ShowGPSMenu()
 {
     if (GPSMenu* screen = GPSMenu::Current()) screen->Show();

@@ -23,6 +23,7 @@ public:
 class GPSGameOverScreens : public GameOverScreensPresenter {
 public:
     void StopAutoBattle(bool userInput) override;
+    void StopAutoBattleUnpaid(const std::shared_ptr<Currency>& cost) override;
 };
 
 // Binds the reward road's VisualizeReward and the hub's ShowAutoBattle and

@@ -17,11 +17,14 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/media/Cameras.h"
 #include "playerdata/LiveGameGroup.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "social/ui/ChatMenu.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/menus/UIManager.h"
 #include "ui/settings/GameLocalSettings.h"
@@ -93,6 +96,20 @@ void SetInteractable(const engine::Ref<engine::ui::Button>& button, bool value)
 void SetVisible(const engine::Ref<engine::GameObject>& object, bool value)
 {
     if (object) object->SetActive(value);
+}
+
+void HideScreenTooltip()
+{
+    if (UIManager* ui = UIManager::Instance()) ui->HideToolTip();
+}
+
+// The hub's overview camera gives way to the battle's cameras while the
+// battle screen is up.
+void SetOverviewPriority(int priority)
+{
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->OverviewCamera) {
+        hub->OverviewCamera->SetPriority(priority);
+    }
 }
 
 }  // namespace
@@ -223,10 +240,23 @@ void GameMenu::Show()
     UpdateExperience(0);
     SetVisible(ObjectiveHolder, false);
     _hasActiveObjective = false;
+    SetOverviewPriority(kOverviewPriorityInBattle);
     UIMenu::Show();
 }
 
-void GameMenu::Hide() { UIMenu::Hide(); }
+void GameMenu::Hide()
+{
+    UIMenu::Hide();
+    SetOverviewPriority(kOverviewPriorityInHub);
+    // An automatic run keeps the chat up over the hub while it plays.
+    if (!AutoBattleActive()) {
+        UIManager* manager = UIManager::Instance();
+        if (ChatMenu* chat = manager != nullptr ? manager->FindInstantiatedMenu<ChatMenu>() : nullptr;
+            chat != nullptr && chat->IsOpen()) {
+            chat->Hide();
+        }
+    }
+}
 
 engine::Routine GameMenu::WaitForStart() { return WaitForStartRoutine(engine::Ref<GameMenu>(this), _hero); }
 
@@ -234,9 +264,11 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
 {
     (void)boundHero;
     if (!screen) co_return;
+    // The battle's buttons are locked while it waits.
     SetInteractable(screen->SurrenderButton, false);
     SetInteractable(screen->SettingsButton, false);
     SetVisible(screen->TrialPanel, false);
+    HideScreenTooltip();
     SetBlendTime(0);
     GameManager* game = GameManager::Instance();
     const auto playerHero = [] {
@@ -245,7 +277,9 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
     };
     const GameMode mode = CurrentMode();
     if (mode == GameMode::SquadDimension) {
+        // No intro shot and no target ring: the squad fights on its own.
         SetVisible(screen->MainGamePanel, true);
+        StartOnGameManager(screen->Animate());
         Regeneration(true);
     } else {
         {
@@ -254,6 +288,7 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
         }
         const engine::Ref<Hero> hero(playerHero());
         const int introPriority = hero->IntroCamera ? hero->IntroCamera->priority() : 0;
+        // The intro shot.
         const LevelManager* levels = LevelManager::Instance();
         const bool introOff = levels != nullptr && levels->CurrentMap && levels->CurrentMap->DisableIntroCamera;
         if (!introOff && hero->IntroCamera) {
@@ -288,6 +323,9 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
         if (!hero || !screen) co_return;
         SetBlendTime(1);
         SetVisible(screen->MainGamePanel, true);
+        // The battle buttons fade in from wherever the last battle's end
+        // left them.
+        StartOnGameManager(screen->Animate());
         Activate(hero->IntroCamera.get(), false);
         if (hero->UnitCameraThirdPerson) {
             Activate(hero->UnitCameraThirdPerson.get(), true);
@@ -298,6 +336,12 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
             if (!hero || !screen) co_return;
         }
         Regeneration(true);
+        if (Hero* bound = screen->_hero.get(); bound != nullptr && bound->Behavior() != nullptr) {
+            const engine::Ref<GameMenu> ring(screen.get());
+            screen->_heroSubscriptions.Add(bound->Behavior()->OnTargetChangedEvent.Subscribe([ring](Unit* target) {
+                if (ring) ring->OnTargetChangedEvent(target);
+            }));
+        }
         if (mode == GameMode::Arena && game != nullptr) UnitRegeneration(game->ArenaEnemyHero.get(), true);
     }
     if (!screen) co_return;
@@ -309,12 +353,8 @@ engine::Routine GameMenu::WaitForStartRoutine(engine::Ref<GameMenu> screen, engi
     SetInteractable(screen->SurrenderButton, true);
     SetInteractable(screen->SettingsButton, true);
     screen->PlayerCastBlockMovement = false;
-    if (Hero* bound = screen->_hero.get(); bound != nullptr && bound->Behavior() != nullptr) {
-        const engine::Ref<GameMenu> ring(screen.get());
-        screen->_heroSubscriptions.Add(bound->Behavior()->OnTargetChangedEvent.Subscribe([ring](Unit* target) {
-            if (ring) ring->OnTargetChangedEvent(target);
-        }));
-    }
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*screen);
+    HideScreenTooltip();
 }
 
 void GameMenu::SetAutoMode(bool value, bool onlyVisual)

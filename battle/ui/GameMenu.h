@@ -59,6 +59,10 @@ public:
     static constexpr const char* kPerspectiveKey = "Perspective";
     // The time scale while the settings or the surrender question are up.
     static constexpr float kPausedTimeScale = 0.00001f;
+    // The hub overview camera's priority while this screen is up, and
+    // after it hides.
+    static constexpr int kOverviewPriorityInBattle = 0;
+    static constexpr int kOverviewPriorityInHub = 101;
 
     // ---- widgets (found by child name) ----
     engine::Ref<engine::ui::Button> SettingsButton;          // "MainGamePanel/SettingsButton"

@@ -24,12 +24,15 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEvent.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/CreditInfo.h"
 
+#include <algorithm>
 #include <typeindex>
 #include <typeinfo>
 
@@ -74,6 +77,14 @@ void StoreGameOverTable(Helper& helper)
     if (auto table = helper.CurrentData()) {
         if (auto record = table->GetData(true)) table->SaveData(record);
     }
+}
+
+// Where `node` stands in the event's node list (the list's size when it is
+// not in it).
+std::size_t EventNodeIndex(const WorldMapEventData& event, const WorldMapEventManager::NodePointer& node)
+{
+    const auto found = std::find(event.Nodes.begin(), event.Nodes.end(), node);
+    return static_cast<std::size_t>(found - event.Nodes.begin());
 }
 
 }  // namespace
@@ -155,6 +166,8 @@ void GameOverMenu::Defeat(const std::shared_ptr<GameStatistics>& gameStats, bool
 {
     ShowObject(DefeatPanel, true);
     ShowObject(VictoryPanel, false);
+    // Nothing to end without a battle or before the player's data is there.
+    if (GameOverMap() == nullptr || !PlayerSaveData::Instance().DataLoaded()) return;
     if (GameManager* game = GameManager::Instance()) game->StartCoroutine(GameOverHelper::Defeat(gameStats, surrendered));
     // A lost battle (not a surrender) may teach the automatic repeat battle.
     if (TutorialManager* tutorials = TutorialManager::Instance(); tutorials != nullptr && !surrendered) {
@@ -191,6 +204,7 @@ std::string GameOverMenu::RetryLabel(const std::string& retryText, const std::st
 void GameOverMenu::UpdateRetryButton(bool show, bool victory)
 {
     if (AutoRepeatRunning()) return;
+    ++_retryUpdates;
     RewardMenuScreen* rewards = RewardMenuScreen::Current();
     const engine::Ref<engine::ui::Button> rewardRetry =
         rewards != nullptr ? rewards->RetryButton : engine::Ref<engine::ui::Button>();
@@ -223,8 +237,8 @@ void GameOverMenu::UpdateRetryButton(bool show, bool victory)
     const bool rewardOpen = RewardMenuScreen::IsScreenOpen();
     switch (mode) {
     case GameMode::Event:
-        // The event's fresh state comes over the real-time channel, which
-        // does not answer yet: both retries stay hidden.
+        // Hidden until the event's fresh state says the node goes on.
+        if (stage != nullptr) RequestEventRetry(*stage, show);
         break;
     case GameMode::Dimension: {
         const bool dimensionEmpty = activeEmpty;
@@ -239,6 +253,36 @@ void GameOverMenu::UpdateRetryButton(bool show, bool victory)
         ShowButton(rewardRetry, show);
         break;
     }
+}
+
+void GameOverMenu::RequestEventRetry(const Stage& stage, bool show)
+{
+    WorldMapEventManager* events = WorldMapEventManager::Instance();
+    const std::optional<std::pair<std::int32_t, std::int32_t>> key = GameOverScreens().EventQuestNode(stage);
+    WorldMapEventManager::EventPointer event;
+    WorldMapEventManager::NodePointer node;
+    if (events != nullptr && key) node = events->GetWorldMapEventNodeFromQuestNode(key->first, key->second, event);
+    // Without a running event neither retry shows.
+    if (!event) return;
+    const std::size_t index = EventNodeIndex(*event, node);
+    const engine::Ref<GameOverMenu> self(this);
+    const std::uint64_t request = _retryUpdates;
+    const std::pair<std::int32_t, std::int32_t> at = *key;
+    WorldMapEventManager::EventListCallback answered = [self, request, show, at, index, node](
+                                                           const std::vector<WSWorldMapEvent>* data) {
+        // No data, a newer call, or a battle that was left: both stay hidden.
+        if (data == nullptr || !self || self->_retryUpdates != request || GameOverMap() == nullptr) return;
+        WorldMapEventManager* again = WorldMapEventManager::Instance();
+        WorldMapEventManager::EventPointer freshEvent;
+        const WorldMapEventManager::NodePointer fresh =
+            again != nullptr ? again->GetWorldMapEventNodeFromQuestNode(at.first, at.second, freshEvent) : nullptr;
+        const bool allowed = fresh && freshEvent && node && EventNodeIndex(*freshEvent, fresh) == index
+            && node->IsInProgress(*freshEvent) && fresh->IsInProgress(*freshEvent);
+        RewardMenuScreen* rewards = RewardMenuScreen::Current();
+        ShowButton(self->RetryButton, show && allowed && !RewardMenuScreen::IsScreenOpen());
+        if (rewards != nullptr) ShowButton(rewards->RetryButton, show && allowed);
+    };
+    events->SendWebSocketWorldMapEventGet(0, std::move(answered));
 }
 
 void GameOverMenu::UpdateEntryCost()

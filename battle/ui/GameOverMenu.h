@@ -74,10 +74,13 @@ public:
     // victory routine starts on the game manager's object.
     void Victory(const std::shared_ptr<GameStatistics>& gameStats);
     // The battle was lost: the defeat panel stays up and the defeat
-    // routine starts on the game manager's object.
+    // routine starts on the game manager's object; no routine starts when
+    // no map is loaded or the player's data is not loaded.
     void Defeat(const std::shared_ptr<GameStatistics>& gameStats, bool surrendered);
     // Labels and shows the retry buttons of this screen and the reward
-    // screen; nothing at all while automatic battle runs.
+    // screen; nothing at all while automatic battle runs. An event stage's
+    // retries show only once the hub's fresh event data says its node is
+    // still in progress (both stay hidden while no answer comes).
     void UpdateRetryButton(bool show, bool victory);
     // Shows the loaded stage's entry cost on both end screens, or hides it.
     void UpdateEntryCost();
@@ -102,7 +105,14 @@ public:
     static GameOverMenu* Current();
 
 private:
+    // Shows the retries of an event stage once the hub's event data says its
+    // node is still in progress.
+    void RequestEventRetry(const Stage& stage, bool show);
+
     WidgetSubscriptions _subscriptions;
+    // Counts UpdateRetryButton calls: an event answer for an earlier call
+    // changes nothing.
+    std::uint64_t _retryUpdates = 0;
 };
 
 }  // namespace Valdrenn

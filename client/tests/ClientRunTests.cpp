@@ -140,6 +140,31 @@ TEST_F(ClientRunTest, ARunStartsWithoutThePlayerTablesOfAnEarlierRunInTheProcess
     EXPECT_FALSE(capture.Contains(engine::LogType::Error, "does not follow the stored version"));
 }
 
+// A new account names itself at the start of play; storing the name starts
+// the hub, and the after-login wait that sees the name a second later keeps
+// that connection: one start in a plain run and in a run of the first stage.
+TEST_F(ClientRunTest, ANewAccountsRunStartsTheHubOnce)
+{
+    for (const bool stage : {false, true}) {
+        SCOPED_TRACE(stage ? "--stage 1-1" : "plain run");
+        engine::TemporaryFolder device;
+        engine::LogCapture capture;
+        ClientOptions options;
+        options.frames = 200000;
+        options.userDir = device.path().string();
+        options.server = &Server();
+        options.stage.play = stage;
+        const ClientResult result = RunClient(options);
+        ASSERT_TRUE(result.ok) << result.SummaryLine();
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "[Startup] The player chose the name"), 1) << "a new account";
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "Hub=http://"), 1);
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "Trying to stop previous Hub connection"), 0);
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "[Websocket] Websocket OnConnectedToServer"), 1);
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "SignalR start skipped: the connection is"), 1)
+            << "the after-login wait found the connection the stored name started";
+    }
+}
+
 TEST_F(ClientRunTest, TheServedABGroupIsAppliedOnceThePlayerDataHasLoaded)
 {
     using UnitWrapper = VelkoCore::VelkoMTVariableWrapperT<UnitData>;

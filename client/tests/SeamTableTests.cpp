@@ -129,7 +129,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         {Row<ITrialScreens>("ITrialScreens"), true},
         {Row<IBattleHud>("IBattleHud"), true},
         {Row<IDialogScreen>("IDialogScreen"), true},
-        {Row<IThrownUnitWaves>("IThrownUnitWaves"), false},
+        {Row<IThrownUnitWaves>("IThrownUnitWaves"), true},
         {Row<IInventoryServices>("IInventoryServices"), false},
         {Row<IShopScreens>("IShopScreens"), true},
         {Row<ITutorialScreens>("ITutorialScreens"), true},
@@ -142,6 +142,9 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
         const bool named = (e.row.waitsFor != nullptr && *e.row.waitsFor != '\0')
             || (e.row.answeredBy != nullptr && *e.row.answeredBy != '\0');
         EXPECT_TRUE(e.row.installed || named) << "neither installed nor waiting for a named subsystem";
+        // Every subsystem is built: a slot left to its defaults is answered
+        // by game rules, never waiting.
+        EXPECT_TRUE(e.row.installed || e.row.waitsFor == nullptr || *e.row.waitsFor == '\0') << "still waiting";
     }
     // The player-data hooks whose answers the game library has start out bound.
     const PlayerDataHooks& data = PlayerDataHooks::Current();

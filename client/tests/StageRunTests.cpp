@@ -1,8 +1,9 @@
 // The running client plays the first story stage of the built-in design data
 // against the dev server after a guest's sign-in: entered from the
 // stage-select screen, fought in automatic mode on its code-built map, the
-// claim, the way back to the hub and the save; and the defeat road, which
-// surrenders and grants nothing.
+// claim, the way back to the hub and the save; the defeat road, which
+// surrenders and grants nothing; and a client killed right after the
+// victory's grant, restarted, finding the reward on the server.
 #include "abilities/UnitAbility.h"
 #include "app/GameManager.h"
 #include "battle/LevelManager.h"
@@ -15,11 +16,18 @@
 #include "platform/engine/TestKit.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
+#include "playerdata/UserDataDB.h"
+#include "playerdata/UserDataSaveData.h"
+#include "online/VelkoLoginHelper.h"
+#include "webapi/Dto/User.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace Valdrenn::testing {
 namespace {
@@ -141,6 +149,130 @@ TEST_F(StageRunTest, TheHeroCastsItsDefaultAttackOnTheLoadedStage)
     EXPECT_EQ(report->result, "victory") << report->failure;
     EXPECT_GT(watch->casts, 0);
     EXPECT_TRUE(watch->onLoadedMap) << "every cast fell inside the battle";
+}
+
+// What the kill watcher saw: the user-data posts the server had held when
+// the victory was granted, the player's record then, and the device store's
+// journal at that moment (all the device keeps of a process that dies).
+struct KillAfterTheGrant {
+    std::int32_t userId = 0;
+    int heldBeforeGrant = 0;
+    bool granted = false;
+    std::int32_t goldAtKill = 0;
+    std::int32_t stageLevelAtKill = 0;
+    std::optional<std::string> journalAtKill;
+};
+
+constexpr const char* kUserDataPath = "v2/user/dataV2";
+
+// From the battle the start of play loaded: the server holds every answer to
+// a user-data save, so a save asked for in the battle stays in flight; the
+// frame that sees the stage's grant takes the device's journal and ends the
+// process without the road's save wait or anything after it.
+engine::Routine KillAfterGrant(devserver::DevServer* server, std::shared_ptr<KillAfterTheGrant> kill)
+{
+    const auto& user = VelkoLoginHelper::SignedInUser();
+    kill->userId = user ? user->id : 0;
+    const std::string key = RequestChangelog::StoreKey(kill->userId);
+    server->HoldAnswers(kUserDataPath);
+    const int before = server->RequestCount(kUserDataPath);
+    // A save of the user data now, as the battle asks for them. Until the
+    // server holds its post, each frame first waits up to 20 ms of wall-clock
+    // time: the save's few steps each get a frame, and the battle (and the
+    // clock of the hub's time-outs) hardly moves meanwhile.
+    if (const std::shared_ptr<UserDataDB> table = PlayerSaveData::Instance().UserData().CurrentData()) {
+        table->SetDirty(true);
+    }
+    PlayerSaveData::Instance().SaveDirtyData();
+    const auto held = [&] { return server->RequestCount(kUserDataPath) > before; };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!held() && std::chrono::steady_clock::now() < until) {
+        const auto frameEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+        while (!held() && std::chrono::steady_clock::now() < frameEnd) std::this_thread::yield();
+        if (!held()) co_yield nullptr;
+    }
+    kill->heldBeforeGrant = server->RequestCount(kUserDataPath) - before;
+    for (;;) {
+        const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
+        if (record && record->CurrentStageLevel >= 2) break;
+        co_yield nullptr;
+    }
+    const std::shared_ptr<UserDataSaveData> record = PlayerSaveData::Instance().UserRecord();
+    kill->granted = true;
+    kill->goldAtKill = record->Gold;
+    kill->stageLevelAtKill = record->CurrentStageLevel;
+    if (engine::PlayerPrefs::HasKey(key)) kill->journalAtKill = engine::PlayerPrefs::GetString(key, "");
+    engine::Application::Quit();
+}
+
+engine::Routine PlayUntilKilled(devserver::DevServer* server, std::shared_ptr<KillAfterTheGrant> kill,
+    std::shared_ptr<StageRunReport> report)
+{
+    if (GameManager* game = GameManager::Instance()) game->StartCoroutine(KillAfterGrant(server, kill));
+    StageRunOptions options;
+    options.play = true;
+    engine::Routine stage = PlayStage(options, report);
+    co_yield std::move(stage);
+}
+
+// The victory is granted while a user-data save asked for in the battle is
+// still being posted; the client dies right after the grant and the earlier post
+// then lands on the server, its answer lost. The restarted client finds the
+// granted change in its journal and posts it: the server holds the gold, the
+// stage level and the experience the player saw.
+TEST_F(StageRunTest, AVictoryGrantedWhileTheSaveBeforeItIsPostedSurvivesAKill)
+{
+    const auto kill = std::make_shared<KillAfterTheGrant>();
+    const auto report = std::make_shared<StageRunReport>();
+    {
+        ClientOptions options;
+        options.frames = 200000;
+        options.userDir = userDir.path().string();
+        options.server = &Server();
+        options.afterLoad = [this, kill, report] { return PlayUntilKilled(&Server(), kill, report); };
+        RunClient(options);
+    }
+    ASSERT_TRUE(kill->granted) << report->failure;
+    ASSERT_GT(kill->userId, 0);
+    ASSERT_GE(kill->heldBeforeGrant, 1) << "a user-data save was in flight when the victory was granted";
+    EXPECT_GE(kill->goldAtKill, 100) << "the player saw the stage's gold";
+    EXPECT_EQ(kill->stageLevelAtKill, 2);
+
+    // The device keeps only what was stored when the process died.
+    ASSERT_TRUE(engine::PlayerPrefs::Open(userDir.path()));
+    const std::string key = RequestChangelog::StoreKey(kill->userId);
+    if (kill->journalAtKill) {
+        engine::PlayerPrefs::SetString(key, *kill->journalAtKill);
+    } else {
+        engine::PlayerPrefs::DeleteKey(key);
+    }
+    engine::PlayerPrefs::Save();
+    // The earlier post reaches the server now; nobody hears its answer.
+    const std::int32_t versionAtKill = devserver::routes::GetPlayerTable(Server(), kill->userId, "user_data")->Version;
+    Server().ReleaseHeld();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (devserver::routes::GetPlayerTable(Server(), kill->userId, "user_data")->Version == versionAtKill
+           && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();  // the server's thread applies it; no game time passes
+    }
+    ASSERT_EQ(devserver::routes::GetPlayerTable(Server(), kill->userId, "user_data")->Version, versionAtKill + 1);
+    const Json landed = ServerUser(kill->userId);
+    EXPECT_LT(landed.value("CurrentStageLevel", -1), 2) << "the earlier post holds the state before the victory";
+
+    // The restart signs in with the same device and replays its journal.
+    ClientOptions again;
+    again.frames = 100000;
+    again.userDir = userDir.path().string();
+    again.server = &Server();
+    const ClientResult restarted = RunClient(again);
+    ASSERT_TRUE(restarted.ok) << restarted.SummaryLine();
+    EXPECT_EQ(restarted.report.userId, kill->userId);
+    const Json user = ServerUser(kill->userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 2) << user.dump();
+    EXPECT_GE(user.value("Gold", 0), kill->goldAtKill);
+    EXPECT_GT(user.value("xp", 0), 0);
+    EXPECT_EQ(PlayerSaveData::Instance().UserRecord()->CurrentStageLevel, 2) << "the restarted client shows it too";
+    EXPECT_EQ(RequestChangelog::Decode(engine::PlayerPrefs::GetString(key, "[]")).size(), 0u);
 }
 
 TEST_F(StageRunTest, TheDefeatRoadSurrendersAndGrantsNothing)

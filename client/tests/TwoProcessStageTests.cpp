@@ -242,5 +242,42 @@ TEST_F(TwoProcessStageTest, ASurrenderedStageSavesTheDefeatAndGrantsNothing)
     ExpectNotInTheClear({token, ssid});
 }
 
+// `valdrenn --play` as its own process: the retry road loses the first
+// story stage, retries it from the game-over screen and wins; then a road
+// list naming a node the design data does not have stops with status 2 and
+// changes nothing on the server.
+TEST_F(TwoProcessStageTest, ThePlayedRoadsReachTheServerAndABadRoadListChangesNothing)
+{
+    ServerProcess server(VALDRENN_DEVSERVER_EXE, {"--port", "0", "--data-dir", dataDir.path().string()});
+    ASSERT_TRUE(server.Started()) << server.StartLine();
+    const auto started = std::chrono::steady_clock::now();
+    const ClientExit client = RunClientProcess(
+        {"--server", server.BaseUrl(), "--user-dir", userDir.path().string(), "--play", "retry"}, 120s);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::string summary = client.SummaryLine();
+    ASSERT_EQ(client.code, 0) << summary << "\n" << client.output.substr(client.output.size() > 4000 ? client.output.size() - 4000 : 0);
+    EXPECT_NE(summary.find("; retry: stage 1-1 lost, retried from the game-over screen, then victory"), std::string::npos)
+        << summary;
+    EXPECT_LT(seconds, 60.0) << "unpaced frames: the road takes seconds, not the battle's game time";
+
+    const Json ticket = GuestSignIn(server);
+    ASSERT_TRUE(ticket.is_object());
+    const Json user = ReadTable(server, ticket, "v2/user/dataV2");
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 2) << "the retried stage was won: " << user.dump();
+    EXPECT_GE(user.value("Gold", 0), 100);
+
+    const ClientExit bad = RunClientProcess(
+        {"--server", server.BaseUrl(), "--user-dir", userDir.path().string(), "--play", "retry,stage:9-9"}, 60s);
+    EXPECT_EQ(bad.code, 2) << bad.output.substr(bad.output.size() > 2000 ? bad.output.size() - 2000 : 0);
+    const Json again = GuestSignIn(server);
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(ReadTable(server, again, "v2/user/dataV2").value("Gold", -1), user.value("Gold", 0)) << "nothing played";
+    const ClientExit unknown = RunClientProcess({"--play", "bogus"}, 30s);
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(server.Stop(), 0);
+    devserver::Database db(dataDir.path() / "devserver.sqlite");
+    EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\"").front()[0]), 1) << "one account";
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing

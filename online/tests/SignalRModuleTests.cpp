@@ -6,6 +6,7 @@
 #include "app/PopupNotices.h"
 #include "app/tests/GameManagerFixture.h"
 #include "devserver/DevServer.h"
+#include "framework/JsonExtensions.h"
 #include "framework/tests/LoggerTestSupport.h"
 #include "online/SignalRGameHub.h"
 #include "online/SignalRVelkoGameModule.h"
@@ -188,7 +189,8 @@ TEST_F(HubModuleTest, AFirstStartConnectsAndAsksForTheChatHistories)
             Save().UserSquadData = std::make_shared<HalvaneWebAPIShared::Dto::UserSquad>();
             Save().UserSquadData->squad_id = 9;
         }
-        module->Start();
+        // The second round restarts the connection the first one left up.
+        if (squad) module->Restart(); else module->Start();
         ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 1; }));
         EXPECT_EQ(Logged("Trying to stop previous Hub connection"), squad ? 1 : 0) << "a first start stops nothing";
         EXPECT_EQ(Logged("Hub=http://" + server->Host() + "/hub"), 1);
@@ -215,7 +217,7 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
 
     // A restart while connected: the old connection goes, the full list
     // comes again and replaces the one held (no name twice).
-    module->Start();
+    module->Restart();
     ASSERT_TRUE(Step([&] { return module->StartsRun() == 2 && module->WebsocketConnected() && changed >= 2; }));
     ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 2; }));
     std::vector<std::string> online = module->PlayersOnline;
@@ -245,6 +247,27 @@ TEST_F(HubModuleTest, TheRetryDelaysGrowToTenSecondsAndArmOneWatchdog)
     // Connected when the last attempt's time plus 2.5 s is up: nothing restarts.
     Pass(13.0);
     EXPECT_EQ(Logged("[FixAndReconnect] Seems that we are connected!"), 1) << "one watchdog for twelve retries";
+    EXPECT_EQ(module->StartsRun(), 1);
+}
+
+// A client that runs its frames unpaced installs a wall clock for the hub:
+// game time racing ahead of the sockets then arms no watchdog early.
+TEST_F(HubModuleTest, TheReconnectWatchdogWaitsOnTheSocketClockNotOnGameTime)
+{
+    auto socketSeconds = std::make_shared<double>(100.0);
+    SignalRVelkoGameModule::SetSocketClock([socketSeconds] { return *socketSeconds; });
+    struct Restore {
+        ~Restore() { SignalRVelkoGameModule::SetSocketClock(nullptr); }
+    } restore;
+    EXPECT_EQ(SignalRVelkoGameModule::SocketNow(), 100.0);
+    module->Start();
+    ASSERT_TRUE(Connected());
+    ASSERT_EQ(module->NextRetryDelay(module->Connection(), 0).value_or(-1), 1.0);
+    Pass(10.0);  // ten seconds of game time, none on the socket clock
+    EXPECT_EQ(Logged("[FixAndReconnect]"), 0) << "the retry is due 1 s + 2.5 s after it on the socket clock";
+    *socketSeconds += 3.6;
+    Pass(0.2);
+    EXPECT_EQ(Logged("[FixAndReconnect] Seems that we are connected!"), 1);
     EXPECT_EQ(module->StartsRun(), 1);
 }
 
@@ -345,6 +368,51 @@ TEST_F(HubModuleTest, RestartsThatRaceAreFoldedIntoOneStart)
     EXPECT_EQ(module->StartsRun(), 2);
 }
 
+TEST_F(HubModuleTest, APlainStartKeepsAConnectionThatIsUpOrOnItsWayUp)
+{
+    int removed = 0;
+    module->PlayersRemoveEvent.AddListener([&] { ++removed; });
+    auto& bo = Peer(2, "Bo");
+    int boSawLeave = 0;
+    bo.On("RemovePlayer", [&boSawLeave](const std::vector<std::string>&) { ++boSawLeave; });
+
+    // Starting: the name is stored in the same frame as the sign-in's start.
+    module->Start();
+    module->Start();
+    EXPECT_EQ(Logged("SignalR start restart folded into the running start"), 1);
+    ASSERT_TRUE(Connected());
+    ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 1; }));
+
+    // Up: the after-login wait sees the name a second later.
+    module->Start();
+    Pass(2.0);
+    EXPECT_EQ(Logged("SignalR start skipped: the connection is Connected"), 1);
+    EXPECT_EQ(module->StartsRun(), 1);
+    EXPECT_EQ(Logged("Trying to stop previous Hub connection"), 0);
+    EXPECT_EQ(Logged("SignalR StartAsync"), 1);
+    EXPECT_EQ(social.Count("input Enter Message... on"), 1) << "the chat histories were asked for once";
+    EXPECT_EQ(boSawLeave, 0) << "other players never see this one leave";
+    EXPECT_EQ(removed, 0);
+
+    // Reconnecting: the hub client's own reconnect goes on. (Refusing ends
+    // every open connection, Bo's too.)
+    server->SetRefuseConnections(true);
+    ASSERT_TRUE(Step([&] { return module->Connection()->State() == engine::net::HubConnectionState::Reconnecting; }));
+    module->Start();
+    EXPECT_EQ(Logged("SignalR start skipped: the connection is Reconnecting"), 1);
+    server->SetRefuseConnections(false);
+    Pass(3.0);
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(module->StartsRun(), 1);
+
+    // Down for good (stopped): a plain start starts again.
+    Save().SetDataLoaded(false);  // no closed-event restart
+    module->Connection()->Stop();
+    module->Start();
+    ASSERT_TRUE(Connected());
+    EXPECT_EQ(module->StartsRun(), 2);
+}
+
 TEST_F(HubModuleTest, EveryIncomingMethodReachesItsHandler)
 {
     module->Start();
@@ -400,6 +468,43 @@ TEST_F(HubModuleTest, EveryIncomingMethodReachesItsHandler)
     EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "UIManager.Logout"), fake.calls.end());
     Pass(1.0);
     EXPECT_FALSE(module->WebsocketConnected()) << "the logout stopped the hub";
+}
+
+// What another player receives is the text this client wrote: compact,
+// null members left out, every other member (default values too, as the
+// JSON module sets it for the running client) written.
+TEST_F(HubModuleTest, AGameSyncTextLeavesOutNullsAndKeepsDefaults)
+{
+    struct DefaultsIncluded {
+        std::optional<VelkoCore::DefaultValueHandling> before = VelkoCore::JsonExtensions::OverrideDefaultValueHandling;
+        DefaultsIncluded() { VelkoCore::JsonExtensions::OverrideDefaultValueHandling = VelkoCore::DefaultValueHandling::Include; }
+        ~DefaultsIncluded() { VelkoCore::JsonExtensions::OverrideDefaultValueHandling = before; }
+    } jsonModule;
+    module->Start();
+    ASSERT_TRUE(Connected());
+    auto& bo = Peer(2, "Bo");
+    std::vector<std::string> texts;
+    bo.On("SendGameSync", [&texts](const std::vector<std::string>& args) { texts.push_back(hub::ReadString(args.at(0))); });
+
+    WSGameSync noData("friend-invite", std::optional<std::vector<std::int32_t>>(std::vector<std::int32_t>{2}));
+    WSGameSync byName("squad-kick", std::optional<std::vector<std::string>>(std::vector<std::string>{"bo"}));
+    byName.IgnoreSyncSender = true;
+    byName.Data = R"({"squad":7})";
+    WSGameSync emptyData;
+    emptyData.SyncType = "friend-decline";
+    emptyData.UserIds = {2};
+    emptyData.Data = "";
+    const struct Case {
+        const WSGameSync* sync;
+        const char* text;
+    } cases[] = {
+        {&noData, R"({"st":"friend-invite","is":false,"ids":[2],"un":[]})"},
+        {&byName, R"({"st":"squad-kick","is":true,"ids":[],"un":["bo"],"data":"{\"squad\":7}"})"},
+        {&emptyData, R"({"st":"friend-decline","is":false,"ids":[2],"un":[],"data":""})"},
+    };
+    for (const Case& c : cases) module->SendGameSync(*c.sync, nullptr);
+    ASSERT_TRUE(Step([&] { return texts.size() == std::size(cases); }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(texts[i], cases[i].text);
 }
 
 TEST_F(HubModuleTest, GameSyncCallbacksRunOnceAndNeverWaitForever)

@@ -29,6 +29,10 @@ public:
     static void Show(std::string styleKey, std::string text, const glm::vec3& position);
     static const std::vector<FloatingTextRecord>& log();
     static void ClearLog();
+    // The camera the texts are drawn for (its object); none until set, and
+    // none again once that object is destroyed.
+    static void SetCamera(Ref<GameObject> camera);
+    static GameObject* Camera();
 };
 
 // One scale feedback of a player's set: the value its curve peaks at (the

@@ -153,6 +153,17 @@ void FloatingText::Show(std::string styleKey, std::string text, const glm::vec3&
 const std::vector<FloatingTextRecord>& FloatingText::log() { return Texts(); }
 void FloatingText::ClearLog() { Texts().clear(); }
 
+namespace {
+Ref<GameObject>& TextCamera()
+{
+    static Ref<GameObject> camera;
+    return camera;
+}
+}  // namespace
+
+void FloatingText::SetCamera(Ref<GameObject> camera) { TextCamera() = std::move(camera); }
+GameObject* FloatingText::Camera() { return TextCamera().get(); }
+
 void FeedbackPlayer::PlayFeedbacks() { PlayFeedbacks(transform() ? transform()->position() : glm::vec3(0.0f)); }
 
 void FeedbackPlayer::PlayFeedbacks(const glm::vec3& position, float intensity)

@@ -19,6 +19,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -408,6 +411,106 @@ TEST_F(PlayerTablesTest, WorkerSaveLosesNothingWhereverTheProcessStops)
     EXPECT_EQ(Record()->Gold, 70);
     EXPECT_EQ(Save().UserData().CurrentData()->Version, version + 1);
     EXPECT_EQ(engine::PlayerPrefs::GetString(key, "<none>"), "[]");
+}
+
+// A change asked to be saved while an earlier save of its table is being
+// posted goes to the journal at once, in place of the earlier save's entry,
+// and is posted only when the earlier post has answered. A process that dies
+// before that keeps it: the next sign-in posts it, whether the earlier post
+// reached the server meanwhile (its answer lost) or not.
+TEST_F(PlayerTablesTest, AChangeAskedForWhileASaveIsPostedIsJournaledAtOnce)
+{
+    enum class End { Answered, DiesAndTheEarlierPostLands, DiesAndTheEarlierPostIsLate };
+    const struct Case {
+        const char* name;
+        bool threads;
+        End end;
+        bool grantWhileTheJobRuns;  // before the earlier save's entry is journaled
+    } cases[] = {
+        {"main thread, answered", false, End::Answered, false},
+        {"worker, answered", true, End::Answered, false},
+        {"main thread, dies, the earlier post lands", false, End::DiesAndTheEarlierPostLands, false},
+        {"worker, dies, the earlier post lands", true, End::DiesAndTheEarlierPostLands, false},
+        {"main thread, dies, the earlier post is late", false, End::DiesAndTheEarlierPostIsLate, false},
+        {"worker, dies, the earlier post is late", true, End::DiesAndTheEarlierPostIsLate, false},
+        {"worker, granted during its job, dies, the earlier post lands", true, End::DiesAndTheEarlierPostLands, true},
+    };
+    // Waits on the server's own thread, with no engine to step.
+    const auto serverReaches = [this](std::int32_t version) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (devserver::routes::GetPlayerTable(Server(), kUserId, "user_data")->Version != version) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    const std::string key = RequestChangelog::StoreKey(static_cast<std::int32_t>(kUserId));
+    const auto journal = [&key] { return RequestChangelog::Decode(engine::PlayerPrefs::GetString(key, "[]")); };
+    std::int32_t gold = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game().SaveDataWithThreads = c.threads;
+        Game().SaveDataWithThreadsTimeoutInSeconds = 120.0f;
+        ASSERT_TRUE(Load());
+        SaveAndWait();
+        const std::int32_t version = Save().UserData().CurrentData()->Version;
+        const std::int32_t earlier = ++gold, granted = ++gold;
+
+        // The earlier save is held by the server (or late), then the grant.
+        if (c.end == End::DiesAndTheEarlierPostIsLate) {
+            Server().InjectFault(kUserDataPath, devserver::Fault::Delay(std::chrono::minutes(5)).Only(1));
+        } else {
+            Server().HoldAnswers(kUserDataPath);
+        }
+        const int posts = Server().RequestCount(kUserDataPath);
+        Change(Save().UserData(), [&](auto& r) { r.Gold = earlier; });
+        Save().SaveDirtyData();
+        const auto earlierPosted = [&] { return Server().RequestCount(kUserDataPath) == posts + 1; };
+        if (!c.grantWhileTheJobRuns) {
+            ASSERT_TRUE(StepUntil(earlierPosted));
+        }
+        Change(Save().UserData(), [&](auto& r) { r.Xp = granted; r.Gold = granted; });
+        Save().SaveDirtyData();
+        EXPECT_TRUE(Save().SaveWhenCompleted()) << "the change waits for the earlier answer";
+        ASSERT_TRUE(StepUntil(earlierPosted));
+        const std::vector<RequestChangelog> pending = journal();
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending[0].Version, version + 1) << "built on the last accepted version";
+        const Json change = Json::parse(pending[0].DirtyJsonData);
+        EXPECT_EQ(change.value("Gold", 0), granted) << pending[0].DirtyJsonData;
+        EXPECT_EQ(change.value("xp", 0), granted) << pending[0].DirtyJsonData;
+        for (int frame = 0; frame < 5; ++frame) engine->Step(0.0);
+        EXPECT_EQ(Server().RequestCount(kUserDataPath), posts + 1) << "nothing else is posted meanwhile";
+
+        if (c.end == End::Answered) {
+            Server().ReleaseHeld();
+            WaitForSaves();
+            EXPECT_EQ(Server().RequestCount(kUserDataPath), posts + 2) << "the earlier post, then the change";
+            EXPECT_EQ(Stored("user_data").value("Gold", 0), granted);
+            EXPECT_TRUE(journal().empty());
+            continue;
+        }
+        // The process dies: its routines end with the engine; the device
+        // keeps its store.
+        const std::string atDeath = engine::PlayerPrefs::GetString(key, "[]");
+        engine.reset();
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+        if (c.end == End::DiesAndTheEarlierPostLands) {
+            Server().ReleaseHeld();
+            ASSERT_TRUE(serverReaches(version + 1));
+            EXPECT_EQ(Stored("user_data").value("Gold", 0), earlier);
+        }
+        engine = std::make_unique<engine::ScopedEngine>();
+        data = GameDataManager::Create(CreateBuiltInHolderTemplates());
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(engine::PlayerPrefs::SetString(key, atDeath));
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(Stored("user_data").value("Gold", 0), granted);
+        EXPECT_EQ(Stored("user_data").value("xp", 0), granted);
+        EXPECT_EQ(Record()->Gold, granted);
+        EXPECT_TRUE(journal().empty());
+    }
 }
 
 TEST_F(PlayerTablesTest, WorkerSaveReadsItsCopiesWhileTheMainThreadChangesTheContent)

@@ -24,6 +24,11 @@ public:
         ModalPopupMenu::ShowYesNoModal(std::move(title), std::move(description), std::move(yesText),
             std::move(noText), std::move(yesAction), std::move(noAction));
     }
+    bool AnyOpen() override
+    {
+        const ModalPopupMenu* popup = ModalPopupMenu::Current();
+        return (popup != nullptr && popup->IsOpen()) || !ModalPopupMenu::PopupQueueDatas().empty();
+    }
 };
 
 ModalPopupPresenter modalPopupPresenter;

@@ -72,4 +72,21 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 };
 
+// No layout pass runs here: an immediate rebuild request is counted, so
+// tests see that the game asked for one.
+class LayoutRebuilder {
+public:
+    static void ForceRebuildLayoutImmediate(Component& root)
+    {
+        (void)root;
+        ++RequestCount();
+    }
+    // Requests since the process started.
+    static int& RequestCount()
+    {
+        static int requests = 0;
+        return requests;
+    }
+};
+
 } // namespace engine::ui

@@ -81,6 +81,7 @@ engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previ
         TemplateLabel(root, "InventoryText", {800, 480}, {200, 60});
         engine::GameObject& xp = TemplateNode(root, "HeroExpBar", {0, 480}, {800, 40});
         auto* bar2 = xp.AddComponent<XPBar>();
+        xp.AddComponent<ui::Button>();  // the tap that opens the level rewards overview
         auto* fill = TemplateNode(xp, "Progress", {0, 0}, {800, 40}).AddComponent<ui::Image>();
         fill->type = ui::ImageType::Filled;
         bar2->ProgressBar = engine::Ref<ui::Image>(fill);

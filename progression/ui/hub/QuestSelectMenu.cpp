@@ -292,6 +292,12 @@ void QuestSelectMenu::BindButtons()
     bind(FriendsButton, [] { Run(Hooks().ShowFriends, "HubScreenHooks::ShowFriends", "the friends screen"); });
     bind(GPSButton,
         [] { Run(Hooks().ShowAutoBattle, "HubScreenHooks::ShowAutoBattle", "the automatic-battle screen"); });
+    // A tap on the experience bar opens the level rewards overview.
+    if (HeroExpBar) {
+        bind(Ref<ui::Button>(HeroExpBar->gameObject()->GetComponent<ui::Button>()), [self] {
+            if (QuestSelectMenu* hub = self.get()) hub->ClickOnXpBar();
+        });
+    }
 }
 
 void QuestSelectMenu::HomeClicked()

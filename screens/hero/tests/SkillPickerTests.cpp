@@ -3,7 +3,10 @@
 #include "screens/hero/tests/HeroScreenFixture.h"
 
 #include "abilities/records/AbilityData.h"
+#include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/widgets/StyledTooltip.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +224,34 @@ TEST_F(SkillPicker, RuneTextsAndLocks)
     EXPECT_FALSE(RuneEntry(13)->Unlocked) << "an account rune not in UnlockedRunes";
     Click(RuneEntry(0));
     EXPECT_EQ(screen->SkillName->text(), "Skill 1\n");
+}
+
+// The description label is bound to the text it shows, so that it takes
+// that text's font: the skill's, the focused rune's, or the Empty skill's.
+TEST_F(SkillPicker, TheDescriptionIsBoundToTheFocusedSkillOrRune)
+{
+    Rune(1, 11)->RuneDescriptionLocalized = VelkoLocalizationId("rune-11-text");
+    user->UnlockedRunes = std::vector<std::int32_t>{11};
+    skills[1]->AbilityDescriptionLocalized = VelkoLocalizationId("skill-1-text");
+    tree->EmptySkillLocalized = VelkoLocalizationId("empty-skill-text");
+    const auto bound = [&] {
+        return TextLocalizationDataExtensions::ReferenceOf(*screen->SkillDescription).LocalizationId.LocalizationId;
+    };
+    Open(nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> press;
+        const char* id;
+    } steps[] = {
+        {"a skill, its Empty rune focused", [&] { Click(Entry(1)); }, "skill-1-text"},
+        {"a rune", [&] { Click(RuneEntry(11)); }, "rune-11-text"},
+        {"back to the Empty rune", [&] { Click(RuneEntry(0)); }, "skill-1-text"},
+        {"the Empty skill", [&] { Click(Entry(0)); }, "empty-skill-text"},
+    };
+    for (const Step& step : steps) {
+        step.press();
+        EXPECT_EQ(bound(), step.id) << step.what;
+    }
 }
 
 TEST_F(SkillPicker, FirstAvailableSkillSkipsEmptyAndLockedEntries)

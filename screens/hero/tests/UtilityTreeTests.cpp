@@ -11,6 +11,7 @@
 #include "playerdata/DropKindGrants.h"
 #include "screens/hero/UtilityTreeRegistry.h"
 #include "screens/hero/tests/HeroScreenFixture.h"
+#include "ui/widgets/StyledTooltip.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,17 @@ public:
     std::int32_t GetTotalSpendPoints() const override { return total; }
     std::int32_t GetPointsLeft() const override { return left; }
     std::int32_t GetPointsRequiredPerTier() const override { return perTier; }
+};
+
+// An ability whose cooldown drops by 2 s a point from 8 s, without perks.
+class TieredSkill final : public BaseAbilityTalentAction {
+public:
+    TieredSkill()
+    {
+        Cooldown.StartValue = 8;
+        Cooldown.ValuePerTalentPoint = -2;
+    }
+    float GetSkillPerkValue(float baseValue, SkillBoostTypes) override { return baseValue; }
 };
 
 const char* kLineA7 = "\n<color=#FF0000FF>Requires <color=#FFFFFFFF>7</color> total points spent in the talent tree</color>";
@@ -202,6 +214,38 @@ TEST_F(UtilityTree, SelectSpendsTheSliderAndAsksOnceForANewAbility)
     EXPECT_TRUE(popupNotices.questions.empty()) << "a node that held points does not ask again";
 }
 
+// An ability node previews the points the slider adds to the points held.
+TEST_F(UtilityTree, AnAbilityNodePreviewsTheSlidersPoints)
+{
+    tree->Add("skill", std::make_shared<TieredSkill>(), 3);
+    BuildScreens();
+    const std::string unchanged = "<color=#ffffffff>8.0</color>s cooldown\n";
+    const auto preview = [](const char* to) {
+        return std::string("<color=#ffffffff>8.0</color>-><color=#2ae320ff>") + to + "</color>s cooldown\n";
+    };
+    struct Case {
+        const char* name;
+        std::int32_t held;
+        float slider;
+        std::string cooldown;
+    };
+    const Case cases[] = {
+        {"one point held, slider at 1", 1, 1, preview("6.0")},
+        {"one point held, slider at 2", 1, 2, preview("4.0")},
+        {"untouched, slider at 1: the first level", 0, 1, unchanged},
+        {"untouched, slider at 2", 0, 2, preview("6.0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Points(5, {{"skill", c.held}});
+        Open("skill");
+        popup->PointSlider->SetValue(c.slider);
+        EXPECT_TRUE(popup->DescriptionTooltip->gameObject()->activeSelf());
+        EXPECT_EQ(popup->DescriptionTooltip->infoRight, c.cooldown);
+        popup->Hide();
+    }
+}
+
 // The rule is read again at Select: a second press, or a reset of the
 // points elsewhere while the popup is open, never spends more than is left.
 TEST_F(UtilityTree, SelectNeverOverspends)
@@ -240,6 +284,31 @@ TEST_F(UtilityTree, APopupOnARebuiltNodeHides)
     popup->SelectClicked();
     EXPECT_EQ(Spent("a"), 0);
     EXPECT_NE(Widget("a"), nullptr) << "the screen drew the new build";
+}
+
+// Every rebuild replaces the tab buttons and node widgets; the presses bound
+// to the old ones go with them, and the new ones answer, also when the
+// rebuild happened while the screen was closed.
+TEST_F(UtilityTree, ARebuildKeepsOnlyTheListenersOfTheNewWidgets)
+{
+    tree->Add("a", std::make_shared<StatsUnitTalentAction>(), 5, "A");
+    tree->Add("b", std::make_shared<StatsUnitTalentAction>(), 5, "B");
+    BuildScreens();
+    const std::size_t held = screen->HeldSubscriptionCount();
+    for (int i = 0; i < 3; ++i) tree->Rebuild();
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held);
+    tree->Add("c", std::make_shared<StatsUnitTalentAction>(), 5, "B");
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held + 1) << "one more node widget";
+    screen->Show();
+    engine::Transform* tab = screenObject->transform()->Find("Tabs/Tab B");
+    ASSERT_NE(tab, nullptr);
+    const auto* label = tab->gameObject()->GetComponentInChildren<engine::ui::TextLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "B");
+    Press(tab->gameObject()->GetComponentInChildren<engine::ui::Button>());
+    EXPECT_EQ(screen->CurrentSelectedTab(), "B");
+    tree->Rebuild();  // while open
+    EXPECT_EQ(screen->HeldSubscriptionCount(), held + 1);
 }
 
 TEST_F(UtilityTree, FillFollowsThePointsOfTheShownTab)

@@ -173,9 +173,10 @@ std::string PointEntryPopupMenu::GetRuntimeDescription(const std::string& abilit
 void PointEntryPopupMenu::DrawAbilityInfoTextV2(BaseAbilityTalentAction& abilityTalent)
 {
     const std::int32_t offset = GetSliderLevelOffset();
-    // The preview reads the skill one unit level per previewed point on.
+    // Now: the values at the points held; then: the values with the
+    // slider's points added (the unit level only colours unlock lines).
     const UISpellInfo now = abilityTalent.GetSkillInfo(false, 1);
-    const UISpellInfo then = abilityTalent.GetSkillInfo(false, 1 + offset);
+    const UISpellInfo then = abilityTalent.GetSkillInfoByOffset(offset, false);
     const UISpellInfo diff = then - now;
     std::string columns[2];
     int counter = 0;

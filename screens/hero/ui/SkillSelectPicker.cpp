@@ -19,6 +19,7 @@
 #include "screens/hero/ui/LoadoutSlots.h"
 #include "ui/menus/UIManager.h"
 #include "ui/slots/CollectionSlots.h"
+#include "ui/localization/TextLocalizationDataReference.h"
 #include "ui/slots/VelkoSkillSlot.h"
 #include "ui/widgets/GameLockButton.h"
 #include "ui/widgets/StyledTooltip.h"
@@ -42,6 +43,12 @@ bool Contains(const UserDataIntList& list, std::int32_t id)
 void SetText(const Ref<eui::TextLabel>& label, std::string text)
 {
     if (label) label->SetText(std::move(text));
+}
+
+// The label remembers the text's id and takes the font of its language.
+void BindPickerDescription(const Ref<eui::TextLabel>& label, const VelkoLocalizationId& id)
+{
+    if (label) TextLocalizationDataExtensions::SetLocalization(*label, id);
 }
 
 // (rule, skill) pairs of one kind in design order, none entries skipped.
@@ -186,6 +193,7 @@ void SkillSelectPopupMenu::ClickSpellSlot(VelkoSkillSlot* slot, bool userInput)
     if (UIManager* manager = UIManager::Instance()) manager->PlayButtonAudio();
     SetText(SkillName, slot->Data->Name);
     SetText(SkillDescription, slot->Data->Description);
+    BindPickerDescription(SkillDescription, slot->Data->DescriptionLocalized);
     if (DisplaySelectSpellSlot) {
         DisplaySelectSpellSlot->Assign(
             SkillSlotSettings(slot->Data, slot->LinkedAbilityTalent, 0, true, LevelUnlock::None(), {}, {}));
@@ -318,8 +326,10 @@ void SkillSelectPopupMenu::ClickRuneSlot(VelkoRuneSlot* slot, bool userInput)
             text = rune.GetRuntimeDescription(own, 0);
         }
         SetText(SkillDescription, std::move(text));
+        BindPickerDescription(SkillDescription, rune.TalentDescriptionLocalization());
     } else {
         SetText(SkillDescription, skillText);
+        BindPickerDescription(SkillDescription, shown != nullptr ? shown->DescriptionLocalized : VelkoLocalizationId::None());
         SetText(SkillName, skillName + "\n");
     }
     if (SelectButton) SelectButton->SetInteractable(slot->Unlocked && _selectedSkill && _selectedSkill->Unlocked);

@@ -149,6 +149,7 @@ void UtilityTreeUI::AddressablesAwake()
 void UtilityTreeUI::OnDestroy()
 {
     _subscriptions = WidgetSubscriptions{};
+    _builtSubscriptions = WidgetSubscriptions{};
     if (_gameDataSubscribed) {
         if (GameDataManager* data = GameDataManager::RuntimeInstance()) data->RemoveGameDataUpdate(_gameDataToken);
         _gameDataSubscribed = false;
@@ -158,6 +159,7 @@ void UtilityTreeUI::OnDestroy()
 
 void UtilityTreeUI::RebuildWidgets()
 {
+    _builtSubscriptions.Clear();
     if (TalentTabGroupTransform) {
         std::vector<engine::GameObject*> tabs;
         for (int i = 0; i < TalentTabGroupTransform->childCount(); ++i) tabs.push_back(TalentTabGroupTransform->GetChild(i)->gameObject());
@@ -173,9 +175,10 @@ void UtilityTreeUI::RebuildWidgets()
     for (const std::string& tab : UtilityTreeRegistry::Instance().TabNames()) {
         if (engine::GameObject* button = engine::Object::Instantiate(TalentTabPrefab, TalentTabGroupTransform.get())) {
             button->SetName("Tab " + tab);
-            if (auto* label = button->GetComponentInChildren<eui::TextLabel>()) label->SetText(tab);
-            if (auto* press = button->GetComponentInChildren<eui::Button>()) {
-                _subscriptions.Add(press->onClick.Subscribe([self, tab] {
+            // The screen may be closed (inactive) while it rebuilds.
+            if (auto* label = button->GetComponentInChildren<eui::TextLabel>(true)) label->SetText(tab);
+            if (auto* press = button->GetComponentInChildren<eui::Button>(true)) {
+                _builtSubscriptions.Add(press->onClick.Subscribe([self, tab] {
                     if (UtilityTreeUI* screen = self.get()) screen->ShowTab(tab);
                 }));
             }
@@ -213,7 +216,7 @@ void UtilityTreeUI::PerformCaching()
         auto* widget = object != nullptr ? object->GetComponent<UtilityTreeEntryWidget>() : nullptr;
         if (widget == nullptr) continue;
         object->SetName(entry->TalentNode()->TalentId);
-        _subscriptions.Add(widget->OnClick().Subscribe([self](UtilityTreeEntryWidget* pressed) {
+        _builtSubscriptions.Add(widget->OnClick().Subscribe([self](UtilityTreeEntryWidget* pressed) {
             if (UtilityTreeUI* screen = self.get()) screen->OnEntryClicked(pressed);
         }));
         widget->SetEntry(entry);

@@ -87,6 +87,9 @@ public:
     const std::vector<engine::Ref<UtilityTreeEntryWidget>>& GeneratedTalentEntries() const { return _generated; }
     const std::vector<engine::Ref<engine::GameObject>>& GeneratedSeparators() const { return _separators; }
     const std::string& CurrentSelectedTab() const { return _currentSelectedTab; }
+    // The listeners the screen holds: its own, plus one per tab button and
+    // node widget of the current build.
+    std::size_t HeldSubscriptionCount() const { return _subscriptions.size() + _builtSubscriptions.size(); }
 
 private:
     void RebuildWidgets();
@@ -102,6 +105,9 @@ private:
     std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> talentRootDict;
     std::string _currentSelectedTab;
     WidgetSubscriptions _subscriptions;
+    // Presses of the tab buttons and node widgets; dropped with them at
+    // every rebuild.
+    WidgetSubscriptions _builtSubscriptions;
     engine::EventToken _gameDataToken{};
     bool _gameDataSubscribed = false;
 };

@@ -339,16 +339,26 @@ TEST_F(ShopScreenRoad, AStorePackIsGrantedOnlyWhenPurchased)
     }
 }
 
-TEST_F(ShopScreenRoad, AProductTheStoreLacksIsLeftOutAndLogged)
+// A store product this device cannot buy is left out; an id the store does
+// not list is an offer for in-game currency like any other.
+TEST_F(ShopScreenRoad, OnlyAStoreProductTheDeviceCannotBuyIsLeftOut)
 {
     StorePurchases::AddProduct("sold.here", "0.99");
+    engine::services::StoreProduct elsewhere;
+    elsewhere.ProductId = "sold.elsewhere";
+    elsewhere.PriceText = "1.99";
+    elsewhere.IsAvailable = false;
+    StorePurchases::AddProduct(elsewhere);
     auto here = Deal("here", nullptr);
     here->ProductId = "sold.here";
-    auto missing = Deal("missing", nullptr);
+    auto unavailable = Deal("unavailable", nullptr);
+    unavailable->ProductId = "sold.elsewhere";
+    auto missing = Deal("missing", Price<Gold>(1));
     missing->ProductId = "not.in.catalogue";
-    OpenScreen({here, missing, Deal("gold", Price<Gold>(1))});
+    OpenScreen({here, unavailable, missing, Deal("gold", Price<Gold>(1))});
     EXPECT_NE(Tile("here"), nullptr);
-    EXPECT_EQ(Tile("missing"), nullptr);
+    EXPECT_EQ(Tile("unavailable"), nullptr);
+    EXPECT_NE(Tile("missing"), nullptr) << "an in-game-currency offer";
     EXPECT_NE(Tile("gold"), nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include "items/CurrencyKinds.h"
 #include "items/PetSkinDrops.h"
 #include "online/AnalyticsManager.h"
+#include "platform/engine/Debug.h"
+#include "platform/media/ParticleSystem.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
 #include "ui/menus/UIManager.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace Valdrenn::testing {
 namespace {
@@ -226,6 +229,8 @@ TEST_F(ShopScreen, AnOverrideGroupDrawsAloneUntilTheShopHides)
     EXPECT_EQ(PageNames(), (std::vector<std::string>{"M"}));
 }
 
+// Only a store product the device cannot buy is left out; an id the store
+// does not list is an in-game-currency offer.
 TEST_F(ShopScreen, AStoreProductTheDeviceLacksIsLeftOut)
 {
     StoreProduct("pack.sold", 4.99);
@@ -234,13 +239,57 @@ TEST_F(ShopScreen, AStoreProductTheDeviceLacksIsLeftOut)
     sold->ProductId = "pack.sold";
     auto unavailable = Offer("unavailable");
     unavailable->ProductId = "pack.unavailable";
-    Group("Main", {Page("Packs", {sold, unavailable})});
+    auto unlisted = Priced("unlisted", Coins<Gold>(250));
+    unlisted->ProductId = "pack.unlisted";
+    Group("Main", {Page("Packs", {sold, unavailable, unlisted})});
     ShopUI& ui = Screen();
     ui.MainTabName = ui.ActiveTabName = "Main";
+    engine::LogCapture logs;
     ui.Show();
     EXPECT_NE(Tile("sold"), nullptr);
     EXPECT_EQ(Tile("unavailable"), nullptr);
     EXPECT_EQ(Text(Tile("sold")->CurrencyText), "$4.99");
+    EXPECT_EQ(logs.Count(engine::LogType::Log, "Hide unavailable product: pack.unavailable"), 1);
+    ASSERT_NE(Tile("unlisted"), nullptr);
+    EXPECT_EQ(Text(Tile("unlisted")->CurrencyText), "250") << "priced in gold";
+    EXPECT_EQ(logs.Count(engine::LogType::Log, "Hide unavailable product: pack.unlisted"), 0);
+}
+
+TEST_F(ShopScreen, TheParticleEffectTakesTheProductsColour)
+{
+    const engine::ui::Color red{1, 0, 0, 1};
+    struct Case {
+        const char* guid;
+        bool show;
+        std::optional<engine::ui::Color> colour;
+        glm::vec4 start;
+    };
+    const Case cases[] = {
+        {"coloured", true, red, {1, 0, 0, 1}},
+        {"plain", true, std::nullopt, {1, 1, 1, 1}},
+        {"hidden", false, red, {1, 1, 1, 1}},
+    };
+    Products products;
+    for (const Case& c : cases) {
+        auto product = Priced(c.guid, Coins<Gold>(1));
+        product->ShowParticle = c.show;
+        product->ParticleColor = c.colour;
+        products.push_back(product);
+    }
+    Group("Main", {Page("P", products)});
+    ShopUI& ui = Screen();
+    ui.MainTabName = ui.ActiveTabName = "Main";
+    ui.Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guid);
+        ShopEntry* tile = Tile(c.guid);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_TRUE(tile->ParticleEffect);
+        EXPECT_EQ(tile->ParticleEffect->activeSelf(), c.show);
+        const auto* particles = tile->ParticleEffect->GetComponentInChildren<engine::ParticleSystem>(true);
+        ASSERT_NE(particles, nullptr);
+        EXPECT_EQ(particles->startColor, c.start);
+    }
 }
 
 TEST_F(ShopScreen, PriceTextsFollowTheirKind)

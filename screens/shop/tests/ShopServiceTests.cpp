@@ -29,6 +29,7 @@ protected:
         savedPerUpgrade = dimensions->UnstableEnergyMaxPerUpgrade;
         savedAmount = dimensions->RefreshUnstableEnergyAmount;
         savedByMax = dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy;
+        savedThreshold = dimensions->MaxUnstableEnergy;
     }
     void TearDown() override
     {
@@ -39,6 +40,7 @@ protected:
         dimensions->UnstableEnergyMaxPerUpgrade = savedPerUpgrade;
         dimensions->RefreshUnstableEnergyAmount = savedAmount;
         dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy = savedByMax;
+        dimensions->MaxUnstableEnergy = savedThreshold;
         ShopScreenFixture::TearDown();
     }
     void ScrapOffer(std::int32_t goldPerScrap)
@@ -48,9 +50,12 @@ protected:
         shop->ScrapConvertShopProduct = offer;
         shop->ScrapConvertGoldCurrency = Coins<Gold>(goldPerScrap);
     }
+    // The refill offer's threshold `max`; the player's own maximum is
+    // another number, which the offer does not read.
     void EnergyOf(std::int32_t max, std::int32_t refill)
     {
-        dimensions->StartingUnstableEnergy = max;
+        dimensions->MaxUnstableEnergy = max;
+        dimensions->StartingUnstableEnergy = max * 3;
         dimensions->UnstableEnergyPerAccountLevel = 1000;
         dimensions->UnstableEnergyMaxPerUpgrade = 0;
         dimensions->RefreshUnstableEnergyAmount = refill;
@@ -61,7 +66,7 @@ protected:
     std::shared_ptr<DimensionManagerData> dimensions;
     std::shared_ptr<ShopProductData> savedScrapOffer;
     std::shared_ptr<Currency> savedScrapGold;
-    std::int32_t savedStart = 0, savedPerLevel = 0, savedPerUpgrade = 0, savedAmount = 0;
+    std::int32_t savedStart = 0, savedPerLevel = 0, savedPerUpgrade = 0, savedAmount = 0, savedThreshold = 0;
     bool savedByMax = false;
 };
 
@@ -184,6 +189,10 @@ TEST_F(ShopServices, TheRefillOfferIsPricedAndWordedFromTheStoredOffer)
     refill->ShopProductUpdateFunc();
     EXPECT_EQ(refill->ProductDescription, "Refill 50: 100 to 150\n\nYou have reached the maximum amount of energy!");
     EXPECT_FALSE(refill->IsProductDirty);
+    // Filling to the player's own maximum words that amount.
+    dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy = true;
+    refill->ShopProductUpdateFunc();
+    EXPECT_EQ(refill->ProductDescription, "Refill 300: 100 to 400\n\nYou have reached the maximum amount of energy!");
     Popup().Hide();
 }
 

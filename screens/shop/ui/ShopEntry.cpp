@@ -18,6 +18,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/media/ParticleSystem.h"
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -167,6 +168,12 @@ void ShopEntry::SetProductData(std::shared_ptr<ShopProductData> data)
     }
     Show(SaleImage, false);
     Show(ParticleEffect, product.ShowParticle);
+    if (product.ShowParticle && product.ParticleColor && ParticleEffect) {
+        if (auto* particles = ParticleEffect->GetComponentInChildren<engine::ParticleSystem>(true)) {
+            const Color& colour = *product.ParticleColor;
+            particles->startColor = {colour.r, colour.g, colour.b, colour.a};
+        }
+    }
     if (!ShowOffer(product)) ShowPicture(product);
 
     if (const auto store = product.InAppProduct()) {

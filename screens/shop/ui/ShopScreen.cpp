@@ -576,12 +576,11 @@ void ShopUI::RefreshTab(ShopTab& page)
     const std::shared_ptr<UserDataSaveData> user = ScreenUser();
     for (const auto& product : products) {
         if (!product || product->IsDisabled) continue;
-        if (product->ProductId && !product->ProductId->empty()) {
-            const auto store = product->InAppProduct();
-            if (!store || !store->IsAvailable) {
-                engine::Debug::Log("Hide unavailable product: " + *product->ProductId);
-                continue;
-            }
+        // Only a store product this device cannot buy is hidden; an id the
+        // store does not list leaves an in-game-currency offer.
+        if (const auto store = product->InAppProduct(); store && !store->IsAvailable) {
+            engine::Debug::Log("Hide unavailable product: " + store->ProductId);
+            continue;
         }
         ShopEntry* tile = nullptr;
         for (const Ref<ShopEntry>& each : page.GeneratedShopEntries) {

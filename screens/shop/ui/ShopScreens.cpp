@@ -255,7 +255,11 @@ void ShopUI::UpdateUnstableEnergyShopEntry(const std::shared_ptr<ShopProductData
         if (!live) return nullptr;
         PlayerSaveData& save = PlayerSaveData::Instance();
         const std::int32_t current = save.DataLoaded() ? save.UnstableEnergy().GetValue() : 0;
-        const std::int32_t max = save.GetUserMaxUnstableEnergy();
+        GameDataManager* manager = GameDataManager::RuntimeInstance();
+        const auto dimensions = manager ? manager->DimensionManager() : nullptr;
+        // The offer's threshold is the design's, not the player's maximum
+        // (without dimension design data nothing is offered).
+        const std::int32_t max = dimensions ? dimensions->MaxUnstableEnergy : 0;
         const std::shared_ptr<Currency> before = live->Currency;
         live->Currency = current < max && live->StoredCurrency ? live->StoredCurrency->Clone() : nullptr;
         const bool hadPrice = before != nullptr;
@@ -265,9 +269,9 @@ void ShopUI::UpdateUnstableEnergyShopEntry(const std::shared_ptr<ShopProductData
             if (ShopEntry* drawn = tile.get()) drawn->DrawPrice();
         }
         std::int32_t amount = 0;
-        GameDataManager* manager = GameDataManager::RuntimeInstance();
-        if (const auto dimensions = manager ? manager->DimensionManager() : nullptr) {
-            amount = dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy ? max : dimensions->RefreshUnstableEnergyAmount;
+        if (dimensions) {
+            amount = dimensions->RefreshUnstableEnergyByUserMaxTotalEnergy ? save.GetUserMaxUnstableEnergy()
+                                                                           : dimensions->RefreshUnstableEnergyAmount;
         }
         if (!live->StoredProductDescription.empty()) {
             std::string text = ReplaceAll(live->StoredProductDescription, "{RefreshUnstableEnergyAmount}", std::to_string(amount));

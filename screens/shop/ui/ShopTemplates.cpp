@@ -8,6 +8,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Tooltip.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/media/ParticleSystem.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/slots/VelkoSkillSlot.h"
 #include "ui/menus/UIManager.h"
@@ -73,7 +74,9 @@ engine::Prefab ShopEntryTemplate()
         Overlay(tile, "Cooldown", true).SetActive(false);
         Overlay(tile, "TimeLeft", true).SetActive(false);
         Overlay(tile, "Sale", true).SetActive(false);
-        TemplateNode(tile, "Particle", {0, 0}, {200, 260}).SetActive(false);
+        engine::GameObject& particle = TemplateNode(tile, "Particle", {0, 0}, {200, 260});
+        particle.AddComponent<engine::ParticleSystem>()->loop = true;
+        particle.SetActive(false);
         TemplateNode(tile, "Recommended", {70, 110}, {60, 30});
         TemplateNode(tile, "BestValue", {70, 110}, {60, 30});
         engine::GameObject& passive = TemplateNode(tile, "Passive", {-70, 60}, {60, 60});

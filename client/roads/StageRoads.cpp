@@ -1,0 +1,114 @@
+// The stage roads: stage:REGION-NODE (the stage road of StageRun.cpp),
+// story (the newest open stage) and retry (a stage lost by surrender,
+// retried from the game-over screen and won).
+#include "client/StageRun.h"
+#include "client/roads/RoadFamilies.h"
+
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
+#include "progression/RegionData.h"
+#include "progression/stages/Stage.h"
+
+#include <fmt/format.h>
+
+namespace Valdrenn {
+
+namespace {
+
+StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options)
+{
+    StageRunOptions stage;
+    stage.play = true;
+    stage.region = region;
+    stage.node = node;
+    stage.defeat = options.defeat;
+    stage.frameBudget = static_cast<int>(options.frameBudget);
+    stage.saveWaitSeconds = options.saveWaitSeconds;
+    return stage;
+}
+
+// The retry road: the newest open node, surrendered, retried from the
+// game-over screen and fought to victory.
+engine::Routine PlayRetryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const std::optional<std::pair<std::int32_t, std::int32_t>> newest = NewestOpenStage();
+    if (!newest) {
+        outcome->failure = "no stage of the design data is open to this player";
+        co_return;
+    }
+    StageRunOptions stage = StageOptions(newest->first, newest->second, options);
+    stage.defeat = true;
+    stage.retryAfterDefeat = true;
+    const auto report = std::make_shared<StageRunReport>();
+    engine::Routine road = PlayStage(stage, report);
+    co_yield std::move(road);
+    if (!report->failure.empty()) {
+        outcome->failure = report->Summary(stage);
+    } else if (!report->retried) {
+        outcome->failure = "the game-over screen offered no retry";
+    } else if (report->result != "victory") {
+        outcome->failure = "the retried battle was not won: " + report->Summary(stage);
+    } else {
+        outcome->clause = report->Summary(stage);
+    }
+}
+
+// The story road: the newest open stage played to its end (a new
+// player's first story stage, which the start of play loads).
+engine::Routine PlayStoryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const std::optional<std::pair<std::int32_t, std::int32_t>> newest = NewestOpenStage();
+    if (!newest) {
+        outcome->failure = "no stage of the design data is open to this player";
+        co_return;
+    }
+    engine::Routine road = PlayStageRoad(newest->first, newest->second, options, outcome);
+    co_yield std::move(road);
+}
+
+}  // namespace
+
+std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    std::optional<std::pair<std::int32_t, std::int32_t>> newest;
+    if (!levels) return newest;
+    for (const auto& [region, node] : DesignStageNodes()) {
+        const auto design = levels->RegionData.find(region);
+        if (design == levels->RegionData.end() || !design->second || !design->second->QuestNodeDatas) continue;
+        for (const std::shared_ptr<QuestNodeData>& candidate : *design->second->QuestNodeDatas) {
+            if (!candidate || candidate->QuestNodeIdentifier != node) continue;
+            bool available = false;
+            bool story = false;
+            const std::shared_ptr<Stage> stage = candidate->GetStage(*design->second, 0, available, story);
+            // A once-only stage already completed is not played again.
+            if (stage && available && (!stage->IsCompletableOnce || stage->IsNotCompletedYet())) {
+                newest = std::pair{region, node};
+            }
+        }
+    }
+    return newest;
+}
+
+engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const StageRunOptions stage = StageOptions(region, node, options);
+    const auto report = std::make_shared<StageRunReport>();
+    engine::Routine road = PlayStage(stage, report);
+    co_yield std::move(road);
+    if (report->failure.empty()) {
+        outcome->clause = report->Summary(stage);
+    } else {
+        outcome->failure = report->Summary(stage);
+    }
+}
+
+std::vector<RoadEntry> StageRoadFamily()
+{
+    return {{"story", "the newest open stage, played to its end (a new player's first story stage)", PlayStoryRoad, false, false},
+        {"retry", "the newest open stage lost by surrender, retried from the game-over screen and won",
+        PlayRetryRoad, false}};
+}
+
+}  // namespace Valdrenn

@@ -1,0 +1,303 @@
+// The player roads of `valdrenn --play` in the running client, on the
+// built-in design data against the dev server: each road is played through
+// the screens after sign-in and the start of play, and the test reads what
+// the server holds afterwards. Also the road list's bad input, and the
+// embedded dev server's state kept in the user folder from run to run.
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameManagerData.h"
+#include "app/gamedata/settings/GameProgressionSettings.h"
+#include "client/ClientRun.h"
+#include "client/roads/Roads.h"
+#include "devserver/routes/UserDataRoutes.h"
+#include "devserver/testing/DevServerFixture.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/TestKit.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/RequestChangelog.h"
+#include "playerdata/UserDataSaveData.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Valdrenn::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class PlayRoadTest : public devserver::testing::DevServerFixture {
+protected:
+    void SetUp() override
+    {
+        DevServerFixture::SetUp();
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+    }
+    void TearDown() override
+    {
+        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+        PlayerSaveData::DestroyInstance();
+        DevServerFixture::TearDown();
+    }
+
+    ClientResult Play(const std::string& roads)
+    {
+        ClientOptions options;
+        options.userDir = userDir.path().string();
+        options.server = &Server();
+        options.timeoutSeconds = 120.0;
+        const std::string error = ParseRoadList(roads, options.roads);
+        EXPECT_EQ(error, "");
+        return RunClient(options);
+    }
+
+    Json ServerUser(std::int64_t userId)
+    {
+        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
+        return row && row->Data ? Json::parse(*row->Data) : Json::object();
+    }
+
+    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
+    {
+        for (const RoadOutcome& road : result.roads) {
+            if (road.name == name) return &road;
+        }
+        return nullptr;
+    }
+
+    engine::TemporaryFolder userDir;
+};
+
+TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> roads;
+        const char* error;  // a part of the one-line error; "" when accepted
+    };
+    const std::vector<Case> cases = {
+        {"stage:1-1", {"stage:1-1"}, ""},
+        {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
+        {"all", {"all"}, ""},
+        {"stage:1-2,all", {"stage:1-2", "all"}, ""},
+        {"bogus", {}, "unknown road \"bogus\""},
+        {"retry,", {}, "an empty road name"},
+        {"stage:1", {}, "bad stage road \"stage:1\""},
+        {"stage:0-1", {}, "bad stage road"},
+        {"stage:a-b", {}, "bad stage road"},
+        {"Retry", {}, "unknown road"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> roads;
+        const std::string error = ParseRoadList(c.text, roads);
+        if (std::string(c.error).empty()) {
+            EXPECT_EQ(error, "") << c.text;
+            EXPECT_EQ(roads, c.roads) << c.text;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+            EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        }
+    }
+    const std::vector<std::string> help = RoadHelp();
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "all"}) {
+        EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
+            << name;
+    }
+}
+
+TEST_F(PlayRoadTest, ANodeTheDesignDataDoesNotHaveStopsTheRunBeforeSignIn)
+{
+    const ClientResult result = Play("stage:1-1,stage:9-9");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.badInput, "no stage 9-9 in the design data");
+    EXPECT_EQ(result.SummaryLine(), "valdrenn: no stage 9-9 in the design data");
+    EXPECT_FALSE(result.report.signedIn);
+    EXPECT_EQ(Server().RequestCount("login_platform"), 0) << "no account was made";
+    EXPECT_TRUE(result.roads.empty()) << "nothing played";
+}
+
+TEST_F(PlayRoadTest, TheStageRoadWinsTheFirstStoryStageThroughTheStageSelectScreen)
+{
+    const ClientResult result = Play("stage:1-1");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "stage:1-1");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("stage 1-1 victory"), std::string::npos) << road->clause;
+    EXPECT_NE(result.SummaryLine().find("; stage:1-1: stage 1-1 victory"), std::string::npos) << result.SummaryLine();
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 2) << user.dump();
+    EXPECT_GE(user.value("Gold", 0), 100) << "the stage's completion reward";
+    EXPECT_GT(user.value("xp", 0), 0);
+}
+
+// The first defeat is the start of play's battle, taken over; the second
+// stage road enters the stage as a player does: the hub's battle button, the
+// stage-select tiles, the node and the fight button.
+TEST_F(PlayRoadTest, ASecondStageRoadEntersThroughTheStageSelectScreen)
+{
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = 120.0;
+    options.roads = {"stage:1-1", "stage:1-1"};
+    options.roadOptions.defeat = true;
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    ASSERT_EQ(result.roads.size(), 2u);
+    EXPECT_NE(result.roads[0].clause.find("taken over from the start of play"), std::string::npos) << result.roads[0].clause;
+    EXPECT_NE(result.roads[1].clause.find("stage 1-1 defeat: +0 gold, +0 xp, stage level 1 -> 1; back at the hub"),
+        std::string::npos) << result.roads[1].clause;
+    EXPECT_EQ(result.roads[1].clause.find("taken over"), std::string::npos) << result.roads[1].clause;
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 1) << user.dump();
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{"2":2},"v":{}})"))
+        << "two defeats saved at the stage's level: " << user.dump();
+}
+
+TEST_F(PlayRoadTest, TheRetryRoadLosesRetriesFromTheGameOverScreenAndWins)
+{
+    const ClientResult result = Play("retry");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "retry");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("lost, retried from the game-over screen, then victory"), std::string::npos) << road->clause;
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 2) << "the retried stage was won: " << user.dump();
+    EXPECT_GE(user.value("Gold", 0), 100);
+    // A new story level clears the per-level victory and defeat counts the
+    // surrender added.
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{},"v":{}})"))
+        << user.dump();
+}
+
+TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOverview)
+{
+    // Whether the loaded design data lets a hero level up and opens the
+    // overview from the hub, read while it is loaded.
+    const auto levelling = std::make_shared<bool>(false);
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = 120.0;
+    options.roads = {"levelup"};
+    options.afterLoad = [levelling]() -> engine::Routine {
+        GameDataManager* data = GameDataManager::RuntimeInstance();
+        const auto game = data != nullptr ? data->GameManager() : nullptr;
+        *levelling = game && game->Game && game->Game->XPCurveLevel && game->Game->EnableLevelUpRewardsButton;
+        co_return;
+    };
+    const ClientResult result = RunClient(options);
+    if (!*levelling) {
+        GTEST_SKIP() << "the built-in design data has no experience curve or keeps the level rewards button off: "
+                     << result.SummaryLine();
+    }
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "levelup");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("level rewards overview"), std::string::npos) << road->clause;
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
+}
+
+// An unpaced run is bounded in wall-clock time: the limit ends it, and the
+// roads it did not reach count as not played.
+TEST_F(PlayRoadTest, TheWallClockLimitEndsAnUnpacedRun)
+{
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = 0.001;
+    options.roads = {"retry"};
+    const ClientResult result = RunClient(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_NE(result.SummaryLine().find("stopped by the wall-clock limit"), std::string::npos) << result.SummaryLine();
+    EXPECT_NE(result.SummaryLine().find("retry not played: the run ended before it"), std::string::npos) << result.SummaryLine();
+}
+
+// The built-in data lists the shop's advert offer in a tab named "Daily",
+// which the shop replaces by its generated daily vendor tab, and keeps the
+// advert mediation off, so the running client shows no advert offer: the
+// advert road is played on a copy of the design data the server serves with
+// the offer's tab renamed and the mediation on.
+class AdvertRoadTest : public PlayRoadTest {
+protected:
+    devserver::DevServerOptions Options() const override
+    {
+        devserver::DevServerOptions options;
+        options.GameDataDir = gameData.path();
+        return options;
+    }
+    void SetUp() override
+    {
+        const std::filesystem::path source = std::filesystem::path(VALDRENN_DATA_DIR) / "gamedata";
+        for (const auto& file : std::filesystem::directory_iterator(source)) {
+            std::ifstream in(file.path(), std::ios::binary);
+            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const auto replace = [&text](const std::string& from, const std::string& to) {
+                if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+            };
+            if (file.path().filename() == "ShopUIData.json") replace("\"TabName\": \"Daily\"", "\"TabName\": \"Specials\"");
+            if (file.path().filename() == "GameManagerData.json") {
+                replace("\"AdMobMediationEnabled\": false", "\"AdMobMediationEnabled\": true");
+            }
+            std::ofstream(gameData.path() / file.path().filename(), std::ios::binary) << text;
+        }
+        PlayRoadTest::SetUp();
+    }
+    engine::TemporaryFolder gameData;
+};
+
+TEST_F(AdvertRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
+{
+    const ClientResult result = Play("advert");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "advert");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("\"Watch an advert\" watched through the ad stand-in"), std::string::npos) << road->clause;
+    const Json user = ServerUser(result.report.userId);
+    // The start of play's battle (100 gold and what its kills dropped), then
+    // the advert offer's 500 gold.
+    EXPECT_GE(user.value("Gold", 0), 600) << user.dump();
+    EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << "one advert counted against the daily limit: " << user.dump();
+}
+
+// The embedded dev server keeps its state in the user folder: the second run
+// finds the account with the stage level the first run reached.
+TEST(EmbeddedServerState, TwoRunsKeepTheStageLevel)
+{
+    engine::TemporaryFolder userDir;
+    PlayerSaveData::DestroyInstance();
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.timeoutSeconds = 120.0;
+    options.stage.play = true;
+    const ClientResult first = RunClient(options);
+    ASSERT_TRUE(first.ok) << first.SummaryLine();
+    EXPECT_EQ(first.stage.stageLevelAfter, 2);
+    EXPECT_TRUE(std::filesystem::exists(userDir.path() / "devserver")) << "the server's folder beside the device store";
+
+    const auto level = std::make_shared<std::int32_t>(-1);
+    ClientOptions again;
+    again.userDir = userDir.path().string();
+    again.frames = 200000;
+    again.afterLoad = [level]() -> engine::Routine {
+        if (const auto user = PlayerSaveData::Instance().UserRecord()) *level = user->CurrentStageLevel;
+        co_return;
+    };
+    const ClientResult second = RunClient(again);
+    ASSERT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.userId, first.report.userId) << "the same account";
+    EXPECT_EQ(*level, 2) << "the stage level the first run reached";
+    engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
+    PlayerSaveData::DestroyInstance();
+}
+
+}  // namespace
+}  // namespace Valdrenn::testing
