@@ -42,10 +42,13 @@ TEST_F(BountyTargets, TheFirstDesignTargetStandsInForAMissingRarity)
             Json::parse(std::string(R"({"Description":"Hunt {CurrentValue}/{TargetValue}","Targets":)") + c.targets + "}"),
             *bounty);
         ASSERT_EQ(bounty->Targets.size(), 2u);
+        // The documents are named: a range over a temporary's member would dangle.
+        const Json writtenDoc = engine::serializer::ToJson(*bounty);
+        const Json listedDoc = Json::parse(c.targets);
         std::vector<std::string> written;
-        for (const auto& item : engine::serializer::ToJson(*bounty).at("Targets").items()) written.push_back(item.key());
+        for (const auto& item : writtenDoc.at("Targets").items()) written.push_back(item.key());
         std::vector<std::string> listed;
-        for (const auto& item : Json::parse(c.targets).items()) listed.push_back(item.key());
+        for (const auto& item : listedDoc.items()) listed.push_back(item.key());
         EXPECT_EQ(written, listed) << "written back in the design order";
         quests->IntroBountyQuests = {bounty};
 

@@ -148,9 +148,11 @@ void ChallengesEntryPanel::Claim()
     auto redraw = [screen] {
         if (ChallengesMenu* open = screen.get()) open->RefreshView();
     };
+    // Read before the grant: its redraw may rebuild this row.
+    const std::string kind = QuestKindOf(Data);
     RewardMenu::TryClaimReward(settings, {reward}, redraw, redraw);
     VelkoCore::Seam<IPlayerRuleServices>::Get().SubmitParameterEvent(
-        ChallengesMenu::ClaimDailyQuestEvent, {{"daily_quest_type", QuestKindOf(Data)}});
+        ChallengesMenu::ClaimDailyQuestEvent, {{"daily_quest_type", kind}});
 }
 
 void ChallengesEntryPanel::Refresh()
