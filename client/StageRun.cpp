@@ -33,6 +33,7 @@
 #include "webapi/Dto/User.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <vector>
@@ -74,6 +75,86 @@ std::shared_ptr<QuestNodeData> FindNode(const RegionData& region, std::int32_t i
         if (node && node->QuestNodeIdentifier == identifier) return node;
     }
     return nullptr;
+}
+
+std::shared_ptr<UserDataSaveData> RoadUser()
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    return save.DataLoaded() ? save.UserRecord() : nullptr;
+}
+
+std::shared_ptr<LevelManagerData> StageDesign()
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    return data != nullptr ? data->LevelManager() : nullptr;
+}
+
+std::shared_ptr<RegionData> FindRegion(std::int32_t regionId)
+{
+    const std::shared_ptr<LevelManagerData> levels = StageDesign();
+    if (!levels) return nullptr;
+    const auto found = levels->RegionData.find(regionId);
+    return found == levels->RegionData.end() ? nullptr : found->second;
+}
+
+// The stage the node offers the player now; none when it offers none.
+std::shared_ptr<Stage> OfferedStage(const RegionData& region, const QuestNodeData& node)
+{
+    bool available = false;
+    bool story = false;
+    std::shared_ptr<Stage> stage = node.GetStage(region, 0, available, story);
+    return available ? stage : nullptr;
+}
+
+// The story node of the player's chapter whose once-only stage is won:
+// entered again from the stage-select screen, it opens the next chapter.
+std::optional<std::pair<std::int32_t, std::int32_t>> WonChapterStory()
+{
+    const std::shared_ptr<UserDataSaveData> user = RoadUser();
+    const std::shared_ptr<LevelManagerData> levels = StageDesign();
+    if (!user || !levels) return std::nullopt;
+    for (const auto& [regionId, region] : levels->RegionData) {
+        if (!region || !region->QuestNodeDatas) continue;
+        for (const std::shared_ptr<QuestNodeData>& node : *region->QuestNodeDatas) {
+            if (!node || node->NodeType != NodeTypes::Story || node->Chapter != user->CurrentChapter) continue;
+            const std::shared_ptr<Stage> stage = OfferedStage(*region, *node);
+            if (stage && stage->IsCompletableOnce && !stage->IsNotCompletedYet()) {
+                return std::pair{regionId, node->QuestNodeIdentifier};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The node is one chapter ahead of the player, and entering the chapter's
+// won story stage again opens that chapter.
+bool OpensWithTheNextChapter(const QuestNodeData& node)
+{
+    const std::shared_ptr<UserDataSaveData> user = RoadUser();
+    return user && node.Chapter == user->CurrentChapter + 1 && WonChapterStory().has_value();
+}
+
+// Why the node offers the player no stage, as the player would be told.
+std::string NotOpenReason(std::int32_t regionId, const RegionData& region, const QuestNodeData& node)
+{
+    const std::shared_ptr<UserDataSaveData> user = RoadUser();
+    const std::string stage = fmt::format("stage {}-{}", regionId, node.QuestNodeIdentifier);
+    if (!user) return "the player's data is not loaded";
+    if (region.RegionLevelUnlock && user->CurrentStageLevel < *region.RegionLevelUnlock) {
+        return fmt::format("region {} ({}) opens at stage level {}; the player is at stage level {}", regionId,
+            region.FriendlyName, *region.RegionLevelUnlock, user->CurrentStageLevel);
+    }
+    if (node.Chapter > user->CurrentChapter && !OpensWithTheNextChapter(node)) {
+        return fmt::format("{} is in chapter {}; the player is in chapter {}", stage, node.Chapter + 1, user->CurrentChapter + 1);
+    }
+    if (node.NodeType == NodeTypes::Event) return stage + " is an event node and no world-map event runs on it";
+    const std::int32_t level = node.GetNodeLevel(0);
+    if (level > user->CurrentStageLevel + 2) {
+        return fmt::format("{} is level {}; the player is offered stages up to level {} (stage level {})", stage, level,
+            user->CurrentStageLevel + 2, user->CurrentStageLevel);
+    }
+    if (node.Chapter > user->CurrentChapter) return {};
+    return OfferedStage(region, node) ? std::string() : stage + " offers no stage";
 }
 
 bool SameRegion(const std::shared_ptr<RegionData>& a, const std::shared_ptr<RegionData>& b)
@@ -128,35 +209,40 @@ bool TapTowards(StageSelectMenu& select, const std::shared_ptr<RegionData>& regi
     return false;
 }
 
-// As the player: the hub's battle button opens the stage-select screen, its
-// tiles lead to the region's stage map, the node's slot opens the detail
-// panel, and its fight button enters the stage. Sets report->failure when
-// the way is not there.
-engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<StageRunReport> report, std::shared_ptr<int> frames)
+// What the stage-select screen shows: its region tiles and the nodes of the
+// stage map's columns, for a way that is not there.
+std::string ShownOnStageSelect(const StageSelectMenu& select)
+{
+    std::vector<std::string> shown;
+    for (const engine::Ref<StageGroupEntry>& tile : select.StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Region)
+            shown.push_back("tile " + tile->Data.Region->FriendlyName);
+    }
+    for (const engine::Ref<StageListEntry>& column : select.StageListEntries) {
+        if (!column || !column->gameObject()->activeInHierarchy() || !column->RegionData) continue;
+        for (std::size_t slot = 0; slot < column->NodeDatas.size(); ++slot) {
+            const std::shared_ptr<QuestNodeData>& node = column->NodeDatas[slot];
+            if (!node) continue;
+            const bool open = slot < column->StageButtons.size() && column->StageButtons[slot]
+                              && column->StageButtons[slot]->interactable();
+            shown.push_back(fmt::format("{} node {}{}", column->RegionData->FriendlyName, node->QuestNodeIdentifier,
+                open ? "" : " (locked)"));
+        }
+    }
+    return shown.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(shown, ", "));
+}
+
+// On the stage-select screen, the way to the node: its region's tile, its
+// slot on the stage map, then its detail panel's fight button. Sets
+// report->failure when the way is not there.
+engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::int32_t nodeId,
+    std::shared_ptr<StageRunReport> report, std::shared_ptr<int> frames)
 {
     const auto spent = [frames, budget = options.frameBudget] { return ++*frames > budget; };
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
-    if (!levels) {
-        report->failure = "no stage design data";
-        co_return;
-    }
-    const auto found = levels->RegionData.find(options.region);
-    if (found == levels->RegionData.end() || !found->second) {
-        report->failure = fmt::format("no region {}", options.region);
-        co_return;
-    }
-    const std::shared_ptr<RegionData> region = found->second;
-    const std::shared_ptr<QuestNodeData> node = FindNode(*region, options.node);
+    const std::shared_ptr<RegionData> region = FindRegion(regionId);
+    const std::shared_ptr<QuestNodeData> node = region ? FindNode(*region, nodeId) : nullptr;
     if (!node) {
-        report->failure = fmt::format("no node {} in region {}", options.node, options.region);
-        co_return;
-    }
-    bool available = false;
-    bool story = false;
-    const std::shared_ptr<Stage> stage = node->GetStage(*region, 0, available, story);
-    if (!stage || !available) {
-        report->failure = fmt::format("stage {}-{} is not open to this player", options.region, options.node);
+        report->failure = fmt::format("no stage {}-{} in the design data", regionId, nodeId);
         co_return;
     }
     while (!ScreenOpen(StageSelectMenu::Current())) {
@@ -178,14 +264,97 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
             && select->LastSelectedNode->QuestNodeIdentifier == node->QuestNodeIdentifier
             && SameRegion(select->LastSelectedRegion, region);
         if (detailShown && Tap(panel->FightButton.get())) break;
-        if (!detailShown) TapTowards(*select, region, options.region, node);
+        if (!detailShown) TapTowards(*select, region, regionId, node);
         if (spent()) {
             report->failure = detailShown ? std::string("the fight button could not be pressed")
-                                          : fmt::format("the stage-select screen shows no way to stage {}-{}", options.region, options.node);
+                                          : fmt::format("the stage-select screen shows no way to stage {}-{} (it shows {})",
+                                                regionId, nodeId, ShownOnStageSelect(*select));
             co_return;
         }
         co_yield nullptr;
     }
+}
+
+// As the player: the hub's battle button opens the stage-select screen, its
+// tiles lead to the region's stage map, the node's slot opens the detail
+// panel, and its fight button enters the stage. A node of the next chapter
+// is reached as a player reaches it: the chapter's won story stage is
+// entered again first, which opens the next chapter. Sets report->failure
+// (why the node is not open, or where the way stopped).
+engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<StageRunReport> report, std::shared_ptr<int> frames)
+{
+    const std::shared_ptr<LevelManagerData> levels = StageDesign();
+    if (!levels) {
+        report->failure = "no stage design data";
+        co_return;
+    }
+    const auto found = levels->RegionData.find(options.region);
+    if (found == levels->RegionData.end() || !found->second) {
+        report->failure = fmt::format("no region {}", options.region);
+        co_return;
+    }
+    const std::shared_ptr<RegionData> region = found->second;
+    const std::shared_ptr<QuestNodeData> node = FindNode(*region, options.node);
+    if (!node) {
+        report->failure = fmt::format("no node {} in region {}", options.node, options.region);
+        co_return;
+    }
+    if (const std::string why = NotOpenReason(options.region, *region, *node); !why.empty()) {
+        report->failure = "not open to this player: " + why;
+        co_return;
+    }
+    if (const std::shared_ptr<UserDataSaveData> user = RoadUser(); user && node->Chapter > user->CurrentChapter) {
+        const auto story = WonChapterStory();
+        const std::int32_t chapter = user->CurrentChapter;
+        VelkoCore::Logger::Game().Log(fmt::format("[Stage] Stage {}-{} is in the next chapter: entering the won stage {}-{} again",
+            options.region, options.node, story->first, story->second));
+        engine::Routine again = TapToFight(options, story->first, story->second, report, frames);
+        co_yield std::move(again);
+        if (!report->failure.empty()) co_return;
+        // Entering it starts nothing; the chapter moves on, or a popup says why not.
+        while (RoadUser() && RoadUser()->CurrentChapter == chapter) {
+            if (ModalPopupMenu* popup = ModalPopupMenu::Current(); ScreenOpen(popup)) {
+                report->failure = fmt::format("entering the won stage {}-{} again: \"{}\"", story->first, story->second,
+                    popup->Description());
+                popup->PressConfirm();
+                co_return;
+            }
+            if (++*frames > options.frameBudget) {
+                report->failure = fmt::format("entering the won stage {}-{} again opened no chapter", story->first, story->second);
+                co_return;
+            }
+            co_yield nullptr;
+        }
+        report->chapterOpenedBy = fmt::format("{}-{}", story->first, story->second);
+        // The stage map still shows the old chapter's nodes: the player
+        // closes the stage-select screen (the hub may show under it) and
+        // opens it again from the hub.
+        while (StageSelectMenu* select = StageSelectMenu::Current()) {
+            if (!ScreenOpen(select)) break;
+            if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+            else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+            else Tap(select->StageGroupCloseButton.get());
+            if (++*frames > options.frameBudget) {
+                report->failure = "after the next chapter opened, the stage-select screen did not close";
+                co_return;
+            }
+            co_yield nullptr;
+        }
+        const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
+        const auto atHub = std::make_shared<bool>(false);
+        engine::Routine back = ReturnToHub(budget, atHub);
+        co_yield std::move(back);
+        if (!*atHub) {
+            report->failure = "after the next chapter opened, the stage-select screen did not lead back to the hub";
+            co_return;
+        }
+    }
+    if (!OfferedStage(*region, *node)) {
+        report->failure = "not open to this player: " + NotOpenReason(options.region, *region, *node);
+        co_return;
+    }
+    engine::Routine tap = TapToFight(options, options.region, options.node, report, frames);
+    co_yield std::move(tap);
 }
 
 // A battle is loaded and running (or loading).
@@ -239,13 +408,16 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
     bool surrendered = false;
     bool defeat = options.defeat;
     while (true) {
-        // The game-over screen sets one of its two panels (a victory then
-        // hides the screen for the claim). After a retry the defeat panel
-        // stays set while the screen is hidden: only a shown one counts.
+        // The game-over screen sets one of its two panels, and they stay set
+        // after the screen hides (into the next battle, and after a retry):
+        // only this battle's end counts. A defeat shows the screen; a victory
+        // hides it at once for the claim, so its panel counts once the
+        // running battle has ended.
         GameOverMenu* over = GameOverMenu::Current();
-        const bool won = over != nullptr && Set(over->VictoryPanel) && !Set(over->DefeatPanel);
-        const bool lost = over != nullptr && Set(over->DefeatPanel) && !Set(over->VictoryPanel)
-            && (!report->retried || over->IsOpen());
+        const LevelManager* running = LevelManager::Instance();
+        const bool ended = running != nullptr && running->BattleEnded;
+        const bool won = ended && over != nullptr && Set(over->VictoryPanel) && !Set(over->DefeatPanel);
+        const bool lost = ended && over != nullptr && over->IsOpen() && Set(over->DefeatPanel) && !Set(over->VictoryPanel);
         if (lost && options.retryAfterDefeat && !report->retried) {
             // The retry road: the game-over screen's retry button reloads
             // the stage, which is then fought to its end.
@@ -360,13 +532,25 @@ std::string StageRunReport::Summary(const StageRunOptions& options) const
     if (!failure.empty()) return fmt::format("{} not played to its end: {}", stage, failure);
     std::string levels;
     for (const std::string& shown : levelUps) levels += "; level-up screen: " + shown;
-    return fmt::format("{} {}{}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}{}",
+    const std::string chapter =
+        chapterOpenedBy.empty() ? std::string() : "; the next chapter opened by entering the won stage " + chapterOpenedBy + " again";
+    return fmt::format("{} {}{}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}{}{}",
         stage, retried ? "lost, retried from the game-over screen, then " : "", result, goldGained, xpGained,
         stageLevelBefore, stageLevelAfter, backAtHub ? "back at the hub" : "not back at the hub", tablesSaved.size(),
-        journalEntriesLeft, takenOver ? "; taken over from the start of play" : "", levels);
+        journalEntriesLeft, takenOver ? "; taken over from the start of play" : "", chapter, levels);
 }
 
 bool StageBattleRunning() { return BattleRunning(); }
+
+bool StageOpenToThePlayer(std::int32_t regionId, std::int32_t nodeId)
+{
+    const std::shared_ptr<RegionData> region = FindRegion(regionId);
+    const std::shared_ptr<QuestNodeData> node = region ? FindNode(*region, nodeId) : nullptr;
+    if (!node || !NotOpenReason(regionId, *region, *node).empty()) return false;
+    // A once-only stage already won is not played again.
+    const std::shared_ptr<Stage> stage = OfferedStage(*region, *node);
+    return !stage || !stage->IsCompletableOnce || stage->IsNotCompletedYet();
+}
 
 engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<StageRunReport> report)
 {

@@ -48,6 +48,9 @@ struct StageRunReport {
     bool backAtHub = false;
     // The lost battle was retried from the game-over screen.
     bool retried = false;
+    // The node was a chapter ahead: the won story stage entered again to
+    // open it ("1-1"), or empty.
+    std::string chapterOpenedBy;
     // What the level-up screen showed on the way back ("Level 1 > 2"), one
     // entry per time it showed.
     std::vector<std::string> levelUps;
@@ -84,6 +87,11 @@ std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage();
 // player does, and adds what it showed ("Level 1 > 2") to `shown`; false
 // when it does not show or cannot be closed yet.
 bool CloseLevelUpScreen(std::vector<std::string>& shown);
+
+// The player can enter the node's stage from the stage-select screen now
+// (a node of the next chapter counts when entering the chapter's won story
+// stage again opens it); a once-only stage already won does not count.
+bool StageOpenToThePlayer(std::int32_t region, std::int32_t node);
 
 // A stage's battle is loaded (or loading) and running.
 bool StageBattleRunning();

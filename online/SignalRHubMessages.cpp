@@ -13,6 +13,7 @@
 #include "social/SquadScreens.h"
 #include "platform/net/HubConnection.h"
 #include "platform/net/HubProtocol.h"
+#include "platform/tasks/CancellationToken.h"
 #include "playerdata/PlayerSaveData.h"
 
 #include <fmt/format.h>
@@ -161,8 +162,16 @@ void SignalRVelkoGameModule::Invoke(const char* method, std::vector<std::string>
         return;
     }
     const std::weak_ptr<int> life = _life;
-    _connection->Invoke(method, std::move(arguments), [method = std::string(method), done, life](engine::net::HubInvocationResult r) {
-        if (r.Error) HubLog().LogError(fmt::format("[{}] {}", method, *r.Error));
+    // A stop of our own (a restart, a logout, the quit) cancels this start's
+    // source before it closes the connection: what it cancels is no fault.
+    const std::shared_ptr<engine::tasks::CancellationTokenSource> start = _tokenSource;
+    _connection->Invoke(method, std::move(arguments),
+        [method = std::string(method), done, life, start](engine::net::HubInvocationResult r) {
+        if (r.Error && start && start->IsCancellationRequested()) {
+            HubLog().Log(fmt::format("[{}] {} (the connection was stopped)", method, *r.Error));
+        } else if (r.Error) {
+            HubLog().LogError(fmt::format("[{}] {}", method, *r.Error));
+        }
         if (done && !life.expired()) done(!r.Error);
     });
 }

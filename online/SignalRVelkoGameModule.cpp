@@ -169,6 +169,12 @@ engine::Routine SignalRVelkoGameModule::ConnectTask(std::int64_t generation)
     co_yield started;
     if (generation == _startGeneration) _startRunning = false;
     if (**finished) {
+        // A start that a stop of our own ended (a restart replacing it, a
+        // logout, the quit) did not fail.
+        if (token.IsCancellationRequested()) {
+            Net().Log("SignalR start stopped: " + ***finished);
+            co_return;
+        }
         // The watchdog, still running, restarts a connection that exists.
         Net().LogError("SignalR start failed: " + ***finished);
         co_return;

@@ -26,8 +26,9 @@ const Json& BuiltInConfiguration() {
 
 // Apart from the campaign's rows (its unit kinds, the pistol, its attack and
 // the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit) and the squad size the
-// dev server holds, the built-in configuration is the record's defaults.
+// level-up rewards button, the daily advert limit and the advert mediation)
+// and the squad size the dev server holds, the built-in configuration is the
+// record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -40,6 +41,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->LevelUpRewards[2] = defaults.Game->LevelUpRewards.at(2);
     data->Game->EnableLevelUpRewardsButton = defaults.Game->EnableLevelUpRewardsButton;
     data->Game->AdMobAdvertisementLimit = defaults.Game->AdMobAdvertisementLimit;
+    data->Game->AdMobMediationEnabled = defaults.Game->AdMobMediationEnabled;
     return data;
 }
 
@@ -49,6 +51,8 @@ TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     EXPECT_EQ(LoadBuiltInGameData<GameManagerData>()->Game->MaxSquadMembers, 4);
     // A rewarded advert can load: the daily limit is above 0.
     EXPECT_GT(LoadBuiltInGameData<GameManagerData>()->Game->AdMobAdvertisementLimit, 0);
+    // Rewarded adverts go through the mediation (the ad stand-in).
+    EXPECT_TRUE(LoadBuiltInGameData<GameManagerData>()->Game->AdMobMediationEnabled);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));

@@ -56,7 +56,8 @@ std::vector<std::string> RoadHelp()
     lines.emplace_back("stage:REGION-NODE  a stage of the design data, entered from the stage-select screen and played "
                        "to victory in automatic mode (--defeat: surrendered)");
     for (const RoadEntry& entry : NamedRoads()) lines.push_back(fmt::format("{:<18} {}", entry.name, entry.help));
-    lines.emplace_back("all                every node's stage road in order, then the roads above but story in this order");
+    lines.emplace_back("all                every node's stage road in the order a player reaches them, then the roads above "
+                       "but story in this order");
     return lines;
 }
 

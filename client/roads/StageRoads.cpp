@@ -70,23 +70,9 @@ engine::Routine PlayStoryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
 
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
 {
-    GameDataManager* data = GameDataManager::RuntimeInstance();
-    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
     std::optional<std::pair<std::int32_t, std::int32_t>> newest;
-    if (!levels) return newest;
     for (const auto& [region, node] : DesignStageNodes()) {
-        const auto design = levels->RegionData.find(region);
-        if (design == levels->RegionData.end() || !design->second || !design->second->QuestNodeDatas) continue;
-        for (const std::shared_ptr<QuestNodeData>& candidate : *design->second->QuestNodeDatas) {
-            if (!candidate || candidate->QuestNodeIdentifier != node) continue;
-            bool available = false;
-            bool story = false;
-            const std::shared_ptr<Stage> stage = candidate->GetStage(*design->second, 0, available, story);
-            // A once-only stage already completed is not played again.
-            if (stage && available && (!stage->IsCompletableOnce || stage->IsNotCompletedYet())) {
-                newest = std::pair{region, node};
-            }
-        }
+        if (StageOpenToThePlayer(region, node)) newest = std::pair{region, node};
     }
     return newest;
 }

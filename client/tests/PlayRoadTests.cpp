@@ -4,6 +4,8 @@
 // the server holds afterwards. Also the road list's bad input, and the
 // embedded dev server's state kept in the user folder from run to run.
 #include "app/GameDataManager.h"
+#include "app/gamedata/GameDataBuiltIn.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "app/gamedata/settings/GameProgressionSettings.h"
 #include "client/ClientRun.h"
@@ -11,18 +13,19 @@
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
+#include "progression/RegionData.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -193,10 +196,7 @@ TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOvervi
         co_return;
     };
     const ClientResult result = RunClient(options);
-    if (!*levelling) {
-        GTEST_SKIP() << "the built-in design data has no experience curve or keeps the level rewards button off: "
-                     << result.SummaryLine();
-    }
+    EXPECT_TRUE(*levelling) << "the built-in design data has an experience curve and the level rewards button";
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     const RoadOutcome* road = Road(result, "levelup");
     ASSERT_NE(road, nullptr);
@@ -221,40 +221,7 @@ TEST_F(PlayRoadTest, TheWallClockLimitEndsAnUnpacedRun)
     EXPECT_NE(result.SummaryLine().find("retry not played: the run ended before it"), std::string::npos) << result.SummaryLine();
 }
 
-// The built-in data lists the shop's advert offer in a tab named "Daily",
-// which the shop replaces by its generated daily vendor tab, and keeps the
-// advert mediation off, so the running client shows no advert offer: the
-// advert road is played on a copy of the design data the server serves with
-// the offer's tab renamed and the mediation on.
-class AdvertRoadTest : public PlayRoadTest {
-protected:
-    devserver::DevServerOptions Options() const override
-    {
-        devserver::DevServerOptions options;
-        options.GameDataDir = gameData.path();
-        return options;
-    }
-    void SetUp() override
-    {
-        const std::filesystem::path source = std::filesystem::path(VALDRENN_DATA_DIR) / "gamedata";
-        for (const auto& file : std::filesystem::directory_iterator(source)) {
-            std::ifstream in(file.path(), std::ios::binary);
-            std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            const auto replace = [&text](const std::string& from, const std::string& to) {
-                if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
-            };
-            if (file.path().filename() == "ShopUIData.json") replace("\"TabName\": \"Daily\"", "\"TabName\": \"Specials\"");
-            if (file.path().filename() == "GameManagerData.json") {
-                replace("\"AdMobMediationEnabled\": false", "\"AdMobMediationEnabled\": true");
-            }
-            std::ofstream(gameData.path() / file.path().filename(), std::ios::binary) << text;
-        }
-        PlayRoadTest::SetUp();
-    }
-    engine::TemporaryFolder gameData;
-};
-
-TEST_F(AdvertRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
+TEST_F(PlayRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
 {
     const ClientResult result = Play("advert");
     ASSERT_TRUE(result.ok) << result.SummaryLine();
@@ -266,6 +233,59 @@ TEST_F(AdvertRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
     // the advert offer's 500 gold.
     EXPECT_GE(user.value("Gold", 0), 600) << user.dump();
     EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << "one advert counted against the daily limit: " << user.dump();
+}
+
+// Every road of "all" on a fresh folder: the stage roads in the order the
+// player reaches the nodes (the second chapter opened by entering the won
+// first stage again, the regions opened by the stage levels won), then the
+// named roads, with no error logged but the hub model's aim mixer without
+// clips.
+TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
+{
+    const std::shared_ptr<LevelManagerData> design = LoadBuiltInGameData<LevelManagerData>();
+    ASSERT_NE(design, nullptr);
+    std::vector<std::string> expected;
+    std::int32_t topLevel = 0;
+    for (const auto& [region, data] : design->RegionData) {
+        ASSERT_NE(data, nullptr);
+        for (const std::shared_ptr<QuestNodeData>& node : data->QuestNodeDatas.value_or(std::vector<std::shared_ptr<QuestNodeData>>{})) {
+            expected.push_back(fmt::format("stage:{}-{}", region, node->QuestNodeIdentifier));
+            topLevel = std::max(topLevel, node->Level);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    for (const char* named : {"retry", "levelup", "advert"}) expected.emplace_back(named);
+
+    engine::LogCapture log;
+    const ClientResult result = Play("all");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    std::vector<std::string> played;
+    for (const RoadOutcome& road : result.roads) played.push_back(road.name);
+    EXPECT_EQ(played, expected);
+    const std::string line = result.SummaryLine();
+    for (const RoadOutcome& road : result.roads) {
+        EXPECT_TRUE(road.Ok()) << road.Clause();
+        EXPECT_NE(line.find("; " + road.Clause()), std::string::npos) << "one clause per road: " << road.name;
+    }
+    EXPECT_NE(result.roads[1].clause.find("the next chapter opened by entering the won stage 1-1 again"), std::string::npos)
+        << result.roads[1].clause;
+
+    int errors = 0;
+    for (const engine::LogMessage& message : log.messages()) {
+        const bool error = message.type == engine::LogType::Error || message.type == engine::LogType::Exception
+                           || message.type == engine::LogType::Assert;
+        if (!error) continue;
+        ++errors;
+        ADD_FAILURE() << "error logged: " << message.message;
+    }
+    EXPECT_EQ(errors, 0);
+
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), topLevel) << "every node won: " << user.dump();
+    EXPECT_EQ(user.value("CurrentChapter", -1), 1) << user.dump();
+    EXPECT_GE(user.value("Gold", 0), 500) << "the advert's gold besides the stages': " << user.dump();
+    EXPECT_GE(user.value("lvl", 0), 3) << user.dump();
+    EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << user.dump();
 }
 
 // The embedded dev server keeps its state in the user folder: the second run

@@ -15,7 +15,6 @@
 #include "battle/GameOverAirdrop.h"
 #include "battle/LevelManager.h"
 #include "battle/Wave.h"
-#include "battle/ui/GameOverMenu.h"
 #include "client/ClientRun.h"
 #include "client/StageRun.h"
 #include "client/StartOfPlayRun.h"
@@ -171,13 +170,6 @@ engine::Routine PlayCampaignNode(CampaignNode wanted, std::shared_ptr<NodeRun> r
         if (!offered) {
             run->stoppedAt = "the node offers no stage";
             co_return;
-        }
-        // The stage road reads the game-over screen's panels as the battle's
-        // result, and the first stage's victory panel stays set on the hidden
-        // screen: it is cleared, as the screen's next showing would.
-        if (GameOverMenu* over = GameOverMenu::Current()) {
-            if (over->VictoryPanel) over->VictoryPanel->SetActive(false);
-            if (over->DefeatPanel) over->DefeatPanel->SetActive(false);
         }
         run->stageGold = LeastGold(*offered);
         run->stageQuest = offered->QuestId;

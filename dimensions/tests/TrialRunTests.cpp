@@ -149,7 +149,15 @@ protected:
                     battle->AutoButton->Press();
                 }
             }
-            world->Step();
+            // While a save is on its way the clock stands: the entry's wait
+            // for the save is counted in game time, which fixed-step frames
+            // run through faster than the loopback server answers.
+            const PlayerSaveData& save = PlayerSaveData::Instance();
+            if (save.IsRequestingSaving() || save.SaveRoutineActive()) {
+                world->Engine().Step(0.0);
+            } else {
+                world->Step();
+            }
             std::this_thread::yield();
         }
         return true;

@@ -363,7 +363,11 @@ TEST_F(HubModuleTest, RestartsThatRaceAreFoldedIntoOneStart)
     Pass(1.5);
     ASSERT_TRUE(Connected());
     EXPECT_EQ(module->StartsRun(), 2);
-    EXPECT_EQ(module->StartsFolded(), 2);
+    // Whether the closed event's restart comes before or after the start
+    // depends on when the socket reports the close; either way it runs no
+    // start of its own.
+    EXPECT_GE(module->StartsFolded(), 1);
+    EXPECT_LE(module->StartsFolded(), 2);
     EXPECT_TRUE(Step([&] { return server->HubPeers() == 1; })) << "one connection, no overlapping ones";
     EXPECT_EQ(module->StartsRun(), 2);
 }
