@@ -84,7 +84,17 @@ TEST_F(HubScreen, DailyLoginRewardOpensFromTheAvailabilityLevel)
             EXPECT_EQ(dailyShown.front(), 1);
         }
     }
-    // Today is registered: a second arrival opens nothing.
+    // Shown but not yet granted, today is not registered: the next arrival
+    // offers it again.
+    dailyShown.clear();
+    hub->ShowIntroPopup();
+    engine.Step();
+    EXPECT_EQ(dailyShown.size(), 1u);
+    // Registered with the grant (the grid's part): a later arrival opens nothing.
+    std::int32_t logins = 0;
+    std::shared_ptr<IDropable> reward;
+    ASSERT_TRUE(Save().CommitDailyLogin(logins, reward));
+    EXPECT_EQ(logins, 1);
     dailyShown.clear();
     hub->ShowIntroPopup();
     engine.Step();
