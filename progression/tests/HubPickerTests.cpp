@@ -115,7 +115,7 @@ TEST_F(HubPickers, TheFirstRunOrderRunsThePickersANewPlayerStillNeedsInTurn)
             co_yield std::move(order);
             *finished = true;
         };
-        engine::Routines::StartFree(run(QuestSelectMenu::ShowPickerInOrder(), &done));
+        engine::Routines::StartFree(run(QuestSelectMenu::ShowPickerInOrder(engine::Ref<QuestSelectMenu>(hub)), &done));
         // Each picker waits while it is open; the player closes it (the
         // class pick, done, no longer asks for the automatic set-up).
         for (int i = 0; i < 600 && !done; ++i) {

@@ -135,8 +135,9 @@ public:
     // the class picker while the class pick is open (ClassPick::PickAllowed),
     // the hero picker while the starter skin is not picked, the pet picker
     // while the player owns no pet. A summon intro that ran has made these
-    // choices already, so a player it served sees no picker.
-    static engine::Routine ShowPickerInOrder();
+    // choices already, so a player it served sees no picker. The pickers
+    // frame `self`, or the hub screen open now when none is given.
+    static engine::Routine ShowPickerInOrder(engine::Ref<QuestSelectMenu> self = {});
     void ReloadMap();
 
     // Read by tests.

@@ -95,8 +95,9 @@ engine::Routine QuestSelectMenu::PickCharacter(Ref<QuestSelectMenu> self)
     }
 }
 
-engine::Routine QuestSelectMenu::ShowPickerInOrder()
+engine::Routine QuestSelectMenu::ShowPickerInOrder(Ref<QuestSelectMenu> self)
 {
+    if (!self) self = Ref<QuestSelectMenu>(Current());
     engine::Routine arrival = VelkoCore::Seam<IHubTutorialArrival>::Get().RunArrivalTutorials();
     co_yield std::move(arrival);
     const auto user = [] { return PlayerSaveData::Instance().UserRecord(); };
@@ -107,21 +108,21 @@ engine::Routine QuestSelectMenu::ShowPickerInOrder()
     bool shown = false;
     if (first && ClassPick::PickAllowed(*first)) {
         shown = true;
-        engine::Routine pick = PickClass(Ref<QuestSelectMenu>(Current()));
+        engine::Routine pick = PickClass(self);
         co_yield std::move(pick);
     }
     if (const auto record = user(); newPlayer && record && !record->StarterSkinPicked) {
         shown = true;
-        engine::Routine pick = PickCharacter(Ref<QuestSelectMenu>(Current()));
+        engine::Routine pick = PickCharacter(self);
         co_yield std::move(pick);
     }
     if (const auto record = user(); newPlayer && record && (!record->PurchasedPets || record->PurchasedPets->empty())) {
         shown = true;
-        engine::Routine pick = PickPet(Ref<QuestSelectMenu>(Current()));
+        engine::Routine pick = PickPet(self);
         co_yield std::move(pick);
     }
     // A picker hid the hub: it shows again.
-    if (QuestSelectMenu* hub = Current(); shown && hub != nullptr && !hub->IsOpen()) hub->Show();
+    if (QuestSelectMenu* hub = self.get(); shown && hub != nullptr && !hub->IsOpen()) hub->Show();
 }
 
 }  // namespace Valdrenn
