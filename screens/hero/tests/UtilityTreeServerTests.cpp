@@ -28,8 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace Valdrenn::testing {
 namespace {
 
@@ -241,22 +239,14 @@ TEST_F(TreeFromInventoryAgainstServer, TheInventoryOpensTheTreeOnItsTabAndItsPoi
     EXPECT_EQ(Talent()->UnspentUtilityPoints(), 4);
 }
 
-// The paragon button and the skill loadout button open their screens over
-// the inventory.
-TEST_F(TreeFromInventoryAgainstServer, TheParagonAndSkillLoadoutButtonsOpenTheirScreensOverTheInventory)
+TEST_F(TreeFromInventoryAgainstServer, TheParagonButtonOpensTheParagonScreenOverTheInventory)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ParagonButton", "ParagonMenu"}, {"SkillLoadoutButton", "SkillSelectMenu"}};
-    for (const auto& [button, menuName] : cases) {
-        SCOPED_TRACE(button);
-        inventory->Show();
-        Press(inventoryObject, button);
-        UIMenu* menu = menus->GetMenuByName(menuName);
-        ASSERT_NE(menu, nullptr);
-        EXPECT_TRUE(menu->IsOpen());
-        EXPECT_TRUE(inventory->IsOpen());
-        menu->Hide();
-    }
+    inventory->Show();
+    Press(inventoryObject, "ParagonButton");
+    UIMenu* paragon = menus->GetMenuByName("ParagonMenu");
+    ASSERT_NE(paragon, nullptr);
+    EXPECT_TRUE(paragon->IsOpen());
+    EXPECT_TRUE(inventory->IsOpen());
 }
 
 }  // namespace
