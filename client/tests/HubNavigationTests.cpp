@@ -452,14 +452,8 @@ struct HubStateResult {
     std::vector<std::pair<std::string, bool>> badges;
 };
 
-int SquadRequests(devserver::DevServer& server)
-{
-    int count = 0;
-    for (const devserver::Request& request : server.Requests()) {
-        if (request.Path == PlayerSaveData::SquadPath) ++count;
-    }
-    return count;
-}
+// The server's counter: its request log keeps only the latest requests.
+int SquadRequests(devserver::DevServer& server) { return server.RequestCount(PlayerSaveData::SquadPath); }
 
 // A squad of the player and "Brannoc", as the squad screen reads it.
 void GiveSquad()
