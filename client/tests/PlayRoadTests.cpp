@@ -314,7 +314,8 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link"}) expected.emplace_back(named);
+    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents"})
+        expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
