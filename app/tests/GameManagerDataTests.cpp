@@ -26,9 +26,10 @@ const Json& BuiltInConfiguration() {
 
 // Apart from the campaign's rows (its unit kinds, the pistol, its attack and
 // the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit and the advert mediation)
-// and the squad size the dev server holds, the built-in configuration is the
-// record's defaults.
+// level-up rewards button, the daily advert limit, the advert mediation and
+// the daily login's level, which the start of play's level reaches) and the
+// squad size the dev server holds, the built-in configuration is the record's
+// defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -42,6 +43,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->EnableLevelUpRewardsButton = defaults.Game->EnableLevelUpRewardsButton;
     data->Game->AdMobAdvertisementLimit = defaults.Game->AdMobAdvertisementLimit;
     data->Game->AdMobMediationEnabled = defaults.Game->AdMobMediationEnabled;
+    data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
     return data;
 }
 
@@ -87,7 +89,7 @@ TEST(GameManagerData, ConfigurationDefaultsReadBack) {
         {"/Game/DefaultHeroId", 3},
         {"/Game/MaxUpgradePowerLevel", 15},
         {"/Game/MaxParagonLevel", 200},
-        {"/Game/DailyRewardAvailabilityLevel", 5},
+        {"/Game/DailyRewardAvailabilityLevel", 2},
         {"/Game/StartingInventorySlots", 20},
         {"/Game/InventorySlotPrice", 250},
         {"/Game/ArenaDamageMultiplierPairs", Json::array({{{"Key", 0.0}, {"Value", 1.0}}})},
