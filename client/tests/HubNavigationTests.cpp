@@ -50,6 +50,7 @@
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/pass/PassUI.h"
+#include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "screens/inventory/ui/CraftMenu.h"
@@ -261,6 +262,7 @@ engine::Routine PlayHubRoads(NavigationState& state)
         {"GPSButton", [] { return NavScreen<GPSMenu>(); }, "CloseButton"},
         {"LeaderboardsButton", [] { return NavScreen<LeaderboardsMenu>(); }, "CloseButton"},
         {"SquadButton", [] { return NavScreen<SquadMenu>(); }, "CloseButton"},
+        {"ChallengesButton", [] { return NavScreen<ChallengesMenu>(); }, "CloseButton"},
     };
     for (const Road& road : roads) {
         RoadResult result;
@@ -406,7 +408,7 @@ TEST_F(HubNavigation, EveryHubButtonOpensItsScreenAndItsCloseReturnsToTheHub)
     const ClientResult result = Run([&state] { return PlayHubRoads(state); });
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     ASSERT_TRUE(state.hubAtStart) << "the hub after sign-in";
-    ASSERT_EQ(state.roads.size(), 14u);
+    ASSERT_EQ(state.roads.size(), 15u);
     for (const RoadResult& road : state.roads) {
         SCOPED_TRACE(road.button);
         EXPECT_TRUE(road.pressed) << "the hub's button takes a tap";
