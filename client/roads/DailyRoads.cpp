@@ -5,6 +5,7 @@
 // hub's daily quests button, shows today's set; the newest open stage is
 // played until every quest of the set is complete, each completed row is
 // claimed on the screen as it completes, and the complete-all row last.
+#include "client/PendingSaves.h"
 #include "client/StageRun.h"
 #include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
@@ -20,6 +21,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
+#include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "ui/menus/UIManager.h"
@@ -315,6 +317,19 @@ engine::Routine PlayDailyRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             co_return;
         }
     }
+    // The grants' work and the saves end before the road does.
+    {
+        const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+        const auto met = std::make_shared<bool>(false);
+        engine::Routine quiet = WaitFor([] { return !RewardMenu::QueueRunning() && RewardScreen() == nullptr; }, budget, met);
+        co_yield std::move(quiet);
+        const auto saved = std::make_shared<PendingSavesWait>();
+        engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+        co_yield std::move(wait);
+        const auto settle = std::make_shared<RoadBudget>(kArrivalFrames, options.seconds);
+        engine::Routine frames = WaitFor([] { return false; }, settle, met);
+        co_yield std::move(frames);
+    }
     std::string loginClause;
     if (login->shown) {
         if (login->granted.empty()) {
@@ -334,10 +349,12 @@ engine::Routine PlayDailyRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             loginClause, quests->rows, stagesPlayed.size(), fmt::join(quests->shown, "; "));
         co_return;
     }
-    outcome->clause = fmt::format("{}; daily quests screen from the hub's button: {} rows ({}); {} stage{} played ({}); "
-                                  "claimed {}; {}/{} rows claimed{}",
-        loginClause, quests->rows, fmt::join(quests->shown, "; "), stagesPlayed.size(), stagesPlayed.size() == 1 ? "" : "s",
-        fmt::join(stagesPlayed, ", "), fmt::join(quests->claims, ", "), quests->claimed, quests->total,
+    const std::string played = stagesPlayed.empty() ? std::string("no stage played")
+        : fmt::format("{} stage{} played ({})", stagesPlayed.size(), stagesPlayed.size() == 1 ? "" : "s", fmt::join(stagesPlayed, ", "));
+    outcome->clause = fmt::format("{}; daily quests screen from the hub's button: {} rows ({}); {}; claimed {}; {}/{} rows "
+                                  "claimed{}",
+        loginClause, quests->rows, fmt::join(quests->shown, "; "), played, fmt::join(quests->claims, ", "), quests->claimed,
+        quests->total,
         quests->completeAllClaimed ? ", the complete-all reward among them" : "");
 }
 
