@@ -97,9 +97,9 @@ protected:
         SeedPlayer(0.0);
     }
 
-    // A player past the first-run tutorials and pickers, below the daily
-    // login reward's level, who last claimed the offline reward
-    // `afkMinutes` ago.
+    // A player past the first-run tutorials and pickers, who claimed today's
+    // login reward already and last claimed the offline reward `afkMinutes`
+    // ago.
     void SeedPlayer(double afkMinutes)
     {
         UserDataSaveData user;
@@ -112,6 +112,12 @@ protected:
             "UpgradeTutorial"};
         user.AfkRewardsLastClaimTicks = engine::DeviceClock::UtcNow().AddMinutes(-afkMinutes).Ticks();
         devserver::routes::SetPlayerTable(Server(), kUser, "user_data", engine::serializer::ToJson(user).dump(), 3);
+        const engine::DateTime today = engine::DeviceClock::UtcNow().Date();
+        UserDailyQuestSaveData daily;
+        daily.DailyLoginFirstDayOfMonth =
+            engine::serializer::ToJson(engine::DateTime(today.Year(), today.Month(), 1, engine::DateTimeKind::Utc));
+        daily.DailyLoginTimes = TableJson::array({engine::serializer::ToJson(today)});
+        devserver::routes::SetPlayerTable(Server(), kUser, "user_quest_data", engine::serializer::ToJson(daily).dump(), 3);
     }
 
     void TearDown() override
