@@ -1,5 +1,6 @@
 // QuestSelectMenu: the hub, the screen the player stands on between
-// battles, over the hub city. It binds its fifteen buttons, keeps the
+// battles, over the hub city. It binds its fifteen buttons and the daily
+// quests button beside them, keeps the
 // inventory counter and the experience bar current, refreshes the boost
 // bonuses and runs the arrival sequence on every Show: hub music after 2 s,
 // the city, ticket and energy refills, chat, the Home button, the tutorial
@@ -54,7 +55,7 @@ public:
     // ---- widgets (found by child name) ----
     engine::Ref<engine::ui::Button> ShopButton, QuestButton, HomeButton, MailboxButton, InventoryButton,
         EventsButton, CraftButton, BlueprintButton, SettingsButton, ArenaButton, BountyButton, FriendsButton,
-        GPSButton, LeaderboardsButton, SquadButton;
+        GPSButton, LeaderboardsButton, SquadButton, ChallengesButton;
     engine::Ref<engine::ui::TextLabel> InventoryText;  // "InventoryText"
     engine::Ref<XPBar> HeroExpBar;                     // "HeroExpBar"
     // The bonus buttons: every BoostBonusInfo under "BoostBonuses".
