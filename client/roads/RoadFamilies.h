@@ -2,7 +2,7 @@
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
-// (DailyRoads.cpp). Main thread only.
+// (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -37,5 +37,6 @@ std::vector<RoadEntry> SettingsRoadFamily();
 std::vector<RoadEntry> RepeatRoadFamily();
 std::vector<RoadEntry> HeroRoadFamily();
 std::vector<RoadEntry> DailyRoadFamily();
+std::vector<RoadEntry> LeaderboardRoadFamily();
 
 }  // namespace Valdrenn

@@ -95,6 +95,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
         {"repeat,news,link", {"repeat", "news", "link"}, ""},
         {"daily", {"daily"}, ""},
+        {"leaderboard,leaderboards", {"leaderboard", "leaderboards"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -116,7 +117,8 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         }
     }
     const std::vector<std::string> help = RoadHelp();
-    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily", "all"}) {
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
+             "leaderboard", "leaderboards", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -371,8 +373,10 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily"})
+    for (const char* named :
+        {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily", "leaderboard", "leaderboards"}) {
         expected.emplace_back(named);
+    }
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
