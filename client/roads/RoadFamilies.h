@@ -1,7 +1,8 @@
 // The road families the road list is made of, one file each: stage roads
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
-// road (RepeatRoads.cpp). Main thread only.
+// road (RepeatRoads.cpp), the world-map road (WorldMapRoads.cpp). Main
+// thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -34,5 +35,16 @@ std::vector<RoadEntry> LevelUpRoadFamily();
 std::vector<RoadEntry> AdvertRoadFamily();
 std::vector<RoadEntry> SettingsRoadFamily();
 std::vector<RoadEntry> RepeatRoadFamily();
+std::vector<RoadEntry> WorldMapRoadFamily();
+
+class RoadBudget;
+
+// The node's stage entered through the world map as the player enters it:
+// the hub's battle button, the stage-select screen's World Map entry, the
+// region's tile, the node and its (event) stage window's accept button,
+// which is the last tap. Sets `failure` (with what the map shows) when the
+// budget is spent first.
+engine::Routine EnterFromWorldMap(std::int32_t region, std::int32_t node, std::shared_ptr<RoadBudget> budget,
+    std::shared_ptr<std::string> failure);
 
 }  // namespace Valdrenn
