@@ -1,6 +1,7 @@
 #include "client/StageRun.h"
 
 #include "client/PendingSaves.h"
+#include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 #include "app/GameDataManager.h"
 #include "app/GameManager.h"
@@ -335,6 +336,22 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
     const std::shared_ptr<QuestNodeData> node = FindNode(*region, options.node);
     if (!node) {
         report->failure = fmt::format("no node {} in region {}", options.node, options.region);
+        co_return;
+    }
+    if (node->NodeType == NodeTypes::Event) {
+        // An event node's stage is the running world-map event's: the player
+        // enters it from the world map, where the event shows it.
+        const std::shared_ptr<UserDataSaveData> user = RoadUser();
+        if (user && node->Chapter > user->CurrentChapter) {
+            report->failure = fmt::format("not open to this player: stage {}-{} is in chapter {}; the player is in chapter {}",
+                options.region, options.node, node->Chapter + 1, user->CurrentChapter + 1);
+            co_return;
+        }
+        const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
+        const auto failure = std::make_shared<std::string>();
+        engine::Routine enter = EnterFromWorldMap(options.region, options.node, budget, failure);
+        co_yield std::move(enter);
+        report->failure = *failure;
         co_return;
     }
     if (const std::string why = NotOpenReason(options.region, *region, *node); !why.empty()) {

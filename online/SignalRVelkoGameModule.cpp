@@ -13,6 +13,7 @@
 #include "platform/net/HubConnection.h"
 #include "platform/tasks/CancellationToken.h"
 #include "playerdata/PlayerSaveData.h"
+#include "progression/stages/WorldMapEventManager.h"
 #include "webapi/Dto/Squad.h"
 
 #include <fmt/format.h>
@@ -293,6 +294,8 @@ engine::Routine SignalRVelkoGameModule::OnConnectedToServer(std::optional<std::s
     }
     ISocialPresenter& screens = SocialPresenter();
     if (screens.HasChatInput()) screens.SetChatInput("Enter Message...", true);
+    // The running world-map events, for the map and the stage selection.
+    if (WorldMapEventManager* events = WorldMapEventManager::Instance()) events->SendWebSocketWorldMapEventGet(std::nullopt, {});
 }
 
 // ---------------------------------------------------------------- stop

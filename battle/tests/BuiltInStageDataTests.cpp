@@ -23,6 +23,7 @@
 #include "platform/engine/TestKit.h"
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
+#include "progression/stages/WorldMapEvent.h"
 #include "screens/shop/summon/ChestVisualData.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
     std::shared_ptr<TutorialManagerData> tutorials = LoadBuiltInGameData<TutorialManagerData>();
     std::shared_ptr<TalentTreeData> talents = LoadBuiltInGameData<TalentTreeData>();
     std::shared_ptr<CraftManagerData> craft = LoadBuiltInGameData<CraftManagerData>();
+    std::shared_ptr<WorldMapEventManagerData> events = LoadBuiltInGameData<WorldMapEventManagerData>();
 
     bool Registered(const std::string& guid) const
     {
@@ -77,6 +79,12 @@ protected:
         }
         for (const auto& entry : levels->BossStages) {
             stages.emplace_back("BossStages[" + std::to_string(entry.Key) + "]", entry.Value);
+        }
+        for (const auto& event : events->WorldMapEvents) {
+            for (std::size_t i = 0; event && i < event->Nodes.size(); ++i) {
+                stages.emplace_back("WorldMapEvents[" + std::to_string(event->EventId) + "].Nodes[" + std::to_string(i) + "]",
+                    event->Nodes[i] ? event->Nodes[i]->EventStage : nullptr);
+            }
         }
         return stages;
     }
@@ -136,6 +144,59 @@ TEST_F(BuiltInStageData, EveryNodeOffersAStageOfItsKind)
     }
     for (const auto& [regionId, region] : levels->RegionData) {
         EXPECT_TRUE(listed.count(regionId)) << "RegionData[" << regionId << "] is in no stage-select entry";
+    }
+}
+
+// Each world-map event runs on event nodes of the regions it may pick, and
+// each of its nodes has enemies for every difficulty the event window
+// offers; every difficulty names the chapter it asks for.
+TEST_F(BuiltInStageData, EveryWorldMapEventRunsOnEventNodesOfItsRegions)
+{
+    ASSERT_TRUE(levels && events);
+    ASSERT_FALSE(events->WorldMapEvents.empty());
+    const Difficulties all[] = {Difficulties::Easy, Difficulties::Normal, Difficulties::Hard};
+    for (const Difficulties difficulty : all) {
+        EXPECT_TRUE(events->DifficultyMinimumRequiredChapter.count(difficulty))
+            << "DifficultyMinimumRequiredChapter[" << static_cast<int>(difficulty) << "]";
+    }
+    std::set<std::int32_t> eventIds;
+    for (const auto& event : events->WorldMapEvents) {
+        ASSERT_NE(event, nullptr);
+        const std::string where = "WorldMapEvents[" + std::to_string(event->EventId) + "]";
+        EXPECT_TRUE(eventIds.insert(event->EventId).second) << where << ": id twice";
+        EXPECT_GE(event->EventId, 1) << where;
+        EXPECT_FALSE(event->EventName.empty()) << where << ".EventName";
+        EXPECT_GE(event->EventDurationInSeconds, 3600.0f) << where << ".EventDurationInSeconds";
+        EXPECT_FALSE(event->PickRegionIds.empty()) << where << ".PickRegionIds";
+        EXPECT_FALSE(event->Nodes.empty()) << where << ".Nodes";
+        for (std::size_t i = 0; i < event->Nodes.size(); ++i) {
+            const auto& node = event->Nodes[i];
+            ASSERT_NE(node, nullptr) << where;
+            const std::string at = where + ".Nodes[" + std::to_string(i) + "]";
+            EXPECT_GE(node->TargetCompletionCount, 1) << at << ".TargetCompletionCount";
+            for (const Difficulties difficulty : all) {
+                EXPECT_TRUE(node->DifficultySpawnInfos.count(difficulty)) << at << ".DifficultySpawnInfos";
+                if (node->IsBoss) {
+                    EXPECT_TRUE(node->DifficultyBossSpawnInfos.count(difficulty)) << at << ".DifficultyBossSpawnInfos";
+                }
+            }
+            // In each region it may run on, the node names an event node.
+            for (const std::int32_t regionId : event->PickRegionIds) {
+                const auto region = levels->RegionData.find(regionId);
+                ASSERT_NE(region, levels->RegionData.end()) << where << ".PickRegionIds " << regionId;
+                bool named = false;
+                for (const VelkoQuestNodeId& id : node->QuestNodeIds) {
+                    if (id.RegionId() != regionId) continue;
+                    std::shared_ptr<QuestNodeData> quest;
+                    for (const auto& each : region->second->QuestNodeDatas.value_or(std::vector<std::shared_ptr<QuestNodeData>>{})) {
+                        if (each && each->QuestNodeIdentifier == id.NodeId()) quest = each;
+                    }
+                    EXPECT_TRUE(quest && quest->NodeType == NodeTypes::Event) << at << " names " << id.RegionNodeId;
+                    named = true;
+                }
+                EXPECT_TRUE(named) << at << " names no node of region " << regionId;
+            }
+        }
     }
 }
 

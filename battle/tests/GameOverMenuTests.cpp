@@ -260,7 +260,8 @@ protected:
         auto node = std::make_shared<WorldMapEventNode>();
         node->TargetCompletionCount = 5;
         event->Nodes = {node};
-        world.Data().WorldMapEventManager()->WorldMapEvents.push_back(event);
+        // The test's own template alone, not the built-in event of the same id.
+        world.Data().WorldMapEventManager()->WorldMapEvents = {event};
         service = engine::GameObject::Create("WorldMapEventManager")->AddComponent<WorldMapEventManager>();
     }
     ~EventStageRetry() override { engine::Object::DestroyImmediate(service->gameObject()); }

@@ -242,7 +242,8 @@ TEST_F(GameOverRoad, AnEventRetryAsksForTheEventAndNeverWaitsForEver)
     auto eventNode = std::make_shared<WorldMapEventNode>();
     eventNode->TargetCompletionCount = 5;
     event->Nodes = {eventNode};
-    world->Data().WorldMapEventManager()->WorldMapEvents.push_back(event);
+    // The test's own template alone, not the built-in event of the same id.
+    world->Data().WorldMapEventManager()->WorldMapEvents = {event};
     auto* service = engine::GameObject::Create("WorldMapEventManager")->AddComponent<WorldMapEventManager>();
     WSWorldMapEvent record;
     record.Id = 10;

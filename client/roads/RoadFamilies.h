@@ -2,7 +2,8 @@
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
-// (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp). Main thread only.
+// (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
+// road (WorldMapRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -38,5 +39,16 @@ std::vector<RoadEntry> RepeatRoadFamily();
 std::vector<RoadEntry> HeroRoadFamily();
 std::vector<RoadEntry> DailyRoadFamily();
 std::vector<RoadEntry> LeaderboardRoadFamily();
+std::vector<RoadEntry> WorldMapRoadFamily();
+
+class RoadBudget;
+
+// The node's stage entered through the world map as the player enters it:
+// the hub's battle button, the stage-select screen's World Map entry, the
+// region's tile, the node and its (event) stage window's accept button,
+// which is the last tap. Sets `failure` (with what the map shows) when the
+// budget is spent first.
+engine::Routine EnterFromWorldMap(std::int32_t region, std::int32_t node, std::shared_ptr<RoadBudget> budget,
+    std::shared_ptr<std::string> failure);
 
 }  // namespace Valdrenn

@@ -96,6 +96,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"repeat,news,link", {"repeat", "news", "link"}, ""},
         {"daily", {"daily"}, ""},
         {"leaderboard,leaderboards", {"leaderboard", "leaderboards"}, ""},
+        {"worldmap", {"worldmap"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -118,7 +119,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     }
     const std::vector<std::string> help = RoadHelp();
     for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
-             "leaderboard", "leaderboards", "all"}) {
+             "leaderboard", "leaderboards", "worldmap", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -354,6 +355,45 @@ TEST_F(PlayRoadTest, TheDailyRoadClaimsTheLoginBoxAndEveryDailyQuest)
     EXPECT_GE(user.value("MutatedCoin", 0), coins->Value) << user.dump();
 }
 
+// The world map on the built-in data: reached from the stage-select
+// screen's entry, the Outskirts event badge from the hub's answer, the
+// region's node entered from its stage window (the won first story stage
+// opens the next chapter, whose story stage the window then shows), and the
+// event node's stage won from its event stage window. The server holds the
+// event progress of this player only, and the stage's record.
+TEST_F(PlayRoadTest, TheWorldMapRoadWinsAStageAndTheRunningEventsStageFromTheMap)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("worldmap");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "worldmap");
+    ASSERT_NE(road, nullptr);
+    for (const char* shown : {"stage-select screen's World Map entry", "Outskirts (1 event)", "Saltmarsh Docks (locked)",
+             "1-5 Event", "stage 1-2 entered from its stage window (after 1-1): victory",
+             "event \"The Drowned Bell\" stage 1-5 (level 3) entered from its event stage window: victory, event points 0 -> 10"}) {
+        EXPECT_NE(road->clause.find(shown), std::string::npos) << shown << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+
+    const std::int64_t userId = result.report.userId;
+    const auto rows = Server().Db().Query(
+        "SELECT user_id, event_instance_id, data FROM hub_worldmap_event_progress");
+    ASSERT_EQ(rows.size(), 1u) << "one player's progress of one instance";
+    EXPECT_EQ(devserver::AsInt(rows[0][0]), userId);
+    EXPECT_EQ(devserver::AsInt(rows[0][1]) / 100000, 1) << "an instance of the built-in event";
+    EXPECT_EQ(nlohmann::json::parse(devserver::AsText(rows[0][2])),
+        nlohmann::json::parse(R"([{"node_id":5,"node_progress":1,"target_node_progress":1},
+                                  {"node_id":5,"node_progress":0,"target_node_progress":2},
+                                  {"node_id":5,"node_progress":0,"target_node_progress":1}])"))
+        << "the first event node completed by the won event stage";
+    const Json user = ServerUser(userId);
+    EXPECT_EQ(user.value("CurrentChapter", -1), 1) << "the won first story stage entered again: " << user.dump();
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 3) << "stage 1-2 won; the event stage raises no story level";
+    EXPECT_EQ(user.value("evp", -1), 10) << "the Normal difficulty's event points: " << user.dump();
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the
@@ -373,8 +413,8 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named :
-        {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily", "leaderboard", "leaderboards"}) {
+    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
+             "leaderboard", "leaderboards", "worldmap"}) {
         expected.emplace_back(named);
     }
 

@@ -244,7 +244,16 @@ TEST_P(StageContentRun, TheNodeIsWonAndTheServerKeepsItsLevelAndGold)
     EXPECT_EQ(node.result, "victory");
     EXPECT_TRUE(node.backAtHub);
     EXPECT_GE(node.goldGained, run->stageGold) << run->stageQuest << ": the stage's gold and what the kills dropped";
-    EXPECT_EQ(node.stageLevelAfter, std::max(node.stageLevelBefore, wanted.level)) << "the node's level";
+    if (wanted.type == NodeTypes::Event) {
+        EXPECT_EQ(node.stageLevelAfter, node.stageLevelBefore) << "an event stage raises no story level";
+        // The win counted on this player's progress of the running event.
+        const auto rows = Server().Db().Query("SELECT data FROM hub_worldmap_event_progress WHERE user_id = ?1",
+            {static_cast<std::int64_t>(result.report.userId)});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(nlohmann::json::parse(devserver::AsText(rows[0][0]))[0].value("node_progress", -1), 1);
+    } else {
+        EXPECT_EQ(node.stageLevelAfter, std::max(node.stageLevelBefore, wanted.level)) << "the node's level";
+    }
     if (!IsFirstStage(wanted)) {
         EXPECT_EQ(node.stageLevelBefore, run->seededLevel);
         // The first stage's kills leave the hero short of level 2; a second

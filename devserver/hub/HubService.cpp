@@ -55,6 +55,7 @@ CREATE TABLE IF NOT EXISTS hub_worldmap_event_progress (
 
 constexpr std::string_view kLeaderboardGet = "client-command-dimension-leaderboard-get";
 constexpr std::string_view kWorldMapEventGet = "client-command-worldmap-event-get";
+constexpr std::string_view kWorldMapEventScore = "client-command-worldmap-event-score";
 constexpr std::string_view kSquadPrefix = "client-chat-squad-";
 
 engine::serializer::JsonOptions Compact()
@@ -302,6 +303,12 @@ std::optional<std::string> HubService::GameSync(HubPeer& peer, const std::string
     if (*sync.SyncType == kWorldMapEventGet) {
         ws::WSGameSync answer(*sync.SyncType, std::optional<std::vector<std::int32_t>>());
         answer.Data = WorldMapEvents(peer, sync.Data);
+        Invoke(peer, "SendGameSync", {net::JsonString(WriteRecord(answer))});
+        return {};
+    }
+    if (*sync.SyncType == kWorldMapEventScore) {
+        ws::WSGameSync answer(*sync.SyncType, std::optional<std::vector<std::int32_t>>());
+        answer.Data = WorldMapEventResult(peer, sync);
         Invoke(peer, "SendGameSync", {net::JsonString(WriteRecord(answer))});
         return {};
     }

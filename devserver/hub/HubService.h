@@ -22,7 +22,21 @@
 // answered to its sender alone with a game sync of the same kind whose data
 // is the JSON list of the running events (all of them, or with data the one
 // instance whose id the data gives), each carrying the node progress of the
-// connection's own account where it has any, else the event's own.
+// connection's own account where it has any, else the event's own. The
+// running events are those of the design data's WorldMapEventManagerData
+// (GameDataDir, read once): each always-available template runs one
+// instance per period of its EventDurationInSeconds (counted from
+// 2026-01-01 UTC; instance id = EventId * 100000 + period), on the regions
+// of its PickRegionIds in turn, with a node on the quest node each template
+// node names in that region (else generic); and those a test stored
+// (SetWorldMapEvent), which replace a built-in one of the same id.
+// A "client-command-worldmap-event-score" game sync (data: a
+// WSWorldMapEventLeaderboardSubmitEntry) reports an event stage's result:
+// a victory on a node of a running instance within its window adds one to
+// the account's progress of that node (a node at its target counts no
+// more, unless it is a boss node). It is answered to the sender with the
+// instance with its progress, in a list; an instance that does not run or
+// a node it does not have counts nothing and answers an empty list.
 //
 // Costs one player may cause are held by the server's HubLimits
 // (DevServerOptions::Hub): chat lines, item and blueprint pulls, history
@@ -55,11 +69,18 @@
 #include <string_view>
 #include <vector>
 
+namespace HalvaneWebAPIShared::Websocket {
+struct WSGameSync;
+struct WSWorldMapEvent;
+} // namespace HalvaneWebAPIShared::Websocket
+
 namespace devserver {
 
 class DevServer;
 
 namespace hub {
+
+struct WorldMapEventDesign;
 
 // Longest item text accepted, in bytes; longer ones are refused. (Chat
 // texts follow the shared chat rules: webapi/Websocket/ChatText.h.)
@@ -150,6 +171,11 @@ private:
     std::optional<std::string> GameSync(HubPeer& peer, const std::string& syncJson);
     // The JSON list of world-map events as `peer` sees them.
     std::string WorldMapEvents(const HubPeer& peer, const std::optional<std::string>& wanted);
+    // Counts an event stage's result; the JSON list answered.
+    std::string WorldMapEventResult(const HubPeer& peer, const HalvaneWebAPIShared::Websocket::WSGameSync& sync);
+    // The running world-map events with the account's progress.
+    std::vector<HalvaneWebAPIShared::Websocket::WSWorldMapEvent> RunningWorldMapEvents(std::int64_t userId);
+    const WorldMapEventDesign& WorldMapDesign();
 
     DevServer& _server;
     std::size_t _maxConnections = 0;
@@ -159,6 +185,7 @@ private:
     std::set<HubPeer*> _peers;
     std::map<std::int64_t, AccountRates> _rates;
     std::map<std::string, HubRecord, std::less<>> _history;
+    std::shared_ptr<const WorldMapEventDesign> _worldMapDesign;
 };
 
 // Registers "POST hub/negotiate". The hub itself ("/hub", a WebSocket

@@ -726,11 +726,16 @@ TEST_F(HubModuleTest, TheWorldMapEventRequestFeedsInTheServersAnswerForThisPlaye
     const auto online = ask();
     ASSERT_TRUE(Step([&] { return online->called; }));
     ASSERT_TRUE(online->events);
-    ASSERT_EQ(online->events->size(), 1u);
-    EXPECT_EQ((*online->events)[0].RegionId, 6);
-    EXPECT_EQ((*online->events)[0].Data, std::optional<std::string>(R"([{"node_id":7,"node_progress":3}])"))
+    ASSERT_EQ(online->events->size(), 2u) << "the built-in data's event and the stored one";
+    const auto stored = std::find_if(online->events->begin(), online->events->end(),
+        [](const WSWorldMapEvent& event) { return event.Id == 10; });
+    ASSERT_NE(stored, online->events->end());
+    EXPECT_EQ(stored->RegionId, 6);
+    EXPECT_EQ(stored->Data, std::optional<std::string>(R"([{"node_id":7,"node_progress":3}])"))
         << "Ana's own progress, not the event's or Bo's";
-    EXPECT_EQ(listsRaised, 1) << "the answer replaced the service's list";
+    // The connection asks for the events itself once it is up; that answer
+    // may come before or after this one.
+    EXPECT_GE(listsRaised, 1) << "the answer replaced the service's list";
     EXPECT_EQ(module->WaitingGameSyncCallbacks(), 0u);
     engine::Object::DestroyImmediate(events->gameObject());
 }

@@ -75,6 +75,9 @@ engine::Routine LoadRoutine(AssetReference unit, EnemyInfo::Callback callback)
         if (keep && now != nullptr) {
             // The entry's UnitPrefab lives in this template: keep it loaded.
             now->DontDestroyAsset(AddressableGroupType::ReleaseOnDestroy, loaded);
+        } else if (now != nullptr && now->DontDestroyCount(loaded) > 0) {
+            // Another row's load of the same template finished first and
+            // keeps it for the cached entry: it is not released under it.
         } else {
             AddressablesManager::RuntimeReleaseAsset(AddressableGroupType::ReleaseOnDestroy, loaded);
         }

@@ -29,8 +29,9 @@ enum class StageSelectType : std::int32_t {
     Hunter = 4,     // opens the hunter screen for the first of HunterIds
     Compass = 5,    // opens the compass screen
     Trial = 6,      // opens the trial screen
+    WorldMap = 7,   // opens the world map screen over this one
 };
-BOOST_DESCRIBE_ENUM(StageSelectType, Scenario, Arena, Dimension, Dungeon, Hunter, Compass, Trial)
+BOOST_DESCRIBE_ENUM(StageSelectType, Scenario, Arena, Dimension, Dungeon, Hunter, Compass, Trial, WorldMap)
 
 struct StageSelectData {
     std::string StageText;

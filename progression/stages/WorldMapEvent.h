@@ -53,6 +53,9 @@ struct EventTier {
     friend bool operator==(const EventTier&, const EventTier&) = default;
 };
 BOOST_DESCRIBE_STRUCT(EventTier, (), (Rewards, Avatar, QuestGiver, Story, Task))
+// The record layer compares a tier's rewards by their contents (its own ==
+// compares the reward pointers, so a copied tier would differ).
+inline void DescribeMarks(engine::serializer::Marks<EventTier>& marks) { marks.Info().equals = nullptr; }
 
 // One node of an event: a stage on a quest node of the event's region with
 // a completion target.

@@ -4,6 +4,7 @@
 #include "app/GameDataManager.h"
 #include "app/SubsystemSeams.h"
 #include "app/gamedata/GameDataRecords.h"
+#include "framework/JsonExtensions.h"
 #include "platform/engine/Debug.h"
 #include "progression/RegionData.h"
 
@@ -277,10 +278,28 @@ void WorldMapEventManager::SubmitLeaderboardGet(const WorldMapEventData& eventDa
 void WorldMapEventManager::SubmitScoreUpdate(const EventPointer& eventData, const NodePointer& currentActiveNode,
                                              bool victory, std::int32_t stageLevel, Difficulties difficulty)
 {
-    (void)currentActiveNode, (void)stageLevel, (void)difficulty;
-    if (victory && eventData) {
-        (void)eventData->AnyNodeInProgress();
-    }
+    using HalvaneWebAPIShared::Websocket::WSGameSync;
+    using HalvaneWebAPIShared::Websocket::WSWorldMapEventLeaderboardSubmitEntry;
+    if (!eventData || !currentActiveNode) return;
+    const auto at = std::find(eventData->Nodes.begin(), eventData->Nodes.end(), currentActiveNode);
+    if (at == eventData->Nodes.end()) return;
+    WSWorldMapEventLeaderboardSubmitEntry entry;
+    entry.Id = eventData->Id;
+    entry.NodeIndex = static_cast<std::int32_t>(at - eventData->Nodes.begin());
+    entry.Victory = victory;
+    entry.StageLevel = stageLevel;
+    entry.Difficulty = static_cast<std::int32_t>(difficulty);
+    WSGameSync request(kWorldMapEventScoreSync, std::optional<std::vector<std::int32_t>>());
+    request.Data = VelkoCore::JsonExtensions::SerializeToJson(entry);
+    // The answer is the instance with the player's progress after the
+    // result; it replaces the instance in the list.
+    IGameHub::GameSyncCallback answered = [self = engine::Ref<WorldMapEventManager>(this)](const WSGameSync& answer) {
+        const std::optional<std::vector<WSWorldMapEvent>> events = answer.GetDataAs<std::vector<WSWorldMapEvent>>();
+        WorldMapEventManager* manager = self.get();
+        if (!events || manager == nullptr) return;
+        for (const WSWorldMapEvent& event : *events) manager->UpdateEventData(event);
+    };
+    Subsystem<IGameHub>().SendGameSync(request, std::move(answered));
 }
 
 void WorldMapEventManager::SubmitClaimReward(const EventPointer& eventData, std::int32_t index,

@@ -3,9 +3,11 @@
 // answers which event runs on a region or a quest node, and relays score
 // and leaderboard data to the screens. The list changes only through the
 // feed operations (InitEventData, UpdateEventData, StopEvent, GetLeaderboard,
-// GetScore, UpdateScore); no server message calls them yet, so the request
-// operations send nothing and the list stays empty while the game runs.
-// It is emptied whenever the event design data loads. Main thread only.
+// GetScore, UpdateScore). The hub's answers to the event request (sent
+// when the hub connects and when the world map opens) and to a stage
+// result feed the list; the score, leaderboard and claim requests send
+// nothing. It is emptied whenever the event design data loads. Main
+// thread only.
 #pragma once
 
 #include "framework/MonoSingleton.h"
@@ -79,6 +81,11 @@ public:
     // The hub game sync that asks for the running events; the server
     // answers with one of the same kind whose data is their JSON list.
     static constexpr const char* kWorldMapEventGetSync = "client-command-worldmap-event-get";
+    // The hub game sync that reports an event stage's result (the data a
+    // WSWorldMapEventLeaderboardSubmitEntry); the server answers with one of
+    // the same kind whose data is the instance, in a list, with the
+    // player's progress after it.
+    static constexpr const char* kWorldMapEventScoreSync = "client-command-worldmap-event-score";
     using LeaderboardCallback = std::function<void(const WSWorldMapEventLeaderboardData*)>;
     using ClaimCallback = std::function<void(const WSWorldMapEventScoreData*)>;
     using EventListCallback = std::function<void(const std::vector<WSWorldMapEvent>*)>;
@@ -87,11 +94,14 @@ public:
     // callback gets it; a hub that is not connected answers none at once,
     // one that never answers never calls back.
     void SendWebSocketWorldMapEventGet(std::optional<std::int32_t> eventId, EventListCallback callback);
+    // Reports an event stage's result for the event's node
+    // `currentActiveNode` (nothing without both, or for a node that is not
+    // the event's); the server counts a victory on the player's progress.
+    void SubmitScoreUpdate(const EventPointer& eventData, const NodePointer& currentActiveNode, bool victory,
+                           std::int32_t stageLevel, Difficulties difficulty);
     // No server route carries the requests below; none sends anything.
     void SendGetEventScore(const WSWorldMapEventScoreData& scoreData);
     void SubmitLeaderboardGet(const WorldMapEventData& eventData, LeaderboardCallback callback);
-    void SubmitScoreUpdate(const EventPointer& eventData, const NodePointer& currentActiveNode, bool victory,
-                           std::int32_t stageLevel, Difficulties difficulty);
     // Without an event or with none of its nodes in progress the callback
     // is called at once with none.
     void SubmitClaimReward(const EventPointer& eventData, std::int32_t index, const ClaimCallback& callback);

@@ -85,6 +85,7 @@ TEST_F(EnemyInfos, TheCachedTemplateStaysValidAfterTheLoadEnds)
 TEST_F(EnemyInfos, TwoRowsThatBothMissShareTheFirstEntry)
 {
     std::vector<std::shared_ptr<EnemyInfoData>> got;
+    engine::LogCapture log;
     const auto a = EnemyInfo::LoadAssetIfNotCached(Ref(kZombieGuid), [&got](auto d) { got.push_back(d); });
     const auto b = EnemyInfo::LoadAssetIfNotCached(Ref(kZombieGuid), [&got](auto d) { got.push_back(d); });
     StepUntilDone(a);
@@ -93,6 +94,10 @@ TEST_F(EnemyInfos, TwoRowsThatBothMissShareTheFirstEntry)
     EXPECT_NE(got[0], nullptr);
     EXPECT_EQ(got[0], got[1]);
     EXPECT_EQ(GameHelper::EnemyInfoDatas().size(), 1u);
+    // The later load leaves the template the first one keeps alone.
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "_dontDestroyAssets")) << "no release of the kept template";
+    world.Step(3);
+    EXPECT_TRUE(got[0]->UnitPrefab) << "still loaded for the cached entry";
 }
 
 TEST_F(EnemyInfos, ABadReferenceOrAKindWithoutUnitDataCachesNothing)

@@ -3,8 +3,12 @@
 // operations of the event service.
 #include "progression/tests/WorldMapEventFixture.h"
 
+#include "app/SubsystemSeams.h"
+#include "framework/Seam.h"
 #include "platform/engine/Debug.h"
 #include "progression/RegionData.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +233,53 @@ TEST_F(WorldMapEvents, ScoresAndLeaderboardsAreKeptPerEventAndRelayed)
     EXPECT_EQ(service->Score(10)->PlayerProgress, 4);
     EXPECT_FALSE(service->Score(11));
     EXPECT_TRUE(service->Leaderboard(10));
+}
+
+// A connected hub that keeps what is sent and the last callback.
+struct KeptHub final : IGameHub {
+    std::vector<HalvaneWebAPIShared::Websocket::WSGameSync> sent;
+    GameSyncCallback pending;
+    bool WebsocketConnected() override { return true; }
+    void SendGameSync(const HalvaneWebAPIShared::Websocket::WSGameSync& sync, GameSyncCallback callback) override
+    {
+        sent.push_back(sync);
+        pending = std::move(callback);
+    }
+};
+
+TEST_F(WorldMapEvents, AStageResultIsReportedForItsNodeAndTheAnswerUpdatesTheEvent)
+{
+    KeptHub hub;
+    VelkoCore::ScopedSeam<IGameHub> scope(hub);
+    AddTemplate(1, {1, 2});
+    service->InitEventData({Record(10, 1, 6, R"([{"node_id":7,"node_progress":0},{"node_id":7,"node_progress":0}])",
+        UtcAt(2026, 6, 1, 11))});
+    const auto event = service->GetActiveEvents(false).front();
+    service->SubmitScoreUpdate(event, event->Nodes[1], true, 12, Difficulties::Hard);
+    ASSERT_EQ(hub.sent.size(), 1u);
+    EXPECT_EQ(hub.sent[0].SyncType, std::optional<std::string>(WorldMapEventManager::kWorldMapEventScoreSync));
+    ASSERT_TRUE(hub.sent[0].Data);
+    EXPECT_EQ(nlohmann::json::parse(*hub.sent[0].Data),
+        nlohmann::json::parse(R"({"id":10,"node_index":1,"victory":true,"stage_level":12,"difficulty":2})"));
+
+    // The server's answer: the instance with the player's progress.
+    HalvaneWebAPIShared::Websocket::WSGameSync answer(WorldMapEventManager::kWorldMapEventScoreSync,
+        std::optional<std::vector<std::int32_t>>());
+    answer.Data = R"([{"id":10,"event_id":1,"region_id":6,"event_start_time":"2026-06-01T11:00:00Z",)"
+                  R"("data":"[{\"node_id\":7,\"node_progress\":1},{\"node_id\":7,\"node_progress\":1}]"}])";
+    int updates = 0;
+    service->WorldMapEventUpdateEvent.AddListener([&](WorldMapEventManager::EventPointer) { ++updates; });
+    hub.pending(answer);
+    EXPECT_EQ(updates, 1);
+    const auto after = service->GetActiveEvents(false).front();
+    EXPECT_EQ(after->Nodes[0]->CurrentCompletionCount, 1);
+    EXPECT_FALSE(after->Nodes[0]->IsInProgress(*after)) << "its target reached";
+    EXPECT_EQ(after->Nodes[1]->CurrentCompletionCount, 1);
+
+    // Nothing is reported without an event, or for a node it does not have.
+    service->SubmitScoreUpdate(nullptr, after->Nodes[0], true, 12, Difficulties::Normal);
+    service->SubmitScoreUpdate(after, std::make_shared<WorldMapEventNode>(), true, 12, Difficulties::Normal);
+    EXPECT_EQ(hub.sent.size(), 1u);
 }
 
 }  // namespace

@@ -323,11 +323,13 @@ TEST_F(WorldMapRegions, SelectingANodeOpensItsWindowRemembersAndPulses)
     engine.Step(0.01);
     EXPECT_GT(first->transform()->localScale().x, 1.4f) << "grown to the selected scale";
 
-    // A boss node logs, opens no window, and still records and pulses.
+    // A boss node opens the stage window on its boss stage, records and pulses.
     engine::LogCapture log;
     boss->SelectNode();
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unhandled nodetype: Boss"));
-    EXPECT_EQ(view.shown.size(), 1u);
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Unhandled nodetype"));
+    ASSERT_EQ(view.shown.size(), 2u);
+    EXPECT_EQ(view.shown[1].mode, GameMode::Story);
+    EXPECT_EQ(view.shown[1].node, boss);
     EXPECT_EQ(region->LastSelectedNode.get(), boss);
     EXPECT_EQ(first->transform()->localScale(), glm::vec3(1.0f)) << "the previous node rests again";
     EXPECT_EQ(view.focused.back(), boss->transform());

@@ -419,6 +419,11 @@ void StageSelectMenu::DrawEntry(const std::shared_ptr<StageSelectData>& entry)
         }
         StepBack();
         return;
+    case StageSelectType::WorldMap:
+        // The world map opens over this screen, which stays on its list.
+        HubScreenHooks::Run(HubScreenHooks::Current().ShowWorldMap, "HubScreenHooks::ShowWorldMap", "the world map screen");
+        StepBack();
+        return;
     case StageSelectType::Arena: {
         Hide();
         if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) hub->Hide();
@@ -456,7 +461,8 @@ void StageSelectMenu::DrawStageSelectData(const std::shared_ptr<StageSelectData>
     if (!data || data->IsDisabled || !StageGroupEntryContentTransform) return;
     const StageSelectType type = data->StageType;
     if (CameFromGPS && (type == StageSelectType::Arena || type == StageSelectType::Hunter ||
-                        type == StageSelectType::Compass || type == StageSelectType::Trial)) {
+                        type == StageSelectType::Compass || type == StageSelectType::Trial ||
+                        type == StageSelectType::WorldMap)) {
         return;
     }
     engine::GameObject* go = engine::Object::Instantiate(StageGroupEntryPrefab, StageGroupEntryContentTransform.get());

@@ -226,6 +226,9 @@ void WorldMapMenu::Show()
     MapShown(WorldMapButton, WorldmapRectTransform && !WorldmapRectTransform->activeSelf());
     if (EventTicketText) EventTicketText->SetText(engine::StringFormat("{0}", MapEventTickets()));
     LoadRegions();
+    // The running events are asked for again; the answer reloads the
+    // regions while the screen is open.
+    if (WorldMapEventManager* events = WorldMapEventManager::Instance()) events->SendWebSocketWorldMapEventGet(std::nullopt, {});
 }
 
 void WorldMapMenu::Hide() { UIMenu::Hide(); }

@@ -442,7 +442,9 @@ void QuestNode::SelectNode()
     }
     const std::shared_ptr<Valdrenn::QuestNodeData> record = QuestNodeData();
     const NodeTypes type = record ? record->NodeType : NodeTypes::Normal;
-    if (type == NodeTypes::Normal || type == NodeTypes::Story) {
+    // A boss node offers its boss stage in the stage window, as the
+    // stage-select screen offers it, rather than opening nothing.
+    if (type == NodeTypes::Normal || type == NodeTypes::Story || type == NodeTypes::Boss) {
         if (view != nullptr) view->ShowQuestWindow(Stage, GameMode::Story, CanStart, this);
     } else if (type == NodeTypes::Event) {
         if (view != nullptr) view->ShowQuestWindow(Stage, GameMode::Event, CanStart, this);
