@@ -91,6 +91,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"stage:1-1", {"stage:1-1"}, ""},
         {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
         {"repeat,news,link", {"repeat", "news", "link"}, ""},
+        {"events", {"events"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -112,7 +113,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         }
     }
     const std::vector<std::string> help = RoadHelp();
-    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "all"}) {
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "events", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -314,7 +315,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link"}) expected.emplace_back(named);
+    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "events"}) expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
