@@ -14,7 +14,7 @@
 #include "items/IDropable.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
-#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/PointerEvents.h"
 #include "platform/engine/ui/UIElements.h"
 #include "progression/ui/events/GameEventEntryPanel.h"
 #include "progression/ui/events/GameEventUI.h"
