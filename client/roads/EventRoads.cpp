@@ -195,7 +195,7 @@ engine::Routine PlayEventsRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
         co_return;
     }
     // Every tab tapped in turn, the first last, so the screen is left on it.
-    std::vector<std::string> before;
+    std::vector<std::string> before(labels.size());
     for (std::size_t i = 1; i <= labels.size(); ++i) {
         const std::string label = labels[i % labels.size()];
         engine::Routine tab = WaitFor([label] { return TabShown(label); }, budget, met);
@@ -205,7 +205,7 @@ engine::Routine PlayEventsRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
                 EventScreen() != nullptr ? Text(EventScreen()->EventTitleText) : std::string("screen closed"));
             co_return;
         }
-        before.push_back(EventShown(*EventScreen()));
+        before[i % labels.size()] = EventShown(*EventScreen());
     }
     engine::Routine close = WaitFor(EventsClosed, budget, met);
     co_yield std::move(close);

@@ -4,6 +4,8 @@
 // reads the game event and user tables the server holds afterwards, and what
 // the screen shows when the player opens it once more.
 #include "client/ClientRun.h"
+#include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/roads/RoadKit.h"
 #include "client/roads/Roads.h"
 #include "devserver/routes/UserDataRoutes.h"
@@ -62,6 +64,7 @@ protected:
 // the road.
 struct ScreenSeen {
     bool opened = false;
+    std::string openBefore;  // the screens over the hub when it was opened
     std::vector<std::string> tabs;
     std::string title;
     std::string total;
@@ -71,6 +74,18 @@ struct ScreenSeen {
 
 engine::Routine OpenEventScreen(std::shared_ptr<ScreenSeen> seen)
 {
+    // The hub's arrival after the road may have led into a battle (a
+    // tutorial's stage): the player plays it out and comes back first.
+    if (StageBattleRunning()) {
+        StageRunOptions running;
+        running.play = true;
+        const auto report = std::make_shared<StageRunReport>();
+        engine::Routine battle = FinishRunningBattle(running, report);
+        co_yield std::move(battle);
+        engine::Routine hub = WaitForTheHub(20.0);
+        co_yield std::move(hub);
+    }
+    seen->openBefore = (HubShown() ? "hub shown; " : "hub not shown; ") + OpenScreens();
     const auto budget = std::make_shared<RoadBudget>(600, 20.0);
     const auto met = std::make_shared<bool>(false);
     const auto screen = [] {
@@ -103,7 +118,9 @@ engine::Routine OpenEventScreen(std::shared_ptr<ScreenSeen> seen)
 
 const Json* EntryOf(const Json& table, bool weekly)
 {
-    for (const Json& entry : table.value("gee", Json::array())) {
+    const auto entries = table.find("gee");
+    if (entries == table.end() || !entries->is_array()) return nullptr;
+    for (const Json& entry : *entries) {
         const std::int32_t id = entry.at("ent").value("qi", 0);
         if (weekly ? (id >= 10000 && id < 20000) : id >= 20000) return &entry;
     }
@@ -167,15 +184,16 @@ TEST_F(EventRoadTest, TheEventsRoadClaimsTheReachedGoalsOfTheWeeklyAndTheMonthly
     EXPECT_GE(user.value("rt", 0), 2) << "the weekly first goal's reforge tokens: " << user.dump();
     EXPECT_GE(user.value("rpt", 0), 2) << "the monthly first goal's reperk tokens: " << user.dump();
 
-    // Opened again, the screen shows both tabs, the first selected, with
-    // its first goal claimed.
-    ASSERT_TRUE(seen->opened) << "the hub's events button opened the screen again";
+    // Opened again, the screen shows both tabs, on the event last selected
+    // (the monthly one, whose claims the road made last), its first goal
+    // claimed.
+    ASSERT_TRUE(seen->opened) << "the hub's events button opened the screen again; before: " << seen->openBefore;
     EXPECT_EQ(seen->tabs, (std::vector<std::string>{"Hollow Cull", "Salvage Season"}));
-    EXPECT_EQ(seen->title, "Hollow Cull");
-    EXPECT_EQ(seen->total, "Hollow culled this week: " + std::to_string(kills) + "/120");
+    EXPECT_EQ(seen->title, "Salvage Season");
+    EXPECT_EQ(seen->total, "Gold salvaged this month: " + std::to_string(gold) + "/6000");
     EXPECT_EQ(seen->rows, 4u) << "one row per goal";
     ASSERT_FALSE(seen->claimedGoals.empty());
-    EXPECT_EQ(seen->claimedGoals.front(), "4");
+    EXPECT_EQ(seen->claimedGoals.front(), "100");
 }
 
 }  // namespace
