@@ -87,6 +87,14 @@ protected:
         ASSERT_NE(manager, nullptr);
         quests = manager->QuestManager();
         events = manager->GameEventManager();
+        // Without the built-in events: the cases below set their own.
+        events->WeeklyGameEvents.clear();
+        events->MonthlyGameEvents.clear();
+        events->WeeklyEventDayOffset = 0;
+        events->WeeklyEventOffset = 0;
+        events->MonthlyEventOffset = 0;
+        events->DailyLimitRewardsDefault.clear();
+        events->DailyLimitRewardsRotation.clear();
         // Five kill quests of 10, three drawn a day, and the complete-all quest.
         for (int i = 0; i < 5; ++i) {
             auto quest = std::make_shared<DailyQuest>();
