@@ -8,6 +8,7 @@
 // The screen is closed and the saves are waited for.
 #include "client/PendingSaves.h"
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -124,11 +125,13 @@ struct TabClaims {
     bool dailyClaimed = false;
     int rewardScreens = 0;
     int rewardScreensAtDaily = 0;
+    std::vector<std::string> levelUps;  // what level-up screens showed on the way
     std::string failure;
 
     // True once nothing is left to claim on the tab.
     bool Step()
     {
+        if (CloseLevelUpScreen(levelUps)) return false;
         if (RewardMenuScreen* rewards = RewardMenuScreen::Current(); rewards != nullptr && RewardMenuScreen::IsScreenOpen()) {
             if (Tap(rewards->BackButton.get())) ++rewardScreens;
             return false;
@@ -234,11 +237,27 @@ engine::Routine PlayEventsRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
         co_return;
     }
 
+    // Back at the hub as after any battle (a battle its arrival led into is
+    // played out first); a level-up screen that shows is closed.
+    for (int battles = 0; battles < 3; ++battles) {
+        engine::Routine hub = WaitForTheHub(options.seconds);
+        co_yield std::move(hub);
+        if (!StageBattleRunning()) break;
+        const auto running = std::make_shared<StageRunReport>();
+        engine::Routine next = FinishRunningBattle(stage, running);
+        co_yield std::move(next);
+    }
     const auto again = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
-    engine::Routine reopen = WaitFor(EventsShownFromTheHub, again, met);
+    std::vector<std::string> levelUps;
+    engine::Routine reopen = WaitFor([&levelUps] {
+        if (EventScreen() != nullptr) return true;
+        if (CloseLevelUpScreen(levelUps) || AnswerPopup(true)) return false;
+        return EventsShownFromTheHub();
+    }, again, met);
     co_yield std::move(reopen);
     if (!*met) {
-        outcome->failure = "after the stage, the hub's events button did not open the game event screen";
+        outcome->failure = fmt::format("after the stage, the hub's events button did not open the game event screen "
+                                       "(hub {}; open: {})", HubShown() ? "shown" : "not shown", OpenScreens());
         co_return;
     }
     std::vector<std::string> after;
