@@ -248,6 +248,10 @@ engine::Routine PlayEventsRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
         co_yield std::move(next);
     }
     const auto again = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    // Screens the battle's end left over the hub (the automatic-repeat
+    // screen, a notice) are closed as the player closes them.
+    engine::Routine back = ReturnToHub(again, met);
+    co_yield std::move(back);
     std::vector<std::string> levelUps;
     engine::Routine reopen = WaitFor([&levelUps] {
         if (EventScreen() != nullptr) return true;
