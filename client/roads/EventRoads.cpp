@@ -314,7 +314,7 @@ std::vector<RoadEntry> EventRoadFamily()
 {
     return {{"events", "the game event screen from the hub's events button: its tabs, then a stage won and the "
                        "reached event rewards claimed",
-        PlayEventsRoad}};
+        PlayEventsRoad, true, false}};
 }
 
 }  // namespace Valdrenn

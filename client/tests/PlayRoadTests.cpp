@@ -315,7 +315,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "events"}) expected.emplace_back(named);
+    for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link"}) expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
