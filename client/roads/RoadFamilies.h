@@ -3,7 +3,8 @@
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
-// road (WorldMapRoads.cpp). Main thread only.
+// road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp). Main thread
+// only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -40,6 +41,7 @@ std::vector<RoadEntry> HeroRoadFamily();
 std::vector<RoadEntry> DailyRoadFamily();
 std::vector<RoadEntry> LeaderboardRoadFamily();
 std::vector<RoadEntry> WorldMapRoadFamily();
+std::vector<RoadEntry> EventRoadFamily();
 
 class RoadBudget;
 

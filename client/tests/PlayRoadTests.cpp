@@ -97,6 +97,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"daily", {"daily"}, ""},
         {"leaderboard,leaderboards", {"leaderboard", "leaderboards"}, ""},
         {"worldmap", {"worldmap"}, ""},
+        {"events", {"events"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -119,7 +120,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     }
     const std::vector<std::string> help = RoadHelp();
     for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
-             "leaderboard", "leaderboards", "worldmap", "all"}) {
+             "leaderboard", "leaderboards", "worldmap", "events", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }

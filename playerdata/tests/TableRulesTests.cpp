@@ -283,6 +283,8 @@ TEST(TableRules, DimensionFillsTheEnergyOnceAndTheGameEventsFollowTheActiveEvent
     GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
     ASSERT_NE(manager, nullptr);
     manager->GameEventManager()->WeeklyGameEvents = {std::make_shared<GameEventData>()};
+    manager->GameEventManager()->WeeklyEventDayOffset = 0;
+    manager->GameEventManager()->MonthlyGameEvents.clear();
     const engine::DateTime now(2026, 1, 15, 12, 0, 0, engine::DateTimeKind::Utc);
     auto clock = std::make_shared<engine::ManualDeviceClock>(now);
     engine::DeviceClock::Scope scope{clock};

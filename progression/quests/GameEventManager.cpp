@@ -41,7 +41,12 @@ std::int32_t WeeklyDayOffset()
 
 // The period starts t0 = reference, t(n+1) = t(n) + step(t(n)) of one kind,
 // extended on demand. The index of a time is the first n with t(n) >= time,
-// which is what counting the steps one by one gives.
+// which is what counting the steps one by one gives. A weekly step is 7
+// days. A monthly step goes to the first of the next month: stepping by the
+// length of the month after t(n) drifts the starts to the 26th..29th, so the
+// id of the monthly event turned days before its calendar-month window
+// ended, dropping the player's progress and unclaimed goals, and the entry
+// begun then was carried into the next month's event.
 struct PeriodStarts {
     std::vector<std::int64_t> ticks;
 };
@@ -85,6 +90,14 @@ std::int32_t CountPeriods(ProductResetTimeType type, engine::DateTime currentTim
     }
     while (starts.ticks.back() < currentTime.Ticks()) {
         const engine::DateTime t(starts.ticks.back(), reference.Kind());
+        if (type == ProductResetTimeType::Monthly) {
+            const std::optional<engine::DateTime> first = DayOfReset(type, t, 0, weeklyDayOffset);
+            if (!first || first->Ticks() <= starts.ticks.back()) {
+                break;
+            }
+            starts.ticks.push_back(first->Ticks());
+            continue;
+        }
         const std::optional<engine::DateTime> next = DayOfReset(type, t, 1, weeklyDayOffset);
         const std::optional<engine::DateTime> now = DayOfReset(type, t, 0, weeklyDayOffset);
         if (!next || !now) {

@@ -35,8 +35,10 @@ public:
     static std::vector<std::shared_ptr<GameEventData>> GetActiveEvents(UserGameEventSaveData* saveData = nullptr);
     static void SendGameEventMessage(QuestObject& questObject, bool canSaveData);
 
-    // Reset periods from `reference` to `currentTime`. Exact and cached: the
-    // period starts of each kind are computed once and searched.
+    // Reset periods from `reference` to `currentTime`: 7-day steps for
+    // Weekly, the first of each following month for Monthly, so a monthly
+    // index turns when the monthly window does. Exact and cached: the period
+    // starts of each kind are computed once and searched.
     static std::int32_t GetResetDayIndex(ProductResetTimeType type, engine::DateTime currentTime,
         engine::DateTime reference);
     // 00:00 (kind of `dateTime`) of the reset date of a period: Weekly, the

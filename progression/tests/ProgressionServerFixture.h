@@ -44,6 +44,23 @@ protected:
         ::VelkoTime::CalculateTimeDifference(Start());
         manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
         ASSERT_NE(manager, nullptr);
+        WithoutBuiltInEvents(*manager->GameEventManager());
+    }
+
+    // The game event design without the built-in events, offsets and
+    // daily-limit rewards: each test sets what it exercises.
+    static void WithoutBuiltInEvents(GameEventManagerData& events)
+    {
+        events.WeeklyGameEvents.clear();
+        events.MonthlyGameEvents.clear();
+        events.GameEventsArchive.clear();
+        events.WeeklyEventDayOffset = 0;
+        events.WeeklyEventOffset = 0;
+        events.MonthlyEventOffset = 0;
+        events.DailyLimitRewardsDefault.clear();
+        events.DailyLimitRewardsRotation.clear();
+        events.NoEventTitle.reset();
+        events.NoEvenDescription.reset();
     }
 
     // Loads the player's tables from the server and allows saving.

@@ -87,6 +87,14 @@ protected:
         ASSERT_NE(manager, nullptr);
         quests = manager->QuestManager();
         events = manager->GameEventManager();
+        // Without the built-in events: the cases below set their own.
+        events->WeeklyGameEvents.clear();
+        events->MonthlyGameEvents.clear();
+        events->WeeklyEventDayOffset = 0;
+        events->WeeklyEventOffset = 0;
+        events->MonthlyEventOffset = 0;
+        events->DailyLimitRewardsDefault.clear();
+        events->DailyLimitRewardsRotation.clear();
         // Five kill quests of 10 in place of the built-in pool, three drawn a
         // day, and the complete-all quest.
         quests->DailyQuests.clear();
@@ -294,8 +302,9 @@ TEST_P(QuestServiceInZone, EventDailyLimitCutsTodaysPointsAndNeverLowersProgress
 TEST_P(QuestServiceInZone, RotationTurnsAndWindows)
 {
     // Kept as stored in players' records: the weekly index turns just after
-    // Friday 00:00 UTC whatever the reset weekday, the monthly one near the
-    // 29th of the month.
+    // Friday 00:00 UTC whatever the reset weekday. The monthly one turns
+    // just after the first of the month, with the monthly window: the 29th
+    // and later days of a month keep its event.
     struct Case {
         ProductResetTimeType type;
         DateTime at;
@@ -307,14 +316,18 @@ TEST_P(QuestServiceInZone, RotationTurnsAndWindows)
         {ProductResetTimeType::Weekly, Utc(2021, 1, 8).AddTicks(1), 2},
         {ProductResetTimeType::Weekly, Utc(2026, 1, 15, 12), 263},
         {ProductResetTimeType::Weekly, Utc(2026, 1, 16, 0, 0, 1), 264},
-        {ProductResetTimeType::Monthly, Utc(2021, 1, 29), 1},
-        {ProductResetTimeType::Monthly, Utc(2021, 1, 29, 0, 0, 1), 2},
-        {ProductResetTimeType::Monthly, Utc(2021, 11, 28, 0, 0, 1), 12},
-        {ProductResetTimeType::Monthly, Utc(2021, 12, 29), 12},
-        {ProductResetTimeType::Monthly, Utc(2021, 12, 29, 0, 0, 1), 13},
+        {ProductResetTimeType::Monthly, Utc(2021, 1, 1), 0},
+        {ProductResetTimeType::Monthly, Utc(2021, 1, 1, 0, 0, 1), 1},
+        {ProductResetTimeType::Monthly, Utc(2021, 1, 29, 0, 0, 1), 1},
+        {ProductResetTimeType::Monthly, Utc(2021, 2, 1), 1},
+        {ProductResetTimeType::Monthly, Utc(2021, 2, 1, 0, 0, 1), 2},
+        {ProductResetTimeType::Monthly, Utc(2021, 12, 29, 0, 0, 1), 12},
+        {ProductResetTimeType::Monthly, Utc(2022, 1, 1, 0, 0, 1), 13},
         {ProductResetTimeType::Monthly, Utc(2026, 1, 15), 61},
-        {ProductResetTimeType::Monthly, Utc(2026, 1, 29), 61},
-        {ProductResetTimeType::Monthly, Utc(2026, 1, 29, 0, 0, 1), 62},
+        {ProductResetTimeType::Monthly, Utc(2026, 1, 29, 0, 0, 1), 61},
+        {ProductResetTimeType::Monthly, Utc(2026, 1, 31, 23), 61},
+        {ProductResetTimeType::Monthly, Utc(2026, 2, 1, 0, 0, 1), 62},
+        {ProductResetTimeType::Monthly, Utc(2028, 2, 29, 12), 86},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameEventManager::GetResetDayIndex(c.type, c.at, GameEventManager::ReferenceDate()), c.index)
@@ -351,6 +364,26 @@ TEST_P(QuestServiceInZone, RotationTurnsAndWindows)
     ASSERT_EQ(running.size(), 2u);
     EXPECT_TRUE(running[1]->TimeRange->InBetweenServerTime());
     EXPECT_EQ(running[1]->TimeRange->GetTimeEnd(), Utc(2027, 1, 1));
+
+    // The monthly entry lives as long as its window: progress made on the
+    // 28th is still there on the 31st, and the next month starts afresh.
+    SetServerTime(Utc(2027, 3, 28, 10));
+    running = GameEventManager::GetActiveEvents();
+    ASSERT_EQ(running.size(), 2u);
+    const std::int32_t march = running[1]->EventId;
+    EventEntry(march)["ent"]["pr"] = 70;
+    SetServerTime(Utc(2027, 3, 31, 23));
+    running = GameEventManager::GetActiveEvents();
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[1]->EventId, march);
+    EXPECT_EQ(running[1]->TimeRange->GetTimeEnd(), Utc(2027, 4, 1));
+    EXPECT_EQ(EventEntry(march).at("ent").at("pr"), 70) << "kept to the end of March";
+    SetServerTime(Utc(2027, 4, 1, 0, 0, 1));
+    running = GameEventManager::GetActiveEvents();
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[1]->EventId, march + 1);
+    EXPECT_EQ(EventEntry(march + 1).at("ent").at("pr"), 0) << "April's event starts at 0";
+    EXPECT_THROW(EventEntry(march), std::runtime_error) << "March's entry ended with its window";
 
     // A negative offset sum gives no weekly event.
     events->WeeklyEventOffset = -1000;
