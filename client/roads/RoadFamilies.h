@@ -1,7 +1,7 @@
 // The road families the road list is made of, one file each: stage roads
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
-// road (RepeatRoads.cpp). Main thread only.
+// road (RepeatRoads.cpp), social roads (SocialRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -34,5 +34,6 @@ std::vector<RoadEntry> LevelUpRoadFamily();
 std::vector<RoadEntry> AdvertRoadFamily();
 std::vector<RoadEntry> SettingsRoadFamily();
 std::vector<RoadEntry> RepeatRoadFamily();
+std::vector<RoadEntry> SocialRoadFamily();
 
 }  // namespace Valdrenn
