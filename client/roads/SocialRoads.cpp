@@ -105,9 +105,11 @@ bool ArenaOpenedFromStageSelect()
             return false;
         }
     }
-    // A region's stage map shows: its close buttons lead back to the tiles.
+    // A region's stage map or an entry's tiles show: their close buttons
+    // lead back to the entry tiles.
     if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
     else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+    else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
     return false;
 }
 
@@ -386,7 +388,7 @@ engine::Routine PlayMailboxRoad(RoadOptions options, std::shared_ptr<RoadOutcome
     Tap(starter->CollectButton.get());
     std::vector<std::string> taken;
     std::string refused;
-    engine::Routine claim = WaitFor([&taken, &refused, collected] {
+    engine::Routine claim = WaitFor([&taken, &refused] {
         if (LeaveRewardScreen(taken)) return false;
         if (!taken.empty() && !RewardMenuScreen::IsScreenOpen()) return true;
         if (const std::string popup = PopupShown(); !popup.empty()) {
