@@ -178,12 +178,13 @@ CampaignMapDesign QuarryFloorDesign()
          {3, {{Action::StartFinalWave, ""}}}}};
 }
 
-// The arena's ring: the player starts at one end; the opponent's hero is
-// placed at the other wave's spot, across the crates.
+// The arena's ring: the player stands at the spawn point (z -14), the
+// opponent's hero is placed at the other wave's spot, within a weapon's
+// range of it; crates flank the ring.
 CampaignMapDesign ArenaRingDesign()
 {
-    return {{At(WaveTypes::Empty, 0, -6), At(WaveTypes::Empty, 0, 6)},
-        {{kCratePropGuid, {Placed({-6, 1, 0}, {2, 2, 2}), Placed({6, 1, 0}, {2, 2, 2})}}}, false, {}};
+    return {{At(WaveTypes::Empty, 0, -14), At(WaveTypes::Empty, 0, -6)},
+        {{kCratePropGuid, {Placed({-7, 1, -10}, {2, 2, 2}), Placed({7, 1, -10}, {2, 2, 2})}}}, false, {}};
 }
 
 void BuildCampaignMap(engine::GameObject& root, const CampaignMapDesign& design)

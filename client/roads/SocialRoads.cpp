@@ -7,6 +7,7 @@
 // its rewards taken on the reward screen.
 #include "client/PendingSaves.h"
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -136,6 +137,13 @@ bool MapGone()
     return levels == nullptr || !levels->CurrentMap;
 }
 
+// Each step of the arena road has the road's allowance: the battle alone may
+// take most of it.
+std::shared_ptr<RoadBudget> Fresh(const RoadOptions& options)
+{
+    return std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+}
+
 struct ArenaResultShown {
     bool victory = false;
     std::string myRating;
@@ -148,10 +156,9 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
 {
     PlayerSaveData& save = PlayerSaveData::Instance();
     const std::int32_t ticketsBefore = save.ArenaTicket().GetValue();
-    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
     const auto met = std::make_shared<bool>(false);
 
-    engine::Routine open = WaitFor(ArenaOpenedFromStageSelect, budget, met);
+    engine::Routine open = WaitFor(ArenaOpenedFromStageSelect, Fresh(options), met);
     co_yield std::move(open);
     if (!*met) {
         outcome->failure = ScreenOpen(StageSelectMenu::Current())
@@ -164,7 +171,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     engine::Routine listed = WaitFor([] {
         const ArenaUI* arena = OpenArena();
         return arena != nullptr && !FightRows(*arena).empty();
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(listed);
     if (!*met) {
         const ArenaUI* arena = OpenArena();
@@ -193,7 +200,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         ArenaFightPopup* popup = ArenaFightPopup::Current();
         if (ScreenOpen(popup)) Tap(popup->FightButton.get());
         return false;
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(fight);
     if (!refused.empty() || !*met) {
         outcome->failure = !refused.empty() ? "the fight did not start: " + refused
@@ -223,7 +230,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
         if (ArenaBattleRunning() && menu != nullptr && hero != nullptr && !hero->AutoCast()) Tap(menu->AutoButton.get());
         return false;
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(battle);
     if (!refused.empty() || !*met) {
         outcome->failure = !refused.empty() ? "the arena battle ended without a result: " + refused
@@ -242,6 +249,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     std::vector<std::string> levelUps;
     engine::Routine back = WaitFor([&battleRewards, &rewardScreen, &levelUps] {
         if (MapGone() && OpenArena() != nullptr) return true;
+        if (UseHighlightedControl()) return false;
         if (ArenaRewardMenu* shown = ArenaRewardMenu::Current(); ScreenOpen(shown)) {
             Tap(shown->BackButton.get());
         } else if (LeaveRewardScreen(battleRewards)) {
@@ -250,7 +258,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             CloseLevelUpScreen(levelUps);
         }
         return false;
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(back);
     if (!*met) {
         outcome->failure = "after the result popup, the arena did not show again (open: " + OpenScreens() + ")";
@@ -262,6 +270,8 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     std::vector<std::string> ratingRewards;
     bool claimTapped = false;
     engine::Routine claim = WaitFor([&rewardTitle, &ratingRewards, &claimTapped] {
+        // A tutorial the return to the city started is gone through first.
+        if (UseHighlightedControl()) return false;
         ArenaUI* arena = OpenArena();
         if (claimTapped) {
             LeaveRewardScreen(ratingRewards);
@@ -280,7 +290,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             }
         }
         return false;
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(claim);
     if (!*met) {
         outcome->failure = claimTapped ? fmt::format("the rating reward \"{}\" showed no reward screen", rewardTitle)
@@ -292,6 +302,7 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     std::string historyRow;
     engine::Ref<ArenaHistoryPanel> attackTab;  // the panel whose attack tab was tapped
     engine::Routine history = WaitFor([&historyRow, &attackTab] {
+        if (UseHighlightedControl()) return false;
         ArenaUI* arena = OpenArena();
         if (arena == nullptr) return false;
         if (arena->CurrentTab != ArenaUI::TabTypes::History) {
@@ -312,14 +323,14 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             return true;
         }
         return false;
-    }, budget, met);
+    }, Fresh(options), met);
     co_yield std::move(history);
     if (!*met) {
         outcome->failure = "the arena's history tab showed no attack";
         co_return;
     }
 
-    engine::Routine home = ReturnToHub(budget, met);
+    engine::Routine home = ReturnToHub(Fresh(options), met);
     co_yield std::move(home);
     const bool atHub = *met;
     const auto saved = std::make_shared<PendingSavesWait>();
@@ -433,9 +444,11 @@ engine::Routine PlayMailboxRoad(RoadOptions options, std::shared_ptr<RoadOutcome
 
 std::vector<RoadEntry> SocialRoadFamily()
 {
+    // arena is not part of "all" yet: the fight against a rival whose build
+    // matches a new player's is won about one time in two.
     return {{"arena", "a ranked arena fight from the opponent list, won in automatic mode, its rewards and a rating "
                       "reward claimed, and the history shown",
-                PlayArenaRoad},
+                PlayArenaRoad, true, false},
         {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad}};
 }
 

@@ -28,6 +28,8 @@ Json RivalInventory(std::int64_t itemId)
     body["item_id"] = kStarterMailItemId;
     body["ilvl"] = 1;
     body["rarity"] = 0;
+    // The lowest roll of the main stat: a rival fights as a new player does.
+    body["ms"] = Json{{"rf", 0.0}};
     Json loadout;
     loadout["ln"] = "Arena";
     loadout["ei"] = Json{{"Body", itemId}};
@@ -53,17 +55,15 @@ std::vector<std::int64_t> SeedArenaRivals(DevServer& server)
     if (!db.Query("SELECT 1 FROM arena_settings WHERE key = ?1", {std::string(kSeededKey)}).empty()) return {};
     std::vector<std::int64_t> ids;
     const std::string now = FormatIsoUtc(server.Now());
-    db.Transaction([&](Database& tx) {
-        for (const ArenaRival& rival : ArenaRivals()) {
-            // No device or provider id: sign-in never reaches the account.
-            tx.Execute("INSERT INTO \"user\" (platform, role, created_at, updated_at) VALUES ('server', 'Member', ?1, ?1)",
-                {now});
-            const std::int64_t id = tx.LastInsertRowId();
-            // A name a player took first leaves the rival its default one.
-            (void)ChangePlayerName(tx, id, rival.Name, now);
-            ids.push_back(id);
-        }
-    });
+    for (const ArenaRival& rival : ArenaRivals()) {
+        // No device or provider id: sign-in never reaches the account.
+        db.Execute("INSERT INTO \"user\" (platform, role, created_at, updated_at) VALUES ('server', 'Member', ?1, ?1)",
+            {now});
+        const std::int64_t id = db.LastInsertRowId();
+        // A name a player took first leaves the rival its default one.
+        (void)ChangePlayerName(db, id, rival.Name, now);
+        ids.push_back(id);
+    }
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const ArenaRival& rival = ArenaRivals()[i];
         Json user;
