@@ -178,6 +178,15 @@ CampaignMapDesign QuarryFloorDesign()
          {3, {{Action::StartFinalWave, ""}}}}};
 }
 
+// The arena's ring: the player stands at the spawn point (z -14), the
+// opponent's hero is placed at the other wave's spot, within a weapon's
+// range of it; crates flank the ring.
+CampaignMapDesign ArenaRingDesign()
+{
+    return {{At(WaveTypes::Empty, 0, -14), At(WaveTypes::Empty, 0, -6)},
+        {{kCratePropGuid, {Placed({-7, 1, -10}, {2, 2, 2}), Placed({7, 1, -10}, {2, 2, 2})}}}, false, {}};
+}
+
 void BuildCampaignMap(engine::GameObject& root, const CampaignMapDesign& design)
 {
     StageMapLayout layout;
@@ -203,7 +212,8 @@ void BuildCampaignMap(engine::GameObject& root, const CampaignMapDesign& design)
 const std::pair<const char*, CampaignMapDesign (*)()> kCampaignMaps[] = {
     {kChapelRoadMapGuid, &ChapelRoadDesign}, {kCourierCampMapGuid, &CourierCampDesign},
     {kBoneyardMapGuid, &BoneyardDesign}, {kPumpworksMapGuid, &PumpworksDesign},
-    {kDockStreetsMapGuid, &DockStreetsDesign}, {kQuarryFloorMapGuid, &QuarryFloorDesign}};
+    {kDockStreetsMapGuid, &DockStreetsDesign}, {kQuarryFloorMapGuid, &QuarryFloorDesign},
+    {kArenaRingMapGuid, &ArenaRingDesign}};
 
 void BuildEnemyKind(engine::GameObject& root, const char* guid)
 {
@@ -439,7 +449,7 @@ const std::vector<std::string>& StageTemplateGuids()
         kClawProjectileGuid, kItemPickupGuid, kFirstStoryMapGuid, kLurcherGuid, kGravemawGuid, kSurvivorGuid,
         kSupplyCacheGuid, kCratePropGuid, kBrazierPropGuid, kRockfallPropGuid, kSupplyChestGuid, kChestSparkGuid,
         kChapelRoadMapGuid, kCourierCampMapGuid, kBoneyardMapGuid, kPumpworksMapGuid, kDockStreetsMapGuid,
-        kQuarryFloorMapGuid};
+        kQuarryFloorMapGuid, kArenaRingMapGuid};
     return guids;
 }
 

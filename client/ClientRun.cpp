@@ -405,6 +405,7 @@ ClientResult RunClient(const ClientOptions& options)
         serverOptions.DataDir = !options.dataDir.empty() ? std::filesystem::path(options.dataDir)
             : std::filesystem::path(options.userDir.empty() ? engine::Application::persistentDataPath() : options.userDir)
                 / "devserver";
+        serverOptions.ArenaRivals = true;
         embedded = std::make_unique<devserver::DevServer>(serverOptions);
         server = embedded.get();
     }

@@ -1,4 +1,5 @@
 #include "devserver/ServerImpl.h"
+#include "devserver/routes/ArenaRivals.h"
 #include "devserver/routes/Routes.h"
 
 #include "devserver/Codec.h"
@@ -324,6 +325,7 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
     table.GameDataDir = impl.options.GameDataDir;
     table.DevSessions = impl.options.DevSessions;
     routes::RegisterRoutes(*this, table);
+    if (impl.options.ArenaRivals) routes::SeedArenaRivals(*this);
 
     try {
         impl.Listen(impl.options.Port);

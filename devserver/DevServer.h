@@ -154,6 +154,10 @@ struct DevServerOptions {
     // <n>" on stdout and its answer is withheld (the connection closes), as
     // when the server dies after its commit.
     bool WithholdSaveAnswers = false;
+    // Seeds the arena's resident rivals once per data folder
+    // (routes/ArenaRivals.h): on for the servers players reach (the embedded
+    // one and the executable), off by default so that tests start empty.
+    bool ArenaRivals = false;
     HubLimits Hub{};
     // Open connections in all (HTTP and hub); a connection past it is closed
     // as soon as it is accepted. Never more than the process's descriptor

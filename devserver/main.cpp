@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     std::string gameData;
     bool devSessions = false;
     bool withholdSaveAnswers = false;
+    bool noArenaRivals = false;
     app.add_option("--port", port, "Loopback port (0 picks a free one)")->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", dataDir, "Folder for the server's database, kept across restarts (default: a temporary folder)");
     app.add_option("--game-data", gameData, "Folder of the design-data JSON to serve (default: the built-in data/gamedata)")
@@ -28,6 +29,8 @@ int main(int argc, char** argv)
     app.add_flag("--withhold-save-answers", withholdSaveAnswers,
                  "Test use: print \"committed <path> version <n>\" after each table save and close the connection "
                  "without the answer, as a server that dies after its commit");
+    app.add_flag("--no-arena-rivals", noArenaRivals,
+                 "Seed no arena rivals (accounts the arena lists before other players have a defence)");
     CLI11_PARSE(app, argc, argv);
 
     // Block the stop signals before any thread starts, so that only sigwait
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
         options.GameDataDir = gameData;
         options.DevSessions = devSessions;
         options.WithholdSaveAnswers = withholdSaveAnswers;
+        options.ArenaRivals = !noArenaRivals;
         options.LogRequests = true;
         devserver::DevServer server(options);
         fmt::print("valdrenn-devserver listening on {} (data: {}; design data: {}; dev sessions: {})\n",

@@ -3,8 +3,8 @@
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
-// road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp). Main thread
-// only.
+// road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
+// (SocialRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -42,6 +42,7 @@ std::vector<RoadEntry> DailyRoadFamily();
 std::vector<RoadEntry> LeaderboardRoadFamily();
 std::vector<RoadEntry> WorldMapRoadFamily();
 std::vector<RoadEntry> EventRoadFamily();
+std::vector<RoadEntry> SocialRoadFamily();
 
 class RoadBudget;
 

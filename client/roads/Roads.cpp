@@ -21,7 +21,8 @@ const std::vector<RoadEntry>& NamedRoads()
     static const std::vector<RoadEntry> roads = [] {
         std::vector<RoadEntry> all;
         for (auto family : {StageRoadFamily, LevelUpRoadFamily, AdvertRoadFamily, RepeatRoadFamily, SettingsRoadFamily,
-                 HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, WorldMapRoadFamily, EventRoadFamily}) {
+                 HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, WorldMapRoadFamily, EventRoadFamily,
+                 SocialRoadFamily}) {
             for (RoadEntry& entry : family()) all.push_back(std::move(entry));
         }
         return all;

@@ -16,6 +16,7 @@
 #include "items/skins/Skins.h"
 #include "platform/physics/Collider.h"
 #include "ui/widgets/UIHero.h"
+#include "devserver/routes/ArenaRivals.h"
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -134,7 +135,8 @@ TEST_F(ClientRunTest, ARunStartsWithoutThePlayerTablesOfAnEarlierRunInTheProcess
     options.userDir = otherDevice.path().string();
     const ClientResult second = RunClient(options);
     EXPECT_TRUE(second.ok) << second.SummaryLine();
-    EXPECT_EQ(second.report.userId, 1);
+    EXPECT_EQ(second.report.userId, static_cast<std::int32_t>(devserver::routes::ArenaRivals().size()) + 1)
+        << "the first account after the server's arena rivals";
     EXPECT_TRUE(second.savesWaited);
     EXPECT_TRUE(second.savesAtQuit.settled) << second.savesAtQuit.left.Describe();
     EXPECT_FALSE(capture.Contains(engine::LogType::Error, "does not follow the stored version"));

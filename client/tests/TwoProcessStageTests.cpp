@@ -213,7 +213,8 @@ TEST_F(TwoProcessStageTest, AGuestWinsTheFirstStoryStageAndTheServerKeepsWhatItG
     EXPECT_EQ(server.Stop(), 0);
     ExpectNotInTheClear({token, session});
     devserver::Database db(dataDir.path() / "devserver.sqlite");
-    EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\"").front()[0]), 1) << "one account";
+    EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\" WHERE guest_id IS NOT NULL").front()[0]), 1)
+        << "one account besides the server's arena rivals";
 }
 
 TEST_F(TwoProcessStageTest, ASurrenderedStageSavesTheDefeatAndGrantsNothing)
@@ -276,7 +277,8 @@ TEST_F(TwoProcessStageTest, ThePlayedRoadsReachTheServerAndABadRoadListChangesNo
     EXPECT_EQ(unknown.code, 2);
     EXPECT_EQ(server.Stop(), 0);
     devserver::Database db(dataDir.path() / "devserver.sqlite");
-    EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\"").front()[0]), 1) << "one account";
+    EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\" WHERE guest_id IS NOT NULL").front()[0]), 1)
+        << "one account besides the server's arena rivals";
 }
 
 }  // namespace

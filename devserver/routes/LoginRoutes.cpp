@@ -2,6 +2,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PlayerNames.h"
 #include "platform/engine/ui/Controls.h"
@@ -188,6 +189,8 @@ Response LoginPlatform(DevServer& server, const Request& request)
             tx.Execute("INSERT INTO \"user\" (" + who.column + ", platform, role, created_at, updated_at) VALUES (?1, ?2, 'Member', ?3, ?3)",
                 {who.subject, request.Param("platform").value_or(std::string()), now});
             user = LoadUser(tx, "id", tx.LastInsertRowId());
+            if (user)
+                SendStarterMail(tx, user->id, server.Now());
         }
         if (type == "Apple" || type == "Facebook") {
             tx.Execute("UPDATE \"user\" SET " + std::string(type == "Apple" ? "apple_device" : "fb_device") + " = ?1 WHERE id = ?2",

@@ -23,7 +23,8 @@
 //   Facebook: "fb_token" names the Facebook user and must match
 //     "fb_user_id"; with "login_only" = "1" no token is needed, but only
 //     from the device that linked that user.
-//   A new account starts with all its player tables empty (no rows).
+//   A new account starts with all its player tables empty (no rows) and
+//   the starter mail waiting (MailboxRoutes.h).
 //   A form without udid, with an unknown login type or a field over its
 //   limit: 400 and nothing is created. Credentials that do not verify: 401
 //   "Invalid login".

@@ -6,8 +6,10 @@
 #include "platform/serializer/JsonParse.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,60 @@ Response ClaimMails(DevServer& server, const Request& request)
     return Response::Json(claimed);
 }
 
+// A random item instance id, as the client draws them: 0 to 2^31 - 1.
+std::int64_t NewItemInstanceId()
+{
+    std::uint32_t raw = 0;
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(&raw), sizeof raw) != 1)
+        throw std::runtime_error("the random generator failed; no starter mail made");
+    return static_cast<std::int64_t>(raw & 0x7FFFFFFFu);
+}
+
+// One content of a mailbox entry: its kind and the reward's JSON text.
+Json Content(int kind, const Json& reward)
+{
+    Json content;
+    content["ct"] = kind;
+    content["da"] = reward.dump();
+    return content;
+}
+
+Json StarterItem(std::int64_t level, std::int64_t rarity)
+{
+    Json item;
+    item["uid"] = NewItemInstanceId();
+    item["item_id"] = kStarterMailItemId;
+    item["ilvl"] = level;
+    item["rarity"] = rarity;
+    return item;
+}
+
 } // namespace
+
+std::string StarterMail(std::chrono::system_clock::time_point now)
+{
+    // The client's content kinds: 3 an item, 4 a currency.
+    Json gold;
+    gold["val"] = kStarterMailGold;
+    gold["type"] = 0;
+    gold["coin"] = "Gold";
+    Json entry;
+    entry["name"] = kStarterMailName;
+    entry["subName"] = "A gift from the wardens of the ferry";
+    entry["re"] = false;
+    entry["c"] = Json::array({Content(3, StarterItem(2, 1)), Content(3, StarterItem(3, 2)), Content(4, gold)});
+    entry["et"] = FormatIsoUtc(now + std::chrono::hours(24 * kStarterMailDays));
+    entry["rt"] = 0;
+    entry["seed"] = 0;
+    return entry.dump();
+}
+
+std::int64_t SendStarterMail(Database& db, std::int64_t userId, std::chrono::system_clock::time_point now)
+{
+    db.Execute("INSERT INTO user_remote_mail (user_id, data, delivered, created_at) VALUES (?1, ?2, 0, ?3)",
+        {userId, StarterMail(now), FormatIsoUtc(now)});
+    return db.LastInsertRowId();
+}
 
 void RegisterMailboxRoutes(DevServer& server)
 {

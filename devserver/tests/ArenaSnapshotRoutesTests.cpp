@@ -2,6 +2,7 @@
 // rebuilt from their saved tables, the ranking, and the opponent list kept
 // per player, redrawn on request (repeatable under a seed) and marked as
 // battles end.
+#include "devserver/routes/ArenaRivals.h"
 #include "devserver/routes/ArenaSnapshots.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
@@ -273,6 +274,65 @@ TEST_F(PlayerSummaryTest, AnEarlierServersDataFolderIsMigratedInPlace)
     const std::vector<int> listed = Ids(ordered_json::parse(after[0]));
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(Call(alice, "POST", "v2/user/arena/start/" + std::to_string(listed[0])).first, 200);
+}
+
+// A server with rivals lists them to the first player of a new data folder,
+// with builds that can be fought; restarting over the folder seeds nothing
+// more, and nobody can sign in to a rival.
+class ArenaRivalsTest : public testing::DevServerFixture {
+protected:
+    DevServerOptions Options() const override
+    {
+        DevServerOptions options;
+        options.DataDir = dataDir.path().string();
+        options.ArenaRivals = true;
+        return options;
+    }
+    ordered_json Get(const SessionTicket& who, const std::string& path)
+    {
+        HttpRequestInfo info = HttpRequestInfo::Get(UrlOf(path) + "?ssid=" + engine::net::PercentEncode(who.Session));
+        info.Headers = {{"Authorization", "Bearer " + who.Token}};
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        EXPECT_EQ(request->ResponseCode(), 200) << path << ": " << request->Body();
+        return ordered_json::parse(request->Body(), nullptr, false);
+    }
+    std::int64_t Accounts() { return AsInt(Server().Db().Query("SELECT COUNT(*) FROM \"user\"").front()[0]); }
+
+    engine::TemporaryFolder dataDir;
+    HttpClient client;
+};
+
+TEST_F(ArenaRivalsTest, ANewServerListsItsRivalsOnceWithBuildsToFight)
+{
+    const std::vector<routes::ArenaRival>& rivals = routes::ArenaRivals();
+    ASSERT_EQ(Accounts(), static_cast<std::int64_t>(rivals.size()));
+    const SessionTicket player = SignIn(100);
+    const ordered_json list = Get(player, "v2/user/arena/opponentV2");
+    ASSERT_EQ(list["data"].size(), rivals.size()) << list.dump();
+    std::set<std::string> names;
+    for (const ordered_json& row : list["data"]) {
+        names.insert(row.value("name", std::string()));
+        const int id = row["user_id"].get<int>();
+        const ordered_json build = Get(player, "v2/user/arena/opponentV5/" + std::to_string(id));
+        ASSERT_EQ(build["all_items"].size(), 1u) << build.dump();
+        EXPECT_EQ(build["all_items"][0]["item_id"], 611);
+        EXPECT_EQ(build["defender_loadout"]["ei"]["Body"], build["all_items"][0]["uid"]) << "the loadout wears it";
+        EXPECT_EQ(build["lvl"], 1);
+    }
+    for (const routes::ArenaRival& rival : rivals) {
+        EXPECT_EQ(names.count(rival.Name), 1u) << rival.Name;
+    }
+    EXPECT_EQ(AsInt(Server().Db().Query("SELECT COUNT(*) FROM \"user\" WHERE guest_id IS NOT NULL OR google_id IS NOT NULL "
+                                        "OR gc_id IS NOT NULL OR apple_id IS NOT NULL OR fb_id IS NOT NULL")
+                        .front()[0]),
+        0) << "no way to sign in to a rival";
+
+    RestartServer();
+    EXPECT_EQ(Accounts(), static_cast<std::int64_t>(rivals.size())) << "seeded once per data folder";
+    const ordered_json ranking = Get(SignIn(100), "v2/user/arena/leaderboards");
+    EXPECT_EQ(ranking.size(), rivals.size());
+    EXPECT_EQ(ranking[0]["rating"], 1040) << "highest first";
 }
 
 TEST(ArenaSeasonEndTest, SaturdayNineInTheEveningUtc)

@@ -2,6 +2,7 @@
 // per device and provider, quick sign-in only from the linking device,
 // refused forms that create nothing, and credentials stored only hashed.
 #include "devserver/routes/LoginRoutes.h"
+#include "devserver/routes/MailboxRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/net/HttpClient.h"
@@ -80,6 +81,53 @@ TEST_F(LoginRoutesTest, AGuestGetsOneAccountPerDeviceWithASessionThatWorks)
             EXPECT_NE(AsText(value), session);
             EXPECT_NE(AsText(value), token);
         }
+}
+
+// Each new account finds the starter mail waiting, once: two weapon bodies
+// of their own (distinct instance ids) and gold, expiring in a week.
+TEST_F(LoginRoutesTest, ANewAccountGetsTheStarterMailOnce)
+{
+    const auto mails = [this](std::int64_t id) {
+        std::vector<json> found;
+        for (const auto& row : Server().Db().Query(
+                 "SELECT data, delivered FROM user_remote_mail WHERE user_id = ?1 ORDER BY id", {id})) {
+            EXPECT_EQ(AsInt(row[1]), 0) << "undelivered";
+            found.push_back(json::parse(AsText(row[0]), nullptr, false));
+        }
+        return found;
+    };
+    const int first = Login("Guest", "device-a").second["id"].get<int>();
+    EXPECT_EQ(Login("Guest", "device-a").second["id"].get<int>(), first);
+    const std::vector<json> mine = mails(first);
+    ASSERT_EQ(mine.size(), 1u) << "signing in again sends nothing more";
+    const json& entry = mine.front();
+    EXPECT_EQ(entry["name"], routes::kStarterMailName);
+    EXPECT_EQ(entry["re"], false);
+    ASSERT_TRUE(entry["c"].is_array());
+    ASSERT_EQ(entry["c"].size(), 3u) << entry.dump();
+    std::vector<std::int64_t> uids;
+    for (const json& content : entry["c"]) {
+        const json reward = json::parse(content["da"].get<std::string>(), nullptr, false);
+        if (content["ct"] == 3) {
+            EXPECT_EQ(reward["item_id"], routes::kStarterMailItemId);
+            uids.push_back(reward["uid"].get<std::int64_t>());
+        } else {
+            EXPECT_EQ(content["ct"], 4);
+            EXPECT_EQ(reward["coin"], "Gold");
+            EXPECT_EQ(reward["val"], routes::kStarterMailGold);
+        }
+    }
+    ASSERT_EQ(uids.size(), 2u);
+    EXPECT_NE(uids[0], uids[1]);
+    EXPECT_GT(entry["et"].get<std::string>(), FormatIsoUtc(Server().Now() + std::chrono::hours(24 * 6)));
+
+    const int second = Login("Guest", "device-b").second["id"].get<int>();
+    ASSERT_EQ(mails(second).size(), 1u) << "another device's new account gets its own";
+    EXPECT_EQ(mails(first).size(), 1u);
+    const auto refused = Login("Google", "device-c", {{"token", DevProviderToken("apple", "x")}});
+    EXPECT_EQ(refused.first, 401);
+    EXPECT_EQ(AsInt(Server().Db().Query("SELECT COUNT(*) FROM user_remote_mail").front()[0]), 2)
+        << "a refused sign-in makes no account and sends nothing";
 }
 
 TEST_F(LoginRoutesTest, ProvidersSignInWithTheirDevelopmentCredentialsAndQuickSignInOnlyFromTheLinkingDevice)

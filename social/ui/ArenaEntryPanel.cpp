@@ -14,6 +14,7 @@
 #include "social/ArenaRules.h"
 #include "social/ui/ArenaFightPopup.h"
 #include "social/ui/ArenaUI.h"
+#include "ui/menus/UIManager.h"
 
 #include <fmt/format.h>
 
@@ -247,7 +248,12 @@ void ArenaEntryPanel::SetWeeklyEntry(std::int32_t playerRank, std::int32_t curre
 
 void ArenaEntryPanel::Fight()
 {
-    if (ArenaFightPopup* popup = ArenaFightPopup::Current()) {
+    // The popup is made from its template the first time a row asks for it.
+    ArenaFightPopup* popup = ArenaFightPopup::Current();
+    if (popup == nullptr) {
+        if (UIManager* screens = UIManager::Instance()) popup = screens->GetMenu<ArenaFightPopup>();
+    }
+    if (popup != nullptr) {
         popup->Show();
         popup->SetEntry(Data);
     }

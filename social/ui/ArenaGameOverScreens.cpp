@@ -25,7 +25,11 @@ void ArenaGameOverScreens::ShowArena(ArenaTab tab)
 
 void ArenaGameOverScreens::ShowArenaResult(const ArenaBattleData& result, Action closed)
 {
+    // The popup is made from its template the first time a result shows.
     ArenaRewardMenu* popup = ArenaRewardMenu::Current();
+    if (popup == nullptr) {
+        if (UIManager* screens = UIManager::Instance()) popup = screens->GetMenu<ArenaRewardMenu>();
+    }
     if (popup == nullptr) {
         IGameOverScreens::ShowArenaResult(result, std::move(closed));
         return;

@@ -1,0 +1,455 @@
+// The social roads. arena: the stage-select screen's arena entry opens the
+// arena; the first opponent of the list is fought from its row and the fight
+// popup, won in automatic mode; the result popup and the reward screen lead
+// back to the arena, whose rewards tab then claims a rating reward the win
+// reached, and whose history tab shows the fight. mailbox: the hub's
+// mailbox button opens the mailbox, the starter mail's row is collected and
+// its rewards taken on the reward screen.
+#include "client/PendingSaves.h"
+#include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
+#include "client/roads/RoadFamilies.h"
+#include "client/roads/RoadKit.h"
+
+#include "battle/LevelManager.h"
+#include "battle/Map.h"
+#include "battle/ui/GameMenu.h"
+#include "app/GameManager.h"
+#include "combat/hero/Hero.h"
+#include "items/IDropable.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/UIElements.h"
+#include "playerdata/PlayerSaveData.h"
+#include "progression/stages/StageSelectData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
+#include "rewards/ui/RewardPanelEntry.h"
+#include "social/ui/ArenaEntryPanel.h"
+#include "social/ui/ArenaFightPopup.h"
+#include "social/ui/ArenaPanels.h"
+#include "social/ui/ArenaRewardMenu.h"
+#include "social/ui/ArenaUI.h"
+#include "social/ui/MailboxEntryPanel.h"
+#include "social/ui/MailboxUI.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/menus/UIManager.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <vector>
+
+namespace Valdrenn {
+
+namespace {
+
+std::string Label(const engine::Ref<engine::ui::TextLabel>& text) { return text ? text->text() : std::string(); }
+
+bool Set(const engine::Ref<engine::GameObject>& object) { return object && object->activeSelf(); }
+
+bool Shown(const engine::Ref<engine::ui::TextLabel>& text) { return text && text->gameObject()->activeInHierarchy(); }
+
+// The open popup's text, or empty.
+std::string PopupShown()
+{
+    ModalPopupMenu* popup = ModalPopupMenu::Current();
+    if (popup == nullptr || !popup->gameObject()->activeInHierarchy()) return {};
+    return fmt::format("\"{}\": \"{}\"", popup->Title(), popup->Description());
+}
+
+// The kinds of the tiles the open reward screen shows ("Gold", "ItemData").
+std::vector<std::string> RewardTiles(const RewardMenuScreen& screen)
+{
+    std::vector<std::string> kinds;
+    if (!screen.RewardPanelTransform) return kinds;
+    for (RewardPanelEntry* tile : screen.RewardPanelTransform->gameObject()->GetComponentsInChildren<RewardPanelEntry>()) {
+        if (tile->Data && tile->gameObject()->activeInHierarchy()) kinds.push_back(RewardPanelEntry::KindName(*tile->Data));
+    }
+    return kinds;
+}
+
+// The reward screen left with its back button once its tiles show; what it
+// showed goes into `shown`. False while it is not open or not ready.
+bool LeaveRewardScreen(std::vector<std::string>& shown)
+{
+    RewardMenuScreen* screen = RewardMenuScreen::Current();
+    if (screen == nullptr || !RewardMenuScreen::IsScreenOpen() || !Pressable(screen->BackButton.get())) return false;
+    std::vector<std::string> tiles = RewardTiles(*screen);
+    if (tiles.empty()) return false;
+    shown = std::move(tiles);
+    return screen->BackButton->Press();
+}
+
+ArenaUI* OpenArena()
+{
+    ArenaUI* arena = ArenaUI::Current();
+    return ScreenOpen(arena) ? arena : nullptr;
+}
+
+// One step from the hub towards the arena through the stage-select screen:
+// the hub's battle button, the way back to the entry tiles, the Arena tile.
+bool ArenaOpenedFromStageSelect()
+{
+    if (OpenArena() != nullptr) return true;
+    StageSelectMenu* select = StageSelectMenu::Current();
+    if (!ScreenOpen(select)) {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+        return false;
+    }
+    for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
+            && tile->Data.Entry->StageType == StageSelectType::Arena) {
+            Tap(tile->Button.get());
+            return false;
+        }
+    }
+    // A region's stage map or an entry's tiles show: their close buttons
+    // lead back to the entry tiles.
+    if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+    else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+    else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
+    return false;
+}
+
+// The arena's opponent rows that offer a fight now.
+std::vector<ArenaEntryPanel*> FightRows(const ArenaUI& arena)
+{
+    std::vector<ArenaEntryPanel*> rows;
+    if (arena.CurrentTab != ArenaUI::TabTypes::Fight) return rows;
+    for (ArenaEntryPanel* row : arena.Rows()) {
+        if (row->Data && Pressable(row->FightButton.get())) rows.push_back(row);
+    }
+    return rows;
+}
+
+bool ArenaBattleRunning()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    return levels != nullptr && levels->CurrentMap && levels->IsInGame && levels->CurrentMap->GameMode == GameMode::Arena;
+}
+
+bool MapGone()
+{
+    const LevelManager* levels = LevelManager::Instance();
+    return levels == nullptr || !levels->CurrentMap;
+}
+
+// Each step of the arena road has the road's allowance: the battle alone may
+// take most of it.
+std::shared_ptr<RoadBudget> Fresh(const RoadOptions& options)
+{
+    return std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+}
+
+struct ArenaResultShown {
+    bool victory = false;
+    std::string myRating;
+    std::string myChange;
+    std::string opponentRating;
+    std::string opponentChange;
+};
+
+engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const std::int32_t ticketsBefore = save.ArenaTicket().GetValue();
+    const auto met = std::make_shared<bool>(false);
+
+    engine::Routine open = WaitFor(ArenaOpenedFromStageSelect, Fresh(options), met);
+    co_yield std::move(open);
+    if (!*met) {
+        outcome->failure = ScreenOpen(StageSelectMenu::Current())
+            ? "the stage-select screen shows no Arena entry that opens the arena"
+            : "the hub's battle button did not open the stage-select screen";
+        co_return;
+    }
+
+    // The opponent list the server draws; the first row that offers a fight.
+    engine::Routine listed = WaitFor([] {
+        const ArenaUI* arena = OpenArena();
+        return arena != nullptr && !FightRows(*arena).empty();
+    }, Fresh(options), met);
+    co_yield std::move(listed);
+    if (!*met) {
+        const ArenaUI* arena = OpenArena();
+        outcome->failure = fmt::format("the arena's fight tab listed no opponent to fight ({} rows{})",
+            arena != nullptr ? arena->Rows().size() : 0, PopupShown().empty() ? "" : "; popup " + PopupShown());
+        co_return;
+    }
+    std::vector<ArenaEntryPanel*> rows = FightRows(*OpenArena());
+    const std::size_t listedCount = rows.size();
+    ArenaEntryPanel* row = rows.front();
+    const std::string opponent = Label(row->PlayerNameText);
+    const std::string opponentRating = Label(row->RatingText);
+    if (!Tap(row->FightButton.get())) {
+        outcome->failure = "the opponent row's fight button could not be pressed";
+        co_return;
+    }
+
+    // The fight popup: its Fight button once the opponent's build has come.
+    std::string refused;
+    engine::Routine fight = WaitFor([&refused] {
+        if (ArenaBattleRunning()) return true;
+        if (const std::string popup = PopupShown(); !popup.empty()) {
+            refused = popup;
+            return true;
+        }
+        ArenaFightPopup* popup = ArenaFightPopup::Current();
+        if (ScreenOpen(popup)) Tap(popup->FightButton.get());
+        return false;
+    }, Fresh(options), met);
+    co_yield std::move(fight);
+    if (!refused.empty() || !*met) {
+        outcome->failure = !refused.empty() ? "the fight did not start: " + refused
+            : ScreenOpen(ArenaFightPopup::Current()) ? "the fight popup's Fight button started no arena battle"
+                                                     : "the opponent row opened no fight popup";
+        AnswerPopup(true);
+        co_return;
+    }
+
+    // The battle in automatic mode, to the result popup.
+    ArenaResultShown result;
+    engine::Routine battle = WaitFor([&result, &refused] {
+        if (ArenaRewardMenu* shown = ArenaRewardMenu::Current(); ScreenOpen(shown) && Pressable(shown->BackButton.get())) {
+            result.victory = Set(shown->VictoryRectTransform);
+            result.myRating = Label(shown->MyPlayerRatingText);
+            result.myChange = Label(shown->MyPlayerRatingDeltaText);
+            result.opponentRating = Label(shown->OpponentPlayerRatingText);
+            result.opponentChange = Label(shown->OpponentPlayerRatingDeltaText);
+            return true;
+        }
+        if (const std::string popup = PopupShown(); !popup.empty() && MapGone()) {
+            refused = popup;
+            return true;
+        }
+        GameMenu* menu = GameMenu::Current();
+        const GameManager* game = GameManager::Instance();
+        const Hero* hero = game != nullptr ? game->PlayerHero.get() : nullptr;
+        if (ArenaBattleRunning() && menu != nullptr && hero != nullptr && !hero->AutoCast()) Tap(menu->AutoButton.get());
+        return false;
+    }, Fresh(options), met);
+    co_yield std::move(battle);
+    if (!refused.empty() || !*met) {
+        outcome->failure = !refused.empty() ? "the arena battle ended without a result: " + refused
+                                            : "the arena battle showed no result popup";
+        co_return;
+    }
+    if (!result.victory) {
+        outcome->failure = fmt::format("the fight against {} was lost (rating {} {})", opponent, result.myRating,
+            result.myChange);
+        co_return;
+    }
+
+    // The result popup's back button, the reward screen, and back in the arena.
+    std::vector<std::string> battleRewards;
+    bool rewardScreen = false;
+    std::vector<std::string> levelUps;
+    engine::Routine back = WaitFor([&battleRewards, &rewardScreen, &levelUps] {
+        if (MapGone() && OpenArena() != nullptr) return true;
+        if (UseHighlightedControl()) return false;
+        if (ArenaRewardMenu* shown = ArenaRewardMenu::Current(); ScreenOpen(shown)) {
+            Tap(shown->BackButton.get());
+        } else if (LeaveRewardScreen(battleRewards)) {
+            rewardScreen = true;
+        } else {
+            CloseLevelUpScreen(levelUps);
+        }
+        return false;
+    }, Fresh(options), met);
+    co_yield std::move(back);
+    if (!*met) {
+        outcome->failure = "after the result popup, the arena did not show again (open: " + OpenScreens() + ")";
+        co_return;
+    }
+
+    // The rewards tab: the rating reward the win reached.
+    std::string rewardTitle;
+    std::vector<std::string> ratingRewards;
+    bool claimTapped = false;
+    engine::Routine claim = WaitFor([&rewardTitle, &ratingRewards, &claimTapped] {
+        // A tutorial the return to the city started is gone through first.
+        if (UseHighlightedControl()) return false;
+        ArenaUI* arena = OpenArena();
+        if (claimTapped) {
+            LeaveRewardScreen(ratingRewards);
+            return arena != nullptr && !RewardMenuScreen::IsScreenOpen() && !ratingRewards.empty();
+        }
+        if (arena == nullptr) return false;
+        if (arena->CurrentTab != ArenaUI::TabTypes::Reward) {
+            Tap(arena->RewardsButton.get());
+            return false;
+        }
+        for (ArenaEntryPanel* shown : arena->Rows()) {
+            if (Pressable(shown->ClaimRewardButton.get())) {
+                rewardTitle = Label(shown->PlayerNameText);
+                claimTapped = Tap(shown->ClaimRewardButton.get());
+                break;
+            }
+        }
+        return false;
+    }, Fresh(options), met);
+    co_yield std::move(claim);
+    if (!*met) {
+        outcome->failure = claimTapped ? fmt::format("the rating reward \"{}\" showed no reward screen", rewardTitle)
+                                       : "the arena's rewards tab offered no rating reward to claim";
+        co_return;
+    }
+
+    // The history tab: the attack just fought.
+    std::string historyRow;
+    engine::Ref<ArenaHistoryPanel> attackTab;  // the panel whose attack tab was tapped
+    engine::Routine history = WaitFor([&historyRow, &attackTab] {
+        if (UseHighlightedControl()) return false;
+        ArenaUI* arena = OpenArena();
+        if (arena == nullptr) return false;
+        if (arena->CurrentTab != ArenaUI::TabTypes::History) {
+            Tap(arena->HistoryButton.get());
+            return false;
+        }
+        // The panel opens on the defence tab; a redraw makes a new one.
+        ArenaHistoryPanel* panel = arena->gameObject()->GetComponentInChildren<ArenaHistoryPanel>();
+        if (panel == nullptr) return false;
+        if (attackTab.get() != panel) {
+            if (Tap(panel->AttackTabButton.get())) attackTab = engine::Ref<ArenaHistoryPanel>(panel);
+            return false;
+        }
+        for (const engine::Ref<ArenaEntryPanel>& entry : panel->Entries) {
+            if (!entry) continue;
+            historyRow = fmt::format("{} {} {}", Label(entry->PlayerNameText), Label(entry->RatingText),
+                Shown(entry->AttackTime) ? Label(entry->AttackTime) : std::string());
+            return true;
+        }
+        return false;
+    }, Fresh(options), met);
+    co_yield std::move(history);
+    if (!*met) {
+        outcome->failure = "the arena's history tab showed no attack";
+        co_return;
+    }
+
+    engine::Routine home = ReturnToHub(Fresh(options), met);
+    co_yield std::move(home);
+    const bool atHub = *met;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    if (!saved->settled) {
+        outcome->failure = "the save after the arena did not end: " + saved->left.Describe();
+        co_return;
+    }
+    outcome->clause = fmt::format(
+        "the stage-select screen's Arena entry opened the arena, {} opponent{} listed; {} (rating {}) fought from "
+        "the fight popup in automatic mode: victory, rating {} {}, {} {} {}; {}{}; rating reward \"{}\" claimed "
+        "({}); history shows the attack \"{}\"; tickets {} -> {}{}",
+        listedCount, listedCount == 1 ? "" : "s", opponent, opponentRating, result.myRating, result.myChange, opponent,
+        result.opponentRating, result.opponentChange,
+        rewardScreen ? fmt::format("battle rewards claimed ({})", fmt::join(battleRewards, ", "))
+                     : std::string("no reward screen after the win"),
+        levelUps.empty() ? std::string() : fmt::format("; level-up screen: {}", fmt::join(levelUps, ", ")), rewardTitle,
+        fmt::join(ratingRewards, ", "), historyRow, ticketsBefore, save.ArenaTicket().GetValue(),
+        atHub ? "" : "; the hub did not show again");
+}
+
+MailboxUI* OpenMailbox()
+{
+    MailboxUI* mailbox = MailboxUI::Current();
+    return ScreenOpen(mailbox) ? mailbox : nullptr;
+}
+
+engine::Routine PlayMailboxRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto met = std::make_shared<bool>(false);
+    engine::Routine open = WaitFor([] {
+        if (OpenMailbox() != nullptr) return true;
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->MailboxButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(open);
+    if (!*met) {
+        outcome->failure = "the hub's mailbox button did not open the mailbox";
+        co_return;
+    }
+    // The refresh fetches the server's mails and lists them.
+    engine::Routine listed = WaitFor([] {
+        const MailboxUI* mailbox = OpenMailbox();
+        return mailbox != nullptr && !mailbox->Refreshing();
+    }, budget, met);
+    co_yield std::move(listed);
+    MailboxUI* mailbox = OpenMailbox();
+    std::vector<std::string> titles;
+    MailboxEntryPanel* starter = nullptr;
+    if (mailbox != nullptr) {
+        for (MailboxEntryPanel* row : mailbox->EntryPanels()) {
+            titles.push_back(row->ShownTitle());
+            if (starter == nullptr && row->ValidEntryData && Pressable(row->CollectButton.get())) starter = row;
+        }
+    }
+    if (!*met || starter == nullptr) {
+        outcome->failure = fmt::format("the mailbox listed no mail to collect (rows: {})",
+            titles.empty() ? std::string("none") : fmt::format("{}", fmt::join(titles, ", ")));
+        co_return;
+    }
+    const std::string title = starter->ShownTitle();
+    const std::string expiry = Label(starter->EntrySubText);
+    const engine::Ref<MailboxEntryPanel> collected(starter);
+    Tap(starter->CollectButton.get());
+    std::vector<std::string> taken;
+    std::string refused;
+    engine::Routine claim = WaitFor([&taken, &refused] {
+        if (LeaveRewardScreen(taken)) return false;
+        if (!taken.empty() && !RewardMenuScreen::IsScreenOpen()) return true;
+        if (const std::string popup = PopupShown(); !popup.empty()) {
+            refused = popup;
+            return true;
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(claim);
+    if (!refused.empty() || !*met) {
+        outcome->failure = fmt::format("collecting \"{}\" {}", title,
+            !refused.empty() ? "showed " + refused : std::string("showed no reward screen"));
+        AnswerPopup(true);
+        co_return;
+    }
+    mailbox = OpenMailbox();
+    const bool rowGone = !collected;
+    const std::size_t left = mailbox != nullptr ? mailbox->EntryPanels().size() : 0;
+    engine::Routine close = WaitFor([] {
+        MailboxUI* shown = OpenMailbox();
+        if (shown == nullptr) return true;
+        if (!AnswerPopup(true)) Tap(shown->CloseButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(close);
+    const bool closed = *met;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    if (!saved->settled) {
+        outcome->failure = "the save after the mailbox did not end: " + saved->left.Describe();
+        co_return;
+    }
+    outcome->clause = fmt::format("the hub's mailbox button listed {} mail{} ({}); \"{}\" (expires in {}) collected: the "
+                                  "reward screen showed {}; {}, {} mail{} left{}",
+        titles.size(), titles.size() == 1 ? "" : "s", fmt::join(titles, ", "), title, expiry, fmt::join(taken, ", "),
+        rowGone ? "its row gone" : "its row still listed", left, left == 1 ? "" : "s",
+        closed ? "" : "; the mailbox did not close");
+}
+
+}  // namespace
+
+std::vector<RoadEntry> SocialRoadFamily()
+{
+    // arena is not part of "all" yet: the fight against a rival whose build
+    // matches a new player's is won about one time in two.
+    return {{"arena", "a ranked arena fight from the opponent list, won in automatic mode, its rewards and a rating "
+                      "reward claimed, and the history shown",
+                PlayArenaRoad, true, false},
+        {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad}};
+}
+
+}  // namespace Valdrenn
