@@ -9,10 +9,12 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/StartOfPlayPresenter.h"
 #include "tutorials/ui/TutorialOverlay.h"
+#include "ui/menus/UIManager.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -65,6 +67,18 @@ bool HubOpen()
 {
     const QuestSelectMenu* hub = QuestSelectMenu::Current();
     return hub != nullptr && hub->IsOpen();
+}
+
+// A level-up screen over the hub holds the next tutorial back: the player
+// closes it once its back button shows.
+bool CloseLevelUpScreen()
+{
+    UIManager* screens = UIManager::Instance();
+    LevelUpMenu* levelUp = screens != nullptr ? screens->FindInstantiatedMenu<LevelUpMenu>() : nullptr;
+    engine::ui::Button* back = levelUp != nullptr && levelUp->IsOpen() ? levelUp->BackButton.get() : nullptr;
+    if (back == nullptr || !UsableTarget(*back->gameObject(), back) || !back->Press()) return false;
+    VelkoCore::Logger::Game().Log("[StartOfPlay] The player closes the level-up screen");
+    return true;
 }
 
 // What of the start of play still runs; empty when nothing does.
@@ -140,7 +154,11 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
     float quietSince = engine::Time::time();
     while (true) {
         NoteRunningTutorial(*report);
-        if (UseHighlightedControl()) ++report->stepsUsed;
+        if (UseHighlightedControl()) {
+            ++report->stepsUsed;
+        } else {
+            CloseLevelUpScreen();
+        }
         const std::string running = StillRunning();
         if (!running.empty()) {
             quietSince = engine::Time::time();

@@ -81,7 +81,6 @@ struct Story {
     std::int32_t chapterAfterReentry = -1;
     bool battleOnReentry = true;
     bool hubShownAgain = false;
-    bool levelUpClosed = false;
     std::vector<std::string> arrivalTutorials;
     // Equipment tutorial.
     bool equipmentStarted = false;
@@ -226,14 +225,13 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
         }
         co_yield nullptr;
     }
-    // The new chapter's reward levels the player up: the level-up screen
-    // over the hub holds the hub's tutorials back until the player closes it.
+    // A level-up screen still over the hub holds the hub's tutorials back
+    // until the player closes it.
     for (int frame = 0; frame < 60 * 30; ++frame) {
         LevelUpMenu* levelUp = screens->FindInstantiatedMenu<LevelUpMenu>();
         if (levelUp == nullptr || !levelUp->IsOpen()) break;
         if (levelUp->BackButton && Pressable(*levelUp->BackButton)) {
             levelUp->BackButton->Press();
-            story->levelUpClosed = true;
         }
         co_yield nullptr;
     }
@@ -389,7 +387,6 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     EXPECT_EQ(story->chapterAfterReentry, 1) << "the completed first story stage opens the next chapter";
     EXPECT_FALSE(story->battleOnReentry) << "without a battle";
     EXPECT_TRUE(story->hubShownAgain);
-    EXPECT_TRUE(story->levelUpClosed) << "the new chapter's reward levels the player up";
 
     // The equipment tutorial at its chapter.
     EXPECT_TRUE(story->equipmentStarted);
