@@ -18,11 +18,24 @@ void SharedCancellation::Renew()
         old = _source;
         _source = engine::tasks::CancellationTokenSource();
     }
-    // Outside the lock: cancellation callbacks may start new work.
+    // Outside the lock: cancellation callbacks may start new work. A callback
+    // that reports the cancellation it was told of (a cancelled task's
+    // continuation) did its job; anything else it throws is logged.
+    std::vector<std::exception_ptr> errors;
     try {
         old.Cancel();
+    } catch (const engine::tasks::AggregateException& many) {
+        errors = many.Flatten();
     } catch (...) {
-        Logger::Core().LogException(std::current_exception());
+        errors.push_back(std::current_exception());
+    }
+    for (const std::exception_ptr& error : errors) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const engine::tasks::OperationCanceledException&) {
+        } catch (...) {
+            Logger::Core().LogException(std::current_exception());
+        }
     }
 }
 

@@ -13,7 +13,8 @@ namespace VelkoCore {
 class SharedCancellation {
 public:
     engine::tasks::CancellationToken Token();
-    // Cancellation callbacks that throw are logged (Core) and skipped.
+    // Cancellation callbacks that throw are logged (Core) and skipped, but for
+    // a cancellation they report (OperationCanceledException).
     void Renew();
 
 private:

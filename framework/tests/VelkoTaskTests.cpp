@@ -1,3 +1,4 @@
+#include "framework/SharedCancellation.h"
 #include "framework/TaskYield.h"
 #include "framework/VelkoTask.h"
 #include "framework/WaitForThreadedTask.h"
@@ -207,3 +208,33 @@ TEST(TaskYield, NeverWaitsAndIsAlwaysReady)
 
 } // namespace
 } // namespace VelkoCore
+
+namespace VelkoCore {
+namespace {
+
+// A callback that reports the cancellation it was told of is not a fault;
+// one that fails otherwise is logged.
+TEST(SharedCancellationRenew, LogsCallbackFaultsButNotTheCancellationTheyReport)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> callback;
+        int logged;
+    } cases[] = {
+        {"a cancelled task's continuation", [] { throw engine::tasks::TaskCanceledException(); }, 0},
+        {"a failing callback", [] { throw std::runtime_error("broken"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedCancellation shared;
+        const engine::tasks::CancellationToken token = shared.Token();
+        const auto registration = token.Register(c.callback);
+        ScopedRecording recording;
+        shared.Renew();
+        EXPECT_TRUE(token.IsCancellationRequested());
+        EXPECT_EQ(recording->Count(Level::Exception), c.logged);
+    }
+}
+
+}  // namespace
+}  // namespace VelkoCore
