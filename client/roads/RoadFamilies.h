@@ -1,6 +1,6 @@
 // The road families the road list is made of, one file each: stage roads
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
-// (AdvertRoads.cpp). Main thread only.
+// (AdvertRoads.cpp), summon and shop roads (SummonRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -31,5 +31,6 @@ engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOption
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();
 std::vector<RoadEntry> AdvertRoadFamily();
+std::vector<RoadEntry> SummonRoadFamily();
 
 }  // namespace Valdrenn

@@ -254,7 +254,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert"}) expected.emplace_back(named);
+    for (const char* named : {"retry", "levelup", "advert", "summon", "shop", "looks"}) expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
