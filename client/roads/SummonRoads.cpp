@@ -215,7 +215,19 @@ engine::Routine PlaySummonRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
         if (entry && entry->Data) keys.push_back(*entry->Data);
     }
     std::vector<std::string> clauses;
+    std::vector<std::string> keyless;
     for (const std::type_index key : keys) {
+        // A chest whose key the player does not hold is passed over (the
+        // common chest opens free once a day).
+        SummonTypeEntry* row = nullptr;
+        for (const engine::Ref<SummonTypeEntry>& entry : OpenSummonScreen()->SummonTypeEntries) {
+            if (entry && entry->Data == key) row = entry.get();
+        }
+        if (row != nullptr && row->ChestType != SummonChestType::Common && row->CurrencySaveData != nullptr
+            && row->CurrencySaveData->GetValue() <= 0) {
+            keyless.push_back(row->ChestData.ChestName);
+            continue;
+        }
         const auto clause = std::make_shared<std::string>();
         const auto failure = std::make_shared<std::string>();
         engine::Routine one = OpenOneChest(key, budget, clause, failure);
@@ -236,8 +248,12 @@ engine::Routine PlaySummonRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
     co_yield std::move(close);
     const QuestSelectMenu* hubAfter = QuestSelectMenu::Current();
     const std::string inventoryAfter = hubAfter != nullptr && hubAfter->InventoryText ? hubAfter->InventoryText->text() : std::string("?");
-    outcome->clause = fmt::format("{}; the hub's inventory \"{}\" -> \"{}\"{}", fmt::join(clauses, "; "), inventoryBefore, inventoryAfter,
-        *met ? "" : "; the summon screen did not close");
+    if (clauses.empty()) {
+        outcome->failure = fmt::format("no chest could be opened (no key of {})", fmt::join(keyless, ", "));
+        co_return;
+    }
+    outcome->clause = fmt::format("{}; the hub's inventory \"{}\" -> \"{}\"{}{}", fmt::join(clauses, "; "), inventoryBefore, inventoryAfter,
+        keyless.empty() ? "" : fmt::format("; no key for {}", fmt::join(keyless, ", ")), *met ? "" : "; the summon screen did not close");
 }
 
 
