@@ -1,6 +1,6 @@
 // Stage references: collect targets and hordes, resolved in the current
 // LevelManagerData.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

@@ -51,10 +51,11 @@ bool IsInGame()
 
 bool AutoBattleActive() { return GameManager::AutoBattleActive(); }
 
-std::int32_t CurrentWaveType()
+std::optional<WaveTypes> CurrentWaveType()
 {
     const Wave* wave = RunningWave();
-    return wave != nullptr ? wave->WaveType : -1;
+    if (wave == nullptr) return std::nullopt;
+    return wave->WaveType;
 }
 
 engine::Transform* CurrentWaveMoveTarget()

@@ -6,6 +6,8 @@
 // driver's headers. Main thread only.
 #pragma once
 
+#include "battle/WaveTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,8 +35,8 @@ bool WaitForDeadUnits();
 bool IsInGame();
 // The automatic-repeat run is active (GameManager.AutoBattleActive).
 bool AutoBattleActive();
-// The current wave's type; -1 without a wave.
-std::int32_t CurrentWaveType();
+// The current wave's kind; none without a wave.
+std::optional<WaveTypes> CurrentWaveType();
 // The current wave's walk target; none without a wave.
 engine::Transform* CurrentWaveMoveTarget();
 // The waves started so far: a routine tied to one wave ends when it changes.

@@ -2,6 +2,8 @@
 // other headers only pass along: classes, ids and the enums of its records.
 #pragma once
 
+#include <cstdint>
+
 namespace Valdrenn {
 
 struct CollectTargetData;
@@ -10,5 +12,8 @@ struct HordeData;
 class LevelManager;
 class VelkoCollectId;
 class VelkoHordeId;
+class Wave;
+// Complete as a value type; its kinds are in battle/WaveTypes.h.
+enum class WaveTypes : std::int32_t;
 
 }  // namespace Valdrenn

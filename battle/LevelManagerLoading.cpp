@@ -41,7 +41,7 @@
 #include "dimensions/DimensionStage.h"
 #include "progression/quests/StageQuest.h"
 #include "ui/audio/MusicManager.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/LoadingMenu.h"
 #include "app/PopupNotices.h"
 #include "ui/menus/UIManager.h"

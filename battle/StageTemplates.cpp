@@ -8,6 +8,7 @@
 #include "combat/behaviour/AllyBehaviors.h"
 #include "combat/behaviour/EnemyBehaviors.h"
 #include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
 #include "combat/projectiles/HeroProjectile.h"
 #include "combat/units/EnemyUnits.h"
 #include "combat/units/InteractableAlly.h"
@@ -94,7 +95,7 @@ struct CampaignMapDesign {
     std::vector<MapEventSpec> events;
 };
 
-StageWaveSpec At(std::int32_t type, float x, float z)
+StageWaveSpec At(WaveTypes type, float x, float z)
 {
     StageWaveSpec placed;
     placed.type = type;
@@ -232,9 +233,8 @@ void BuildSupplyChest(engine::GameObject& root) { engine::GameObject::Create("Li
 
 void BuildChestSpark(engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); }
 
-}  // namespace
-
-void BuildSurvivor(engine::GameObject& root)
+// A walking unit's body: its layer, capsule, path finder and animator.
+void AddUnitBody(engine::GameObject& root)
 {
     root.SetLayer(engine::LayerMask::Unit);
     auto* capsule = root.AddComponent<engine::CapsuleCollider>();
@@ -243,6 +243,13 @@ void BuildSurvivor(engine::GameObject& root)
     capsule->SetHeight(2.0f);
     root.AddComponent<engine::AIPath>();
     root.AddComponent<engine::AnimancerComponent>();
+}
+
+}  // namespace
+
+void BuildSurvivor(engine::GameObject& root)
+{
+    AddUnitBody(root);
     auto* survivor = root.AddComponent<StoryAlly>();
     survivor->IdleClip = Clip("idle");
     survivor->MoveClip = Clip("move");
@@ -311,23 +318,14 @@ void BuildStageMap(engine::GameObject& root, const StageMapLayout& layout)
 
 void BuildBattleHero(engine::GameObject& root, const std::string& guid)
 {
-    root.SetLayer(engine::LayerMask::Unit);
     for (const char* solver : {"AimIK", "LookAtIK", "LimbIK"}) {
         engine::GameObject::Create(solver, root.transform())->AddComponent<engine::IKSolver>();
     }
     // The gun in the right hand; the unit finds its builder when it wakes.
     Child(root, "GunRight", {0.3f, 1.4f, 0.8f})->gameObject()->AddComponent<WeaponVisual>();
-    auto* capsule = root.AddComponent<engine::CapsuleCollider>();
-    capsule->SetCenter({0, 1, 0});
-    capsule->SetRadius(0.4f);
-    capsule->SetHeight(2.0f);
-    root.AddComponent<engine::AIPath>();
-    root.AddComponent<engine::AnimancerComponent>();
+    AddUnitBody(root);
     auto* hero = root.AddComponent<Hero>();
-    hero->IdleClip = Clip("idle");
-    hero->MoveClip = Clip("move");
-    hero->AimIdle = Clip("aim-idle");
-    hero->AimClips = {Clip("aim-low"), Clip("aim-high")};
+    GiveHeroClips(*hero);
     for (const char* clip : {"strafe-stand", "strafe-back", "strafe-left", "strafe-right", "strafe-forward"}) {
         hero->AimMoveClips.push_back(Clip(clip));
     }

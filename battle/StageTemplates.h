@@ -8,6 +8,7 @@
 // (StageTemplateGuids lists them all). Main thread only.
 #pragma once
 
+#include "battle/WaveTypes.h"
 #include "platform/engine/assets/AssetReference.h"
 
 #include <glm/vec3.hpp>
@@ -52,7 +53,7 @@ inline constexpr const char* kQuarryFloorMapGuid = "maps-QuarryFloor";
 // a row ahead of the spawn.
 // One wave of a map laid out wave by wave.
 struct StageWaveSpec {
-    std::int32_t type = 2;  // WaveTypes::Enemies
+    WaveTypes type = WaveTypes::Enemies;
     glm::vec3 position{0.0f};
     std::int32_t collectId = 0;
     std::int32_t hordeId = 0;
@@ -64,7 +65,7 @@ struct StageMapLayout {
     // The spawn disc radius of every wave.
     float waveRadius = 2.0f;
     // The kinds of the waves in order (missing ones: Enemies).
-    std::vector<std::int32_t> waveTypes;
+    std::vector<WaveTypes> waveTypes;
     // When not empty: the waves in order, each at its own place with its
     // objective, horde and conversation (`waves` and `waveTypes` are not read).
     std::vector<StageWaveSpec> waveSpecs;

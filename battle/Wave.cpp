@@ -188,7 +188,7 @@ void Wave::Cleanup()
     SpawnedEnemies = 0;
 }
 
-engine::Routine Wave::GenerateWave(std::int32_t waveType)
+engine::Routine Wave::GenerateWave(WaveTypes waveType)
 {
     if (engine::PlayableDirector* director = Director.get()) {
         engine::Routine cutscene = PlayCutscene(*director);
@@ -248,7 +248,7 @@ engine::Routine Wave::PlayCutscene(engine::PlayableDirector& director)
     VelkoCore::Seam<IBattleScreens>::Get().SetInputDisabled(false);
 }
 
-engine::Routine Wave::Spawn(std::int32_t waveType)
+engine::Routine Wave::Spawn(WaveTypes waveType)
 {
     if (_hasAlreadySpawned) {
         co_return;
@@ -301,7 +301,7 @@ void Wave::SpawnAlly(bool onGround, std::vector<Unit*>& spawned)
     SpawnUnit(*ally, at);
 }
 
-engine::Routine Wave::Spawn(std::int32_t amount, std::int32_t waveType,
+engine::Routine Wave::Spawn(std::int32_t amount, WaveTypes waveType,
                             std::function<void(std::vector<Unit*>)> spawnedUnitsAction)
 {
     WaveType = waveType;
@@ -336,7 +336,7 @@ engine::Routine Wave::Spawn(std::int32_t amount, std::int32_t waveType,
         break;
     }
     default:
-        engine::Debug::LogError(fmt::format("Argument out of range: waveType ({})", waveType));
+        engine::Debug::LogError(fmt::format("Argument out of range: waveType ({})", static_cast<std::int32_t>(waveType)));
         co_return;
     }
     if (spawnedUnitsAction) {
@@ -401,7 +401,7 @@ std::vector<std::vector<MapGenerator::Tile*>> Wave::GetAllPossiblePaths(MapGener
 
 std::string Wave::ToString() const
 {
-    return "Wave " + gameObject()->name() + " (" + std::to_string(WaveType) + ")";
+    return "Wave " + gameObject()->name() + " (" + std::to_string(static_cast<std::int32_t>(WaveType)) + ")";
 }
 
 }  // namespace Valdrenn

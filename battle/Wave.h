@@ -10,6 +10,7 @@
 
 #include "battle/BattleIds.h"
 #include "battle/Map.h"
+#include "battle/WaveTypes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
@@ -39,6 +40,8 @@ struct UserTrialData;
 
 class Wave final : public engine::Component {
 public:
+    // The wave kinds (battle/WaveTypes.h).
+    using WaveTypes = Valdrenn::WaveTypes;
     // The event kinds StartEvent knows.
     enum class EventTypes : std::int32_t { Horde = 0 };
 
@@ -54,9 +57,8 @@ public:
     // The wave's objective and horde in LevelManagerData (0: none).
     VelkoCollectId CollectId;
     VelkoHordeId HordeId;
-    // The kind of the wave: one of the values in WaveTypes
-    // (combat/weapons/WeaponUnitBehavior.h); overwritten by the spawn.
-    std::int32_t WaveType = 2;
+    // The kind of the wave; overwritten by the spawn.
+    WaveTypes WaveType = WaveTypes::Enemies;
     // The event horde: enemies in all, and alive at once.
     std::int32_t MaxEnemies = 6;
     std::int32_t ActiveEnemiesAtOnce = 3;
@@ -100,9 +102,9 @@ public:
     // ---- generation ----
     // Waits a frame and spawns the wave once as `waveType` (nothing in
     // arena mode).
-    engine::Routine GenerateWave(std::int32_t waveType);
+    engine::Routine GenerateWave(WaveTypes waveType);
     // The once-only spawn: the first call per battle spawns one pass.
-    engine::Routine Spawn(std::int32_t waveType);
+    engine::Routine Spawn(WaveTypes waveType);
     // The wave's cutscene: the camera tracks bound to the brain in use, the
     // hero stopped and the battle screen's input off until the timeline's
     // length passed or the map is unloaded.
@@ -110,7 +112,7 @@ public:
     // Sets WaveType, spawns `amount` passes of the kind and hands the units
     // to `spawnedUnitsAction` (may be empty). A kind outside the table is
     // logged as an error and ends the routine without the callback.
-    engine::Routine Spawn(std::int32_t amount, std::int32_t waveType,
+    engine::Routine Spawn(std::int32_t amount, WaveTypes waveType,
                           std::function<void(std::vector<Unit*>)> spawnedUnitsAction);
     // Clears the event horde, the spawned flag and the horde count.
     void Cleanup();

@@ -171,7 +171,7 @@ engine::Routine Wave::StartWave()
     const bool known = WaveType == WaveTypes::Start || WaveType == WaveTypes::Empty || WaveType == WaveTypes::Octopus ||
                        WaveType == WaveTypes::Arena || objectiveText().has_value();
     if (!known) {
-        engine::Debug::LogError(fmt::format("Argument out of range: WaveType ({}) of {}", WaveType, ToString()));
+        engine::Debug::LogError(fmt::format("Argument out of range: WaveType ({}) of {}", static_cast<std::int32_t>(WaveType), ToString()));
         co_return;
     }
     if (CollectTarget) {

@@ -9,6 +9,7 @@
 // seconds of the whole iteration). BM_ClientStageRoad times the running
 // client's whole stage road the same way.
 #include "app/GameManager.h"
+#include "battle/WaveTypes.h"
 #include "client/ClientRun.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/TestKit.h"

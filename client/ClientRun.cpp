@@ -20,6 +20,7 @@
 #include "ui/menus/UIManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/PlayerSaveData.h"
+#include "rewards/ui/RewardMenuScreen.h"
 #include "playerdata/RequestChangelog.h"
 #include "platform/net/Url.h"
 #include "platform/services/DeviceFacts.h"
@@ -387,6 +388,9 @@ ClientResult RunClient(const ClientOptions& options)
     // account and server this run signs in to.
     PlayerSaveData::DestroyInstance();
     RequestChangelog::CachedChangelogs().clear();
+    // Nor level-ups queued by a run that ended before it showed them: the
+    // first tutorial would wait for them behind its input block.
+    RewardMenuScreen::ResetLevelUpQueue();
     if (!options.userDir.empty()) {
         engine::PlayerPrefs::Open(options.userDir);
     }

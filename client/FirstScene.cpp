@@ -35,11 +35,13 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/services/SignInProviders.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "playerdata/PlayerDataHooks.h"
 #include "playerdata/PlayerSaveData.h"
 #include "dimensions/ActiveDimension.h"
 #include "platform/serializer/Describe.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "social/SquadService.h"
 #include "social/ChatChannels.h"
 #include "social/MailboxRecords.h"
@@ -132,6 +134,18 @@ engine::Sprite* GameLogo()
     }();
     return logo;
 }
+// The sign-in provider stand-ins answer on the main thread between frames,
+// as their SDKs do: each frame delivers the answers that are due (the
+// title screen's and the account-linking popup's sign-ins).
+class SignInProvidersPump final : public engine::CopyableComponent<SignInProvidersPump> {
+public:
+    void Update() override
+    {
+        engine::services::GameServicesSignIn::Update();
+        engine::services::FacebookSdk::Update();
+    }
+};
+
 template <class Manager>
 engine::Prefab ManagerTemplate(const char* name)
 {
@@ -321,6 +335,7 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
         // The privacy check: the consent reaches the game modules once the
         // asset system is ready.
         ManagerTemplate<ValdrennPrivacyHost>("ValdrennPrivacy"),
+        ManagerTemplate<SignInProvidersPump>("SignInProviders"),
     };
 }
 
@@ -424,7 +439,7 @@ void RegisterFirstScene(const GameServerAddress& server)
     BindHubScreens();
     PlayerRulesHooks::Current().ShowLevelUpReward = [](std::vector<std::int32_t> levels,
                                                         std::vector<std::int32_t> paragonLevels) {
-        RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragonLevels));
+        LevelUpMenu::VisualizeLevelUpMenu(levels, paragonLevels);
     };
     // The player tables' load rules: expired mail is dropped, skin levels
     // follow the shop's curve.

@@ -204,12 +204,15 @@ void BindHubScreens()
         UIManager* manager = UIManager::Instance();
         DailyRewardUI* screen = manager != nullptr ? manager->GetMenu<DailyRewardUI>() : nullptr;
         if (screen == nullptr) {
-            // Today's login is registered already: without the screen it is granted at once.
+            // Without the screen the day is registered and granted at once.
+            if (!PlayerSaveData::Instance().CommitDailyLogin(count, reward)) return;
             if (reward) {
                 RewardClaimSettings settings;
                 settings.Title = engine::StringFormat("Daily {0} Reward", count);
                 settings.HideInventoryButton = true;
                 RewardMenu::TryClaimReward(settings, {reward});
+            } else {
+                PlayerSaveData::Instance().SaveDirtyData();
             }
             return;
         }

@@ -11,6 +11,7 @@
 #include "battle/ui/GameMenu.h"
 #include "battle/ui/GameOverMenu.h"
 #include "framework/Logger.h"
+#include "items/GameHelper.h"
 #include "online/VelkoLoginHelper.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
@@ -33,6 +34,7 @@
 #include "webapi/Dto/User.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <vector>
@@ -53,7 +55,17 @@ struct Figures {
     std::int32_t gold = 0;
     std::int32_t xp = 0;
     std::int32_t stageLevel = 0;
+    std::int32_t level = 0;
 };
+
+// The experience the player gained between two readings, as the reward
+// screen shows it: a level-up spends what each level reached took.
+std::int32_t GainedXp(const Figures& before, const Figures& after)
+{
+    std::int32_t gained = after.xp - before.xp;
+    for (std::int32_t level = before.level; level < after.level; ++level) gained += GameHelper::GetXpRequirement(level);
+    return gained;
+}
 
 Figures ReadFigures()
 {
@@ -62,6 +74,7 @@ Figures ReadFigures()
         figures.gold = user->Gold;
         figures.xp = user->Xp;
         figures.stageLevel = user->CurrentStageLevel;
+        figures.level = user->Level;
     }
     return figures;
 }
@@ -208,6 +221,29 @@ bool TapTowards(StageSelectMenu& select, const std::shared_ptr<RegionData>& regi
     return false;
 }
 
+// What the stage-select screen shows: its region tiles and the nodes of the
+// stage map's columns, for a way that is not there.
+std::string ShownOnStageSelect(const StageSelectMenu& select)
+{
+    std::vector<std::string> shown;
+    for (const engine::Ref<StageGroupEntry>& tile : select.StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Region)
+            shown.push_back("tile " + tile->Data.Region->FriendlyName);
+    }
+    for (const engine::Ref<StageListEntry>& column : select.StageListEntries) {
+        if (!column || !column->gameObject()->activeInHierarchy() || !column->RegionData) continue;
+        for (std::size_t slot = 0; slot < column->NodeDatas.size(); ++slot) {
+            const std::shared_ptr<QuestNodeData>& node = column->NodeDatas[slot];
+            if (!node) continue;
+            const bool open = slot < column->StageButtons.size() && column->StageButtons[slot]
+                              && column->StageButtons[slot]->interactable();
+            shown.push_back(fmt::format("{} node {}{}", column->RegionData->FriendlyName, node->QuestNodeIdentifier,
+                open ? "" : " (locked)"));
+        }
+    }
+    return shown.empty() ? std::string("nothing") : fmt::format("{}", fmt::join(shown, ", "));
+}
+
 // On the stage-select screen, the way to the node: its region's tile, its
 // slot on the stage map, then its detail panel's fight button. Sets
 // report->failure when the way is not there.
@@ -224,7 +260,11 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
     while (!ScreenOpen(StageSelectMenu::Current())) {
         if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
         if (spent()) {
-            report->failure = "the hub's battle button did not open the stage-select screen";
+            QuestSelectMenu* hub = QuestSelectMenu::Current();
+            report->failure = fmt::format("the hub's battle button did not open the stage-select screen (hub {}, battle "
+                                          "button {}; open: {})",
+                hub != nullptr && hub->IsOpen() ? "shown" : "not shown",
+                hub != nullptr && Pressable(hub->QuestButton) ? "pressable" : "not pressable", OpenScreens());
             co_return;
         }
         co_yield nullptr;
@@ -239,11 +279,34 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
         const bool detailShown = Set(select->StageDetailPopupRoot) && panel != nullptr && select->LastSelectedNode
             && select->LastSelectedNode->QuestNodeIdentifier == node->QuestNodeIdentifier
             && SameRegion(select->LastSelectedRegion, region);
+        if (detailShown && options.autoRepeat) {
+            // The repeat toggle, switched on by the player unless it is on.
+            engine::ui::Toggle* repeat = panel->GPSToggle.get();
+            if (!Set(panel->GPSToggleRoot) || repeat == nullptr) {
+                report->failure = fmt::format("the detail panel of stage {}-{} shows no automatic-repeat toggle", regionId, nodeId);
+                co_return;
+            }
+            if (!repeat->isOn()) {
+                if (!repeat->Press()) {
+                    report->failure = fmt::format("the automatic-repeat toggle of stage {}-{} could not be switched on",
+                        regionId, nodeId);
+                    co_return;
+                }
+                co_yield nullptr;
+                continue;
+            }
+        }
         if (detailShown && Tap(panel->FightButton.get())) break;
-        if (!detailShown) TapTowards(*select, region, regionId, node);
+        if (!detailShown && !TapTowards(*select, region, regionId, node)) {
+            // The screen opens on the stage map of the region last played:
+            // its close button leads back to the region tiles.
+            if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+            else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+        }
         if (spent()) {
             report->failure = detailShown ? std::string("the fight button could not be pressed")
-                                          : fmt::format("the stage-select screen shows no way to stage {}-{}", regionId, nodeId);
+                                          : fmt::format("the stage-select screen shows no way to stage {}-{} (it shows {})",
+                                                regionId, nodeId, ShownOnStageSelect(*select));
             co_return;
         }
         co_yield nullptr;
@@ -301,8 +364,20 @@ engine::Routine EnterFromStageSelect(StageRunOptions options, std::shared_ptr<St
             co_yield nullptr;
         }
         report->chapterOpenedBy = fmt::format("{}-{}", story->first, story->second);
-        // The stage map still shows the old chapter's nodes: the player goes
-        // back to the hub and opens the stage-select screen again.
+        // The stage map still shows the old chapter's nodes: the player
+        // closes the stage-select screen (the hub may show under it) and
+        // opens it again from the hub.
+        while (StageSelectMenu* select = StageSelectMenu::Current()) {
+            if (!ScreenOpen(select)) break;
+            if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+            else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+            else Tap(select->StageGroupCloseButton.get());
+            if (++*frames > options.frameBudget) {
+                report->failure = "after the next chapter opened, the stage-select screen did not close";
+                co_return;
+            }
+            co_yield nullptr;
+        }
         const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
         const auto atHub = std::make_shared<bool>(false);
         engine::Routine back = ReturnToHub(budget, atHub);
@@ -534,8 +609,16 @@ engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<Sta
     co_yield std::move(wait);
     const Figures after = ReadFigures();
     report->goldGained = after.gold - before.gold;
-    report->xpGained = after.xp - before.xp;
+    report->xpGained = GainedXp(before, after);
     report->stageLevelAfter = after.stageLevel;
+}
+
+engine::Routine EnterStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
+{
+    report->played = true;
+    const auto frames = std::make_shared<int>(0);
+    engine::Routine enter = EnterFromStageSelect(options, report, frames);
+    co_yield std::move(enter);
 }
 
 engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunReport> report)
@@ -579,6 +662,17 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     save.SaveDirtyData();
 
     if (!report->takenOver) {
+        // The player starts from the hub: a level-up screen that showed at
+        // the hub, or a screen the hub's tutorials left open, is closed first.
+        CloseLevelUpScreen(report->levelUps);
+        const auto budget = std::make_shared<RoadBudget>(std::max(1, options.frameBudget - *frames), 60.0);
+        const auto atHub = std::make_shared<bool>(false);
+        engine::Routine back = ReturnToHub(budget, atHub);
+        co_yield std::move(back);
+        if (!*atHub) {
+            report->failure = "the hub did not show (open: " + OpenScreens() + ")";
+            co_return;
+        }
         engine::Routine enter = EnterFromStageSelect(options, report, frames);
         co_yield std::move(enter);
         if (!report->failure.empty()) co_return;
@@ -597,7 +691,7 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
     }
     const Figures after = ReadFigures();
     report->goldGained = after.gold - before.gold;
-    report->xpGained = after.xp - before.xp;
+    report->xpGained = GainedXp(before, after);
     report->stageLevelAfter = after.stageLevel;
     if (const auto user = VelkoLoginHelper::SignedInUser()) {
         const auto& journal = RequestChangelog::CachedChangelogs();

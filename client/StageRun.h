@@ -29,6 +29,9 @@ struct StageRunOptions {
     // After the defeat, retry the stage from the game-over screen and play
     // the retried battle to its end in automatic mode (the retry road).
     bool retryAfterDefeat = false;
+    // Switch the detail panel's automatic-repeat toggle on before the fight
+    // button (a stage that is not the chapter's story stage).
+    bool autoRepeat = false;
     // Frames the road may take before it gives up.
     int frameBudget = 60 * 60 * 10;
     // Real-time seconds the road waits for its save.
@@ -79,8 +82,9 @@ std::optional<std::pair<std::int32_t, std::int32_t>> ParseStageName(std::string_
 // (region, node), regions and nodes in ascending order.
 std::vector<std::pair<std::int32_t, std::int32_t>> DesignStageNodes();
 
-// The last node of DesignStageNodes whose stage is open to the player
-// (the newest one a player would play); none before the data has loaded.
+// The node a player plays next: the first node of DesignStageNodes open to
+// the player above the player's stage level, else the last open one; none
+// before the data has loaded.
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage();
 
 // Closes the level-up screen when it shows with its back button, as the
@@ -100,6 +104,11 @@ bool StageBattleRunning();
 // end in automatic mode and back to the hub, with its save; nothing when
 // none runs. The region and node of `options` only name it in the report.
 engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<StageRunReport> report);
+
+// The node's stage entered as the player enters it from the stage-select
+// screen (opened from the hub unless it shows already), without fighting
+// it: the fight button pressed, nothing more. Sets report->failure.
+engine::Routine EnterStage(StageRunOptions options, std::shared_ptr<StageRunReport> report);
 
 // The road; `report` is filled as it goes. A battle already running (the
 // start of play's first stage) is taken over when it is the asked stage,

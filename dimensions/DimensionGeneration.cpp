@@ -6,6 +6,7 @@
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/DimensionStage.h"
+#include "dimensions/DungeonFloor.h"
 #include "dimensions/MapParameters.h"
 #include "dimensions/UserDimensionSaveData.h"
 #include "dimensions/parameters/RewardSetDimensionParameter.h"
@@ -89,7 +90,34 @@ std::int32_t DimensionManagerData::GetDimensionLevel() const
 {
     UserDataDB* table = PlayerSaveData::Instance().UserData_();
     const std::shared_ptr<UserDataSaveData> user = table ? table->GetData(true) : nullptr;
-    return user ? user->CurrentStageLevel : 0;
+    const std::int32_t story = user ? user->CurrentStageLevel : 0;
+    if (!ScaleDimensionLevelWithDungeon) return story;
+    // The best level among the cleared floors; a record counts floors the way
+    // the dungeon screen numbers them (enabled floors from 1), and one of an
+    // unknown dungeon or floor counts 0.
+    std::int32_t best = 0;
+    for (const StageClearData& clear : DungeonFloor::ClearRecords(user.get())) {
+        VelkoDimensionStageId id;
+        id.DimensionStageId = clear.StageId;
+        const auto found = Dungeons.find(id);
+        if (found == Dungeons.end() || clear.FloorLevel < 1) continue;
+        std::int32_t number = 0;
+        for (const std::shared_ptr<DimensionDungeon>& floor : found->second) {
+            if (!floor || floor->Disabled) continue;
+            if (++number == clear.FloorLevel) {
+                best = std::max(best, floor->Level);
+                break;
+            }
+        }
+    }
+    // Single precision as the factor is stored, then to the nearest integer
+    // with halves to even (the default rounding mode).
+    const float scaled = static_cast<float>(best) * DimensionLevelDungeonFactor;
+    if (!std::isfinite(scaled)) return story;
+    const double rounded = std::nearbyint(static_cast<double>(scaled));
+    const double clamped = std::clamp(rounded, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                      static_cast<double>(std::numeric_limits<std::int32_t>::max()));
+    return std::max(story, static_cast<std::int32_t>(clamped));
 }
 
 const DropTable<std::shared_ptr<DimensionRewardSet>>* DimensionManagerData::RewardSetDropTable(Rarities rarity) const

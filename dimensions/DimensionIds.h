@@ -1,6 +1,6 @@
 // Dimension references: bosses, stages, hunters, map parameters and reward
 // sets, resolved in the current DimensionManagerData.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

@@ -15,9 +15,12 @@
 #include "items/RandomDrops.h"
 #include "items/RandomItemDrop.h"
 #include "playerdata/PlayerSaveData.h"
+#include "platform/serializer/Json.h"
 #include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
+
+#include <optional>
 
 namespace Valdrenn {
 
@@ -45,16 +48,41 @@ std::shared_ptr<IDropable> DungeonGranted(const std::shared_ptr<IDropable>& rewa
 
 bool DungeonIsArtifactReward(IDropable* reward) { return reward != nullptr && reward->IsArtifactKind(); }
 
+// One stored clear entry read typed; none (logged) for one that is no record.
+std::optional<StageClearData> DungeonClearEntry(const UserDataJson& entry, std::size_t index)
+{
+    if (entry.is_object()) {
+        try {
+            StageClearData record = engine::serializer::FromJson<StageClearData>(entry);
+            return record;
+        } catch (const engine::serializer::SerializerError&) {
+        } catch (const nlohmann::ordered_json::exception&) {
+        }
+    }
+    VelkoCore::Logger::Core().LogWarning(
+        fmt::format("Clear record {} of the user record does not read ({}); it is skipped.", index, entry.dump()));
+    return std::nullopt;
+}
+
 // The record of one dungeon stage in the stored clear list (-1: none).
 std::int32_t DungeonStoredFloor(const UserDataSaveData* user, const VelkoDimensionStageId& stage)
 {
-    if (user == nullptr || !user->StageCleared || !user->StageCleared->is_array()) return -1;
-    for (const auto& entry : *user->StageCleared)
-        if (entry.is_object() && entry.value("s", 0) == stage.DimensionStageId) return entry.value("f", 0);
+    for (const StageClearData& record : DungeonFloor::ClearRecords(user))
+        if (record.StageId == stage.DimensionStageId) return record.FloorLevel;
     return -1;
 }
 
 }  // namespace
+
+std::vector<StageClearData> DungeonFloor::ClearRecords(const UserDataSaveData* user)
+{
+    std::vector<StageClearData> records;
+    if (user == nullptr || !user->StageCleared || !user->StageCleared->is_array()) return records;
+    std::size_t index = 0;
+    for (const UserDataJson& entry : *user->StageCleared)
+        if (std::optional<StageClearData> record = DungeonClearEntry(entry, index++)) records.push_back(*record);
+    return records;
+}
 
 std::vector<DungeonFloor> DungeonFloor::EnabledFloors(const VelkoDimensionStageId& stage)
 {
@@ -208,13 +236,17 @@ void DungeonFloor::RecordClear(bool victory) const
     if (!user) return;
     if (!user->StageCleared || !user->StageCleared->is_array()) user->StageCleared = UserDataJson::array();
     bool found = false;
-    for (auto& entry : *user->StageCleared) {
-        if (!entry.is_object() || entry.value("s", 0) != DataStage.DimensionStageId) continue;
-        if (entry.value("f", 0) < FloorLevel) entry["f"] = FloorLevel;
+    std::size_t index = 0;
+    for (UserDataJson& entry : *user->StageCleared) {
+        const std::optional<StageClearData> record = DungeonClearEntry(entry, index++);
+        if (!record || record->StageId != DataStage.DimensionStageId) continue;
+        if (record->FloorLevel < FloorLevel) entry["f"] = FloorLevel;
         found = true;
         break;
     }
-    if (!found) user->StageCleared->push_back(UserDataJson{{"s", DataStage.DimensionStageId}, {"f", FloorLevel}});
+    if (!found) {
+        user->StageCleared->push_back(engine::serializer::ToJson(StageClearData(DataStage.DimensionStageId, FloorLevel)));
+    }
     player.StoreUserRecord();
     player.SaveDirtyData();
 }

@@ -17,6 +17,8 @@ namespace Valdrenn {
 
 struct DimensionDungeon;
 struct DimensionStage;
+struct StageClearData;
+struct UserDataSaveData;
 
 struct DungeonFloor {
     VelkoDimensionStageId DataStage;
@@ -28,6 +30,10 @@ struct DungeonFloor {
     // The enabled floors of a dungeon stage, numbered from 1 in list order;
     // none for an unknown stage or one without floors.
     static std::vector<DungeonFloor> EnabledFloors(const VelkoDimensionStageId& stage);
+    // The clear records of `user`'s list read typed, in list order; an entry
+    // that does not read as a record is left out with a log line. Empty
+    // without a user or a list.
+    static std::vector<StageClearData> ClearRecords(const UserDataSaveData* user);
     // Whether the player cleared this floor or a higher one.
     bool IsCleared() const;
     // Cleared, or the floor right above the highest cleared one, or the
@@ -46,8 +52,9 @@ struct DungeonFloor {
                                                             VelkoCore::IRandomizer* random = nullptr) const;
     // Loads `stage` in Dungeon mode as a routine on the level manager.
     static void LoadStage(const std::shared_ptr<DimensionStage>& stage);
-    // On victory raises (or adds) the clear record of this dungeon to
-    // FloorLevel, stores the user record and saves; never lowers it.
+    // On victory raises the first valid clear record of this dungeon to
+    // FloorLevel (or adds one), stores the user record and saves; never
+    // lowers it. Entries that do not read as records are kept as they are.
     void RecordClear(bool victory) const;
 };
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -107,6 +108,12 @@ struct DungeonAndTrialSettings {
     VelkoDimensionStageId DefaultSelectedDungeon;
     bool CheckStageLevelToEnterDungeon = false;
     std::map<std::int32_t, float> ArtifactRecipeDropBoost;
+    // The currency kinds (class names) the dungeon screen's currency bar shows.
+    std::vector<std::string> DungeonCurrencyInfoTypes;
+    // Whether a new dimension's base level also follows the best cleared
+    // dungeon floor, and the factor on that floor's level.
+    bool ScaleDimensionLevelWithDungeon = false;
+    float DimensionLevelDungeonFactor = 0.0f;
 
     // Trials: the stage of every trial, a level's horde (seconds, spawns,
     // per-unit caps), the day's free and advert entries, the stage level as
@@ -128,6 +135,7 @@ struct DungeonAndTrialSettings {
 };
 BOOST_DESCRIBE_STRUCT(DungeonAndTrialSettings, (),
                       (Dungeons, DefaultSelectedDungeon, CheckStageLevelToEnterDungeon, ArtifactRecipeDropBoost,
+                       DungeonCurrencyInfoTypes, ScaleDimensionLevelWithDungeon, DimensionLevelDungeonFactor,
                        TrialDimensionStage, TrialSurviveTimer, TrialHordeSpawnData, TrialMaxUnits, TrialEntriesPerDay,
                        TrialEntriesPerDayAds, TrialStageMultiplier, TrialMaxStage, TrialDimensionParameterRarity,
                        TrialDimensionRaritiesParamAmount, TrialLevelDifference, TrialDataByDayOfWeek))

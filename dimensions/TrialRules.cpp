@@ -197,8 +197,10 @@ std::vector<std::shared_ptr<MapParameters>> TrialRules::RandomParameters(IRandom
         if (group->MapParameters)
             for (const auto& set : *group->MapParameters)
                 if (set && TrialMaskHolds(set->Rarities, rarity)) table.Add(set, static_cast<double>(set->DropWeight));
+        // One draw per pick, also once every set is drawn (that draw gives
+        // none), so later rolls of the choice keep their place in the source.
         std::vector<std::shared_ptr<MapParameters>> drawn;
-        for (std::int64_t n = 0; n < k && drawn.size() < table.Items.size(); ++n)
+        for (std::int64_t n = 0; n < k; ++n)
             if (std::shared_ptr<MapParameters> set = TrialDraw(random, table, &drawn)) drawn.push_back(std::move(set));
         for (auto& set : drawn) result.push_back(std::move(set));
     }

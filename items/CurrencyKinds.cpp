@@ -1,6 +1,6 @@
 #include "items/CurrencyKinds.h"
 
-#include "app/records/ContentIds.h"
+#include "app/gamedata/ContentIds.h"
 #include "dimensions/DimensionRecords.h"
 #include "items/RaritiesExtensions.h"
 #include "platform/system/NumberFormat.h"

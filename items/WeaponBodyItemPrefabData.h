@@ -7,7 +7,7 @@
 #include "items/records/ItemEnums.h"
 #include "items/records/ItemPrefabData.h"
 #include "platform/serializer/Describe.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
 

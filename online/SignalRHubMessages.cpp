@@ -8,6 +8,7 @@
 #include "framework/JsonExtensions.h"
 #include "framework/Logger.h"
 #include "framework/VelkoEngine.h"
+#include "online/SignalRExtensions.h"
 #include "social/ChatChannels.h"
 #include "social/SocialPresenter.h"
 #include "social/SquadScreens.h"
@@ -40,14 +41,6 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
     });
 }
 
-// Reads argument `index` as a JSON text holding a T.
-template <class T>
-T ReadJsonArgument(const Arguments& args, std::size_t index)
-{
-    if (index >= args.size()) throw hub::HubProtocolError("missing argument");
-    return VelkoCore::JsonExtensions::DeserializeJson<T>(hub::ReadString(args[index]));
-}
-
 // The JSON text of a record sent to the hub: compact, null members left
 // out, every other member written (default values too, by the JSON module's
 // global setting).
@@ -64,28 +57,6 @@ void ExpectCount(const Arguments& args, std::size_t count)
 }
 
 }  // namespace
-
-// A JSON handler: queued on the main thread; there each text is read into
-// its record; a failure to read, or a handler that fails, is logged and the
-// handler then runs with none.
-template <class T>
-static void OnFromString(engine::net::HubConnection& connection, const std::string& method,
-    std::function<void(const std::optional<T>&)> handler, std::weak_ptr<int> life)
-{
-    connection.On(method, [method, handler, life](const Arguments& args) {
-        VelkoCore::VelkoEngine::SimpleDispatch([method, handler, life, args] {
-            if (life.expired() || !handler) return;
-            try {
-                ExpectCount(args, 1);
-                handler(ReadJsonArgument<T>(args, 0));
-                return;
-            } catch (const std::exception& error) {
-                HubLog().LogError(fmt::format("[{}] {}", method, error.what()));
-            }
-            handler(std::nullopt);
-        });
-    });
-}
 
 // A handler of plain arguments: read on the main thread; arguments that do
 // not read are logged and the message dropped.
@@ -108,15 +79,15 @@ void SignalRVelkoGameModule::Register()
 {
     engine::net::HubConnection& c = *_connection;
     const std::weak_ptr<int> life = _life;
-    OnFromString<WSGameSync>(c, "SendGameSync", [this](const auto& r) { GameSyncHandler(r); }, life);
-    OnFromString<WSChatData>(c, "SendChatMessage", [this](const auto& r) { ChatMessageHandler(r); }, life);
-    OnFromString<WSChatData>(c, "SendItemDataPull", [this](const auto& r) { ItemDataMessageHandler(r); }, life);
-    OnFromString<WSChatData>(c, "SendBlueprintPull", [this](const auto& r) { BlueprintMessageHandler(r); }, life);
+    SignalRExtensions::OnFromString<WSGameSync>(c, "SendGameSync", [this](const auto& r) { GameSyncHandler(r); }, life);
+    SignalRExtensions::OnFromString<WSChatData>(c, "SendChatMessage", [this](const auto& r) { ChatMessageHandler(r); }, life);
+    SignalRExtensions::OnFromString<WSChatData>(c, "SendItemDataPull", [this](const auto& r) { ItemDataMessageHandler(r); }, life);
+    SignalRExtensions::OnFromString<WSChatData>(c, "SendBlueprintPull", [this](const auto& r) { BlueprintMessageHandler(r); }, life);
     OnPlain(c, "SendRemoveChatId", [this](const Arguments& a) {
         ExpectCount(a, 1);
         RemoveChatById(hub::ReadInt32(a[0]));
     }, life);
-    OnFromString<std::vector<WSChatHistory>>(c, "SynchronizeChatHistory", [this](const auto& r) { ChatHistoryHandler(r); }, life);
+    SignalRExtensions::OnFromString<std::vector<WSChatHistory>>(c, "SynchronizeChatHistory", [this](const auto& r) { ChatHistoryHandler(r); }, life);
     OnPlain(c, "AddPlayer", [this](const Arguments& a) {
         ExpectCount(a, 2);
         AddPlayer(hub::ReadInt32(a[0]), hub::ReadString(a[1]));
@@ -133,24 +104,8 @@ void SignalRVelkoGameModule::Register()
         ExpectCount(a, 1);
         PopupMessage(hub::ReadString(a[0]));
     }, life);
-    // Two JSON texts: each read on its own; one that does not read is none.
-    c.On("GetPlayersOnline", [this, life](const Arguments& args) {
-        VelkoCore::VelkoEngine::SimpleDispatch([this, life, args] {
-            if (life.expired()) return;
-            std::optional<std::vector<std::string>> names;
-            std::optional<std::vector<std::int32_t>> ids;
-            try {
-                ExpectCount(args, 2);
-                names = ReadJsonArgument<std::vector<std::string>>(args, 0);
-                ids = ReadJsonArgument<std::vector<std::int32_t>>(args, 1);
-            } catch (const std::exception& error) {
-                HubLog().LogError(fmt::format("[GetPlayersOnline] {}", error.what()));
-                names.reset();
-                ids.reset();
-            }
-            GetPlayersOnline(names, ids);
-        });
-    });
+    SignalRExtensions::OnFromString<std::vector<std::string>, std::vector<std::int32_t>>(
+        c, "GetPlayersOnline", [this](const auto& names, const auto& ids) { GetPlayersOnline(names, ids); }, life);
 }
 
 // ---------------------------------------------------------------- sends

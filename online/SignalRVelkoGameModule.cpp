@@ -142,15 +142,11 @@ void SignalRVelkoGameModule::BuildConnection()
     options.Clock = [] { return SocketNow(); };
     options.Log = [](std::string_view line) { Net().LogWarning(line); };
     // The policy answers only for the connection it was built for.
-    auto built = std::make_shared<const engine::net::HubConnection*>(nullptr);
-    options.Reconnect = [this, built](const engine::net::HubRetryContext& context)
-        -> std::optional<std::chrono::milliseconds> {
-        const auto delay = NextRetryDelay(*built, context.PreviousRetryCount);
-        if (!delay) return std::nullopt;
-        return std::chrono::milliseconds(static_cast<std::int64_t>(*delay * 1000.0));
-    };
+    auto policy = std::make_shared<SignalRRetryPolicy>();
+    options.Reconnect = [policy](const engine::net::HubRetryContext& context) { return policy->NextRetryDelay(context); };
     _connection = std::make_unique<engine::net::HubConnection>(std::move(options));
-    *built = _connection.get();
+    policy->SetInstanceAndConnection(this, _connection.get());
+    _retryPolicy = std::move(policy);
     Register();
     _connection->Closed = [this](std::optional<std::string> error) { OnConnectionOnClosed(error); };
     _connection->Reconnected = [this](std::optional<std::string> id) { StartOnGameManager(OnConnectedToServer(id)); };
@@ -202,21 +198,30 @@ engine::Routine SignalRVelkoGameModule::CancelSourceTimeout(std::int64_t generat
 
 // ---------------------------------------------------------------- reconnect
 
-std::optional<double> SignalRVelkoGameModule::NextRetryDelay(const engine::net::HubConnection* connection,
-    std::int64_t previousRetries)
+void SignalRVelkoGameModule::SignalRRetryPolicy::SetInstanceAndConnection(SignalRVelkoGameModule* module,
+    const engine::net::HubConnection* connection)
 {
-    if (connection == nullptr || connection != _connection.get()) {
+    _module = module;
+    _conn = connection;
+}
+
+std::optional<std::chrono::milliseconds> SignalRVelkoGameModule::SignalRRetryPolicy::NextRetryDelay(
+    const engine::net::HubRetryContext& retryContext)
+{
+    if (_module == nullptr || _conn == nullptr || _conn != _module->_connection.get()) {
         Net().Log("[NextRetryDelay] Retry null");
         return std::nullopt;
     }
+    const std::int64_t previousRetries = retryContext.PreviousRetryCount;
     Net().Log(fmt::format("[NextRetryDelay] Retry amount: {}", previousRetries));
-    const double delay = static_cast<double>(std::min<std::int64_t>(previousRetries + 1, 10));
-    _nextRetryTimer = SocketNow() + delay;
-    if (!_fixReconnectRunning) {
-        _fixReconnectRunning = true;
-        StartOnGameManager(FixAndReconnect());
+    const std::int64_t seconds = std::min<std::int64_t>(previousRetries + 1, 10);
+    SignalRVelkoGameModule& module = *_module;
+    module._nextRetryTimer = SocketNow() + static_cast<double>(seconds);
+    if (!module._fixReconnectRunning) {
+        module._fixReconnectRunning = true;
+        StartOnGameManager(module.FixAndReconnect());
     }
-    return delay;
+    return std::chrono::seconds(seconds);
 }
 
 engine::Routine SignalRVelkoGameModule::FixAndReconnect()
@@ -302,6 +307,10 @@ engine::Routine SignalRVelkoGameModule::StopAsync()
             _connection->Reconnecting = nullptr;
             _connection->Stop();
             _connection.reset();
+            // A later connection may take the disposed one's address: its
+            // policy forgets it, so it can never answer for the new one.
+            if (_retryPolicy) _retryPolicy->SetInstanceAndConnection(this, nullptr);
+            _retryPolicy.reset();
         } catch (const std::exception& error) {
             Net().LogError(std::string("SignalR stop failed: ") + error.what());
         }

@@ -24,6 +24,7 @@
 #include "platform/engine/Event.h"
 #include "webapi/Websocket/WSRecords.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 
 namespace engine::net {
 class HubConnection;
+struct HubRetryContext;
 }
 namespace engine::tasks {
 class CancellationTokenSource;
@@ -74,9 +76,27 @@ public:
     // "https://" or "http://" (the REST settings' scheme) + host + "/hub".
     static std::string HubAddress();
 
-    // The reconnect policy's delay for a retry (also arms the stuck-reconnect
-    // watchdog); none when `connection` is not the current one.
-    std::optional<double> NextRetryDelay(const engine::net::HubConnection* connection, std::int64_t previousRetries);
+    // The reconnect policy handed to the hub client: a new one for each new
+    // connection, answering for that connection only. Called by the hub
+    // client before each reconnect attempt (on the main thread, inside its
+    // poll).
+    class SignalRRetryPolicy {
+    public:
+        virtual ~SignalRRetryPolicy() = default;
+        // No delay (the hub client gives up) when the policy's connection is
+        // not the module's current one; otherwise min(previous retries + 1,
+        // 10) s, which also moves the due time of the stuck-reconnect
+        // watchdog and starts it when none runs.
+        virtual std::optional<std::chrono::milliseconds> NextRetryDelay(
+            const engine::net::HubRetryContext& retryContext);
+        void SetInstanceAndConnection(SignalRVelkoGameModule* module, const engine::net::HubConnection* connection);
+
+    private:
+        SignalRVelkoGameModule* _module = nullptr;
+        const engine::net::HubConnection* _conn = nullptr;
+    };
+    // The current connection's policy; none before the first start.
+    std::shared_ptr<SignalRRetryPolicy> RetryPolicy() const { return _retryPolicy; }
 
     // Client-to-server sends; each is dropped when not connected. A game
     // sync's callback waits for the next game sync of its kind; sent while
@@ -144,6 +164,7 @@ private:
 
     std::shared_ptr<engine::tasks::CancellationTokenSource> _tokenSource;
     std::unique_ptr<engine::net::HubConnection> _connection;
+    std::shared_ptr<SignalRRetryPolicy> _retryPolicy;
     mutable std::mutex _gameSyncLock;
     std::map<std::string, std::vector<GameSyncCallback>> _gameSyncCallbacks;
     bool _fixReconnectRunning = false;

@@ -53,6 +53,14 @@ void IPlayerRuleServices::SubmitParameterEvent(const std::string& name, const An
     AnalyticsManager::SubmitEvent(name, std::move(map));
 }
 
+void IPlayerRuleServices::SubmitCurrencyEvent(const std::string& name, const AnalyticsParameters& parameters,
+    const std::vector<std::type_index>& currencyTypes)
+{
+    AnalyticsManager::Parameters map = AnalyticsManager::Parameters::object();
+    for (const auto& [key, value] : parameters) AnalyticsManager::AddOrReplace(map, key, value);
+    AnalyticsManager::SubmitEvent(name, std::move(map), currencyTypes);
+}
+
 void IPlayerRuleServices::GenerateSquadChannel(std::int32_t squadId)
 {
     ChatChannels::Instance().GenerateSquadChannel(squadId);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     // AnalyticsManager.SubmitEvent with parameters (name, value), in order.
     using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;
     virtual void SubmitParameterEvent(const std::string& name, const AnalyticsParameters& parameters);
+    // The same, with the player's balance of each listed currency kind
+    // added by the analytics service ("user_<currency>").
+    virtual void SubmitCurrencyEvent(const std::string& name, const AnalyticsParameters& parameters,
+        const std::vector<std::type_index>& currencyTypes);
 
     // FriendsMenu.FriendList: none before the first fetch. The default keeps
     // the list here.

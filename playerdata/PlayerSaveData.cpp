@@ -181,6 +181,7 @@ std::shared_ptr<UserDataSaveData> PlayerSaveData::UserRecord() const
 void PlayerSaveData::Reset()
 {
     _dataLoaded = false;
+    _pendingDailyLogin.reset();
     for (RequestHelperBase* helper : _requestHelpers) {
         helper->Reset();
     }

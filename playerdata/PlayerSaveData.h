@@ -534,6 +534,16 @@ public:
     // The day's login: false (count only, no reward) when today is already
     // listed; the reward is the caller's to claim.
     bool TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward);
+    // The login TryRegisterDailyLogin would register today, answered alike
+    // but not written: the day is remembered as pending until
+    // CommitDailyLogin registers it together with the reward's grant, so a
+    // client that stops in between has neither (the next sign-in offers the
+    // day again). False when today is listed or there is no daily record.
+    bool PrepareDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward);
+    // Registers the pending day as TryRegisterDailyLogin would and forgets
+    // it; false (nothing written) when none is pending or that day is listed.
+    bool CommitDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward);
+    bool DailyLoginPending() const { return _pendingDailyLogin.has_value(); }
     void ResetVendorShop(UserDataSaveData* data = nullptr);
     bool CanObtainArtifact(const Artifact* artifact) const;
     void AddArtifact(const Artifact* artifact);
@@ -595,6 +605,8 @@ private:
     std::unique_ptr<engine::Event<IDropable&>> _rewardClaimEvent;
     std::vector<RequestHelperBase*> _loadOrder;
     std::vector<RequestHelperBase*> _saveOrder;
+    // The login day PrepareDailyLogin offered and CommitDailyLogin registers.
+    std::optional<engine::DateTime> _pendingDailyLogin;
     bool _dataLoaded = false;
     bool _allowSaveData = false;
     bool _saveWhenCompleted = false;

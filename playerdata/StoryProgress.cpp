@@ -8,6 +8,8 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "dimensions/DimensionIds.h"
+#include "dimensions/DimensionRecords.h"
+#include "dimensions/DungeonFloor.h"
 #include "framework/Logger.h"
 #include "framework/SeedRandom.h"
 #include "framework/VelkoTime.h"
@@ -20,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Valdrenn {
 
@@ -80,53 +83,46 @@ bool PlayerSaveData::HasCleared(const VelkoDimensionStageId& stage, std::int32_t
 {
     const std::shared_ptr<UserDataSaveData> live = UserRecord();
     const UserDataSaveData* record = data ? data : live.get();
-    if (record == nullptr || !record->StageCleared || !record->StageCleared->is_array()) {
-        return false;
-    }
-    for (const Json& entry : *record->StageCleared) {
-        if (!entry.is_object()) {
-            continue;
-        }
-        const std::int32_t id = entry.value("s", 0);
-        const std::int32_t floor = entry.value("f", 0);
-        if (id == stage.DimensionStageId && floor >= floorLevel) {
+    for (const StageClearData& clear : DungeonFloor::ClearRecords(record)) {
+        if (clear.StageId == stage.DimensionStageId && clear.FloorLevel >= floorLevel) {
             return true;
         }
     }
     return false;
 }
 
-bool PlayerSaveData::TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
+namespace {
+
+// The registration of the login on `day` (00:00 server date): the login
+// count of the month and the day's reward; false (count only) when the day
+// is listed or there is no record. Written to the record only with `write`.
+bool RegisterDailyLogin(UserDailyQuestDataDB* table, const engine::DateTime& day, bool write,
+    std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
 {
     numDailyLogins = 0;
     reward = nullptr;
-    UserDailyQuestDataDB* table = _dailyQuest.CurrentData().get();
     const std::shared_ptr<UserDailyQuestSaveData> record = table ? table->Cached : nullptr;
     if (!record) {
         return false;
     }
-    if (!record->DailyLoginTimes || !record->DailyLoginTimes->is_array()) {
-        record->DailyLoginTimes = Json::array();
-    }
-    Json& times = *record->DailyLoginTimes;
-    const engine::DateTime today = ::VelkoTime::CurrentServerTime().Date();
+    Json times = record->DailyLoginTimes && record->DailyLoginTimes->is_array() ? *record->DailyLoginTimes : Json::array();
     const bool listed = std::any_of(times.begin(), times.end(), [&](const Json& entry) {
         const std::optional<engine::DateTime> date = ReadDate(entry);
-        return date && date->Date().Ticks() == today.Ticks();
+        return date && date->Date().Ticks() == day.Ticks();
     });
     if (listed) {
-        numDailyLogins = EntriesOfMonth(times, today);
+        numDailyLogins = EntriesOfMonth(times, day);
         return false;
     }
-    const engine::DateTime first(today.Year(), today.Month(), 1, today.Kind());
+    const engine::DateTime first(day.Year(), day.Month(), 1, day.Kind());
     const std::optional<engine::DateTime> stored =
         record->DailyLoginFirstDayOfMonth ? ReadDate(*record->DailyLoginFirstDayOfMonth) : std::nullopt;
-    if (!stored || stored->Ticks() != first.Ticks()) {
-        record->DailyLoginFirstDayOfMonth = engine::serializer::ToJson(first);
+    const bool newMonth = !stored || stored->Ticks() != first.Ticks();
+    if (newMonth) {
         times = Json::array();
     }
-    times.push_back(engine::serializer::ToJson(today));
-    numDailyLogins = EntriesOfMonth(times, today);
+    times.push_back(engine::serializer::ToJson(day));
+    numDailyLogins = EntriesOfMonth(times, day);
     const std::size_t index = times.size() - 1;
     std::shared_ptr<QuestManagerData> quests;
     if (GameDataManager* manager = GameDataManager::RuntimeInstance()) {
@@ -135,8 +131,49 @@ bool PlayerSaveData::TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::sh
     if (quests) {
         reward = index < quests->DailyLoginRewards.size() ? quests->DailyLoginRewards[index] : quests->DailyLoginFillReward;
     }
-    table->SaveData(record);
+    if (write) {
+        if (newMonth) {
+            record->DailyLoginFirstDayOfMonth = engine::serializer::ToJson(first);
+        }
+        record->DailyLoginTimes = std::move(times);
+        table->SaveData(record);
+    }
     return true;
+}
+
+}  // namespace
+
+bool PlayerSaveData::TryRegisterDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
+{
+    const engine::DateTime today = ::VelkoTime::CurrentServerTime().Date();
+    const bool registered = RegisterDailyLogin(_dailyQuest.CurrentData().get(), today, true, numDailyLogins, reward);
+    if (_pendingDailyLogin && _pendingDailyLogin->Ticks() == today.Ticks()) {
+        _pendingDailyLogin.reset();
+    }
+    return registered;
+}
+
+bool PlayerSaveData::PrepareDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
+{
+    const engine::DateTime today = ::VelkoTime::CurrentServerTime().Date();
+    const bool offered = RegisterDailyLogin(_dailyQuest.CurrentData().get(), today, false, numDailyLogins, reward);
+    if (offered) {
+        _pendingDailyLogin = today;
+    } else {
+        _pendingDailyLogin.reset();
+    }
+    return offered;
+}
+
+bool PlayerSaveData::CommitDailyLogin(std::int32_t& numDailyLogins, std::shared_ptr<IDropable>& reward)
+{
+    numDailyLogins = 0;
+    reward = nullptr;
+    if (!_pendingDailyLogin) {
+        return false;
+    }
+    const engine::DateTime day = *std::exchange(_pendingDailyLogin, std::nullopt);
+    return RegisterDailyLogin(_dailyQuest.CurrentData().get(), day, true, numDailyLogins, reward);
 }
 
 void PlayerSaveData::ResetVendorShop(UserDataSaveData* data)

@@ -102,7 +102,7 @@ std::optional<engine::DateTime> ContractShopProductData::GetDayOfReset(engine::D
     return DayOfResetOrNone(ResetType, time, offset);
 }
 
-std::int32_t ContractShopProductData::GetResetDayIndex(engine::DateTime now, engine::DateTime reference) const
+ContractShopProductData::Period ContractShopProductData::CurrentPeriod(engine::DateTime now, engine::DateTime reference) const
 {
     const auto periodDays = [this](const DateTime& r) -> std::optional<std::int64_t> {
         const std::optional<DateTime> next = GetDayOfReset(r, 0);
@@ -114,18 +114,33 @@ std::int32_t ContractShopProductData::GetResetDayIndex(engine::DateTime now, eng
         return days > 0 ? std::optional<std::int64_t>(days) : std::nullopt;
     };
     DateTime r = reference;
-    std::int32_t count = 0;
+    Period period;
     std::optional<std::int64_t> days = periodDays(r);
-    while (days && r < now && count < std::numeric_limits<std::int32_t>::max()) {
+    if (!days) {
+        return period;
+    }
+    while (days && r < now && period.index < std::numeric_limits<std::int32_t>::max()) {
         const std::int64_t step = *days * TicksPerDay;
         if (r.Ticks() > DateTime::MaxTicks - step) {
             break;
         }
         r = r.AddTicks(step);
         days = periodDays(r);
-        ++count;
+        ++period.index;
     }
-    return count;
+    period.end = r;
+    return period;
+}
+
+std::int32_t ContractShopProductData::GetResetDayIndex(engine::DateTime now, engine::DateTime reference) const
+{
+    return CurrentPeriod(now, reference).index;
+}
+
+std::optional<engine::DateTime> ContractShopProductData::GetResetPeriodEnd(engine::DateTime now,
+    engine::DateTime reference) const
+{
+    return CurrentPeriod(now, reference).end;
 }
 
 std::string ContractShopProductData::PurchaseKey(std::int32_t id, const std::optional<engine::DateTime>& reset)
@@ -190,7 +205,8 @@ std::shared_ptr<ShopProductData> ContractShopProductData::GetProductData(engine:
         return nullptr;
     }
     const DateTime reference = ReferenceTimeCreatedUserDate ? accountCreated : ReferenceDate();
-    std::int64_t index = GetResetDayIndex(now, reference);
+    const Period period = CurrentPeriod(now, reference);
+    std::int64_t index = period.index;
     const auto size = static_cast<std::int64_t>(ShopProductRotations.size());
     if (DontInfiniteLoop) {
         index += user != nullptr ? PurchaseOffset(*user, UniqueShopProductId) : 0;
@@ -206,7 +222,11 @@ std::shared_ptr<ShopProductData> ContractShopProductData::GetProductData(engine:
         return nullptr;
     }
     std::shared_ptr<ShopProductData> product = element->Clone();
-    product->ProductGuid = PurchaseKey(UniqueShopProductId, GetDayOfReset(now, 0));
+    // Keyed by the end of the period the index counted, so the key turns
+    // exactly when the element does (a month step drifts against the
+    // calendar's first of the month, a week step from the reference's
+    // weekday): a limit bought on one element never blocks the next.
+    product->ProductGuid = PurchaseKey(UniqueShopProductId, period.end);
     return product;
 }
 

@@ -4,8 +4,9 @@
 // calendar reset period: the element on offer is chosen by the number of
 // periods since a reference date (a fixed date or the account's creation),
 // optionally moved on by the player's purchases. The offer handed out is a
-// copy whose purchase key names the product and its next reset date, so
-// purchase limits and cooldowns start afresh in every period. Main thread.
+// copy whose purchase key names the product and the end of the period its
+// element belongs to, so purchase limits and cooldowns start afresh with
+// every element. Main thread.
 #pragma once
 
 #include "app/VelkoMTTypes.h"
@@ -76,7 +77,13 @@ public:
     // days of the period that follows the current step's start.
     std::int32_t GetResetDayIndex(engine::DateTime now, engine::DateTime reference) const;
 
-    // The purchase key of an offer of product `id` whose next reset is `reset`.
+    // The end of the period GetResetDayIndex counts `now` into: the moment
+    // after which the element on offer turns (days counted from the
+    // reference, so it may lie off the calendar reset); none for ResetType
+    // None. It names the offer's purchase key.
+    std::optional<engine::DateTime> GetResetPeriodEnd(engine::DateTime now, engine::DateTime reference) const;
+
+    // The purchase key of an offer of product `id` whose period ends at `reset`.
     static std::string PurchaseKey(std::int32_t id, const std::optional<engine::DateTime>& reset);
 
     // The player's stored offset of product `id` ("spis"); 0 without one.
@@ -88,6 +95,12 @@ public:
     bool RecordPurchase(UserDataSaveData& user) const;
 
 private:
+    struct Period {
+        std::int32_t index = 0;
+        std::optional<engine::DateTime> end;
+    };
+    Period CurrentPeriod(engine::DateTime now, engine::DateTime reference) const;
+
     mutable bool _emptyLogged = false;
 };
 BOOST_DESCRIBE_STRUCT(ContractShopProductData, (VelkoCore::IVelkoMT),

@@ -1,6 +1,6 @@
 // World references: regions and quest nodes, resolved in the current
 // LevelManagerData.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

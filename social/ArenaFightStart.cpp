@@ -1,5 +1,6 @@
 // The start of an arena fight (ArenaFight::Fight and PracticeFight): the
-// ticket check, the server's start, the ticket spend and the stage load.
+// ticket check, the arena stage check, the server's start, the ticket spend
+// and the stage load.
 #include "social/ArenaFight.h"
 
 #include "app/GameDataManager.h"
@@ -52,6 +53,16 @@ engine::Routine FightRoutine(std::optional<std::int32_t> userId, ArenaFight::Sta
         Stopped(practice);
         co_return;
     }
+    // Without an arena stage the fight could never load: stop before the
+    // server's start and before any ticket is spent.
+    const std::shared_ptr<ArenaUIData> arena = GameDataManager::RuntimeInstance() ? GameDataManager::RuntimeInstance()->ArenaUI() : nullptr;
+    const std::shared_ptr<Stage> stage = arena ? arena->ArenaStage : nullptr;
+    if (!stage) {
+        VelkoCore::Logger::Core().LogError("The arena design data has no arena stage; the fight cannot load.");
+        Interactable(hooks, true);
+        Stopped(practice);
+        co_return;
+    }
     PlayerSaveData& save = PlayerSaveData::Instance();
     if (!practice && userId) {
         VelkoCore::Logger::Core().Log(fmt::format("Arena start with opponent id {0}", *userId));
@@ -92,15 +103,6 @@ engine::Routine FightRoutine(std::optional<std::int32_t> userId, ArenaFight::Sta
     }
     GameManager* manager = GameManager::Instance();
     if (manager) manager->SetBlendTime(0);
-    const std::shared_ptr<ArenaUIData> arena = GameDataManager::RuntimeInstance() ? GameDataManager::RuntimeInstance()->ArenaUI() : nullptr;
-    const std::shared_ptr<Stage> stage = arena ? arena->ArenaStage : nullptr;
-    if (!stage) {
-        VelkoCore::Logger::Core().LogError("The arena design data has no arena stage; the fight cannot load.");
-        if (manager) manager->SetBlendTime(1);
-        Interactable(hooks, true);
-        Stopped(practice);
-        co_return;
-    }
     const std::shared_ptr<UserDataSaveData> user = save.UserRecord();
     for (const std::shared_ptr<IDropable>& drop : stage->GetRewards()) {
         if (auto* gold = dynamic_cast<Gold*>(drop.get())) {

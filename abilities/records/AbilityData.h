@@ -8,7 +8,7 @@
 #include "app/records/VelkoLocalizationId.h"
 #include "platform/serializer/Describe.h"
 #include "app/records/Color.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "abilities/Fwd.h"
 
 #include <boost/describe/enum.hpp>

@@ -1,6 +1,6 @@
 // Ability references: talent-tree abilities, passives, reference stats and
 // runes, resolved in the current TalentTreeData.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

@@ -31,6 +31,7 @@
 #include "items/Currency.h"
 #include "items/CurrencyKinds.h"
 #include "items/records/ItemEnums.h"
+#include "platform/serializer/InsertionOrderedMap.h"
 #include "progression/ContractShopProductData.h"
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
@@ -147,6 +148,11 @@ public:
     std::map<std::string, std::string> ItemEffectDescription;
     std::map<std::string, VelkoLocalizationId> ItemEffectDescriptionLocalized;
     std::string UnknownItemEffectDescription = "Effect: ???";
+    // The re-perk question of a first re-perk (placeholders ":SLOT:",
+    // ":NAME:", ":PREVIEW:") and of a later one ("{SLOT}", "{NAME}",
+    // "{PREVIEW}").
+    VelkoLocalizationId ReperkTextNewLocalized;
+    VelkoLocalizationId ReperkTextLockedLocalized;
     // Crafting, by the blueprint's rarity (no entry: no value): item levels
     // per extra copy (1 when absent), the base cost, extra scrap and power
     // cores over the crafted item level, the reductions per extra copy and
@@ -218,7 +224,7 @@ BOOST_DESCRIBE_STRUCT(CraftManagerData, (GameDataGeneric<CraftManagerData>),
                        DupeLevelMultiplier, DefaultCosts, ExtraScrapCostsByLevel, ExtraPowerCoreCostsByLevel,
                        GoldReductionByRarity, ScrapReductionByRarity, PowerCoreReductionByRarity,
                        IncreasedItemLevelByRarity, SellRarityScrapByItemLevelCurve,
-                       SellRarityPowerCoreByItemLevelCurve))
+                       SellRarityPowerCoreByItemLevelCurve, ReperkTextNewLocalized, ReperkTextLockedLocalized))
 
 // The shop, skins and pets record.
 class ShopUIData : public GameDataGeneric<ShopUIData> {
@@ -615,7 +621,8 @@ public:
     // Boss spawn sets by stage level.
     std::vector<SpawnInfoSet> BossSpawnInfoSets;
     // Unit kind -> the level above which it may appear in generated spawns.
-    std::map<VelkoUnitId, std::int32_t> UnitLevelAvailability;
+    // Kept in table order: the candidates of a seeded draw follow it.
+    engine::InsertionOrderedMap<VelkoUnitId, std::int32_t> UnitLevelAvailability;
     // Unit kind -> units added per draw of generated spawns (1 or more).
     std::map<VelkoUnitId, std::int32_t> UnitGroupAmount;
     // Unit kind -> (from level, maximum count) caps of generated spawns.
@@ -811,7 +818,9 @@ public:
     // The rarity table of a summon type, with `upgradeOffset` more
     // magic-find levels than the player has.
     VelkoCore::DropTable<Rarities> GetDimensionDropTable(SummonTypes summonType, std::int32_t upgradeOffset) const;
-    // The base level of a new dimension: the player's current stage level.
+    // The base level of a new dimension: the player's current stage level,
+    // or, when ScaleDimensionLevelWithDungeon is set and it is higher, the
+    // best cleared dungeon floor's level times DimensionLevelDungeonFactor.
     std::int32_t GetDimensionLevel() const;
     // The reward sets of a rarity as a weighted table (built on load).
     const VelkoCore::DropTable<std::shared_ptr<DimensionRewardSet>>* RewardSetDropTable(Rarities rarity) const;

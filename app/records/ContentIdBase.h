@@ -1,6 +1,6 @@
 // What every content reference kind shares: the key equality, ordering and
 // hash (VALDRENN_CONTENT_ID, std::hash). The
-// rules are described in app/records/ContentIds.h; each kind lives next to the
+// rules are described in app/gamedata/ContentIds.h; each kind lives next to the
 // records it resolves.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Unit group references: factions and focus groups of the `Unit` group of the
 // configuration.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

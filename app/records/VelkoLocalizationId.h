@@ -9,7 +9,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/Asset.h"
 #include "platform/serializer/Describe.h"
-#include "ui/records/VelkoLanguages.h"
+#include "app/records/VelkoLanguages.h"
 
 #include <any>
 #include <cstddef>

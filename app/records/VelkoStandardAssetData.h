@@ -5,7 +5,7 @@
 
 #include "app/records/AssetReference.h"
 #include "platform/serializer/Describe.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
 

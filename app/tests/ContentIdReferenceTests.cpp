@@ -1,4 +1,4 @@
-#include "app/records/ContentIds.h"
+#include "app/gamedata/ContentIds.h"
 #include "app/SubsystemSeams.h"
 
 #include "abilities/PassiveTalentAction.h"

@@ -26,8 +26,8 @@ const Json& BuiltInConfiguration() {
 
 // Apart from the campaign's rows (its unit kinds, the pistol, its attack and
 // the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit and the advert mediation)
-// and the squad size the dev server holds, the built-in configuration is the
+// level-up rewards button, the daily advert limit and the advert mediation, the
+// hero's rows below) and the squad size the dev server holds, the built-in configuration is the
 // record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
@@ -42,6 +42,14 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->EnableLevelUpRewardsButton = defaults.Game->EnableLevelUpRewardsButton;
     data->Game->AdMobAdvertisementLimit = defaults.Game->AdMobAdvertisementLimit;
     data->Game->AdMobMediationEnabled = defaults.Game->AdMobMediationEnabled;
+    // The hero's rows: the classes' loadouts, the skill slot unlocks, the
+    // paragon attributes and curve, the talent points of levels 3 and 4.
+    data->Game->DefaultSkillLoadouts.clear();
+    data->Game->ActiveSkillSlotUnlocks.clear();
+    data->Game->PassiveSkillSlotUnlocks.clear();
+    data->Game->ParagonIncreaseUnitStats.clear();
+    data->Game->XPCurveParagonLevel = defaults.Game->XPCurveParagonLevel;
+    for (const int level : {3, 4}) data->Game->LevelUpRewards[level] = defaults.Game->LevelUpRewards.at(level);
     return data;
 }
 

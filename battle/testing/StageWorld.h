@@ -13,6 +13,7 @@
 #pragma once
 
 #include "battle/BattleScreens.h"
+#include "battle/WaveTypes.h"
 #include "battle/ui/GameMenuPresenter.h"
 #include "battle/GameMode.h"
 #include "platform/engine/Debug.h"
@@ -105,7 +106,7 @@ public:
         // When not 0: the last wave is a horde wave of this horde id.
         std::int32_t hordeId = 0;
         // The kinds of the waves in order (missing ones: Enemies).
-        std::vector<std::int32_t> waveTypes = {};
+        std::vector<WaveTypes> waveTypes = {};
         // The stage's spawn entry: this many melee zombies per Enemies
         // wave (Amount (n, n)); 0: the stage spawns nothing.
         int zombiesPerWave = 0;

@@ -3,6 +3,7 @@
 // the end of the show, reuse between shows, the clean-up and the chests that
 // never arrive. Stepped frame by frame with the fixed clock.
 #include "battle/GameOverAirdrop.h"
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameDataManager.h"

@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "app/gamedata/GameManagerData.h"
 #include "battle/LevelManager.h"
+#include "battle/WaveTypes.h"
 #include "battle/ui/GameMenu.h"
 #include "combat/hero/Hero.h"
 #include "framework/VelkoEngine.h"

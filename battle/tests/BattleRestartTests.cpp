@@ -3,6 +3,7 @@
 // the battle controls out while it shows (the supply chest's freeze does the
 // same); the player closes it and the claim takes the battle down. The
 // second battle's start wait must bring the controls back by itself.
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameManager.h"

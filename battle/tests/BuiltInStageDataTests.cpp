@@ -221,7 +221,7 @@ TEST_F(BuiltInStageData, EveryMapsWavesFindTheirHordesObjectivesAndConversations
     }
 
     engine::ScopedEngine engine;
-    std::set<std::int32_t> waveKinds;
+    std::set<WaveTypes> waveKinds;
     std::set<MapEventTrigger::MapAction> raised;
     for (const auto& [mapId, reference] : levels->MapAssetReferences) {
         const std::string where = "map " + reference.AssetGUID;
@@ -289,9 +289,9 @@ TEST_F(BuiltInStageData, EveryMapsWavesFindTheirHordesObjectivesAndConversations
     }
     // The campaign's maps play every wave kind of a story battle and raise
     // every scripted map event.
-    for (const std::int32_t kind : {WaveTypes::Enemies, WaveTypes::Boss, WaveTypes::Horde, WaveTypes::Conversation,
+    for (const WaveTypes kind : {WaveTypes::Enemies, WaveTypes::Boss, WaveTypes::Horde, WaveTypes::Conversation,
                                     WaveTypes::Finish}) {
-        EXPECT_TRUE(waveKinds.count(kind)) << "no map has a wave of kind " << kind;
+        EXPECT_TRUE(waveKinds.count(kind)) << "no map has a wave of kind " << static_cast<std::int32_t>(kind);
     }
     for (const auto action : {MapEventTrigger::MapAction::StartFinalWave, MapEventTrigger::MapAction::SpawnWave,
                               MapEventTrigger::MapAction::DisableObject, MapEventTrigger::MapAction::PlayParticle}) {

@@ -128,7 +128,7 @@ TEST_F(DriverContext, BehavioursReadTheLoadedWaveUntilTheMapIsUnloaded)
     levels.UnloadCurrentMap();
     world.Step();  // the map and its waves go at the end of the frame
     EXPECT_FALSE(BattleQueries::IsInGame());
-    EXPECT_EQ(BattleQueries::CurrentWaveType(), -1) << "no wave: no wave type";
+    EXPECT_EQ(BattleQueries::CurrentWaveType(), std::nullopt) << "no wave: no wave type";
     EXPECT_EQ(BattleQueries::CurrentWaveMoveTarget(), nullptr);
     EXPECT_EQ(BattleQueries::CurrentInteractableAlly(), nullptr);
 }

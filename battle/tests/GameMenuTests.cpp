@@ -1,6 +1,7 @@
 // The battle screen on a loaded code-built stage: the start-of-battle wait
 // frame by frame, automatic mode and perspective with their device keys,
 // and surrender answered both ways through the popup.
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameDataManager.h"

@@ -1,6 +1,7 @@
 // The game-over screen on a loaded code-built stage: the presenter's
 // game-over calls reach it, the retry label and visibility per mode, the
 // entry cost, and the back button's way to the hub.
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameDataManager.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle/GameOverHelper.h"
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 

@@ -1,6 +1,7 @@
 // A short manual battle played by touches alone: the hero walks by a tap,
 // a tap near an enemy targets it (with and without automatic mode), and
 // the default-attack button fires at it until it is hurt.
+#include "battle/WaveTypes.h"
 #include "battle/tests/BattleHudFixture.h"
 
 #include "abilities/UnitAbility.h"

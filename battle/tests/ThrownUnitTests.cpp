@@ -1,6 +1,7 @@
 // The waves' answer to an enemy's zombie throw on a loaded code-built stage:
 // a wave runs only while the battle's wave routine does, and a thrown unit
 // joins the enemy team through the current wave and stands where it landed.
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/AddressableGroupType.h"

@@ -241,7 +241,7 @@ TEST_F(WaveBattle, TheWaveWalk)
 
 TEST_F(WaveBattle, TheFinalWaveKindFollowsTheStoryStageLevel)
 {
-    for (const auto& [storyLevel, kind] : std::vector<std::pair<int, int>>{{10, WaveTypes::Boss}, {11, WaveTypes::Event}}) {
+    for (const auto& [storyLevel, kind] : std::vector<std::pair<int, WaveTypes>>{{10, WaveTypes::Boss}, {11, WaveTypes::Event}}) {
         SCOPED_TRACE(storyLevel);
         if (Levels().CurrentMap) Levels().UnloadCurrentMap();
         world.ScreensMutable().calls.clear();

@@ -202,7 +202,7 @@ TEST_F(Waves, TheOnceOnlySpawnAndKindsOutsideTheTable)
     EXPECT_EQ(AliveEnemies(), 6) << "after Cleanup it spawns again";
 
     bool called = false;
-    ASSERT_TRUE(Run(wave.Spawn(1, 99, [&](std::vector<Unit*>) { called = true; })));
+    ASSERT_TRUE(Run(wave.Spawn(1, static_cast<WaveTypes>(99), [&](std::vector<Unit*>) { called = true; })));
     EXPECT_FALSE(called);
     EXPECT_TRUE(world.Log().Contains(engine::LogType::Error, "waveType (99)"));
 }

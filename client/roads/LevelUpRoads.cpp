@@ -2,6 +2,7 @@
 // level-up screen shows on the way back, then the hub's experience bar opens
 // the level rewards overview).
 #include "client/StageRun.h"
+#include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -62,6 +63,17 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
             co_return;
         }
         shown = report->levelUps;
+        // Back at the hub, the player goes through the tutorials its arrival
+        // starts: the level-up screen waits until none runs.
+        engine::Routine hub = WaitForTheHub(options.seconds);
+        co_yield std::move(hub);
+        const auto settle = std::make_shared<StartOfPlayReport>();
+        engine::Routine arrival = SettleStartOfPlay(options.seconds, settle);
+        co_yield std::move(arrival);
+        if (!settle->settled) {
+            outcome->failure = fmt::format("after stage {}-{}, {}", newest->first, newest->second, settle->Summary());
+            co_return;
+        }
         // The level-up screen may come once the hub shows.
         auto budget = std::make_shared<RoadBudget>(600, options.seconds);
         auto met = std::make_shared<bool>(false);
@@ -72,9 +84,17 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
         outcome->failure = fmt::format("no level-up screen in {} stages (hero level {} -> {})", stages, levelBefore, HeroLevel());
         co_return;
     }
-    // The hub's experience bar opens the overview.
+    // Back at the hub (a screen a tutorial left open is closed), its
+    // experience bar opens the overview.
     const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
     const auto met = std::make_shared<bool>(false);
+    engine::Routine back = ReturnToHub(budget, met);
+    co_yield std::move(back);
+    if (!*met) {
+        outcome->failure = "after the level-up screen, the hub did not show (open: " + OpenScreens() + ")";
+        co_return;
+    }
+    const auto tapBudget = std::make_shared<RoadBudget>(600, options.seconds);
     engine::Routine open = WaitFor([] {
         if (ScreenOpen(Overview())) return true;
         QuestSelectMenu* hub = QuestSelectMenu::Current();
@@ -82,11 +102,15 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
             Tap(hub->HeroExpBar->gameObject()->GetComponent<engine::ui::Button>());
         }
         return false;
-    }, budget, met);
+    }, tapBudget, met);
     co_yield std::move(open);
     if (!*met) {
-        outcome->failure = fmt::format("the level-up screen showed \"{}\", but the hub's experience bar did not open the "
-                                       "level rewards overview", shown.front());
+        const QuestSelectMenu* hub = QuestSelectMenu::Current();
+        const bool pressable = hub != nullptr && hub->HeroExpBar
+                               && Pressable(hub->HeroExpBar->gameObject()->GetComponent<engine::ui::Button>());
+        outcome->failure = fmt::format("the level-up screen showed \"{}\", but the hub's experience bar ({}) did not open "
+                                       "the level rewards overview (open: {})",
+            shown.front(), pressable ? "pressable" : "not pressable", OpenScreens());
         co_return;
     }
     LevelUpRewardsMenu* overview = Overview();

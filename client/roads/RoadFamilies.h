@@ -1,6 +1,8 @@
 // The road families the road list is made of, one file each: stage roads
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
-// (AdvertRoads.cpp), summon and shop roads (SummonRoads.cpp). Main thread only.
+// (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
+// road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), summon and shop roads
+// (SummonRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -31,6 +33,9 @@ engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOption
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();
 std::vector<RoadEntry> AdvertRoadFamily();
+std::vector<RoadEntry> SettingsRoadFamily();
+std::vector<RoadEntry> RepeatRoadFamily();
+std::vector<RoadEntry> HeroRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
 
 }  // namespace Valdrenn

@@ -8,6 +8,8 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "progression/RegionData.h"
 #include "progression/stages/Stage.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/UserDataSaveData.h"
 
 #include <fmt/format.h>
 
@@ -66,13 +68,38 @@ engine::Routine PlayStoryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     co_yield std::move(road);
 }
 
+std::int32_t PlayerStageLevel()
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const std::shared_ptr<UserDataSaveData> user = save.DataLoaded() ? save.UserRecord() : nullptr;
+    return user ? user->CurrentStageLevel : 0;
+}
+
+std::int32_t NodeLevel(std::int32_t regionId, std::int32_t nodeId)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<LevelManagerData> levels = data != nullptr ? data->LevelManager() : nullptr;
+    if (!levels) return 0;
+    const auto region = levels->RegionData.find(regionId);
+    if (region == levels->RegionData.end() || !region->second || !region->second->QuestNodeDatas) return 0;
+    for (const std::shared_ptr<QuestNodeData>& node : *region->second->QuestNodeDatas) {
+        if (node && node->QuestNodeIdentifier == nodeId) return node->GetNodeLevel(0);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
 {
     std::optional<std::pair<std::int32_t, std::int32_t>> newest;
     for (const auto& [region, node] : DesignStageNodes()) {
-        if (StageOpenToThePlayer(region, node)) newest = std::pair{region, node};
+        if (!StageOpenToThePlayer(region, node)) continue;
+        // The first open node above the player's stage level is the one the
+        // stage-select screen leads to next; a later one may be open by its
+        // level before the player has reached it.
+        if (NodeLevel(region, node) > PlayerStageLevel()) return std::pair{region, node};
+        newest = std::pair{region, node};
     }
     return newest;
 }

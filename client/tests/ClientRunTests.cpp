@@ -160,7 +160,12 @@ TEST_F(ClientRunTest, ANewAccountsRunStartsTheHubOnce)
         EXPECT_EQ(capture.Count(engine::LogType::Log, "Hub=http://"), 1);
         EXPECT_EQ(capture.Count(engine::LogType::Log, "Trying to stop previous Hub connection"), 0);
         EXPECT_EQ(capture.Count(engine::LogType::Log, "[Websocket] Websocket OnConnectedToServer"), 1);
-        EXPECT_EQ(capture.Count(engine::LogType::Log, "SignalR start skipped: the connection is"), 1)
+        // Whether that start is still on its way or already done when the
+        // wait comes depends on the socket's wall-clock time: either way it
+        // joins it.
+        EXPECT_EQ(capture.Count(engine::LogType::Log, "SignalR start skipped: the connection is") +
+                      capture.Count(engine::LogType::Log, "SignalR start restart folded into the running start"),
+            1)
             << "the after-login wait found the connection the stored name started";
     }
 }
@@ -305,7 +310,7 @@ TEST(FirstSceneTest, ManagerTemplatesInTheirOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"AddressablesManager", "GameDataManager", "ObjectPoolManager",
                          "GameManager", "UIManager", "LocalizationManager", "MusicManager", "LevelManager", "TeamManager", "TutorialManager",
                          "QuestManager", "GameEventManager", "WorldMapEventManager", "AnalyticsManager",
-                         "InAppPurchaseManager", "ValdrennPrivacy"}));
+                         "InAppPurchaseManager", "ValdrennPrivacy", "SignInProviders"}));
 }
 
 // A test engine of its own boots without the client's first scene, and its

@@ -10,11 +10,14 @@
 #include "app/gamedata/settings/GameProgressionSettings.h"
 #include "client/ClientRun.h"
 #include "client/roads/Roads.h"
+#include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "devserver/Database.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
+#include "platform/services/SignInProviders.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
@@ -87,6 +90,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     const std::vector<Case> cases = {
         {"stage:1-1", {"stage:1-1"}, ""},
         {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
+        {"repeat,news,link", {"repeat", "news", "link"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -108,7 +112,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         }
     }
     const std::vector<std::string> help = RoadHelp();
-    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "all"}) {
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -235,6 +239,62 @@ TEST_F(PlayRoadTest, TheAdvertRoadWatchesAnAdvertAndGrantsItsReward)
     EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << "one advert counted against the daily limit: " << user.dump();
 }
 
+TEST_F(PlayRoadTest, TheNewsRoadShowsTheTextTheServerServes)
+{
+    const std::string news = "The ferry to Saltmarsh runs again at dawn.";
+    devserver::routes::SetNews(Server(), "android", news);
+    const ClientResult result = Play("news");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "news");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("the settings screen's news button showed \"" + news + "\""), std::string::npos)
+        << road->clause;
+    EXPECT_EQ(Server().RequestCount("v2/game/news"), 1) << "one showing, one request";
+    const auto rows = Server().Db().Query("SELECT text FROM news WHERE platform = ?1", {std::string("android")});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(devserver::AsText(rows.front()[0]), news) << "the server's text is what the screen showed";
+    EXPECT_EQ(ServerUser(result.report.userId).value("CurrentStageLevel", -1), 2) << "the start of play's battle, nothing more";
+}
+
+TEST_F(PlayRoadTest, TheLinkRoadLinksAProviderToTheGuestsAccount)
+{
+    engine::services::GameServicesSignIn::Reset();
+    const ClientResult result = Play("link");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "link");
+    ASSERT_NE(road, nullptr);
+    const std::string subject = fmt::format("valdrenn-dev-google-{}", result.report.userId);
+    EXPECT_NE(road->clause.find("Google linked with the development credentials of \"" + subject + "\""),
+        std::string::npos) << road->clause;
+    const auto rows = Server().Db().Query("SELECT guest_id, google_id, fb_id FROM \"user\" WHERE id = ?1",
+        {static_cast<std::int64_t>(result.report.userId)});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(devserver::AsText(rows.front()[0]).empty()) << "still the device's guest";
+    EXPECT_EQ(devserver::AsText(rows.front()[1]), subject) << "the provider account linked to the guest's";
+    EXPECT_EQ(devserver::AsText(rows.front()[2]), "") << "one provider linked";
+    EXPECT_EQ(Server().RequestCount("v2/user/link_account"), 1);
+    engine::services::GameServicesSignIn::Reset();
+}
+
+TEST_F(PlayRoadTest, TheRepeatRoadRunsThreeBattlesOfANodeFromTheAutomaticRepeatScreen)
+{
+    const ClientResult result = Play("repeat");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "repeat");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find("3 battles (counter 1/10, 2/10, 3/10), stopped after completion"), std::string::npos)
+        << road->clause;
+    EXPECT_NE(road->clause.find("automatic-battle button"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("stage 1-3 repeated"), std::string::npos) << "the first node that is not a story stage";
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 5) << "the repeated node's level won: " << user.dump();
+    // The first victory raised the stage level, which clears the per-level
+    // counts; the two after it are counted at that level.
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{},"v":{"5":2}})"))
+        << "three battles won, none lost: " << user.dump();
+    EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the
@@ -254,7 +314,9 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         }
     }
     std::sort(expected.begin(), expected.end());
-    for (const char* named : {"retry", "levelup", "advert", "summon", "shop", "looks"}) expected.emplace_back(named);
+    for (const char* named :
+        {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "summon", "shop", "looks"})
+        expected.emplace_back(named);
 
     engine::LogCapture log;
     const ClientResult result = Play("all");
@@ -275,7 +337,6 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         const bool error = message.type == engine::LogType::Error || message.type == engine::LogType::Exception
                            || message.type == engine::LogType::Assert;
         if (!error) continue;
-        if (message.message.find("CreateLinearMixer needs at least one child with a clip") != std::string::npos) continue;
         ++errors;
         ADD_FAILURE() << "error logged: " << message.message;
     }
@@ -287,6 +348,11 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     EXPECT_GE(user.value("Gold", 0), 500) << "the advert's gold besides the stages': " << user.dump();
     EXPECT_GE(user.value("lvl", 0), 3) << user.dump();
     EXPECT_EQ(user.value("adlim", Json::array()).size(), 1u) << user.dump();
+    const auto account = Server().Db().Query("SELECT google_id FROM \"user\" WHERE id = ?1",
+        {static_cast<std::int64_t>(result.report.userId)});
+    ASSERT_EQ(account.size(), 1u);
+    EXPECT_EQ(devserver::AsText(account.front()[0]), fmt::format("valdrenn-dev-google-{}", result.report.userId))
+        << "the link road's provider account";
 }
 
 // The embedded dev server keeps its state in the user folder: the second run

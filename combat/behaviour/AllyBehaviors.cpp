@@ -23,7 +23,6 @@ engine::Component* LongRoutineHost(engine::Component* fallback)
     return host != nullptr ? host : fallback;
 }
 
-constexpr std::int32_t kEventWave = 5;
 }  // namespace
 
 InteractableAlly* EscortAllyBehavior::Ally() const { return dynamic_cast<InteractableAlly*>(Owner.get()); }
@@ -245,7 +244,7 @@ void EscortAllyBehavior::SetUnitState(UnitState state)
 
 void StoryAllyBehavior::InteractionBehavior()
 {
-    if (BattleQueries::CurrentWaveType() != kEventWave) {
+    if (BattleQueries::CurrentWaveType() != WaveTypes::Event) {
         return;
     }
     BattleQueries::StartHordeEvent([] { BattleQueries::Victory(); }, {});

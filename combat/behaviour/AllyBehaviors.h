@@ -5,6 +5,7 @@
 // fights on its own (CanAggro is false). Main thread only.
 #pragma once
 
+#include "battle/Fwd.h"
 #include "combat/behaviour/UnitBehavior.h"
 #include "combat/units/HitInfo.h"
 #include "platform/animation/AnimationClip.h"
@@ -24,7 +25,7 @@ public:
     engine::AnimationClipPtr BlockAnimation;
 
     void Awake() override;
-    void StartWave(std::int32_t waveType) override { (void)waveType; }
+    void StartWave(WaveTypes waveType) override { (void)waveType; }
     void Respawn() override;
     bool CanAggro() const override { return false; }
     void InteractionBehavior() override;

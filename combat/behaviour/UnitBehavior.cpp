@@ -288,7 +288,7 @@ void UnitBehavior::OnInstantiated()
     }
 }
 
-void UnitBehavior::StartWave(std::int32_t waveType)
+void UnitBehavior::StartWave(WaveTypes waveType)
 {
     (void)waveType;
     if (Unit* owner = Owner.get()) {
@@ -296,10 +296,9 @@ void UnitBehavior::StartWave(std::int32_t waveType)
     }
 }
 
-void UnitBehavior::WaveCompleted(std::int32_t waveType)
+void UnitBehavior::WaveCompleted(WaveTypes waveType)
 {
-    constexpr std::int32_t kFinishWave = 9;
-    if (waveType == kFinishWave) {
+    if (waveType == WaveTypes::Finish) {
         SetUnitState(UnitState::Idle);
     }
     Unit* owner = Owner.get();

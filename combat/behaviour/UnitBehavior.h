@@ -8,6 +8,7 @@
 // Main thread only; nothing here throws through the frame loop.
 #pragma once
 
+#include "battle/Fwd.h"
 #include "combat/Fwd.h"
 #include "combat/units/CombatEvents.h"
 #include "platform/engine/Component.h"
@@ -127,8 +128,8 @@ public:
 
     // ---- hooks the unit calls ----
     virtual void OnInstantiated();
-    virtual void StartWave(std::int32_t waveType);
-    virtual void WaveCompleted(std::int32_t waveType);
+    virtual void StartWave(WaveTypes waveType);
+    virtual void WaveCompleted(WaveTypes waveType);
     // One frame of decisions: aggro scan, casting, cooldown events.
     virtual void UpdateBehaviour();
     virtual void Respawn();

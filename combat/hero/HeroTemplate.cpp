@@ -35,12 +35,22 @@ void BuildHero(engine::GameObject& root)
     // The gun in the right hand; the unit finds its builder when it wakes.
     Child(root, "GunRight", {0.3f, 1.4f, 0.8f})->gameObject()->AddComponent<WeaponVisual>();
     auto* hero = root.AddComponent<Hero>();
+    GiveHeroClips(*hero);
     hero->UpperChestTransform = engine::Ref<engine::Transform>(Child(root, "UpperChest", {0, 1.3f, 0}));
     // Behind and to the left of the hero, where its pet stands.
     hero->PetPosition = engine::Ref<engine::Transform>(Child(root, "PetPosition", {-1.0f, 0, -1.0f}));
 }
 
 } // namespace
+
+void GiveHeroClips(Hero& hero)
+{
+    const auto clip = [](const char* name) { return std::make_shared<const engine::AnimationClip>(name, 1.0f, true); };
+    hero.IdleClip = clip("idle");
+    hero.MoveClip = clip("move");
+    hero.AimIdle = clip("aim-idle");
+    hero.AimClips = {clip("aim-low"), clip("aim-high")};
+}
 
 engine::AssetReferenceGameObjectPtr RegisterHeroTemplate()
 {

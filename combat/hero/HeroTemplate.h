@@ -6,6 +6,12 @@
 
 namespace Valdrenn {
 
+class Hero;
+
+// The stand, walk and aim clips every hero model plays: without aim clips
+// the gun's aim mixer cannot be built.
+void GiveHeroClips(Hero& hero);
+
 // Registers (or replaces) the template in the catalog and answers its
 // reference. The instance's root carries the Hero (with its pet spot and
 // upper chest set), a capsule, an animation mixer and the right-hand gun

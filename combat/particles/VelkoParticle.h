@@ -10,7 +10,7 @@
 #include "app/IVelkoPool.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -16,7 +16,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "combat/Fwd.h"
 
 #include <vector>

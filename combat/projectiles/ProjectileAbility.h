@@ -14,7 +14,7 @@
 #include "combat/projectiles/ProjectileData.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <functional>
 #include <memory>

@@ -16,7 +16,7 @@
 #include "items/records/ItemEnums.h"
 #include "framework/DropTable.h"
 #include "platform/serializer/Describe.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "combat/Fwd.h"
 
 #include <boost/describe/enum.hpp>

@@ -1,5 +1,5 @@
 // The unit reference, resolved in the `Unit` group of the configuration.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/AssetReference.h"

@@ -40,7 +40,7 @@ void DriverState::SetPlayerHero(Hero* hero)
     game->PlayerHero = engine::Ref<Hero>(hero);
 }
 
-Wave& DriverState::CurrentWave(std::int32_t waveType)
+Wave& DriverState::CurrentWave(WaveTypes waveType)
 {
     if (Wave* wave = _levels->CurrentWave.get()) {
         return *wave;

@@ -8,6 +8,7 @@
 // Its objects stay in the scene until the engine ends. Main thread only.
 #pragma once
 
+#include "battle/Fwd.h"
 #include "app/SubsystemSeams.h"
 #include "battle/BattleScreens.h"
 #include "battle/GameMode.h"
@@ -38,7 +39,7 @@ public:
     LevelManager& Levels() { return *_levels; }
     // The driver's current wave, made on first use: WaveType `waveType`
     // unless set since, an event horde of no enemies (it ends at once).
-    Wave& CurrentWave(std::int32_t waveType);
+    Wave& CurrentWave(WaveTypes waveType);
     // One more wave started: routines tied to the previous wave end.
     void NextWave();
     // The driver's loaded map, made on first use: a bare Story map with no

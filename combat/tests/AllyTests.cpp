@@ -107,15 +107,16 @@ TEST_F(AllyTest, StoryAllyStartsTheHordeEventOnlyInAnEventWave)
 {
     // The driver's wave: its horde waits for an enemy that no spawn entry
     // gives, until its goal is met.
-    Wave& current = driver.CurrentWave(3);
+    Wave& current = driver.CurrentWave(WaveTypes::Enemies);
     current.MaxEnemies = 1;
-    for (const std::int32_t wave : {3, 5}) {
+    for (const WaveTypes wave : {WaveTypes::Enemies, WaveTypes::Event}) {
         current.WaveType = wave;
         auto* story = Make<StoryAllyBehavior, Story>("guid-ally", teams->PlayerTeam(), {2, 0, 0});
         Place(story, {2, 0, 0});
         story->StartInteraction(hero);  // no conversation: ends at once
         EXPECT_TRUE(story->HasInteractedWith);
-        EXPECT_EQ(static_cast<bool>(current.EventCoroutine), wave == 5) << "wave type " << wave;
+        EXPECT_EQ(static_cast<bool>(current.EventCoroutine), wave == WaveTypes::Event)
+            << "wave type " << static_cast<std::int32_t>(wave);
     }
     EXPECT_EQ(driver.Victories(), 0);
     current.MaxEnemies = 0;

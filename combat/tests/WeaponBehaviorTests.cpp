@@ -206,7 +206,8 @@ TEST_F(WeaponBehaviorTest, HeroWaveTargetsByWaveType)
 {
     auto* goal = engine::GameObject::Create("WaveGoal");
     goal->transform()->SetPosition(glm::vec3(20, 0, 20));
-    driver.CurrentWave(-1).MoveTarget = engine::Ref<engine::Transform>(goal->transform());
+    // A wave without a kind: the hero only follows the kinds StartWave is given.
+    driver.CurrentWave(static_cast<WaveTypes>(-1)).MoveTarget = engine::Ref<engine::Transform>(goal->transform());
     driver.AutoBattle() = true;
     FixedWeaponUnit* hero = Gunner<HeroBehavior>(teams->PlayerTeam(), {0, 0, 0});
     Place(hero, {0, 0, 0});

@@ -307,14 +307,14 @@ void Unit::SortAbilityList()
     }
 }
 
-void Unit::StartWave(std::int32_t waveType)
+void Unit::StartWave(WaveTypes waveType)
 {
     if (UnitBehavior* behavior = Behavior()) {
         behavior->StartWave(waveType);
     }
 }
 
-void Unit::WaveCompleted(std::int32_t waveType)
+void Unit::WaveCompleted(WaveTypes waveType)
 {
     if (UnitBehavior* behavior = Behavior()) {
         behavior->WaveCompleted(waveType);

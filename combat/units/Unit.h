@@ -377,8 +377,8 @@ public:
     // spell id; ids without one, and abilities hidden from the skill slots,
     // are left out.
     void SortAbilityList();
-    void StartWave(std::int32_t waveType);
-    void WaveCompleted(std::int32_t waveType);
+    void StartWave(WaveTypes waveType);
+    void WaveCompleted(WaveTypes waveType);
     // The full-screen flash shows only for a player-controlled unit while
     // the HUD effect setting is on.
     void UpdateHudFlash();

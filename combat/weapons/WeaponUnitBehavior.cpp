@@ -167,13 +167,13 @@ void WeaponUnitBehavior::OnInstantiated()
     UnitBehavior::OnInstantiated();
 }
 
-void WeaponUnitBehavior::StartWave(std::int32_t waveType)
+void WeaponUnitBehavior::StartWave(WaveTypes waveType)
 {
     UnitBehavior::StartWave(waveType);
     SetTarget(nullptr);
 }
 
-void WeaponUnitBehavior::WaveCompleted(std::int32_t waveType)
+void WeaponUnitBehavior::WaveCompleted(WaveTypes waveType)
 {
     UnitBehavior::WaveCompleted(waveType);
     Lerp(AimMixerLerp, 0.0f, AimLerpTimeToMove);

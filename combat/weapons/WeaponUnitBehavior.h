@@ -17,6 +17,7 @@
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Event.h"
 #include "platform/media/Feedback.h"
+#include "battle/Fwd.h"
 #include "combat/Fwd.h"
 
 #include <cstdint>
@@ -24,21 +25,6 @@
 #include <optional>
 
 namespace Valdrenn {
-
-// The battle flow's wave types.
-namespace WaveTypes {
-inline constexpr std::int32_t Start = 0;
-inline constexpr std::int32_t Empty = 1;
-inline constexpr std::int32_t Enemies = 2;
-inline constexpr std::int32_t Event = 5;
-inline constexpr std::int32_t Boss = 6;
-inline constexpr std::int32_t Conversation = 7;
-inline constexpr std::int32_t Arena = 8;
-inline constexpr std::int32_t Finish = 9;
-inline constexpr std::int32_t Octopus = 10;
-inline constexpr std::int32_t Horde = 11;
-inline constexpr std::int32_t Trial = 12;
-}  // namespace WaveTypes
 
 class WeaponUnitBehavior : public UnitBehavior {
 public:
@@ -86,8 +72,8 @@ public:
     void UpdateMovement();
 
     void OnInstantiated() override;
-    void StartWave(std::int32_t waveType) override;
-    void WaveCompleted(std::int32_t waveType) override;
+    void StartWave(WaveTypes waveType) override;
+    void WaveCompleted(WaveTypes waveType) override;
     void SetUnitState(UnitState state) override;
     // The stat refresh's speed; a unit strafing under the held attack in
     // joystick mode keeps its own capped speed.
@@ -129,9 +115,9 @@ class HeroBehavior : public WeaponUnitBehavior {
 public:
     void UpdateCombatBehavior();
     void UpdateConversationBehavior();
-    engine::Routine UpdateMovementDirection(std::int64_t waveSerial, std::int32_t waveType);
+    engine::Routine UpdateMovementDirection(std::int64_t waveSerial, WaveTypes waveType);
 
-    void StartWave(std::int32_t waveType) override;
+    void StartWave(WaveTypes waveType) override;
     void UpdateBehaviour() override;
     void UpdateAutoCast(bool autoCast) override;
     void UpdateAutoMove(bool autoMove) override;
@@ -151,7 +137,7 @@ class EnemyPistolBehavior : public WeaponUnitBehavior {
 public:
     void Awake() override;
     void UpdateBehaviour() override;
-    void StartWave(std::int32_t waveType) override;
+    void StartWave(WaveTypes waveType) override;
 
 private:
     engine::EventSubscription _damageReaction;

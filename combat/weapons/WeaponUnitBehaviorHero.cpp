@@ -66,7 +66,7 @@ void HeroBehavior::Awake()
 
 InteractableAlly* HeroBehavior::CurrentInteractableAlly() const { return _interactableAlly.get(); }
 
-void HeroBehavior::StartWave(std::int32_t waveType)
+void HeroBehavior::StartWave(WaveTypes waveType)
 {
     WeaponUnitBehavior::StartWave(waveType);
     SetAgentEnabled(false);
@@ -104,7 +104,7 @@ void HeroBehavior::StartWave(std::int32_t waveType)
     AgentSearchPath();
 }
 
-engine::Routine HeroBehavior::UpdateMovementDirection(std::int64_t waveSerial, std::int32_t waveType)
+engine::Routine HeroBehavior::UpdateMovementDirection(std::int64_t waveSerial, WaveTypes waveType)
 {
     const engine::Ref<HeroBehavior> self(this);
     const Unit* start = Owner.get();
@@ -174,16 +174,17 @@ void HeroBehavior::UpdateBehaviour()
     if (!owner->AutoMove()) {
         if (const engine::Transform* tap = TapMovementTransform.get()) SetAgentDestination(tap->position());
     }
-    const std::int32_t waveType = BattleQueries::CurrentWaveType();
-    if (waveType < 0 || !owner->CanCastSkills) {
+    const std::optional<WaveTypes> waveType = BattleQueries::CurrentWaveType();
+    // No wave, or a wave without a kind (negative): the hero waits.
+    if (!waveType || static_cast<std::int32_t>(*waveType) < 0 || !owner->CanCastSkills) {
         SetUnitState(UnitState::Idle);
         return;
     }
     UpdateCombatBehavior();
-    if (waveType == WaveTypes::Event) {
+    if (*waveType == WaveTypes::Event) {
         const InteractableAlly* ally = _interactableAlly.get();
         if (ally != nullptr && !ally->IsInteracting && !ally->HasInteractedWith) UpdateConversationBehavior();
-    } else if (waveType == WaveTypes::Conversation) {
+    } else if (*waveType == WaveTypes::Conversation) {
         UpdateConversationBehavior();
     }
 }
@@ -296,7 +297,7 @@ void EnemyPistolBehavior::UpdateBehaviour()
     UpdateCombatBehaviorAuto();
 }
 
-void EnemyPistolBehavior::StartWave(std::int32_t waveType)
+void EnemyPistolBehavior::StartWave(WaveTypes waveType)
 {
     WeaponUnitBehavior::StartWave(waveType);
     TeamManager* teams = TeamManager::Instance();

@@ -121,6 +121,20 @@ void AddMember(Database& db, std::int64_t userId, std::int64_t squadId)
             {squadId});
 }
 
+// The squad's members with their names, in id order.
+Json SquadMembersJson(DevServer& server, std::int64_t squadId)
+{
+    Json members = Json::array();
+    for (const Database::Row& m : server.Db().Query(
+             "SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId})) {
+        Json member;
+        member["user_id"] = AsInt(m[0]);
+        member["player_name"] = PlayerNameOf(server, AsInt(m[0]));
+        members.push_back(std::move(member));
+    }
+    return members;
+}
+
 Json SquadJson(DevServer& server, std::int64_t squadId)
 {
     Database& db = server.Db();
@@ -138,15 +152,7 @@ Json SquadJson(DevServer& server, std::int64_t squadId)
     if (!progression.empty() && !std::holds_alternative<std::nullptr_t>(progression[0][0]))
         squad["squad_data"] = Json{{"pr", AsInt(progression[0][0])}, {"emb", 0}};
     squad["names"] = Json::array({AsText(rows[0][0])});
-    Json members = Json::array();
-    for (const Database::Row& m :
-         db.Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId})) {
-        Json member;
-        member["user_id"] = AsInt(m[0]);
-        member["player_name"] = PlayerNameOf(server, AsInt(m[0]));
-        members.push_back(std::move(member));
-    }
-    squad["squad_member"] = std::move(members);
+    squad["squad_member"] = SquadMembersJson(server, squadId);
     return squad;
 }
 
@@ -161,15 +167,7 @@ Json InvitationJson(DevServer& server, std::int64_t squadId)
     Json squad;
     squad["id"] = squadId;
     squad["squad_leader"] = AsInt(rows[0][0]);
-    Json members = Json::array();
-    for (const Database::Row& m :
-         db.Query("SELECT user_id FROM squad_members WHERE squad_id = ?1 ORDER BY user_id", {squadId})) {
-        Json member;
-        member["user_id"] = AsInt(m[0]);
-        member["player_name"] = PlayerNameOf(server, AsInt(m[0]));
-        members.push_back(std::move(member));
-    }
-    squad["squad_member"] = std::move(members);
+    squad["squad_member"] = SquadMembersJson(server, squadId);
     return squad;
 }
 

@@ -12,7 +12,9 @@
 #include "dimensions/DimensionStage.h"
 #include "dimensions/ui/DimensionDungeonMenu.h"
 #include "framework/Seam.h"
+#include "framework/tests/LoggerTestSupport.h"
 #include "items/CurrencyKinds.h"
+#include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -20,6 +22,9 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
 #include "progression/tests/StageFixture.h"
+#include "platform/engine/ui/Tooltip.h"
+#include "ui/widgets/CreditInfo.h"
+#include "ui/widgets/GameLockButton.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,106 @@ TEST_F(DungeonScreenTest, TheCostIsPaidBeforeTheRepeatScreenTakesTheBattle)
     EXPECT_FALSE(screen->IsOpen()) << "paid: the repeat road takes over";
 }
 
+// The tab's boss icon and lock level, the row's picture, attribute marker
+// and cost icon, the dungeon currencies' bar, and the scroll to the last
+// enterable row one frame after the list is built.
+TEST_F(DungeonScreenTest, TabsAndRowsShowTheirPicturesAndTheListScrollsAFrameLater)
+{
+    engine::AssetCatalog::RegisterAsset("guid-boss", "Icons/Boss", [] { return engine::Asset::Create<engine::Sprite>("Boss"); });
+    engine::AssetCatalog::RegisterAsset("guid-floor", "Icons/Floor", [] { return engine::Asset::Create<engine::Sprite>("Floor"); });
+    auto boss = std::make_shared<DimensionBoss>();
+    boss->Id = 3;
+    boss->IconAssetReference = AssetReference{"guid-boss"};
+    design->DimensionBosses = {boss};
+    design->DimensionStages[0]->BossId = VelkoDimensionBossId(3);
+    auto pictured = Floor(30);
+    pictured->IconAssetReference = AssetReference{"guid-floor"};
+    pictured->Attribute = UnitAttributeType::Green;
+    pictured->EntryCost = std::make_shared<UnstableEnergy>(5);
+    design->Dungeons[Id(5)] = {pictured, Floor(40, true), Floor(50), Floor(60)};
+    design->DungeonCurrencyInfoTypes = {"UnstableEnergy", "NoSuchCoin"};
+    VelkoCore::testing::ScopedRecording log;
+
+    screen->Show();
+    ASSERT_EQ(screen->StageEntries.size(), 3u);
+    EXPECT_FLOAT_EQ(screen->ScrollView->content->anchoredPosition.y, 0.0f) << "not before the next frame";
+    engine.StepFrames(3);
+
+    ASSERT_TRUE(screen->CreditInfo);
+    ASSERT_EQ(screen->CreditInfo->Entries().size(), 1u) << "the unknown kind is left out";
+    EXPECT_TRUE(screen->CreditInfo->FindEntry(typeid(UnstableEnergy)) != nullptr);
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Warning, "NoSuchCoin"), 1);
+    ASSERT_TRUE(screen->LoadoutsButton);
+    ASSERT_TRUE(screen->TypeEntries[0]->IconImage);
+    ASSERT_NE(screen->TypeEntries[0]->IconImage->sprite(), nullptr) << "the boss's icon";
+    EXPECT_EQ(screen->TypeEntries[0]->IconImage->sprite()->name(), "Boss");
+
+    DungeonStageEntry& first = Row(0);
+    ASSERT_TRUE(first.DungeonImage);
+    ASSERT_NE(first.DungeonImage->sprite(), nullptr);
+    EXPECT_EQ(first.DungeonImage->sprite()->name(), "Floor");
+    ASSERT_EQ(first.AttributeButtons.size(), 4u);
+    for (const auto& [attribute, marker] : first.AttributeButtons)
+        EXPECT_EQ(marker->gameObject()->activeSelf(), attribute == UnitAttributeType::Green);
+    EXPECT_TRUE(first.EntryCostImage->gameObject()->activeSelf());
+    EXPECT_FALSE(Row(1).EntryCostImage->gameObject()->activeSelf()) << "no cost: no cost icon";
+    for (const auto& [attribute, marker] : Row(1).AttributeButtons)
+        EXPECT_EQ(marker->gameObject()->activeSelf(), attribute == UnitAttributeType::None);
+
+    // B1 cleared: B2 is the last enterable row. Rows stand where the content
+    // does (no layout pass), so the content moves by 1.5 rows and a spacing.
+    EXPECT_TRUE(Row(1).CanEnterStage());
+    EXPECT_FALSE(Row(2).CanEnterStage());
+    EXPECT_FLOAT_EQ(screen->ScrollView->content->anchoredPosition.y, -(1.5f * 160.0f + 10.0f));
+}
+
+TEST_F(DungeonScreenTest, ATabsLockTakesTheLowestFloorLevelDisabledFloorsIncluded)
+{
+    design->Dungeons[Id(5)] = {Floor(50), Floor(20, true), Floor(30)};
+    engine::GameObject* object = engine::GameObject::Create("Tab");
+    auto* lock = object->AddComponent<GameLockButton>();
+    lock->LevelUnlock.UnlockType = LevelUnlockType::StageLevelUnlock;
+    lock->LevelUnlock.StageLevel = 1;
+    auto* tab = object->AddComponent<DungeonTypeEntry>();
+    tab->SetData(Id(5));
+    EXPECT_EQ(lock->LevelUnlock.StageLevel, 20);
+    tab->SetData(Id(9));
+    EXPECT_EQ(lock->LevelUnlock.StageLevel, 20) << "a stage without floors leaves the lock alone";
+}
+
+// A new dimension's base level: the story level, or the best cleared floor's
+// level (floors numbered over the enabled ones) times the factor, rounded
+// with halves to even, when that is higher and the design asks for it.
+TEST_F(DungeonScreenTest, TheDimensionLevelFollowsTheBestClearedFloor)
+{
+    struct Case {
+        bool scale;
+        float factor;
+        std::int32_t story;
+        const char* cleared;
+        std::int32_t level;
+    };
+    const Case cases[] = {
+        {false, 1.0f, 20, R"([{"s":5,"f":3}])", 20},
+        {true, 0.5f, 20, R"([{"s":5,"f":2}])", 25},                   // B2 is the level-50 floor
+        {true, 0.5f, 20, R"([{"s":5,"f":1}])", 20},                   // 15 is below the story level
+        {true, 0.25f, 0, R"([{"s":5,"f":1}])", 8},                    // 7.5 rounds to 8
+        {true, 0.25f, 0, R"([{"s":5,"f":2}])", 12},                   // 12.5 rounds to 12
+        {true, 1.0f, 3, R"([{"s":9,"f":1},{"s":5,"f":9},{"s":6,"f":1}])", 3},  // unknown dungeon or floor: 0
+        {true, 1.0f, 3, R"([{"s":7,"f":1},{"s":5,"f":1},{"s":"x"}])", 30},      // the best of all dungeons
+        {true, 1.0f, 3, "[]", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cleared);
+        VelkoCore::testing::ScopedRecording log;
+        design->ScaleDimensionLevelWithDungeon = c.scale;
+        design->DimensionLevelDungeonFactor = c.factor;
+        User().CurrentStageLevel = c.story;
+        User().StageCleared = UserDataJson::parse(c.cleared);
+        EXPECT_EQ(design->GetDimensionLevel(), c.level) << c.factor;
+    }
+}
+
 }  // namespace
 }  // namespace Valdrenn::testing
 
@@ -180,6 +285,65 @@ TEST(DungeonScreenOpeners, TheRepeatScreenAndTheGameOverRoadOpenTheDungeonScreen
     dungeons->Hide();
     GameOverScreensPresenter().ShowDungeonScreen();
     EXPECT_TRUE(dungeons->IsOpen()) << "the clean-up after a dungeon battle";
+}
+
+// A dungeon node is shown only while its dungeon has an enabled floor (and
+// follows later design data); pressing it opens the screen on its dungeon.
+TEST(DungeonScreenOpeners, ADungeonNodeOpensItsDungeonWhileItHasAnEnabledFloor)
+{
+    StageWorld::Options options;
+    options.moreScreens = {&RegisterDungeonTemplates};
+    StageWorld world(options);
+    const auto id = [](std::int32_t n) {
+        VelkoDimensionStageId stage;
+        stage.DimensionStageId = n;
+        return stage;
+    };
+    const auto floor = [](bool disabled) {
+        auto made = std::make_shared<DimensionDungeon>();
+        made->Level = 10;
+        made->Disabled = disabled;
+        return made;
+    };
+    const auto makeDesign = [&](bool fiveOpen, bool sixOpen) {
+        auto design = std::make_shared<DimensionManagerData>();
+        for (std::int32_t n : {5, 6}) {
+            auto stage = std::make_shared<DimensionStage>();
+            stage->Id = n;
+            design->DimensionStages.push_back(stage);
+        }
+        design->Dungeons[id(5)] = {floor(true), floor(!fiveOpen)};
+        design->Dungeons[id(6)] = {floor(!sixOpen)};
+        design->DefaultSelectedDungeon = id(6);
+        return design;
+    };
+    world.Data().InternalUpdate(makeDesign(true, false));
+
+    struct Case {
+        std::int32_t stage;
+        bool shown;
+    };
+    std::vector<DungeonNode*> nodes;
+    for (const Case c : {Case{5, true}, Case{6, false}, Case{9, false}}) {
+        SCOPED_TRACE(c.stage);
+        DungeonNode* node = engine::Object::Instantiate(DungeonNodeTemplate(id(c.stage)))->GetComponent<DungeonNode>();
+        EXPECT_EQ(node->gameObject()->activeSelf(), c.shown);
+        nodes.push_back(node);
+    }
+    DimensionDungeonMenu* dungeons = DimensionDungeonMenu::Current();
+    ASSERT_NE(dungeons, nullptr);
+    ASSERT_TRUE(nodes[0]->NodeButton && nodes[0]->NodeButton->Press());
+    EXPECT_TRUE(dungeons->IsOpen());
+    EXPECT_EQ(dungeons->LastSelectedDungeon, std::optional<VelkoDimensionStageId>(id(5)));
+    ASSERT_EQ(dungeons->TypeEntries.size(), 1u) << "the all-disabled dungeon has no tab";
+    EXPECT_EQ(dungeons->StageEntries.size(), 1u);
+
+    // New design data: dungeon 5 all disabled, dungeon 6 opened.
+    world.Data().InternalUpdate(makeDesign(false, true));
+    world.Data().InvokePatchLoaded();
+    EXPECT_FALSE(nodes[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(nodes[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(nodes[2]->gameObject()->activeSelf());
 }
 
 }  // namespace

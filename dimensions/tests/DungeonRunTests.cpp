@@ -19,6 +19,7 @@
 #include "dimensions/DimensionRecords.h"
 #include "dimensions/DimensionStage.h"
 #include "dimensions/DungeonFloor.h"
+#include "framework/tests/LoggerTestSupport.h"
 #include "framework/tests/RESTGameHostFake.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
@@ -171,6 +172,47 @@ TEST_F(DungeonRun, AWonFloorRaisesTheClearRecordOnTheServer)
     const std::shared_ptr<UserDataSaveData> reread = fresh->GetData(false);
     ASSERT_TRUE(reread && reread->StageCleared);
     EXPECT_EQ(reread->StageCleared->dump(), R"([{"s":5,"f":2}])");
+}
+
+// Entries of the clear list that do not read as records are skipped with a
+// log line (never thrown): they neither open nor mark floors, and a win
+// raises the first valid record of the dungeon or appends one, leaving the
+// bad entries as they are.
+TEST_F(DungeonRun, MalformedClearRecordsAreSkippedAndAWinWritesAValidOne)
+{
+    struct Case {
+        const char* stored;
+        bool firstCleared;
+        const char* afterWin;  // after winning floor 2
+    };
+    const Case cases[] = {
+        {R"([{"s":"five","f":2},7,{"s":5,"f":"x"},null])", false,
+         R"([{"s":"five","f":2},7,{"s":5,"f":"x"},null,{"s":5,"f":2}])"},
+        {R"([{"s":[1]},{"s":5,"f":1}])", true, R"([{"s":[1]},{"s":5,"f":2}])"},
+        {R"({"s":5})", false, R"([{"s":5,"f":2}])"},
+        // A number written as text reads as that number, as in every record.
+        {R"([{"s":"5","f":1}])", true, R"([{"s":"5","f":2}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        VelkoCore::testing::ScopedRecording log;
+        User().StageCleared = nlohmann::ordered_json::parse(c.stored);
+        std::vector<DungeonFloor> floors = DungeonFloor::EnabledFloors(Id());
+        ASSERT_EQ(floors.size(), 2u);
+        EXPECT_EQ(floors[0].IsCleared(), c.firstCleared);
+        EXPECT_TRUE(floors[0].UpdateCanEnter());
+        floors[1].RecordClear(true);
+        ASSERT_TRUE(User().StageCleared);
+        EXPECT_EQ(User().StageCleared->dump(), c.afterWin);
+        EXPECT_TRUE(PlayerSaveData::Instance().HasCleared(Id(), 2));
+        EXPECT_TRUE(floors[1].UpdateCanEnter());
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Error), 0);
+        EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Exception), 0);
+    }
+    User().StageCleared = nlohmann::ordered_json::parse(R"([{"s":5,"f":"x"}])");
+    VelkoCore::testing::ScopedRecording log;
+    EXPECT_FALSE(PlayerSaveData::Instance().HasCleared(Id(), 1));
+    EXPECT_EQ(log->Count(VelkoCore::Logger::VerboseTypes::Warning, "does not read"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // returns to the stage select.
 #include "dimensions/tests/DimensionPanelFixture.h"
 
+#include "devserver/routes/GameRoutes.h"
+#include "items/GameHelper.h"
+
 #include "dimensions/TrialData.h"
 #include "dimensions/TrialRules.h"
 #include "dimensions/parameters/StatsBoostDimensionParameter.h"
@@ -145,6 +148,35 @@ TEST_F(TrialMenuTest, AnEntryThePanelRefusesIsGivenBack)
     Save().Reset();
     ASSERT_TRUE(Load());
     EXPECT_EQ(CurrentDimensionSave()->TrialCountToday, 1) << "and is stored";
+}
+
+// A second Enter while the first entry's liveness poll is out does nothing:
+// the button is not interactable, and a direct press asks nothing and counts
+// nothing. The failed poll gives the one entry back and the button returns.
+TEST_F(TrialMenuTest, ASecondEnterDuringTheEntryFlowCountsNothing)
+{
+    devserver::routes::SetPollAnswer(Dev(), "0");
+    Dev().InjectFault(GameHelper::PollPath, devserver::Fault::Delay(std::chrono::milliseconds(300)).Only(1));
+    menu->Show();
+    Record().TrialCountToday = 1;
+    ASSERT_TRUE(menu->EnterButton->Press());
+    ASSERT_TRUE(popup->PressConfirm());
+    ASSERT_TRUE(StepFramesUntil([this] { return menu->DimensionInfoPanel->EntryRunning(); }, 5))
+        << "the flow waits for the poll's answer";
+    EXPECT_EQ(Record().TrialCountToday, 2);
+    EXPECT_TRUE(menu->EntryInProgress());
+    EXPECT_FALSE(menu->EnterButton->IsInteractable());
+    EXPECT_FALSE(menu->EnterButton->Press());
+    menu->EnterClicked();
+    EXPECT_FALSE(popup->IsOpen()) << "no second question";
+    EXPECT_EQ(Record().TrialCountToday, 2);
+
+    ASSERT_TRUE(StepFramesUntil([this] { return !menu->EntryInProgress(); }));
+    engine->StepFrames(2);
+    EXPECT_EQ(Record().TrialCountToday, 1) << "the one entry came back";
+    EXPECT_TRUE(menu->EnterButton->IsInteractable());
+    ASSERT_TRUE(menu->EnterButton->Press()) << "a new entry can be asked for";
+    EXPECT_TRUE(popup->IsOpen());
 }
 
 TEST_F(TrialMenuTest, CloseReturnsToTheStageSelectsEarlierEntry)

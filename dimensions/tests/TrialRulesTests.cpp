@@ -251,6 +251,40 @@ TEST_F(TrialRulesTest, TheGroupWalkPicksMinimaFreelyAndDrawsForTheRest)
     }
 }
 
+// A group picked more often than it has sets spends one draw per pick, as the
+// dimension generator does: the exhausted draws give nothing, and what the
+// choice draws next is the same whatever the group holds.
+TEST_F(TrialRulesTest, AnExhaustedGroupStillSpendsOneDrawPerPick)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<MapParameters>> sets;
+        std::vector<std::int32_t> ids;
+        std::size_t draws;
+    };
+    const Case cases[] = {
+        {"two sets, three picks", {TrialSet(11), TrialSet(12)}, {11, 12}, 3},
+        {"one set, three picks", {TrialSet(11)}, {11}, 3},
+        {"three sets, three picks", {TrialSet(11), TrialSet(12), TrialSet(13)}, {11, 12, 13}, 3},
+        {"no set of the rarity: nothing to draw from", {TrialSet(20, Rarities::Legendary)}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto group = std::make_shared<MapParameterGroup>();
+        group->MapParameters = c.sets;
+        group->PickChanceByRarity[Rarities::Epic] = 50;
+        group->AmountRangeByRarity[Rarities::Epic] = glm::ivec2(3, 3);  // the first group: no chance draws
+        dimensions->MapParameterGroups = {group};
+        TrialScriptedRandom random;
+        random.doubles = {0.0, 0.0, 0.0, 0.5};
+        std::vector<std::int32_t> ids;
+        for (const auto& set : TrialRules::RandomParameters(random, Rarities::Epic, 0)) ids.push_back(set->Id);
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(random.calls.size(), c.draws);
+        EXPECT_EQ(random.doubles.size(), 4u - c.draws) << "the next roll keeps its place";
+    }
+}
+
 TEST_F(TrialRulesTest, RewardsOfSetsTakeRewardsAndGuaranteedDropsOverTheRaisedItemRange)
 {
     auto set = std::make_shared<MapParameters>();

@@ -36,6 +36,8 @@
 #include "dimensions/ui/TrialMenu.h"
 #include "dimensions/ui/TrialPopupMenu.h"
 #include "dimensions/ui/TrialScreensPresenter.h"
+#include "dimensions/parameters/StatsBoostDimensionParameter.h"
+#include "dimensions/MapParameters.h"
 #include "framework/DropTable.h"
 #include "framework/Seam.h"
 #include "framework/tests/RESTGameHostFake.h"
@@ -149,7 +151,15 @@ protected:
                     battle->AutoButton->Press();
                 }
             }
-            world->Step();
+            // While a save is on its way the clock stands: the entry's wait
+            // for the save is counted in game time, which fixed-step frames
+            // run through faster than the loopback server answers.
+            const PlayerSaveData& save = PlayerSaveData::Instance();
+            if (save.IsRequestingSaving() || save.SaveRoutineActive()) {
+                world->Engine().Step(0.0);
+            } else {
+                world->Step();
+            }
             std::this_thread::yield();
         }
         return true;
@@ -315,6 +325,64 @@ TEST_F(TrialRun, ALevelsBossComesAfterItsHordeAndIsBeatenInAutomaticCombat)
     const std::shared_ptr<GameStatistics> stats = world->Levels().GetGameStats(false);
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->EnemyKilled, 1) << "the boss";
+}
+
+// An enemy that falls and comes back from the pool within one run keeps the
+// modifiers it spawned with and takes the sets chosen while it lay in the
+// pool: it stays in its team's dead list, which a choice reaches.
+TEST(TrialPooledEnemy, AReusedEnemyTakesTheSetsChosenSinceItsFirstSpawn)
+{
+    StageWorld::Options options;
+    options.objective = false;
+    options.waves = 3;
+    options.zombiesPerWave = 1;
+    StageWorld world(options);
+    const std::shared_ptr<Stage> map = world.MakeStage();
+    auto stage = std::make_shared<DimensionStage>();
+    static_cast<Stage&>(*stage) = *map;
+    stage->Id = kTrialStageId;
+    const auto setOf = [](float boost) {
+        auto parameter = std::make_shared<StatsBoostDimensionParameter>();
+        parameter->Target = UnitType::Enemy;
+        parameter->BoostValue.MinValue = boost;
+        parameter->BoostValue.MaxValue = boost;
+        auto set = std::make_shared<MapParameters>();
+        set->Rewards = {parameter};
+        return set;
+    };
+    stage->MapParameters = {setOf(1.0f)};
+    auto design = std::make_shared<DimensionManagerData>();
+    design->DimensionStages = {stage};
+    world.Data().InternalUpdate(design);
+    ASSERT_TRUE(world.Load(stage, GameMode::Dimension));
+    world.StartBattle();
+
+    const auto stepUntil = [&world](const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) world.Step();
+        return done();
+    };
+    const auto boosts = [](const Unit& unit) {
+        std::vector<float> values;
+        for (const auto& parameter : unit.DimensionParams)
+            if (const auto* boost = dynamic_cast<const StatsBoostDimensionParameter*>(parameter.get()))
+                values.push_back(boost->BoostValue.MinValue);
+        return values;
+    };
+    Unit* enemy = nullptr;
+    ASSERT_TRUE(stepUntil([&] {
+        const auto& alive = TeamManager::Instance()->EnemyTeam()->AliveUnits;
+        enemy = alive.empty() ? nullptr : alive.front().get();
+        return enemy != nullptr && enemy->IsAlive();
+    })) << "the first wave's enemy";
+    EXPECT_EQ(boosts(*enemy), std::vector<float>{1.0f}) << "the stage's set at the first spawn";
+
+    enemy->Kill(false, false, false);
+    ASSERT_TRUE(stepUntil([&] { return !enemy->gameObject()->activeSelf(); })) << "the fallen enemy goes back to the pool";
+    UserTrialData run;
+    run.ApplyDimensionalParameters({setOf(2.0f)});
+    ASSERT_TRUE(stepUntil([&] { return enemy->gameObject()->activeSelf() && enemy->IsAlive(); }))
+        << "the next wave takes the enemy from the pool";
+    EXPECT_EQ(boosts(*enemy), (std::vector<float>{1.0f, 2.0f})) << "the set chosen while it lay in the pool";
 }
 
 }  // namespace

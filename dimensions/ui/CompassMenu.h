@@ -23,7 +23,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 #include "webapi/Websocket/WSRecords.h"
 

@@ -3,6 +3,7 @@
 // through the day's free and advert entries.
 #include "dimensions/ui/TrialMenu.h"
 
+#include "app/GameManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "dimensions/ActiveDimension.h"
 #include "dimensions/DimensionData.h"
@@ -225,6 +226,7 @@ void TrialMenu::SelectTrialInfo(const std::shared_ptr<const TrialData>& trialDat
 
 void TrialMenu::EnterClicked()
 {
+    if (EntryInProgress()) return;
     const std::shared_ptr<UserDimensionSaveData> record = CurrentDimensionSave();
     if (!record) {
         VelkoCore::Logger::Core().LogError("The trial cannot be entered: the dimension record is not loaded.");
@@ -238,21 +240,61 @@ void TrialMenu::EnterClicked()
                                    [](const std::string&) { return TrialEntryDescriptionUpdater(); });
 }
 
+bool TrialMenu::EntryInProgress() const
+{
+    return _entryPending || (DimensionInfoPanel && DimensionInfoPanel->EntryRunning());
+}
+
+void TrialMenu::EndEntry()
+{
+    _entryPending = false;
+    if (EnterButton) EnterButton->SetInteractable(true);
+}
+
 void TrialMenu::Enter()
 {
+    // One entry flow at a time: a second one would count a second entry and
+    // take over the first one's give-back.
+    if (EntryInProgress()) return;
+    _entryPending = true;
+    if (EnterButton) EnterButton->SetInteractable(false);
+    const engine::Ref<TrialMenu> self(this);
     const engine::Ref<Valdrenn::DimensionInfoPanel> panel = DimensionInfoPanel;
-    const TrialRules::EntryFlow flow = [panel](std::function<void()> refused) {
+    auto started = std::make_shared<bool>(false);
+    auto advertPending = std::make_shared<bool>(false);
+    const TrialRules::EntryFlow flow = [self, panel, started](std::function<void()> refused) {
+        *started = true;
+        if (self) self->_entryPending = false;
         if (!panel) {
             if (refused) refused();
+            if (self) self->EndEntry();
             return;
         }
         panel->EntryRefused = std::move(refused);
         panel->EnterDimensionClickedButton();
+        if (!panel->EntryRunning()) {
+            if (self) self->EndEntry();
+            return;
+        }
+        // The button comes back once the panel's flow ends, refused or loaded.
+        StartOnGameManager([](engine::Ref<TrialMenu> menu, engine::Ref<Valdrenn::DimensionInfoPanel> watched) -> engine::Routine {
+            engine::WaitUntil ended([watched] { return !watched || !watched->EntryRunning(); });
+            co_yield ended;
+            if (menu) menu->EndEntry();
+        }(self, panel));
     };
-    const engine::Ref<TrialMenu> self(this);
-    TrialRules::Enter(flow, [self](bool usable) {
-        if (self && self->EnterButton) self->EnterButton->SetInteractable(usable);
+    TrialRules::Enter(flow, [self, started, advertPending](bool usable) {
+        *advertPending = !usable;
+        if (!self) return;
+        if (!usable) {
+            if (self->EnterButton) self->EnterButton->SetInteractable(false);
+        } else if (!*started) {
+            self->EndEntry();  // the advert was not watched: no flow runs
+        }
     });
+    // Nothing started and no advert awaited (no entry left, no record, no map
+    // can load now): the button comes back.
+    if (!*started && !*advertPending) EndEntry();
 }
 
 void TrialMenu::CustomStageProcessor(DimensionStage* stage)

@@ -7,7 +7,8 @@
 // (entries left today, the time to the next day, kept current once a
 // second), then spends a free entry or, once those are used, an advert
 // entry, and presses the panel's entry; an entry the panel refuses before
-// loading is given back. Widgets are found by child name. Main thread only.
+// loading is given back. The enter button is not interactable while an entry
+// flow runs. Widgets are found by child name. Main thread only.
 #pragma once
 
 #include "platform/engine/Prefab.h"
@@ -58,8 +59,11 @@ public:
     // Colours tab `index` as selected and shows its rewards: tab 0 every
     // level's extra rewards, tab i the rewards of level i - 1.
     void SelectTrialInfo(const std::shared_ptr<const TrialData>& trialData, int index);
-    // The enter button: the question, then the entry.
+    // The enter button: the question, then the entry. Nothing while an entry
+    // flow runs (the button is not interactable then).
     void EnterClicked();
+    // Whether an entry flow runs: an advert awaited or the panel's flow.
+    bool EntryInProgress() const;
     // The panel's stage hook: enemy levels around the stage level, and the
     // run's rewards on victory.
     void CustomStageProcessor(DimensionStage* stage);
@@ -70,6 +74,9 @@ public:
 
 private:
     void Enter();
+    void EndEntry();
+
+    bool _entryPending = false;  // from the entry until the panel's flow starts
 };
 
 // The screen's template (registered with the trial templates).

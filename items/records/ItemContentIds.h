@@ -1,6 +1,6 @@
 // Item references: blueprints (CraftManagerData), artifacts
 // (DimensionManagerData) and experience boosts (the `Game` group).
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

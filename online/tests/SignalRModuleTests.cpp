@@ -34,6 +34,20 @@ using namespace std::chrono_literals;
 using HalvaneWebAPIShared::Websocket::WSGameSync;
 namespace hub = engine::net::hub;
 
+engine::net::HubRetryContext AfterRetries(std::int64_t previousRetries)
+{
+    engine::net::HubRetryContext context;
+    context.PreviousRetryCount = previousRetries;
+    return context;
+}
+
+// The policy's delay for a retry in seconds; -1 when it gives up.
+double RetrySeconds(SignalRVelkoGameModule::SignalRRetryPolicy& policy, std::int64_t previousRetries)
+{
+    const auto delay = policy.NextRetryDelay(AfterRetries(previousRetries));
+    return delay ? std::chrono::duration<double>(*delay).count() : -1.0;
+}
+
 // The social screens' presenter, recording what it is asked; chat lines
 // land in the chat channels themselves.
 struct RecordingSocial final : ISocialPresenter {
@@ -217,6 +231,8 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
 
     // A restart while connected: the old connection goes, the full list
     // comes again and replaces the one held (no name twice).
+    const auto oldPolicy = module->RetryPolicy();
+    ASSERT_TRUE(oldPolicy);
     module->Restart();
     ASSERT_TRUE(Step([&] { return module->StartsRun() == 2 && module->WebsocketConnected() && changed >= 2; }));
     ASSERT_TRUE(Step([&] { return social.Count("input Enter Message... on") == 2; }));
@@ -224,7 +240,9 @@ TEST_F(HubModuleTest, PlayersOnlineFollowsTheServersListAcrossRestarts)
     std::sort(online.begin(), online.end());  // in the server's order
     EXPECT_EQ(online, (std::vector<std::string>{"Ana", "Bo"}));
     EXPECT_GE(added, 3) << "one for Bo, then one per name of the resent list";
-    EXPECT_FALSE(module->NextRetryDelay(nullptr, 0)) << "a policy of a connection that is gone gives up";
+    EXPECT_NE(module->RetryPolicy(), oldPolicy) << "a new policy for the new connection";
+    EXPECT_FALSE(oldPolicy->NextRetryDelay(AfterRetries(0)))
+        << "a policy of a connection that is gone gives up";
     EXPECT_EQ(Logged("[NextRetryDelay] Retry null"), 1);
 
     // A player who leaves is gone from the list.
@@ -240,9 +258,10 @@ TEST_F(HubModuleTest, TheRetryDelaysGrowToTenSecondsAndArmOneWatchdog)
 {
     module->Start();
     ASSERT_TRUE(Connected());
-    const auto* current = module->Connection();
+    const auto policy = module->RetryPolicy();
+    ASSERT_TRUE(policy);
     std::vector<double> delays;
-    for (int retry = 0; retry < 12; ++retry) delays.push_back(module->NextRetryDelay(current, retry).value_or(-1));
+    for (int retry = 0; retry < 12; ++retry) delays.push_back(RetrySeconds(*policy, retry));
     EXPECT_EQ(delays, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
     // Connected when the last attempt's time plus 2.5 s is up: nothing restarts.
     Pass(13.0);
@@ -262,7 +281,7 @@ TEST_F(HubModuleTest, TheReconnectWatchdogWaitsOnTheSocketClockNotOnGameTime)
     EXPECT_EQ(SignalRVelkoGameModule::SocketNow(), 100.0);
     module->Start();
     ASSERT_TRUE(Connected());
-    ASSERT_EQ(module->NextRetryDelay(module->Connection(), 0).value_or(-1), 1.0);
+    ASSERT_EQ(RetrySeconds(*module->RetryPolicy(), 0), 1.0);
     Pass(10.0);  // ten seconds of game time, none on the socket clock
     EXPECT_EQ(Logged("[FixAndReconnect]"), 0) << "the retry is due 1 s + 2.5 s after it on the socket clock";
     *socketSeconds += 3.6;
@@ -363,7 +382,11 @@ TEST_F(HubModuleTest, RestartsThatRaceAreFoldedIntoOneStart)
     Pass(1.5);
     ASSERT_TRUE(Connected());
     EXPECT_EQ(module->StartsRun(), 2);
-    EXPECT_EQ(module->StartsFolded(), 2);
+    // Whether the closed event's restart comes before or after the start
+    // depends on when the socket reports the close; either way it runs no
+    // start of its own.
+    EXPECT_GE(module->StartsFolded(), 1);
+    EXPECT_LE(module->StartsFolded(), 2);
     EXPECT_TRUE(Step([&] { return server->HubPeers() == 1; })) << "one connection, no overlapping ones";
     EXPECT_EQ(module->StartsRun(), 2);
 }

@@ -33,6 +33,7 @@
 //   VALDRENN_RECORD_TABLES(Valdrenn::Reward, Valdrenn::RewardList)    // Reward.cpp
 #pragma once
 
+#include "platform/serializer/InsertionOrderedMap.h"
 #include "platform/serializer/TypeInfo.h"
 #include "platform/serializer/TypeRegistry.h"
 
@@ -132,6 +133,7 @@ template <class E, std::size_t N> struct IsArray<std::array<E, N>> : std::true_t
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type { using key = K; using mapped = V; };
 template <class K, class V, class H, class E, class A> struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type { using key = K; using mapped = V; };
+template <class K, class V> struct IsMap<engine::InsertionOrderedMap<K, V>> : std::true_type { using key = K; using mapped = V; };
 
 template <class T>
 concept HasOnDeserialized = requires(T& t) { t.OnDeserializedMethod(); };

@@ -116,9 +116,14 @@ TEST_F(PriceSpending, AKeyIsTakenOnlyAfterTheServerAnswersThePoll)
 {
     Save().SpikedKey().Add(2);
     Outcome outcome;
+    // The server holds the poll's answer while the balance is checked: a
+    // loopback answer can come before the first frame.
+    Server().HoldAnswers(GameHelper::PollPath);
     Pay(Price<SpikedKey>(1), outcome);
+    ASSERT_TRUE(StepUntil([&] { return Server().RequestCount(GameHelper::PollPath) == 1; }));
     EXPECT_EQ(Save().SpikedKey().GetValue(), 2) << "not before the poll's answer";
     EXPECT_EQ(outcome.consumed, 0);
+    Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return outcome.consumed + outcome.insufficient + outcome.adsFailed > 0; }));
     EXPECT_EQ(outcome.consumed, 1);
     EXPECT_EQ(Save().SpikedKey().GetValue(), 1);
@@ -127,8 +132,11 @@ TEST_F(PriceSpending, AKeyIsTakenOnlyAfterTheServerAnswersThePoll)
 
     // A short balance is refused once the server has answered.
     Outcome refused;
+    Server().HoldAnswers(GameHelper::PollPath);
     Pay(Price<AncientKey>(1), refused);
+    ASSERT_TRUE(StepUntil([&] { return Server().RequestCount(GameHelper::PollPath) == 2; }));
     EXPECT_EQ(refused.insufficient, 0) << "not before the poll's answer";
+    Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return refused.insufficient > 0; }));
     EXPECT_EQ(refused.consumed + refused.adsFailed, 0);
     EXPECT_EQ(Server().RequestCount(GameHelper::PollPath), 2);

@@ -5,6 +5,7 @@
 
 #include "dimensions/DimensionIds.h"
 #include "framework/SeedRandom.h"
+#include "framework/VelkoTime.h"
 #include "items/Artifact.h"
 #include "items/CurrencyKinds.h"
 #include "playerdata/PlayerTables.h"
@@ -105,6 +106,45 @@ TEST_F(StoryProgress, DailyLoginsOfAMonth)
     EXPECT_TRUE(Save().DailyQuest().CurrentData()->GetDirty());
     EXPECT_EQ(engine::serializer::FromJson<engine::DateTime>(*Quests().DailyLoginFirstDayOfMonth).Ticks(),
         engine::DateTime(2026, 3, 1, engine::DateTimeKind::Utc).Ticks());
+}
+
+// The login grid's road: the hub only prepares the day (nothing written),
+// the grant commits it, for the day that was offered even when midnight
+// passed in between.
+TEST_F(StoryProgress, APreparedLoginIsWrittenOnlyByItsCommitForTheDayOffered)
+{
+    auto quests = manager->QuestManager();
+    for (int i = 0; i < 2; ++i) quests->DailyLoginRewards.push_back(std::make_shared<Gold>(10 + i));
+    Quests().DailyLoginTimes = Json::array();
+    Save().DailyQuest().CurrentData()->SetDirty(false);
+    const engine::DateTime offered = ::VelkoTime::CurrentServerTime().Date();
+
+    std::int32_t count = -1;
+    std::shared_ptr<IDropable> reward;
+    ASSERT_TRUE(Save().PrepareDailyLogin(count, reward));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(reward, quests->DailyLoginRewards[0]);
+    EXPECT_TRUE(Quests().DailyLoginTimes->empty());
+    EXPECT_FALSE(Save().DailyQuest().CurrentData()->GetDirty()) << "nothing written";
+    EXPECT_TRUE(Save().PrepareDailyLogin(count, reward)) << "still offered";
+
+    JumpServerClock(engine::TimeSpan::FromDays(1));
+    ASSERT_TRUE(Save().CommitDailyLogin(count, reward));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(reward, quests->DailyLoginRewards[0]);
+    ASSERT_EQ(Quests().DailyLoginTimes->size(), 1u);
+    EXPECT_EQ(engine::serializer::FromJson<engine::DateTime>((*Quests().DailyLoginTimes)[0]).Ticks(), offered.Ticks())
+        << "the day offered, not the new one";
+    EXPECT_TRUE(Save().DailyQuest().CurrentData()->GetDirty());
+    EXPECT_FALSE(Save().CommitDailyLogin(count, reward)) << "nothing pending";
+
+    // The new day: registering it directly forgets its pending offer.
+    ASSERT_TRUE(Save().PrepareDailyLogin(count, reward));
+    EXPECT_EQ(count, 2);
+    ASSERT_TRUE(Save().TryRegisterDailyLogin(count, reward));
+    EXPECT_FALSE(Save().DailyLoginPending());
+    EXPECT_FALSE(Save().CommitDailyLogin(count, reward));
+    EXPECT_EQ(Quests().DailyLoginTimes->size(), 2u);
 }
 
 TEST_F(StoryProgress, AVendorRefreshEndsOnlyTheVendorCooldowns)

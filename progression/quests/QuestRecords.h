@@ -8,6 +8,7 @@
 #include "items/IDropable.h"
 #include "items/records/ItemEnums.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/InsertionOrderedMap.h"
 #include "platform/system/DateTime.h"
 #include "framework/DateTimeRange.h"
 #include "progression/quests/QuestObject.h"
@@ -80,7 +81,8 @@ BOOST_DESCRIBE_STRUCT(DailyQuest, (), (CanBePicked, Target, Description))
 class BountyQuest {
 public:
     bool CanBePicked = true;
-    std::map<Rarities, std::shared_ptr<QuestObject>> Targets;
+    // In design order: the first one stands in for a rarity it lacks.
+    engine::InsertionOrderedMap<Rarities, std::shared_ptr<QuestObject>> Targets;
     std::string Description;
     LevelUnlock AvailableAt = LevelUnlock::None();
     // When non-empty, replaces the rolled rewards of the rarity.

@@ -17,6 +17,7 @@
 #include "combat/units/SpawnInfo.h"
 #include "items/IDropable.h"
 #include "platform/serializer/Describe.h"
+#include "platform/serializer/InsertionOrderedMap.h"
 
 #include <glm/vec2.hpp>
 
@@ -59,8 +60,9 @@ public:
     std::vector<SpawnInfo> SpawnInfos;
     std::shared_ptr<Valdrenn::BossSpawnInfo> BossSpawnInfo = std::make_shared<Valdrenn::BossSpawnInfo>();
     std::vector<std::shared_ptr<IDropable>> CompleteRewardList;
-    // Further victory rewards; only the keys are granted and shown.
-    std::map<std::shared_ptr<IDropable>, float> CompleteReward;
+    // Further victory rewards, in design order; only the keys are granted
+    // and shown.
+    engine::InsertionOrderedMap<std::shared_ptr<IDropable>, float> CompleteReward;
     // Inclusive item levels (x = min, y = max) of the stage's drops; set by Init.
     glm::ivec2 ItemLevelRange{0, 0};
     // The objective's id in QuestManagerData::StageQuests.
@@ -137,7 +139,7 @@ private:
 };
 BOOST_DESCRIBE_STRUCT(Stage, (),
                       (SkipVictoryAirDropAnimation, Level, ChapterIndex, SpawnInfos, BossSpawnInfo,
-                       CompleteRewardList, ItemLevelRange, QuestId, Simulation, IncludeItemMonsterDrops, MapId,
+                       CompleteRewardList, CompleteReward, ItemLevelRange, QuestId, Simulation, IncludeItemMonsterDrops, MapId,
                        LastStageOfChapter, EventNPCConversation, IsCompletableOnce, AttributeType, EntryCost,
                        ConsumeType, Difficulty))
 

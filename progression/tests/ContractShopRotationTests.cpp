@@ -154,12 +154,12 @@ TEST(ContractShopRotation, PurchaseKeyNamesTheNextResetAndChangesWithThePeriod)
     EXPECT_NE(first, daily.ShopProductRotations[1]) << "a fresh copy";
     EXPECT_FALSE(daily.ShopProductRotations[1]->ProductGuid == first->ProductGuid) << "the design record is unchanged";
 
-    // A weekly key turns on Tuesday, a monthly one on the first.
+    // A weekly key turns with the weekly element: every seventh day from the
+    // reference, a Friday (1 January 2021 was one), not the calendar Tuesday.
     const ContractShopProductData weekly = Product(Reset::Weekly, 2, 3);
-    EXPECT_EQ(weekly.GetProductData(Utc(2026, 12, 28, 23), DateTime(), nullptr)->ProductGuid, "CSP_3_12_29_2026");
-    EXPECT_EQ(weekly.GetProductData(Utc(2026, 12, 29, 1), DateTime(), nullptr)->ProductGuid, "CSP_3_01_05_2027");
-    const ContractShopProductData monthly = Product(Reset::Monthly, 2, 4);
-    EXPECT_EQ(monthly.GetProductData(Utc(2026, 12, 31, 23), DateTime(), nullptr)->ProductGuid, "CSP_4_01_01_2027");
+    EXPECT_EQ(weekly.GetProductData(Utc(2026, 12, 28, 23), DateTime(), nullptr)->ProductGuid, "CSP_3_01_01_2027");
+    EXPECT_EQ(weekly.GetProductData(Utc(2026, 12, 29, 1), DateTime(), nullptr)->ProductGuid, "CSP_3_01_01_2027");
+    EXPECT_EQ(weekly.GetProductData(Utc(2027, 1, 1, 0, 0, 1), DateTime(), nullptr)->ProductGuid, "CSP_3_01_08_2027");
 
     // No reset period: element 0 and a key without a date.
     const ContractShopProductData none = Product(Reset::None, 2, 7);
@@ -249,19 +249,47 @@ TEST(ContractShopRotation, PurchasesRaiseTheOffsetOnlyWithTheFlag)
     EXPECT_TRUE(log.capture.Contains(engine::LogType::Error, "\"spis\""));
 }
 
-// Kept as designed: a month step is the length of the month after the
-// step's start, so the rotation turns days before the calendar reset that
-// names the key. A new element then carries the previous element's key (and
-// so its cooldown and limit records) until the first of the month.
-TEST(ContractShopRotation, MonthStepsDriftAgainstTheCalendarKey)
+// A month step is the length of the month after the step's start, so the
+// rotation turns days before the calendar's first of the month. The key
+// names the end of the period the index counted, so the new element never
+// carries the previous element's key (and so its cooldown and limit
+// records). The same holds for every period kind and both references: a
+// key never spans two elements, and an element keeps one key.
+TEST(ContractShopRotation, TheKeyTurnsExactlyWhenTheElementDoes)
 {
-    const ContractShopProductData product = Product(Reset::Monthly, 3);
-    const auto key = [&](DateTime now) { return product.GetProductData(now, DateTime(), nullptr)->ProductGuid; };
+    const ContractShopProductData monthly = Product(Reset::Monthly, 3);
+    const auto key = [&](DateTime now) { return monthly.GetProductData(now, DateTime(), nullptr)->ProductGuid; };
     const DateTime before = Utc(2021, 1, 28, 12);
     const DateTime after = Utc(2021, 1, 29, 12);  // 1 January + 28 days (February's length)
-    EXPECT_NE(Offered(product, before), Offered(product, after)) << "the rotation turned";
-    EXPECT_EQ(key(before), "CSP_12_02_01_2021");
-    EXPECT_EQ(key(after), key(before)) << "the same key for the new element";
+    EXPECT_NE(Offered(monthly, before), Offered(monthly, after)) << "the rotation turned";
+    EXPECT_EQ(key(before), "CSP_12_01_29_2021");
+    EXPECT_NE(key(after), key(before)) << "a new key for the new element";
+    EXPECT_EQ(monthly.GetResetPeriodEnd(before, ContractShopProductData::ReferenceDate()), Utc(2021, 1, 29));
+
+    const DateTime created = Utc(2021, 3, 7, 14, 22);
+    for (const Reset type : {Reset::Daily, Reset::ThreeDays, Reset::Weekly, Reset::Monthly, Reset::Quarterly,
+             Reset::HalfYearly, Reset::Yearly}) {
+        for (const bool account : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "reset type " << static_cast<int>(type) << (account ? ", account" : ""));
+            ContractShopProductData product = Product(type, 50);
+            product.ReferenceTimeCreatedUserDate = account;
+            std::optional<std::string> lastKey;
+            std::string lastElement;
+            int turns = 0;
+            for (DateTime now = Utc(2021, 3, 8); now < Utc(2023, 6, 1); now = now.AddHours(5)) {
+                const std::shared_ptr<ShopProductData> offer = product.GetProductData(now, created, nullptr);
+                ASSERT_NE(offer, nullptr);
+                const std::string element = offer->ProductName;
+                if (lastKey) {
+                    ASSERT_EQ(element != lastElement, offer->ProductGuid != *lastKey) << now.ToIsoString();
+                    turns += element != lastElement;
+                }
+                lastKey = offer->ProductGuid;
+                lastElement = element;
+            }
+            EXPECT_GT(turns, 0);
+        }
+    }
 }
 
 }  // namespace

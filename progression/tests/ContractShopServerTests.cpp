@@ -86,7 +86,9 @@ TEST_F(ContractShopServer, StorePurchaseMovesTheRotationOnAndIsReadBack)
     const std::vector<ContractPurchaseMatch> listed = ContractShop::ListedProducts(*ContractShop::Tabs()[1]);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].Product->ProductName, "pack.small");
-    EXPECT_EQ(listed[0].Product->ProductGuid, "CSP_21_01_05_2027") << "the next Tuesday, month first";
+    EXPECT_EQ(listed[0].Product->ProductGuid, ContractShopProductData::PurchaseKey(21,
+        record->GetResetPeriodEnd(::VelkoTime::CurrentServerTime(), ContractShopProductData::ReferenceDate())))
+        << "the end of the week the rotation counts, month first";
 
     std::optional<StoreReceipt> receipt;
     ASSERT_TRUE(StorePurchases::Purchase("pack.small", [&](const StoreReceipt& r) { receipt = r; }));
@@ -112,42 +114,37 @@ TEST_F(ContractShopServer, StorePurchaseMovesTheRotationOnAndIsReadBack)
     EXPECT_TRUE(ContractShop::ListedProducts(*ContractShop::Tabs()[1]).empty());
 }
 
-TEST_F(ContractShopServer, DailyWeeklyAndMonthlyResetsChangeTheKeyOnTheServerClock)
+// The key turns with the element on the server clock: at the end of the
+// period the rotation counts (whole weeks from the reference, a Friday;
+// months of the following month's length), not at the calendar's Tuesday or
+// first of the month, so a purchase of one element never limits the next.
+TEST_F(ContractShopServer, DailyWeeklyAndMonthlyKeysTurnWithTheElementOnTheServerClock)
 {
     using Utc = engine::DateTimeKind;
     const struct {
         ProductResetTimeType type;
-        DateTime before, after;
-        const char* keyBefore;
-        const char* keyAfter;
-        // The element on offer turns with the key. Weeks are counted in
-        // whole weeks from the reference (a Friday) and months in the length
-        // of the following month, so those elements turn on other days.
-        bool elementTurns;
+        const char* keyBefore;  // the key of the period holding 1 January 2027 12:00
     } cases[] = {
-        {ProductResetTimeType::Daily, DateTime(2026, 12, 31, 23, 59, 59, Utc::Utc), DateTime(2027, 1, 1, 0, 0, 1, Utc::Utc),
-         "CSP_21_01_01_2027", "CSP_21_01_02_2027", true},
-        // Weekly resets fall on Tuesday.
-        {ProductResetTimeType::Weekly, DateTime(2027, 1, 4, 23, 59, 59, Utc::Utc), DateTime(2027, 1, 5, 0, 0, 1, Utc::Utc),
-         "CSP_21_01_05_2027", "CSP_21_01_12_2027", false},
-        {ProductResetTimeType::Monthly, DateTime(2027, 1, 31, 23, 59, 59, Utc::Utc), DateTime(2027, 2, 1, 0, 0, 1, Utc::Utc),
-         "CSP_21_02_01_2027", "CSP_21_03_01_2027", false},
+        {ProductResetTimeType::Daily, "CSP_21_01_02_2027"},
+        {ProductResetTimeType::Weekly, "CSP_21_01_08_2027"},
+        {ProductResetTimeType::Monthly, "CSP_21_01_29_2027"},
     };
     const auto listed = [&] { return ContractShop::ListedProducts(*ContractShop::Tabs()[1]); };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyBefore);
         record->ResetType = c.type;
-        ::VelkoTime::CalculateTimeDifference(c.before);
+        const std::optional<DateTime> end
+            = record->GetResetPeriodEnd(DateTime(2027, 1, 1, 12, 0, 0, Utc::Utc), ContractShopProductData::ReferenceDate());
+        ASSERT_TRUE(end);
+        ::VelkoTime::CalculateTimeDifference(end->AddSeconds(-1));
         OfferFirstElement();
-        ASSERT_EQ(listed().size(), 1u) << c.keyBefore;
+        ASSERT_EQ(listed().size(), 1u);
         EXPECT_EQ(listed()[0].Product->ProductGuid, c.keyBefore);
         EXPECT_EQ(listed()[0].Product->ProductName, "pack.small");
-        const std::optional<DateTime> reset = record->GetDayOfReset(::VelkoTime::CurrentServerTime(), 0);
-        ASSERT_TRUE(reset);
-        EXPECT_EQ((*reset - ::VelkoTime::CurrentServerTime()).TotalSeconds(), 1.0) << c.keyBefore << ": the countdown nearly at zero";
-        ::VelkoTime::CalculateTimeDifference(c.after);
-        ASSERT_EQ(listed().size(), 1u) << c.keyAfter;
-        EXPECT_EQ(listed()[0].Product->ProductGuid, c.keyAfter);
-        EXPECT_EQ(listed()[0].Product->ProductName, c.elementTurns ? "pack.large" : "pack.small") << c.keyAfter;
+        ::VelkoTime::CalculateTimeDifference(end->AddSeconds(1));
+        ASSERT_EQ(listed().size(), 1u);
+        EXPECT_NE(listed()[0].Product->ProductGuid, c.keyBefore) << "a new key";
+        EXPECT_EQ(listed()[0].Product->ProductName, "pack.large") << "for the next element";
     }
 }
 

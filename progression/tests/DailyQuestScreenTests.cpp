@@ -15,6 +15,7 @@
 #include "playerdata/tests/RecordRulesFixture.h"
 #include "progression/quests/QuestEntries.h"
 #include "progression/quests/QuestKinds.h"
+#include "playerdata/PlayerRuleServices.h"
 #include "progression/ui/quests/ChallengesMenu.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/RewardServices.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <typeindex>
+#include <typeinfo>
 
 namespace Valdrenn::testing {
 namespace {
@@ -65,6 +68,28 @@ public:
     }
     void AnimateExperience(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void ShowBonusRewards(const DropList&) override {}
+};
+
+// The analytics events the screen sends, with their parameters and the
+// currency kinds whose balances they ask for.
+class Analytics final : public IPlayerRuleServices {
+public:
+    struct Event {
+        std::string name;
+        AnalyticsParameters parameters;
+        std::vector<std::type_index> currencies;
+    };
+    std::vector<Event> events;
+    void SubmitAnalyticsEvent(const std::string& name) override { events.push_back({name, {}, {}}); }
+    void SubmitParameterEvent(const std::string& name, const AnalyticsParameters& parameters) override
+    {
+        events.push_back({name, parameters, {}});
+    }
+    void SubmitCurrencyEvent(const std::string& name, const AnalyticsParameters& parameters,
+        const std::vector<std::type_index>& currencyTypes) override
+    {
+        events.push_back({name, parameters, currencyTypes});
+    }
 };
 
 std::shared_ptr<IDropable> GoldOf(std::int32_t amount)
@@ -112,6 +137,7 @@ protected:
         Save().Gold().Add(100);
 
         popupScope = std::make_unique<VelkoCore::ScopedSeam<IPopupNotices>>(popups);
+        analyticsScope = std::make_unique<VelkoCore::ScopedSeam<IPlayerRuleServices>>(analytics);
         grantScope = std::make_unique<VelkoCore::ScopedSeam<IRewardScreen>>(grants);
         engine::GameObject* object = engine::Object::Instantiate(ChallengesMenuTemplate());
         object->SetActive(false);
@@ -123,6 +149,7 @@ protected:
     {
         RewardMenu::Logout();
         grantScope.reset();
+        analyticsScope.reset();
         popupScope.reset();
         clockScope.reset();
         RecordRulesFixture::TearDown();
@@ -158,7 +185,9 @@ protected:
     std::shared_ptr<UserDailyQuestSaveData> daily;
     Popups popups;
     Grants grants;
+    Analytics analytics;
     std::unique_ptr<VelkoCore::ScopedSeam<IPopupNotices>> popupScope;
+    std::unique_ptr<VelkoCore::ScopedSeam<IPlayerRuleServices>> analyticsScope;
     std::unique_ptr<VelkoCore::ScopedSeam<IRewardScreen>> grantScope;
     ChallengesMenu* screen = nullptr;
 };
@@ -193,6 +222,10 @@ TEST_F(DailyQuestScreen, ClaimGrantsTheRowsRewardAndAdvancesCompleteAll)
     EXPECT_EQ(Save().Gold().GetValue(), 103);
     ASSERT_EQ(screen->Entries.size(), 4u);  // redrawn after the reward screen
     EXPECT_TRUE(screen->Entries[2]->ClaimedText->activeSelf());
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0].name, "claim_reward_daily_quest");
+    EXPECT_EQ(analytics.events[0].parameters,
+        (IPlayerRuleServices::AnalyticsParameters{{"daily_quest_type", "KillQuest"}})) << "the claimed quest's kind";
     screen->Hide();
 }
 
@@ -218,6 +251,12 @@ TEST_F(DailyQuestScreen, APaidResetDrawsAQuestOutsideTheSet)
     EXPECT_TRUE(fresh.QuestIndex == 3 || fresh.QuestIndex == 4) << fresh.QuestIndex;
     EXPECT_EQ(fresh.Progress, 0);
     EXPECT_EQ(screen->Entries.size(), 4u);
+    ASSERT_FALSE(analytics.events.empty());
+    const Analytics::Event& reset = analytics.events.back();
+    EXPECT_EQ(reset.name, "reset_daily_quest");
+    EXPECT_TRUE(reset.parameters.empty());
+    EXPECT_EQ(reset.currencies, std::vector<std::type_index>{std::type_index(typeid(MutatedCoin))})
+        << "the balance of the reset's currency";
     screen->Hide();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
 #include "platform/system/DeviceClock.h"
+#include "playerdata/PlayerTables.h"
 #include "playerdata/tests/RecordRulesFixture.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "rewards/RewardMenu.h"
@@ -34,7 +35,8 @@ DateTime Utc(int y, int m, int d, int h = 0) { return DateTime(y, m, d, h, 0, 0,
 class GrantRecorder : public IRewardScreen {
 public:
     std::vector<std::string> titles;
-    bool IsOpen() override { return false; }
+    bool open = false;  // another grant is on the screen
+    bool IsOpen() override { return open; }
     void Present(const RewardClaimSettings& settings, const DropList&, std::function<void()> closed) override
     {
         titles.push_back(settings.Title.value_or(""));
@@ -126,6 +128,51 @@ TEST_F(DailyRewards, ClosingBeforeTheGrantGrantsTodayAtOnce)
         engine.Step(2.0);
         EXPECT_EQ(grants.titles.size(), 1u);
     }
+}
+
+// A login day the hub only prepared is registered in the frame of its grant,
+// not when the grid opens; a grant already on the reward screen holds both
+// back. Until then nothing is written, so a client that stops has neither.
+TEST_F(DailyRewards, APreparedLoginDayIsRegisteredOnlyWithItsGrant)
+{
+    auto table = std::make_shared<UserDailyQuestDataDB>();
+    table->SaveData(std::make_shared<UserDailyQuestSaveData>());
+    table->IsDirty = false;
+    Save().DailyQuest().SetCurrentData(table);
+    const auto registered = [&] {
+        const auto& times = table->Cached->DailyLoginTimes;
+        return times && times->is_array() && !times->empty();
+    };
+    std::int32_t logins = 0;
+    std::shared_ptr<IDropable> reward;
+    ASSERT_TRUE(Save().PrepareDailyLogin(logins, reward));
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(reward, quests->DailyLoginRewards[0]);
+    EXPECT_FALSE(registered());
+    EXPECT_FALSE(table->IsDirty) << "nothing to save yet";
+    const std::int32_t gold = Save().Gold().GetValue();
+
+    grants.open = true;
+    screen->ShowDailyRewards(logins, reward);
+    engine.Step(1.0);
+    engine.Step(0.25);
+    engine.StepFrames(3);
+    EXPECT_FALSE(registered()) << "held back with its grant";
+    EXPECT_TRUE(grants.titles.empty());
+    EXPECT_EQ(Save().Gold().GetValue(), gold);
+
+    grants.open = false;
+    engine.Step();
+    EXPECT_TRUE(registered());
+    EXPECT_TRUE(table->IsDirty);
+    EXPECT_EQ(grants.titles, std::vector<std::string>{"Daily 1 Reward"});
+    EXPECT_EQ(Save().Gold().GetValue(), gold + 1) << "granted in the same frame";
+    EXPECT_FALSE(Save().DailyLoginPending());
+    EXPECT_FALSE(Save().PrepareDailyLogin(logins, reward)) << "today is registered";
+    EXPECT_FALSE(Save().CommitDailyLogin(logins, reward)) << "nothing pending";
+    screen->Hide();
+    engine.Step(2.0);
+    EXPECT_EQ(grants.titles.size(), 1u) << "granted once";
 }
 
 TEST_F(DailyRewards, ALoginDayPastTheListGrantsTheFillRewardAtOnce)

@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
 #include "playerdata/PlayerRulesHooks.h"
+#include "screens/hero/ui/CharacterSelectBunker.h"
 #include "social/PlayerSnapshots.h"
 #include "social/ui/ArenaPreviewHero.h"
 
@@ -83,7 +84,17 @@ TEST_F(HubScreen, DailyLoginRewardOpensFromTheAvailabilityLevel)
             EXPECT_EQ(dailyShown.front(), 1);
         }
     }
-    // Today is registered: a second arrival opens nothing.
+    // Shown but not yet granted, today is not registered: the next arrival
+    // offers it again.
+    dailyShown.clear();
+    hub->ShowIntroPopup();
+    engine.Step();
+    EXPECT_EQ(dailyShown.size(), 1u);
+    // Registered with the grant (the grid's part): a later arrival opens nothing.
+    std::int32_t logins = 0;
+    std::shared_ptr<IDropable> reward;
+    ASSERT_TRUE(Save().CommitDailyLogin(logins, reward));
+    EXPECT_EQ(logins, 1);
     dailyShown.clear();
     hub->ShowIntroPopup();
     engine.Step();
@@ -138,6 +149,11 @@ TEST_F(HubScreen, CityLoadsOnceWithAModelPerSquadSpawnPoint)
     }
     EXPECT_TRUE(hub->ArenaPreviewHero);
     engine::GameObject* city = hub->CityObject();
+    // The hero-pick area holds the city's overview camera.
+    const auto* bunker = city->GetComponentInChildren<CharacterSelectBunker>(true);
+    ASSERT_NE(bunker, nullptr);
+    EXPECT_TRUE(bunker->OverviewCamera);
+    EXPECT_EQ(bunker->OverviewCamera.get(), hub->OverviewCamera.get());
 
     // A second load (after logout and sign-in) reuses the city.
     hub->OnLogout();

@@ -15,6 +15,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/PlayerRuleServices.h"
 #include "playerdata/PlayerTables.h"
+#include "playerdata/RequestChangelog.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/HubTemplates.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
@@ -50,6 +51,16 @@ protected:
     void SetUp() override
     {
         PlayerDataFixture::SetUp();
+        savedHooks = HubScreenHooks::Current();
+        chapters = std::make_unique<VelkoCore::ScopedSeam<IPlayerRuleServices>>(storyChapters);
+        rewards = std::make_unique<VelkoCore::ScopedSeam<IRewardScreen>>(rewardScreen);
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+    }
+
+    // The client's scene as the title screen leaves it: the design data and
+    // the hub's templates.
+    void StartClient()
+    {
         engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
         manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
         ASSERT_NE(manager, nullptr);
@@ -57,12 +68,62 @@ protected:
         auto gold = std::make_shared<Gold>();
         gold->Value = 250;
         manager->QuestManager()->DailyLoginRewards = {gold};
-        savedHooks = HubScreenHooks::Current();
         HubScreenHooks::Current() = HubScreenHooks{};
-        chapters = std::make_unique<VelkoCore::ScopedSeam<IPlayerRuleServices>>(storyChapters);
-        rewards = std::make_unique<VelkoCore::ScopedSeam<IRewardScreen>>(rewardScreen);
         engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
         RegisterHubTemplates();
+    }
+
+    // The process dies: nothing more runs or saves, every routine, object
+    // and cached record is gone (the device store too); the server keeps what
+    // reached it. Then a new process starts on the same account.
+    void DropAndRestartClient()
+    {
+        HubScreenHooks::Current() = HubScreenHooks{};
+        RewardMenu::Logout();
+        engine.reset();
+        PlayerSaveData::DestroyInstance();
+        RequestChangelog::CachedChangelogs().clear();
+        RequestChangelog::LastSavedTime().reset();
+        ClearEngineManagerHooks();
+        engine = std::make_unique<engine::ScopedEngine>();
+        ASSERT_NO_FATAL_FAILURE(StartClient());
+    }
+
+    // Signs in, then arrives at the hub as after the title screen; the
+    // login grid is open when the day is offered.
+    struct Arrival {
+        DailyRewardUI* daily = nullptr;
+        QuestSelectMenu* hub = nullptr;
+    };
+    Arrival Arrive(bool load = true)
+    {
+        Arrival arrival;
+        if (load) {
+            EXPECT_TRUE(Load());
+        }
+        Save().SetAllowSaveData(true);
+        auto* daily = MakeScreen<DailyRewardUI>(DailyRewardUITemplate());
+        HubScreenHooks::Current().ShowDailyRewards = [daily](std::int32_t count, std::shared_ptr<IDropable> reward) {
+            daily->Show();
+            daily->ShowDailyRewards(count, std::move(reward));
+        };
+        HubScreenHooks::Current().DailyRewardsOpen = [daily] { return daily->IsOpen(); };
+        auto* hub = MakeScreen<QuestSelectMenu>(QuestSelectMenuTemplate());
+        hub->ShowIfMapInitialized();
+        engine::Routines::StartFree(hub->LoadCityMap(nullptr));
+        EXPECT_TRUE(StepUntil([&] {
+            engine->Step(0.05);
+            return hub->IsOpen();
+        })) << "the hub never showed";
+        arrival.daily = daily;
+        arrival.hub = hub;
+        return arrival;
+    }
+
+    bool TodayRegistered()
+    {
+        const std::shared_ptr<UserDailyQuestSaveData> record = Save().DailyQuest().CurrentData()->Cached;
+        return record && record->DailyLoginTimes && record->DailyLoginTimes->is_array() && !record->DailyLoginTimes->empty();
     }
 
     void TearDown() override
@@ -92,6 +153,43 @@ protected:
     std::unique_ptr<VelkoCore::ScopedSeam<IPlayerRuleServices>> chapters;
     std::unique_ptr<VelkoCore::ScopedSeam<IRewardScreen>> rewards;
 };
+
+// The client dies inside the claim window (under 1.2 s after the grid
+// opened), just after a save of other changes: either the day is not
+// registered, or its reward arrived. Here neither reached the server, and
+// the next start offers the day again and grants it.
+TEST_F(HubServer, AClientDroppedInsideTheClaimWindowLosesNoLoginReward)
+{
+    engine::LogCapture quiet;  // the call points of screens not built here log once
+    std::int32_t goldBefore = 0;
+    {
+        const Arrival first = Arrive();
+        goldBefore = Save().Gold().GetValue();
+        ASSERT_TRUE(first.daily->IsOpen());
+        engine->Step(0.5);
+        Save().AddTimePlayed(5.0f);  // other changes, saved within the window
+        SaveAndWait();
+        ASSERT_EQ(rewardScreen.grants, 0) << "the drop comes before the grant";
+    }
+    ASSERT_NO_FATAL_FAILURE(DropAndRestartClient());
+    ASSERT_TRUE(Load());
+    const bool registered = TodayRegistered();
+    const bool arrived = Save().Gold().GetValue() == goldBefore + 250;
+    EXPECT_TRUE(!registered || arrived) << "the day is registered but its reward never arrived";
+    EXPECT_FALSE(registered);
+
+    const Arrival second = Arrive(false);
+    ASSERT_TRUE(second.daily->IsOpen()) << "the day is offered again";
+    engine->Step(1.0);
+    engine->Step(0.25);
+    engine->StepFrames(3);
+    EXPECT_EQ(rewardScreen.grants, 1);
+    SaveAndWait();
+    ASSERT_NO_FATAL_FAILURE(DropAndRestartClient());
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(TodayRegistered());
+    EXPECT_EQ(Save().Gold().GetValue(), goldBefore + 250) << "granted once";
+}
 
 TEST_F(HubServer, ArrivalGrantsTodaysLoginRewardIntoTheServerTables)
 {

@@ -8,11 +8,13 @@
 #include "items/CurrencyKinds.h"
 #include "items/RandomItemDrop.h"
 #include "platform/engine/Debug.h"
+#include "platform/serializer/Json.h"
 #include "progression/quests/StageQuest.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,41 @@ TEST_F(StageRules, GenerationIsSeededBySeedAndLoggedOncePerDesignRecord)
     EXPECT_EQ(log.Count(engine::LogType::Warning, "skips unit 'broken'"), 2);
 }
 
+// The candidates follow the design table's order, not the ids' order: the
+// same seed draws the same unit whatever the ids are called. The table reads
+// and writes in the list form of a map keyed by unit.
+TEST_F(StageRules, CandidatesFollowTheDesignTablesOrder)
+{
+    AddUnit("zeta", 1, 0);
+    AddUnit("alpha", 1, 0);
+    levels->SpawnInfoLevelRangeUnitScore = {{0, 1}};  // one draw of one unit
+    const engine::serializer::Json written = engine::serializer::ToJson(*levels).at("UnitLevelAvailability");
+    EXPECT_EQ(written.dump(), R"([{"Key":{"id":"zeta"},"Value":0},{"Key":{"id":"alpha"},"Value":0}])");
+
+    const auto drawn = [](std::int32_t level) {
+        Stage stage;
+        stage.Level = level;
+        const std::vector<SpawnInfo> spawns = stage.GetSpawnInfo(true);
+        return spawns.empty() ? std::string() : spawns.front().UnitId.UnitGuid;
+    };
+    std::set<std::string> seen;
+    for (std::int32_t level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        const int index = VelkoCore::MersenneTwisterRandom(level).Next(0, 2);
+        const std::vector<std::string> order{"zeta", "alpha"};
+        const std::string expected = index < 2 ? order[static_cast<std::size_t>(index)] : std::string();
+        EXPECT_EQ(drawn(level), expected);
+        seen.insert(expected);
+        // The same table read in the other order draws the other unit.
+        engine::serializer::FromJson(
+            engine::serializer::Json::parse(R"([{"Key":{"id":"alpha"},"Value":0},{"Key":{"id":"zeta"},"Value":0}])"),
+            levels->UnitLevelAvailability);
+        EXPECT_EQ(drawn(level), index < 2 ? order[static_cast<std::size_t>(1 - index)] : std::string());
+        engine::serializer::FromJson(written, levels->UnitLevelAvailability);
+    }
+    EXPECT_TRUE(seen.contains("zeta") && seen.contains("alpha")) << "both places of the table were drawn";
+}
+
 TEST_F(StageRules, InitStoresGeneratedSpawnsOnceAndKeepsAGivenList)
 {
     AddUnit("a", 1, 0);
@@ -223,6 +260,22 @@ TEST_F(StageRules, RewardsJoinListAndTableKeysInStableSortOrder)
     EXPECT_EQ(rewards[1], firstZero);
     EXPECT_EQ(rewards[2], one) << "the table's drop of order 1 before the list's drop of order 5";
     EXPECT_EQ(rewards[3], five);
+}
+
+// The reward table is design data: written and read in its design order,
+// and granted in that order among drops of one sort order.
+TEST_F(StageRules, TheRewardTableKeepsItsDesignOrderThroughTheRecordForm)
+{
+    Stage stage;
+    for (const int value : {9, 3, 7}) stage.CompleteReward[std::make_shared<Gold>(value)] = 1.0f;
+    const engine::serializer::Json json = engine::serializer::ToJson(stage);
+    ASSERT_TRUE(json.contains("CompleteReward"));
+    Stage read;
+    engine::serializer::FromJson(json, read);
+    std::vector<int> values;
+    for (const auto& drop : read.GetRewards()) values.push_back(std::dynamic_pointer_cast<Gold>(drop)->Value);
+    EXPECT_EQ(values, (std::vector<int>{9, 3, 7}));
+    EXPECT_EQ(engine::serializer::ToJson(read), json) << "written back the same";
 }
 
 TEST_F(StageRules, AClonesListsAreItsOwnAndItsSharedPartsAreShared)

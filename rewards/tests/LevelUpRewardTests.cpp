@@ -144,6 +144,26 @@ TEST_F(LevelUpRewards, OneRunnerServesLevelUpsQueuedWhileItWaits)
     EXPECT_FALSE(RewardMenuScreen::LevelUpQueueActive());
 }
 
+// The level-up screen's entry to the claim: it copies the lists it is
+// given, and a missing list counts as empty.
+TEST_F(LevelUpRewards, VisualizeLevelUpMenuStartsTheClaimWithCopiesOfBothLists)
+{
+    OpenScreen();
+    LevelUpMenu::VisualizeLevelUpMenu(std::nullopt, std::nullopt);
+    EXPECT_FALSE(RewardMenuScreen::LevelUpQueueActive()) << "no levels gained: nothing to claim";
+    std::vector<std::int32_t> levels{2};
+    LevelUpMenu::VisualizeLevelUpMenu(levels, std::nullopt);
+    levels.push_back(3);  // changes after the call do not reach the claim
+    EXPECT_TRUE(RewardMenuScreen::LevelUpQueueActive());
+    Run(1.0);
+    EXPECT_EQ(RewardMenuScreen::QueuedLevelUpRewards(), (std::vector<std::int32_t>{2}));
+    screen->Back();
+    ASSERT_TRUE(StepUntil([&] { return !RewardMenuScreen::HandlingLevelUp(); }));
+    ASSERT_EQ(levelUps.levelUpScreens.size(), 1u);
+    EXPECT_FALSE(levelUps.levelUpScreens[0].isParagon);
+    EXPECT_EQ(levelUps.levelUpScreens[0].to, 2);
+}
+
 TEST_F(LevelUpRewards, TheLevelUpScreenWaitsForARunningSummon)
 {
     bool summonEnds = false;

@@ -17,6 +17,7 @@
 #include "rewards/ui/RewardPanelEntry.h"
 #include "rewards/ui/RewardScreenPresenter.h"
 #include "rewards/tests/RewardFixture.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "screens/shop/summon/SummonFlow.h"
 #include "ui/audio/MusicManager.h"
 
@@ -123,7 +124,7 @@ protected:
     ScopedPlayerRulesHooks hooks{[] {
         PlayerRulesHooks h;
         h.ShowLevelUpReward = [](std::vector<std::int32_t> levels, std::vector<std::int32_t> paragon) {
-            RewardMenuScreen::StartShowLevelUpReward(std::move(levels), std::move(paragon));
+            LevelUpMenu::VisualizeLevelUpMenu(levels, paragon);
         };
         return h;
     }()};

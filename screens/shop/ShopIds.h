@@ -1,5 +1,5 @@
 // Shop references: pets and skins, resolved in the current ShopUIData.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"

@@ -4,6 +4,7 @@
 // popup stand-in that counts what was shown.
 #pragma once
 
+#include "battle/WaveTypes.h"
 #include "social/ArenaFight.h"
 
 #include "app/GameDataManager.h"

@@ -6,6 +6,8 @@
 
 #include "social/tests/ArenaFightFixture.h"
 
+#include "platform/engine/Debug.h"
+
 #include <gtest/gtest.h>
 
 namespace Valdrenn::testing {
@@ -65,6 +67,33 @@ TEST_F(ArenaFightStart, WithoutATicketOrWithARefusedStartNothingIsSpentOrLoaded)
     EXPECT_FALSE(InArena());
     EXPECT_FALSE(ArenaFight::ArenaBattleData());
     EXPECT_EQ(interactable, std::vector<bool>{false}) << "the button stays disabled";
+}
+
+// Design data without an arena stage: a ranked fight keeps its ticket, makes
+// no start call and gives the button back; a practice leaves no mark.
+TEST_F(ArenaFightStart, WithoutAnArenaStageTheTicketIsKeptAndNothingIsPosted)
+{
+    world->Data().InternalUpdate(std::make_shared<ArenaUIData>());
+    for (const bool practice : {false, true}) {
+        SCOPED_TRACE(practice);
+        engine::LogCapture log;  // the missing stage is logged
+        KeepOpponentList();
+        SetTickets(3);
+        User().ArenaTimeLastClaimTicks = 1234;
+        GameOverHelper::ArenaPracticeMode() = practice;
+        std::vector<bool> interactable;
+        bool loaded = false;
+        ASSERT_TRUE(ArenaFight::Fight(12, {[&](bool on) { interactable.push_back(on); }, [&] { loaded = true; }}));
+        ASSERT_TRUE(StepUntil([&] { return interactable.size() == 2; }));
+        world->Step(30);
+        EXPECT_EQ(interactable, (std::vector<bool>{false, true})) << "the button is given back";
+        EXPECT_FALSE(loaded);
+        EXPECT_FALSE(InArena());
+        EXPECT_EQ(Tickets(), 3) << "no ticket spent";
+        EXPECT_EQ(User().ArenaTimeLastClaimTicks, 1234);
+        EXPECT_EQ(StartCalls(), 0) << "no start call";
+        EXPECT_FALSE(GameOverHelper::ArenaPracticeMode());
+    }
 }
 
 TEST_F(ArenaFightStart, PracticeSpendsAndPostsNothingAndAFailedOneLeavesNoMark)

@@ -39,11 +39,16 @@ TEST_F(ArenaPopups, TheOpponentsBuildFillsTheSlotsAndFightStartsTheArena)
     EXPECT_FALSE(popup->PlayerExpBar->activeSelf());
     ASSERT_EQ(popup->EquipSlots.size(), 6u) << "one slot per item type";
 
+    // The server holds the build until the popup has been seen without it.
+    Server().HoldAnswers("v2/user/arena/opponentV5/12");
     popup->SetEntry(Row(12));
     EXPECT_EQ(popup->PlayerNameText->text(), engine::ui::RichText::Escape(kBenName)) << "markup shown literally";
     EXPECT_NE(popup->PlayerNameText->text(), kBenName);
     EXPECT_EQ(popup->PlayerRatingText->text(), "1100");
     EXPECT_FALSE(FightUsable()) << "not while the build is fetched";
+    for (int frame = 0; frame < 30; ++frame) world->Step();
+    EXPECT_FALSE(FightUsable()) << "not while the build is fetched";
+    Server().ReleaseHeld();
     ASSERT_TRUE(StepUntil([&] { return FightUsable(); }));
     ASSERT_TRUE(SlotOf(ItemTypes::Body)->Data);
     EXPECT_EQ(SlotOf(ItemTypes::Body)->Data->ItemId, 611);

@@ -3,14 +3,20 @@
 // from a row, and squad-invite mode.
 #include "social/tests/FriendsFixture.h"
 
+#include "devserver/routes/SquadRoutes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
+#include "platform/net/HttpClient.h"
 #include "platform/engine/ui/UIElements.h"
 #include "social/ChatChannels.h"
 #include "social/ui/FriendsMenu.h"
+#include "social/ui/SquadEntry.h"
 #include "webapi/Dto/Squad.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 
 namespace Valdrenn::testing {
 namespace {
@@ -55,10 +61,23 @@ protected:
         for (FriendsEntry* row : rows) out.push_back(row->PlayerNameText->text());
         return out;
     }
+    // Posts a squad action as `userId` straight to the server; the answer.
+    nlohmann::json SquadPost(std::int64_t userId, const std::string& action, const std::string& cparam = {})
+    {
+        const devserver::SessionTicket ticket = SignIn(userId);
+        engine::net::QueryParams form{{"partial", "1"}, {"ssid", ticket.Session}};
+        if (!cparam.empty()) form.push_back({"cparam", cparam});
+        auto info = engine::net::HttpRequestInfo::PostForm(Server().BaseUrl() + "/v2/user/squad/" + action, form);
+        info.Headers = {{"Authorization", "Bearer " + ticket.Token}};
+        auto request = http.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(std::chrono::seconds(20)));
+        return nlohmann::json::parse(request->Body(), nullptr, false);
+    }
     static bool Shown(const engine::Ref<ui::Button>& b) { return b && b->gameObject()->activeSelf(); }
     static bool Shown(const engine::Ref<ui::TextLabel>& t) { return t && t->gameObject()->activeSelf(); }
 
     std::vector<std::string> online{"Cy"};
+    engine::net::HttpClient http;
     engine::GameObject* screenObject = nullptr;
     FriendsMenu* screen = nullptr;
 };
@@ -91,6 +110,36 @@ TEST_F(FriendsMenuTest, EveryKindOfRowIsListedInItsTabWithItsButtonsAndCounters)
     ShowAndWait();
     ASSERT_EQ(screen->MutedRows().size(), 1u);
     EXPECT_EQ(screen->MutedRows()[0]->NameText->text(), "Zed");
+}
+
+// Every squad that invited the player gets one invitation row under the
+// squad-invitations tab, with its leader and members; a new show redraws
+// them instead of adding more.
+TEST_F(FriendsMenuTest, EverySquadInvitationGetsItsOwnRow)
+{
+    const std::string invite = nlohmann::json{{"invite_id", std::to_string(kUserId)}}.dump();
+    for (const std::int64_t leader : {kRia, kCy}) {
+        SquadPost(leader, "new");
+        ASSERT_GT(devserver::routes::SquadOfPlayer(Server(), leader), 0);
+        EXPECT_EQ(SquadPost(leader, "invite", invite), 1);
+    }
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        ShowAndWait();
+        EXPECT_TRUE(screen->SquadInvitesCountRoot->activeSelf());
+        EXPECT_EQ(screen->SquadInvitesCountText->text(), "2");
+        const std::vector<SquadInviteEntry*> rows = screen->SquadInviteRows();
+        ASSERT_EQ(rows.size(), 2u);
+        const std::int64_t leaders[] = {kRia, kCy};
+        const char* names[] = {"Ria", "Cy"};
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->transform()->parent(), screen->SquadInvitesRectTransform.get());
+            EXPECT_EQ(rows[i]->Squad.squad_leader, leaders[i]);
+            EXPECT_EQ(rows[i]->Squad.id, devserver::routes::SquadOfPlayer(Server(), leaders[i]));
+            ASSERT_EQ(rows[i]->MemberEntries().size(), 1u);
+            EXPECT_EQ(rows[i]->MemberEntries()[0]->PlayerNameText->text(), names[i]);
+        }
+    }
 }
 
 TEST_F(FriendsMenuTest, AcceptingFromARowMakesAFriendAndTellsTheSender)

@@ -2,6 +2,13 @@
 // single collects, collect all and their popups.
 #include "social/tests/MailboxScreenFixture.h"
 
+#include "app/AddressablesManager.h"
+#include "app/GameManager.h"
+#include "framework/Seam.h"
+#include "progression/ui/hub/HubTemplates.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "ui/menus/UIManager.h"
+
 #include "devserver/routes/GameRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "framework/tests/LoggerTestSupport.h"
@@ -311,6 +318,41 @@ TEST_F(MailboxScreen, AFailedPollLeavesTheButtonDisabledUntilTheNextShow)
     screen->Hide();
     ShowAndRefresh();
     EXPECT_TRUE(Rows()[0]->CollectButton->interactable());
+}
+
+// Hiding the mailbox hands back to the hub: its after-open checks run (they
+// begin by asking how many story chapters there are).
+TEST_F(MailboxScreen, HidingRunsTheHubsAfterOpenChecks)
+{
+    struct ChapterCounting : AnalyticsRecorder {
+        int asked = 0;
+        std::int32_t StoryChapterCount() override
+        {
+            ++asked;
+            return 0;
+        }
+    } rules;
+    VelkoCore::ScopedSeam<IPlayerRuleServices> rulesSeam{rules};
+    // The screens load once the game and asset managers exist; this game
+    // manager runs no modules.
+    GameManager::CustomModuleList = [] { return GameManager::ModuleList{}; };
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameManager::CustomModuleList = nullptr;
+    engine::GameObject::Create("Assets")->AddComponent<AddressablesManager>();
+    engine->StepFrames(3);
+    auto* menus = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    menus->UIMenuAssetReferences = RegisterHubTemplates();
+    for (int i = 0; i < 600 && !menus->MenuLoaded(); ++i) engine->Step(1.0 / 60.0);
+    ASSERT_TRUE(menus->MenuLoaded()) << "the hub screen loads";
+    ASSERT_NE(menus->GetMenu<QuestSelectMenu>(), nullptr);
+    ASSERT_NE(QuestSelectMenu::Current(), nullptr);
+    engine::LogCapture log;  // the hub warns that no chapter is built
+
+    ShowAndRefresh();
+    const int before = rules.asked;
+    screen->Hide();
+    EXPECT_FALSE(screen->IsOpen());
+    EXPECT_EQ(rules.asked, before + 1) << "the hub's checks ran once";
 }
 
 }  // namespace

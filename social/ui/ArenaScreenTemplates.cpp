@@ -1,6 +1,7 @@
 // The arena screen's layout with its rows and panels, as the scene would
 // hold them, and the hub's arena model.
 #include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "items/skins/Skins.h"
 #include "platform/animation/Animancer.h"
@@ -116,6 +117,7 @@ engine::Prefab ArenaPreviewModelTemplate()
         gun->transform()->SetLocalPosition({0.3f, 1.4f, 0.8f});
         gun->AddComponent<WeaponVisual>();
         auto* hero = root.AddComponent<Hero>();
+        GiveHeroClips(*hero);
         engine::GameObject* chest = engine::GameObject::Create("UpperChest", root.transform());
         chest->transform()->SetLocalPosition({0.0f, 1.3f, 0.0f});
         hero->UpperChestTransform = engine::Ref<engine::Transform>(chest->transform());

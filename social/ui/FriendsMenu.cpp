@@ -15,6 +15,7 @@
 #include "social/ChatChannels.h"
 #include "social/FriendsRules.h"
 #include "social/SocialPresenter.h"
+#include "social/ui/SquadEntry.h"
 #include "ui/menus/InputPopupMenu.h"
 #include "ui/widgets/GameLockButton.h"
 #include "webapi/Dto/Squad.h"
@@ -228,6 +229,7 @@ void FriendsMenu::AddressablesAwake()
     FriendListCountRoot = object("Tabs/FriendListCountRoot");
     RequestCountRoot = object("Tabs/RequestCountRoot");
     SquadInvitesCountRoot = object("Tabs/SquadInvitesCountRoot");
+    if (engine::Transform* invites = root->Find("Groups/Group3")) SquadInvitesRectTransform = engine::Ref<engine::Transform>(invites);
     if (!OnlineNames) {
         OnlineNames = [] {
             const SignalRVelkoGameModule* hub = SignalRVelkoGameModule::Active();
@@ -351,10 +353,21 @@ engine::Routine FriendsMenu::DrawFriends(bool fromCache)
     engine::Routine squadFetch = PlayerSaveData::Instance().GetSquad(true, [squad](auto row) { *squad = std::move(row); });
     co_yield std::move(squadFetch);
     if (!self || life.expired()) co_return;
-    // The invitation rows themselves belong to the squad screens.
+    // One row per squad that invited the player (joined or declined there).
     const std::size_t invites = *squad && (*squad)->invite_list ? (*squad)->invite_list->size() : 0;
     if (SquadInvitesCountRoot) SquadInvitesCountRoot->SetActive(invites > 0);
     if (SquadInvitesCountText) SquadInvitesCountText->SetText(std::to_string(invites));
+    if (engine::Transform* parent = SquadInvitesRectTransform.get()) {
+        std::vector<engine::GameObject*> old;
+        for (engine::Transform* child : parent->children()) old.push_back(child->gameObject());
+        for (engine::GameObject* child : old) engine::Object::DestroyImmediate(child);
+        if (invites > 0) {
+            for (const HalvaneWebAPIShared::Dto::Squad& invitation : *(*squad)->invite_list) {
+                engine::GameObject* object = engine::Object::Instantiate(SquadInviteEntryPrefab, parent, "SquadInviteEntry");
+                if (auto* row = object != nullptr ? object->GetComponent<SquadInviteEntry>() : nullptr) row->SetData(invitation);
+            }
+        }
+    }
 
     Clear(4);
     for (const std::string& name : ChatChannels::Instance().MuteNames) {
@@ -371,6 +384,15 @@ void FriendsMenu::AddFriendByName(const std::string& playerName, bool silent, st
         return;
     }
     StartOnGameManager(AskAndAdd(silent, std::move(callback)));
+}
+
+std::vector<SquadInviteEntry*> FriendsMenu::SquadInviteRows() const
+{
+    std::vector<SquadInviteEntry*> out;
+    if (engine::Transform* parent = SquadInvitesRectTransform.get())
+        for (engine::Transform* child : parent->children())
+            if (auto* row = child->gameObject()->GetComponent<SquadInviteEntry>()) out.push_back(row);
+    return out;
 }
 
 std::vector<FriendsEntry*> FriendsMenu::Rows(std::size_t group) const

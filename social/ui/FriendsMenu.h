@@ -27,6 +27,8 @@ class TextLabel;
 
 namespace Valdrenn {
 
+class SquadInviteEntry;
+
 // One row of the friends screen.
 class FriendsEntry final : public engine::CopyableComponent<FriendsEntry> {
 public:
@@ -59,7 +61,10 @@ private:
 class FriendsMenu final : public engine::CopyableComponent<FriendsMenu, UIMenu> {
 public:
     engine::Prefab FriendsEntryPrefab;
+    engine::Prefab SquadInviteEntryPrefab;
     engine::Prefab MuteListEntryPrefab;
+    // The parent of the squad-invitation rows ("Groups/Group3").
+    engine::Ref<engine::Transform> SquadInvitesRectTransform;
 
     // Squad-invite mode, set by the squad screen before Show.
     bool CanSquadInvite = false;
@@ -90,6 +95,8 @@ public:
     // The rows of a group, in order.
     std::vector<FriendsEntry*> Rows(std::size_t group) const;
     std::vector<MuteListEntry*> MutedRows() const;
+    // The squad-invitation rows, in the answer's order.
+    std::vector<SquadInviteEntry*> SquadInviteRows() const;
 
 private:
     engine::Routine DrawFriends(bool fromCache);

@@ -5,6 +5,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/UIElements.h"
 #include "social/ui/FriendsMenu.h"
+#include "social/ui/SquadEntry.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
 
@@ -73,6 +74,7 @@ engine::Prefab FriendsMenuTemplate()
         }
         auto* screen = root.AddComponent<FriendsMenu>();
         screen->FriendsEntryPrefab = FriendsEntryTemplate();
+        screen->SquadInviteEntryPrefab = SquadInviteEntryTemplate();
         screen->MuteListEntryPrefab = MuteListEntryTemplate();
     });
 }

@@ -19,6 +19,7 @@
 #include "playerdata/PlayerTables.h"
 #include "playerdata/RequestHelper.h"
 #include "playerdata/TableSaveSettings.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/RewardMenu.h"
 #include "screens/shop/ShopProductData.h"
 #include "social/ui/MailboxContents.h"
@@ -126,6 +127,8 @@ void MailboxUI::Show()
 void MailboxUI::Hide()
 {
     UIMenu::Hide();
+    // Back on the hub: its after-open checks (tutorials, prompts) run again.
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current()) hub->UpdateTutorialBlockers();
     MailboxSave().SaveDirtyData();
 }
 

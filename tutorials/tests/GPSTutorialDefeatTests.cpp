@@ -3,6 +3,7 @@
 // trigger (never after a surrender), and the tutorial's trigger as a table
 // of the game-over screen, the hub's automatic-battle lock and a running
 // automatic battle.
+#include "battle/WaveTypes.h"
 #include "battle/testing/StageWorld.h"
 
 #include "app/GameDataManager.h"

@@ -4,6 +4,7 @@
 // (without the fight), the defeat screen queues the tutorial, the player is led
 // back to a replayable stage and its repeat toggle, and after a fresh
 // sign-in the server holds the completed tutorial.
+#include "battle/WaveTypes.h"
 #include "progression/tests/StageRoadFixture.h"
 
 #include "app/GameDataManager.h"

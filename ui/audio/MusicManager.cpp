@@ -11,7 +11,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "platform/media/Audio.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,6 +245,22 @@ engine::Routine MusicManager::PlayAudioRoutine(Ref<MusicManager> self, std::shar
             owner->SetSourceIsReady(live, true);
         }
     }
+}
+
+// ---- VelkoAudioId (app/records/VelkoAudioId.h): an entry of Audios ----
+
+bool VelkoAudioId::IsValid(bool expensiveCheck) const {
+    if (Id == 0) return false;
+    return !expensiveCheck || GetAsset() != nullptr;
+}
+
+std::shared_ptr<VelkoAudio> VelkoAudioId::GetAsset() const {
+    if (Id == 0) return nullptr;
+    MusicManager* music = MusicManager::Instance();
+    if (!music) return nullptr;
+    for (const auto& audio : music->Audios)
+        if (audio && audio->UniqueId == Id) return audio;
+    return nullptr;
 }
 
 } // namespace Valdrenn

@@ -7,7 +7,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Ref.h"
-#include "ui/records/VelkoLanguages.h"
+#include "app/records/VelkoLanguages.h"
 #include "ui/menus/UIMenu.h"
 
 #include <vector>

@@ -27,7 +27,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "ui/records/VelkoLanguages.h"
+#include "app/records/VelkoLanguages.h"
 
 #include <functional>
 #include <map>

@@ -21,7 +21,7 @@
 #include "platform/engine/assets/Asset.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
-#include "ui/records/VelkoLanguages.h"
+#include "app/records/VelkoLanguages.h"
 
 #include <optional>
 #include <string>

@@ -19,7 +19,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Coroutine.h"
 #include "platform/engine/Ref.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 
 namespace engine::ui {

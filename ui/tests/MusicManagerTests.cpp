@@ -11,7 +11,7 @@
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/media/Audio.h"
 #include "ui/audio/MusicManager.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/records/VelkoLocalizationId.h"
 #include "framework/VelkoPair.h"
 #include "platform/serializer/Describe.h"
-#include "ui/records/VelkoLanguages.h"
+#include "app/records/VelkoLanguages.h"
 
 #include <cstdint>
 #include <map>

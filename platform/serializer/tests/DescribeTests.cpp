@@ -115,6 +115,13 @@ struct Atlas {
 };
 BOOST_DESCRIBE_STRUCT(Atlas, (), (ByCell, Scores, Owned))
 
+// The same two forms in table order.
+struct Table {
+    engine::InsertionOrderedMap<Cell, int> ByCell;
+    engine::InsertionOrderedMap<Rarity, std::string> ByRarity;
+};
+BOOST_DESCRIBE_STRUCT(Table, (), (ByCell, ByRarity))
+
 struct Dated {
     engine::DateTime When;
 };
@@ -317,6 +324,41 @@ TEST(Describe, MapsReadReplaceCompareAndCopyByEntry) {
     EXPECT_TRUE(Equal(a, copy));
     DeepCopy(copy, copy);  // copying onto itself keeps it
     EXPECT_TRUE(Equal(a, copy));
+}
+
+TEST(Describe, InsertionOrderedMapsKeepTheDocumentOrderInTheMapForms) {
+    using sample::Cell;
+    using sample::Rarity;
+    // Read in document order, not key order; written back the same way.
+    const std::string text = R"({"ByCell":[{"Key":{"X":5,"Y":0},"Value":1},{"Key":{"X":1,"Y":0},"Value":2},)"
+                             R"({"Key":{"X":3,"Y":0},"Value":3}],"ByRarity":{"Epic":"e","Common":"c","Rare":"r"}})";
+    sample::Table table;
+    table.ByRarity[Rarity::None] = "stale";
+    FromJson(Json::parse(text), table);
+    std::vector<int> xs;
+    for (const auto& [cell, value] : table.ByCell) xs.push_back(cell.X);
+    EXPECT_EQ(xs, (std::vector<int>{5, 1, 3}));
+    std::vector<Rarity> rarities;
+    for (const auto& [rarity, value] : table.ByRarity) rarities.push_back(rarity);
+    EXPECT_EQ(rarities, (std::vector<Rarity>{Rarity::Epic, Rarity::Common, Rarity::Rare})) << "old entries do not survive";
+    EXPECT_EQ(ToJson(table).dump(), text);
+
+    // A std::map of the same key reads the same text (its own order).
+    std::map<Cell, int> sorted;
+    FromJson(Json::parse(text).at("ByCell"), sorted);
+    EXPECT_EQ(sorted.begin()->first.X, 1);
+    EXPECT_EQ(ToJson(sorted).size(), 3u);
+
+    // A repeated key replaces its value in the first place; copies keep the order.
+    FromJson(Json::parse(R"({"ByCell":[{"Key":{"X":5,"Y":0},"Value":1},{"Key":{"X":1,"Y":0},"Value":2},)"
+                         R"({"Key":{"X":5,"Y":0},"Value":9}]})"), table);
+    ASSERT_EQ(table.ByCell.size(), 2u);
+    EXPECT_EQ(table.ByCell.begin()->first.X, 5);
+    EXPECT_EQ(table.ByCell.at(Cell{5, 0}), 9);
+    sample::Table copy;
+    DeepCopy(table, copy);
+    EXPECT_EQ(ToJson(copy).dump(), ToJson(table).dump());
+    EXPECT_THROW(table.ByRarity.at(Rarity::None), std::out_of_range) << "the stale entry did not survive the read";
 }
 
 TEST(Describe, PrivateFieldsOfSerializableRecordsAndAfterReadHook) {

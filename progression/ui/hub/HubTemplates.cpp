@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "progression/ui/hub/LeaderboardMapObject.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "screens/hero/ui/CharacterSelectBunker.h"
 #include "screens/hero/ui/PreviewHeroTemplate.h"
 #include "ui/menus/MenuTemplates.h"
 #include "ui/menus/UIManager.h"
@@ -38,9 +39,11 @@ engine::GameObject& Child(engine::GameObject& parent, const char* name, glm::vec
     return *child;
 }
 
-void Camera(engine::GameObject& parent, const char* name, int priority)
+engine::VirtualCamera* Camera(engine::GameObject& parent, const char* name, int priority)
 {
-    Child(parent, name).AddComponent<engine::VirtualCamera>()->SetPriority(priority);
+    auto* camera = Child(parent, name).AddComponent<engine::VirtualCamera>();
+    camera->SetPriority(priority);
+    return camera;
 }
 
 } // namespace
@@ -130,8 +133,11 @@ engine::Prefab HubCityTemplate(int playerSpawnPoints)
         Camera(view, "CityViewPetPicker", 0);
         Camera(view, "CityViewPetPickerClasspicker", 1);
         Camera(view, "CityViewCharacterPickerCamera", 1);
-        Camera(view, "OverviewCamera", 0);
+        engine::VirtualCamera* overview = Camera(view, "OverviewCamera", 0);
         Camera(view, "CityViewLoadoutPicker", 1);
+        // The hero-pick area around the spawn points, overlooked by the city's overview.
+        Child(root, "CharacterSelectBunker").AddComponent<CharacterSelectBunker>()->OverviewCamera =
+            engine::Ref<engine::VirtualCamera>(overview);
         engine::GameObject& board = Child(root, "Leaderboard", {0.0f, 2.0f, 10.0f});
         Child(board, "Text").AddComponent<ui::MeshText>();
         board.AddComponent<engine::BoxCollider>()->SetSize({4.0f, 3.0f, 0.5f});

@@ -487,7 +487,9 @@ engine::Routine QuestSelectMenu::IntroPopupRoutine(Ref<QuestSelectMenu> self)
     std::int32_t logins = 0;
     std::shared_ptr<IDropable> reward;
     if (!tutorialRunning && user && user->Level >= LiveGameGroup().DailyRewardAvailabilityLevel
-        && save.TryRegisterDailyLogin(logins, reward)) {
+        && save.PrepareDailyLogin(logins, reward)) {
+        // The day is registered with its grant by the login grid, not here:
+        // a client that stops before the grant keeps the day to claim.
         if (Hooks().ShowDailyRewards) {
             Hooks().ShowDailyRewards(logins, reward);
             co_yield engine::WaitUntil([] { return Hooks().DailyRewardsOpen && Hooks().DailyRewardsOpen(); });

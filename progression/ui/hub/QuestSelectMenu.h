@@ -129,9 +129,15 @@ public:
     static engine::Routine PickPet(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickClass(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickCharacter(engine::Ref<QuestSelectMenu> self);
-    // The first-run order of name entry and the summon and inventory intros
-    // (the tutorials' arrival routine, installed by the client).
-    static engine::Routine ShowPickerInOrder();
+    // The first-run order: name entry and the summon and inventory intros
+    // (the tutorials' arrival routine, installed by the client), then the
+    // first-run pickers in turn, each only while the player still needs it:
+    // the class picker while the class pick is open (ClassPick::PickAllowed),
+    // the hero picker while the starter skin is not picked, the pet picker
+    // while the player owns no pet. A summon intro that ran has made these
+    // choices already, so a player it served sees no picker. The pickers
+    // frame `self`, or the hub screen open now when none is given.
+    static engine::Routine ShowPickerInOrder(engine::Ref<QuestSelectMenu> self = {});
     void ReloadMap();
 
     // Read by tests.

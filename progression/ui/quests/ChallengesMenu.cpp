@@ -18,6 +18,7 @@
 #include "playerdata/PlayerTables.h"
 #include "progression/quests/QuestEntries.h"
 #include "progression/quests/QuestManager.h"
+#include "progression/quests/QuestRecords.h"
 #include "rewards/RewardMenu.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "screens/shop/ShopProductData.h"
@@ -26,6 +27,9 @@
 #include "ui/menus/UIManager.h"
 
 #include <fmt/format.h>
+
+#include <typeindex>
+#include <typeinfo>
 
 namespace Valdrenn {
 
@@ -69,7 +73,13 @@ void ButtonSound()
     if (UIManager* manager = UIManager::Instance()) manager->PlayButtonAudio();
 }
 
-void Submit(const char* event) { VelkoCore::Seam<IPlayerRuleServices>::Get().SubmitAnalyticsEvent(event); }
+// The claimed quest's target kind ("KillQuest"); empty when the entry's
+// quest or its target is gone from the design data.
+std::string QuestKindOf(const QuestEntry& entry)
+{
+    const std::shared_ptr<DailyQuest> quest = entry.GetDailyQuest();
+    return quest && quest->Target ? quest->Target->KindName() : std::string();
+}
 
 template <class T>
 Ref<T> Part(engine::Transform* root, const char* name)
@@ -138,8 +148,11 @@ void ChallengesEntryPanel::Claim()
     auto redraw = [screen] {
         if (ChallengesMenu* open = screen.get()) open->RefreshView();
     };
+    // Read before the grant: its redraw may rebuild this row.
+    const std::string kind = QuestKindOf(Data);
     RewardMenu::TryClaimReward(settings, {reward}, redraw, redraw);
-    Submit(ChallengesMenu::ClaimDailyQuestEvent);
+    VelkoCore::Seam<IPlayerRuleServices>::Get().SubmitParameterEvent(
+        ChallengesMenu::ClaimDailyQuestEvent, {{"daily_quest_type", kind}});
 }
 
 void ChallengesEntryPanel::Refresh()
@@ -186,7 +199,8 @@ void ChallengesEntryPanel::Refresh()
         if (TableJson* stored = FindStored(*current, replaced)) *stored = engine::serializer::ToJson(entry);
         StoreDailyRecord(current);
         if (self && self->Menu) self->Menu->RefreshView();
-        Submit(ChallengesMenu::ResetDailyQuestEvent);
+        VelkoCore::Seam<IPlayerRuleServices>::Get().SubmitCurrencyEvent(
+            ChallengesMenu::ResetDailyQuestEvent, {}, {std::type_index(typeid(MutatedCoin))});
     };
     auto yes = [product, paid] {
         PlayerSaveData::Instance().TryConsume(product.get(), 0, paid, [product] { ShopUI::InsufficientFunds(*product, true); });

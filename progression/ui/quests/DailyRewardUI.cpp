@@ -13,7 +13,9 @@
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
+#include "app/SubsystemSeams.h"
 #include "rewards/RewardMenu.h"
+#include "rewards/RewardServices.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/SmallControls.h"
@@ -178,8 +180,34 @@ void DailyRewardUI::GrantLogin(const std::shared_ptr<LoginClaim>& claim)
 {
     if (!claim || claim->granted) return;
     claim->granted = true;
+    if (PlayerSaveData::Instance().DailyLoginPending()) {
+        StartOnGameManager(RegisterAndGrantLogin(claim));
+        return;
+    }
+    // The caller registered the day itself.
     if (!claim->reward) return;
     RewardMenu::TryClaimReward(GridClaimSettings(engine::StringFormat("Daily {0} Reward", claim->day)), {claim->reward});
+}
+
+engine::Routine DailyRewardUI::RegisterAndGrantLogin(std::shared_ptr<LoginClaim> claim)
+{
+    // The day is registered in the frame its reward is granted, so the save
+    // that follows the grant carries both. A grant on the reward screen
+    // holds this one back; until it is through, nothing is registered.
+    while (RewardMenu::QueueRunning() || Subsystem<IRewardScreen>().IsOpen()) {
+        co_yield nullptr;
+    }
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    if (!save.DataLoaded()) co_return;  // signed out: the day stays unregistered
+    std::int32_t logins = 0;
+    std::shared_ptr<IDropable> reward;
+    if (!save.CommitDailyLogin(logins, reward)) co_return;  // registered meanwhile: granted there
+    if (!reward) reward = claim->reward;
+    if (!reward) {
+        save.SaveDirtyData();
+        co_return;
+    }
+    RewardMenu::TryClaimReward(GridClaimSettings(engine::StringFormat("Daily {0} Reward", claim->day)), {reward});
 }
 
 void DailyRewardUI::GrantPendingLogin()

@@ -5,7 +5,10 @@
 // days before today are cleared, tomorrow is focused, and today's box is
 // cleared after 1 s and granted 0.2 s later through the claim road. The
 // grant is not lost to an early close: when today's box or the screen goes
-// before the grant, the same claim is granted at once. A login day past the
+// before the grant, the same claim is granted at once. A login day the hub
+// only prepared (PlayerSaveData::PrepareDailyLogin) is registered in the
+// frame of its grant, once no other grant is on the reward screen: a client
+// that stops before then has neither, and is offered the day again. A login day past the
 // reward list has no box; the reward the registration returned (the fill
 // reward) is granted at once under the same title.
 //
@@ -104,6 +107,7 @@ private:
     void GrantPendingLogin();
     static void GrantLogin(const std::shared_ptr<LoginClaim>& claim);
     static engine::Routine ClaimLoginBox(std::shared_ptr<LoginClaim> claim);
+    static engine::Routine RegisterAndGrantLogin(std::shared_ptr<LoginClaim> claim);
     static engine::Routine Countdown(engine::Ref<DailyRewardUI> self);
 
     std::shared_ptr<LoginClaim> _pendingLogin;

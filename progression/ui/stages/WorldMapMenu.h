@@ -19,7 +19,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "progression/ui/stages/WorldMapRegion.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 
 #include <memory>

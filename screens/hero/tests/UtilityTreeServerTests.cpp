@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -239,14 +241,22 @@ TEST_F(TreeFromInventoryAgainstServer, TheInventoryOpensTheTreeOnItsTabAndItsPoi
     EXPECT_EQ(Talent()->UnspentUtilityPoints(), 4);
 }
 
-TEST_F(TreeFromInventoryAgainstServer, TheParagonButtonOpensTheParagonScreenOverTheInventory)
+// The paragon button and the skill loadout button open their screens over
+// the inventory.
+TEST_F(TreeFromInventoryAgainstServer, TheParagonAndSkillLoadoutButtonsOpenTheirScreensOverTheInventory)
 {
-    inventory->Show();
-    Press(inventoryObject, "ParagonButton");
-    UIMenu* paragon = menus->GetMenuByName("ParagonMenu");
-    ASSERT_NE(paragon, nullptr);
-    EXPECT_TRUE(paragon->IsOpen());
-    EXPECT_TRUE(inventory->IsOpen());
+    const std::pair<const char*, const char*> cases[] = {
+        {"ParagonButton", "ParagonMenu"}, {"SkillLoadoutButton", "SkillSelectMenu"}};
+    for (const auto& [button, menuName] : cases) {
+        SCOPED_TRACE(button);
+        inventory->Show();
+        Press(inventoryObject, button);
+        UIMenu* menu = menus->GetMenuByName(menuName);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->IsOpen());
+        EXPECT_TRUE(inventory->IsOpen());
+        menu->Hide();
+    }
 }
 
 }  // namespace

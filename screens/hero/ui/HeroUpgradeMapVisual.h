@@ -22,7 +22,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/assets/AssetReference.h"
 #include "screens/shop/Fwd.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <cstdint>
 #include <functional>

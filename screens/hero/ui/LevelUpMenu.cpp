@@ -17,6 +17,7 @@
 #include "platform/engine/ui/UIElements.h"
 #include "platform/system/NumberFormat.h"
 #include "playerdata/PlayerSaveData.h"
+#include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardPanelEntry.h"
 #include "combat/hero/Hero.h"
 #include "screens/hero/PlayerHeroBuild.h"
@@ -305,6 +306,13 @@ void LevelUpMenu::DrawStatComparison(const UnitStatsData& current, const UnitSta
         if (!row.always && !(std::fabs(row.then - row.now) > std::numeric_limits<float>::denorm_min())) continue;
         if (LevelUpStatEntry* entry = StatRow(row.label)) entry->SetValue(1, row.affix, row.then, row.now);
     }
+}
+
+void LevelUpMenu::VisualizeLevelUpMenu(const std::optional<std::vector<std::int32_t>>& levelUps,
+                                       const std::optional<std::vector<std::int32_t>>& paragonLevelUps)
+{
+    RewardMenuScreen::StartShowLevelUpReward(levelUps.value_or(std::vector<std::int32_t>{}),
+                                             paragonLevelUps.value_or(std::vector<std::int32_t>{}));
 }
 
 void LevelUpMenu::ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::int32_t toLevel,

@@ -14,7 +14,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Color.h"
 #include "platform/engine/ui/Tooltip.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/UIMenu.h"
 #include "ui/widgets/WidgetSubscriptions.h"
 
@@ -109,6 +109,12 @@ public:
 
     void ShowLevelUpMenu(bool isParagon, std::int32_t fromLevel, std::int32_t toLevel,
                          const std::vector<std::shared_ptr<IDropable>>& rewards);
+    // Starts the reward claim's level-up routine on the game manager
+    // (RewardMenuScreen::ShowLevelUpReward) with copies of both lists of
+    // gained levels; a missing list counts as empty. The road every gain of
+    // levels takes to this screen.
+    static void VisualizeLevelUpMenu(const std::optional<std::vector<std::int32_t>>& levelUps,
+                                     const std::optional<std::vector<std::int32_t>>& paragonLevelUps);
     // The stat rows of a hero level-up from the stats at the old level and
     // at the new one.
     void DrawStatComparison(const UnitStatsData& current, const UnitStatsData& preview);

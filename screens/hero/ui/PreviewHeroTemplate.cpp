@@ -1,6 +1,7 @@
 #include "screens/hero/ui/PreviewHeroTemplate.h"
 
 #include "combat/hero/Hero.h"
+#include "combat/hero/HeroTemplate.h"
 #include "combat/weapons/WeaponVisual.h"
 #include "items/skins/SkinRig.h"
 #include "items/skins/Skins.h"
@@ -52,6 +53,7 @@ void BuildPreviewHero(engine::GameObject& root)
     // The gun in the right hand; the menu model builds it from the gear.
     Child(root.transform(), "GunRight", {0.3f, 1.4f, 0.8f})->gameObject()->AddComponent<WeaponVisual>();
     auto* hero = root.AddComponent<Hero>();
+    GiveHeroClips(*hero);
     hero->UpperChestTransform = engine::Ref<engine::Transform>(spine);
     hero->PetPosition = engine::Ref<engine::Transform>(Child(root.transform(), "PetPosition", {-1.0f, 0, -1.0f}));
     // Finds the gun builder when it wakes.

@@ -6,12 +6,15 @@
 #include "screens/inventory/tests/UpgradeScreenFixture.h"
 
 #include "abilities/ItemPerkAction.h"
+#include "app/GameDataManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "framework/MersenneTwisterRandom.h"
 #include "items/CurrencyKinds.h"
 #include "items/GameHelper.h"
 #include "platform/engine/Debug.h"
 #include "screens/inventory/UpgradeRules.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "ui/localization/LocalizationManager.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,45 @@ TEST_F(ReforgeScreen, ARePerkedItemOffersOnlyItsFixedSlotAndKeepingThePerkStillC
     EXPECT_EQ(Stored().ItemPerks[0].Key, fixed.ItemPerks[0].Key);
     EXPECT_EQ(Stored().AmountReperked, 2);
     EXPECT_EQ(Save().ReperkToken().GetValue(), 2);
+}
+
+// The question's texts are the crafting design data's localized texts, each
+// with its own placeholders; an id without a loaded text keeps the screen's own.
+TEST_F(ReforgeScreen, TheReperkQuestionIsTheCraftingDataTextOfAFirstOrALaterReperk)
+{
+    auto* localization = engine::GameObject::Create("LocalizationManager")->AddComponent<LocalizationManager>();
+    LocalizationManager::LanguagePack english;
+    english.Texts = {{"reperk.new", "First: slot :SLOT:, {SLOT}"}, {"reperk.locked", "Again: slot {SLOT}, :SLOT:"}};
+    localization->SetLanguagePacks({{VelkoLanguages::English, english}});
+    const std::shared_ptr<CraftManagerData> craft = GameDataManager::RuntimeInstance()->CraftManager();
+    ASSERT_NE(craft, nullptr);
+    craft->ReperkTextNewLocalized = VelkoLocalizationId("reperk.new");
+    craft->ReperkTextLockedLocalized = VelkoLocalizationId("reperk.locked");
+
+    struct Case {
+        const char* what;
+        std::optional<std::int32_t> fixedSlot;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a first re-perk", std::nullopt, "First: slot 2, {SLOT}"},
+        {"a later re-perk", 0, "Again: slot 1, :SLOT:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemData item = MakeHelmet(1234, 10);
+        item.ReperkIndex = c.fixedSlot;
+        item.AmountReperked = c.fixedSlot ? 1 : 0;
+        Own({item});
+        ModalPopupMenu::ClearQueue();
+        NewScreen();
+        OpenReperk();
+        if (!c.fixedSlot) PressPerkRow(1);
+        Press("Groups/Reperk/ReperkGroup/ReperkButton");
+        ASSERT_NE(LastPopup(), nullptr);
+        EXPECT_EQ(LastPopup()->Description, std::optional<std::string>(c.expected));
+        ModalPopupMenu::ClearQueue();
+    }
 }
 
 TEST_F(ReforgeScreen, AStoredReperkSlotPastThePerkRowsFixesNoSlot)

@@ -176,7 +176,7 @@ engine::Prefab InventoryUITemplate()
         TemplateButton(tabs, "InventoryButton", {0, 0}, {200, 60});
         for (const char* button : {"PowerUpButton", "CloseInventoryButton", "ShowInventoryButton", "SkillsButton",
                  "OpenStatsInfoButton", "SettingsButton", "OptimizeGearButton",
-                 "LoadoutsButton", "UtilityButton", "ParagonButton", "HelpButton"}) {
+                 "LoadoutsButton", "UtilityButton", "ParagonButton", "SkillLoadoutButton", "HelpButton"}) {
             TemplateButton(root, button, {0, 0}, {160, 60});
         }
         LayoutNode(root, "CreditInfo").AddComponent<CreditInfo>()->EntryPrefab = CreditInfoEntryTemplate();

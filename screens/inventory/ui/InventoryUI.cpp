@@ -23,6 +23,7 @@
 #include "screens/hero/ui/LoadoutSlots.h"
 #include "screens/hero/ui/ParagonMenu.h"
 #include "screens/hero/ui/UtilityTreeUI.h"
+#include "screens/hero/ui/SkillSelectMenu.h"
 #include "screens/hero/ui/SkillSelectPopupMenu.h"
 #include "screens/inventory/InventoryGridRules.h"
 #include "screens/inventory/ui/InventorySettingsMenu.h"
@@ -182,6 +183,7 @@ void InventoryUI::AddressablesAwake()
     PetButton = InventoryPart<ui::Button>(root, "PetButton");
     UtilityButton = InventoryPart<ui::Button>(root, "UtilityButton");
     ParagonButton = InventoryPart<ui::Button>(root, "ParagonButton");
+    SkillLoadoutButton = InventoryPart<ui::Button>(root, "SkillLoadoutButton");
     HelpButton = InventoryPart<ui::Button>(root, "HelpButton");
     CreditInfo = InventoryPart<Valdrenn::CreditInfo>(root, "CreditInfo");
     if (Valdrenn::CreditInfo* bar = CreditInfo.get(); bar != nullptr && !bar->ContentTransform) {
@@ -273,8 +275,8 @@ void InventoryUI::AddressablesAwake()
         PetUI::OpenFromInventory();
         s.Hide();
     });
-    // The talent-point tree on its last tab, and the paragon screen; the
-    // inventory stays open behind both (they refresh its stats on close).
+    // The talent-point tree on its last tab, the paragon screen and the plain
+    // skill loadout screen; the inventory stays open behind them.
     wire(UtilityButton, [](InventoryUI&) {
         UIManager* manager = UIManager::Instance();
         if (UtilityTreeUI* tree = manager != nullptr ? manager->GetMenu<UtilityTreeUI>() : nullptr) {
@@ -287,6 +289,10 @@ void InventoryUI::AddressablesAwake()
     wire(ParagonButton, [](InventoryUI&) {
         UIManager* manager = UIManager::Instance();
         if (ParagonMenu* paragon = manager != nullptr ? manager->GetMenu<ParagonMenu>() : nullptr) paragon->Show();
+    });
+    wire(SkillLoadoutButton, [](InventoryUI&) {
+        UIManager* manager = UIManager::Instance();
+        if (SkillSelectMenu* loadout = manager != nullptr ? manager->GetMenu<SkillSelectMenu>() : nullptr) loadout->Show();
     });
     wire(SettingsButton, [](InventoryUI& s) { s.ShowInventorySettings(); });
     wire(HelpButton, [](InventoryUI& s) { s.ShowHelpWindow(); });

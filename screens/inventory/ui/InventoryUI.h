@@ -55,6 +55,8 @@ public:
     engine::Ref<engine::ui::Button> StorageButton, InventoryButton, PowerUpButton, CloseInventoryButton,
         ShowInventoryButton, SkillsButton, CloseStatsInfoButton, OpenStatsInfoButton, SellButton, CancelSellButton, SettingsButton,
         OptimizeGearButton, LoadoutsButton, UtilityButton, ParagonButton;
+    // Opens the plain skill loadout screen (slot order, Save and Close).
+    engine::Ref<engine::ui::Button> SkillLoadoutButton;
     // Open the pet or the appearance screen in place of this one.
     engine::Ref<engine::ui::Button> PetButton, AppearanceButton;
     // Opens the help screen (ShowHelpWindow).

@@ -4,7 +4,9 @@
 
 #include "abilities/ItemPerk.h"
 #include "abilities/ItemPerkAction.h"
+#include "app/GameDataManager.h"
 #include "app/GameManager.h"
+#include "app/gamedata/GameDataRecords.h"
 #include "items/CurrencyKinds.h"
 #include "items/records/ItemPrefabData.h"
 #include "platform/engine/Debug.h"
@@ -35,11 +37,25 @@ namespace {
 // The mark of a picked or fixed perk row.
 const ui::Color kReperkYellow{1.0f, 0.92156863f, 0.015686275f, 1.0f};
 
-// The re-perk question's texts: a first re-perk fixes the slot, later ones
+// The re-perk question's texts when the crafting design data names none
+// (or its text is not loaded): a first re-perk fixes the slot, later ones
 // go to the same slot again.
 constexpr const char* kReperkTextNew =
     "Re-perk slot :SLOT: (:NAME:)?\n:PREVIEW:\nThe first re-perk fixes the slot: later re-perks of this item replace this slot only.";
 constexpr const char* kReperkTextLocked = "Re-perk slot {SLOT} ({NAME}) again?\n{PREVIEW}";
+
+// The localized text of the crafting design data's re-perk question: the
+// first re-perk's or a later one's.
+std::string ReperkQuestion(bool first)
+{
+    GameDataManager* data = GameDataManager::RuntimeInstance();
+    const std::shared_ptr<CraftManagerData> craft = data != nullptr ? data->CraftManager() : nullptr;
+    if (craft) {
+        const VelkoLocalizationId& id = first ? craft->ReperkTextNewLocalized : craft->ReperkTextLockedLocalized;
+        if (std::string text = id.GetDataDirect().first; !text.empty()) return text;
+    }
+    return first ? kReperkTextNew : kReperkTextLocked;
+}
 
 std::string Replace(std::string text, const std::string& what, const std::string& with)
 {
@@ -300,7 +316,7 @@ void PowerUpUI::ReperkClicked()
     const std::string slot = engine::StringFormat("{0}", selectedIndex + 1);
     const std::string name = definition ? definition->Name : std::string();
     const bool first = !PowerUpItem->ReperkIndex || *PowerUpItem->ReperkIndex == -1;
-    std::string text = first ? kReperkTextNew : kReperkTextLocked;
+    std::string text = ReperkQuestion(first);
     text = first ? Replace(Replace(Replace(text, ":SLOT:", slot), ":NAME:", name), ":PREVIEW:", preview)
                  : Replace(Replace(Replace(text, "{SLOT}", slot), "{NAME}", name), "{PREVIEW}", preview);
     ModalPopupMenu::ShowYesNoModal("Reperk Item", text, "Reperk Slot " + slot, "Cancel",

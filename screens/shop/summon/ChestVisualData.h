@@ -14,7 +14,7 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/serializer/Describe.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 
 #include <glm/vec3.hpp>
 

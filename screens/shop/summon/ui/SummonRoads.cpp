@@ -35,7 +35,7 @@
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/SummonIntroTutorial.h"
 #include "ui/audio/MusicManager.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
 #include "ui/menus/ModalPopupMenu.h"
 
 #include <boost/describe/enum_to_string.hpp>

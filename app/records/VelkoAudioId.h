@@ -1,9 +1,10 @@
-// The audio reference: an entry of MusicManager::Audios.
-// The rules every reference kind follows are in app/records/ContentIds.h.
+// The audio reference: an entry of MusicManager::Audios. A record of the
+// application core that every subsystem's records carry; it resolves through
+// the music manager (its body is in ui/audio/MusicManager.cpp).
+// The rules every reference kind follows are in app/gamedata/ContentIds.h.
 #pragma once
 
 #include "app/records/ContentIdBase.h"
-#include "ui/Fwd.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace Valdrenn {
+
+class VelkoAudio;
 
 // An audio entry of MusicManager::Audios by its UniqueId. Unlike the other
 // kinds it is an object compared by identity (no key equality, no hash),
@@ -29,5 +32,5 @@ BOOST_DESCRIBE_STRUCT(VelkoAudioId, (), (Id))
 
 }  // namespace Valdrenn
 
-// Type tables built once, in VelkoAudioId.cpp.
+// Type tables built once, in app/records/VelkoAudioId.cpp.
 VALDRENN_EXTERN_RECORDS(Valdrenn::VelkoAudioId)

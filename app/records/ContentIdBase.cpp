@@ -1,4 +1,4 @@
-#include "app/records/ContentIds.h"
+#include "app/records/ContentIdBase.h"
 
 namespace Valdrenn {
 

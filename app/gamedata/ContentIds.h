@@ -26,7 +26,9 @@
 // Main thread only (resolution reads design data and writes caches).
 //
 // Each kind is declared next to the records it resolves; this header
-// gathers them for code that uses many.
+// gathers them for code that uses many. It lives beside the design-data
+// kinds because it knows every subsystem; the core of app/ includes the
+// kinds it needs one by one.
 #pragma once
 
 #include "abilities/records/AbilityIds.h"
@@ -38,4 +40,4 @@
 #include "items/records/ItemContentIds.h"
 #include "progression/ProgressionIds.h"
 #include "screens/shop/ShopIds.h"
-#include "ui/audio/VelkoAudioId.h"
+#include "app/records/VelkoAudioId.h"
