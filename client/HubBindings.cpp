@@ -14,6 +14,7 @@
 #include "progression/ui/hub/HubBadgeRules.h"
 #include "progression/ui/hub/HubScreenHooks.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/quests/DailyRewardUI.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "progression/ui/stages/WorldMapMenu.h"
@@ -195,6 +196,7 @@ void BindHubScreens()
         if (PetUI* screen = PetUI::Current()) screen->AssignPet(PlayerSaveData::Instance().SelectedPet());
     };
     hooks.ShowLevelUpRewards = [] { ShowMenu<LevelUpRewardsMenu>(); };
+    hooks.ShowChallenges = [] { ShowMenu<ChallengesMenu>(); };
     hooks.PetPickerOpen = [] { return MenuOpen<PetPickerUI>(); };
     hooks.ShowCharacterPicker = [] { ShowMenu<CharacterPickerUI>(); };
     hooks.CharacterPickerOpen = [] { return MenuOpen<CharacterPickerUI>(); };

@@ -26,9 +26,10 @@ const Json& BuiltInConfiguration() {
 
 // Apart from the campaign's rows (its unit kinds, the pistol, its attack and
 // the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit and the advert mediation, the
-// hero's rows below) and the squad size the dev server holds, the built-in configuration is the
-// record's defaults.
+// level-up rewards button, the daily advert limit, the advert mediation, the
+// daily login's level, which the start of play's level reaches, the hero's rows
+// below) and the squad size the dev server holds, the built-in configuration is
+// the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -50,6 +51,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->ParagonIncreaseUnitStats.clear();
     data->Game->XPCurveParagonLevel = defaults.Game->XPCurveParagonLevel;
     for (const int level : {3, 4}) data->Game->LevelUpRewards[level] = defaults.Game->LevelUpRewards.at(level);
+    data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
     return data;
 }
 
@@ -95,7 +97,7 @@ TEST(GameManagerData, ConfigurationDefaultsReadBack) {
         {"/Game/DefaultHeroId", 3},
         {"/Game/MaxUpgradePowerLevel", 15},
         {"/Game/MaxParagonLevel", 200},
-        {"/Game/DailyRewardAvailabilityLevel", 5},
+        {"/Game/DailyRewardAvailabilityLevel", 2},
         {"/Game/StartingInventorySlots", 20},
         {"/Game/InventorySlotPrice", 250},
         {"/Game/ArenaDamageMultiplierPairs", Json::array({{{"Key", 0.0}, {"Value", 1.0}}})},

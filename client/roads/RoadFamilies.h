@@ -1,8 +1,9 @@
 // The road families the road list is made of, one file each: stage roads
 // (StageRoads.cpp), progression roads (LevelUpRoads.cpp), advert roads
 // (AdvertRoads.cpp), settings roads (SettingsRoads.cpp), the automatic-repeat
-// road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), summon and shop roads
-// (SummonRoads.cpp). Main thread only.
+// road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
+// (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), summon and shop
+// roads (SummonRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -36,6 +37,8 @@ std::vector<RoadEntry> AdvertRoadFamily();
 std::vector<RoadEntry> SettingsRoadFamily();
 std::vector<RoadEntry> RepeatRoadFamily();
 std::vector<RoadEntry> HeroRoadFamily();
+std::vector<RoadEntry> DailyRoadFamily();
+std::vector<RoadEntry> LeaderboardRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
 
 }  // namespace Valdrenn

@@ -21,7 +21,7 @@ const std::vector<RoadEntry>& NamedRoads()
     static const std::vector<RoadEntry> roads = [] {
         std::vector<RoadEntry> all;
         for (auto family : {StageRoadFamily, LevelUpRoadFamily, AdvertRoadFamily, RepeatRoadFamily, SettingsRoadFamily,
-                 HeroRoadFamily, SummonRoadFamily}) {
+                 HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, SummonRoadFamily}) {
             for (RoadEntry& entry : family()) all.push_back(std::move(entry));
         }
         return all;

@@ -50,6 +50,7 @@
 #include "progression/ui/events/GameEventUI.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/pass/PassUI.h"
+#include "progression/ui/quests/ChallengesMenu.h"
 #include "progression/ui/stages/StageSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "screens/inventory/ui/CraftMenu.h"
@@ -96,9 +97,9 @@ protected:
         SeedPlayer(0.0);
     }
 
-    // A player past the first-run tutorials and pickers, below the daily
-    // login reward's level, who last claimed the offline reward
-    // `afkMinutes` ago.
+    // A player past the first-run tutorials and pickers, who claimed today's
+    // login reward already and last claimed the offline reward `afkMinutes`
+    // ago.
     void SeedPlayer(double afkMinutes)
     {
         UserDataSaveData user;
@@ -111,6 +112,12 @@ protected:
             "UpgradeTutorial"};
         user.AfkRewardsLastClaimTicks = engine::DeviceClock::UtcNow().AddMinutes(-afkMinutes).Ticks();
         devserver::routes::SetPlayerTable(Server(), kUser, "user_data", engine::serializer::ToJson(user).dump(), 3);
+        const engine::DateTime today = engine::DeviceClock::UtcNow().Date();
+        UserDailyQuestSaveData daily;
+        daily.DailyLoginFirstDayOfMonth =
+            engine::serializer::ToJson(engine::DateTime(today.Year(), today.Month(), 1, engine::DateTimeKind::Utc));
+        daily.DailyLoginTimes = TableJson::array({engine::serializer::ToJson(today)});
+        devserver::routes::SetPlayerTable(Server(), kUser, "user_quest_data", engine::serializer::ToJson(daily).dump(), 3);
     }
 
     void TearDown() override
@@ -261,6 +268,7 @@ engine::Routine PlayHubRoads(NavigationState& state)
         {"GPSButton", [] { return NavScreen<GPSMenu>(); }, "CloseButton"},
         {"LeaderboardsButton", [] { return NavScreen<LeaderboardsMenu>(); }, "CloseButton"},
         {"SquadButton", [] { return NavScreen<SquadMenu>(); }, "CloseButton"},
+        {"ChallengesButton", [] { return NavScreen<ChallengesMenu>(); }, "CloseButton"},
     };
     for (const Road& road : roads) {
         RoadResult result;
@@ -406,7 +414,7 @@ TEST_F(HubNavigation, EveryHubButtonOpensItsScreenAndItsCloseReturnsToTheHub)
     const ClientResult result = Run([&state] { return PlayHubRoads(state); });
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     ASSERT_TRUE(state.hubAtStart) << "the hub after sign-in";
-    ASSERT_EQ(state.roads.size(), 14u);
+    ASSERT_EQ(state.roads.size(), 15u);
     for (const RoadResult& road : state.roads) {
         SCOPED_TRACE(road.button);
         EXPECT_TRUE(road.pressed) << "the hub's button takes a tap";
@@ -452,14 +460,8 @@ struct HubStateResult {
     std::vector<std::pair<std::string, bool>> badges;
 };
 
-int SquadRequests(devserver::DevServer& server)
-{
-    int count = 0;
-    for (const devserver::Request& request : server.Requests()) {
-        if (request.Path == PlayerSaveData::SquadPath) ++count;
-    }
-    return count;
-}
+// The server's counter: its request log keeps only the latest requests.
+int SquadRequests(devserver::DevServer& server) { return server.RequestCount(PlayerSaveData::SquadPath); }
 
 // A squad of the player and "Brannoc", as the squad screen reads it.
 void GiveSquad()

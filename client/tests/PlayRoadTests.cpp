@@ -14,6 +14,7 @@
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/Database.h"
 #include "devserver/testing/DevServerFixture.h"
+#include "items/Currency.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,11 +65,12 @@ protected:
         return RunClient(options);
     }
 
-    Json ServerUser(std::int64_t userId)
+    Json ServerTable(std::int64_t userId, const std::string& table)
     {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
+        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
         return row && row->Data ? Json::parse(*row->Data) : Json::object();
     }
+    Json ServerUser(std::int64_t userId) { return ServerTable(userId, "user_data"); }
 
     static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
     {
@@ -91,6 +94,8 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"stage:1-1", {"stage:1-1"}, ""},
         {"retry,levelup,advert", {"retry", "levelup", "advert"}, ""},
         {"repeat,news,link", {"repeat", "news", "link"}, ""},
+        {"daily", {"daily"}, ""},
+        {"leaderboard,leaderboards", {"leaderboard", "leaderboards"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -112,7 +117,8 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         }
     }
     const std::vector<std::string> help = RoadHelp();
-    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "all"}) {
+    for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
+             "leaderboard", "leaderboards", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -295,6 +301,59 @@ TEST_F(PlayRoadTest, TheRepeatRoadRunsThreeBattlesOfANodeFromTheAutomaticRepeatS
     EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
 }
 
+// The daily road on the built-in data: today's login box claimed by the grid
+// the hub's arrival shows, and the daily quests screen opened from the hub's
+// button with today's set (the drawn quests and the complete-all quest),
+// every row completed by playing stages and claimed. The server's daily
+// table holds the set, the claims and today's login; the rewards reached
+// the user record.
+TEST_F(PlayRoadTest, TheDailyRoadClaimsTheLoginBoxAndEveryDailyQuest)
+{
+    const std::shared_ptr<QuestManagerData> design = LoadBuiltInGameData<QuestManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(design->CompleteAllMissionQuest, nullptr);
+    ASSERT_FALSE(design->DailyLoginRewards.empty());
+    const auto setSize = static_cast<std::size_t>(design->GenerateQuestCount) + 1;
+    ASSERT_EQ(design->ClaimRewards.size(), setSize) << "a reward for every row of the set";
+
+    engine::LogCapture log;
+    const ClientResult result = Play("daily");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "daily");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->clause.find(fmt::format("daily quests screen from the hub's button: {} rows", setSize)),
+        std::string::npos) << "the screen shows the drawn quests and the complete-all quest: " << road->clause;
+    EXPECT_NE(road->clause.find("login grid \"Daily Login Bonus\" (" + std::to_string(design->DailyLoginRewards.size())
+                  + " days) cleared Day 1"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("reward screen \"Daily 1 Reward\""), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find(fmt::format("{}/{} rows claimed, the complete-all reward among them", setSize, setSize)),
+        std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+            << "error logged: " << message.message;
+    }
+
+    const Json daily = ServerTable(result.report.userId, "user_quest_data");
+    ASSERT_TRUE(daily.contains("ent")) << daily.dump();
+    const Json& entries = daily.at("ent");
+    ASSERT_EQ(entries.size(), setSize) << daily.dump();
+    std::set<std::int32_t> drawn;
+    for (std::size_t i = 0; i + 1 < entries.size(); ++i) drawn.insert(entries[i].value("qi", -1));
+    EXPECT_EQ(drawn.size(), setSize - 1) << "different quests: " << daily.dump();
+    EXPECT_EQ(entries.back().value("qi", 0), -2) << "the complete-all quest last";
+    for (const Json& entry : entries) EXPECT_TRUE(entry.value("cl", false)) << "claimed: " << entry.dump();
+    EXPECT_EQ(entries.back().value("pr", 0), design->GenerateQuestCount) << "advanced by each claim";
+    ASSERT_TRUE(daily.contains("dlt")) << daily.dump();
+    EXPECT_EQ(daily.at("dlt").size(), 1u) << "today's login registered once: " << daily.dump();
+
+    // The complete-all row's coins and the first login day's gold reached
+    // the server; a new player starts without mutated coins.
+    const Json user = ServerUser(result.report.userId);
+    const auto* coins = dynamic_cast<const Currency*>(design->ClaimRewards.back().get());
+    ASSERT_NE(coins, nullptr);
+    EXPECT_GE(user.value("MutatedCoin", 0), coins->Value) << user.dump();
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the
@@ -315,8 +374,10 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named :
-        {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "summon", "shop", "looks"})
+        {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily", "leaderboard", "leaderboards",
+         "summon", "shop", "looks"}) {
         expected.emplace_back(named);
+    }
 
     engine::LogCapture log;
     const ClientResult result = Play("all");

@@ -167,6 +167,7 @@ TEST_F(SeamTable, EverySeamIsInstalledOrWaitsForANamedSubsystem)
     EXPECT_TRUE(hub.AssignSelectedPet) << "the pet screen";
     EXPECT_TRUE(hub.ScheduleUnstableEnergyClaim) << "the compass screen's claim timer";
     EXPECT_TRUE(hub.ShowLevelUpRewards) << "the level rewards overview";
+    EXPECT_TRUE(hub.ShowChallenges) << "the daily quests screen";
     EXPECT_TRUE(hub.ShowClassPicker && hub.ClassPickerOpen) << "the class picker screen";
     EXPECT_TRUE(hub.RequestSquadMateInfo) << "the squad-mate builds";
     EXPECT_TRUE(hub.ShowArena && hub.ArenaFightPopupOpen && hub.SetupArena) << "the arena screen and its popup";
@@ -217,7 +218,7 @@ TEST_F(SeamTable, EveryHookSlotIsBoundOrNamesWhatItWaitsFor)
         VALDRENN_HOOK(hub, ShowSquad), VALDRENN_HOOK(hub, ShowSettings), VALDRENN_HOOK(hub, ShowMailbox),
         VALDRENN_HOOK(hub, ShowStageSelect), VALDRENN_HOOK(hub, ShowWorldMap), VALDRENN_HOOK(hub, ShowArena),
         VALDRENN_HOOK(hub, ShowContractBoard), VALDRENN_HOOK(hub, ShowFriends), VALDRENN_HOOK(hub, ShowAutoBattle),
-        VALDRENN_HOOK(hub, ShowLevelUpRewards), VALDRENN_HOOK(hub, ShowChat), VALDRENN_HOOK(hub, HideChat),
+        VALDRENN_HOOK(hub, ShowLevelUpRewards), VALDRENN_HOOK(hub, ShowChallenges), VALDRENN_HOOK(hub, ShowChat), VALDRENN_HOOK(hub, HideChat),
         VALDRENN_HOOK(hub, ContractBoardOpen), VALDRENN_HOOK(hub, ArenaFightPopupOpen),
         VALDRENN_HOOK(hub, ContractBoardShownByForce), VALDRENN_HOOK(hub, ClearContractBoardShownByForce),
         VALDRENN_HOOK(hub, AutoBattleWantsArrival), VALDRENN_HOOK(hub, ScheduleUnstableEnergyClaim),

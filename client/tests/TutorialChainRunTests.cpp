@@ -46,6 +46,7 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "progression/ui/stages/StageSelectDetailPanel.h"
 #include "progression/ui/stages/StageSelectMenu.h"
+#include "screens/hero/ui/LevelUpMenu.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
@@ -80,6 +81,7 @@ struct Story {
     std::int32_t chapterAfterReentry = -1;
     bool battleOnReentry = true;
     bool hubShownAgain = false;
+    bool levelUpClosed = false;
     std::vector<std::string> arrivalTutorials;
     // Equipment tutorial.
     bool equipmentStarted = false;
@@ -221,6 +223,17 @@ engine::Routine PlayTheStory(std::shared_ptr<Story> story)
             stages->StageGroupCloseButton->Press();
         } else {
             stages->Hide();
+        }
+        co_yield nullptr;
+    }
+    // The new chapter's reward levels the player up: the level-up screen
+    // over the hub holds the hub's tutorials back until the player closes it.
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        LevelUpMenu* levelUp = screens->FindInstantiatedMenu<LevelUpMenu>();
+        if (levelUp == nullptr || !levelUp->IsOpen()) break;
+        if (levelUp->BackButton && Pressable(*levelUp->BackButton)) {
+            levelUp->BackButton->Press();
+            story->levelUpClosed = true;
         }
         co_yield nullptr;
     }
@@ -376,6 +389,7 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     EXPECT_EQ(story->chapterAfterReentry, 1) << "the completed first story stage opens the next chapter";
     EXPECT_FALSE(story->battleOnReentry) << "without a battle";
     EXPECT_TRUE(story->hubShownAgain);
+    EXPECT_TRUE(story->levelUpClosed) << "the new chapter's reward levels the player up";
 
     // The equipment tutorial at its chapter.
     EXPECT_TRUE(story->equipmentStarted);

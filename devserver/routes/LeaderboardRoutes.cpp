@@ -3,7 +3,9 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerNames.h"
 #include "devserver/routes/SocialRoutes.h"
+#include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 
 #include <nlohmann/json.hpp>
@@ -155,9 +157,11 @@ std::optional<std::string> BoardEntryRefusal(std::int64_t level, double seconds)
     return std::nullopt;
 }
 
+void PrepareBoards(Database& db) { db.ExecuteScript(kLeaderboardSchema); }
+
 void RegisterLeaderboardRoutes(DevServer& server)
 {
-    server.Db().ExecuteScript(kLeaderboardSchema);
+    PrepareBoards(server.Db());
     server.Route("GET", "v2/game/leaderboard_top3", [&server](const Request& r) { return Top3(server, r); });
     server.Route("GET", "v2/game/leaderboard2", [&server](const Request& r) { return Standings(server, r); });
 }
@@ -175,6 +179,38 @@ std::optional<Database::Row> BoardPlace(DevServer& server, const std::string& ki
     std::vector<Database::Row> rows = server.Db().Query(kOwnPlace, {kind, userId});
     if (rows.empty()) return std::nullopt;
     return std::move(rows.front());
+}
+
+void PostSavedScores(Database& db, std::int64_t userId, const nlohmann::ordered_json& userData)
+{
+    if (!userData.is_object()) return;
+    for (const auto& [kind, key] : {std::pair{kStageBoard, "CurrentStageLevel"}, std::pair{kLevelBoard, "lvl"}}) {
+        const auto member = userData.find(key);
+        if (member == userData.end() || !member->is_number_integer()) continue;
+        const std::int64_t score = member->get<std::int64_t>();
+        if (score < 0 || score > kMaxBoardLevel) continue;
+        PostBoardScore(db, kind, userId, static_cast<double>(score));
+    }
+    db.Execute("INSERT OR IGNORE INTO leaderboard (kind, user_id, name, rating) VALUES (?1, ?2, ?3, ?4)",
+        {std::string(kArenaBoard), userId, PlayerName(db, userId), static_cast<double>(kArenaStartRating)});
+}
+
+void ForgetSavedScores(Database& db, std::int64_t userId)
+{
+    db.Execute("DELETE FROM leaderboard WHERE user_id = ?1 AND kind IN (?2, ?3)",
+        {userId, std::string(kStageBoard), std::string(kLevelBoard)});
+}
+
+void PostBoardScore(Database& db, const std::string& kind, std::int64_t userId, double rating)
+{
+    db.Execute("INSERT INTO leaderboard (kind, user_id, name, rating) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT(kind, user_id) DO UPDATE SET name = excluded.name, rating = excluded.rating",
+        {kind, userId, PlayerName(db, userId), rating});
+}
+
+void RenameOnBoards(Database& db, std::int64_t userId, const std::string& name)
+{
+    db.Execute("UPDATE leaderboard SET name = ?1 WHERE user_id = ?2", {name, userId});
 }
 
 void SetLeaderboardRow(DevServer& server, const std::string& kind, std::int64_t userId, const std::string& name,

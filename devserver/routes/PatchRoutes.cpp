@@ -1,5 +1,7 @@
 #include "devserver/routes/PatchRoutes.h"
 
+#include "devserver/DataDir.h"
+
 #include "devserver/Codec.h"
 #include "platform/serializer/JsonParse.h"
 #include "webapi/Dto/PatchInfo.h"
@@ -13,9 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#ifndef VALDRENN_DATA_DIR
-#define VALDRENN_DATA_DIR "data"
-#endif
 
 namespace devserver {
 

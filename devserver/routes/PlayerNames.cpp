@@ -1,6 +1,7 @@
 #include "devserver/routes/PlayerNames.h"
 
 #include "devserver/Database.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/LoginRoutes.h"
 #include "platform/engine/ui/Controls.h"
 
@@ -115,6 +116,7 @@ NameChange ChangePlayerName(Database& db, std::int64_t userId, const std::string
         tx.Execute("INSERT INTO player_names (user_id, name) VALUES (?1, ?2) "
                    "ON CONFLICT(user_id) DO UPDATE SET name = excluded.name",
             {userId, name});
+        RenameOnBoards(tx, userId, name);
     });
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/routes/ArenaSnapshots.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "platform/serializer/JsonParse.h"
 
 #include <string>
@@ -50,6 +51,7 @@ void SummarizeSavedTable(Database& db, std::int64_t userId, const std::string& t
         db.Execute("UPDATE player_summary SET data_hash = ?2, lvl = ?3, plvl = ?4, arena_tickets = ?5 WHERE user_id = ?1",
             {userId, digest, IntegerMember(object, "lvl"), IntegerMember(object, "plvl"),
              IntegerMember(object, "ArenaTicket")});
+        PostSavedScores(db, userId, object);
     } else if (table == "user_inventory") {
         EnsureSummaryRow(db, userId);
         const SummaryJson build = DefenceBuildOf(object);
@@ -63,6 +65,7 @@ void SummarizeSavedTable(Database& db, std::int64_t userId, const std::string& t
 void PreparePlayerSummaries(Database& db)
 {
     db.ExecuteScript(kSummarySchema);
+    PrepareBoards(db);
     // Rows saved before the summary existed, or changed without it.
     const auto stale = db.Query(
         "SELECT t.user_id, t.table_name, t.data, t.hash FROM player_tables t "
@@ -104,6 +107,7 @@ std::optional<PlayerSummary> SummaryOf(Database& db, std::int64_t userId)
 void ForgetSummary(Database& db, std::int64_t userId)
 {
     db.Execute("DELETE FROM player_summary WHERE user_id = ?1", {userId});
+    ForgetSavedScores(db, userId);
 }
 
 }  // namespace devserver::routes

@@ -5,6 +5,7 @@
 // ranking and the friends list read these columns instead.
 //
 //   from user_data:      "lvl", "plvl" (integers, else none), "ArenaTicket"
+//                        (and the board rows of LeaderboardRoutes.h)
 //   from user_inventory: the number of loadouts ("cl") and the defence build
 //                        as the arena shows it (DefenceBuildOf, none without
 //                        a defence loadout), kept as JSON text
@@ -35,7 +36,7 @@ struct PlayerSummary {
 };
 
 // Creates the table and fills the rows that do not match their saved table
-// (see above). Called once by RegisterUserDataRoutes.
+// (see above). Called once by RegisterRoutes, after every table exists.
 void PreparePlayerSummaries(Database& db);
 
 // Writes the summary half of `table` from its saved `content` (an object;
@@ -47,7 +48,8 @@ void SummarizeSavedTable(Database& db, std::int64_t userId, const std::string& t
 // The player's summary; none without a saved user_data or user_inventory.
 std::optional<PlayerSummary> SummaryOf(Database& db, std::int64_t userId);
 
-// Drops the player's summary (their tables were dropped).
+// Drops the player's summary and their board rows that come from saves
+// (their tables were dropped).
 void ForgetSummary(Database& db, std::int64_t userId);
 
 }  // namespace routes

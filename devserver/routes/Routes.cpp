@@ -11,6 +11,7 @@
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/PlayerBuilds.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/ProfileRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
@@ -84,6 +85,9 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterLeaderboardRoutes(server);
     RegisterProfileRoutes(server);
     hub::RegisterHubRoutes(server);
+    // Once every table exists: the summaries (and boards) of saves made
+    // without them.
+    PreparePlayerSummaries(server.Db());
     // The routes keep the patch state alive; this handle may go.
     PatchRoutes patch(server, GameDataFolder(options.GameDataDir));
     if (options.DevSessions)

@@ -3,6 +3,7 @@
 
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/Params.h"
 #include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/SquadRoutes.h"
@@ -274,6 +275,7 @@ void SetPlayerName(DevServer& server, std::int64_t userId, const std::string& na
     server.Db().Execute("INSERT INTO player_names (user_id, name) VALUES (?1, ?2) "
                         "ON CONFLICT(user_id) DO UPDATE SET name = excluded.name",
         {userId, name});
+    RenameOnBoards(server.Db(), userId, name);
 }
 
 std::string PlayerNameOf(DevServer& server, std::int64_t userId)

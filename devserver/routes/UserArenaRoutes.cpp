@@ -3,6 +3,7 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/ArenaSnapshots.h"
+#include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "platform/serializer/JsonParse.h"
@@ -93,6 +94,7 @@ void StoreRating(Database& db, std::int64_t userId, std::int32_t rating)
     db.Execute("INSERT INTO user_arena (user_id, rating) VALUES (?1, ?2) "
                "ON CONFLICT(user_id) DO UPDATE SET rating = excluded.rating",
         {userId, static_cast<std::int64_t>(rating)});
+    PostBoardScore(db, kArenaBoard, userId, static_cast<double>(rating));
 }
 
 // The integer member `key` of `data`, when it is one that fits 32 bits.

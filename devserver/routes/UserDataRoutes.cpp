@@ -447,7 +447,6 @@ std::string TableDigest(const std::string& text)
 void RegisterUserDataRoutes(DevServer& server)
 {
     server.Db().ExecuteScript(kUserDataSchema);
-    PreparePlayerSummaries(server.Db());
     for (const TableRoute& route : kTables) {
         const std::string table = route.Table;
         server.Route("GET", route.Path, [&server, table](const Request& r) { return LoadTable(server, table, r); });

@@ -2,6 +2,7 @@
 // child process, against the dev server's hub, exchanging a chat message with
 // a C++ client. `make test` installs Node and the pinned package.
 #include "devserver/DevServer.h"
+#include "devserver/routes/PatchRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/net/HubProtocol.h"
 #include "platform/net/WebSocketClient.h"
@@ -34,7 +35,7 @@ protected:
 
 TEST_F(HubInteropTest, ReferenceClientTalksWithTheHubAndTheCppClient)
 {
-    const std::filesystem::path folder = std::filesystem::path(VALDRENN_DATA_DIR).parent_path() / "devserver/tests/hub-interop";
+    const std::filesystem::path folder = devserver::PatchRoutes::DefaultFolder().parent_path().parent_path() / "devserver/tests/hub-interop";
     if (std::system("command -v node >/dev/null 2>&1") != 0 || !std::filesystem::exists(folder / "node_modules/@microsoft/signalr"))
         GTEST_SKIP() << "node or the hub client package is missing (make test installs them)";
 

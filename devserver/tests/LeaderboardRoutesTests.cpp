@@ -3,6 +3,8 @@
 // from the squads' progression, and malformed parameters refused.
 #include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/SocialRoutes.h"
+#include "devserver/routes/UserArenaRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Url.h"
@@ -103,6 +105,59 @@ TEST_F(StandingsTest, TheSquadBoardRanksSquadsByProgression)
     EXPECT_EQ(board["ent"][0]["user_id"], 0);
     EXPECT_EQ(board["me"]["id"], mine);
     EXPECT_EQ(board["me"]["place"], 2);
+}
+
+// The story, hero and arena boards follow what the player does: each
+// user_data save, each stored arena rating and each rename; a reset drops
+// the rows that came from saves.
+TEST_F(StandingsTest, TheBoardsFollowTheSavesTheRatingAndTheName)
+{
+    const auto post = [&](const std::string& path, QueryParams form) {
+        form.push_back({"ssid", me.Session});
+        HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf(path), form);
+        info.Headers = {{"Authorization", "Bearer " + me.Token}};
+        auto request = client.Send(std::move(info));
+        EXPECT_TRUE(request->WaitFor(20s)) << "no answer";
+        EXPECT_EQ(request->ResponseCode(), 200) << path << ": " << request->Body();
+    };
+    int version = 0;
+    const auto save = [&](const std::string& data) {
+        post("v2/user/dataV2", {{"data", data}, {"hash", routes::TableDigest(data)}, {"version", std::to_string(++version)}});
+    };
+    const auto mine = [&](const std::string& kind) {
+        const auto [status, board] = Board("&type=" + kind);
+        EXPECT_EQ(status, 200) << board.dump();
+        return board["me"];
+    };
+    EXPECT_TRUE(mine("stage").is_null()) << "no row before a save";
+
+    save(R"({"lvl":3,"CurrentStageLevel":7,"Gold":10})");
+    EXPECT_EQ(mine("stage")["data"], "7.0");
+    EXPECT_EQ(mine("level")["data"], "3.0");
+    EXPECT_EQ(mine("arena")["data"], "1000.0") << "the start rating";
+    EXPECT_EQ(mine("level")["name"], "Player5");
+
+    // Members that are no score within the range leave the rows as they were.
+    save(R"({"lvl":"9","CurrentStageLevel":10001})");
+    EXPECT_EQ(mine("stage")["data"], "7.0");
+    EXPECT_EQ(mine("level")["data"], "3.0");
+    save(R"({"lvl":4,"CurrentStageLevel":8})");
+    EXPECT_EQ(mine("stage")["data"], "8.0");
+
+    routes::SetArenaRating(Server(), 5, 1040);
+    EXPECT_EQ(mine("arena")["data"], "1040.0");
+    save(R"({"lvl":4,"CurrentStageLevel":8})");
+    EXPECT_EQ(mine("arena")["data"], "1040.0") << "a save keeps the rating";
+
+    // (The name path itself renames through the same store; the client's
+    // leaderboard road tests choose names that way.)
+    routes::SetPlayerName(Server(), 5, "Ana");
+    for (const char* kind : {"stage", "level", "arena"}) EXPECT_EQ(mine(kind)["name"], "Ana") << kind;
+
+    post("v2/user/reset_game", {});
+    EXPECT_TRUE(mine("stage").is_null());
+    EXPECT_TRUE(mine("level").is_null());
+    EXPECT_EQ(mine("arena")["data"], "1040.0") << "the arena keeps its rating";
 }
 
 TEST_F(StandingsTest, MalformedParametersAreRefused)

@@ -103,7 +103,9 @@ void AIPath::Teleport(const glm::vec3& position, bool clearPath)
 
 void AIPath::Update()
 {
-    if (canSearch && !_pending && Time::time() - _lastRepath >= repathRate) {
+    // Without a path grid in the scene (a screen's model standing at its
+    // anchor) there is nothing to ask; an explicit SearchPath says so.
+    if (canSearch && !_pending && Time::time() - _lastRepath >= repathRate && AstarPath::active() != nullptr) {
         if (_destination != _searchedFor || !_reachedEnd) {
             SearchPath();
         }

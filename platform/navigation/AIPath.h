@@ -4,7 +4,9 @@
 // not reached yet (SearchPath asks at once). A search that fails keeps the
 // agent on its last path (its order stands) and the next automatic search
 // waits repathRate like any other, so an unreachable destination never
-// makes the agent search every frame. While canMove and not isStopped it
+// makes the agent search every frame. Without an active AstarPath (a scene
+// with no path grid, such as a screen showing a model) there is no
+// automatic search; SearchPath logs the missing grid. While canMove and not isStopped it
 // walks the path at maxSpeed (metres per second) and turns towards its way
 // at rotationSpeed (degrees per second) in Update. It stops within
 // endReachedDistance of the path's end and then reads reachedEndOfPath. An

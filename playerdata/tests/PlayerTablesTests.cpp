@@ -55,6 +55,13 @@ void Change(RequestHelper<T>& helper, F&& change)
     helper.CurrentData()->SaveData(record);
 }
 
+Json DailySet()
+{
+    Json set = Json::array();
+    for (const int quest : {1, 2, -2}) set.push_back({{"qi", quest}, {"pr", 0}, {"cl", false}, {"rar", 0}, {"ri", 0}});
+    return set;
+}
+
 std::vector<TableCase> SavedTables()
 {
     return {
@@ -65,9 +72,9 @@ std::vector<TableCase> SavedTables()
         {"v2/user/mailboxV2", "user_mailbox",
             [](PlayerSaveData& s) { Change(s.Mailbox(), [](auto& r) { r.Entries = Json::array({{{"id", 1}}}); }); },
             "entries", Json::array({{{"id", 1}}})},
+        // A daily set with its complete-all entry, which the load would add.
         {"v2/user/quest_dataV2", "user_quest_data",
-            [](PlayerSaveData& s) { Change(s.DailyQuest(), [](auto& r) { r.Entries = Json::array({1, 2}); }); }, "ent",
-            Json::array({1, 2})},
+            [](PlayerSaveData& s) { Change(s.DailyQuest(), [](auto& r) { r.Entries = DailySet(); }); }, "ent", DailySet()},
         {"v2/user/game_eventV2", "user_game_event",
             [](PlayerSaveData& s) { Change(s.GameEvent(), [](auto& r) { r.GameEventEntries = Json({{"e", 1}}); }); },
             "gee", Json({{"e", 1}})},

@@ -76,6 +76,7 @@ TEST_F(StoryProgress, ClearedFloors)
 TEST_F(StoryProgress, DailyLoginsOfAMonth)
 {
     auto quests = manager->QuestManager();
+    quests->DailyLoginRewards.clear();  // five login days in place of the built-in month
     for (int i = 0; i < 5; ++i) {
         auto gold = std::make_shared<Gold>();
         gold->Value = 100 + i;

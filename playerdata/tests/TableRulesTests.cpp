@@ -120,6 +120,7 @@ TEST(TableRules, DailyQuestsAreDrawnOnANewUtcDayAndKeepTheCompleteAllEntry)
     GameDataManager* manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
     ASSERT_NE(manager, nullptr);
     const std::shared_ptr<QuestManagerData> quests = manager->QuestManager();
+    quests->DailyQuests.clear();
     for (int i = 0; i < 2; ++i) {
         auto quest = std::make_shared<DailyQuest>();
         quest->Target = std::make_shared<PowerUpItemQuest>();

@@ -108,6 +108,7 @@ protected:
         clockScope = std::make_unique<engine::DeviceClock::Scope>(clock);
         ::VelkoTime::CalculateTimeDifference(Utc(2026, 1, 15, 12));
         quests = manager->QuestManager();
+        quests->DailyQuests.clear();  // the built-in pool gives way to five kill quests
         for (int i = 0; i < 5; ++i) {
             auto quest = std::make_shared<DailyQuest>();
             auto target = std::make_shared<KillQuest>();

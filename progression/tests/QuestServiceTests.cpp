@@ -87,7 +87,9 @@ protected:
         ASSERT_NE(manager, nullptr);
         quests = manager->QuestManager();
         events = manager->GameEventManager();
-        // Five kill quests of 10, three drawn a day, and the complete-all quest.
+        // Five kill quests of 10 in place of the built-in pool, three drawn a
+        // day, and the complete-all quest.
+        quests->DailyQuests.clear();
         for (int i = 0; i < 5; ++i) {
             auto quest = std::make_shared<DailyQuest>();
             quest->Target = KillTarget(10);

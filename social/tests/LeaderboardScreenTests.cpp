@@ -8,9 +8,11 @@
 #include "combat/hero/Hero.h"
 #include "devserver/routes/LeaderboardRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/assets/AssetCatalog.h"
 #include "platform/engine/ui/Controls.h"
 #include "platform/engine/ui/UIElements.h"
+#include "platform/navigation/AIPath.h"
 #include "social/ui/LeaderboardEntry.h"
 #include "social/ui/LeaderboardsMenu.h"
 #include "ui/widgets/SmallControls.h"
@@ -212,7 +214,11 @@ protected:
             engine::GameObject::Create("AddressablesManager")->AddComponent<AddressablesManager>();
         }
         engine::AssetCatalog::RegisterTemplate("test-preview-hero", "Units/TestPreviewHero",
-            engine::Prefab("Hero", [](engine::GameObject& root) { root.AddComponent<Hero>(); }));
+            engine::Prefab("Hero", [](engine::GameObject& root) {
+                // As the battle hero: a walking unit with a path agent.
+                root.AddComponent<engine::AIPath>();
+                root.AddComponent<Hero>();
+            }));
         game->HeroAssetAddressable = std::make_shared<engine::AssetReferenceGameObject>("test-preview-hero");
         devserver::routes::SetPlayerTable(Server(), kBenId, "user_data", std::string(R"({"lvl":40,"sel_ac":[9]})"), 1);
     }
@@ -226,10 +232,23 @@ protected:
 
 TEST_F(LeaderboardPreviews, TheFirstTwoPlayersStandAtTheirAnchorsDressedInTheirProfiles)
 {
+    engine::LogCapture log;
     screen->Show();
     WaitPreviews();
     const auto heroes = screen->PreviewHeroes();
     ASSERT_EQ(heroes.size(), 2u);
+    // The screen has no path grid: the models' path agents stay off, and
+    // nothing searched for a path (which logs an error without a grid).
+    engine->StepFrames(30, 0.1);
+    for (Hero* hero : heroes) {
+        const engine::AIPath* agent = hero->GetComponent<engine::AIPath>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_FALSE(agent->enabled());
+        EXPECT_EQ(agent->searchCount(), 0);
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
     EXPECT_EQ(ParentOf(heroes[0]), screen->HeroPositions[0].get()) << "Ana, the first row";
     EXPECT_EQ(ParentOf(heroes[1]), screen->HeroPositions[1].get()) << "Ben, the second row";
     EXPECT_EQ(heroes[1]->Level, 40);

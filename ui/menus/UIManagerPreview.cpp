@@ -14,6 +14,7 @@
 #include "framework/Logger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/navigation/AIPath.h"
 #include "screens/shop/PetData.h"
 
 namespace Valdrenn {
@@ -50,6 +51,11 @@ engine::Routine InstantiateHero(std::shared_ptr<PreviewState> state, engine::Ass
                 return;
             }
             state->hero = engine::Ref<Hero>(hero);
+            // A preview model stands where it is placed: the battle hero's
+            // path agent would search a path grid the screen has none of.
+            if (auto* agent = instance->GetComponent<engine::AIPath>()) {
+                agent->SetEnabled(false);
+            }
             if (applyData) {
                 applyData(hero);
             }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/TestKit.h"
 #include "platform/navigation/AIPath.h"
@@ -166,6 +167,25 @@ TEST_F(GridMap, NoWalkableNodeAnswersNoPathOnTheNextFrame)
     engine.StepFrames(5);
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(unit->transform()->position(), glm::vec3(1, 0, 1));
+}
+
+// A model standing in a scene without a path grid (a screen's preview hero,
+// which sets its idle destination on spawn) never searches on its own and
+// logs nothing; an explicit search names the missing grid.
+TEST(AIPathWithoutAGrid, SearchesOnlyWhenAsked)
+{
+    ScopedEngine engine;
+    ASSERT_EQ(AstarPath::active(), nullptr);
+    GameObject* unit = GameObject::Create("Model");
+    auto* agent = unit->AddComponent<AIPath>();
+    agent->SetDestination({0, 0, 0});
+    LogCapture log;
+    engine.StepFrames(60, 0.1);
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_FALSE(agent->pathPending());
+    agent->SearchPath();
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages()[0].type, LogType::Error);
 }
 
 TEST_F(GridMap, AgentWalksToItsDestinationAndStops)

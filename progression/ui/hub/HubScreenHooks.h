@@ -44,6 +44,7 @@ struct HubScreenHooks {
     Action ShowFriends;
     Action ShowAutoBattle;      // the automatic-battle screen
     Action ShowLevelUpRewards;  // the experience bar's click
+    Action ShowChallenges;      // the daily quests screen
 
     // ---- the arrival sequence ----
     // Shows the chat screen in its hub state.

@@ -67,8 +67,9 @@ engine::Prefab QuestSelectMenuTemplate(engine::AssetReferenceGameObjectPtr previ
             {"EventsButton", true, K::GameEvent}, {"CraftButton", false, K::None},
             {"BlueprintButton", true, K::BlueprintSummon}, {"SettingsButton", false, K::None},
             {"ArenaButton", false, K::None}, {"BountyButton", true, K::Bounty}, {"FriendsButton", true, K::SquadInvite},
-            {"GPSButton", true, K::None}, {"LeaderboardsButton", false, K::None}, {"SquadButton", false, K::None}};
-        float x = -840.0f;
+            {"GPSButton", true, K::None}, {"LeaderboardsButton", false, K::None}, {"SquadButton", false, K::None},
+            {"ChallengesButton", false, K::None}};
+        float x = -900.0f;
         for (const HubButton& each : buttons) {
             engine::GameObject& button = TemplateButton(root, each.name, {x, -480}, {110, 100});
             x += 120.0f;

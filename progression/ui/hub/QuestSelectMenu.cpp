@@ -154,6 +154,7 @@ void QuestSelectMenu::AddressablesAwake()
     GPSButton = button("GPSButton");
     LeaderboardsButton = button("LeaderboardsButton");
     SquadButton = button("SquadButton");
+    ChallengesButton = button("ChallengesButton");
     InventoryText = Ref<ui::TextLabel>(FindWidget<ui::TextLabel>("InventoryText"));
     HeroExpBar = Ref<XPBar>(FindWidget<XPBar>("HeroExpBar"));
     if (engine::Transform* run = transform()->Find("RunInfoPanel")) {
@@ -276,6 +277,8 @@ void QuestSelectMenu::BindButtons()
     bind(LeaderboardsButton,
         [] { Run(Hooks().ShowLeaderboards, "HubScreenHooks::ShowLeaderboards", "the leaderboards screen"); });
     bind(SquadButton, [] { Run(Hooks().ShowSquad, "HubScreenHooks::ShowSquad", "the squad screen"); });
+    bind(ChallengesButton,
+        [] { Run(Hooks().ShowChallenges, "HubScreenHooks::ShowChallenges", "the daily quests screen"); });
     bind(SettingsButton, [] { Run(Hooks().ShowSettings, "HubScreenHooks::ShowSettings", "the settings screen"); });
     bind(MailboxButton, [] { Run(Hooks().ShowMailbox, "HubScreenHooks::ShowMailbox", "the mailbox screen"); });
     bind(QuestButton,

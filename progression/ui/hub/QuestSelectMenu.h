@@ -1,5 +1,6 @@
 // QuestSelectMenu: the hub, the screen the player stands on between
-// battles, over the hub city. It binds its fifteen buttons, keeps the
+// battles, over the hub city. It binds its fifteen buttons and the daily
+// quests button beside them, keeps the
 // inventory counter and the experience bar current, refreshes the boost
 // bonuses and runs the arrival sequence on every Show: hub music after 2 s,
 // the city, ticket and energy refills, chat, the Home button, the tutorial
@@ -54,7 +55,7 @@ public:
     // ---- widgets (found by child name) ----
     engine::Ref<engine::ui::Button> ShopButton, QuestButton, HomeButton, MailboxButton, InventoryButton,
         EventsButton, CraftButton, BlueprintButton, SettingsButton, ArenaButton, BountyButton, FriendsButton,
-        GPSButton, LeaderboardsButton, SquadButton;
+        GPSButton, LeaderboardsButton, SquadButton, ChallengesButton;
     engine::Ref<engine::ui::TextLabel> InventoryText;  // "InventoryText"
     engine::Ref<XPBar> HeroExpBar;                     // "HeroExpBar"
     // The bonus buttons: every BoostBonusInfo under "BoostBonuses".
@@ -129,15 +130,9 @@ public:
     static engine::Routine PickPet(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickClass(engine::Ref<QuestSelectMenu> self);
     static engine::Routine PickCharacter(engine::Ref<QuestSelectMenu> self);
-    // The first-run order: name entry and the summon and inventory intros
-    // (the tutorials' arrival routine, installed by the client), then the
-    // first-run pickers in turn, each only while the player still needs it:
-    // the class picker while the class pick is open (ClassPick::PickAllowed),
-    // the hero picker while the starter skin is not picked, the pet picker
-    // while the player owns no pet. A summon intro that ran has made these
-    // choices already, so a player it served sees no picker. The pickers
-    // frame `self`, or the hub screen open now when none is given.
-    static engine::Routine ShowPickerInOrder(engine::Ref<QuestSelectMenu> self = {});
+    // The first-run order of name entry and the summon and inventory intros
+    // (the tutorials' arrival routine, installed by the client).
+    static engine::Routine ShowPickerInOrder();
     void ReloadMap();
 
     // Read by tests.

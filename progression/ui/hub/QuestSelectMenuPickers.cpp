@@ -1,6 +1,5 @@
 // The hub's first-run picker routines: the picker's camera framed, the hub
-// and the chat hidden while the picker screen is open; and the first-run
-// order that runs them.
+// and the chat hidden while the picker screen is open.
 #include "progression/ui/hub/QuestSelectMenu.h"
 
 #include "combat/hero/Hero.h"
@@ -9,7 +8,6 @@
 #include "playerdata/UserDataSaveData.h"
 #include "framework/Seam.h"
 #include "progression/ui/hub/HubScreenHooks.h"
-#include "screens/hero/ClassPick.h"
 #include "tutorials/StartOfPlayTutorials.h"
 
 namespace Valdrenn {
@@ -95,34 +93,9 @@ engine::Routine QuestSelectMenu::PickCharacter(Ref<QuestSelectMenu> self)
     }
 }
 
-engine::Routine QuestSelectMenu::ShowPickerInOrder(Ref<QuestSelectMenu> self)
+engine::Routine QuestSelectMenu::ShowPickerInOrder()
 {
-    if (!self) self = Ref<QuestSelectMenu>(Current());
-    engine::Routine arrival = VelkoCore::Seam<IHubTutorialArrival>::Get().RunArrivalTutorials();
-    co_yield std::move(arrival);
-    const auto user = [] { return PlayerSaveData::Instance().UserRecord(); };
-    // A new player: the starter skin is not picked yet (a summon intro that
-    // ran picked it). Only such a player is offered the hero and pet picks.
-    const auto first = user();
-    const bool newPlayer = first && !first->StarterSkinPicked;
-    bool shown = false;
-    if (first && ClassPick::PickAllowed(*first)) {
-        shown = true;
-        engine::Routine pick = PickClass(self);
-        co_yield std::move(pick);
-    }
-    if (const auto record = user(); newPlayer && record && !record->StarterSkinPicked) {
-        shown = true;
-        engine::Routine pick = PickCharacter(self);
-        co_yield std::move(pick);
-    }
-    if (const auto record = user(); newPlayer && record && (!record->PurchasedPets || record->PurchasedPets->empty())) {
-        shown = true;
-        engine::Routine pick = PickPet(self);
-        co_yield std::move(pick);
-    }
-    // A picker hid the hub: it shows again.
-    if (QuestSelectMenu* hub = self.get(); shown && hub != nullptr && !hub->IsOpen()) hub->Show();
+    return VelkoCore::Seam<IHubTutorialArrival>::Get().RunArrivalTutorials();
 }
 
 }  // namespace Valdrenn
