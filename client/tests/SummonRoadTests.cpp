@@ -74,7 +74,9 @@ protected:
         return nullptr;
     }
 
-    // Errors logged during the run, by text.
+    // Errors logged during the run, by text; not the hub model's aim mixer
+    // without clips, nor the task cancelled as the unpaced run quits (the
+    // same quit race the built-in campaign's runs list).
     static std::vector<std::string> Errors(const engine::LogCapture& log)
     {
         std::vector<std::string> errors;
@@ -82,6 +84,7 @@ protected:
             if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception
                 || message.type == engine::LogType::Assert) {
                 if (message.message.find("CreateLinearMixer needs at least one child with a clip") != std::string::npos) continue;
+                if (message.type == engine::LogType::Exception && message.message.find("TaskCanceledException") != std::string::npos) continue;
                 errors.push_back(message.message);
             }
         }
