@@ -100,6 +100,7 @@
 #include "screens/shop/ui/ShopScreens.h"
 #include "ui/settings/GameLocalSettings.h"
 #include "ui/menus/UIManager.h"
+#include "screens/shop/ui/ShopLookTemplates.h"
 
 #include <mutex>
 
@@ -176,6 +177,8 @@ std::vector<engine::Prefab> FirstSceneManagerTemplates(const GameServerAddress& 
                 manager->LogoSprite = engine::Ref<engine::Sprite>(GameLogo());
                 // The hero model the menus and the first-run pickers dress.
                 manager->PreviewHeroAssetReference = RegisterPreviewHeroTemplate();
+                // The skins' bodies and materials those models wear.
+                RegisterLookTemplates();
                 // Dropped items are copied from this pickup.
                 manager->ItemDropHolderPrefab = engine::Ref<ItemDropHolder>(CreateItemPickupTemplate(root.transform()));
                 for (const auto& module : manager->GameModules()) {

@@ -9,7 +9,9 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
 #include "screens/hero/ui/LevelUpMenu.h"
+#include "screens/shop/summon/SummonFlow.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/StartOfPlayPresenter.h"
@@ -120,6 +122,16 @@ bool UseHighlightedControl()
     const TutorialOverlay* overlay = TutorialOverlay::Instance();
     engine::GameObject* target = overlay != nullptr ? overlay->ActiveTarget() : nullptr;
     UsedStep& used = LastUsed();
+    // A tutorial's summon shows what it granted; the player closes the
+    // reward screen so that the summon ends (no step highlights it).
+    RewardMenuScreen* rewards = RewardMenuScreen::Current();
+    const TutorialManager* tutorials = TutorialManager::Instance();
+    if (SummonFlow::IsSummoning() && tutorials != nullptr && tutorials->CurrentTutorial() && rewards != nullptr
+        && rewards->IsOpen() && rewards->BackButton && rewards->BackButton->gameObject()->activeInHierarchy()
+        && rewards->BackButton->interactable()) {
+        if (rewards->BackButton->Press()) VelkoCore::Logger::Game().Log("[StartOfPlay] The player closes the summon's reward screen");
+        return false;
+    }
     if (target == nullptr) {
         // Between steps: the next step may highlight the same control again.
         used.pending = false;

@@ -494,9 +494,9 @@ engine::Routine PlaceDirectionMarker(ObjectPoolManager::PoolPtr pool, glm::vec3 
         }
         const glm::vec3 up(0.0f, 1.0f, 0.0f);
         const glm::vec3 look = b - a;
-        // Two equal middles give no direction: the marker keeps no turn.
-        const glm::quat rotation =
-            glm::dot(look, look) > 0.0f ? engine::Quaternion::LookRotation(look, up) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        // Two equal (or nearly equal) middles give no direction: the marker keeps no turn.
+        const glm::quat rotation = engine::Vector3::Normalize(look) != engine::Vector3::zero ? engine::Quaternion::LookRotation(look, up)
+                                                                                               : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         marker->Initialize(a + 0.1f * up, rotation);
         GameHelper::DirectionParticles().emplace_back(marker);
     });

@@ -520,7 +520,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
-             "leaderboard", "leaderboards", "worldmap", "mailbox"}) {
+             "leaderboard", "leaderboards", "worldmap", "mailbox", "summon", "shop", "looks"}) {
         expected.emplace_back(named);
     }
 

@@ -40,8 +40,8 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void FaceTowards(engine::Transform& transform, const glm::vec3& point)
 {
     const glm::vec3 direction = point - transform.position();
-    // A point on the projectile (or not finite) gives no facing.
-    if (!Finite(direction) || glm::dot(direction, direction) < 1e-12f) {
+    // A point on (or too near) the projectile, or not finite, gives no facing.
+    if (!Finite(direction) || engine::Vector3::Normalize(direction) == engine::Vector3::zero) {
         return;
     }
     transform.SetRotation(engine::Quaternion::LookRotation(direction));

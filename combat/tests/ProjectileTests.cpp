@@ -8,6 +8,7 @@
 #include "combat/testing/ProjectileFixture.h"
 #include "combat/weapons/WeaponUnit.h"
 #include "combat/weapons/UnitWeapon.h"
+#include "platform/engine/Debug.h"
 
 #include <cmath>
 
@@ -362,19 +363,24 @@ TEST_F(ProjectileTest, LifeSpanEndsTheFlightWithAHitOnNothing)
 
 TEST_F(ProjectileTest, LegOfNoLengthEndsAtOnceWithoutNotANumber)
 {
+    // A leg a few millionths long has no direction either: no facing and
+    // no error logged for it.
     struct Case {
         float speed;
         ProjectileMoveType type;
+        float length = 0.0f;
     } cases[] = {{10, ProjectileMoveType::MoveToPosition}, {0, ProjectileMoveType::MoveToPosition},
-                 {10, ProjectileMoveType::MoveForward}, {0, ProjectileMoveType::MoveForward}};
+                 {10, ProjectileMoveType::MoveForward}, {0, ProjectileMoveType::MoveForward},
+                 {10, ProjectileMoveType::MoveToPosition, 4e-6f}};
     for (const Case& c : cases) {
+        engine::LogCapture log;
         int nothing = 0;
         const glm::vec3 from(1.0f, 0.0f, 1.0f);
         HeroProjectile* projectile = Launch(from, [&](HeroProjectile& p, ProjectileData& data) {
             data.UseCollisionDetection = false;
             data.ProjectileSpeed = c.speed;
             data.ProjectileMoveData.MoveType = c.type;
-            data.ProjectileMoveData.TargetPosition = from;
+            data.ProjectileMoveData.TargetPosition = from + glm::vec3(c.length, 0.0f, 0.0f);
             data.ProjectileMoveData.LookAtTarget = true;
             const engine::Ref<HeroProjectile> self(&p);
             data.PostHitFunc = [&, self](const HitObject& obj) {
@@ -389,6 +395,9 @@ TEST_F(ProjectileTest, LegOfNoLengthEndsAtOnceWithoutNotANumber)
         EXPECT_TRUE(Finite(projectile->transform()->position()));
         const glm::quat r = projectile->transform()->rotation();
         EXPECT_TRUE(std::isfinite(r.w) && std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.z));
+        for (const engine::LogMessage& message : log.messages()) {
+            EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+        }
     }
 }
 

@@ -250,7 +250,8 @@ engine::Routine WeaponUnitBehavior::SmoothRotateTowardsTarget(float duration)
         co_return;
     }
     const glm::vec3 look = target->LastTransformPosition - own->position();
-    if (glm::dot(look, look) < 1e-12f) {
+    // A target on (or too near) the weapon gives no facing.
+    if (engine::Vector3::Normalize(look) == engine::Vector3::zero) {
         co_return;
     }
     const glm::quat goal = engine::Quaternion::LookRotation(look);

@@ -67,6 +67,7 @@ protected:
         ASSERT_TRUE(Load());
         manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
         manager->InternalUpdate(std::make_shared<GameManagerData>());
+        ClearBuiltInSummonAndLooks(*manager);
         shop = manager->ShopUI();
         ASSERT_NE(shop, nullptr);
         shop->PetCanPullMaxDupeCount = 1;

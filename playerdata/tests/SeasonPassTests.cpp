@@ -19,6 +19,10 @@ protected:
     {
         PlayerRulesFixture::SetUp();
         shop = manager->ShopUI();
+        ASSERT_NE(shop, nullptr);
+        // The cases design their own pets and skins.
+        shop->PetObjects.clear();
+        shop->SkinObjects.clear();
         quests = manager->QuestManager();
         ASSERT_NE(quests, nullptr);
     }

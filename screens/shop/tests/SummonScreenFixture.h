@@ -8,6 +8,7 @@
 #pragma once
 
 #include "playerdata/tests/PlayerDataFixture.h"
+#include "items/tests/ItemsTestSupport.h"
 
 #include "app/AddressablesManager.h"
 #include "app/GameDataManager.h"
@@ -63,6 +64,7 @@ protected:
         VelkoCore::MersenneTwisterRandom::Default().init_genrand(12);
         manager = GameDataManager::Create(CreateBuiltInHolderTemplates());
         ASSERT_NE(manager, nullptr);
+        ClearBuiltInSummonAndLooks(*manager);
         DesignChests();
         auto& game = *manager->GameManager()->Game;
         game.AdMobMediationEnabled = false;
