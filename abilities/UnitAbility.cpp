@@ -61,7 +61,12 @@ void ToImpactAssets(const VelkoImpactAssetData& from, ImpactAssets& to)
 }
 
 UnitAbility::UnitAbility() = default;
-UnitAbility::~UnitAbility() = default;
+UnitAbility::~UnitAbility()
+{
+    // The rune is shared design data: a link to this unit's talent would keep
+    // the talent (and, through its rune id, the rune) alive in a cycle.
+    if (Rune && _talentAction && Rune->LinkedAbility.get() == _talentAction.get()) Rune->LinkedAbility.reset();
+}
 
 bool UnitAbility::HideFromSkillSlot() const { return _talentAction != nullptr && _talentAction->HideFromSkillSlot; }
 

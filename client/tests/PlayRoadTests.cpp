@@ -42,6 +42,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Wall-clock room for one run of roads: a sanitizer build runs them some
+// twenty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kRoadSeconds = 900.0;
+#else
+constexpr double kRoadSeconds = 120.0;
+#endif
+
 class PlayRoadTest : public devserver::testing::DevServerFixture {
 protected:
     // As the servers players reach: the arena has its rivals.
@@ -69,7 +77,7 @@ protected:
         ClientOptions options;
         options.userDir = userDir.path().string();
         options.server = &Server();
-        options.timeoutSeconds = 120.0;
+        options.timeoutSeconds = kRoadSeconds;
         const std::string error = ParseRoadList(roads, options.roads);
         EXPECT_EQ(error, "");
         return RunClient(options);

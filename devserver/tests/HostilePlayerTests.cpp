@@ -69,6 +69,14 @@ protected:
     HttpClient client;
 };
 
+// An answer this slow spends the server on one player. Sanitizer builds
+// read an 8 MiB body several times slower, so they get more room.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kSlowAnswer = 10s;
+#else
+constexpr auto kSlowAnswer = 2s;
+#endif
+
 TEST_F(HostilePlayerTest, TheRestBatteryFindsNoBadCase)
 {
     ASSERT_EQ(Post(mallory, "v2/user/squad/new", {}).status, 200) << "Mallory leads a squad";
@@ -110,7 +118,7 @@ TEST_F(HostilePlayerTest, TheRestBatteryFindsNoBadCase)
         const Answer answer = Post(mallory, c.path, c.form);
         const bool refused = answer.status >= 400 && answer.status < 500 && answer.body.is_object()
             && answer.body.contains("message");
-        if (!refused || std::chrono::steady_clock::now() - started > 2s)
+        if (!refused || std::chrono::steady_clock::now() - started > kSlowAnswer)
             bad.push_back(std::string(c.what) + " -> " + std::to_string(answer.status) + " " + answer.body.dump());
     }
     EXPECT_TRUE(bad.empty()) << [&] {
