@@ -70,9 +70,10 @@ protected:
 };
 
 // An answer this slow spends the server on one player. Sanitizer builds
-// read an 8 MiB body several times slower, so they get more room.
+// read an 8 MiB body many times slower (beside the other suites), so there
+// the bound only catches a server that hangs.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr auto kSlowAnswer = 10s;
+constexpr auto kSlowAnswer = 60s;
 #else
 constexpr auto kSlowAnswer = 2s;
 #endif
