@@ -291,7 +291,12 @@ engine::Routine PlayDailyRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             outcome->failure = "no stage of the design data is open to this player";
             co_return;
         }
-        StageRunOptions stage = StageToWin(newest->first, newest->second, options);
+        StageRunOptions stage;
+        stage.play = true;
+        stage.region = newest->first;
+        stage.node = newest->second;
+        stage.frameBudget = static_cast<int>(options.frameBudget);
+        stage.saveWaitSeconds = options.saveWaitSeconds;
         const auto report = std::make_shared<StageRunReport>();
         engine::Routine road = PlayStage(stage, report);
         co_yield std::move(road);
