@@ -192,7 +192,13 @@ TEST_F(ArenaScreen, WeeklyRowsColourEveryBracketByTheOwnRank)
     const std::shared_ptr<ArenaUIData> arena = world->Data().ArenaUI();
     arena->WeeklyArenaRewardDictionary = {{11, {}}, {1, {}}, {4, {}}, {2, {}}};
     screen->Show();
-    ASSERT_TRUE(StepUntil([&] { return screen->LastUserArenaData() != nullptr; }));
+    // Everything the screen asks for on opening has come, so no answer
+    // redraws a tab or replaces the own record below.
+    ASSERT_TRUE(StepUntil([&] {
+        return screen->LastUserArenaData() != nullptr && screen->LastFightOpponentList && !screen->Rows().empty() &&
+               Calls("v2/user/arena/history/attack/7") == 1;
+    }));
+    world->Step(30);
     for (const std::int32_t rank : {0, 12}) {
         SCOPED_TRACE(rank);
         screen->LastUserArenaData()->Rank = rank;
@@ -204,7 +210,7 @@ TEST_F(ArenaScreen, WeeklyRowsColourEveryBracketByTheOwnRank)
             const bool last = i + 1 == rows.size();
             const auto expected = rank == 0 ? rows[i]->RewardEntryTooLowEloColor
                                             : (last ? rows[i]->RewardEntryCanClaimColor : rows[i]->RewardEntryClaimedColor);
-            EXPECT_EQ(rows[i]->Background->color(), expected) << i;
+            EXPECT_EQ(rows[i]->Background->color(), expected) << i << " " << rows[i]->PlayerNameText->text();
             EXPECT_EQ(rows[i]->PlayerNameText->text().rfind("> ", 0) == 0, rank == 12 && last) << i;
         }
     }
