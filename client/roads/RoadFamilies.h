@@ -31,7 +31,6 @@ struct RoadEntry {
 engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOptions options,
     std::shared_ptr<RoadOutcome> outcome);
 
-// The named roads of each family, in the fixed order of "all".
 struct StageRunOptions;
 
 // The stage road's options for `region`-`node` under the road's budget
@@ -40,6 +39,7 @@ struct StageRunOptions;
 StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options);
 StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOptions& options);
 
+// The named roads of each family, in the fixed order of "all".
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();
 std::vector<RoadEntry> AdvertRoadFamily();
