@@ -233,6 +233,7 @@ TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOvervi
     const RoadOutcome* road = Road(result, "levelup");
     ASSERT_NE(road, nullptr);
     EXPECT_NE(road->clause.find("level rewards overview"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("level-up screen \"Level "), std::string::npos) << "closed once drawn: " << road->clause;
     const Json user = ServerUser(result.report.userId);
     EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
 }
