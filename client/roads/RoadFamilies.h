@@ -31,6 +31,14 @@ struct RoadEntry {
 engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOptions options,
     std::shared_ptr<RoadOutcome> outcome);
 
+struct StageRunOptions;
+
+// The stage road's options for `region`-`node` under the road's budget
+// (surrendered with --defeat); StageToWin always fights to win, for roads
+// that play stages on the way to something else.
+StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options);
+StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOptions& options);
+
 // The named roads of each family, in the fixed order of "all".
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();

@@ -26,6 +26,7 @@
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/RegionData.h"
+#include "screens/shop/SkinData.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -232,6 +233,7 @@ TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOvervi
     const RoadOutcome* road = Road(result, "levelup");
     ASSERT_NE(road, nullptr);
     EXPECT_NE(road->clause.find("level rewards overview"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("level-up screen \"Level "), std::string::npos) << "closed once drawn: " << road->clause;
     const Json user = ServerUser(result.report.userId);
     EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
 }
@@ -506,6 +508,58 @@ TEST_F(PlayRoadTest, TheMailboxRoadTakesTheStarterMailsItems)
     EXPECT_EQ(held, mailed) << "the mail's two bodies in the bag: " << *inventory->Data;
     EXPECT_GE(ServerUser(me).value("Gold", 0), 100 + devserver::routes::kStarterMailGold)
         << "the start of play's 100 and the mail's gold";
+}
+
+// The looks road after the summon road, whatever its chests drew: an owned
+// skin is worn and a pet chosen. Then with every skin owned (the rest bought
+// from the shop's daily skin offers, held by the server), the road previews
+// another owned skin and still equips one.
+TEST_F(PlayRoadTest, TheLooksRoadAfterTheSummonRoadEquipsAnOwnedSkinEvenWhenEverySkinIsOwned)
+{
+    const std::shared_ptr<ShopUIData> shop = LoadBuiltInGameData<ShopUIData>();
+    ASSERT_NE(shop, nullptr);
+    Json everySkin = Json::array();
+    for (const std::shared_ptr<SkinData>& skin : shop->SkinObjects) {
+        if (skin) everySkin.push_back(skin->SkinIndex);
+    }
+    ASSERT_GE(everySkin.size(), 2u);
+    const auto worn = [](const Json& user) {
+        const Json skins = user.value("pur_sk", Json::array());
+        return std::find(skins.begin(), skins.end(), user.value("csk", -1)) != skins.end();
+    };
+
+    engine::LogCapture log;
+    const ClientResult first = Play("summon,looks");
+    ASSERT_TRUE(first.ok) << first.SummaryLine();
+    const RoadOutcome* looks = Road(first, "looks");
+    ASSERT_NE(looks, nullptr);
+    ASSERT_TRUE(looks->Ok()) << looks->Clause();
+    Json user = ServerUser(first.report.userId);
+    EXPECT_TRUE(worn(user)) << "an owned skin is worn: " << user.dump();
+    const bool allDrawn = user.value("pur_sk", Json::array()).size() >= everySkin.size();
+    EXPECT_NE(looks->clause.find(allDrawn ? "(owned, as every skin is, select button on)" : "(not owned, select button off)"),
+        std::string::npos) << looks->clause;
+
+    const auto row = devserver::routes::GetPlayerTable(Server(), first.report.userId, "user_data");
+    ASSERT_TRUE(row.has_value());
+    user["pur_sk"] = everySkin;
+    devserver::routes::SetPlayerTable(Server(), first.report.userId, "user_data", user.dump(), row->Version + 1);
+    PlayerSaveData::DestroyInstance();
+    RequestChangelog::CachedChangelogs().clear();
+    const ClientResult second = Play("looks");
+    ASSERT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.userId, first.report.userId) << "the same account";
+    looks = Road(second, "looks");
+    ASSERT_NE(looks, nullptr);
+    ASSERT_TRUE(looks->Ok()) << looks->Clause();
+    EXPECT_NE(looks->clause.find("(owned, as every skin is, select button on)"), std::string::npos) << looks->clause;
+    const Json after = ServerUser(second.report.userId);
+    EXPECT_TRUE(worn(after)) << "an owned skin is worn: " << after.dump();
+    EXPECT_NE(after.value("csk", -1), user.value("csk", -1)) << "another owned skin than the one worn: " << after.dump();
+    EXPECT_EQ(after.value("pur_sk", Json::array()).size(), everySkin.size()) << after.dump();
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
