@@ -40,6 +40,8 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <cstdio>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -189,8 +191,37 @@ std::string SlotsShown()
     return slots.empty() ? std::string("no slot") : fmt::format("{}", fmt::join(slots, ", "));
 }
 
+bool AnyFree()
+{
+    BountyMenu* board = Board();
+    for (std::size_t i = 0; board != nullptr && i < board->Entries.size(); ++i) {
+        if (const BountyEntry* row = Row(i); row != nullptr && Free(*row)) return true;
+    }
+    return false;
+}
+
+// The shortest countdown to a next contract the slots show ("Next Contract
+// 00:10:08"), in seconds; none when no slot counts down.
+std::optional<int> ShortestCountdown()
+{
+    std::optional<int> shortest;
+    BountyMenu* board = Board();
+    for (std::size_t i = 0; board != nullptr && i < board->Entries.size(); ++i) {
+        const BountyEntry* row = Row(i);
+        if (row == nullptr || Held(*row) || Active(row->SlayerPassRoot)) continue;
+        const std::string text = Text(row->ContractTimeText);
+        int h = 0, m = 0, sec = 0;
+        const std::size_t at = text.rfind(' ');
+        if (at == std::string::npos || std::sscanf(text.c_str() + at + 1, "%d:%d:%d", &h, &m, &sec) != 3) continue;
+        const int left = h * 3600 + m * 60 + sec;
+        if (!shortest || left < *shortest) shortest = left;
+    }
+    return shortest;
+}
+
 // What a contract cycle did, for the clause and a failure.
 struct ContractWork {
+    std::string waited;                   // "waited 00:10:08 for slot 1"
     std::string tabs;
     std::size_t slot = 0;                 // the slot the contract was started in
     std::string started;                  // its description when drawn
@@ -291,6 +322,19 @@ engine::Routine WorkContract(RoadOptions options, std::shared_ptr<ContractWork> 
     engine::Routine open = OpenContracts(budget, work);
     co_yield std::move(open);
     if (!work->failure.empty()) co_return;
+    // No free slot: the player waits out the shortest countdown the board
+    // shows (game time runs one fixed step per frame).
+    if (!AnyFree()) {
+        if (const std::optional<int> left = ShortestCountdown()) {
+            // A quarter more than the countdown: the server clock follows the
+            // frames only as closely as its drift correction lets it.
+            const auto wait = std::make_shared<RoadBudget>(static_cast<std::int64_t>(*left) * 75 + 600, options.seconds);
+            engine::Routine free = WaitFor(AnyFree, wait, met);
+            co_yield std::move(free);
+            work->waited = fmt::format("waited {:02}:{:02}:{:02} for a free slot{}; ", *left / 3600, *left / 60 % 60, *left % 60,
+                *met ? "" : " in vain (" + SlotsShown() + ")");
+        }
+    }
     // The accept button of the first free slot; the drawn contract shows
     // once the card has turned.
     bool tapped = false;
@@ -377,7 +421,8 @@ engine::Routine WorkContract(RoadOptions options, std::shared_ptr<ContractWork> 
 
 std::string WorkClause(const ContractWork& work)
 {
-    return fmt::format("board tabs {}; slot {} took \"{}\"; {} stage{} ({}); claimed {}", work.tabs, work.slot + 1, work.started,
+    return fmt::format("board tabs {}; {}slot {} took \"{}\"; {} stage{} ({}); claimed {}", work.tabs, work.waited, work.slot + 1,
+        work.started,
         work.stages.size(), work.stages.size() == 1 ? "" : "s",
         work.stages.empty() ? std::string("none") : fmt::format("{}", fmt::join(work.stages, ", ")), fmt::join(work.claims, "; "));
 }
