@@ -22,6 +22,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 #include "platform/services/SignInProviders.h"
+#include "platform/system/DateTime.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
@@ -560,6 +561,91 @@ TEST_F(PlayRoadTest, TheLooksRoadAfterTheSummonRoadEquipsAnOwnedSkinEvenWhenEver
     for (const engine::LogMessage& message : log.messages()) {
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
     }
+}
+
+// The contract road on the built-in data: the board from the hub's
+// contract button, a contract taken in a free slot and played to complete,
+// every complete contract claimed, then an exchange tile bought with the
+// tokens. The server's user record holds the slots (the claimed one counting
+// down, nothing held in it), the completion counted, the exchange's purchase
+// keyed by its product and period, and what is left of the tokens.
+TEST_F(PlayRoadTest, TheContractRoadClaimsAContractAndBuysInTheExchange)
+{
+    const std::shared_ptr<QuestManagerData> design = LoadBuiltInGameData<QuestManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_GT(design->BountySlots, 0);
+    ASSERT_TRUE(design->ContractShopTabs.has_value());
+    const std::int64_t before = engine::DateTime::UtcNow().Ticks();
+
+    engine::LogCapture log;
+    const ClientResult result = Play("contracts");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "contracts");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    EXPECT_NE(road->clause.find("board tabs Contracts, Writ, Exchange"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("-> \"Contract\", then \"Next Contract "), std::string::npos)
+        << "the claimed slot counts down to its next contract: " << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+            << "error logged: " << message.message;
+    }
+
+    const Json user = ServerUser(result.report.userId);
+    ASSERT_TRUE(user.contains("bdata")) << user.dump();
+    const Json& slots = user.at("bdata");
+    ASSERT_EQ(slots.size(), static_cast<std::size_t>(design->BountySlots)) << user.dump();
+    int cooling = 0;
+    for (const Json& slot : slots) {
+        if (slot.at("be").value("qi", 0) == -1 && slot.value("et", std::int64_t{0}) > before) ++cooling;
+    }
+    EXPECT_GE(cooling, 1) << "a claimed slot is empty until its cooldown ends: " << slots.dump();
+    EXPECT_GE(user.value("st_bc", 0), 1) << user.dump();
+    bool keyed = false;
+    for (const Json& key : user.value("sp", Json::array())) {
+        keyed = keyed || key.get<std::string>().starts_with("CSP_");
+    }
+    EXPECT_TRUE(keyed) << "the exchange's purchase is booked under its product and period: " << user.dump();
+    ASSERT_NE(road->clause.find("contract tokens "), std::string::npos) << road->clause;
+    EXPECT_TRUE(road->clause.ends_with(fmt::format("-> {}", user.value("ct", -1))))
+        << "the server holds the tokens left after the purchase: " << road->clause << " / " << user.dump();
+    EXPECT_GE(user.value("ct", -1), 0) << user.dump();
+}
+
+// The pass road alone on a fresh folder: no tier reached, so a contract is
+// worked first; then the writ from the board's pass button, a free tier
+// claimed, the golden track bought through the store stand-in and a golden
+// tier claimed. The server holds the season, the unlock, the points and both
+// claimed tiers, and the store product's coins.
+TEST_F(PlayRoadTest, ThePassRoadClaimsAReachedTierAndBuysTheGoldenTrack)
+{
+    const std::shared_ptr<QuestManagerData> design = LoadBuiltInGameData<QuestManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_FALSE(design->PassSeasons.empty());
+    ASSERT_NE(design->SlayerPassShopProduct, nullptr);
+    ASSERT_TRUE(design->SlayerPassShopProduct->ProductId.has_value());
+
+    engine::LogCapture log;
+    const ClientResult result = Play("pass");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "pass");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    EXPECT_NE(road->clause.find("no tier reached at first"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("claimed free tier 1 "), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("golden tier 1 "), std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+            << "error logged: " << message.message;
+    }
+
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("sps", 0), design->PassSeasons.front()->Season) << user.dump();
+    EXPECT_TRUE(user.value("spu", false)) << "the golden track bought: " << user.dump();
+    EXPECT_GE(user.value("spp", 0), design->RequiredPassPointsPerReward) << "the contract's points: " << user.dump();
+    EXPECT_EQ(user.value("spcfr", Json::array()), Json::array({1})) << user.dump();
+    EXPECT_EQ(user.value("spcgr", Json::array()), Json::array({1})) << user.dump();
+    EXPECT_GE(user.value("MutatedCoin", 0), 150) << "the store product's coins: " << user.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
