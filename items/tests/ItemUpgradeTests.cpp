@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace Valdrenn::testing {
 namespace {
@@ -81,6 +82,20 @@ TEST_F(ItemUpgrades, ForeignLevelsAreClampedToTheGamesRange)
         EXPECT_GE(item.GetPowerLevel(), 0);
         EXPECT_GE(item.GetPotentialPowerLevel(0.5f), 0);
     }
+}
+
+// Answers are read on the HTTP and pool workers: there the clamp takes the
+// game maximum the main thread last read, without looking up the design data
+// manager in the scene (which the main thread changes meanwhile).
+TEST_F(ItemUpgrades, AClampOnAWorkerTakesTheMaximumTheMainThreadLastRead)
+{
+    ItemData main = Helmet(11, 9);
+    main.ClampForeignLevels();
+    ASSERT_EQ(main.PowerUpItemLevel, 5);
+    ItemData worker = Helmet(11, 9);
+    std::thread([&worker] { worker.ClampForeignLevels(); }).join();
+    EXPECT_EQ(worker.PowerUpItemLevel, 5);
+    EXPECT_EQ(worker.ItemLevel, 11);
 }
 
 TEST_F(ItemUpgrades, AReforgePreviewOnACopyEqualsTheAcceptedReforge)
