@@ -529,7 +529,6 @@ TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
     }
     const std::int64_t me = result.report.userId;
-    EXPECT_EQ(ServerUser(me).value("unse", -1), 40) << "the first claim's 60 less the summon's 20";
     const Json dimension = ServerTable(me, "user_dimension");
     ASSERT_TRUE(dimension.contains("ad")) << dimension.dump();
     EXPECT_EQ(dimension["ad"].value("lvl", -1), 0) << "the won dimension's last try used: " << dimension.dump();
@@ -540,6 +539,11 @@ TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
     const Json won = Json::parse(devserver::AsText(board[0][2]));
     EXPECT_NE(won["dsi"].value("id", 0), 0) << "a built-in dimension stage: " << won.dump();
     EXPECT_EQ(devserver::AsInt(board[0][1]), won.value("rar", -1));
+    // The built-in set 303 rewards 5 unstable energy on completion.
+    std::int64_t energyRewards = 0;
+    for (const Json& set : won["param"]) energyRewards += set.value("id", 0) == 303 ? 5 : 0;
+    EXPECT_EQ(ServerUser(me).value("unse", -1), 40 + energyRewards)
+        << "the first claim's 60 less the summon's 20, and the won dimension's energy: " << won.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
