@@ -17,6 +17,9 @@
 #include "framework/IRandomizer.h"
 #include "framework/Seam.h"
 #include "items/Currency.h"
+#include "items/DropKinds.h"
+#include "screens/shop/ShopProductData.h"
+#include "screens/shop/ShopTabData.h"
 #include "platform/serializer/Json.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +179,72 @@ TEST(BuiltInDimensionData, ReferencesResolveAndTextsAreInEveryLanguagePack)
     EXPECT_GT(design->UnstableEnergySummonCost, 0);
     EXPECT_GE(design->StartingUnstableEnergy, design->UnstableEnergySummonCost);
     EXPECT_GT(design->UnstableEnergyInSeconds, 0.0f);
+}
+
+TEST(BuiltInDimensionData, HuntersDungeonAndTrialsAreComplete)
+{
+    const auto design = LoadBuiltInGameData<DimensionManagerData>();
+    const auto game = LoadBuiltInGameData<GameManagerData>();
+    const auto hasUnit = [&](const std::string& guid) {
+        const auto& list = game->Unit->UnitDataList;
+        return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.Key == guid; });
+    };
+
+    // Both hub hunters; every level-tab product upgrades its own hunter in a
+    // type the hunter prices.
+    std::set<std::string> hunters;
+    std::set<HunterUpgradeType> sold;
+    for (const auto& hunter : design->HunterDatas) {
+        ASSERT_NE(hunter, nullptr);
+        hunters.insert(hunter->Name);
+        EXPECT_FALSE(hunter->ChatTexts.empty()) << hunter->Name;
+        EXPECT_FALSE(hunter->ShopTabDatas.empty()) << hunter->Name;
+        EXPECT_FALSE(hunter->LevelShopData.empty()) << hunter->Name;
+        for (const auto& [level, tab] : hunter->LevelShopData) {
+            ASSERT_NE(tab, nullptr) << hunter->Name << " level " << level;
+            for (const auto& product : tab->ShopEntries) {
+                const IDropable::DropList rewards = product->GetPurchaseRewards();
+                ASSERT_EQ(rewards.size(), 1u) << product->ProductName;
+                const auto* upgrade = dynamic_cast<const HunterUpgradeDrop*>(rewards.front().get());
+                ASSERT_NE(upgrade, nullptr) << product->ProductName;
+                EXPECT_EQ(upgrade->HunterId.HunterId, hunter->Name) << product->ProductName;
+                EXPECT_TRUE(hunter->HunterUpgradeCosts.count(upgrade->UpgradeType)) << product->ProductName;
+                EXPECT_TRUE(design->HunterUpgradeNames.count(upgrade->UpgradeType)) << product->ProductName;
+                sold.insert(upgrade->UpgradeType);
+            }
+        }
+    }
+    EXPECT_EQ(hunters, (std::set<std::string>{VelkoHunterId::Victor.HunterId, VelkoHunterId::Q51190mn.HunterId}));
+    EXPECT_EQ(sold.size(), 8u) << "every upgrade type is sold by a hunter";
+    EXPECT_TRUE(std::is_sorted(design->HunterShopThresholds.begin(), design->HunterShopThresholds.end()));
+
+    // The dungeon the screen selects first, its stage and its floors.
+    const auto dungeon = design->Dungeons.find(design->DefaultSelectedDungeon);
+    ASSERT_NE(dungeon, design->Dungeons.end());
+    EXPECT_TRUE(std::any_of(design->DimensionStages.begin(), design->DimensionStages.end(), [&](const auto& stage) {
+        return stage->Id == design->DefaultSelectedDungeon.DimensionStageId && !stage->CanBeRandomlyPicked;
+    })) << "the dungeon's own stage";
+    ASSERT_EQ(dungeon->second.size(), 3u);
+    std::int32_t previous = 0;
+    for (const auto& floor : dungeon->second) {
+        ASSERT_NE(floor, nullptr);
+        EXPECT_GT(floor->Level, previous) << "floors rise in level";
+        previous = floor->Level;
+        EXPECT_TRUE(std::any_of(design->DimensionBosses.begin(), design->DimensionBosses.end(),
+            [&](const auto& boss) { return boss->Id == floor->BossId.DimensionBossId; }))
+            << "floor of level " << floor->Level;
+        EXPECT_NE(floor->EntryCost, nullptr) << "floor of level " << floor->Level;
+        EXPECT_FALSE(floor->FixedRewards.empty()) << "floor of level " << floor->Level;
+    }
+
+    // A trial on every weekday with known bosses.
+    ASSERT_EQ(design->TrialDataByDayOfWeek.size(), 7u);
+    for (const auto& [day, trial] : design->TrialDataByDayOfWeek) {
+        ASSERT_NE(trial, nullptr) << static_cast<int>(day);
+        EXPECT_FALSE(trial->TrialDefaultParameters.empty()) << static_cast<int>(day);
+        for (const auto& [level, bosses] : trial->TrailBossByWave)
+            for (const VelkoUnitId& boss : bosses) EXPECT_TRUE(hasUnit(boss.UnitGuid)) << static_cast<int>(day);
+    }
 }
 
 class BuiltInDimensionSummon : public DimensionTest {
