@@ -72,13 +72,16 @@ bool HubOpen()
 }
 
 // A level-up screen over the hub holds the next tutorial back: the player
-// closes it once its back button shows.
-bool CloseLevelUpScreen()
+// closes it once its back button shows; what it showed is added to `shown`.
+bool CloseLevelUpOnTheWay(std::vector<std::string>& shown)
 {
     UIManager* screens = UIManager::Instance();
     LevelUpMenu* levelUp = screens != nullptr ? screens->FindInstantiatedMenu<LevelUpMenu>() : nullptr;
     engine::ui::Button* back = levelUp != nullptr && levelUp->IsOpen() ? levelUp->BackButton.get() : nullptr;
-    if (back == nullptr || !UsableTarget(*back->gameObject(), back) || !back->Press()) return false;
+    if (back == nullptr || !UsableTarget(*back->gameObject(), back)) return false;
+    const std::string text = levelUp->LevelText ? levelUp->LevelText->text() : std::string();
+    if (!back->Press()) return false;
+    shown.push_back(text);
     VelkoCore::Logger::Game().Log("[StartOfPlay] The player closes the level-up screen");
     return true;
 }
@@ -169,7 +172,7 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
         if (UseHighlightedControl()) {
             ++report->stepsUsed;
         } else {
-            CloseLevelUpScreen();
+            CloseLevelUpOnTheWay(report->levelUps);
         }
         const std::string running = StillRunning();
         if (!running.empty()) {

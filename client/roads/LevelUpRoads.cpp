@@ -74,6 +74,9 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
             outcome->failure = fmt::format("after stage {}-{}, {}", newest->first, newest->second, settle->Summary());
             co_return;
         }
+        // A level-up screen that showed while the tutorials settled was
+        // closed on the way; it counts.
+        if (shown.empty()) shown = settle->levelUps;
         // The level-up screen may come once the hub shows.
         auto budget = std::make_shared<RoadBudget>(600, options.seconds);
         auto met = std::make_shared<bool>(false);
