@@ -28,8 +28,8 @@ const Json& BuiltInConfiguration() {
 // the starter kit, the experience curve, the second level's rewards and the
 // level-up rewards button, the daily advert limit, the advert mediation, the
 // daily login's level, which the start of play's level reaches, the hero's rows
-// below) and the squad size the dev server holds, the built-in configuration is
-// the record's defaults.
+// below, the compass summons' prices) and the squad size the dev server holds,
+// the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -52,6 +52,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->XPCurveParagonLevel = defaults.Game->XPCurveParagonLevel;
     for (const int level : {3, 4}) data->Game->LevelUpRewards[level] = defaults.Game->LevelUpRewards.at(level);
     data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
+    data->Game->SummonPortalCost = defaults.Game->SummonPortalCost;
     return data;
 }
 

@@ -5,7 +5,8 @@
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
-// roads (ContractRoads.cpp). Main thread only.
+// roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp). Main
+// thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -54,6 +55,7 @@ std::vector<RoadEntry> EventRoadFamily();
 std::vector<RoadEntry> SocialRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
 std::vector<RoadEntry> ContractRoadFamily();
+std::vector<RoadEntry> DimensionRoadFamily();
 
 class RoadBudget;
 

@@ -648,6 +648,44 @@ TEST_F(PlayRoadTest, ThePassRoadClaimsAReachedTierAndBuysTheGoldenTrack)
     EXPECT_GE(user.value("MutatedCoin", 0), 150) << "the store product's coins: " << user.dump();
 }
 
+// The dimension road on the built-in data: the compass screen from the
+// stage-select screen's Dimensions tile, an unstable summon paid with the
+// energy of the first claim, the info panel read, the dimension won and the
+// dimension leaderboard shown. The server holds the spent energy, the won
+// dimension consumed from the dimension table and its row on the board.
+TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("dimension");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "dimension");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    for (const char* shown : {"the Dimensions tile opened the compass screen", "the unstable summon took 20 of 60",
+             "modifier", "entered and victory", "the leaderboard shows Valdrenn"}) {
+        EXPECT_NE(road->clause.find(shown), std::string::npos) << shown << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    const std::int64_t me = result.report.userId;
+    const Json dimension = ServerTable(me, "user_dimension");
+    ASSERT_TRUE(dimension.contains("ad")) << dimension.dump();
+    EXPECT_EQ(dimension["ad"].value("lvl", -1), 0) << "the won dimension's last try used: " << dimension.dump();
+    EXPECT_GT(dimension.value("lct", std::int64_t{0}), 0) << "the energy claim stamped: " << dimension.dump();
+    const auto board = Server().Db().Query("SELECT lvl, rar, dd FROM hub_dimension_board WHERE user_id = ?1", {me});
+    ASSERT_EQ(board.size(), 1u) << "the won dimension on the board";
+    EXPECT_GE(devserver::AsInt(board[0][0]), 1);
+    const Json won = Json::parse(devserver::AsText(board[0][2]));
+    EXPECT_NE(won["dsi"].value("id", 0), 0) << "a built-in dimension stage: " << won.dump();
+    EXPECT_EQ(devserver::AsInt(board[0][1]), won.value("rar", -1));
+    // The built-in set 303 rewards 5 unstable energy on completion.
+    std::int64_t energyRewards = 0;
+    for (const Json& set : won["param"]) energyRewards += set.value("id", 0) == 303 ? 5 : 0;
+    EXPECT_EQ(ServerUser(me).value("unse", -1), 40 + energyRewards)
+        << "the first claim's 60 less the summon's 20, and the won dimension's energy: " << won.dump();
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the

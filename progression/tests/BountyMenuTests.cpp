@@ -412,7 +412,7 @@ TEST_F(BountyBoard, TheHunterShowsOnContractTabsTheCurrencyBarFollowsTheTabAndTh
     hunter->HunterPrefab.AssetGUID = "board-hunter";
     hunter->SpawnPosition = {1.0f, 2.0f, 3.0f};
     hunter->HunterUIScale = glm::vec3(2.0f);
-    manager->DimensionManager()->HunterDatas.push_back(hunter);
+    manager->DimensionManager()->HunterDatas = {hunter};
     engine::AssetCatalog::RegisterTemplate("board-hunter", "Hunters/BoardHunter", engine::Prefab("Hunter", [](engine::GameObject&) {}));
     engine::GameObject::Create("Assets")->AddComponent<AddressablesManager>();
     OfferFirstElement();

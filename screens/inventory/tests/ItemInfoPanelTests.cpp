@@ -77,13 +77,14 @@ protected:
         craftData->ItemEffectDescription[kind] = "Never reloads";
         craftData->HelmetBlueprints = {blueprint};
 
-        // Artifact 8, with no effect, found through the dimension data.
+        // Artifact 8, with no effect, found through the dimension data; its
+        // stage is none of the built-in ones, so no boss name leads it.
         auto artifact = std::make_shared<Artifact>();
         artifact->ArtifactId = 8;
         artifact->ArtifactName = "Ember Core";
         auto dimensions = manager->DimensionManager();
         VelkoDimensionStageId stage;
-        stage.DimensionStageId = 3;
+        stage.DimensionStageId = 99;
         dimensions->StageArtifacts[stage].Artifacts.push_back(artifact);
         dimensions->OnAllDataLoaded();
     }
