@@ -62,6 +62,53 @@ TEST(BuiltInGameData, EveryKindRoundTripsThroughJsonAndBinary) {
     ExpectRoundTrips<MultivariateTestingData>();
 }
 
+// Every member the file of a kind names is in the record written back, at
+// the same path: a misspelt member would be dropped without a word.
+void ExpectEveryMemberRead(const Json& file, const Json& read, const std::string& path) {
+    if (file.is_object()) {
+        if (!read.is_object()) {
+            ADD_FAILURE() << path << " was not read as an object";
+            return;
+        }
+        for (const auto& item : file.items()) {
+            if (item.key() == "$type" || item.value().is_null()) continue;
+            const auto found = read.find(item.key());
+            if (found == read.end()) {
+                ADD_FAILURE() << path << "." << item.key() << " is not a member the reader knows";
+                continue;
+            }
+            ExpectEveryMemberRead(item.value(), *found, path + "." + item.key());
+        }
+    } else if (file.is_array() && read.is_array() && file.size() == read.size()) {
+        for (std::size_t i = 0; i < file.size(); ++i)
+            ExpectEveryMemberRead(file[i], read[i], path + "[" + std::to_string(i) + "]");
+    }
+}
+
+template <class T>
+void ExpectEveryMemberRead() {
+    const std::string kind = GameDataKindName(typeid(T));
+    ExpectEveryMemberRead(Json::parse(FindBuiltInGameData(kind)), engine::serializer::ToJson(*LoadBuiltInGameData<T>()), kind);
+}
+
+TEST(BuiltInGameData, EveryMemberAFileNamesIsRead) {
+    ExpectEveryMemberRead<GameManagerData>();
+    ExpectEveryMemberRead<CraftManagerData>();
+    ExpectEveryMemberRead<ShopUIData>();
+    ExpectEveryMemberRead<InAppPurchaseManagerData>();
+    ExpectEveryMemberRead<TalentTreeData>();
+    ExpectEveryMemberRead<UtilityTreeData>();
+    ExpectEveryMemberRead<QuestManagerData>();
+    ExpectEveryMemberRead<GameEventManagerData>();
+    ExpectEveryMemberRead<ArenaUIData>();
+    ExpectEveryMemberRead<WorldMapEventManagerData>();
+    ExpectEveryMemberRead<TutorialManagerData>();
+    ExpectEveryMemberRead<LevelManagerData>();
+    ExpectEveryMemberRead<DimensionManagerData>();
+    ExpectEveryMemberRead<UIManagerData>();
+    ExpectEveryMemberRead<MultivariateTestingData>();
+}
+
 TEST(BuiltInGameData, OneFilePerKindAndNoOther) {
     std::set<std::string> files;
     for (const BuiltInDataFile& file : BuiltInGameDataFiles()) {
