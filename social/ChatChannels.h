@@ -130,7 +130,9 @@ public:
     bool CanRequestChatHistorySquad = true;
 
 private:
-    ChatChannels() = default;
+    // The lists of the channels that need no squad exist from the start:
+    // the hub may deliver lines before the chat screen is made.
+    ChatChannels();
     template <class Fill>
     void Add(const WSChatData& record, bool (ChatLine::*same)(const WSChatData&) const, Fill fill);
     void CheckEntries();
