@@ -47,7 +47,8 @@ public:
     static constexpr std::size_t kItemHistoryLimit = 5 * kDefaultMaxEntries;
 
     static ChatChannels& Instance();
-    // A fresh instance in place of the process's one (tests).
+    // A fresh instance in place of the process's one (tests, and a client
+    // run started as a fresh launch in the same process).
     static void ResetForTests();
 
     // ------------------------------------------------------------ intake ---
