@@ -503,11 +503,15 @@ std::vector<std::string> OptionNames(const ButtonGroupModalPopupMenu& options)
 }
 
 // One step from the hub towards the expanded chat box whose global tab shows
-// its history (at least one line): the chat's open button.
+// its history (at least one line): the chat's open button, or, while a
+// screen (a tutorial's) left the chat hidden, the hub's home button, which
+// shows it again.
 bool ChatOpenedWithHistory()
 {
     if (ChatMenu* open = OpenChatBox()) return !open->Entries().empty();
-    if (ChatMenu* chat = ShownMenu<ChatMenu>(); chat != nullptr && HubShown()) Tap(chat->OpenButton.get());
+    if (!HubShown()) return false;
+    if (ChatMenu* chat = ShownMenu<ChatMenu>()) Tap(chat->OpenButton.get());
+    else Tap(QuestSelectMenu::Current()->HomeButton.get());
     return false;
 }
 
@@ -677,6 +681,7 @@ engine::Routine PlayProfileRoad(RoadOptions options, std::shared_ptr<RoadOutcome
     const bool closed = Tap(screen->CloseButton.get());
     engine::Routine home = ReturnToHub(budget, met);
     co_yield std::move(home);
+    if (ChatMenu* chat = OpenChatBox()) Tap(chat->CloseButton.get());
     outcome->clause = fmt::format("the name in the chat line \"{}\" opened the options, whose profile entry showed the "
                                   "profile of {} ({}){}{}",
         shown, name, figures, closed ? "" : "; the profile did not close", *met ? "" : "; the hub did not show again");
