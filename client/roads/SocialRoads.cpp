@@ -697,11 +697,9 @@ std::vector<RoadEntry> SocialRoadFamily()
                       "reward claimed, and the history shown",
                 PlayArenaRoad, true, false},
         {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad},
-        // chat and profile are not part of "all" yet: not played there.
         {"chat", "a line sent in the chat's global channel and back from the hub, its sender's name tapped",
-            PlayChatRoad, true, false},
-        {"profile", "another player's public profile opened from their name in the chat", PlayProfileRoad, true,
-            false}};
+            PlayChatRoad},
+        {"profile", "another player's public profile opened from their name in the chat", PlayProfileRoad}};
 }
 
 }  // namespace Valdrenn

@@ -642,7 +642,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
-             "leaderboard", "leaderboards", "worldmap", "mailbox", "summon", "shop", "looks"}) {
+             "leaderboard", "leaderboards", "worldmap", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
         expected.emplace_back(named);
     }
 
@@ -684,6 +684,11 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT MIN(delivered) FROM user_remote_mail WHERE user_id = ?1",
                                    {static_cast<std::int64_t>(result.report.userId)}).front()[0]),
         1) << "the mailbox road took the starter mail";
+    const std::string me = devserver::routes::PlayerName(Server().Db(), result.report.userId);
+    EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM hub_chat WHERE json_extract(entry, '$.sender') = ?1",
+                                   {me}).front()[0]),
+        1) << "the chat road's line";
+    EXPECT_GE(Server().RequestCount(devserver::routes::kProfileInfoPath), 1) << "the profile road's profile";
 }
 
 // The embedded dev server keeps its state in the user folder: the second run
