@@ -20,6 +20,7 @@
 #include "ui/menus/UIManager.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "playerdata/PlayerSaveData.h"
+#include "social/ChatChannels.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "playerdata/RequestChangelog.h"
 #include "platform/net/Url.h"
@@ -391,6 +392,8 @@ ClientResult RunClient(const ClientOptions& options)
     // Nor level-ups queued by a run that ended before it showed them: the
     // first tutorial would wait for them behind its input block.
     RewardMenuScreen::ResetLevelUpQueue();
+    // Nor chat lines an earlier run's hub delivered.
+    ChatChannels::ResetForTests();
     if (!options.userDir.empty()) {
         engine::PlayerPrefs::Open(options.userDir);
     }

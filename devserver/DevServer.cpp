@@ -325,7 +325,11 @@ DevServer::DevServer(DevServerOptions options) : _impl(std::make_unique<Impl>())
     table.GameDataDir = impl.options.GameDataDir;
     table.DevSessions = impl.options.DevSessions;
     routes::RegisterRoutes(*this, table);
-    if (impl.options.ArenaRivals) routes::SeedArenaRivals(*this);
+    if (impl.options.ArenaRivals) {
+        const std::vector<std::int64_t> rivals = routes::SeedArenaRivals(*this);
+        // Before the io thread runs: the hub is reached from here alone.
+        if (!rivals.empty()) impl.Hub(*this).StoreResidentLine(rivals.front(), routes::kRivalChatLine);
+    }
 
     try {
         impl.Listen(impl.options.Port);

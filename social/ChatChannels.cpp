@@ -54,6 +54,12 @@ void StartScrollDown() { StartOnGameManager(ScrollNextFrame()); }
 
 }  // namespace
 
+ChatChannels::ChatChannels()
+{
+    for (const Tab& tab : Tabs)
+        if (tab.Key.find("squad") == std::string::npos) ChatEntries[tab.Key] = {};
+}
+
 ChatChannels& ChatChannels::Instance()
 {
     std::unique_ptr<ChatChannels>& slot = Slot();

@@ -47,7 +47,8 @@ public:
     static constexpr std::size_t kItemHistoryLimit = 5 * kDefaultMaxEntries;
 
     static ChatChannels& Instance();
-    // A fresh instance in place of the process's one (tests).
+    // A fresh instance in place of the process's one (tests, and a client
+    // run started as a fresh launch in the same process).
     static void ResetForTests();
 
     // ------------------------------------------------------------ intake ---
@@ -130,7 +131,9 @@ public:
     bool CanRequestChatHistorySquad = true;
 
 private:
-    ChatChannels() = default;
+    // The lists of the channels that need no squad exist from the start:
+    // the hub may deliver lines before the chat screen is made.
+    ChatChannels();
     template <class Fill>
     void Add(const WSChatData& record, bool (ChatLine::*same)(const WSChatData&) const, Fill fill);
     void CheckEntries();

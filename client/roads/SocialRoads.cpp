@@ -4,7 +4,12 @@
 // back to the arena, whose rewards tab then claims a rating reward the win
 // reached, and whose history tab shows the fight. mailbox: the hub's
 // mailbox button opens the mailbox, the starter mail's row is collected and
-// its rewards taken on the reward screen.
+// its rewards taken on the reward screen. chat: the hub's chat box opened
+// from its button, once the global channel's history shows; a line typed
+// into the message input and sent comes back from the hub, and a tap on its
+// sender's name opens that player's options. profile: a tap on another
+// player's name in the chat (the line the server's resident player left)
+// and the options' profile entry open that player's public profile.
 #include "client/PendingSaves.h"
 #include "client/StageRun.h"
 #include "client/StartOfPlayRun.h"
@@ -32,10 +37,13 @@
 #include "social/ui/ArenaPanels.h"
 #include "social/ui/ArenaRewardMenu.h"
 #include "social/ui/ArenaUI.h"
+#include "social/ui/ChatMenu.h"
 #include "social/ui/MailboxEntryPanel.h"
 #include "social/ui/MailboxUI.h"
+#include "social/ui/ProfileMenu.h"
 #include "ui/menus/ModalPopupMenu.h"
 #include "ui/menus/UIManager.h"
+#include "platform/engine/ui/RichText.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -440,6 +448,245 @@ engine::Routine PlayMailboxRoad(RoadOptions options, std::shared_ptr<RoadOutcome
         closed ? "" : "; the mailbox did not close");
 }
 
+
+// The open screen of type T among those the screen manager holds, or none.
+template <class T>
+T* ShownMenu()
+{
+    UIManager* screens = UIManager::Instance();
+    if (screens == nullptr) return nullptr;
+    for (UIMenu* menu : screens->GetInstantiatedMenus()) {
+        if (auto* shown = dynamic_cast<T*>(menu); shown != nullptr && ScreenOpen(shown)) return shown;
+    }
+    return nullptr;
+}
+
+// The chat box expanded, or none.
+ChatMenu* OpenChatBox()
+{
+    ChatMenu* chat = ShownMenu<ChatMenu>();
+    return chat != nullptr && Set(chat->InnerBox) ? chat : nullptr;
+}
+
+// A chat row as the player reads it: "Name: message".
+std::string ShownLine(const ChatEntry& row) { return engine::ui::RichText::VisibleText(Label(row.MessageText)); }
+
+std::string Sender(const ChatEntry& row)
+{
+    const std::string line = ShownLine(row);
+    return line.substr(0, line.find(": "));
+}
+
+std::vector<std::string> ShownLines(const ChatMenu& chat)
+{
+    std::vector<std::string> lines;
+    for (const ChatEntry* row : chat.Entries()) {
+        if (row->gameObject()->activeInHierarchy()) lines.push_back(ShownLine(*row));
+    }
+    return lines;
+}
+
+// The player-options popup shown now (titled with the tapped name), or none.
+ButtonGroupModalPopupMenu* PlayerOptions()
+{
+    ButtonGroupModalPopupMenu* options = ShownMenu<ButtonGroupModalPopupMenu>();
+    return options != nullptr && !options->Entries().empty() ? options : nullptr;
+}
+
+std::vector<std::string> OptionNames(const ButtonGroupModalPopupMenu& options)
+{
+    std::vector<std::string> names;
+    for (ButtonGroupModalEntry* entry : options.Entries()) {
+        if (entry->gameObject()->activeInHierarchy()) names.push_back(entry->CurrentLocalizationId.LocalizationId);
+    }
+    return names;
+}
+
+// One step from the hub towards the expanded chat box whose global tab shows
+// its history (at least one line): the chat's open button, or, while a
+// screen (a tutorial's) left the chat hidden, the hub's home button, which
+// shows it again.
+bool ChatOpenedWithHistory()
+{
+    if (ChatMenu* open = OpenChatBox()) return !open->Entries().empty();
+    if (!HubShown()) return false;
+    if (ChatMenu* chat = ShownMenu<ChatMenu>()) Tap(chat->OpenButton.get());
+    else Tap(QuestSelectMenu::Current()->HomeButton.get());
+    return false;
+}
+
+// The road's line: a new text on every run, as the channel keeps the lines
+// of the runs before.
+std::string ChatRoadLine()
+{
+    static int sent = 0;
+    return fmt::format("Heading for the Saltmarsh docks, who is in? ({})", engine::DateTime::UtcNow().Ticks() % 100000 + sent++);
+}
+
+engine::Routine PlayChatRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto met = std::make_shared<bool>(false);
+    engine::Routine open = WaitFor(ChatOpenedWithHistory, budget, met);
+    co_yield std::move(open);
+    if (!*met) {
+        outcome->failure = ShownMenu<ChatMenu>() == nullptr ? "the hub shows no chat"
+            : OpenChatBox() == nullptr ? "the chat's open button did not open the chat box"
+                                       : "the chat's global channel showed no history";
+        co_return;
+    }
+    ChatMenu* chat = OpenChatBox();
+    const std::string title = Label(chat->TitleText);
+    const std::size_t historyLines = ShownLines(*chat).size();
+
+    // Typed into the message input as a player types, and sent.
+    const std::string typed = ChatRoadLine();
+    engine::Routine ready = WaitFor([] {
+        ChatMenu* shown = OpenChatBox();
+        return shown != nullptr && shown->ChatInput && shown->ChatInput->gameObject()->activeInHierarchy()
+            && shown->ChatInput->IsInteractable();
+    }, budget, met);
+    co_yield std::move(ready);
+    chat = OpenChatBox();
+    if (!*met || chat == nullptr) {
+        outcome->failure = fmt::format("the chat's message input could not be typed into (placeholder \"{}\")",
+            chat != nullptr ? Label(chat->ChatInputPlaceholder) : std::string());
+        co_return;
+    }
+    const auto mine = [typed] {
+        std::size_t count = 0;
+        if (ChatMenu* shown = OpenChatBox()) {
+            for (const std::string& line : ShownLines(*shown)) count += line.ends_with(": " + typed) ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t before = mine();
+    chat->ChatInput->ActivateInputField();
+    const int typedCount = chat->ChatInput->TypeText(typed);
+    chat->ChatInput->Submit();
+    const bool emptied = chat->ChatInput->text().empty();
+    if (typedCount <= 0) {
+        outcome->failure = "the chat's message input took no characters";
+        co_return;
+    }
+
+    // The hub's echo of the line: the line the channel shows.
+    engine::Routine echoed = WaitFor([&mine, before] { return mine() > before; }, budget, met);
+    co_yield std::move(echoed);
+    if (!*met) {
+        outcome->failure = fmt::format("the sent line \"{}\" did not come back from the hub", typed);
+        co_return;
+    }
+    ChatEntry* line = nullptr;
+    for (ChatEntry* row : OpenChatBox()->Entries()) {
+        if (ShownLine(*row).ends_with(": " + typed)) line = row;
+    }
+    const std::string shown = ShownLine(*line);
+    const std::string me = Sender(*line);
+
+    // The sender's name is the line's link: the player's options.
+    const bool linked = line->TapAt(0);
+    engine::Routine optionsShown = WaitFor([] { return PlayerOptions() != nullptr; }, budget, met);
+    co_yield std::move(optionsShown);
+    if (!linked || !*met) {
+        outcome->failure = fmt::format("a tap on the name in \"{}\" opened no player options", shown);
+        co_return;
+    }
+    ButtonGroupModalPopupMenu* popup = PlayerOptions();
+    const std::string optionsTitle = popup->Title();
+    const std::vector<std::string> entries = OptionNames(*popup);
+    popup->PressClose();
+    engine::Routine closed = WaitFor([] { return PlayerOptions() == nullptr; }, budget, met);
+    co_yield std::move(closed);
+    const bool optionsClosed = *met;
+    chat = OpenChatBox();
+    const bool boxClosed = chat != nullptr && Tap(chat->CloseButton.get());
+    outcome->clause = fmt::format("the chat's open button showed \"{}\" with {} line{} of history; \"{}\" typed and "
+                                  "sent{}, back from the hub as \"{}\"; the name \"{}\" opened the options \"{}\" ({}){}{}",
+        title, historyLines, historyLines == 1 ? "" : "s", typed, emptied ? "" : " (the input kept the text)", shown, me,
+        optionsTitle, fmt::join(entries, ", "), optionsClosed ? "" : "; the options did not close",
+        boxClosed ? "" : "; the chat box did not close");
+}
+
+engine::Routine PlayProfileRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto met = std::make_shared<bool>(false);
+    engine::Routine open = WaitFor(ChatOpenedWithHistory, budget, met);
+    co_yield std::move(open);
+    if (!*met) {
+        outcome->failure = ShownMenu<ChatMenu>() == nullptr ? "the hub shows no chat"
+            : OpenChatBox() == nullptr ? "the chat's open button did not open the chat box"
+                                       : "the chat's global channel showed no history";
+        co_return;
+    }
+    // Another player's line: the first whose sender is not the player.
+    // The player's own name: the chosen one, else the server's default.
+    const GameManager* game = GameManager::Instance();
+    std::string me = game != nullptr ? game->UserName() : std::string();
+    if (me.empty() && game != nullptr && game->User()) me = fmt::format("Player{}", game->User()->id);
+    ChatEntry* line = nullptr;
+    std::vector<std::string> lines;
+    for (ChatEntry* row : OpenChatBox()->Entries()) {
+        lines.push_back(ShownLine(*row));
+        if (line == nullptr && row->gameObject()->activeInHierarchy() && Sender(*row) != me) line = row;
+    }
+    if (line == nullptr) {
+        outcome->failure = fmt::format("the chat shows no line of another player ({})", fmt::join(lines, " | "));
+        co_return;
+    }
+    const std::string shown = ShownLine(*line);
+    const std::string player = Sender(*line);
+    const bool linked = line->TapAt(0);
+    engine::Routine optionsShown = WaitFor([] { return PlayerOptions() != nullptr; }, budget, met);
+    co_yield std::move(optionsShown);
+    if (!linked || !*met) {
+        outcome->failure = fmt::format("a tap on the name in \"{}\" opened no player options", shown);
+        co_return;
+    }
+    bool pressed = false;
+    for (ButtonGroupModalEntry* entry : PlayerOptions()->Entries()) {
+        if (entry->CurrentLocalizationId.LocalizationId == "SHOW_PROFILE") pressed = Tap(entry->Button.get());
+    }
+    if (!pressed) {
+        outcome->failure = fmt::format("the options of {} offer no profile ({})", player,
+            fmt::join(OptionNames(*PlayerOptions()), ", "));
+        co_return;
+    }
+
+    // The profile the server answers, on its screen.
+    std::string refused;
+    engine::Routine profile = WaitFor([&refused] {
+        if (const std::string popup = PopupShown(); !popup.empty()) {
+            refused = popup;
+            return true;
+        }
+        return ShownMenu<ProfileMenu>() != nullptr;
+    }, budget, met);
+    co_yield std::move(profile);
+    ProfileMenu* screen = ShownMenu<ProfileMenu>();
+    if (!refused.empty() || !*met || screen == nullptr) {
+        outcome->failure = fmt::format("the profile of {} did not open{}", player,
+            refused.empty() ? std::string() : ": " + refused);
+        AnswerPopup(true);
+        co_return;
+    }
+    const std::string name = engine::ui::RichText::VisibleText(Label(screen->PlayerNameText));
+    const std::string figures = fmt::format("level {}, gear power {}, arena rank {}, stage {}", Label(screen->PlayerLevelText),
+        Label(screen->PlayerGearPowerText), Label(screen->ArenaRankText), Label(screen->CurrentStageText));
+    if (name != player) {
+        outcome->failure = fmt::format("the name {} opened the profile of \"{}\"", player, name);
+        co_return;
+    }
+    const bool closed = Tap(screen->CloseButton.get());
+    engine::Routine home = ReturnToHub(budget, met);
+    co_yield std::move(home);
+    if (ChatMenu* chat = OpenChatBox()) Tap(chat->CloseButton.get());
+    outcome->clause = fmt::format("the name in the chat line \"{}\" opened the options, whose profile entry showed the "
+                                  "profile of {} ({}){}{}",
+        shown, name, figures, closed ? "" : "; the profile did not close", *met ? "" : "; the hub did not show again");
+}
+
 }  // namespace
 
 std::vector<RoadEntry> SocialRoadFamily()
@@ -449,7 +696,10 @@ std::vector<RoadEntry> SocialRoadFamily()
     return {{"arena", "a ranked arena fight from the opponent list, won in automatic mode, its rewards and a rating "
                       "reward claimed, and the history shown",
                 PlayArenaRoad, true, false},
-        {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad}};
+        {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad},
+        {"chat", "a line sent in the chat's global channel and back from the hub, its sender's name tapped",
+            PlayChatRoad},
+        {"profile", "another player's public profile opened from their name in the chat", PlayProfileRoad}};
 }
 
 }  // namespace Valdrenn

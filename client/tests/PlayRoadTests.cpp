@@ -12,7 +12,9 @@
 #include "client/roads/Roads.h"
 #include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/ArenaRivals.h"
+#include "devserver/routes/ProfileRoutes.h"
 #include "devserver/routes/MailboxRoutes.h"
+#include "devserver/routes/PlayerNames.h"
 #include "devserver/routes/UserArenaRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/Database.h"
@@ -119,6 +121,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"worldmap", {"worldmap"}, ""},
         {"events", {"events"}, ""},
         {"arena,mailbox", {"arena", "mailbox"}, ""},
+        {"chat,profile", {"chat", "profile"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -141,7 +144,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     }
     const std::vector<std::string> help = RoadHelp();
     for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
-             "leaderboard", "leaderboards", "worldmap", "events", "arena", "mailbox", "all"}) {
+             "leaderboard", "leaderboards", "worldmap", "events", "arena", "mailbox", "chat", "profile", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
@@ -511,6 +514,63 @@ TEST_F(PlayRoadTest, TheMailboxRoadTakesTheStarterMailsItems)
         << "the start of play's 100 and the mail's gold";
 }
 
+// The chat on a fresh server: the history shows the first rival's line, the
+// player's typed line comes back from the hub, and a tap on its sender's
+// name opens the options. The hub's channel holds the rival's line and the
+// player's, under the name the server gives the account.
+TEST_F(PlayRoadTest, TheChatRoadSendsALineTheHubKeepsAndTapsItsSendersName)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("chat");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "chat");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    EXPECT_NE(road->clause.find("\"Global Chat\" with 1 line of history"), std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+
+    const std::string me = devserver::routes::PlayerName(Server().Db(), result.report.userId);
+    const auto rows = Server().Db().Query("SELECT channel, entry FROM hub_chat ORDER BY chat_id");
+    ASSERT_EQ(rows.size(), 2u) << "the rival's line and the player's";
+    const Json rival = Json::parse(devserver::AsText(rows[0][1]));
+    EXPECT_EQ(rival.value("sender", ""), devserver::routes::ArenaRivals().front().Name);
+    EXPECT_EQ(devserver::AsText(rows[1][0]), "client-chat") << "the global channel";
+    const Json mine = Json::parse(devserver::AsText(rows[1][1]));
+    EXPECT_EQ(mine.value("sender", ""), me) << mine.dump();
+    const std::string typed = mine["chat_data"].value("message", "");
+    EXPECT_TRUE(typed.starts_with("Heading for the Saltmarsh docks")) << mine.dump();
+    EXPECT_NE(road->clause.find("back from the hub as \"" + me + ": " + typed + "\""), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("the name \"" + me + "\" opened the options \"" + me + "\" (SHOW_PROFILE"),
+        std::string::npos) << road->clause;
+}
+
+// Another player's profile from their line: the rival's name in the chat
+// opens the profile the server builds for that account, asked for once.
+TEST_F(PlayRoadTest, TheProfileRoadOpensTheRivalsProfileFromItsChatLine)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("profile");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "profile");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    const devserver::routes::ArenaRival& rival = devserver::routes::ArenaRivals().front();
+    EXPECT_NE(road->clause.find(fmt::format("\"{}: {}\"", rival.Name, devserver::routes::kRivalChatLine)),
+        std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find(fmt::format("the profile of {} (level {},", rival.Name, rival.Level)), std::string::npos)
+        << road->clause;
+    EXPECT_NE(road->clause.find("arena rank 5"), std::string::npos) << "the lowest rated of four rivals and the player: "
+                                                                      << road->clause;
+    EXPECT_EQ(Server().RequestCount(devserver::routes::kProfileInfoPath), 1) << "one profile asked for";
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM hub_chat").front()[0]), 1)
+        << "the road only read the chat";
+}
+
 // The looks road after the summon road, whatever its chests drew: an owned
 // skin is worn and a pet chosen. Then with every skin owned (the rest bought
 // from the shop's daily skin offers, held by the server), the road previews
@@ -706,7 +766,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
-             "leaderboard", "leaderboards", "worldmap", "mailbox", "summon", "shop", "looks"}) {
+             "leaderboard", "leaderboards", "worldmap", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
         expected.emplace_back(named);
     }
 
@@ -748,6 +808,11 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT MIN(delivered) FROM user_remote_mail WHERE user_id = ?1",
                                    {static_cast<std::int64_t>(result.report.userId)}).front()[0]),
         1) << "the mailbox road took the starter mail";
+    const std::string me = devserver::routes::PlayerName(Server().Db(), result.report.userId);
+    EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM hub_chat WHERE json_extract(entry, '$.sender') = ?1",
+                                   {me}).front()[0]),
+        1) << "the chat road's line";
+    EXPECT_GE(Server().RequestCount(devserver::routes::kProfileInfoPath), 1) << "the profile road's profile";
 }
 
 // The embedded dev server keeps its state in the user folder: the second run

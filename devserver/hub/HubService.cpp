@@ -244,6 +244,16 @@ bool HubService::RemoveChat(std::int32_t chatId)
     return true;
 }
 
+std::string HubService::StoreResidentLine(std::int64_t userId, const std::string& message)
+{
+    ws::WSChatData entry;
+    entry.Evt = "client-chat";
+    entry.ChatData = ws::WSChat{message, std::nullopt, static_cast<ws::UserRole>(RoleOf(userId))};
+    entry.Sender = routes::PlayerName(_server.Db(), userId);
+    entry.Time = engine::DateTime::UtcNow();
+    return StoreChat("client-chat", WriteRecord(entry));
+}
+
 std::int32_t HubService::RoleOf(std::int64_t userId)
 {
     const auto rows = _server.Db().Query("SELECT role FROM \"user\" WHERE id = ?1", {userId});

@@ -134,6 +134,9 @@ public:
     void SendLogout(const std::string& name);
     // Moderation: deletes the entry and sends "SendRemoveChatId" to everyone.
     bool RemoveChat(std::int32_t chatId);
+    // A line of an account the server keeps (an arena rival) in the global
+    // channel, written as that player's own would be; the stored entry.
+    std::string StoreResidentLine(std::int64_t userId, const std::string& message);
     // Development-only: stores a running world-map event (the JSON of its
     // record) for everyone, or with a user id that account's node progress
     // of it (the record's id and data only). False for a record that does

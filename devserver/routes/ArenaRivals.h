@@ -6,6 +6,9 @@
 // that defends it), and a rating. To the arena paths they are players like
 // any other: listed, fought, rated and ranked.
 //
+// The first rival also leaves a line in the global chat channel
+// (kRivalChatLine), so that a new server's chat shows another player.
+//
 // The server seeds them when DevServerOptions::ArenaRivals is set, once per
 // data folder (a folder that has them, or had them, is left as it is).
 #pragma once
@@ -25,6 +28,8 @@ struct ArenaRival {
     std::int32_t Rating;
     std::int32_t Level;
 };
+
+inline constexpr const char* kRivalChatLine = "Anyone else stuck on the Saltmarsh docks? The bell keeps ringing.";
 
 // The rivals a server seeds, in account order.
 const std::vector<ArenaRival>& ArenaRivals();

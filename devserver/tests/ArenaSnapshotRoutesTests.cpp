@@ -278,7 +278,8 @@ TEST_F(PlayerSummaryTest, AnEarlierServersDataFolderIsMigratedInPlace)
 
 // A server with rivals lists them to the first player of a new data folder,
 // with builds that can be fought; restarting over the folder seeds nothing
-// more, and nobody can sign in to a rival.
+// more, and nobody can sign in to a rival. The first rival has a line in
+// the global chat channel.
 class ArenaRivalsTest : public testing::DevServerFixture {
 protected:
     DevServerOptions Options() const override
@@ -328,8 +329,18 @@ TEST_F(ArenaRivalsTest, ANewServerListsItsRivalsOnceWithBuildsToFight)
                         .front()[0]),
         0) << "no way to sign in to a rival";
 
+    // The first rival's line in the global channel, as that player's own.
+    const auto chatRows = [this] { return Server().Db().Query("SELECT channel, entry FROM hub_chat"); };
+    ASSERT_EQ(chatRows().size(), 1u);
+    EXPECT_EQ(AsText(chatRows()[0][0]), "client-chat");
+    const ordered_json line = ordered_json::parse(AsText(chatRows()[0][1]));
+    EXPECT_EQ(line["sender"], rivals.front().Name);
+    EXPECT_EQ(line["chat_data"]["message"], routes::kRivalChatLine);
+    EXPECT_EQ(line["chat_id"], 1) << "the id the channel gave it";
+
     RestartServer();
     EXPECT_EQ(Accounts(), static_cast<std::int64_t>(rivals.size())) << "seeded once per data folder";
+    EXPECT_EQ(chatRows().size(), 1u) << "the line too";
     const ordered_json ranking = Get(SignIn(100), "v2/user/arena/leaderboards");
     EXPECT_EQ(ranking.size(), rivals.size());
     EXPECT_EQ(ranking[0]["rating"], 1040) << "highest first";

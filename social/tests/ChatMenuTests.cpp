@@ -166,6 +166,28 @@ TEST_F(ChatMenuTest, TheTranslateButtonTogglesAndATapOnTheNameOpensTheOptions)
 namespace Valdrenn::testing {
 namespace {
 
+// The hub may deliver the history before the chat screen is made: a screen
+// made after the player's data loaded shows those lines; the next load (a
+// new sign-in) starts the channels afresh.
+TEST_F(ChatMenuTest, AScreenMadeAfterTheLoadKeepsTheLinesDeliveredBeforeIt)
+{
+    screens.screen = nullptr;
+    engine::Object::DestroyImmediate(screenObject);
+    ChatChannels::ResetForTests();
+    Chat().AddChatEntry(Message("Bo", "before the screen", "client-chat", 1));
+    ASSERT_EQ(Chat().ChatEntries["global"].size(), 1u) << "the global list exists before any screen";
+
+    screenObject = engine::Object::Instantiate(ChatMenuTemplate());
+    screen = screenObject->GetComponent<ChatMenu>();
+    screens.screen = screen;
+    screen->InternalInit();
+    EXPECT_EQ(Chat().ActiveTab, "global");
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Bo: before the screen"});
+
+    LoadData();
+    EXPECT_TRUE(Shown().empty()) << "a new load starts afresh";
+}
+
 TEST_F(ChatMenuTest, TheOpenButtonGoesOneFrameAfterOpening)
 {
     ButtonAt("OpenButton").Press();

@@ -17,7 +17,9 @@
 #include "ui/menus/UIManager.h"
 #include "webapi/Dto/Squad.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace Valdrenn {
 
@@ -100,7 +102,18 @@ void ChatMenu::AddressablesAwake()
     ShowUnread(0, false);
     PlayerSaveData& save = PlayerSaveData::Instance();
     save.InvokeOnDataLoadedOnce([] { ChatChannels::Instance().LoadMuteList(); });
-    save.InvokeOnDataLoaded(engine::Ref<engine::Object>(gameObject()), [] { ChatChannels::Instance().Initialize(); });
+    // A screen made after the player's data loaded keeps the lines the hub
+    // delivered for that load (the channels were started afresh at logout);
+    // every later load starts them afresh.
+    const auto madeAfterLoad = std::make_shared<bool>(save.DataLoaded());
+    save.InvokeOnDataLoaded(engine::Ref<engine::Object>(gameObject()), [madeAfterLoad] {
+        ChatChannels& channels = ChatChannels::Instance();
+        if (!std::exchange(*madeAfterLoad, false)) {
+            channels.Initialize();
+        } else {
+            channels.SelectTab(channels.ActiveTabIndex() < channels.Tabs.size() ? channels.ActiveTabIndex() : 0);
+        }
+    });
 }
 
 void ChatMenu::OnLogout() { ChatChannels::Instance().OnLogout(); }
