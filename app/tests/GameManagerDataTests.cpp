@@ -24,12 +24,12 @@ const Json& BuiltInConfiguration() {
     return json;
 }
 
-// Apart from the campaign's rows (its unit kinds, the pistol, its attack and
-// the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit, the advert mediation, the
-// daily login's level, which the start of play's level reaches, the hero's rows
-// below) and the squad size the dev server holds, the built-in configuration is
-// the record's defaults.
+// Apart from the campaign's rows (its unit kinds, the weapons, their attack,
+// the starter kit and the starting bag, the experience curve, the second
+// level's rewards and the level-up rewards button, the daily advert limit,
+// the advert mediation, the daily login's level, which the start of play's
+// level reaches, the hero's rows below) and the squad size the dev server
+// holds, the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -37,6 +37,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Item->Items.erase(ItemTypes::Body);
     data->Item->DefaultItemAbility.clear();
     data->Game->DefaultEquippedItems.clear();
+    data->Game->DefaultInventory.clear();
     data->Game->MaxSquadMembers = defaults.Game->MaxSquadMembers;
     data->Game->XPCurveLevel = defaults.Game->XPCurveLevel;
     data->Game->LevelUpRewards[2] = defaults.Game->LevelUpRewards.at(2);

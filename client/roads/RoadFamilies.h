@@ -4,7 +4,8 @@
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
-// (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp). Main thread only.
+// (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), the inventory
+// road (InventoryRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -44,6 +45,7 @@ std::vector<RoadEntry> WorldMapRoadFamily();
 std::vector<RoadEntry> EventRoadFamily();
 std::vector<RoadEntry> SocialRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
+std::vector<RoadEntry> InventoryRoadFamily();
 
 class RoadBudget;
 

@@ -26,8 +26,12 @@
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/RegionData.h"
+#include "items/ui/CraftRows.h"
+#include "items/Blueprint.h"
+#include "screens/inventory/ui/CraftMenu.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -506,6 +510,124 @@ TEST_F(PlayRoadTest, TheMailboxRoadTakesTheStarterMailsItems)
     EXPECT_EQ(held, mailed) << "the mail's two bodies in the bag: " << *inventory->Data;
     EXPECT_GE(ServerUser(me).value("Gold", 0), 100 + devserver::routes::kStarterMailGold)
         << "the start of play's 100 and the mail's gold";
+}
+
+// What the crafting screen lists from the built-in data once the client has
+// booted: the blueprints every player owns, each with its cost, and with
+// the show-all switch on every blueprint of the design data.
+TEST_F(PlayRoadTest, TheCraftingScreenListsTheBuiltInBlueprints)
+{
+    const std::shared_ptr<CraftManagerData> design = LoadBuiltInGameData<CraftManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_GE(design->DefaultBlueprints.size(), 1u);
+    struct Listed {
+        std::vector<std::string> owned;
+        std::size_t all = 0;
+        std::size_t costs = 0;
+        bool opened = false;
+    };
+    const auto listed = std::make_shared<Listed>();
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = kRoadSeconds;
+    options.afterLoad = [listed]() -> engine::Routine {
+        CraftMenu::Open();
+        for (int frame = 0; frame < 600 && (CraftMenu::Current() == nullptr || !CraftMenu::Current()->IsOpen()); ++frame) {
+            co_yield engine::WaitForNextFrame{};
+        }
+        CraftMenu* craft = CraftMenu::Current();
+        if (craft == nullptr || !craft->IsOpen()) co_return;
+        listed->opened = true;
+        for (const auto& row : craft->BlueprintEntries()) {
+            if (row && row->Blueprint() && row->HasBlueprintOwned()) listed->owned.push_back(row->Blueprint()->ToString());
+        }
+        if (!craft->BlueprintEntries().empty() && craft->BlueprintEntries().front()) {
+            craft->SetActiveBlueprint(craft->BlueprintEntries().front().get());
+            listed->costs = craft->CostEntries().size();
+        }
+        if (craft->ShowAllToggle) craft->ShowAllToggle->SetIsOn(!craft->ShowAllToggle->isOn());
+        craft->ShowAllToggled(true);
+        listed->all = craft->BlueprintEntries().size();
+        craft->Hide();
+    };
+    engine::LogCapture log;
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    ASSERT_TRUE(listed->opened) << "the crafting screen opened";
+    EXPECT_EQ(listed->owned.size(), design->DefaultBlueprints.size()) << fmt::format("{}", fmt::join(listed->owned, ", "));
+    for (const std::string& name : listed->owned) EXPECT_EQ(name.find("null"), std::string::npos) << name << ": its template is there";
+    EXPECT_GE(listed->costs, 1u) << "the first blueprint shows its cost";
+    EXPECT_EQ(listed->all, design->AllBlueprints().size()) << "show-all lists every blueprint";
+    for (const engine::LogMessage& message : log.messages()) EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+}
+
+// The inventory road on a new player's bag (the built-in starting
+// inventory): one item worn, one stored and withdrawn, one sold, and an
+// owned blueprint crafted, no error logged; the server's inventory table
+// holds the result of every step.
+TEST_F(PlayRoadTest, TheInventoryRoadWearsStoresSellsAndCraftsThroughTheScreens)
+{
+    const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(game->Game->DefaultInventory.size(), 3u) << "the starting inventory the road works on";
+    std::multiset<std::int32_t> starting;
+    for (const auto& item : game->Game->DefaultInventory) starting.insert(item->ItemId);
+
+    engine::LogCapture log;
+    const ClientResult result = Play("inventory");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "inventory");
+    ASSERT_NE(road, nullptr);
+    for (const char* part : {"wore ", " to storage and back", "sold ", "crafted Blueprint("}) {
+        EXPECT_NE(road->clause.find(part), std::string::npos) << part << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+        EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+    }
+
+    // The uid of the item each step names ("... (uid N, level L)").
+    const auto uidAfter = [&road](const std::string& step) {
+        const std::size_t at = road->clause.find(step);
+        const std::size_t uid = at == std::string::npos ? at : road->clause.find("(uid ", at);
+        return uid == std::string::npos ? -1 : std::stoi(road->clause.substr(uid + 5));
+    };
+    const std::size_t back = road->clause.find(" to storage and back");
+    const std::size_t storedAt = back == std::string::npos ? back : road->clause.rfind("(uid ", back);
+    const int wornUid = uidAfter("wore "), soldUid = uidAfter("sold "), craftedUid = uidAfter("listed blueprints: ");
+    const int storedUid = storedAt == std::string::npos ? -1 : std::stoi(road->clause.substr(storedAt + 5));
+    ASSERT_GT(wornUid, 0) << road->clause;
+    ASSERT_GT(soldUid, 0) << road->clause;
+    ASSERT_GT(craftedUid, 0) << road->clause;
+
+    const Json bag = ServerTable(result.report.userId, "user_inventory");
+    ASSERT_TRUE(bag.contains("EquippedItems")) << bag.dump();
+    const Json worn = bag["EquippedItems"].value("Body", Json());
+    ASSERT_TRUE(worn.is_object()) << bag.dump();
+    EXPECT_EQ(worn.value("uid", 0), wornUid) << "the item worn: " << worn.dump();
+    EXPECT_TRUE(starting.count(worn.value("item_id", 0)) > 0) << "a starting item: " << worn.dump();
+    std::set<int> held;
+    std::vector<Json> stored;
+    std::int32_t craftedLink = 0;
+    for (const auto& [key, group] : bag.items()) {
+        if (!group.is_array()) continue;
+        for (const Json& item : group) {
+            if (key.starts_with("sto")) {
+                stored.push_back(item);
+                continue;
+            }
+            if (!key.starts_with("inv")) continue;
+            held.insert(item.value("uid", 0));
+            if (item.value("uid", 0) == craftedUid) craftedLink = item.value("bli", 0);
+        }
+    }
+    EXPECT_TRUE(stored.empty()) << "the stored item was withdrawn again: " << bag.dump();
+    EXPECT_EQ(held.count(storedUid), 1u) << "the withdrawn item (uid " << storedUid << ") in the bag: " << bag.dump();
+    EXPECT_EQ(held.count(soldUid), 0u) << "the sold item (uid " << soldUid << ") gone: " << bag.dump();
+    EXPECT_EQ(held.count(wornUid), 0u) << "the worn item left the bag: " << bag.dump();
+    EXPECT_EQ(held.count(craftedUid), 1u) << "the crafted item in the bag: " << bag.dump();
+    EXPECT_NE(craftedLink, 0) << "linked to its blueprint: " << bag.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
