@@ -3,7 +3,12 @@
 // panel's equip button), another item sent to storage with the panel's store
 // button and brought back from the storage tab with its withdraw button, and
 // a third item sold in sell mode (the sell button, the item's slot marked,
-// the sell button again and the sell popup's confirm); then the hub's craft
+// the sell button again and the sell popup's confirm), and the withdrawn item
+// powered up once on the upgrade screen (the panel's power-up button, the
+// screen's power-up button, its close button), the worn gear saved into the
+// first loadout, another item worn and the loadout loaded back (the
+// inventory's loadouts button, the panel's save and load buttons); then the
+// hub's craft
 // button and a blueprint of the crafting list crafted with the craft button,
 // its reward screen closed. The items are those a new player starts with.
 #include "client/roads/RoadFamilies.h"
@@ -19,13 +24,17 @@
 #include "platform/engine/ui/PointerEvents.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/PlayerTables.h"
+#include "playerdata/records/CharacterLoadoutData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "screens/inventory/ui/CraftMenu.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
+#include "ui/widgets/SmallControls.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -133,6 +142,73 @@ bool RewardScreenShown()
 {
     RewardMenuScreen* rewards = RewardMenuScreen::Current();
     return rewards != nullptr && rewards->IsOpen();
+}
+
+// The power-up level of the bag item; -1 when it is not in the bag.
+std::int32_t PowerUpLevel(std::int32_t uid)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag) return -1;
+    for (const ItemData& item : bag->GetInventory()) {
+        if (item.UniqueInstanceId == uid) return item.PowerUpItemLevel;
+    }
+    return -1;
+}
+
+PowerUpUI* OpenPowerUpScreen()
+{
+    PowerUpUI* screen = PowerUpUI::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+LoadoutsMenu* OpenLoadoutsScreen()
+{
+    LoadoutsMenu* screen = LoadoutsMenu::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+// The body item the saved build of slot `index` wears; none without one.
+std::optional<std::int32_t> LoadoutBody(std::size_t index)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag || !bag->CharacterLoadouts || !bag->CharacterLoadouts->is_array() || index >= bag->CharacterLoadouts->size()) {
+        return std::nullopt;
+    }
+    const CharacterLoadoutData build = CharacterLoadoutData::FromStored((*bag->CharacterLoadouts)[index]);
+    if (!build.EquippedItems) return std::nullopt;
+    const auto body = build.EquippedItems->find(ItemTypes::Body);
+    if (body == build.EquippedItems->end()) return std::nullopt;
+    return body->second;
+}
+
+// The loadout screen shown from the inventory (reopened from the hub when
+// it closed); the first slot's panel drawn.
+bool LoadoutsShown()
+{
+    if (LoadoutsMenu* loadouts = OpenLoadoutsScreen()) {
+        if (loadouts->SelectedTab() == 0 && loadouts->Panel && loadouts->Panel->LoadoutIndex == 0) return true;
+        if (!loadouts->Tabs().empty() && loadouts->Tabs().front()) Tap(loadouts->Tabs().front()->Button.get());
+        return false;
+    }
+    if (AnswerPopup(true)) return false;
+    if (InventoryUI* screen = OpenInventoryScreen()) {
+        Tap(screen->LoadoutsButton.get());
+    } else if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) {
+        Tap(hub->InventoryButton.get());
+    }
+    return false;
+}
+
+// The inventory shown again after the loadout screen (its close button).
+bool InventoryShownAgain()
+{
+    if (LoadoutsMenu* loadouts = OpenLoadoutsScreen()) {
+        if (!AnswerPopup(true)) Tap(loadouts->CloseButton.get());
+        return false;
+    }
+    if (OpenInventoryScreen() != nullptr) return true;
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->InventoryButton.get());
+    return false;
 }
 
 CraftMenu* OpenCraftScreen()
@@ -285,11 +361,102 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     }
     clauses.push_back(fmt::format("sold {} through \"{}\" (scrap {} -> {})", soldName, popupText, scrapBefore, ScrapHeld()));
 
+    // 4. Power-up: the withdrawn item's panel, its power-up button, the
+    // upgrade screen's power-up button, the screen closed again.
+    const std::int32_t levelBefore = PowerUpLevel(stored);
+    const std::int32_t goldBeforePowerUp = GoldHeld();
+    std::string price;
+    engine::Routine powerUp = WaitFor([stored, levelBefore, &price] {
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (PowerUpLevel(stored) > levelBefore) {
+            if (upgrade == nullptr) return true;
+            Tap(upgrade->CloseButton.get());
+            return false;
+        }
+        if (AnswerPopup(true)) return false;
+        if (upgrade != nullptr) {
+            if (upgrade->PowerupCostCurrencyText) price = upgrade->PowerupCostCurrencyText->text();
+            Tap(upgrade->PowerUpButton.get());
+            return false;
+        }
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->PowerUpItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(powerUp);
+    if (!*met) {
+        fail(fmt::format("{} was not powered up through the upgrade screen (power-up level {}, gold {})", storedName,
+            PowerUpLevel(stored), GoldHeld()));
+        co_return;
+    }
+    clauses.push_back(fmt::format("powered {} up for {} gold (power-up level {} -> {}, gold {} -> {})", storedName, price,
+        levelBefore, PowerUpLevel(stored), goldBeforePowerUp, GoldHeld()));
+
+    // 5. Loadouts: the worn gear saved into the first build, another item
+    // worn, and the build loaded again.
+    engine::Routine showLoadouts = WaitFor(LoadoutsShown, budget, met);
+    co_yield std::move(showLoadouts);
+    if (!*met) {
+        fail(fmt::format("the inventory's loadouts button did not show the loadout screen (open: {})", OpenScreens()));
+        co_return;
+    }
+    const std::string buildName = OpenLoadoutsScreen()->Panel->NameText ? OpenLoadoutsScreen()->Panel->NameText->text() : std::string();
+    engine::Routine saveBuild = WaitFor([equipped] {
+        if (LoadoutBody(0) == equipped) return true;
+        LoadoutsMenu* loadouts = OpenLoadoutsScreen();
+        if (loadouts == nullptr || !loadouts->Panel || AnswerPopup(true)) return false;
+        Tap(loadouts->Panel->SaveLoadoutButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(saveBuild);
+    if (!*met) {
+        fail(fmt::format("the loadout panel's save button did not save the worn gear into \"{}\"", buildName));
+        co_return;
+    }
+    engine::Routine again = WaitFor(InventoryShownAgain, budget, met);
+    co_yield std::move(again);
+    engine::Routine swap = WaitFor([stored] {
+        if (WornBody() == stored) return true;
+        if (AnswerPopup(true)) return false;
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->EquipItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(swap);
+    if (!*met) {
+        fail(fmt::format("after saving \"{}\", {} was not worn in its place", buildName, storedName));
+        co_return;
+    }
+    engine::Routine showAgain = WaitFor(LoadoutsShown, budget, met);
+    co_yield std::move(showAgain);
+    engine::Routine loadBuild = WaitFor([equipped] {
+        if (WornBody() == equipped && OpenLoadoutsScreen() == nullptr) return true;
+        if (AnswerPopup(true)) return false;
+        LoadoutsMenu* loadouts = OpenLoadoutsScreen();
+        if (loadouts != nullptr && loadouts->Panel) Tap(loadouts->Panel->LoadLoadoutButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(loadBuild);
+    if (!*met) {
+        fail(fmt::format("the loadout panel's load button did not wear \"{}\" again (body uid {})", buildName, WornBody().value_or(0)));
+        co_return;
+    }
+    clauses.push_back(fmt::format("saved the worn gear as \"{}\", wore {} and loaded \"{}\" back (body uid {})", buildName,
+        storedName, buildName, WornBody().value_or(0)));
+    engine::Routine inventoryAgain = WaitFor(InventoryShownAgain, budget, met);
+    co_yield std::move(inventoryAgain);
+
     // Back to the hub: the inventory's close button.
     engine::Routine close = WaitFor([] {
         if (HubShown()) return true;
         if (AnswerPopup(true)) return false;
-        if (InventoryUI* screen = OpenInventoryScreen()) Tap(screen->CloseInventoryButton.get());
+        if (PowerUpUI* upgrade = OpenPowerUpScreen()) {
+            Tap(upgrade->CloseButton.get());
+        } else if (InventoryUI* screen = OpenInventoryScreen()) {
+            Tap(screen->CloseInventoryButton.get());
+        }
         return false;
     }, budget, met);
     co_yield std::move(close);
@@ -298,7 +465,7 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
         co_return;
     }
 
-    // 4. Crafting: the hub's craft button, the first owned blueprint the
+    // 6. Crafting: the hub's craft button, the first owned blueprint the
     // list shows, the craft button and the reward screen closed.
     engine::Routine craftOpen = WaitFor([] {
         if (CraftMenu* craft = OpenCraftScreen()) {
@@ -382,8 +549,8 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
 std::vector<RoadEntry> InventoryRoadFamily()
 {
     return {{"inventory",
-        "the inventory screen wears a bag item, sends one to storage and back and sells one in sell mode; crafting crafts "
-        "an owned blueprint",
+        "the inventory screen wears a bag item, sends one to storage and back, sells one in sell mode, powers one up, "
+        "saves the worn gear as a loadout and loads it back; crafting crafts an owned blueprint",
         PlayInventoryRoad, true, false}};
 }
 
