@@ -1,16 +1,15 @@
-// The inventory road: the hub's inventory button, then, each through the
-// inventory screen's widgets, a bag item worn (its slot tapped, the item
-// panel's equip button), another item sent to storage with the panel's store
-// button and brought back from the storage tab with its withdraw button, and
-// a third item sold in sell mode (the sell button, the item's slot marked,
-// the sell button again and the sell popup's confirm), and the withdrawn item
-// powered up once on the upgrade screen (the panel's power-up button, the
-// screen's power-up button, its close button), the worn gear saved into the
-// first loadout, another item worn and the loadout loaded back (the
-// inventory's loadouts button, the panel's save and load buttons); then the
-// hub's craft
-// button and a blueprint of the crafting list crafted with the craft button,
-// its reward screen closed. The items are those a new player starts with.
+// The inventory road, from the hub's inventory button, each step through
+// the inventory screen's widgets: a bag item worn (its slot tapped, the item
+// panel's equip button); another sent to storage with the store button and
+// brought back from the storage tab with the withdraw button; a third sold
+// in sell mode (the sell button, the slot marked, the sell button again, the
+// sell popup's confirm); the withdrawn item powered up once (the panel's
+// power-up button, the upgrade screen's power-up and close buttons); the
+// worn gear saved into the first loadout, another item worn and the loadout
+// loaded back (the loadouts button, the panel's save and load buttons); the
+// gear optimizer's button with its question confirmed. Then the hub's craft
+// button: an owned blueprint of the list crafted with the craft button, its
+// reward screen closed. The items are those a new player starts with.
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -33,6 +32,7 @@
 #include "screens/inventory/ui/LoadoutsMenu.h"
 #include "screens/inventory/ui/PowerUpUI.h"
 #include "screens/inventory/ui/SellPopupMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/widgets/SmallControls.h"
 
@@ -209,6 +209,19 @@ bool InventoryShownAgain()
     if (OpenInventoryScreen() != nullptr) return true;
     if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->InventoryButton.get());
     return false;
+}
+
+// A label's text without its markup.
+std::string PlainText(const std::string& text)
+{
+    std::string plain;
+    bool inTag = false;
+    for (const char c : text) {
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag) plain += c;
+    }
+    return plain;
 }
 
 CraftMenu* OpenCraftScreen()
@@ -448,6 +461,32 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     engine::Routine inventoryAgain = WaitFor(InventoryShownAgain, budget, met);
     co_yield std::move(inventoryAgain);
 
+    // 6. The gear optimizer: its button, its question answered with its
+    // confirm (and its later offer to highlight items).
+    const std::optional<std::int32_t> beforeOptimizer = WornBody();
+    std::string optimizerQuestion;
+    bool pressed = false;
+    int quietFrames = 0;
+    engine::Routine optimize = WaitFor([&optimizerQuestion, &pressed, &quietFrames] {
+        ModalPopupMenu* popup = ModalPopupMenu::Current();
+        if (popup != nullptr && popup->gameObject()->activeInHierarchy()) {
+            if (popup->Title() == "Gear Optimizer" && optimizerQuestion.empty()) optimizerQuestion = popup->Description();
+            quietFrames = 0;
+            popup->PressConfirm();
+            return false;
+        }
+        if (pressed) return !optimizerQuestion.empty() && ++quietFrames > 3;
+        if (InventoryUI* screen = OpenInventoryScreen()) pressed = Tap(screen->OptimizeGearButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(optimize);
+    if (!*met) {
+        fail(pressed ? "the gear optimizer optimizerQuestion nothing" : "the inventory's gear optimizer button could not be pressed");
+        co_return;
+    }
+    clauses.push_back(fmt::format("the gear optimizer: \"{}\" (body uid {} -> {})", PlainText(optimizerQuestion), beforeOptimizer.value_or(0),
+        WornBody().value_or(0)));
+
     // Back to the hub: the inventory's close button.
     engine::Routine close = WaitFor([] {
         if (HubShown()) return true;
@@ -465,7 +504,7 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
         co_return;
     }
 
-    // 6. Crafting: the hub's craft button, the first owned blueprint the
+    // 7. Crafting: the hub's craft button, the first owned blueprint the
     // list shows, the craft button and the reward screen closed.
     engine::Routine craftOpen = WaitFor([] {
         if (CraftMenu* craft = OpenCraftScreen()) {
@@ -550,7 +589,7 @@ std::vector<RoadEntry> InventoryRoadFamily()
 {
     return {{"inventory",
         "the inventory screen wears a bag item, sends one to storage and back, sells one in sell mode, powers one up, "
-        "saves the worn gear as a loadout and loads it back; crafting crafts an owned blueprint",
+        "saves the worn gear as a loadout and loads it back and runs the gear optimizer; crafting crafts an owned blueprint",
         PlayInventoryRoad, true, false}};
 }
 

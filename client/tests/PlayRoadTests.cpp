@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -564,9 +565,9 @@ TEST_F(PlayRoadTest, TheCraftingScreenListsTheBuiltInBlueprints)
 
 // The inventory road on a new player's bag (the built-in starting
 // inventory): one item worn, one stored, withdrawn and powered up, one
-// sold, the worn gear saved as a loadout and loaded back after a swap, and
-// an owned blueprint crafted, no error logged; the server's inventory table
-// holds the result of every step.
+// sold, the worn gear saved as a loadout and loaded back after a swap, the
+// gear optimizer run, and an owned blueprint crafted, no error logged; the
+// server's inventory table holds the result of every step.
 TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTheResult)
 {
     const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
@@ -580,7 +581,8 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     const RoadOutcome* road = Road(result, "inventory");
     ASSERT_NE(road, nullptr);
-    for (const char* part : {"wore ", " to storage and back", "sold ", "power-up level 0 -> 1", "loaded \"", "crafted Blueprint("}) {
+    for (const char* part : {"wore ", " to storage and back", "sold ", "power-up level 0 -> 1", "loaded \"",
+             "the gear optimizer: \"Do you want to optimize your gear", "crafted Blueprint("}) {
         EXPECT_NE(road->clause.find(part), std::string::npos) << part << " in " << road->clause;
     }
     for (const engine::LogMessage& message : log.messages()) {
@@ -606,33 +608,34 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     ASSERT_TRUE(bag.contains("EquippedItems")) << bag.dump();
     const Json worn = bag["EquippedItems"].value("Body", Json());
     ASSERT_TRUE(worn.is_object()) << bag.dump();
-    EXPECT_EQ(worn.value("uid", 0), wornUid) << "the item worn, and worn again by the loadout: " << worn.dump();
+    const std::size_t optimizer = road->clause.find("the gear optimizer: ");
+    ASSERT_NE(optimizer, std::string::npos) << road->clause;
+    const std::size_t arrow = road->clause.find(" -> ", road->clause.find("(body uid ", optimizer));
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    EXPECT_EQ(worn.value("uid", 0), std::stoi(road->clause.substr(arrow + 4))) << "what the optimizer wore: " << worn.dump();
     ASSERT_TRUE(bag.value("cl", Json::array()).is_array() && !bag["cl"].empty()) << bag.dump();
     EXPECT_EQ(bag["cl"][0].value("ei", Json::object()).value("Body", 0), wornUid) << "the saved loadout: " << bag["cl"][0].dump();
     EXPECT_TRUE(starting.count(worn.value("item_id", 0)) > 0) << "a starting item: " << worn.dump();
+    // Owned items by uid (bag and worn), and what storage holds.
+    std::map<int, Json> owned{{worn.value("uid", 0), worn}};
     std::set<int> held;
     std::vector<Json> stored;
-    std::int32_t craftedLink = 0, poweredUp = -1;
     for (const auto& [key, group] : bag.items()) {
         if (!group.is_array()) continue;
         for (const Json& item : group) {
-            if (key.starts_with("sto")) {
-                stored.push_back(item);
-                continue;
-            }
+            if (key.starts_with("sto")) stored.push_back(item);
             if (!key.starts_with("inv")) continue;
             held.insert(item.value("uid", 0));
-            if (item.value("uid", 0) == craftedUid) craftedLink = item.value("bli", 0);
-            if (item.value("uid", 0) == storedUid) poweredUp = item.value("pu_ilvl", -1);
+            owned[item.value("uid", 0)] = item;
         }
     }
     EXPECT_TRUE(stored.empty()) << "the stored item was withdrawn again: " << bag.dump();
-    EXPECT_EQ(held.count(storedUid), 1u) << "the withdrawn item (uid " << storedUid << ") in the bag: " << bag.dump();
-    EXPECT_EQ(poweredUp, 1) << "the withdrawn item powered up once: " << bag.dump();
-    EXPECT_EQ(held.count(soldUid), 0u) << "the sold item (uid " << soldUid << ") gone: " << bag.dump();
-    EXPECT_EQ(held.count(wornUid), 0u) << "the worn item left the bag: " << bag.dump();
+    ASSERT_EQ(owned.count(storedUid), 1u) << "the withdrawn item (uid " << storedUid << ") owned: " << bag.dump();
+    EXPECT_EQ(owned[storedUid].value("pu_ilvl", -1), 1) << "the withdrawn item powered up once: " << bag.dump();
+    EXPECT_EQ(owned.count(soldUid), 0u) << "the sold item (uid " << soldUid << ") gone: " << bag.dump();
+    EXPECT_EQ(held.count(worn.value("uid", 0)), 0u) << "the worn item is not in the bag: " << bag.dump();
     EXPECT_EQ(held.count(craftedUid), 1u) << "the crafted item in the bag: " << bag.dump();
-    EXPECT_NE(craftedLink, 0) << "linked to its blueprint: " << bag.dump();
+    EXPECT_NE(owned[craftedUid].value("bli", 0), 0) << "linked to its blueprint: " << bag.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
