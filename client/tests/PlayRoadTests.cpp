@@ -508,7 +508,9 @@ TEST_F(PlayRoadTest, TheMailboxRoadTakesTheStarterMailsItems)
     }
     std::sort(held.begin(), held.end());
     std::sort(mailed.begin(), mailed.end());
-    EXPECT_EQ(held, mailed) << "the mail's two bodies in the bag: " << *inventory->Data;
+    // Besides any sidearm the start of play took off.
+    EXPECT_TRUE(std::includes(held.begin(), held.end(), mailed.begin(), mailed.end()))
+        << "the mail's two bodies in the bag: " << *inventory->Data;
     EXPECT_GE(ServerUser(me).value("Gold", 0), 100 + devserver::routes::kStarterMailGold)
         << "the start of play's 100 and the mail's gold";
 }
