@@ -181,6 +181,21 @@ std::optional<std::int32_t> LoadoutBody(std::size_t index)
     return body->second;
 }
 
+// Every item a saved build wears (their sale is refused while the
+// protection is on).
+std::vector<std::int32_t> LoadoutItems()
+{
+    std::vector<std::int32_t> uids;
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag || !bag->CharacterLoadouts || !bag->CharacterLoadouts->is_array()) return uids;
+    for (const auto& stored : *bag->CharacterLoadouts) {
+        const CharacterLoadoutData build = CharacterLoadoutData::FromStored(stored);
+        if (!build.EquippedItems) continue;
+        for (const auto& [slot, uid] : *build.EquippedItems) uids.push_back(uid);
+    }
+    return uids;
+}
+
 // The loadout screen shown from the inventory (reopened from the hub when
 // it closed); the first slot's panel drawn.
 bool LoadoutsShown()
@@ -320,7 +335,8 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     }
     clauses.push_back(fmt::format("{} to storage and back", storedName));
 
-    // 3. Sell mode: the bag tab again, a third item marked and sold.
+    // 3. Sell mode: the bag tab again, a third item (none a saved loadout
+    // wears) marked and sold.
     engine::Routine back = WaitFor([] {
         InventoryUI* screen = OpenInventoryScreen();
         if (screen == nullptr) return false;
@@ -330,13 +346,16 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     }, budget, met);
     co_yield std::move(back);
     VelkoItemSlot* third = nullptr;
-    engine::Routine pickSold = WaitFor([equipped, stored, &third] {
-        third = GridSlot(0, {equipped, stored});
+    std::vector<std::int32_t> keep = LoadoutItems();
+    keep.push_back(equipped);
+    keep.push_back(stored);
+    engine::Routine pickSold = WaitFor([&keep, &third] {
+        third = GridSlot(0, keep);
         return third != nullptr;
     }, budget, met);
     co_yield std::move(pickSold);
     if (third == nullptr) {
-        fail("the bag tab shows no third item to sell");
+        fail("the bag tab shows no third item to sell outside the saved loadouts");
         co_return;
     }
     const std::int32_t sold = third->Data->UniqueInstanceId;
