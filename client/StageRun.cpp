@@ -541,7 +541,9 @@ bool CloseLevelUpScreen(std::vector<std::string>& shown)
 {
     UIManager* screens = UIManager::Instance();
     LevelUpMenu* levelUp = screens != nullptr ? screens->FindInstantiatedMenu<LevelUpMenu>() : nullptr;
-    if (!ScreenOpen(levelUp) || !Tap(levelUp->BackButton.get())) return false;
+    // Until the hero template has loaded the screen has drawn nothing (its
+    // back button still shows): the player waits for its rows.
+    if (!ScreenOpen(levelUp) || levelUp->AnimateEntries().empty() || !Tap(levelUp->BackButton.get())) return false;
     shown.push_back(levelUp->LevelText ? levelUp->LevelText->text() : std::string());
     VelkoCore::Logger::Game().Log("[Stage] The level-up screen showed \"" + shown.back() + "\"");
     return true;

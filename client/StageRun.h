@@ -87,9 +87,9 @@ std::vector<std::pair<std::int32_t, std::int32_t>> DesignStageNodes();
 // before the data has loaded.
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage();
 
-// Closes the level-up screen when it shows with its back button, as the
-// player does, and adds what it showed ("Level 1 > 2") to `shown`; false
-// when it does not show or cannot be closed yet.
+// Closes the level-up screen once it has drawn its rows and shows its back
+// button, as the player does, and adds what it showed ("Level 1 > 2") to
+// `shown`; false when it does not show or cannot be closed yet.
 bool CloseLevelUpScreen(std::vector<std::string>& shown);
 
 // The player can enter the node's stage from the stage-select screen now

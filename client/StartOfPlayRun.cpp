@@ -1,6 +1,7 @@
 #include "client/StartOfPlayRun.h"
 
 #include "battle/LevelManager.h"
+#include "client/StageRun.h"
 #include "framework/Logger.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -10,13 +11,11 @@
 #include "playerdata/UserDataSaveData.h"
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
-#include "screens/hero/ui/LevelUpMenu.h"
 #include "screens/shop/summon/SummonFlow.h"
 #include "tutorials/Tutorial.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/ui/StartOfPlayPresenter.h"
 #include "tutorials/ui/TutorialOverlay.h"
-#include "ui/menus/UIManager.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -69,18 +68,6 @@ bool HubOpen()
 {
     const QuestSelectMenu* hub = QuestSelectMenu::Current();
     return hub != nullptr && hub->IsOpen();
-}
-
-// A level-up screen over the hub holds the next tutorial back: the player
-// closes it once its back button shows.
-bool CloseLevelUpScreen()
-{
-    UIManager* screens = UIManager::Instance();
-    LevelUpMenu* levelUp = screens != nullptr ? screens->FindInstantiatedMenu<LevelUpMenu>() : nullptr;
-    engine::ui::Button* back = levelUp != nullptr && levelUp->IsOpen() ? levelUp->BackButton.get() : nullptr;
-    if (back == nullptr || !UsableTarget(*back->gameObject(), back) || !back->Press()) return false;
-    VelkoCore::Logger::Game().Log("[StartOfPlay] The player closes the level-up screen");
-    return true;
 }
 
 // What of the start of play still runs; empty when nothing does.
@@ -169,7 +156,7 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
         if (UseHighlightedControl()) {
             ++report->stepsUsed;
         } else {
-            CloseLevelUpScreen();
+            CloseLevelUpScreen(report->levelUps);
         }
         const std::string running = StillRunning();
         if (!running.empty()) {

@@ -26,6 +26,9 @@ struct StartOfPlayReport {
     int stepsUsed = 0;
     // The start of play left a battle running (the direct intro's stage).
     bool battleRunning = false;
+    // What the level-up screens the player closed showed ("Level 1 > 2"):
+    // one left over the hub holds the next tutorial back.
+    std::vector<std::string> levelUps;
     // What was still running when the wait gave up.
     std::string failure;
 

@@ -291,12 +291,7 @@ engine::Routine PlayDailyRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             outcome->failure = "no stage of the design data is open to this player";
             co_return;
         }
-        StageRunOptions stage;
-        stage.play = true;
-        stage.region = newest->first;
-        stage.node = newest->second;
-        stage.frameBudget = static_cast<int>(options.frameBudget);
-        stage.saveWaitSeconds = options.saveWaitSeconds;
+        StageRunOptions stage = StageToWin(newest->first, newest->second, options);
         const auto report = std::make_shared<StageRunReport>();
         engine::Routine road = PlayStage(stage, report);
         co_yield std::move(road);

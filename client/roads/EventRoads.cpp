@@ -223,12 +223,7 @@ engine::Routine PlayEventsRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
         outcome->failure = "no stage of the design data is open to this player";
         co_return;
     }
-    StageRunOptions stage;
-    stage.play = true;
-    stage.region = newest->first;
-    stage.node = newest->second;
-    stage.frameBudget = static_cast<int>(options.frameBudget);
-    stage.saveWaitSeconds = options.saveWaitSeconds;
+    StageRunOptions stage = StageToWin(newest->first, newest->second, options);
     const auto report = std::make_shared<StageRunReport>();
     engine::Routine battle = PlayStage(stage, report);
     co_yield std::move(battle);

@@ -48,12 +48,7 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
             outcome->failure = "no stage of the design data is open to this player";
             co_return;
         }
-        StageRunOptions stage;
-        stage.play = true;
-        stage.region = newest->first;
-        stage.node = newest->second;
-        stage.frameBudget = static_cast<int>(options.frameBudget);
-        stage.saveWaitSeconds = options.saveWaitSeconds;
+        StageRunOptions stage = StageToWin(newest->first, newest->second, options);
         const auto report = std::make_shared<StageRunReport>();
         engine::Routine road = PlayStage(stage, report);
         co_yield std::move(road);
@@ -74,6 +69,7 @@ engine::Routine PlayLevelUpRoad(RoadOptions options, std::shared_ptr<RoadOutcome
             outcome->failure = fmt::format("after stage {}-{}, {}", newest->first, newest->second, settle->Summary());
             co_return;
         }
+        shown.insert(shown.end(), settle->levelUps.begin(), settle->levelUps.end());
         // The level-up screen may come once the hub shows.
         auto budget = std::make_shared<RoadBudget>(600, options.seconds);
         auto met = std::make_shared<bool>(false);

@@ -100,12 +100,7 @@ engine::Routine PlayRepeatRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
     while (!RepeatableNode() && static_cast<int>(played.size()) < kMaxStages) {
         const auto newest = NewestOpenStage();
         if (!newest) break;
-        StageRunOptions stage;
-        stage.play = true;
-        stage.region = newest->first;
-        stage.node = newest->second;
-        stage.frameBudget = static_cast<int>(options.frameBudget);
-        stage.saveWaitSeconds = options.saveWaitSeconds;
+        StageRunOptions stage = StageToWin(newest->first, newest->second, options);
         const auto report = std::make_shared<StageRunReport>();
         engine::Routine road = PlayStage(stage, report);
         co_yield std::move(road);

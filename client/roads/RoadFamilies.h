@@ -4,8 +4,9 @@
 // road (RepeatRoads.cpp), hero roads (HeroRoads.cpp), the daily road
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
-// (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), the inventory
-// road (InventoryRoads.cpp). Main thread only.
+// (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
+// roads (ContractRoads.cpp), the inventory road (InventoryRoads.cpp). Main
+// thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -32,6 +33,14 @@ struct RoadEntry {
 engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOptions options,
     std::shared_ptr<RoadOutcome> outcome);
 
+struct StageRunOptions;
+
+// The stage road's options for `region`-`node` under the road's budget
+// (surrendered with --defeat); StageToWin always fights to win, for roads
+// that play stages on the way to something else.
+StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options);
+StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOptions& options);
+
 // The named roads of each family, in the fixed order of "all".
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();
@@ -45,6 +54,7 @@ std::vector<RoadEntry> WorldMapRoadFamily();
 std::vector<RoadEntry> EventRoadFamily();
 std::vector<RoadEntry> SocialRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
+std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> InventoryRoadFamily();
 
 class RoadBudget;

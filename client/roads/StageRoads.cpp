@@ -17,18 +17,6 @@ namespace Valdrenn {
 
 namespace {
 
-StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options)
-{
-    StageRunOptions stage;
-    stage.play = true;
-    stage.region = region;
-    stage.node = node;
-    stage.defeat = options.defeat;
-    stage.frameBudget = static_cast<int>(options.frameBudget);
-    stage.saveWaitSeconds = options.saveWaitSeconds;
-    return stage;
-}
-
 // The retry road: the newest open node, surrendered, retried from the
 // game-over screen and fought to victory.
 engine::Routine PlayRetryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
@@ -89,6 +77,25 @@ std::int32_t NodeLevel(std::int32_t regionId, std::int32_t nodeId)
 }
 
 }  // namespace
+
+StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options)
+{
+    StageRunOptions stage;
+    stage.play = true;
+    stage.region = region;
+    stage.node = node;
+    stage.defeat = options.defeat;
+    stage.frameBudget = static_cast<int>(options.frameBudget);
+    stage.saveWaitSeconds = options.saveWaitSeconds;
+    return stage;
+}
+
+StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOptions& options)
+{
+    StageRunOptions stage = StageOptions(region, node, options);
+    stage.defeat = false;
+    return stage;
+}
 
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
 {

@@ -8,8 +8,9 @@
 // its amount slider, and a coin pack of the "Mutated" group bought for real
 // money through the store stand-in; each through its tile or button and the
 // purchase popup's confirm), and looks (the inventory's appearance button,
-// a skin not owned previewed and an owned one equipped with the select
-// button; the inventory's pet button and an owned pet chosen the same way).
+// a skin not owned previewed (another owned one once every skin is) and an
+// owned one equipped with the select button; the inventory's pet button and
+// an owned pet chosen the same way).
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -552,18 +553,25 @@ engine::Routine PlayLooksRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             owned = slot.get();
         }
     }
-    if (notOwned == nullptr || owned == nullptr) {
-        outcome->failure = fmt::format("the appearance screen lists {} skins, {} owned and {} not: one of each is needed",
-            looks->SkinSlots().size(), owned != nullptr ? "some" : "none", notOwned != nullptr ? "some" : "none");
+    // A skin not owned is previewed; once the player owns every skin (the
+    // chests and the daily skin offers give them all in time), another
+    // owned one is.
+    VelkoSkinSlot* previewSlot = notOwned;
+    for (const engine::Ref<VelkoSkinSlot>& slot : looks->SkinSlots()) {
+        if (previewSlot != nullptr) break;
+        if (slot && slot->Data && slot.get() != owned) previewSlot = slot.get();
+    }
+    if (owned == nullptr || previewSlot == nullptr) {
+        outcome->failure = fmt::format("the appearance screen lists {} skins, {} owned: an owned one and another are needed",
+            looks->SkinSlots().size(), owned != nullptr ? "some" : "none");
         co_return;
     }
-    // A skin not owned: previewed, not selectable.
-    TapSlot(notOwned);
+    TapSlot(previewSlot);
     co_yield nullptr;
     const std::string previewed = looks->NameText ? looks->NameText->text() : std::string();
     const bool previewSelectable = Pressable(looks->SelectButton.get());
-    if (looks->SelectedSkin != notOwned->Data) {
-        outcome->failure = fmt::format("tapping \"{}\" did not preview it", notOwned->Data->Name);
+    if (looks->SelectedSkin != previewSlot->Data) {
+        outcome->failure = fmt::format("tapping \"{}\" did not preview it", previewSlot->Data->Name);
         co_return;
     }
     // An owned skin: selected, the screen closes, the skin is worn.
@@ -582,8 +590,9 @@ engine::Routine PlayLooksRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         outcome->failure = fmt::format("previewed \"{}\", but selecting the owned \"{}\" did not equip it", previewed, wantedName);
         co_return;
     }
-    std::string clause = fmt::format("previewed \"{}\" (not owned, select button {}), equipped \"{}\" (skin {} -> {})", previewed,
-        previewSelectable ? "on" : "off", wantedName, wornBefore, LooksUser() ? LooksUser()->SelectedSkin : -1);
+    std::string clause = fmt::format("previewed \"{}\" ({}, select button {}), equipped \"{}\" (skin {} -> {})", previewed,
+        notOwned != nullptr ? "not owned" : "owned, as every skin is", previewSelectable ? "on" : "off", wantedName, wornBefore,
+        LooksUser() ? LooksUser()->SelectedSkin : -1);
 
     // The pet screen from the inventory's pet button.
     engine::Routine pets = WaitFor([] {
@@ -650,7 +659,9 @@ std::vector<RoadEntry> SummonRoadFamily()
         PlaySummonRoad},
         {"shop", "a daily offer for gold, the vendor's offer, the scrap conversion and a coin pack for real money through the store stand-in",
             PlayShopRoad},
-        {"looks", "the appearance screen previews a skin not owned and equips an owned one; the pet screen chooses an owned pet",
+        {"looks",
+            "the appearance screen previews a skin not owned (another owned one when every skin is) and equips an owned one; "
+            "the pet screen chooses an owned pet",
             PlayLooksRoad}};
 }
 

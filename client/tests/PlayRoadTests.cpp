@@ -22,6 +22,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/TestKit.h"
 #include "platform/services/SignInProviders.h"
+#include "platform/system/DateTime.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
@@ -29,6 +30,7 @@
 #include "items/ui/CraftRows.h"
 #include "items/Blueprint.h"
 #include "screens/inventory/ui/CraftMenu.h"
+#include "screens/shop/SkinData.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -237,6 +239,7 @@ TEST_F(PlayRoadTest, TheLevelUpRoadShowsTheLevelUpScreenAndTheLevelRewardsOvervi
     const RoadOutcome* road = Road(result, "levelup");
     ASSERT_NE(road, nullptr);
     EXPECT_NE(road->clause.find("level rewards overview"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("level-up screen \"Level "), std::string::npos) << "closed once drawn: " << road->clause;
     const Json user = ServerUser(result.report.userId);
     EXPECT_GE(user.value("lvl", 0), 2) << user.dump();
 }
@@ -638,6 +641,143 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     EXPECT_EQ(held.count(worn.value("uid", 0)), 0u) << "the worn item is not in the bag: " << bag.dump();
     EXPECT_EQ(held.count(craftedUid), 1u) << "the crafted item in the bag: " << bag.dump();
     EXPECT_NE(owned[craftedUid].value("bli", 0), 0) << "linked to its blueprint: " << bag.dump();
+}
+
+// The looks road after the summon road, whatever its chests drew: an owned
+// skin is worn and a pet chosen. Then with every skin owned (the rest bought
+// from the shop's daily skin offers, held by the server), the road previews
+// another owned skin and still equips one.
+TEST_F(PlayRoadTest, TheLooksRoadAfterTheSummonRoadEquipsAnOwnedSkinEvenWhenEverySkinIsOwned)
+{
+    const std::shared_ptr<ShopUIData> shop = LoadBuiltInGameData<ShopUIData>();
+    ASSERT_NE(shop, nullptr);
+    Json everySkin = Json::array();
+    for (const std::shared_ptr<SkinData>& skin : shop->SkinObjects) {
+        if (skin) everySkin.push_back(skin->SkinIndex);
+    }
+    ASSERT_GE(everySkin.size(), 2u);
+    const auto worn = [](const Json& user) {
+        const Json skins = user.value("pur_sk", Json::array());
+        return std::find(skins.begin(), skins.end(), user.value("csk", -1)) != skins.end();
+    };
+
+    engine::LogCapture log;
+    const ClientResult first = Play("summon,looks");
+    ASSERT_TRUE(first.ok) << first.SummaryLine();
+    const RoadOutcome* looks = Road(first, "looks");
+    ASSERT_NE(looks, nullptr);
+    ASSERT_TRUE(looks->Ok()) << looks->Clause();
+    Json user = ServerUser(first.report.userId);
+    EXPECT_TRUE(worn(user)) << "an owned skin is worn: " << user.dump();
+    const bool allDrawn = user.value("pur_sk", Json::array()).size() >= everySkin.size();
+    EXPECT_NE(looks->clause.find(allDrawn ? "(owned, as every skin is, select button on)" : "(not owned, select button off)"),
+        std::string::npos) << looks->clause;
+
+    const auto row = devserver::routes::GetPlayerTable(Server(), first.report.userId, "user_data");
+    ASSERT_TRUE(row.has_value());
+    user["pur_sk"] = everySkin;
+    devserver::routes::SetPlayerTable(Server(), first.report.userId, "user_data", user.dump(), row->Version + 1);
+    PlayerSaveData::DestroyInstance();
+    RequestChangelog::CachedChangelogs().clear();
+    const ClientResult second = Play("looks");
+    ASSERT_TRUE(second.ok) << second.SummaryLine();
+    EXPECT_EQ(second.report.userId, first.report.userId) << "the same account";
+    looks = Road(second, "looks");
+    ASSERT_NE(looks, nullptr);
+    ASSERT_TRUE(looks->Ok()) << looks->Clause();
+    EXPECT_NE(looks->clause.find("(owned, as every skin is, select button on)"), std::string::npos) << looks->clause;
+    const Json after = ServerUser(second.report.userId);
+    EXPECT_TRUE(worn(after)) << "an owned skin is worn: " << after.dump();
+    EXPECT_NE(after.value("csk", -1), user.value("csk", -1)) << "another owned skin than the one worn: " << after.dump();
+    EXPECT_EQ(after.value("pur_sk", Json::array()).size(), everySkin.size()) << after.dump();
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+}
+
+// The contract road on the built-in data: the board from the hub's
+// contract button, a contract taken in a free slot and played to complete,
+// every complete contract claimed, then an exchange tile bought with the
+// tokens. The server's user record holds the slots (the claimed one counting
+// down, nothing held in it), the completion counted, the exchange's purchase
+// keyed by its product and period, and what is left of the tokens.
+TEST_F(PlayRoadTest, TheContractRoadClaimsAContractAndBuysInTheExchange)
+{
+    const std::shared_ptr<QuestManagerData> design = LoadBuiltInGameData<QuestManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_GT(design->BountySlots, 0);
+    ASSERT_TRUE(design->ContractShopTabs.has_value());
+    const std::int64_t before = engine::DateTime::UtcNow().Ticks();
+
+    engine::LogCapture log;
+    const ClientResult result = Play("contracts");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "contracts");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    EXPECT_NE(road->clause.find("board tabs Contracts, Writ, Exchange"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("-> \"Contract\", then \"Next Contract "), std::string::npos)
+        << "the claimed slot counts down to its next contract: " << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+            << "error logged: " << message.message;
+    }
+
+    const Json user = ServerUser(result.report.userId);
+    ASSERT_TRUE(user.contains("bdata")) << user.dump();
+    const Json& slots = user.at("bdata");
+    ASSERT_EQ(slots.size(), static_cast<std::size_t>(design->BountySlots)) << user.dump();
+    int cooling = 0;
+    for (const Json& slot : slots) {
+        if (slot.at("be").value("qi", 0) == -1 && slot.value("et", std::int64_t{0}) > before) ++cooling;
+    }
+    EXPECT_GE(cooling, 1) << "a claimed slot is empty until its cooldown ends: " << slots.dump();
+    EXPECT_GE(user.value("st_bc", 0), 1) << user.dump();
+    bool keyed = false;
+    for (const Json& key : user.value("sp", Json::array())) {
+        keyed = keyed || key.get<std::string>().starts_with("CSP_");
+    }
+    EXPECT_TRUE(keyed) << "the exchange's purchase is booked under its product and period: " << user.dump();
+    ASSERT_NE(road->clause.find("contract tokens "), std::string::npos) << road->clause;
+    EXPECT_TRUE(road->clause.ends_with(fmt::format("-> {}", user.value("ct", -1))))
+        << "the server holds the tokens left after the purchase: " << road->clause << " / " << user.dump();
+    EXPECT_GE(user.value("ct", -1), 0) << user.dump();
+}
+
+// The pass road alone on a fresh folder: no tier reached, so a contract is
+// worked first; then the writ from the board's pass button, a free tier
+// claimed, the golden track bought through the store stand-in and a golden
+// tier claimed. The server holds the season, the unlock, the points and both
+// claimed tiers, and the store product's coins.
+TEST_F(PlayRoadTest, ThePassRoadClaimsAReachedTierAndBuysTheGoldenTrack)
+{
+    const std::shared_ptr<QuestManagerData> design = LoadBuiltInGameData<QuestManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_FALSE(design->PassSeasons.empty());
+    ASSERT_NE(design->SlayerPassShopProduct, nullptr);
+    ASSERT_TRUE(design->SlayerPassShopProduct->ProductId.has_value());
+
+    engine::LogCapture log;
+    const ClientResult result = Play("pass");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "pass");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Ok()) << road->Clause();
+    EXPECT_NE(road->clause.find("no tier reached at first"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("claimed free tier 1 "), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("golden tier 1 "), std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+            << "error logged: " << message.message;
+    }
+
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_EQ(user.value("sps", 0), design->PassSeasons.front()->Season) << user.dump();
+    EXPECT_TRUE(user.value("spu", false)) << "the golden track bought: " << user.dump();
+    EXPECT_GE(user.value("spp", 0), design->RequiredPassPointsPerReward) << "the contract's points: " << user.dump();
+    EXPECT_EQ(user.value("spcfr", Json::array()), Json::array({1})) << user.dump();
+    EXPECT_EQ(user.value("spcgr", Json::array()), Json::array({1})) << user.dump();
+    EXPECT_GE(user.value("MutatedCoin", 0), 150) << "the store product's coins: " << user.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the

@@ -83,7 +83,6 @@ void RegisterRoutes(DevServer& server, const RouteTableOptions& options)
     RegisterMailboxRoutes(server);
     RegisterArenaRoutes(server);
     RegisterLeaderboardRoutes(server);
-    RegisterProfileRoutes(server);
     hub::RegisterHubRoutes(server);
     // Once every table exists: the summaries (and boards) of saves made
     // without them.

@@ -82,6 +82,7 @@ protected:
         shop->ShopProducts = std::vector<std::shared_ptr<ContractShopProductData>>{record};
         auto hidden = TabOf("Hidden", ContractShopTabAction::Monthly);
         hidden->Disabled = true;
+        manager->QuestManager()->PassSeasons.clear();  // no season runs unless a case starts one
         manager->QuestManager()->ContractShopTabs = std::vector<std::shared_ptr<ContractShopTabData>>{
             TabOf("Contracts", ContractShopTabAction::Contract), TabOf("Pass", ContractShopTabAction::SeasonPass), shop,
             hidden, TabOf("Monthly", ContractShopTabAction::Monthly)};

@@ -62,6 +62,7 @@ protected:
         quests->BountySlots = 3;
         quests->BountyCooldownInSeconds = 600;
         quests->BountyRarityDropChance = {{Rarities::Common, 1.0f}};
+        quests->BountyPassSlotIndices.reset();  // no slot waits for the golden pass
         quests->IntroBountyQuests.clear();
         quests->BountyQuests.clear();
         for (int i = 0; i < 2; ++i) {
