@@ -407,7 +407,13 @@ void ItemData::Claim(DropClaim& claim, const std::shared_ptr<IDropable>& self)
         return;
     }
     claim.Result.push_back(self);
-    if (!claim.Save.InventoryAddItem(*this)) {
+    // An item of the design data (a starter kit's) carries no instance id:
+    // the granted copy draws one, so two such grants never share an id (the
+    // after-load pass would delete one as a duplicate) and the design item
+    // stays as it is.
+    ItemData granted = *this;
+    if (granted.UniqueInstanceId == 0) granted.UniqueInstanceId = claim.Save.GetUniqueItemInstanceId();
+    if (!claim.Save.InventoryAddItem(granted)) {
         // The bag refused it (full): it goes to the mailbox instead of being
         // lost.
         claim.AddMail(claim.Settings.Title, {self});

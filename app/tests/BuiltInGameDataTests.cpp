@@ -6,6 +6,9 @@
 #include "app/MultivariateTestingData.h"
 #include "data/BuiltInGameData.h"
 #include "platform/serializer/Json.h"
+#include "platform/engine/Debug.h"
+#include "items/Blueprint.h"
+#include "items/records/ItemPrefabData.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +231,39 @@ TEST(BuiltInGameData, AFilledConfigurationRoundTripsThroughTheBinaryForm) {
 
 namespace Valdrenn {
 namespace {
+
+// The crafting record reads without a warning, and its blueprints make
+// templates of the item record in rarities those templates allow, each
+// rarity with a craft cost; ids are unique.
+TEST(CraftManagerDataRecord, BlueprintsReadWithoutWarningsAndMakeKnownTemplates)
+{
+    engine::LogCapture log;
+    const std::shared_ptr<CraftManagerData> craft = LoadBuiltInGameData<CraftManagerData>();
+    const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
+    ASSERT_NE(craft, nullptr);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    ASSERT_FALSE(craft->DefaultBlueprints.empty()) << "every player owns some blueprint";
+    std::set<std::int32_t> ids;
+    std::set<Rarities> rarities;
+    for (const std::shared_ptr<Blueprint>& blueprint : craft->AllBlueprints()) {
+        ASSERT_NE(blueprint, nullptr);
+        SCOPED_TRACE(blueprint->InternalBlueprintId);
+        EXPECT_TRUE(ids.insert(blueprint->InternalBlueprintId).second) << "unique blueprint id";
+        const ItemPrefabData* made = nullptr;
+        for (const auto& [type, templates] : game->Item->Items) {
+            for (const auto& prefab : templates) {
+                if (prefab && prefab->Id == blueprint->ItemId) made = prefab.get();
+            }
+        }
+        ASSERT_NE(made, nullptr) << "template " << blueprint->ItemId;
+        EXPECT_NE(static_cast<std::int32_t>(made->AvailableRarities) & static_cast<std::int32_t>(blueprint->Rarity), 0);
+        EXPECT_TRUE(craft->DefaultCosts.contains(blueprint->Rarity)) << "a craft cost";
+        rarities.insert(blueprint->Rarity);
+    }
+    EXPECT_GE(rarities.size(), 3u);
+}
 
 TEST(UIManagerDataRecord, ReadsItsValuesAndRoundTripsThroughTheBinaryForm)
 {

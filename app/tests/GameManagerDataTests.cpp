@@ -24,12 +24,13 @@ const Json& BuiltInConfiguration() {
     return json;
 }
 
-// Apart from the campaign's rows (its unit kinds, the pistol, its attack and
-// the starter kit, the experience curve, the second level's rewards and the
-// level-up rewards button, the daily advert limit, the advert mediation, the
-// daily login's level, which the start of play's level reaches, the hero's rows
-// below, the compass summons' prices) and the squad size the dev server holds,
-// the built-in configuration is the record's defaults.
+// Apart from the campaign's rows (its unit kinds, the weapons, their attack,
+// the starter kit and the starting bag, the power-up prices, the experience
+// curve, the second level's rewards and the level-up rewards button, the
+// daily advert limit, the advert mediation, the daily login's level, which
+// the start of play's level reaches, the hero's rows below, the compass
+// summons' prices) and the squad size the dev server holds, the built-in
+// configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -37,6 +38,9 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Item->Items.erase(ItemTypes::Body);
     data->Item->DefaultItemAbility.clear();
     data->Game->DefaultEquippedItems.clear();
+    data->Game->DefaultInventory.clear();
+    data->Item->PowerUpPriceByRarity.clear();
+    data->Item->PowerUpCostItemLevelCurve = defaults.Item->PowerUpCostItemLevelCurve;
     data->Game->MaxSquadMembers = defaults.Game->MaxSquadMembers;
     data->Game->XPCurveLevel = defaults.Game->XPCurveLevel;
     data->Game->LevelUpRewards[2] = defaults.Game->LevelUpRewards.at(2);
@@ -94,7 +98,7 @@ TEST(GameManagerData, ConfigurationDefaultsReadBack) {
         {"/Item/PowerLevelPerkWeight", 0.33},
         {"/Item/ItemTypeDropTable/Items", Json::array()},
         {"/Item/VendorItemLevelMultiplier/keys", Json::array()},
-        {"/Item/PowerUpCostItemLevelCurve", nullptr},
+        {"/Item/PowerUpCostItemLevelCurve/keys/0/value", 60.0},
         {"/Game/DefaultHeroId", 3},
         {"/Game/MaxUpgradePowerLevel", 15},
         {"/Game/MaxParagonLevel", 200},

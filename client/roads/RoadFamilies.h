@@ -5,8 +5,8 @@
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
-// roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp). Main
-// thread only.
+// roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
+// inventory road (InventoryRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -56,6 +56,7 @@ std::vector<RoadEntry> SocialRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
 std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> DimensionRoadFamily();
+std::vector<RoadEntry> InventoryRoadFamily();
 
 class RoadBudget;
 

@@ -29,14 +29,19 @@
 #include "playerdata/RequestChangelog.h"
 #include "playerdata/UserDataSaveData.h"
 #include "progression/RegionData.h"
+#include "items/ui/CraftRows.h"
+#include "items/Blueprint.h"
+#include "screens/inventory/ui/CraftMenu.h"
 #include "screens/shop/SkinData.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -509,7 +514,9 @@ TEST_F(PlayRoadTest, TheMailboxRoadTakesTheStarterMailsItems)
     }
     std::sort(held.begin(), held.end());
     std::sort(mailed.begin(), mailed.end());
-    EXPECT_EQ(held, mailed) << "the mail's two bodies in the bag: " << *inventory->Data;
+    // Besides any sidearm the start of play took off.
+    EXPECT_TRUE(std::includes(held.begin(), held.end(), mailed.begin(), mailed.end()))
+        << "the mail's two bodies in the bag: " << *inventory->Data;
     EXPECT_GE(ServerUser(me).value("Gold", 0), 100 + devserver::routes::kStarterMailGold)
         << "the start of play's 100 and the mail's gold";
 }
@@ -569,6 +576,131 @@ TEST_F(PlayRoadTest, TheProfileRoadOpensTheRivalsProfileFromItsChatLine)
     }
     EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM hub_chat").front()[0]), 1)
         << "the road only read the chat";
+}
+
+// What the crafting screen lists from the built-in data once the client has
+// booted: the blueprints every player owns, each with its cost, and with
+// the show-all switch on every blueprint of the design data.
+TEST_F(PlayRoadTest, TheCraftingScreenListsTheBuiltInBlueprints)
+{
+    const std::shared_ptr<CraftManagerData> design = LoadBuiltInGameData<CraftManagerData>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_GE(design->DefaultBlueprints.size(), 1u);
+    struct Listed {
+        std::vector<std::string> owned;
+        std::size_t all = 0;
+        std::size_t costs = 0;
+        bool opened = false;
+    };
+    const auto listed = std::make_shared<Listed>();
+    ClientOptions options;
+    options.userDir = userDir.path().string();
+    options.server = &Server();
+    options.timeoutSeconds = kRoadSeconds;
+    options.afterLoad = [listed]() -> engine::Routine {
+        CraftMenu::Open();
+        for (int frame = 0; frame < 600 && (CraftMenu::Current() == nullptr || !CraftMenu::Current()->IsOpen()); ++frame) {
+            co_yield engine::WaitForNextFrame{};
+        }
+        CraftMenu* craft = CraftMenu::Current();
+        if (craft == nullptr || !craft->IsOpen()) co_return;
+        listed->opened = true;
+        for (const auto& row : craft->BlueprintEntries()) {
+            if (row && row->Blueprint() && row->HasBlueprintOwned()) listed->owned.push_back(row->Blueprint()->ToString());
+        }
+        if (!craft->BlueprintEntries().empty() && craft->BlueprintEntries().front()) {
+            craft->SetActiveBlueprint(craft->BlueprintEntries().front().get());
+            listed->costs = craft->CostEntries().size();
+        }
+        if (craft->ShowAllToggle) craft->ShowAllToggle->SetIsOn(!craft->ShowAllToggle->isOn());
+        craft->ShowAllToggled(true);
+        listed->all = craft->BlueprintEntries().size();
+        craft->Hide();
+    };
+    engine::LogCapture log;
+    const ClientResult result = RunClient(options);
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    ASSERT_TRUE(listed->opened) << "the crafting screen opened";
+    EXPECT_EQ(listed->owned.size(), design->DefaultBlueprints.size()) << fmt::format("{}", fmt::join(listed->owned, ", "));
+    for (const std::string& name : listed->owned) EXPECT_EQ(name.find("null"), std::string::npos) << name << ": its template is there";
+    EXPECT_GE(listed->costs, 1u) << "the first blueprint shows its cost";
+    EXPECT_EQ(listed->all, design->AllBlueprints().size()) << "show-all lists every blueprint";
+    for (const engine::LogMessage& message : log.messages()) EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+}
+
+// The inventory road on a new player's bag (the built-in starting
+// inventory): one item worn, one stored, withdrawn and powered up, one
+// sold, the worn gear saved as a loadout and loaded back after a swap, the
+// gear optimizer run, and an owned blueprint crafted, no error logged; the
+// server's inventory table holds the result of every step.
+TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTheResult)
+{
+    const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_GE(game->Game->DefaultInventory.size(), 3u) << "the starting inventory the road works on";
+    std::multiset<std::int32_t> starting;
+    for (const auto& item : game->Game->DefaultInventory) starting.insert(item->ItemId);
+
+    engine::LogCapture log;
+    const ClientResult result = Play("inventory");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "inventory");
+    ASSERT_NE(road, nullptr);
+    for (const char* part : {"wore ", " to storage and back", "sold ", "power-up level 0 -> 1", "loaded \"",
+             "the gear optimizer: \"Do you want to optimize your gear", "crafted Blueprint("}) {
+        EXPECT_NE(road->clause.find(part), std::string::npos) << part << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+        EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+    }
+
+    // The uid of the item each step names ("... (uid N, level L)").
+    const auto uidAfter = [&road](const std::string& step) {
+        const std::size_t at = road->clause.find(step);
+        const std::size_t uid = at == std::string::npos ? at : road->clause.find("(uid ", at);
+        return uid == std::string::npos ? -1 : std::stoi(road->clause.substr(uid + 5));
+    };
+    const std::size_t back = road->clause.find(" to storage and back");
+    const std::size_t storedAt = back == std::string::npos ? back : road->clause.rfind("(uid ", back);
+    const int wornUid = uidAfter("wore "), soldUid = uidAfter("sold "), craftedUid = uidAfter("listed blueprints: ");
+    const int storedUid = storedAt == std::string::npos ? -1 : std::stoi(road->clause.substr(storedAt + 5));
+    ASSERT_GT(wornUid, 0) << road->clause;
+    ASSERT_GT(soldUid, 0) << road->clause;
+    ASSERT_GT(craftedUid, 0) << road->clause;
+
+    const Json bag = ServerTable(result.report.userId, "user_inventory");
+    ASSERT_TRUE(bag.contains("EquippedItems")) << bag.dump();
+    const Json worn = bag["EquippedItems"].value("Body", Json());
+    ASSERT_TRUE(worn.is_object()) << bag.dump();
+    const std::size_t optimizer = road->clause.find("the gear optimizer: ");
+    ASSERT_NE(optimizer, std::string::npos) << road->clause;
+    const std::size_t arrow = road->clause.find(" -> ", road->clause.find("(body uid ", optimizer));
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    EXPECT_EQ(worn.value("uid", 0), std::stoi(road->clause.substr(arrow + 4))) << "what the optimizer wore: " << worn.dump();
+    ASSERT_TRUE(bag.value("cl", Json::array()).is_array() && !bag["cl"].empty()) << bag.dump();
+    EXPECT_EQ(bag["cl"][0].value("ei", Json::object()).value("Body", 0), wornUid) << "the saved loadout: " << bag["cl"][0].dump();
+    EXPECT_TRUE(starting.count(worn.value("item_id", 0)) > 0) << "a starting item: " << worn.dump();
+    // Owned items by uid (bag and worn), and what storage holds.
+    std::map<int, Json> owned{{worn.value("uid", 0), worn}};
+    std::set<int> held;
+    std::vector<Json> stored;
+    for (const auto& [key, group] : bag.items()) {
+        if (!group.is_array()) continue;
+        for (const Json& item : group) {
+            if (key.starts_with("sto")) stored.push_back(item);
+            if (!key.starts_with("inv")) continue;
+            held.insert(item.value("uid", 0));
+            owned[item.value("uid", 0)] = item;
+        }
+    }
+    EXPECT_TRUE(stored.empty()) << "the stored item was withdrawn again: " << bag.dump();
+    ASSERT_EQ(owned.count(storedUid), 1u) << "the withdrawn item (uid " << storedUid << ") owned: " << bag.dump();
+    EXPECT_EQ(owned[storedUid].value("pu_ilvl", -1), 1) << "the withdrawn item powered up once: " << bag.dump();
+    EXPECT_EQ(owned.count(soldUid), 0u) << "the sold item (uid " << soldUid << ") gone: " << bag.dump();
+    EXPECT_EQ(held.count(worn.value("uid", 0)), 0u) << "the worn item is not in the bag: " << bag.dump();
+    EXPECT_EQ(held.count(craftedUid), 1u) << "the crafted item in the bag: " << bag.dump();
+    EXPECT_NE(owned[craftedUid].value("bli", 0), 0) << "linked to its blueprint: " << bag.dump();
 }
 
 // The looks road after the summon road, whatever its chests drew: an owned

@@ -32,6 +32,11 @@ protected:
         dimensions = manager->DimensionManager();
         ASSERT_NE(craft, nullptr);
         ASSERT_NE(dimensions, nullptr);
+        // The cases pull only the blueprints they add.
+        for (auto* list : {&craft->DefaultBlueprints, &craft->HelmetBlueprints, &craft->BodyBlueprints, &craft->HandleBlueprints,
+                 &craft->BarrelBlueprints, &craft->LoaderBlueprints, &craft->StockBlueprints}) {
+            list->clear();
+        }
         settings.Randomizer = random;
     }
 

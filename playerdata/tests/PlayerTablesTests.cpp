@@ -102,6 +102,8 @@ protected:
         data = GameDataManager::Create(CreateBuiltInHolderTemplates());
         ASSERT_NE(data, nullptr);
         ASSERT_TRUE(data->GameManager() && data->GameManager()->Game);
+        // The cases fill the bag themselves.
+        Game().DefaultInventory.clear();
     }
     GameManagerData::GameGroup& Game() { return *data->GameManager()->Game; }
 

@@ -9,6 +9,8 @@
 #include "items/RandomItemDrop.h"
 #include "playerdata/UserDataDB.h"
 
+#include <algorithm>
+
 namespace Valdrenn::testing {
 namespace {
 
@@ -181,6 +183,24 @@ TEST_F(RewardClaim, RepeatedReferencesToOneItemAreEachMailed)
     EXPECT_EQ(Mails()[0].Content[0].Type, Kind::ItemData);
     EXPECT_EQ(Mails()[0].Content[1].Type, Kind::ItemData);
     EXPECT_EQ(Mails()[0].Content[2].Type, Kind::RandomItemDrop);
+}
+
+TEST_F(RewardClaim, ADesignItemWithoutAnIdIsGrantedUnderAFreshIdEachTime)
+{
+    FillInventory(3);
+    const auto design = Item(0, Rarities::Common, 1);
+    Claim(RewardClaimSettings::Silent(), {design});
+    Claim(RewardClaimSettings::Silent(), {design});
+    const std::vector<ItemData> bag = inventory->GetInventory();
+    ASSERT_EQ(bag.size(), 2u);
+    EXPECT_NE(bag[0].UniqueInstanceId, 0);
+    EXPECT_NE(bag[1].UniqueInstanceId, 0);
+    EXPECT_NE(bag[0].UniqueInstanceId, bag[1].UniqueInstanceId);
+    EXPECT_EQ(design->UniqueInstanceId, 0) << "the design item is left as it is";
+    // An item that has its id keeps it.
+    Claim(RewardClaimSettings::Silent(), {Item(55, Rarities::Common, 1)});
+    const std::vector<ItemData> after = inventory->GetInventory();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const ItemData& item) { return item.UniqueInstanceId == 55; }));
 }
 
 TEST_F(RewardClaim, MailsWithoutASourceRecordTheSharedSeededOne)

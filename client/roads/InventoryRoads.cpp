@@ -1,0 +1,615 @@
+// The inventory road, from the hub's inventory button, each step through
+// the inventory screen's widgets: a bag item worn (its slot tapped, the item
+// panel's equip button); another sent to storage with the store button and
+// brought back from the storage tab with the withdraw button; a third sold
+// in sell mode (the sell button, the slot marked, the sell button again, the
+// sell popup's confirm); the withdrawn item powered up once (the panel's
+// power-up button, the upgrade screen's power-up and close buttons); the
+// worn gear saved into the first loadout, another item worn and the loadout
+// loaded back (the loadouts button, the panel's save and load buttons); the
+// gear optimizer's button with its question confirmed. Then the hub's craft
+// button: an owned blueprint of the list crafted with the craft button, its
+// reward screen closed. The items are those a new player starts with.
+#include "client/roads/RoadFamilies.h"
+#include "client/roads/RoadKit.h"
+
+#include "items/Blueprint.h"
+#include "items/CurrencyKinds.h"
+#include "items/ItemData.h"
+#include "items/records/ItemPrefabData.h"
+#include "items/ui/CraftRows.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/ui/PointerEvents.h"
+#include "playerdata/PlayerSaveData.h"
+#include "playerdata/PlayerTables.h"
+#include "playerdata/records/CharacterLoadoutData.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "rewards/ui/RewardMenuScreen.h"
+#include "screens/inventory/ui/CraftMenu.h"
+#include "screens/inventory/ui/InventoryUI.h"
+#include "screens/inventory/ui/ItemInfoPanel.h"
+#include "screens/inventory/ui/LoadoutsMenu.h"
+#include "screens/inventory/ui/PowerUpUI.h"
+#include "screens/inventory/ui/SellPopupMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/slots/VelkoItemSlot.h"
+#include "ui/widgets/SmallControls.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace Valdrenn {
+
+namespace {
+
+InventoryUI* OpenInventoryScreen()
+{
+    InventoryUI* screen = InventoryUI::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+std::shared_ptr<InventorySaveData> Bag()
+{
+    const std::shared_ptr<InventoryDB> table = PlayerSaveData::Instance().Inventory().CurrentData();
+    return table ? table->GetData(true) : nullptr;
+}
+
+bool InList(const std::vector<ItemData>& items, std::int32_t uid)
+{
+    return std::any_of(items.begin(), items.end(), [uid](const ItemData& item) { return item.UniqueInstanceId == uid; });
+}
+
+bool InBag(std::int32_t uid)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    return bag && InList(bag->GetInventory(), uid);
+}
+
+bool InStorage(std::int32_t uid)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    return bag && InList(bag->GetStorage(), uid);
+}
+
+std::optional<std::int32_t> WornBody()
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag || !bag->EquippedItems) return std::nullopt;
+    const auto body = bag->EquippedItems->find(ItemTypes::Body);
+    if (body == bag->EquippedItems->end() || !body->second) return std::nullopt;
+    return body->second->UniqueInstanceId;
+}
+
+// The grid slot showing the item, or (uid 0) the first one showing an item
+// none of `skip` names.
+VelkoItemSlot* GridSlot(std::int32_t uid, const std::vector<std::int32_t>& skip = {})
+{
+    InventoryUI* screen = OpenInventoryScreen();
+    if (screen == nullptr) return nullptr;
+    for (const engine::Ref<VelkoItemSlot>& slot : screen->ItemSlots()) {
+        if (!slot || !slot->Data || !slot->gameObject()->activeInHierarchy()) continue;
+        const std::int32_t id = slot->Data->UniqueInstanceId;
+        if (uid != 0 ? id == uid : std::find(skip.begin(), skip.end(), id) == skip.end()) return slot.get();
+    }
+    return nullptr;
+}
+
+bool TapSlot(VelkoItemSlot* slot)
+{
+    if (slot == nullptr || !slot->gameObject()->activeInHierarchy()) return false;
+    static_cast<engine::ui::IPointerHandler*>(slot)->OnPointerClick(engine::ui::PointerEventData{});
+    return true;
+}
+
+// The item panel shows the slot's item (tapped when it does not yet).
+bool PanelShows(VelkoItemSlot* slot)
+{
+    InventoryUI* screen = OpenInventoryScreen();
+    if (screen == nullptr || slot == nullptr) return false;
+    if (screen->LastSelectedSlot.get() == slot) return true;
+    TapSlot(slot);
+    return false;
+}
+
+ItemInfoPanel* Panel()
+{
+    InventoryUI* screen = OpenInventoryScreen();
+    return screen != nullptr ? screen->ItemInfoPanel.get() : nullptr;
+}
+
+std::string ItemName(const ItemData& item)
+{
+    return fmt::format("{} (uid {}, level {})", item.GetItemName(), item.UniqueInstanceId, item.ItemLevel);
+}
+
+std::int32_t ScrapHeld()
+{
+    ICurrencySaveDataHelper* helper = PlayerSaveData::Instance().GetCurrency(typeid(Scrap));
+    return helper != nullptr ? helper->GetValue() : 0;
+}
+
+std::int32_t GoldHeld()
+{
+    ICurrencySaveDataHelper* helper = PlayerSaveData::Instance().GetCurrency(typeid(Gold));
+    return helper != nullptr ? helper->GetValue() : 0;
+}
+
+bool RewardScreenShown()
+{
+    RewardMenuScreen* rewards = RewardMenuScreen::Current();
+    return rewards != nullptr && rewards->IsOpen();
+}
+
+// The power-up level of the bag item; -1 when it is not in the bag.
+std::int32_t PowerUpLevel(std::int32_t uid)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag) return -1;
+    for (const ItemData& item : bag->GetInventory()) {
+        if (item.UniqueInstanceId == uid) return item.PowerUpItemLevel;
+    }
+    return -1;
+}
+
+PowerUpUI* OpenPowerUpScreen()
+{
+    PowerUpUI* screen = PowerUpUI::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+LoadoutsMenu* OpenLoadoutsScreen()
+{
+    LoadoutsMenu* screen = LoadoutsMenu::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+// The body item the saved build of slot `index` wears; none without one.
+std::optional<std::int32_t> LoadoutBody(std::size_t index)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag || !bag->CharacterLoadouts || !bag->CharacterLoadouts->is_array() || index >= bag->CharacterLoadouts->size()) {
+        return std::nullopt;
+    }
+    const CharacterLoadoutData build = CharacterLoadoutData::FromStored((*bag->CharacterLoadouts)[index]);
+    if (!build.EquippedItems) return std::nullopt;
+    const auto body = build.EquippedItems->find(ItemTypes::Body);
+    if (body == build.EquippedItems->end()) return std::nullopt;
+    return body->second;
+}
+
+// Every item a saved build wears (their sale is refused while the
+// protection is on).
+std::vector<std::int32_t> LoadoutItems()
+{
+    std::vector<std::int32_t> uids;
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag || !bag->CharacterLoadouts || !bag->CharacterLoadouts->is_array()) return uids;
+    for (const auto& stored : *bag->CharacterLoadouts) {
+        const CharacterLoadoutData build = CharacterLoadoutData::FromStored(stored);
+        if (!build.EquippedItems) continue;
+        for (const auto& [slot, uid] : *build.EquippedItems) uids.push_back(uid);
+    }
+    return uids;
+}
+
+// The loadout screen shown from the inventory (reopened from the hub when
+// it closed); the first slot's panel drawn.
+bool LoadoutsShown()
+{
+    if (LoadoutsMenu* loadouts = OpenLoadoutsScreen()) {
+        if (loadouts->SelectedTab() == 0 && loadouts->Panel && loadouts->Panel->LoadoutIndex == 0) return true;
+        if (!loadouts->Tabs().empty() && loadouts->Tabs().front()) Tap(loadouts->Tabs().front()->Button.get());
+        return false;
+    }
+    if (AnswerPopup(true)) return false;
+    if (InventoryUI* screen = OpenInventoryScreen()) {
+        Tap(screen->LoadoutsButton.get());
+    } else if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) {
+        Tap(hub->InventoryButton.get());
+    }
+    return false;
+}
+
+// The inventory shown again after the loadout screen (its close button).
+bool InventoryShownAgain()
+{
+    if (LoadoutsMenu* loadouts = OpenLoadoutsScreen()) {
+        if (!AnswerPopup(true)) Tap(loadouts->CloseButton.get());
+        return false;
+    }
+    if (OpenInventoryScreen() != nullptr) return true;
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->InventoryButton.get());
+    return false;
+}
+
+// A label's text without its markup.
+std::string PlainText(const std::string& text)
+{
+    std::string plain;
+    bool inTag = false;
+    for (const char c : text) {
+        if (c == '<') inTag = true;
+        else if (c == '>') inTag = false;
+        else if (!inTag) plain += c;
+    }
+    return plain;
+}
+
+CraftMenu* OpenCraftScreen()
+{
+    CraftMenu* screen = CraftMenu::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto met = std::make_shared<bool>(false);
+    std::vector<std::string> clauses;
+    const auto fail = [&clauses, outcome](const std::string& why) {
+        outcome->failure = clauses.empty() ? why : fmt::format("after {}: {}", fmt::join(clauses, "; "), why);
+    };
+
+    // The hub's inventory button; the grid shows the bag's items.
+    engine::Routine open = WaitFor([] {
+        if (OpenInventoryScreen() != nullptr) return GridSlot(0) != nullptr;
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->InventoryButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(open);
+    if (!*met) {
+        fail(OpenInventoryScreen() != nullptr ? "the inventory grid shows no item" : "the hub's inventory button did not open the inventory");
+        co_return;
+    }
+
+    // 1. Equip: a bag item tapped, the panel's equip button.
+    const std::optional<std::int32_t> wornBefore = WornBody();
+    VelkoItemSlot* first = GridSlot(0);
+    const std::int32_t equipped = first->Data->UniqueInstanceId;
+    const std::string equippedName = ItemName(*first->Data);
+    engine::Routine equip = WaitFor([equipped] {
+        if (WornBody() == equipped) return true;
+        if (AnswerPopup(true)) return false;
+        VelkoItemSlot* slot = GridSlot(equipped);
+        if (PanelShows(slot)) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->EquipItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(equip);
+    if (!*met) {
+        fail(fmt::format("{} was not worn through the item panel's equip button", equippedName));
+        co_return;
+    }
+    clauses.push_back(fmt::format("wore {} (body uid {} -> {}{})", equippedName, wornBefore.value_or(0), equipped,
+        wornBefore && InBag(*wornBefore) ? ", the old one back in the bag" : ""));
+
+    // 2. Storage and back: another bag item stored, then withdrawn from the
+    // storage tab.
+    VelkoItemSlot* second = nullptr;
+    engine::Routine pick = WaitFor([equipped, &second] {
+        second = GridSlot(0, {equipped});
+        return second != nullptr;
+    }, budget, met);
+    co_yield std::move(pick);
+    if (second == nullptr) {
+        fail("the grid shows no second item to store");
+        co_return;
+    }
+    const std::int32_t stored = second->Data->UniqueInstanceId;
+    const std::string storedName = ItemName(*second->Data);
+    engine::Routine store = WaitFor([stored] {
+        if (InStorage(stored) && !InBag(stored)) return true;
+        if (AnswerPopup(true)) return false;
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->StoreItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(store);
+    if (!*met) {
+        fail(fmt::format("{} was not sent to storage with the store button", storedName));
+        co_return;
+    }
+    engine::Routine withdraw = WaitFor([stored] {
+        if (InBag(stored) && !InStorage(stored)) return true;
+        InventoryUI* screen = OpenInventoryScreen();
+        if (screen == nullptr || AnswerPopup(true)) return false;
+        if (screen->CurrentInventoryTab != InventoryTab::Storage) {
+            Tap(screen->StorageButton.get());
+            return false;
+        }
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->WithdrawItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(withdraw);
+    if (!*met) {
+        fail(fmt::format("{} went to storage but the storage tab's withdraw button did not bring it back", storedName));
+        co_return;
+    }
+    clauses.push_back(fmt::format("{} to storage and back", storedName));
+
+    // 3. Sell mode: the bag tab again, a third item (none a saved loadout
+    // wears) marked and sold.
+    engine::Routine back = WaitFor([] {
+        InventoryUI* screen = OpenInventoryScreen();
+        if (screen == nullptr) return false;
+        if (screen->CurrentInventoryTab == InventoryTab::Inventory) return true;
+        Tap(screen->InventoryButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(back);
+    VelkoItemSlot* third = nullptr;
+    std::vector<std::int32_t> keep = LoadoutItems();
+    keep.push_back(equipped);
+    keep.push_back(stored);
+    engine::Routine pickSold = WaitFor([&keep, &third] {
+        third = GridSlot(0, keep);
+        return third != nullptr;
+    }, budget, met);
+    co_yield std::move(pickSold);
+    if (third == nullptr) {
+        fail("the bag tab shows no third item to sell outside the saved loadouts");
+        co_return;
+    }
+    const std::int32_t sold = third->Data->UniqueInstanceId;
+    const std::string soldName = ItemName(*third->Data);
+    const std::int32_t scrapBefore = ScrapHeld();
+    bool asked = false;
+    std::string popupText;
+    engine::Routine sell = WaitFor([sold, &asked, &popupText] {
+        if (!InBag(sold)) return true;
+        InventoryUI* screen = OpenInventoryScreen();
+        if (screen == nullptr) return false;
+        if (SellPopupMenu* popup = SellPopupMenu::Current(); ScreenOpen(popup)) {
+            asked = true;
+            if (popup->m_Text1) popupText = popup->m_Text1->text();
+            Tap(popup->m_ConfirmButton.get());
+            return false;
+        }
+        if (AnswerPopup(true)) return false;
+        if (!screen->SellMode) {
+            Tap(screen->SellButton.get());
+            return false;
+        }
+        VelkoItemSlot* slot = GridSlot(sold);
+        if (slot != nullptr && !slot->IsSelected) {
+            TapSlot(slot);
+            return false;
+        }
+        Tap(screen->SellButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(sell);
+    if (!*met) {
+        fail(fmt::format("{} was not sold in sell mode (sell popup {})", soldName, asked ? "shown" : "never shown"));
+        co_return;
+    }
+    clauses.push_back(fmt::format("sold {} through \"{}\" (scrap {} -> {})", soldName, popupText, scrapBefore, ScrapHeld()));
+
+    // 4. Power-up: the withdrawn item's panel, its power-up button, the
+    // upgrade screen's power-up button, the screen closed again.
+    const std::int32_t levelBefore = PowerUpLevel(stored);
+    const std::int32_t goldBeforePowerUp = GoldHeld();
+    std::string price;
+    engine::Routine powerUp = WaitFor([stored, levelBefore, &price] {
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (PowerUpLevel(stored) > levelBefore) {
+            if (upgrade == nullptr) return true;
+            Tap(upgrade->CloseButton.get());
+            return false;
+        }
+        if (AnswerPopup(true)) return false;
+        if (upgrade != nullptr) {
+            if (upgrade->PowerupCostCurrencyText) price = upgrade->PowerupCostCurrencyText->text();
+            Tap(upgrade->PowerUpButton.get());
+            return false;
+        }
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->PowerUpItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(powerUp);
+    if (!*met) {
+        fail(fmt::format("{} was not powered up through the upgrade screen (power-up level {}, gold {})", storedName,
+            PowerUpLevel(stored), GoldHeld()));
+        co_return;
+    }
+    clauses.push_back(fmt::format("powered {} up for {} gold (power-up level {} -> {}, gold {} -> {})", storedName, price,
+        levelBefore, PowerUpLevel(stored), goldBeforePowerUp, GoldHeld()));
+
+    // 5. Loadouts: the worn gear saved into the first build, another item
+    // worn, and the build loaded again.
+    engine::Routine showLoadouts = WaitFor(LoadoutsShown, budget, met);
+    co_yield std::move(showLoadouts);
+    if (!*met) {
+        fail(fmt::format("the inventory's loadouts button did not show the loadout screen (open: {})", OpenScreens()));
+        co_return;
+    }
+    const std::string buildName = OpenLoadoutsScreen()->Panel->NameText ? OpenLoadoutsScreen()->Panel->NameText->text() : std::string();
+    engine::Routine saveBuild = WaitFor([equipped] {
+        if (LoadoutBody(0) == equipped) return true;
+        LoadoutsMenu* loadouts = OpenLoadoutsScreen();
+        if (loadouts == nullptr || !loadouts->Panel || AnswerPopup(true)) return false;
+        Tap(loadouts->Panel->SaveLoadoutButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(saveBuild);
+    if (!*met) {
+        fail(fmt::format("the loadout panel's save button did not save the worn gear into \"{}\"", buildName));
+        co_return;
+    }
+    engine::Routine again = WaitFor(InventoryShownAgain, budget, met);
+    co_yield std::move(again);
+    engine::Routine swap = WaitFor([stored] {
+        if (WornBody() == stored) return true;
+        if (AnswerPopup(true)) return false;
+        if (PanelShows(GridSlot(stored))) {
+            if (ItemInfoPanel* panel = Panel()) Tap(panel->EquipItemButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(swap);
+    if (!*met) {
+        fail(fmt::format("after saving \"{}\", {} was not worn in its place", buildName, storedName));
+        co_return;
+    }
+    engine::Routine showAgain = WaitFor(LoadoutsShown, budget, met);
+    co_yield std::move(showAgain);
+    engine::Routine loadBuild = WaitFor([equipped] {
+        if (WornBody() == equipped && OpenLoadoutsScreen() == nullptr) return true;
+        if (AnswerPopup(true)) return false;
+        LoadoutsMenu* loadouts = OpenLoadoutsScreen();
+        if (loadouts != nullptr && loadouts->Panel) Tap(loadouts->Panel->LoadLoadoutButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(loadBuild);
+    if (!*met) {
+        fail(fmt::format("the loadout panel's load button did not wear \"{}\" again (body uid {})", buildName, WornBody().value_or(0)));
+        co_return;
+    }
+    clauses.push_back(fmt::format("saved the worn gear as \"{}\", wore {} and loaded \"{}\" back (body uid {})", buildName,
+        storedName, buildName, WornBody().value_or(0)));
+    engine::Routine inventoryAgain = WaitFor(InventoryShownAgain, budget, met);
+    co_yield std::move(inventoryAgain);
+
+    // 6. The gear optimizer: its button, its question answered with its
+    // confirm (and its later offer to highlight items).
+    const std::optional<std::int32_t> beforeOptimizer = WornBody();
+    std::string optimizerQuestion;
+    bool pressed = false;
+    int quietFrames = 0;
+    engine::Routine optimize = WaitFor([&optimizerQuestion, &pressed, &quietFrames] {
+        ModalPopupMenu* popup = ModalPopupMenu::Current();
+        if (popup != nullptr && popup->gameObject()->activeInHierarchy()) {
+            if (popup->Title() == "Gear Optimizer" && optimizerQuestion.empty()) optimizerQuestion = popup->Description();
+            quietFrames = 0;
+            popup->PressConfirm();
+            return false;
+        }
+        if (pressed) return !optimizerQuestion.empty() && ++quietFrames > 3;
+        if (InventoryUI* screen = OpenInventoryScreen()) pressed = Tap(screen->OptimizeGearButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(optimize);
+    if (!*met) {
+        fail(pressed ? "the gear optimizer optimizerQuestion nothing" : "the inventory's gear optimizer button could not be pressed");
+        co_return;
+    }
+    clauses.push_back(fmt::format("the gear optimizer: \"{}\" (body uid {} -> {})", PlainText(optimizerQuestion), beforeOptimizer.value_or(0),
+        WornBody().value_or(0)));
+
+    // Back to the hub: the inventory's close button.
+    engine::Routine close = WaitFor([] {
+        if (HubShown()) return true;
+        if (AnswerPopup(true)) return false;
+        if (PowerUpUI* upgrade = OpenPowerUpScreen()) {
+            Tap(upgrade->CloseButton.get());
+        } else if (InventoryUI* screen = OpenInventoryScreen()) {
+            Tap(screen->CloseInventoryButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(close);
+    if (!*met) {
+        fail(fmt::format("the inventory's close button did not lead back to the hub (open: {})", OpenScreens()));
+        co_return;
+    }
+
+    // 7. Crafting: the hub's craft button, the first owned blueprint the
+    // list shows, the craft button and the reward screen closed.
+    engine::Routine craftOpen = WaitFor([] {
+        if (CraftMenu* craft = OpenCraftScreen()) {
+            for (const engine::Ref<BlueprintPanelEntry>& row : craft->BlueprintEntries()) {
+                if (row && row->Blueprint() && row->HasBlueprintOwned()) return true;
+            }
+            return false;
+        }
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->CraftButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(craftOpen);
+    if (!*met) {
+        fail(OpenCraftScreen() != nullptr ? "the crafting list shows no owned blueprint" : "the hub's craft button did not open crafting");
+        co_return;
+    }
+    CraftMenu* craft = OpenCraftScreen();
+    std::shared_ptr<Blueprint> blueprint;
+    std::size_t listed = 0;
+    for (const engine::Ref<BlueprintPanelEntry>& row : craft->BlueprintEntries()) {
+        if (!row || !row->Blueprint()) continue;
+        ++listed;
+        if (!blueprint && row->HasBlueprintOwned()) blueprint = row->Blueprint();
+    }
+    const std::int32_t blueprintId = blueprint->InternalBlueprintId;
+    const std::string blueprintName = blueprint->ToString();
+    const std::int32_t goldBefore = GoldHeld();
+    const std::shared_ptr<InventorySaveData> before = Bag();
+    const std::size_t bagBefore = before ? before->GetInventory().size() : 0;
+    bool rewardShown = false;
+    engine::Routine make = WaitFor([blueprintId, bagBefore, &rewardShown] {
+        const std::shared_ptr<InventorySaveData> bag = Bag();
+        const bool made = bag && bag->GetInventory().size() > bagBefore;
+        if (RewardScreenShown()) {
+            rewardShown = true;
+            Tap(RewardMenuScreen::Current()->BackButton.get());
+            return false;
+        }
+        CraftMenu* screen = OpenCraftScreen();
+        if (made) return screen == nullptr || !screen->PollRunning();
+        if (screen == nullptr || screen->PollRunning() || AnswerPopup(true)) return false;
+        for (const engine::Ref<BlueprintPanelEntry>& row : screen->BlueprintEntries()) {
+            if (!row || !row->Blueprint() || row->Blueprint()->InternalBlueprintId != blueprintId) continue;
+            if (!row->Selected()) {
+                Tap(row->EntryButton.get());
+                return false;
+            }
+        }
+        Tap(screen->CraftButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(make);
+    if (!*met) {
+        fail(fmt::format("{} of {} listed blueprints was not crafted (gold {})", blueprintName, listed, GoldHeld()));
+        co_return;
+    }
+    std::string made;
+    if (const std::shared_ptr<InventorySaveData> bag = Bag()) {
+        for (const ItemData& item : bag->GetInventory()) {
+            if (item.BlueprintLinkId == blueprintId) made = ItemName(item);
+        }
+    }
+    clauses.push_back(fmt::format("crafted {} of {} listed blueprints: {} (gold {} -> {}{})", blueprintName, listed,
+        made.empty() ? std::string("?") : made, goldBefore, GoldHeld(), rewardShown ? "" : ", no reward screen"));
+    engine::Routine leave = WaitFor([] {
+        if (HubShown()) return true;
+        if (AnswerPopup(true)) return false;
+        if (RewardScreenShown()) {
+            Tap(RewardMenuScreen::Current()->BackButton.get());
+            return false;
+        }
+        if (CraftMenu* screen = OpenCraftScreen()) Tap(screen->CloseButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(leave);
+    outcome->clause = fmt::format("{}{}", fmt::join(clauses, "; "), *met ? "" : "; the crafting screen did not close");
+}
+
+}  // namespace
+
+std::vector<RoadEntry> InventoryRoadFamily()
+{
+    return {{"inventory",
+        "the inventory screen wears a bag item, sends one to storage and back, sells one in sell mode, powers one up, "
+        "saves the worn gear as a loadout and loads it back and runs the gear optimizer; crafting crafts an owned blueprint",
+        PlayInventoryRoad, true, false}};
+}
+
+}  // namespace Valdrenn
