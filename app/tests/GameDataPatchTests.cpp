@@ -275,7 +275,8 @@ TEST_F(GameDataPatchTest, ManagerDestroyedMidRequestEndsTheRunQuietly) {
     int ended = 0;
     RESTBase::CustomEndRequestHook = [&] { ++ended; };
     manager->DownloadPatch(false, [this] { ++fails; }, [this] { ++completes; });
-    engine::Object::Destroy(manager->gameObject());
+    // Gone before any frame runs: a deferred destroy lets a fast answer in first.
+    engine::Object::DestroyImmediate(manager->gameObject());
     manager = nullptr;
 
     EXPECT_TRUE(StepUntil([&] { return ended == 1; }));  // the answer still arrives
