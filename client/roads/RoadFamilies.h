@@ -5,7 +5,8 @@
 // (DailyRoads.cpp), leaderboard roads (LeaderboardRoads.cpp), the world-map
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
-// roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp). Main
+// roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the dungeon
+// road (DungeonRoads.cpp). Main
 // thread only.
 #pragma once
 
@@ -56,6 +57,7 @@ std::vector<RoadEntry> SocialRoadFamily();
 std::vector<RoadEntry> SummonRoadFamily();
 std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> DimensionRoadFamily();
+std::vector<RoadEntry> DungeonRoadFamily();
 
 class RoadBudget;
 
