@@ -6,7 +6,8 @@
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
 // roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
-// inventory road (InventoryRoads.cpp). Main thread only.
+// inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp).
+// Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -57,6 +58,7 @@ std::vector<RoadEntry> SummonRoadFamily();
 std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> DimensionRoadFamily();
 std::vector<RoadEntry> InventoryRoadFamily();
+std::vector<RoadEntry> DungeonRoadFamily();
 
 class RoadBudget;
 

@@ -423,7 +423,9 @@ TEST_F(HubNavigation, EveryHubButtonOpensItsScreenAndItsCloseReturnsToTheHub)
         EXPECT_TRUE(road.hubBack) << "the close returns to the hub";
     }
     EXPECT_TRUE(state.gpsStageSelectOpen) << "the automatic-battle screen's stage select";
-    EXPECT_EQ(state.gpsFirstDrawTiles, 1) << "the first draw leaves the arena entry out";
+    // Story and the dungeons, which the automatic battles reach; the arena,
+    // world map and dimensions entries are left out.
+    EXPECT_EQ(state.gpsFirstDrawTiles, 2) << "the first draw leaves the arena entry out";
     EXPECT_FALSE(state.snappedAtOnce);
     EXPECT_TRUE(state.snappedLater) << "the region list scrolls to its newest region one frame later";
     EXPECT_TRUE(state.gpsBackAfterStageSelect) << "closing returns to the automatic-battle screen";
