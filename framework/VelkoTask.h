@@ -94,7 +94,8 @@ public:
     static engine::tasks::CancellationToken GlobalToken();
 
     // Logs a failure of pool work through CORE: an aggregate is logged and
-    // then each of its flattened inner exceptions.
+    // then each of its flattened inner exceptions. A cancellation is no
+    // failure and is not logged.
     static void LogTaskFailure(std::exception_ptr exception);
 
 private:
