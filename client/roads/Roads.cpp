@@ -22,7 +22,7 @@ const std::vector<RoadEntry>& NamedRoads()
         std::vector<RoadEntry> all;
         for (auto family : {StageRoadFamily, LevelUpRoadFamily, AdvertRoadFamily, RepeatRoadFamily, SettingsRoadFamily,
                  HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, WorldMapRoadFamily, EventRoadFamily,
-                 SocialRoadFamily, SummonRoadFamily, ContractRoadFamily, DimensionRoadFamily}) {
+                 SocialRoadFamily, SummonRoadFamily, ContractRoadFamily, DimensionRoadFamily, HunterRoadFamily}) {
             for (RoadEntry& entry : family()) all.push_back(std::move(entry));
         }
         return all;
