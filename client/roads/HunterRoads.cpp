@@ -5,7 +5,8 @@
 // cheapest upgrade of his "Level 1" page. Dimensions are won as the dimension
 // road wins them until the antimatter they pay covers both, then the offer
 // is bought and the upgrade taken, each through its tile and the purchase
-// popup's confirm. The saves are waited for.
+// popup's confirm, and the screens closed back to the hub. The saves are
+// waited for.
 #include "client/PendingSaves.h"
 #include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
@@ -346,7 +347,11 @@ engine::Routine PlayHuntersRoad(RoadOptions options, std::shared_ptr<RoadOutcome
     if (HunterInteractionMenu* screen = HunterScreen()) level = Text(screen->HunterInfoText);
     engine::Routine close = WaitFor(ShopAndHunterClosed, after, met);
     co_yield std::move(close);
-    const bool shut = *met;
+    bool shut = *met;
+    // The hunter screen's close comes back to the compass screen.
+    engine::Routine hub = ReturnToHub(after, met);
+    co_yield std::move(hub);
+    shut = shut && *met;
     const auto saved = std::make_shared<PendingSavesWait>();
     engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
     co_yield std::move(wait);
@@ -356,7 +361,7 @@ engine::Routine PlayHuntersRoad(RoadOptions options, std::shared_ptr<RoadOutcome
     }
     std::replace(level.begin(), level.end(), '\n', ' ');
     outcome->clause = fmt::format("{}{}{}", fmt::join(clauses, "; "), level.empty() ? "" : "; Victor then showed " + level,
-        shut ? "" : "; the shop did not close");
+        shut ? "" : "; the screens did not close back to the hub");
 }
 
 }  // namespace

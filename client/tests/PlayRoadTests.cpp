@@ -686,6 +686,43 @@ TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
         << "the first claim's 60 less the summon's 20, and the won dimension's energy: " << won.dump();
 }
 
+// The hunters road on the built-in data: both hunters' screens from their
+// nodes on the compass screen's map, dimensions won until they paid for
+// Victor's cheapest offer and cheapest first-level upgrade, then both
+// bought. The server holds the antimatter left, the spent total counted
+// into Victor's reputation and his raised upgrade level.
+TEST_F(PlayRoadTest, TheHuntersRoadEarnsAntimatterAndBuysAnOfferAndAnUpgradeFromVictor)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("hunters");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "hunters");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    for (const char* shown : {"Victor's node showed Victor", "q511-90mn's node showed q511-90mn", "antimatter; ",
+             "on \"Supplies\" for 8", "on \"Level 1\" for 10"}) {
+        EXPECT_NE(road->clause.find(shown), std::string::npos) << shown << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    // "... antimatter 22 -> 12" ends the clause: what the client holds last.
+    const std::size_t arrow = road->clause.rfind("-> ");
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    const int left = std::stoi(road->clause.substr(arrow + 3));
+    const std::int64_t me = result.report.userId;
+    EXPECT_EQ(ServerUser(me).value("am", -1), left) << ServerUser(me).dump();
+    const Json dimension = ServerTable(me, "user_dimension");
+    ASSERT_TRUE(dimension.contains("h_vic")) << dimension.dump();
+    const Json& victor = dimension["h_vic"];
+    EXPECT_EQ(victor.value("TotalSpentAntiMatter", -1), 18) << "the offer's 8 and the upgrade's 10: " << victor.dump();
+    const int raised = victor.value("uemu", 0) + victor.value("ueru", 0) + victor.value("uedu", 0) + victor.value("ueminru", 0);
+    EXPECT_EQ(raised, 1) << "one first-level upgrade: " << victor.dump();
+    if (dimension.contains("h_q51")) {
+        EXPECT_EQ(dimension["h_q51"].value("TotalSpentAntiMatter", 0), 0) << dimension.dump();
+    }
+}
+
 // Every road of "all" on a fresh folder: the stage roads in the order the
 // player reaches the nodes (the second chapter opened by entering the won
 // first stage again, the regions opened by the stage levels won), then the
