@@ -6,7 +6,11 @@
 // road wins them until the antimatter they pay covers both, then the offer
 // is bought and the upgrade taken, each through its tile and the purchase
 // popup's confirm, and the screens closed back to the hub. The saves are
-// waited for.
+// waited for. awaken: Victor's skin button opens the hero upgrade and awaken
+// screen on the equipped skin; while its awaken button shows the kill lock,
+// a dimension is won as the dimension road wins it; then the first colour
+// button is tapped, the awaken button tapped and the popup's "Awaken"
+// confirmed. The screens are closed back to the hub and the saves waited for.
 #include "client/PendingSaves.h"
 #include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
@@ -23,6 +27,9 @@
 #include "playerdata/CurrencySaveDataHelper.h"
 #include "playerdata/PlayerSaveData.h"
 #include "rewards/ui/RewardMenuScreen.h"
+#include "screens/hero/ui/HeroAwakenUI.h"
+#include "ui/widgets/GameLockButton.h"
+#include "playerdata/UserDataSaveData.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ui/PurchasePopupMenu.h"
 #include "screens/shop/ui/ShopScreens.h"
@@ -364,13 +371,159 @@ engine::Routine PlayHuntersRoad(RoadOptions options, std::shared_ptr<RoadOutcome
         shut ? "" : "; the screens did not close back to the hub");
 }
 
+
+// ----------------------------------------------------------------- awaken ---
+
+HeroAwakenUI* AwakenScreen()
+{
+    HeroAwakenUI* screen = HeroAwakenUI::Current();
+    return ScreenOpen(screen) ? screen : nullptr;
+}
+
+// The equipped skin's colour as its record holds it.
+UnitAttributeType EquippedAttribute()
+{
+    PlayerSaveData& save = PlayerSaveData::Instance();
+    const std::shared_ptr<UserDataSaveData> user = save.UserRecord();
+    const std::optional<UserSkinData> record = save.SelectedSkinData(user ? user->SelectedSkin : 0);
+    return record ? record->GetSelectedAttribute() : UnitAttributeType::Neutral;
+}
+
+bool Colour(UnitAttributeType attribute)
+{
+    return attribute == UnitAttributeType::Red || attribute == UnitAttributeType::Green || attribute == UnitAttributeType::Blue;
+}
+
+// One step towards the awaken screen: Victor's screen, then its skin button.
+bool AwakenScreenShown()
+{
+    if (HeroAwakenUI* screen = AwakenScreen()) return screen->SelectedSkin != nullptr;
+    if (AnswerPopup(true)) return false;
+    HunterInteractionMenu* hunter = HunterScreen();
+    if (hunter == nullptr || !(hunter->HunterId() == VelkoHunterId::Victor)) return HunterScreenShown(VelkoHunterId::Victor);
+    Tap(hunter->SkinButton.get());
+    return false;
+}
+
+bool AwakenLocked(const HeroAwakenUI& screen)
+{
+    return screen.AwakenGLB && screen.AwakenGLB->LevelUnlock.UnlockType == LevelUnlockType::Locked;
+}
+
+bool AwakenAndHunterClosed()
+{
+    if (AnswerPopup(true)) return false;
+    if (HeroAwakenUI* screen = AwakenScreen()) {
+        if (!screen->Busy()) Tap(screen->CloseButton.get());
+        return false;
+    }
+    if (HunterInteractionMenu* hunter = HunterScreen()) {
+        Tap(hunter->CloseButton.get());
+        return false;
+    }
+    return true;
+}
+
+engine::Routine PlayAwakenRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto met = std::make_shared<bool>(false);
+    std::vector<std::string> clauses;
+    std::string lock;
+    for (int round = 0;; ++round) {
+        const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+        engine::Routine open = WaitFor(AwakenScreenShown, budget, met);
+        co_yield std::move(open);
+        if (!*met) {
+            outcome->failure = fmt::format("{}Victor's skin button did not open the hero upgrade screen (open: {})",
+                clauses.empty() ? "" : fmt::format("after {}: ", fmt::join(clauses, "; ")), OpenScreens());
+            co_return;
+        }
+        HeroAwakenUI* screen = AwakenScreen();
+        if (Colour(EquippedAttribute()) || !AwakenLocked(*screen)) break;
+        lock = screen->AwakenGLB->OverrideLockMessage();
+        std::replace(lock.begin(), lock.end(), '\n', ' ');
+        if (round >= kMostDimensions) {
+            outcome->failure = fmt::format("after {}: the awaken button stays locked ({})", fmt::join(clauses, "; "), lock);
+            co_return;
+        }
+        engine::Routine closed = WaitFor(AwakenAndHunterClosed, budget, met);
+        co_yield std::move(closed);
+        engine::Routine hub = ReturnToHub(budget, met);
+        co_yield std::move(hub);
+        const auto win = std::make_shared<DimensionWin>();
+        const auto fight = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+        engine::Routine play = WinADimension(options, fight, win);
+        co_yield std::move(play);
+        if (!win->won) {
+            outcome->failure = fmt::format("the awaken button was locked ({}) and the dimension was not won: {}", lock, win->failure);
+            co_return;
+        }
+        engine::Routine atHub = WaitForTheHub(options.seconds);
+        co_yield std::move(atHub);
+        engine::Routine back = ReturnToHub(budget, met);
+        co_yield std::move(back);
+        clauses.push_back(fmt::format("awaken locked ({}): won {}", lock, win->shown));
+    }
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    HeroAwakenUI* screen = AwakenScreen();
+    const std::string skin = Text(screen->NameText);
+    if (!Colour(EquippedAttribute())) {
+        bool tapped = false;
+        engine::Routine awaken = WaitFor([&tapped] {
+            if (Colour(EquippedAttribute())) return true;
+            if (AnswerPopup(true)) return false;
+            HeroAwakenUI* shown = AwakenScreen();
+            if (shown == nullptr || tapped) return false;
+            if (Pressable(shown->AwakenButton.get())) {
+                tapped = Tap(shown->AwakenButton.get());
+                return false;
+            }
+            // The colour to awaken into: the first colour button shown.
+            for (const HeroSkinMenu::AttributeButton& colour : shown->AttributeButtons) {
+                if (Colour(colour.Key) && Tap(colour.Value.get())) break;
+            }
+            return false;
+        }, budget, met);
+        co_yield std::move(awaken);
+        if (!*met) {
+            HeroAwakenUI* shown = AwakenScreen();
+            const engine::ui::Button* button = shown != nullptr ? shown->AwakenButton.get() : nullptr;
+            outcome->failure = fmt::format("{}the awaken button of {} did not awaken it ({}{}; open: {})",
+                clauses.empty() ? "" : fmt::format("after {}: ", fmt::join(clauses, "; ")), skin,
+                tapped ? "tapped" : "not pressable",
+                button == nullptr ? ", none" : button->gameObject()->activeInHierarchy() ? ", shown" : ", hidden",
+                OpenScreens());
+            co_return;
+        }
+    }
+    const UnitAttributeType colour = EquippedAttribute();
+    clauses.push_back(fmt::format("{} awakened to {}", skin, colour == UnitAttributeType::Red ? "Red"
+            : colour == UnitAttributeType::Green ? "Green" : "Blue"));
+    engine::Routine closed = WaitFor(AwakenAndHunterClosed, budget, met);
+    co_yield std::move(closed);
+    engine::Routine hub = ReturnToHub(budget, met);
+    co_yield std::move(hub);
+    const bool shut = *met;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    if (!saved->settled) {
+        outcome->failure = "the save after the awakening did not end: " + saved->left.Describe();
+        co_return;
+    }
+    outcome->clause = fmt::format("{}{}", fmt::join(clauses, "; "), shut ? "" : "; the screens did not close back to the hub");
+}
+
 }  // namespace
 
 std::vector<RoadEntry> HunterRoadFamily()
 {
     return {{"hunters", "both hunters' screens from the compass screen's hub map, dimensions won for antimatter, and an offer "
                         "and a level upgrade bought in Victor's shop",
-        PlayHuntersRoad, true, false}};
+        PlayHuntersRoad, true, false},
+        {"awaken", "Victor's skin button: the hero upgrade screen's awaken button, dimensions won until the kills unlock it, "
+                   "the equipped skin awakened to a colour",
+            PlayAwakenRoad, true, false}};
 }
 
 }  // namespace Valdrenn

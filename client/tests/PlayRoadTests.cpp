@@ -10,6 +10,7 @@
 #include "app/gamedata/settings/GameProgressionSettings.h"
 #include "client/ClientRun.h"
 #include "client/roads/Roads.h"
+#include "combat/records/UnitAttributeType.h"
 #include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/ArenaRivals.h"
 #include "devserver/routes/MailboxRoutes.h"
@@ -721,6 +722,38 @@ TEST_F(PlayRoadTest, TheHuntersRoadEarnsAntimatterAndBuysAnOfferAndAnUpgradeFrom
     if (dimension.contains("h_q51")) {
         EXPECT_EQ(dimension["h_q51"].value("TotalSpentAntiMatter", 0), 0) << dimension.dump();
     }
+}
+
+// The awaken road on the built-in data: Victor's skin button opens the hero
+// upgrade screen on the equipped skin, dimensions are won until the kills
+// unlock its awaken button, and the skin is awakened to the first colour.
+// The server holds the skin record's colour and the kills that unlocked it.
+TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("awaken");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "awaken");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    EXPECT_NE(road->clause.find("Drifter awakened to Red"), std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_GE(user.value("st_zk", 0), 12) << "the Common skin's kill count: " << user.dump();
+    const std::int32_t equipped = user.value("csk", -1);
+    ASSERT_TRUE(user.contains("sk_data")) << user.dump();
+    int awakened = 0;
+    for (const Json& skin : user["sk_data"]) {
+        if (skin.value("s_id", -1) == equipped) {
+            EXPECT_EQ(skin.value("s_attr", 0), static_cast<int>(UnitAttributeType::Red)) << skin.dump();
+            ++awakened;
+        } else {
+            EXPECT_EQ(skin.value("s_attr", 0), static_cast<int>(UnitAttributeType::Neutral)) << "only the equipped skin: " << skin.dump();
+        }
+    }
+    EXPECT_EQ(awakened, 1) << user.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
