@@ -10,7 +10,9 @@
 // screen on the equipped skin; while its awaken button shows the kill lock,
 // a dimension is won as the dimension road wins it; then the first colour
 // button is tapped, the awaken button tapped and the popup's "Awaken"
-// confirmed. The screens are closed back to the hub and the saves waited for.
+// confirmed; then a star attempt through the main socket's try-upgrade
+// button and the purchase popup, paid with hero tokens. The screens are
+// closed back to the hub and the saves waited for.
 #include "client/PendingSaves.h"
 #include "client/StartOfPlayRun.h"
 #include "client/roads/RoadFamilies.h"
@@ -19,6 +21,7 @@
 #include "dimensions/DimensionIds.h"
 #include "dimensions/ui/CompassMenu.h"
 #include "dimensions/ui/HunterScreens.h"
+#include "items/ui/SkinSocketPanel.h"
 #include "items/CurrencyKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
@@ -499,6 +502,35 @@ engine::Routine PlayAwakenRoad(RoadOptions options, std::shared_ptr<RoadOutcome>
     const UnitAttributeType colour = EquippedAttribute();
     clauses.push_back(fmt::format("{} awakened to {}", skin, colour == UnitAttributeType::Red ? "Red"
             : colour == UnitAttributeType::Green ? "Green" : "Blue"));
+
+    // A star attempt, paid with hero tokens through the purchase popup.
+    const auto tokensHeld = [] {
+        const ICurrencySaveDataHelper* holder = PlayerSaveData::Instance().GetCurrency<HeroXp>();
+        return holder != nullptr ? holder->GetValue() : 0;
+    };
+    const std::int32_t tokensBefore = tokensHeld();
+    bool confirmed = false;
+    engine::Routine attempt = WaitFor([&] {
+        HeroAwakenUI* shown = AwakenScreen();
+        if (confirmed) return shown != nullptr && !shown->Busy() && tokensHeld() < tokensBefore && !AnswerPopup(true);
+        if (PurchasePopupMenu* popup = PurchasePopupMenu::Current(); ScreenOpen(popup)) {
+            confirmed = Tap(popup->m_ConfirmButton.get());
+            return false;
+        }
+        if (AnswerPopup(true) || shown == nullptr || !shown->SkinSocketMain) return false;
+        Tap(shown->SkinSocketMain->TryUpgradeButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(attempt);
+    if (!*met) {
+        outcome->failure = fmt::format("after {}: the try-upgrade button's star attempt was not paid ({}; {} hero tokens)",
+            fmt::join(clauses, "; "), confirmed ? "confirmed" : "no purchase popup", tokensHeld());
+        co_return;
+    }
+    HeroAwakenUI* upgraded = AwakenScreen();
+    const bool succeeded = upgraded != nullptr && upgraded->SuccessText && upgraded->SuccessText->gameObject()->activeInHierarchy();
+    clauses.push_back(fmt::format("a star attempt for {} hero tokens ({} -> {}) {}", tokensBefore - tokensHeld(), tokensBefore,
+        tokensHeld(), succeeded ? "succeeded" : "was tried"));
     engine::Routine closed = WaitFor(AwakenAndHunterClosed, budget, met);
     co_yield std::move(closed);
     engine::Routine hub = ReturnToHub(budget, met);
@@ -522,7 +554,7 @@ std::vector<RoadEntry> HunterRoadFamily()
                         "and a level upgrade bought in Victor's shop",
         PlayHuntersRoad, true, false},
         {"awaken", "Victor's skin button: the hero upgrade screen's awaken button, dimensions won until the kills unlock it, "
-                   "the equipped skin awakened to a colour",
+                   "the equipped skin awakened to a colour and a star attempt paid with hero tokens",
             PlayAwakenRoad, true, false}};
 }
 

@@ -726,8 +726,9 @@ TEST_F(PlayRoadTest, TheHuntersRoadEarnsAntimatterAndBuysAnOfferAndAnUpgradeFrom
 
 // The awaken road on the built-in data: Victor's skin button opens the hero
 // upgrade screen on the equipped skin, dimensions are won until the kills
-// unlock its awaken button, and the skin is awakened to the first colour.
-// The server holds the skin record's colour and the kills that unlocked it.
+// unlock its awaken button, the skin is awakened to the first colour and a
+// star attempt paid with hero tokens. The server holds the skin record's
+// colour, the kills that unlocked it and the tokens the attempt left.
 TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
 {
     engine::LogCapture log;
@@ -754,6 +755,12 @@ TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
         }
     }
     EXPECT_EQ(awakened, 1) << user.dump();
+    // "... hero tokens (20 -> 10) ...": the star attempt's price left the server's tokens.
+    const std::size_t attempt = road->clause.find("a star attempt for ");
+    ASSERT_NE(attempt, std::string::npos) << road->clause;
+    const std::size_t arrow = road->clause.find("-> ", attempt);
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    EXPECT_EQ(user.value("h_xp", -1), std::stoi(road->clause.substr(arrow + 3))) << user.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
