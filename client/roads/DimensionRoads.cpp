@@ -69,29 +69,6 @@ DimensionInfoPanel* ShownPanel()
     return panel != nullptr && panel->gameObject()->activeInHierarchy() ? panel : nullptr;
 }
 
-// One step towards the compass screen: the hub's battle button, the
-// stage-select screen's way back to its root tiles, then its Dimensions tile.
-bool CompassShownFromTheHub()
-{
-    if (Compass() != nullptr) return true;
-    if (AnswerPopup(true)) return false;
-    if (StageSelectMenu* select = StageSelectMenu::Current(); ScreenOpen(select)) {
-        for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
-            if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
-                && tile->Data.Entry->StageType == StageSelectType::Compass) {
-                Tap(tile->Button.get());
-                return false;
-            }
-        }
-        if (Shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
-        else if (Shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
-        else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
-        return false;
-    }
-    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
-    return false;
-}
-
 // The unstable energy the player holds, as the screen's credit bar shows it.
 std::int32_t EnergyHeld()
 {
@@ -135,9 +112,33 @@ bool CompassClosed()
     return false;
 }
 
-engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+}  // namespace
+
+// One step towards the compass screen: the hub's battle button, the
+// stage-select screen's way back to its root tiles, then its Dimensions tile.
+bool CompassShownFromTheHub()
 {
-    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    if (Compass() != nullptr) return true;
+    if (AnswerPopup(true)) return false;
+    if (StageSelectMenu* select = StageSelectMenu::Current(); ScreenOpen(select)) {
+        for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
+            if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
+                && tile->Data.Entry->StageType == StageSelectType::Compass) {
+                Tap(tile->Button.get());
+                return false;
+            }
+        }
+        if (Shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+        else if (Shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+        else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
+        return false;
+    }
+    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+    return false;
+}
+
+engine::Routine WinADimension(RoadOptions options, std::shared_ptr<RoadBudget> budget, std::shared_ptr<DimensionWin> outcome)
+{
     const auto met = std::make_shared<bool>(false);
     engine::Routine open = WaitFor(CompassShownFromTheHub, budget, met);
     co_yield std::move(open);
@@ -189,6 +190,9 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
     }
     const std::string shown = PanelShown(*ShownPanel());
     const std::int32_t spent = energyBefore - EnergyHeld();
+    outcome->shown = shown;
+    outcome->spent = spent;
+    outcome->energyBefore = energyBefore;
     if (spent != price) {
         outcome->failure = fmt::format("the summon of {} took {} unstable energy, not the {} its button showed", shown, spent,
             price);
@@ -221,7 +225,24 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
             !report->failure.empty() ? report->failure : report->result);
         co_return;
     }
+    outcome->result = report->result;
+    outcome->goldGained = report->goldGained;
+    outcome->won = true;
+}
 
+namespace {
+
+engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto met = std::make_shared<bool>(false);
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto win = std::make_shared<DimensionWin>();
+    engine::Routine play = WinADimension(options, budget, win);
+    co_yield std::move(play);
+    if (!win->won) {
+        outcome->failure = win->failure;
+        co_return;
+    }
     // Back at the hub; the compass screen again, and its leaderboard.
     const auto again = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
     engine::Routine hub = WaitForTheHub(options.seconds);
@@ -275,7 +296,7 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
     }
     outcome->clause = fmt::format("the Dimensions tile opened the compass screen; the unstable summon took {} of {} "
                                   "unstable energy and showed {}; entered and {} ({:+} gold); then {}{}",
-        spent, energyBefore, shown, report->result, report->goldGained, board, closed ? "" : "; the screen did not close");
+        win->spent, win->energyBefore, win->shown, win->result, win->goldGained, board, closed ? "" : "; the screen did not close");
 }
 
 }  // namespace

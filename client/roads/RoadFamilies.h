@@ -6,13 +6,15 @@
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
 // roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
-// inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp).
-// Main thread only.
+// inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp),
+// hunter roads (HunterRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,7 @@ std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> DimensionRoadFamily();
 std::vector<RoadEntry> InventoryRoadFamily();
 std::vector<RoadEntry> DungeonRoadFamily();
+std::vector<RoadEntry> HunterRoadFamily();
 
 class RoadBudget;
 
@@ -69,5 +72,28 @@ class RoadBudget;
 // budget is spent first.
 engine::Routine EnterFromWorldMap(std::int32_t region, std::int32_t node, std::shared_ptr<RoadBudget> budget,
     std::shared_ptr<std::string> failure);
+
+// A dimension won as the dimension road wins it.
+struct DimensionWin {
+    bool won = false;
+    std::string failure;
+    // The info panel as read ("Rift of the Boneyard (Rare, ...)").
+    std::string shown;
+    // The unstable energy the summon took, and what was held before it.
+    std::int32_t spent = 0, energyBefore = 0;
+    std::string result;
+    std::int32_t goldGained = 0;
+};
+
+// One step towards the compass screen from the hub: the battle button, the
+// stage-select screen's way back to its root tiles, its Dimensions tile.
+// True once the compass screen is open.
+bool CompassShownFromTheHub();
+
+// From the hub: the compass screen opened, the unstable summon chosen, its
+// price awaited in unstable energy and paid, the summoned dimension's info
+// panel read, entered and its battle won in automatic mode. Ends when the
+// battle has ended (or `win->failure` says why not).
+engine::Routine WinADimension(RoadOptions options, std::shared_ptr<RoadBudget> budget, std::shared_ptr<DimensionWin> win);
 
 }  // namespace Valdrenn

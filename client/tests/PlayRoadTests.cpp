@@ -10,6 +10,7 @@
 #include "app/gamedata/settings/GameProgressionSettings.h"
 #include "client/ClientRun.h"
 #include "client/roads/Roads.h"
+#include "combat/records/UnitAttributeType.h"
 #include "devserver/routes/AccountRoutes.h"
 #include "devserver/routes/ArenaRivals.h"
 #include "devserver/routes/ProfileRoutes.h"
@@ -876,6 +877,82 @@ TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
     for (const Json& set : won["param"]) energyRewards += set.value("id", 0) == 303 ? 5 : 0;
     EXPECT_EQ(ServerUser(me).value("unse", -1), 40 + energyRewards)
         << "the first claim's 60 less the summon's 20, and the won dimension's energy: " << won.dump();
+}
+
+// The hunters road on the built-in data: both hunters' screens from their
+// nodes on the compass screen's map, dimensions won until they paid for
+// Victor's cheapest offer and cheapest first-level upgrade, then both
+// bought. The server holds the antimatter left, the spent total counted
+// into Victor's reputation and his raised upgrade level.
+TEST_F(PlayRoadTest, TheHuntersRoadEarnsAntimatterAndBuysAnOfferAndAnUpgradeFromVictor)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("hunters");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "hunters");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    for (const char* shown : {"Victor's node showed Victor", "q511-90mn's node showed q511-90mn", "antimatter; ",
+             "on \"Supplies\" for 8", "on \"Level 1\" for 10"}) {
+        EXPECT_NE(road->clause.find(shown), std::string::npos) << shown << " in " << road->clause;
+    }
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    // "... antimatter 22 -> 12" ends the clause: what the client holds last.
+    const std::size_t arrow = road->clause.rfind("-> ");
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    const int left = std::stoi(road->clause.substr(arrow + 3));
+    const std::int64_t me = result.report.userId;
+    EXPECT_EQ(ServerUser(me).value("am", -1), left) << ServerUser(me).dump();
+    const Json dimension = ServerTable(me, "user_dimension");
+    ASSERT_TRUE(dimension.contains("h_vic")) << dimension.dump();
+    const Json& victor = dimension["h_vic"];
+    EXPECT_EQ(victor.value("TotalSpentAntiMatter", -1), 18) << "the offer's 8 and the upgrade's 10: " << victor.dump();
+    const int raised = victor.value("uemu", 0) + victor.value("ueru", 0) + victor.value("uedu", 0) + victor.value("ueminru", 0);
+    EXPECT_EQ(raised, 1) << "one first-level upgrade: " << victor.dump();
+    if (dimension.contains("h_q51")) {
+        EXPECT_EQ(dimension["h_q51"].value("TotalSpentAntiMatter", 0), 0) << dimension.dump();
+    }
+}
+
+// The awaken road on the built-in data: Victor's skin button opens the hero
+// upgrade screen on the equipped skin, dimensions are won until the kills
+// unlock its awaken button, the skin is awakened to the first colour and a
+// star attempt paid with hero tokens. The server holds the skin record's
+// colour, the kills that unlocked it and the tokens the attempt left.
+TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
+{
+    engine::LogCapture log;
+    const ClientResult result = Play("awaken");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "awaken");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    EXPECT_NE(road->clause.find("Drifter awakened to Red"), std::string::npos) << road->clause;
+    for (const engine::LogMessage& message : log.messages()) {
+        EXPECT_NE(message.type, engine::LogType::Error) << message.message;
+    }
+    const Json user = ServerUser(result.report.userId);
+    EXPECT_GE(user.value("st_zk", 0), 12) << "the Common skin's kill count: " << user.dump();
+    const std::int32_t equipped = user.value("csk", -1);
+    ASSERT_TRUE(user.contains("sk_data")) << user.dump();
+    int awakened = 0;
+    for (const Json& skin : user["sk_data"]) {
+        if (skin.value("s_id", -1) == equipped) {
+            EXPECT_EQ(skin.value("s_attr", 0), static_cast<int>(UnitAttributeType::Red)) << skin.dump();
+            ++awakened;
+        } else {
+            EXPECT_EQ(skin.value("s_attr", 0), static_cast<int>(UnitAttributeType::Neutral)) << "only the equipped skin: " << skin.dump();
+        }
+    }
+    EXPECT_EQ(awakened, 1) << user.dump();
+    // "... hero tokens (20 -> 10) ...": the star attempt's price left the server's tokens.
+    const std::size_t attempt = road->clause.find("a star attempt for ");
+    ASSERT_NE(attempt, std::string::npos) << road->clause;
+    const std::size_t arrow = road->clause.find("-> ", attempt);
+    ASSERT_NE(arrow, std::string::npos) << road->clause;
+    EXPECT_EQ(user.value("h_xp", -1), std::stoi(road->clause.substr(arrow + 3))) << user.dump();
 }
 
 // Every road of "all" on a fresh folder: the stage roads in the order the
