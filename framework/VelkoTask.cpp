@@ -33,8 +33,6 @@ void VelkoTask::LogTaskFailure(std::exception_ptr exception)
     }
     try {
         std::rethrow_exception(exception);
-    } catch (const engine::tasks::OperationCanceledException&) {
-        // Work cancelled (the shared token at quit) ended as asked: no fault.
     } catch (const engine::tasks::AggregateException& aggregate) {
         Logger::Core().LogException(aggregate);
         for (const std::exception_ptr& inner : aggregate.Flatten()) {

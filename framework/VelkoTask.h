@@ -94,8 +94,7 @@ public:
     static engine::tasks::CancellationToken GlobalToken();
 
     // Logs a failure of pool work through CORE: an aggregate is logged and
-    // then each of its flattened inner exceptions. A cancellation is no
-    // failure and is not logged.
+    // then each of its flattened inner exceptions.
     static void LogTaskFailure(std::exception_ptr exception);
 
 private:

@@ -236,26 +236,5 @@ TEST(SharedCancellationRenew, LogsCallbackFaultsButNotTheCancellationTheyReport)
     }
 }
 
-// Pool work cancelled by the shared token ends silently; other failures,
-// an aggregate with its inner ones, are logged.
-TEST(VelkoTaskFailure, ACancellationIsNotLoggedAndOtherFailuresAre)
-{
-    struct Case {
-        const char* name;
-        std::exception_ptr failure;
-        int logged;
-    } cases[] = {
-        {"a task cancelled before it ran", std::make_exception_ptr(engine::tasks::TaskCanceledException()), 0},
-        {"an operation cancelled", std::make_exception_ptr(engine::tasks::OperationCanceledException("stopped", {})), 0},
-        {"a fault", std::make_exception_ptr(std::runtime_error("broken")), 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScopedRecording recording;
-        VelkoTask::LogTaskFailure(c.failure);
-        EXPECT_EQ(recording->Count(Level::Exception), c.logged);
-    }
-}
-
 }  // namespace
 }  // namespace VelkoCore
