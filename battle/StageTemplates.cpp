@@ -187,6 +187,14 @@ CampaignMapDesign ArenaRingDesign()
         {{kCratePropGuid, {Placed({-7, 1, -10}, {2, 2, 2}), Placed({7, 1, -10}, {2, 2, 2})}}}, false, {}};
 }
 
+// The proving grounds, the trial's map: an empty approach, then the trial
+// wave in the open middle of the ground, where each level's horde comes.
+CampaignMapDesign ProvingGroundsDesign()
+{
+    return {{At(WaveTypes::Empty, 0, -6), At(WaveTypes::Trial, 0, 6)},
+        {{kCratePropGuid, {Placed({-12, 1, 0}, {2, 2, 2}), Placed({12, 1, 0}, {2, 2, 2})}}}, false, {}};
+}
+
 void BuildCampaignMap(engine::GameObject& root, const CampaignMapDesign& design)
 {
     StageMapLayout layout;
@@ -213,7 +221,7 @@ const std::pair<const char*, CampaignMapDesign (*)()> kCampaignMaps[] = {
     {kChapelRoadMapGuid, &ChapelRoadDesign}, {kCourierCampMapGuid, &CourierCampDesign},
     {kBoneyardMapGuid, &BoneyardDesign}, {kPumpworksMapGuid, &PumpworksDesign},
     {kDockStreetsMapGuid, &DockStreetsDesign}, {kQuarryFloorMapGuid, &QuarryFloorDesign},
-    {kArenaRingMapGuid, &ArenaRingDesign}};
+    {kArenaRingMapGuid, &ArenaRingDesign}, {kProvingGroundsMapGuid, &ProvingGroundsDesign}};
 
 void BuildEnemyKind(engine::GameObject& root, const char* guid)
 {
@@ -449,7 +457,7 @@ const std::vector<std::string>& StageTemplateGuids()
         kClawProjectileGuid, kItemPickupGuid, kFirstStoryMapGuid, kLurcherGuid, kGravemawGuid, kSurvivorGuid,
         kSupplyCacheGuid, kCratePropGuid, kBrazierPropGuid, kRockfallPropGuid, kSupplyChestGuid, kChestSparkGuid,
         kChapelRoadMapGuid, kCourierCampMapGuid, kBoneyardMapGuid, kPumpworksMapGuid, kDockStreetsMapGuid,
-        kQuarryFloorMapGuid, kArenaRingMapGuid};
+        kQuarryFloorMapGuid, kArenaRingMapGuid, kProvingGroundsMapGuid};
     return guids;
 }
 

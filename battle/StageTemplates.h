@@ -48,6 +48,8 @@ inline constexpr const char* kDockStreetsMapGuid = "maps-DockStreets";
 inline constexpr const char* kQuarryFloorMapGuid = "maps-QuarryFloor";
 // The arena's ring: the player's start and the opponent's spot facing it.
 inline constexpr const char* kArenaRingMapGuid = "maps-ArenaRing";
+// The trial's map: an approach and the trial wave.
+inline constexpr const char* kProvingGroundsMapGuid = "maps-ProvingGrounds";
 
 // A small walled arena: a 48 x 48 ground on the "Walkable" layer, two walls
 // on the "Obstacle" layer, a 20 x 20 path-finding grid the load scans, the

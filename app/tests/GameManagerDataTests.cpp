@@ -29,8 +29,8 @@ const Json& BuiltInConfiguration() {
 // curve, the second level's rewards and the level-up rewards button, the
 // daily advert limit, the advert mediation, the daily login's level, which
 // the start of play's level reaches, the hero's rows below, the compass
-// summons' prices) and the squad size the dev server holds, the built-in
-// configuration is the record's defaults.
+// summons' prices, the highest item level) and the squad size the dev
+// server holds, the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
     const GameManagerData defaults;
@@ -57,6 +57,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     for (const int level : {3, 4}) data->Game->LevelUpRewards[level] = defaults.Game->LevelUpRewards.at(level);
     data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
     data->Game->SummonPortalCost = defaults.Game->SummonPortalCost;
+    data->Game->MaxItemLevel = defaults.Game->MaxItemLevel;
     return data;
 }
 
@@ -68,6 +69,9 @@ TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     EXPECT_GT(LoadBuiltInGameData<GameManagerData>()->Game->AdMobAdvertisementLimit, 0);
     // Rewarded adverts go through the mediation (the ad stand-in).
     EXPECT_TRUE(LoadBuiltInGameData<GameManagerData>()->Game->AdMobMediationEnabled);
+    // Item levels reach past 0, so the story progress gives ranges (and a
+    // new player's trial a stage level) of 1 or more.
+    EXPECT_GE(LoadBuiltInGameData<GameManagerData>()->Game->MaxItemLevel, 1);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));

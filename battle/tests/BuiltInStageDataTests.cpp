@@ -348,10 +348,10 @@ TEST_F(BuiltInStageData, EveryMapsWavesFindTheirHordesObjectivesAndConversations
         }
         engine::GameObject::DestroyImmediate(root);
     }
-    // The campaign's maps play every wave kind of a story battle and raise
-    // every scripted map event.
+    // The maps play every wave kind of a story battle and the trial's, and
+    // raise every scripted map event.
     for (const WaveTypes kind : {WaveTypes::Enemies, WaveTypes::Boss, WaveTypes::Horde, WaveTypes::Conversation,
-                                    WaveTypes::Finish}) {
+                                    WaveTypes::Finish, WaveTypes::Trial}) {
         EXPECT_TRUE(waveKinds.count(kind)) << "no map has a wave of kind " << static_cast<std::int32_t>(kind);
     }
     for (const auto action : {MapEventTrigger::MapAction::StartFinalWave, MapEventTrigger::MapAction::SpawnWave,

@@ -7,6 +7,10 @@
 #include "app/gamedata/GameManagerData.h"
 #include "app/SubsystemSeams.h"
 #include "battle/BossSpawnInfo.h"
+#include "battle/HordeData.h"
+#include "battle/Map.h"
+#include "battle/StageTemplates.h"
+#include "battle/Wave.h"
 #include "data/BuiltInGameData.h"
 #include "dimensions/DimensionData.h"
 #include "dimensions/DimensionRecords.h"
@@ -20,7 +24,10 @@
 #include "items/DropKinds.h"
 #include "screens/shop/ShopProductData.h"
 #include "screens/shop/ShopTabData.h"
+#include "platform/engine/TestKit.h"
+#include "platform/engine/GameObject.h"
 #include "platform/serializer/Json.h"
+#include "progression/stages/StageSelectData.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +242,60 @@ TEST(BuiltInDimensionData, HuntersDungeonAndTrialsAreComplete)
             << "floor of level " << floor->Level;
         EXPECT_NE(floor->EntryCost, nullptr) << "floor of level " << floor->Level;
         EXPECT_FALSE(floor->FixedRewards.empty()) << "floor of level " << floor->Level;
+    }
+
+    // The trial's stage: on a map whose waves are an approach and a trial
+    // wave, never drawn by a summon.
+    const auto levels = LoadBuiltInGameData<LevelManagerData>();
+    const auto trialStage = std::find_if(design->DimensionStages.begin(), design->DimensionStages.end(),
+        [&](const auto& stage) { return stage->Id == design->TrialDimensionStage.DimensionStageId; });
+    ASSERT_NE(trialStage, design->DimensionStages.end()) << "TrialDimensionStage names no stage";
+    EXPECT_FALSE((*trialStage)->CanBeRandomlyPicked);
+    EXPECT_EQ((*trialStage)->Rarities, Rarities::None) << "no summon rarity draws it";
+    const auto map = levels->MapAssetReferences.find((*trialStage)->MapId);
+    ASSERT_NE(map, levels->MapAssetReferences.end());
+    {
+        engine::ScopedEngine engine;
+        engine::GameObject* root = engine::GameObject::Create(map->second.AssetGUID);
+        ASSERT_TRUE(BuildMapTemplate(map->second.AssetGUID, *root)) << map->second.AssetGUID;
+        const Map* built = root->GetComponent<Map>();
+        ASSERT_NE(built, nullptr);
+        std::vector<WaveTypes> waves;
+        for (const engine::Ref<Wave>& wave : built->Waves) waves.push_back(wave ? wave->WaveType : WaveTypes::Empty);
+        EXPECT_EQ(waves, (std::vector<WaveTypes>{WaveTypes::Empty, WaveTypes::Trial}));
+        engine::GameObject::DestroyImmediate(root);
+    }
+    ASSERT_TRUE(levels->StageSelectDatas.has_value());
+    EXPECT_TRUE(std::any_of(levels->StageSelectDatas->begin(), levels->StageSelectDatas->end(),
+        [](const auto& entry) { return entry && entry->StageType == StageSelectType::Trial && !entry->IsDisabled; }))
+        << "the stage-select screen's trial entry";
+
+    // The trial's settings: a timed horde of known units with a cap by time,
+    // entries each day, a level range and choices of known rarities.
+    EXPECT_GT(design->TrialSurviveTimer, 0.0f);
+    ASSERT_NE(design->TrialHordeSpawnData, nullptr);
+    ASSERT_NE(design->TrialHordeSpawnData->MaxEnemiesByTime, nullptr);
+    EXPECT_GE(design->TrialHordeSpawnData->MaxEnemiesByTime->Evaluate(0.0f), 1.0f);
+    ASSERT_FALSE(design->TrialHordeSpawnData->SpawnInfoByTime.empty());
+    for (const auto& entry : design->TrialHordeSpawnData->SpawnInfoByTime)
+        for (const auto& group : entry.Value)
+            for (const auto& spawn : group) EXPECT_TRUE(hasUnit(spawn.Key.AssetGUID)) << "horde at " << entry.Key;
+    for (const auto& [unit, cap] : design->TrialMaxUnits) {
+        EXPECT_TRUE(hasUnit(unit.UnitGuid)) << "TrialMaxUnits";
+        EXPECT_GE(cap, 1) << unit.UnitGuid;
+    }
+    EXPECT_GE(design->TrialEntriesPerDay, 1);
+    EXPECT_GE(design->TrialEntriesPerDayAds, 0);
+    EXPECT_GT(design->TrialStageMultiplier, 0.0f);
+    EXPECT_GE(design->TrialMaxStage, 2) << "a run reaches a second choice";
+    EXPECT_LT(design->TrialLevelDifference.x, design->TrialLevelDifference.y);
+    ASSERT_NE(design->TrialDimensionParameterRarity, nullptr);
+    ASSERT_FALSE(design->TrialDimensionParameterRarity->Items.empty());
+    for (const auto& item : design->TrialDimensionParameterRarity->Items) {
+        ASSERT_NE(item, nullptr);
+        const auto amount = design->TrialDimensionRaritiesParamAmount.find(item->Object);
+        ASSERT_NE(amount, design->TrialDimensionRaritiesParamAmount.end()) << static_cast<int>(item->Object);
+        EXPECT_GE(amount->second, 1) << static_cast<int>(item->Object);
     }
 
     // A trial on every weekday with known bosses.
