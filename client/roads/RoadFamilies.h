@@ -6,7 +6,8 @@
 // road (WorldMapRoads.cpp), the game-event road (EventRoads.cpp), social roads
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
 // roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
-// inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp).
+// inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp),
+// the help screen's tutorials road (TutorialRoads.cpp).
 // Main thread only.
 #pragma once
 
@@ -59,6 +60,7 @@ std::vector<RoadEntry> ContractRoadFamily();
 std::vector<RoadEntry> DimensionRoadFamily();
 std::vector<RoadEntry> InventoryRoadFamily();
 std::vector<RoadEntry> DungeonRoadFamily();
+std::vector<RoadEntry> TutorialRoadFamily();
 
 class RoadBudget;
 
