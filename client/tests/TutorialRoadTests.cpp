@@ -106,7 +106,8 @@ TEST_F(TutorialRoadTest, TheHelpScreensTutorialsLeadTheNewPlayerToEquipUpgradeAn
 
     const Json bag = ServerTable(result.report.userId, "user_inventory");
     std::map<int, Json> worn, owned;
-    for (const auto& [slot, item] : bag.value("EquippedItems", Json::object()).items()) {
+    const Json equipped = bag.value("EquippedItems", Json::object());
+    for (const auto& [slot, item] : equipped.items()) {
         if (!item.is_object()) continue;
         worn[item.value("uid", 0)] = item;
         owned[item.value("uid", 0)] = item;
