@@ -77,6 +77,7 @@ engine::Routine Tutorial::StartTutorial()
     // A level-up or its rewards take the screen first: the player may touch
     // them, so the blocker is down while they are up.
     if (screens.LevelUpScreenOpen() || screens.LevelUpRewardsQueued()) {
+        engine::Debug::Log("XXX StartTutorial");
         screens.HideInputBlock();
         auto levelUpUp = [] {
             ITutorialScreens& current = TutorialScreens();
@@ -84,6 +85,7 @@ engine::Routine Tutorial::StartTutorial()
         };
         co_yield engine::WaitWhile(levelUpUp);
         TutorialScreens().ShowInputBlock();
+        engine::Debug::Log("YYY StartTutorial");
     }
     if (TutorialScreens().SettingsScreenOpen()) {
         TutorialScreens().HideInputBlock();
