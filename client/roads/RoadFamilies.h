@@ -7,8 +7,8 @@
 // (SocialRoads.cpp), summon and shop roads (SummonRoads.cpp), contract and pass
 // roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
 // inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp),
-// hunter roads (HunterRoads.cpp), the trial road (TrialRoads.cpp). Main
-// thread only.
+// hunter roads (HunterRoads.cpp), the trial road (TrialRoads.cpp), the help
+// screen's tutorials road (TutorialRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -64,6 +64,7 @@ std::vector<RoadEntry> InventoryRoadFamily();
 std::vector<RoadEntry> DungeonRoadFamily();
 std::vector<RoadEntry> HunterRoadFamily();
 std::vector<RoadEntry> TrialRoadFamily();
+std::vector<RoadEntry> TutorialRoadFamily();
 
 class RoadBudget;
 

@@ -23,7 +23,8 @@ const std::vector<RoadEntry>& NamedRoads()
         for (auto family : {StageRoadFamily, LevelUpRoadFamily, AdvertRoadFamily, RepeatRoadFamily, SettingsRoadFamily,
                  HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, WorldMapRoadFamily, EventRoadFamily,
                  SocialRoadFamily, SummonRoadFamily, ContractRoadFamily, DimensionRoadFamily,
-                 InventoryRoadFamily, DungeonRoadFamily, HunterRoadFamily, TrialRoadFamily}) {
+                 InventoryRoadFamily, DungeonRoadFamily, HunterRoadFamily, TrialRoadFamily,
+                 TutorialRoadFamily}) {
             for (RoadEntry& entry : family()) all.push_back(std::move(entry));
         }
         return all;

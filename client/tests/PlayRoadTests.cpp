@@ -128,6 +128,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
         {"events", {"events"}, ""},
         {"arena,mailbox", {"arena", "mailbox"}, ""},
         {"chat,profile", {"chat", "profile"}, ""},
+        {"tutorials", {"tutorials"}, ""},
         {"all", {"all"}, ""},
         {"stage:1-2,all", {"stage:1-2", "all"}, ""},
         {"bogus", {}, "unknown road \"bogus\""},
@@ -150,7 +151,7 @@ TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)
     }
     const std::vector<std::string> help = RoadHelp();
     for (const char* name : {"stage:REGION-NODE", "retry", "levelup", "advert", "repeat", "news", "link", "daily",
-             "leaderboard", "leaderboards", "worldmap", "events", "arena", "mailbox", "chat", "profile", "all"}) {
+             "leaderboard", "leaderboards", "worldmap", "events", "arena", "mailbox", "chat", "profile", "tutorials", "all"}) {
         EXPECT_TRUE(std::any_of(help.begin(), help.end(), [name](const std::string& line) { return line.starts_with(name); }))
             << name;
     }
