@@ -36,10 +36,13 @@ int main(int argc, char** argv)
     app.add_option("--frames", options.frames, "Run at most this many fixed-step frames")->check(CLI::NonNegativeNumber);
     app.add_option("--timeout", options.timeoutSeconds, "Give up after this many wall-clock seconds")
         ->check(CLI::PositiveNumber);
-    app.add_option("--user-dir", options.userDir, "Folder of the device key-value store (default: $XDG_DATA_HOME/valdrenn)");
+    // A folder or a path to make one at: a file there is refused up front.
+    app.add_option("--user-dir", options.userDir, "Folder of the device key-value store (default: $XDG_DATA_HOME/valdrenn)")
+        ->check(CLI::ExistingDirectory | CLI::NonexistentPath);
     app.add_option("--server", options.serverUrl,
                    "Game server base URL (default: an embedded dev server)");
-    app.add_option("--data-dir", options.dataDir, "Data folder of the embedded dev server (default: devserver in the user folder)");
+    app.add_option("--data-dir", options.dataDir, "Data folder of the embedded dev server (default: devserver in the user folder)")
+        ->check(CLI::ExistingDirectory | CLI::NonexistentPath);
     std::string stage;
     app.add_option("--stage", stage, "Play this stage after sign-in, as REGION-NODE (e.g. 1-1): the road stage:REGION-NODE");
     std::string play;
@@ -49,7 +52,12 @@ int main(int argc, char** argv)
     std::string roads = "Roads (--play):\n";
     for (const std::string& line : Valdrenn::RoadHelp()) roads += "  " + line + "\n";
     app.footer(roads);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help is an answer; any other refusal of the command line is bad input.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
     options.roadOptions.defeat = defeat;
     if (!play.empty() || !stage.empty()) {
         const std::string list = stage.empty() ? play : play.empty() ? "stage:" + stage : "stage:" + stage + "," + play;

@@ -13,6 +13,8 @@
 #include "playerdata/UserDataSaveData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Valdrenn {
 
@@ -23,6 +25,15 @@ std::shared_ptr<DimensionManagerData> DimensionDesign()
     GameDataManager* manager = GameDataManager::RuntimeInstance();
     std::shared_ptr<DimensionManagerData> data = manager ? manager->DimensionManager() : nullptr;
     return data ? data : std::make_shared<DimensionManagerData>();
+}
+
+// base + per * (offset + upgrades), saturated at the int range: the stored
+// upgrade counters come from the server.
+std::int32_t Linear(std::int64_t base, std::int64_t per, std::int64_t offset, std::int64_t upgrades)
+{
+    const std::int64_t total = base + per * (offset + upgrades);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -39,9 +50,8 @@ std::int32_t PlayerSaveData::GetUserMaxUnstableEnergy(const UserDataSaveData* us
         return 0;
     }
     const std::shared_ptr<DimensionManagerData> design = DimensionDesign();
-    const std::int32_t upgrades = upgradeOffset + (dimension ? dimension->GetUnstableEnergyMaxUpgrade() : 0);
-    return design->StartingUnstableEnergy + user->Level / std::max(1, design->UnstableEnergyPerAccountLevel)
-        + design->UnstableEnergyMaxPerUpgrade * upgrades;
+    return Linear(std::int64_t{design->StartingUnstableEnergy} + user->Level / std::max(1, design->UnstableEnergyPerAccountLevel),
+        design->UnstableEnergyMaxPerUpgrade, upgradeOffset, dimension ? dimension->GetUnstableEnergyMaxUpgrade() : 0);
 }
 
 float PlayerSaveData::GetUserUnstableEnergyRegenSeconds(const UserDimensionSaveData* dimensionData,
@@ -64,7 +74,7 @@ std::int32_t PlayerSaveData::GetUserMaxShardCapacity(const UserDimensionSaveData
     if (!_dataLoaded) {
         return 0;
     }
-    return DimensionDesign()->StartShardCapacity + GetUserHunterShardCapacity(dimensionData, upgradeOffset);
+    return Linear(DimensionDesign()->StartShardCapacity, 1, 0, GetUserHunterShardCapacity(dimensionData, upgradeOffset));
 }
 
 std::int32_t PlayerSaveData::GetUserHunterShardCapacity(const UserDimensionSaveData* dimensionData,
@@ -76,8 +86,8 @@ std::int32_t PlayerSaveData::GetUserHunterShardCapacity(const UserDimensionSaveD
     if (!_dataLoaded) {
         return 0;
     }
-    return DimensionDesign()->ShardCapacityPerUpgrade
-        * (upgradeOffset + (dimension ? dimension->GetShardCapacityUpgrade() : 0));
+    return Linear(0, DimensionDesign()->ShardCapacityPerUpgrade, upgradeOffset,
+        dimension ? dimension->GetShardCapacityUpgrade() : 0);
 }
 
 std::int32_t PlayerSaveData::GetUserHunterCraftLevel(const UserDimensionSaveData* dimensionData,
@@ -89,8 +99,8 @@ std::int32_t PlayerSaveData::GetUserHunterCraftLevel(const UserDimensionSaveData
     if (!_dataLoaded) {
         return 0;
     }
-    return DimensionDesign()->CraftLevelPerUpgrade
-        * (upgradeOffset + (dimension ? dimension->GetDimensionCraftLevelUpgrade() : 0));
+    return Linear(0, DimensionDesign()->CraftLevelPerUpgrade, upgradeOffset,
+        dimension ? dimension->GetDimensionCraftLevelUpgrade() : 0);
 }
 
 std::int32_t PlayerSaveData::GetUserDimensionSummonCost(const UserDimensionSaveData* saveData,
@@ -100,8 +110,9 @@ std::int32_t PlayerSaveData::GetUserDimensionSummonCost(const UserDimensionSaveD
     const std::shared_ptr<UserDimensionSaveData> live = table ? table->Cached : nullptr;
     const UserDimensionSaveData* dimension = saveData ? saveData : live.get();
     const std::shared_ptr<DimensionManagerData> design = DimensionDesign();
-    const std::int32_t upgrades = upgradeOffset + (dimension ? dimension->GetUnstableEnergyDiscountUpgrade() : 0);
-    return std::max(design->UnstableEnergySummonCost - design->UnstableEnergyDiscountPerUpgrade * upgrades, 0);
+    return std::max(Linear(design->UnstableEnergySummonCost, -std::int64_t{design->UnstableEnergyDiscountPerUpgrade},
+                        upgradeOffset, dimension ? dimension->GetUnstableEnergyDiscountUpgrade() : 0),
+        0);
 }
 
 void PlayerSaveData::TryFetchUnstableEnergy(Action preTryClaimAction, Action rewardClaimAction,

@@ -24,6 +24,8 @@
 #include "ui/menus/UIManager.h"
 #include "ui/widgets/SmallControls.h"
 
+#include "client/tests/RoadLogChecks.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -151,8 +153,7 @@ TEST_F(EventRoadTest, TheEventsRoadClaimsTheReachedGoalsOfTheWeeklyAndTheMonthly
     EXPECT_NE(road.clause.find("Hollow Cull: goal 4: ReforgeToken x2"), std::string::npos) << road.clause;
     EXPECT_NE(road.clause.find("Salvage Season: goal 100: ReperkToken x2"), std::string::npos) << road.clause;
     for (const engine::LogMessage& message : log.messages()) {
-        if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception
-            || message.type == engine::LogType::Assert) {
+        if (ErrorLine(message)) {
             ADD_FAILURE() << "error logged: " << message.message;
         }
     }

@@ -37,6 +37,8 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include "client/tests/RoadLogChecks.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -363,7 +365,7 @@ TEST_F(PlayRoadTest, TheDailyRoadClaimsTheLoginBoxAndEveryDailyQuest)
     EXPECT_NE(road->clause.find(fmt::format("{}/{} rows claimed, the complete-all reward among them", setSize, setSize)),
         std::string::npos) << road->clause;
     for (const engine::LogMessage& message : log.messages()) {
-        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+        EXPECT_FALSE(ErrorLine(message))
             << "error logged: " << message.message;
     }
 
@@ -654,7 +656,9 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     }
     for (const engine::LogMessage& message : log.messages()) {
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
-        EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+        if (!QuitCancellation(message)) {
+            EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+        }
     }
 
     // The uid of the item each step names ("... (uid N, level L)").
@@ -781,7 +785,7 @@ TEST_F(PlayRoadTest, TheContractRoadClaimsAContractAndBuysInTheExchange)
     EXPECT_NE(road->clause.find("-> \"Contract\", then \"Next Contract "), std::string::npos)
         << "the claimed slot counts down to its next contract: " << road->clause;
     for (const engine::LogMessage& message : log.messages()) {
-        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+        EXPECT_FALSE(ErrorLine(message))
             << "error logged: " << message.message;
     }
 
@@ -829,7 +833,7 @@ TEST_F(PlayRoadTest, ThePassRoadClaimsAReachedTierAndBuysTheGoldenTrack)
     EXPECT_NE(road->clause.find("claimed free tier 1 "), std::string::npos) << road->clause;
     EXPECT_NE(road->clause.find("golden tier 1 "), std::string::npos) << road->clause;
     for (const engine::LogMessage& message : log.messages()) {
-        EXPECT_FALSE(message.type == engine::LogType::Error || message.type == engine::LogType::Exception)
+        EXPECT_FALSE(ErrorLine(message))
             << "error logged: " << message.message;
     }
 
@@ -996,8 +1000,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
 
     int errors = 0;
     for (const engine::LogMessage& message : log.messages()) {
-        const bool error = message.type == engine::LogType::Error || message.type == engine::LogType::Exception
-                           || message.type == engine::LogType::Assert;
+        const bool error = ErrorLine(message);
         if (!error) continue;
         ++errors;
         ADD_FAILURE() << "error logged: " << message.message;

@@ -22,6 +22,8 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 
+#include "client/tests/RoadLogChecks.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -81,8 +83,7 @@ protected:
     {
         std::vector<std::string> errors;
         for (const engine::LogMessage& message : log.messages()) {
-            if (message.type == engine::LogType::Error || message.type == engine::LogType::Exception
-                || message.type == engine::LogType::Assert) {
+            if (ErrorLine(message)) {
                 if (message.message.find("CreateLinearMixer needs at least one child with a clip") != std::string::npos) continue;
                 errors.push_back(message.message);
             }

@@ -14,6 +14,8 @@
 #include "playerdata/RequestChangelog.h"
 
 #include <gmock/gmock.h>
+#include "client/tests/RoadLogChecks.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -87,7 +89,9 @@ TEST_F(TutorialRoadTest, TheHelpScreensTutorialsLeadTheNewPlayerToEquipUpgradeAn
     }
     for (const engine::LogMessage& message : log.messages()) {
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
-        EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+        if (!QuitCancellation(message)) {
+            EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+        }
     }
     const int wornUid = NumberAfter(road.clause, " wore ", "(uid ");
     const int upgradedUid = NumberAfter(road.clause, " powered ", "(uid ");

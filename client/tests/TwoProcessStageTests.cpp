@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <poll.h>
@@ -275,6 +276,13 @@ TEST_F(TwoProcessStageTest, ThePlayedRoadsReachTheServerAndABadRoadListChangesNo
     EXPECT_EQ(ReadTable(server, again, "v2/user/dataV2").value("Gold", -1), user.value("Gold", 0)) << "nothing played";
     const ClientExit unknown = RunClientProcess({"--play", "bogus"}, 30s);
     EXPECT_EQ(unknown.code, 2);
+    // A file where a folder belongs is refused before anything runs.
+    const std::filesystem::path file = userDir.path() / "not-a-folder";
+    std::ofstream(file) << "x";
+    for (const char* option : {"--user-dir", "--data-dir"}) {
+        const ClientExit refused = RunClientProcess({option, file.string(), "--play", "retry"}, 30s);
+        EXPECT_EQ(refused.code, 2) << option << ": " << refused.output;
+    }
     EXPECT_EQ(server.Stop(), 0);
     devserver::Database db(dataDir.path() / "devserver.sqlite");
     EXPECT_EQ(devserver::AsInt(db.Query("SELECT COUNT(*) FROM \"user\" WHERE guest_id IS NOT NULL").front()[0]), 1)

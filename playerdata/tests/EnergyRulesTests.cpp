@@ -35,6 +35,23 @@ protected:
     std::shared_ptr<DimensionManagerData> design;
 };
 
+// Upgrade counters come from the server: the largest ones saturate at the
+// int range instead of overflowing.
+TEST_F(EnergyRules, TheLargestStoredUpgradesSaturate)
+{
+    constexpr std::int32_t kMax = 2147483647;
+    UserDimensionSaveData upgraded;
+    upgraded.Hunter_Victor->UnstableEnergyMaxUpgrade = kMax;
+    upgraded.Hunter_Victor->ShardCapacityUpgrade = kMax;
+    upgraded.Hunter_Victor->DimensionCraftLevelUpgrade = kMax;
+    upgraded.Hunter_Victor->UnstableEnergyDiscountUpgrade = kMax;
+    PlayerSaveData& save = Save();
+    EXPECT_EQ(save.GetUserMaxUnstableEnergy(nullptr, &upgraded, kMax), kMax);
+    EXPECT_EQ(save.GetUserMaxShardCapacity(&upgraded, kMax), kMax);
+    EXPECT_EQ(save.GetUserHunterCraftLevel(&upgraded), kMax);
+    EXPECT_EQ(save.GetUserDimensionSummonCost(&upgraded, kMax), 0);
+}
+
 TEST_F(EnergyRules, ValuesFromTheHunterUpgrades)
 {
     UserDimensionSaveData upgraded;
