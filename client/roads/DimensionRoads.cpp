@@ -119,21 +119,7 @@ bool CompassClosed()
 bool CompassShownFromTheHub()
 {
     if (Compass() != nullptr) return true;
-    if (AnswerPopup(true)) return false;
-    if (StageSelectMenu* select = StageSelectMenu::Current(); ScreenOpen(select)) {
-        for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
-            if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
-                && tile->Data.Entry->StageType == StageSelectType::Compass) {
-                Tap(tile->Button.get());
-                return false;
-            }
-        }
-        if (Shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
-        else if (Shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
-        else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
-        return false;
-    }
-    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+    StepTowardsStageSelectTile(StageSelectType::Compass);
     return false;
 }
 

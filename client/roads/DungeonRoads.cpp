@@ -56,21 +56,7 @@ DungeonStageEntry* FloorRow(const std::string& floor)
 bool DungeonScreenFromTheHub()
 {
     if (DungeonScreen() != nullptr) return true;
-    if (AnswerPopup(true)) return false;
-    if (StageSelectMenu* select = StageSelectMenu::Current(); ScreenOpen(select)) {
-        for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
-            if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
-                && tile->Data.Entry->StageType == StageSelectType::Dungeon) {
-                Tap(tile->Button.get());
-                return false;
-            }
-        }
-        if (Shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
-        else if (Shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
-        else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
-        return false;
-    }
-    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+    StepTowardsStageSelectTile(StageSelectType::Dungeon);
     return false;
 }
 

@@ -37,6 +37,14 @@ struct RoadEntry {
 engine::Routine PlayStageRoad(std::int32_t region, std::int32_t node, RoadOptions options,
     std::shared_ptr<RoadOutcome> outcome);
 
+enum class StageSelectType : std::int32_t;
+
+// One step from the hub towards the stage-select screen's tile of `type`: a
+// popup is answered, the hub's battle button tapped, the stage-select screen
+// backed out to its root tiles, then the tile tapped. The caller tells from
+// the screen it wants when it has arrived.
+void StepTowardsStageSelectTile(StageSelectType type);
+
 struct StageRunOptions;
 
 // The stage road's options for `region`-`node` under the road's budget

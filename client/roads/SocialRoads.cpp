@@ -97,28 +97,11 @@ ArenaUI* OpenArena()
     return ScreenOpen(arena) ? arena : nullptr;
 }
 
-// One step from the hub towards the arena through the stage-select screen:
-// the hub's battle button, the way back to the entry tiles, the Arena tile.
+// One step from the hub towards the arena: the stage-select screen's Arena tile.
 bool ArenaOpenedFromStageSelect()
 {
     if (OpenArena() != nullptr) return true;
-    StageSelectMenu* select = StageSelectMenu::Current();
-    if (!ScreenOpen(select)) {
-        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
-        return false;
-    }
-    for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
-        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
-            && tile->Data.Entry->StageType == StageSelectType::Arena) {
-            Tap(tile->Button.get());
-            return false;
-        }
-    }
-    // A region's stage map or an entry's tiles show: their close buttons
-    // lead back to the entry tiles.
-    if (Set(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
-    else if (Set(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
-    else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
+    StepTowardsStageSelectTile(StageSelectType::Arena);
     return false;
 }
 

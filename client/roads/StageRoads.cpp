@@ -3,10 +3,16 @@
 // retried from the game-over screen and won).
 #include "client/StageRun.h"
 #include "client/roads/RoadFamilies.h"
+#include "client/roads/RoadKit.h"
 
 #include "app/GameDataManager.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "progression/RegionData.h"
+#include "progression/ui/stages/StageSelectMenu.h"
+#include "progression/ui/hub/QuestSelectMenu.h"
+#include "progression/stages/StageSelectData.h"
+#include "platform/engine/ui/Controls.h"
+#include "platform/engine/GameObject.h"
 #include "progression/stages/Stage.h"
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/UserDataSaveData.h"
@@ -129,6 +135,28 @@ std::vector<RoadEntry> StageRoadFamily()
     return {{"story", "the newest open stage, played to its end (a new player's first story stage)", PlayStoryRoad, false, false},
         {"retry", "the newest open stage lost by surrender, retried from the game-over screen and won",
         PlayRetryRoad, false}};
+}
+
+void StepTowardsStageSelectTile(StageSelectType type)
+{
+    if (AnswerPopup(true)) return;
+    StageSelectMenu* select = StageSelectMenu::Current();
+    if (!ScreenOpen(select)) {
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+        return;
+    }
+    for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
+        if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry && tile->Data.Entry->StageType == type) {
+            Tap(tile->Button.get());
+            return;
+        }
+    }
+    // A region's stage map or an entry's tiles show: their close buttons
+    // lead back to the root tiles.
+    const auto shown = [](const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); };
+    if (shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
+    else if (shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
+    else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
 }
 
 }  // namespace Valdrenn

@@ -38,8 +38,6 @@ namespace Valdrenn {
 
 namespace {
 
-bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
-
 TrialMenu* TrialScreen()
 {
     TrialMenu* screen = TrialMenu::Current();
@@ -57,21 +55,7 @@ TrialPopupMenu* ChoicePopup()
 bool TrialScreenFromTheHub()
 {
     if (TrialScreen() != nullptr) return true;
-    if (AnswerPopup(true)) return false;
-    if (StageSelectMenu* select = StageSelectMenu::Current(); ScreenOpen(select)) {
-        for (const engine::Ref<StageGroupEntry>& tile : select->StageGroupEntries) {
-            if (tile && tile->gameObject()->activeInHierarchy() && tile->Data.Entry
-                && tile->Data.Entry->StageType == StageSelectType::Trial) {
-                Tap(tile->Button.get());
-                return false;
-            }
-        }
-        if (Shown(select->StageDetailPopupRoot)) Tap(select->StageListDetailCloseButton.get());
-        else if (Shown(select->StageDetailRoot)) Tap(select->StageListCloseButton.get());
-        else if (!select->CurrentSelectedData.Empty()) Tap(select->StageGroupCloseButton.get());
-        return false;
-    }
-    if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->QuestButton.get());
+    StepTowardsStageSelectTile(StageSelectType::Trial);
     return false;
 }
 
