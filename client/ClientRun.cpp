@@ -248,7 +248,8 @@ engine::Routine SignedInRoad(ClientOptions options, std::shared_ptr<RoadReports>
         engine::Routine arrival = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
         co_yield std::move(arrival);
     }
-    for (const std::string& name : reports->roads) {
+    for (std::size_t i = 0; i < reports->roads.size(); ++i) {
+        const std::string& name = reports->roads[i];
         if (!reports->startOfPlay->settled) break;
         const auto outcome = std::make_shared<RoadOutcome>();
         engine::Routine road = PlayRoad(name, options.roadOptions, outcome);
@@ -256,11 +257,15 @@ engine::Routine SignedInRoad(ClientOptions options, std::shared_ptr<RoadReports>
         reports->outcomes.push_back(*outcome);
         VelkoCore::Logger::Game().Log("[Road] " + outcome->Clause());
         // Back at the hub, as after the stage road: a level-up screen left
-        // open is closed, and the tutorials the hub's arrival starts run.
+        // open is closed, and the tutorials the hub's arrival starts run
+        // before the next road. After the last road the player quits: a
+        // tutorial step left waiting is not taken, so no battle a tutorial
+        // would enter races the quit.
         std::vector<std::string> levelUps;
         CloseLevelUpScreen(levelUps);
         engine::Routine hub = WaitForTheHub(options.startOfPlaySeconds);
         co_yield std::move(hub);
+        if (i + 1 == reports->roads.size()) break;
         engine::Routine arrival = SettleStartOfPlay(options.startOfPlaySeconds, reports->startOfPlay);
         co_yield std::move(arrival);
     }

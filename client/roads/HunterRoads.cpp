@@ -50,7 +50,7 @@ namespace Valdrenn {
 
 namespace {
 
-constexpr int kMostDimensions = 3;
+constexpr int kMostDimensions = 5;
 
 std::string Plain(const std::string& text)
 {

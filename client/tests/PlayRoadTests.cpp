@@ -184,28 +184,32 @@ TEST_F(PlayRoadTest, TheStageRoadWinsTheFirstStoryStageThroughTheStageSelectScre
     EXPECT_GT(user.value("xp", 0), 0);
 }
 
-// The first defeat is the start of play's battle, taken over; the second
+// The first two defeats are the start of play's battles, taken over: the
+// direct intro's, then the one the intro chain's last step entered. The third
 // stage road enters the stage as a player does: the hub's battle button, the
 // stage-select tiles, the node and the fight button.
-TEST_F(PlayRoadTest, ASecondStageRoadEntersThroughTheStageSelectScreen)
+TEST_F(PlayRoadTest, ALaterStageRoadEntersThroughTheStageSelectScreen)
 {
     ClientOptions options;
     options.userDir = userDir.path().string();
     options.server = &Server();
     options.timeoutSeconds = 120.0;
-    options.roads = {"stage:1-1", "stage:1-1"};
+    options.roads = {"stage:1-1", "stage:1-1", "stage:1-1"};
     options.roadOptions.defeat = true;
     const ClientResult result = RunClient(options);
     ASSERT_TRUE(result.ok) << result.SummaryLine();
-    ASSERT_EQ(result.roads.size(), 2u);
-    EXPECT_NE(result.roads[0].clause.find("taken over from the start of play"), std::string::npos) << result.roads[0].clause;
-    EXPECT_NE(result.roads[1].clause.find("stage 1-1 defeat: +0 gold, +0 xp, stage level 1 -> 1; back at the hub"),
-        std::string::npos) << result.roads[1].clause;
-    EXPECT_EQ(result.roads[1].clause.find("taken over"), std::string::npos) << result.roads[1].clause;
+    ASSERT_EQ(result.roads.size(), 3u);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_NE(result.roads[i].clause.find("taken over from the start of play"), std::string::npos)
+            << result.roads[i].clause;
+    }
+    EXPECT_NE(result.roads[2].clause.find("stage 1-1 defeat: +0 gold, +0 xp, stage level 1 -> 1; back at the hub"),
+        std::string::npos) << result.roads[2].clause;
+    EXPECT_EQ(result.roads[2].clause.find("taken over"), std::string::npos) << result.roads[2].clause;
     const Json user = ServerUser(result.report.userId);
     EXPECT_EQ(user.value("CurrentStageLevel", -1), 1) << user.dump();
-    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{"2":2},"v":{}})"))
-        << "two defeats saved at the stage's level: " << user.dump();
+    EXPECT_EQ(nlohmann::json(user.value("anas", Json::object())), nlohmann::json::parse(R"({"d":{"2":3},"v":{}})"))
+        << "three defeats saved at the stage's level: " << user.dump();
 }
 
 TEST_F(PlayRoadTest, TheRetryRoadLosesRetriesFromTheGameOverScreenAndWins)
@@ -392,8 +396,9 @@ TEST_F(PlayRoadTest, TheDailyRoadClaimsTheLoginBoxAndEveryDailyQuest)
 
 // The world map on the built-in data: reached from the stage-select
 // screen's entry, the Outskirts event badge from the hub's answer, the
-// region's node entered from its stage window (the won first story stage
-// opens the next chapter, whose story stage the window then shows), and the
+// region's node entered from its stage window (the intro chain entered the
+// won first story stage again, which opened the next chapter, whose story
+// stage the window shows), and the
 // event node's stage won from its event stage window. The server holds the
 // event progress of this player only, and the stage's record.
 TEST_F(PlayRoadTest, TheWorldMapRoadWinsAStageAndTheRunningEventsStageFromTheMap)
@@ -404,7 +409,7 @@ TEST_F(PlayRoadTest, TheWorldMapRoadWinsAStageAndTheRunningEventsStageFromTheMap
     const RoadOutcome* road = Road(result, "worldmap");
     ASSERT_NE(road, nullptr);
     for (const char* shown : {"stage-select screen's World Map entry", "Outskirts (1 event)", "Saltmarsh Docks (locked)",
-             "1-5 Event", "stage 1-2 entered from its stage window (after 1-1): victory",
+             "1-5 Event", "stage 1-2 entered from its stage window: victory",
              "event \"The Drowned Bell\" stage 1-5 (level 3) entered from its event stage window: victory, event points 0 -> 10"}) {
         EXPECT_NE(road->clause.find(shown), std::string::npos) << shown << " in " << road->clause;
     }
@@ -425,7 +430,9 @@ TEST_F(PlayRoadTest, TheWorldMapRoadWinsAStageAndTheRunningEventsStageFromTheMap
         << "the first event node completed by the won event stage";
     const Json user = ServerUser(userId);
     EXPECT_EQ(user.value("CurrentChapter", -1), 1) << "the won first story stage entered again: " << user.dump();
-    EXPECT_EQ(user.value("CurrentStageLevel", -1), 3) << "stage 1-2 won; the event stage raises no story level";
+    // Stage 1-2 won; the event stage raises no story level, and the stage
+    // the next chapter's equipment tutorial would enter is not taken.
+    EXPECT_EQ(user.value("CurrentStageLevel", -1), 3) << user.dump();
     EXPECT_EQ(user.value("evp", -1), 10) << "the Normal difficulty's event points: " << user.dump();
 }
 
@@ -934,12 +941,13 @@ TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
     const RoadOutcome* road = Road(result, "awaken");
     ASSERT_NE(road, nullptr);
     ASSERT_TRUE(road->failure.empty()) << road->failure;
-    EXPECT_NE(road->clause.find("Drifter awakened to Red"), std::string::npos) << road->clause;
+    // The worn skin: the starter skin the intro chain's summon handed over.
+    EXPECT_NE(road->clause.find(" awakened to Red"), std::string::npos) << road->clause;
     for (const engine::LogMessage& message : log.messages()) {
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
     }
     const Json user = ServerUser(result.report.userId);
-    EXPECT_GE(user.value("st_zk", 0), 12) << "the Common skin's kill count: " << user.dump();
+    EXPECT_GE(user.value("st_zk", 0), 12) << "the lowest awaken kill count: " << user.dump();
     const std::int32_t equipped = user.value("csk", -1);
     ASSERT_TRUE(user.contains("sk_data")) << user.dump();
     int awakened = 0;
@@ -995,8 +1003,11 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
         EXPECT_TRUE(road.Ok()) << road.Clause();
         EXPECT_NE(line.find("; " + road.Clause()), std::string::npos) << "one clause per road: " << road.name;
     }
-    EXPECT_NE(result.roads[1].clause.find("the next chapter opened by entering the won stage 1-1 again"), std::string::npos)
+    // The intro chain's last step entered the won stage 1-1 again, which
+    // opened the next chapter before stage 1-2's road began.
+    EXPECT_EQ(result.roads[1].clause.find("the next chapter opened by entering the won stage"), std::string::npos)
         << result.roads[1].clause;
+    EXPECT_NE(result.roads[1].clause.find("stage 1-2 victory"), std::string::npos) << result.roads[1].clause;
 
     int errors = 0;
     for (const engine::LogMessage& message : log.messages()) {

@@ -90,14 +90,15 @@ TEST_F(StageRunTest, TheFirstStoryStageIsWonClaimedAndSaved)
     EXPECT_TRUE(stage.takenOver);
     EXPECT_NE(result.SummaryLine().find("taken over from the start of play"), std::string::npos);
     // The direct intro ran from sign-in on; back at the hub its arrival ran
-    // the summon intro, each of its four steps used by the player; both
-    // completions reached the server.
-    EXPECT_EQ(result.startOfPlay.tutorials,
-        (std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}));
-    EXPECT_EQ(result.startOfPlay.stepsUsed, 4);
-    EXPECT_EQ(result.startOfPlay.completed,
-        (std::vector<std::string>{"DirectGameIntroTutorial", "SummonIntroTutorial"}));
-    EXPECT_EQ(user.value("tutorials", Json::array()), Json({"DirectGameIntroTutorial", "SummonIntroTutorial"})) << user.dump();
+    // the summon intro, which handed over to the inventory intro and that
+    // to the hub-to-stage intro, each step used by the player; every
+    // completion reached the server.
+    const std::vector<std::string> chain{
+        "DirectGameIntroTutorial", "SummonIntroTutorial", "InventoryIntroTutorial", "IntroTutorial"};
+    EXPECT_EQ(result.startOfPlay.tutorials, chain);
+    EXPECT_EQ(result.startOfPlay.stepsUsed, 8);
+    EXPECT_EQ(result.startOfPlay.completed, chain);
+    EXPECT_EQ(user.value("tutorials", Json::array()), Json(chain)) << user.dump();
 }
 
 // What the watcher saw of the hero's default attack on the loaded stage.
