@@ -566,12 +566,39 @@ engine::Routine PlayLooksRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
             looks->SkinSlots().size(), owned != nullptr ? "some" : "none");
         co_return;
     }
-    TapSlot(previewSlot);
-    co_yield nullptr;
+    // The tap is repeated while the screen redraws over it (an answer that
+    // re-binds the hub hero selects the worn skin again).
+    const std::int32_t previewIndex = previewSlot->Data->SkinIndex;
+    const std::string previewName = previewSlot->Data->Name;
+    engine::Routine preview = WaitFor([previewIndex] {
+        AppearanceUI* screen = OpenLooksScreen<AppearanceUI>();
+        if (screen == nullptr) return false;
+        if (screen->SelectedSkin && screen->SelectedSkin->SkinIndex == previewIndex) return true;
+        for (const engine::Ref<VelkoSkinSlot>& slot : screen->SkinSlots()) {
+            if (slot && slot->Data && slot->Data->SkinIndex == previewIndex) {
+                TapSlot(slot.get());
+                break;
+            }
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(preview);
+    looks = OpenLooksScreen<AppearanceUI>();
+    if (!*met || looks == nullptr) {
+        outcome->failure = fmt::format("tapping \"{}\" did not preview it", previewName);
+        co_return;
+    }
     const std::string previewed = looks->NameText ? looks->NameText->text() : std::string();
     const bool previewSelectable = Pressable(looks->SelectButton.get());
-    if (looks->SelectedSkin != previewSlot->Data) {
-        outcome->failure = fmt::format("tapping \"{}\" did not preview it", previewSlot->Data->Name);
+    owned = nullptr;
+    for (const engine::Ref<VelkoSkinSlot>& slot : looks->SkinSlots()) {
+        if (slot && slot->Data && slot->Data->SkinIndex != previewIndex && slot->IsOwned
+            && (owned == nullptr || owned->Data->SkinIndex == wornBefore)) {
+            owned = slot.get();
+        }
+    }
+    if (owned == nullptr) {
+        outcome->failure = fmt::format("previewed \"{}\", but no other owned skin is listed", previewed);
         co_return;
     }
     // An owned skin: selected, the screen closes, the skin is worn.

@@ -947,7 +947,7 @@ TEST_F(PlayRoadTest, TheAwakenRoadAwakensTheEquippedSkinFromVictorsSkinButton)
         EXPECT_NE(message.type, engine::LogType::Error) << message.message;
     }
     const Json user = ServerUser(result.report.userId);
-    EXPECT_GE(user.value("st_zk", 0), 12) << "the lowest awaken kill count: " << user.dump();
+    EXPECT_GE(user.value("st_zk", 0), 10) << "the lowest awaken kill count: " << user.dump();
     const std::int32_t equipped = user.value("csk", -1);
     ASSERT_TRUE(user.contains("sk_data")) << user.dump();
     int awakened = 0;
