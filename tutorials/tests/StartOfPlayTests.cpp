@@ -321,7 +321,7 @@ TEST_F(StartOfPlayTest, TheHubsFirstRunOrderWaitsThenRunsTheSummonIntroOnlyWhenW
     EXPECT_EQ(logs.Count(engine::LogType::Error, "the summon screen is missing"), 1);
 }
 
-TEST_F(StartOfPlayTest, TheBuiltInDataListsTheThreeStartOfPlayTutorialsFirstToTrigger)
+TEST_F(StartOfPlayTest, TheBuiltInDataListsTheStartOfPlayTutorialsFirstToTrigger)
 {
     const std::shared_ptr<TutorialManagerData> record = data->TutorialManager();
     ASSERT_NE(record, nullptr);
@@ -332,6 +332,7 @@ TEST_F(StartOfPlayTest, TheBuiltInDataListsTheThreeStartOfPlayTutorialsFirstToTr
     const Row rows[] = {
         {"DirectGameIntroTutorial", {}},
         {"SummonIntroTutorial", {"Welcome", "SelectKey", "Summon", "SummonBack"}},
+        {"InventoryIntroTutorial", {"SummonBack", "OpenInventory", "OptimizeGear", "OptimizeGearYes", "InventoryBack"}},
         {"IntroTutorial", {"Battle", "SelectGameMode", "SelectRegion", "EnterMission"}},
     };
     std::vector<std::string> listed;
@@ -359,8 +360,8 @@ TEST_F(StartOfPlayTest, TheBuiltInDataListsTheThreeStartOfPlayTutorialsFirstToTr
     EXPECT_EQ(pistol->ItemId, Game().DefaultEquippedItems.at(ItemTypes::Body)->ItemId);
 
     // The hub's arrival starts the first listed tutorial that can trigger:
-    // for a new player the direct intro, then the summon intro, then the
-    // walk to the next fight.
+    // for a new player the direct intro, then the summon intro, the
+    // inventory intro, then the walk to the next fight.
     const auto firstToTrigger = [&record]() -> std::string {
         for (const auto& tutorial : record->HubTutorials) {
             if (tutorial && tutorial->CanTrigger()) return tutorial->ClassName();
@@ -372,6 +373,8 @@ TEST_F(StartOfPlayTest, TheBuiltInDataListsTheThreeStartOfPlayTutorialsFirstToTr
     UserRecord().CompletedTutorials = std::vector<std::string>{"DirectGameIntroTutorial"};
     EXPECT_EQ(firstToTrigger(), "SummonIntroTutorial");
     UserRecord().CompletedTutorials->push_back("SummonIntroTutorial");
+    EXPECT_EQ(firstToTrigger(), "InventoryIntroTutorial");
+    UserRecord().CompletedTutorials->push_back("InventoryIntroTutorial");
     EXPECT_EQ(firstToTrigger(), "IntroTutorial");
 }
 
