@@ -278,10 +278,18 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     // The history tab: the attack just fought.
     std::string historyRow;
     engine::Ref<ArenaHistoryPanel> attackTab;  // the panel whose attack tab was tapped
-    engine::Routine history = WaitFor([&historyRow, &attackTab] {
+    std::vector<std::string> tutorialRewards, tutorialLevelUps;
+    engine::Routine history = WaitFor([&historyRow, &attackTab, &tutorialRewards, &tutorialLevelUps] {
         if (UseHighlightedControl()) return false;
         ArenaUI* arena = OpenArena();
-        if (arena == nullptr) return false;
+        if (arena == nullptr) {
+            // A hub tutorial may have led into a stage: once it is over and
+            // its screens are closed, the Arena tile again.
+            if (MapGone() && !LeaveRewardScreen(tutorialRewards) && !CloseLevelUpScreen(tutorialLevelUps)) {
+                ArenaOpenedFromStageSelect();
+            }
+            return false;
+        }
         if (arena->CurrentTab != ArenaUI::TabTypes::History) {
             Tap(arena->HistoryButton.get());
             return false;

@@ -979,7 +979,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
-             "leaderboard", "leaderboards", "worldmap", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
+             "leaderboard", "leaderboards", "worldmap", "arena", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
         expected.emplace_back(named);
     }
 
@@ -1025,6 +1025,10 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
                                    {me}).front()[0]),
         1) << "the chat road's line";
     EXPECT_GE(Server().RequestCount(devserver::routes::kProfileInfoPath), 1) << "the profile road's profile";
+    EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM battle_arena_result WHERE attacker_id = ?1 AND "
+                                                   "victory = 1", {static_cast<std::int64_t>(result.report.userId)})
+                                   .front()[0]),
+        1) << "the arena road's won fight";
 }
 
 // The embedded dev server keeps its state in the user folder: the second run
