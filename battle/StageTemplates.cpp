@@ -410,6 +410,10 @@ engine::AssetReferenceGameObjectPtr RegisterStageTemplates()
     engine::AssetCatalog::RegisterTemplate(kMeleeZombieGuid, "Enemies/Zombie", engine::Prefab("Zombie", &BuildMeleeZombie));
     engine::AssetCatalog::RegisterTemplate(kBulletProjectileGuid, "Projectiles/Bullet", engine::Prefab("Bullet", &BuildProjectile));
     engine::AssetCatalog::RegisterTemplate(kClawProjectileGuid, "Projectiles/Claw", engine::Prefab("Claw", &BuildProjectile));
+    engine::AssetCatalog::RegisterAsset(kSkillShotClipGuid, "Animations/SkillShot", [] {
+        return engine::Asset::Create<engine::AnimationClip>("SkillShot", "SkillShot", 0.5f, false,
+            std::vector<engine::AnimationEvent>{{0.25f, "AnimationFireProjectile", "", 0, 0}});
+    });
     engine::AssetCatalog::RegisterTemplate(kItemPickupGuid, "Items/ItemDropHolder", engine::Prefab("ItemDropHolder", &BuildItemPickup));
     engine::AssetCatalog::RegisterTemplate(kFirstStoryMapGuid, "Maps/FirstStory", engine::Prefab("FirstStory", [](engine::GameObject& root) {
         BuildStageMap(root, FirstStoryLayout());
@@ -453,7 +457,7 @@ bool BuildMapTemplate(const std::string& guid, engine::GameObject& root)
 
 const std::vector<std::string>& StageTemplateGuids()
 {
-    static const std::vector<std::string> guids = {kBattleHeroGuid, kMeleeZombieGuid, kBulletProjectileGuid,
+    static const std::vector<std::string> guids = {kBattleHeroGuid, kMeleeZombieGuid, kBulletProjectileGuid, kSkillShotClipGuid,
         kClawProjectileGuid, kItemPickupGuid, kFirstStoryMapGuid, kLurcherGuid, kGravemawGuid, kSurvivorGuid,
         kSupplyCacheGuid, kCratePropGuid, kBrazierPropGuid, kRockfallPropGuid, kSupplyChestGuid, kChestSparkGuid,
         kChapelRoadMapGuid, kCourierCampMapGuid, kBoneyardMapGuid, kPumpworksMapGuid, kDockStreetsMapGuid,

@@ -28,6 +28,8 @@ class ItemDropHolder;
 inline constexpr const char* kBattleHeroGuid = "units-HeroBattle";
 inline constexpr const char* kMeleeZombieGuid = "units-Zombie";
 inline constexpr const char* kBulletProjectileGuid = "projectiles-Bullet";
+// The cast clip of the aimed-shot skills: its fire event lets the shot go.
+inline constexpr const char* kSkillShotClipGuid = "animations-SkillShot";
 inline constexpr const char* kClawProjectileGuid = "projectiles-Claw";
 inline constexpr const char* kFirstStoryMapGuid = "maps-FirstStory";
 inline constexpr const char* kItemPickupGuid = "items-ItemDropHolder";

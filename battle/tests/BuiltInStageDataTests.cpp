@@ -4,6 +4,7 @@
 // resolves: maps, unit kinds with their templates, hordes, collect targets,
 // conversations, the airdrop's chest and sparks, and the skills the level
 // rewards name. A failure names the record and the member.
+#include "abilities/TalentAction.h"
 #include "app/gamedata/GameDataBuiltIn.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
@@ -89,6 +90,35 @@ protected:
         return stages;
     }
 };
+
+// A critical hit multiplies by the critical damage factor: a hero whose
+// factor is below 1 would deal less (nothing at 0) on its critical hits.
+TEST_F(BuiltInStageData, TheBattleHerosCriticalHitsDealAtLeastTheirPlainDamage)
+{
+    const auto& list = game->Unit->UnitDataList;
+    const auto hero = std::find_if(list.begin(), list.end(), [](const auto& entry) { return entry.Key == kBattleHeroGuid; });
+    ASSERT_NE(hero, list.end());
+    EXPECT_GE(hero->Value.Data.BaseUnitStats.CriticalDamage, 1.0f);
+}
+
+// Every skill of the tree that names a cast clip names one the catalog
+// holds: an aimed shot fires only at its clip's fire event.
+TEST_F(BuiltInStageData, EverySkillsCastClipIsATemplateOfTheCatalog)
+{
+    int clips = 0;
+    for (const auto& [unlock, skills] : talents->ActiveAbilities) {
+        for (const auto& skill : skills) {
+            ASSERT_NE(skill, nullptr);
+            for (const VelkoCastAssetData* cast : {&skill->StartCastAbility, &skill->FinishCastAbility}) {
+                const std::string guid = cast->AbilityAnimation.AssetGUID;
+                if (guid.empty()) continue;
+                ++clips;
+                EXPECT_TRUE(Registered(guid)) << skill->AbilityName << ": no clip " << guid;
+            }
+        }
+    }
+    EXPECT_GE(clips, 1) << "the power shot's cast clip";
+}
 
 TEST_F(BuiltInStageData, EveryNodeOffersAStageOfItsKind)
 {

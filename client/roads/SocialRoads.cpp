@@ -48,6 +48,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Valdrenn {
@@ -103,6 +106,19 @@ bool ArenaOpenedFromStageSelect()
     if (OpenArena() != nullptr) return true;
     StepTowardsStageSelectTile(StageSelectType::Arena);
     return false;
+}
+
+// The first whole number a label shows; none: the largest int.
+std::int32_t ShownNumber(const std::string& label)
+{
+    const std::string text = engine::ui::RichText::VisibleText(label);
+    const auto digit = std::find_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digit == text.end()) return std::numeric_limits<std::int32_t>::max();
+    std::int64_t value = 0;
+    for (auto it = digit; it != text.end() && *it >= '0' && *it <= '9' && value < std::numeric_limits<std::int32_t>::max(); ++it) {
+        value = value * 10 + (*it - '0');
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
 
 // The arena's opponent rows that offer a fight now.
@@ -172,7 +188,10 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     }
     std::vector<ArenaEntryPanel*> rows = FightRows(*OpenArena());
     const std::size_t listedCount = rows.size();
-    ArenaEntryPanel* row = rows.front();
+    // The rival with the lowest rating the list shows, as a new player picks.
+    ArenaEntryPanel* row = *std::min_element(rows.begin(), rows.end(), [](ArenaEntryPanel* a, ArenaEntryPanel* b) {
+        return ShownNumber(Label(a->RatingText)) < ShownNumber(Label(b->RatingText));
+    });
     const std::string opponent = Label(row->PlayerNameText);
     const std::string opponentRating = Label(row->RatingText);
     if (!Tap(row->FightButton.get())) {
@@ -256,46 +275,21 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         co_return;
     }
 
-    // The rewards tab: the rating reward the win reached.
-    std::string rewardTitle;
-    std::vector<std::string> ratingRewards;
-    bool claimTapped = false;
-    engine::Routine claim = WaitFor([&rewardTitle, &ratingRewards, &claimTapped] {
-        // A tutorial the return to the city started is gone through first.
-        if (UseHighlightedControl()) return false;
-        ArenaUI* arena = OpenArena();
-        if (claimTapped) {
-            LeaveRewardScreen(ratingRewards);
-            return arena != nullptr && !RewardMenuScreen::IsScreenOpen() && !ratingRewards.empty();
-        }
-        if (arena == nullptr) return false;
-        if (arena->CurrentTab != ArenaUI::TabTypes::Reward) {
-            Tap(arena->RewardsButton.get());
-            return false;
-        }
-        for (ArenaEntryPanel* shown : arena->Rows()) {
-            if (Pressable(shown->ClaimRewardButton.get())) {
-                rewardTitle = Label(shown->PlayerNameText);
-                claimTapped = Tap(shown->ClaimRewardButton.get());
-                break;
-            }
-        }
-        return false;
-    }, Fresh(options), met);
-    co_yield std::move(claim);
-    if (!*met) {
-        outcome->failure = claimTapped ? fmt::format("the rating reward \"{}\" showed no reward screen", rewardTitle)
-                                       : "the arena's rewards tab offered no rating reward to claim";
-        co_return;
-    }
-
     // The history tab: the attack just fought.
     std::string historyRow;
     engine::Ref<ArenaHistoryPanel> attackTab;  // the panel whose attack tab was tapped
-    engine::Routine history = WaitFor([&historyRow, &attackTab] {
+    std::vector<std::string> tutorialRewards, tutorialLevelUps;
+    engine::Routine history = WaitFor([&historyRow, &attackTab, &tutorialRewards, &tutorialLevelUps] {
         if (UseHighlightedControl()) return false;
         ArenaUI* arena = OpenArena();
-        if (arena == nullptr) return false;
+        if (arena == nullptr) {
+            // A hub tutorial may have led into a stage: once it is over and
+            // its screens are closed, the Arena tile again.
+            if (MapGone() && !LeaveRewardScreen(tutorialRewards) && !CloseLevelUpScreen(tutorialLevelUps)) {
+                ArenaOpenedFromStageSelect();
+            }
+            return false;
+        }
         if (arena->CurrentTab != ArenaUI::TabTypes::History) {
             Tap(arena->HistoryButton.get());
             return false;
@@ -333,14 +327,13 @@ engine::Routine PlayArenaRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     }
     outcome->clause = fmt::format(
         "the stage-select screen's Arena entry opened the arena, {} opponent{} listed; {} (rating {}) fought from "
-        "the fight popup in automatic mode: victory, rating {} {}, {} {} {}; {}{}; rating reward \"{}\" claimed "
-        "({}); history shows the attack \"{}\"; tickets {} -> {}{}",
+        "the fight popup in automatic mode: victory, rating {} {}, {} {} {}; {}{}; history shows the attack \"{}\"; "
+        "tickets {} -> {}{}",
         listedCount, listedCount == 1 ? "" : "s", opponent, opponentRating, result.myRating, result.myChange, opponent,
         result.opponentRating, result.opponentChange,
         rewardScreen ? fmt::format("battle rewards claimed ({})", fmt::join(battleRewards, ", "))
                      : std::string("no reward screen after the win"),
-        levelUps.empty() ? std::string() : fmt::format("; level-up screen: {}", fmt::join(levelUps, ", ")), rewardTitle,
-        fmt::join(ratingRewards, ", "), historyRow, ticketsBefore, save.ArenaTicket().GetValue(),
+        levelUps.empty() ? std::string() : fmt::format("; level-up screen: {}", fmt::join(levelUps, ", ")), historyRow, ticketsBefore, save.ArenaTicket().GetValue(),
         atHub ? "" : "; the hub did not show again");
 }
 
@@ -674,11 +667,9 @@ engine::Routine PlayProfileRoad(RoadOptions options, std::shared_ptr<RoadOutcome
 
 std::vector<RoadEntry> SocialRoadFamily()
 {
-    // arena is not part of "all" yet: the fight against a rival whose build
-    // matches a new player's is won about one time in two.
-    return {{"arena", "a ranked arena fight from the opponent list, won in automatic mode, its rewards and a rating "
-                      "reward claimed, and the history shown",
-                PlayArenaRoad, true, false},
+    return {{"arena", "a ranked arena fight against the lowest-rated rival of the opponent list, won in automatic mode, "
+                      "its rewards claimed, and the history shown",
+                PlayArenaRoad},
         {"mailbox", "the starter mail's items taken through the hub's mailbox", PlayMailboxRoad},
         {"chat", "a line sent in the chat's global channel and back from the hub, its sender's name tapped",
             PlayChatRoad},

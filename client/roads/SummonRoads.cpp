@@ -26,7 +26,13 @@
 #include "progression/ui/hub/QuestSelectMenu.h"
 #include "rewards/ui/RewardMenuScreen.h"
 #include "rewards/ui/RewardPanelEntry.h"
+#include "client/PendingSaves.h"
+#include "client/StageRun.h"
+#include "screens/hero/ParagonPoints.h"
 #include "screens/hero/ui/AppearanceUI.h"
+#include "screens/hero/ui/ParagonMenu.h"
+#include "ui/menus/ModalPopupMenu.h"
+#include "ui/menus/UIManager.h"
 #include "screens/hero/ui/PetUI.h"
 #include "screens/inventory/ui/InventoryUI.h"
 #include "screens/shop/ShopProductData.h"
@@ -678,6 +684,143 @@ engine::Routine PlayLooksRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     outcome->clause = clause + (*met ? "" : fmt::format("; the hub did not show again (open: {})", OpenScreens()));
 }
 
+
+// ---------------------------------------------------------------- paragon ---
+
+std::string ParagonLabel(const engine::Ref<engine::ui::TextLabel>& text) { return text ? text->text() : std::string(); }
+
+std::shared_ptr<UserDataSaveData> ParagonUser() { return PlayerSaveData::Instance().UserRecord(); }
+
+ParagonMenu* OpenParagonMenu()
+{
+    UIManager* screens = UIManager::Instance();
+    ParagonMenu* menu = screens != nullptr ? screens->FindInstantiatedMenu<ParagonMenu>() : nullptr;
+    return ScreenOpen(menu) ? menu : nullptr;
+}
+
+engine::Routine PlayParagonRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
+{
+    const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
+    const auto met = std::make_shared<bool>(false);
+    const auto shown = std::make_shared<std::string>();
+    const auto before = ParagonUser();
+    const std::int32_t levelBefore = before ? before->Level : 0, paragonBefore = before ? before->ParagonLevel : 0;
+    // 1. The shop's experience tome, on the "Limited" tab, for real money
+    // through the store stand-in; the level-up screens it brings are closed.
+    std::string price;
+    std::vector<std::string> levelUps;
+    engine::Routine buy = BuyThroughPopup(
+        [&price, &levelUps, shown] {
+            if (CloseLevelUpScreen(levelUps)) return true;
+            ShopEntry* tile = ShownTile([](const std::string& id) { return id == "veteran_tome"; });
+            if (tile != nullptr) {
+                *shown = TileName(*tile);
+                // The price the tile shows last ("$0 $0.99" reads "$0.99").
+                if (tile->CurrencyText) {
+                    price = PlainText(tile->CurrencyText->text());
+                    if (const auto cut = price.find_last_of(" \n"); cut != std::string::npos) price.erase(0, cut + 1);
+                }
+                return Tap(tile->Button.get());
+            }
+            if (ShopUI* shop = OpenShop()) {
+                for (const engine::Ref<TabButtonEntry>& tab : shop->ShopTabButtons) {
+                    if (tab && tab->ButtonText && tab->ButtonText->text() == "Limited") return Tap(tab->Button.get());
+                }
+                return false;
+            }
+            QuestSelectMenu* hub = QuestSelectMenu::Current();
+            return hub != nullptr && hub->IsOpen() && Tap(hub->ShopButton.get());
+        },
+        [&levelUps] {
+            CloseLevelUpScreen(levelUps);
+            const auto user = ParagonUser();
+            return user != nullptr && user->ParagonLevel > 0 && ParagonPointsLeft(*user) > 0;
+        },
+        std::nullopt, budget, met, shown);
+    co_yield std::move(buy);
+    if (!*met) {
+        const auto user = ParagonUser();
+        outcome->failure = OpenShop() == nullptr && !ScreenOpen(PurchasePopupMenu::Current())
+            ? fmt::format("the hub's shop button did not open the shop (open: {})", OpenScreens())
+            : fmt::format("the experience tome gave no paragon point (level {}, paragon level {}; tiles: {})",
+                  user ? user->Level : 0, user ? user->ParagonLevel : 0, ShownTileIds());
+        co_return;
+    }
+    const std::int32_t level = ParagonUser()->Level, paragon = ParagonUser()->ParagonLevel;
+    const std::int32_t pointsBefore = ParagonPointsLeft(*ParagonUser());
+
+    // 2. Back to the hub, the inventory's paragon button, and one point on
+    // the first row that takes it.
+    engine::Routine home = WaitFor([&levelUps] {
+        if (CloseLevelUpScreen(levelUps) || CloseRewardScreen() || AnswerPopup(true)) return false;
+        if (ShopUI* shop = OpenShop()) return Tap(shop->CloseButton.get()) && false;
+        return HubShown();
+    }, budget, met);
+    co_yield std::move(home);
+    if (!*met) {
+        const ModalPopupMenu* popup = ModalPopupMenu::Current();
+        outcome->failure = fmt::format("after the tome, the hub did not show again (open: {}{})", OpenScreens(),
+            popup != nullptr && popup->gameObject()->activeInHierarchy()
+                ? fmt::format("; popup \"{}\": \"{}\"", popup->Title(), popup->Description()) : std::string());
+        co_return;
+    }
+    engine::Routine open = WaitFor([] {
+        if (ParagonMenu* menu = OpenParagonMenu(); menu != nullptr && !menu->Rows().empty()) return true;
+        if (InventoryUI* inventory = OpenLooksScreen<InventoryUI>()) return Tap(inventory->ParagonButton.get()) && false;
+        if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && hub->IsOpen()) Tap(hub->InventoryButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(open);
+    if (!*met) {
+        outcome->failure = fmt::format("the inventory's paragon button did not open the paragon screen (open: {})", OpenScreens());
+        co_return;
+    }
+    ParagonMenu* menu = OpenParagonMenu();
+    const std::string pointsShown = ParagonLabel(menu->PointsLeftText);
+    std::string spentOn, bonus;
+    for (ParagonStatEntry* row : menu->Rows()) {
+        if (row == nullptr || !Pressable(row->PlusButton.get())) continue;
+        const std::int32_t held = row->GetCurrentValue();
+        Tap(row->PlusButton.get());
+        co_yield nullptr;
+        if (row->GetCurrentValue() > held) {
+            spentOn = ParagonLabel(row->AttributeNameText);
+            bonus = ParagonLabel(row->AttributeValueText);
+            break;
+        }
+    }
+    menu = OpenParagonMenu();
+    const std::string pointsAfter = menu != nullptr ? ParagonLabel(menu->PointsLeftText) : std::string();
+    if (spentOn.empty()) {
+        outcome->failure = fmt::format("no row of the paragon screen took a point ({} rows, {} points shown)",
+            menu != nullptr ? menu->Rows().size() : 0, pointsShown);
+        co_return;
+    }
+    // 3. The screen's close (which stores the record), back to the hub, and
+    // the save.
+    engine::Routine back = WaitFor([] {
+        if (ParagonMenu* open = OpenParagonMenu()) return Tap(open->CloseButton.get()) && false;
+        if (InventoryUI* inventory = OpenLooksScreen<InventoryUI>()) return Tap(inventory->CloseInventoryButton.get()) && false;
+        if (AnswerPopup(true)) return false;
+        return HubShown();
+    }, budget, met);
+    co_yield std::move(back);
+    const bool atHub = *met;
+    const auto saved = std::make_shared<PendingSavesWait>();
+    engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
+    co_yield std::move(wait);
+    if (!saved->settled) {
+        outcome->failure = "the save after the paragon point did not end: " + saved->left.Describe();
+        co_return;
+    }
+    outcome->clause = fmt::format("\"{}\" for {} through the store stand-in: level {} -> {}, paragon level {} -> {} ({} "
+                                  "level-up screen{} closed); the inventory's paragon button: {} point{} shown, one "
+                                  "spent on \"{}\" ({}), {} left{}",
+        *shown, price, levelBefore, level, paragonBefore, paragon, levelUps.size(), levelUps.size() == 1 ? "" : "s",
+        pointsShown, pointsBefore == 1 ? "" : "s", spentOn, bonus, pointsAfter,
+        atHub ? "" : fmt::format("; the hub did not show again (open: {})", OpenScreens()));
+}
+
 }  // namespace
 
 std::vector<RoadEntry> SummonRoadFamily()
@@ -689,7 +832,11 @@ std::vector<RoadEntry> SummonRoadFamily()
         {"looks",
             "the appearance screen previews a skin not owned (another owned one when every skin is) and equips an owned one; "
             "the pet screen chooses an owned pet",
-            PlayLooksRoad}};
+            PlayLooksRoad},
+        // Out of "all": the tome takes the hero to the highest level.
+        {"paragon", "the shop's experience tome bought for real money through the store stand-in takes the hero past the "
+                    "highest level; a paragon point spent on the paragon screen from the inventory's paragon button",
+            PlayParagonRoad, true, false}};
 }
 
 }  // namespace Valdrenn

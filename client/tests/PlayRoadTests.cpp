@@ -436,12 +436,10 @@ TEST_F(PlayRoadTest, TheWorldMapRoadWinsAStageAndTheRunningEventsStageFromTheMap
     EXPECT_EQ(user.value("evp", -1), 10) << "the Normal difficulty's event points: " << user.dump();
 }
 
-// A ranked fight against a rival of the fresh server: the server holds the
-// ended battle, both ratings moved by one step, the history row, the ticket
-// spent and saved, and the rewards the win and the rating reward granted.
-// Disabled: the automatic fight against a rival whose build matches a new
-// player's is lost about one time in two, which fails the road.
-TEST_F(PlayRoadTest, DISABLED_TheArenaRoadWinsARankedFightClaimsItsRewardsAndShowsTheHistory)
+// A ranked fight against the lowest-rated rival of the fresh server: the
+// server holds the ended battle, both ratings moved by one step, the history
+// row, the ticket spent and saved, and the rewards the win granted.
+TEST_F(PlayRoadTest, TheArenaRoadWinsARankedFightClaimsItsRewardsAndShowsTheHistory)
 {
     const ClientResult result = Play("arena");
     ASSERT_TRUE(result.ok) << result.SummaryLine();
@@ -450,7 +448,7 @@ TEST_F(PlayRoadTest, DISABLED_TheArenaRoadWinsARankedFightClaimsItsRewardsAndSho
     EXPECT_NE(road->clause.find("the stage-select screen's Arena entry opened the arena, 4 opponents listed"),
         std::string::npos) << road->clause;
     EXPECT_NE(road->clause.find("in automatic mode: victory, rating 1020"), std::string::npos) << road->clause;
-    EXPECT_NE(road->clause.find("rating reward \"> 1020 Rating\" claimed"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find("battle rewards claimed"), std::string::npos) << road->clause;
     EXPECT_NE(road->clause.find("tickets 5 -> 4"), std::string::npos) << road->clause;
     const std::int64_t me = result.report.userId;
     EXPECT_EQ(devserver::routes::ArenaRating(Server(), me), devserver::routes::kArenaStartRating + devserver::routes::kArenaRatingStep);
@@ -478,11 +476,12 @@ TEST_F(PlayRoadTest, DISABLED_TheArenaRoadWinsARankedFightClaimsItsRewardsAndSho
 
     const Json user = ServerUser(me);
     EXPECT_EQ(user.value("ArenaTicket", -1), 4) << "one ticket spent and saved: " << user.dump();
-    EXPECT_EQ(nlohmann::json(user.value("ace", Json::array())), nlohmann::json::parse("[1020]"))
-        << "the rating reward claimed once: " << user.dump();
-    // The win's 12 points (at 1020) and the 1020 reward's 20; the win's 6 hero tokens.
-    EXPECT_EQ(user.value("ArenaPoint", -1), 32) << user.dump();
-    EXPECT_EQ(user.value("h_xp", -1), 6) << user.dump();
+    // The rating-reward tab has no button, so nothing of it is claimed.
+    EXPECT_EQ(nlohmann::json(user.value("ace", Json::array())), nlohmann::json::array()) << user.dump();
+    // The win's 12 points (at 1020) and its 6 hero tokens (the start of
+    // play's battle paid some before).
+    EXPECT_EQ(user.value("ArenaPoint", -1), 12) << user.dump();
+    EXPECT_GE(user.value("h_xp", -1), 6) << user.dump();
 }
 
 // The starter mail the server sent the new account, taken through the
@@ -988,7 +987,7 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
     }
     std::sort(expected.begin(), expected.end());
     for (const char* named : {"retry", "levelup", "advert", "repeat", "news", "link", "skills", "talents", "daily",
-             "leaderboard", "leaderboards", "worldmap", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
+             "leaderboard", "leaderboards", "worldmap", "arena", "mailbox", "chat", "profile", "summon", "shop", "looks"}) {
         expected.emplace_back(named);
     }
 
@@ -1037,6 +1036,10 @@ TEST_F(PlayRoadTest, AllRoadsPlayEveryNodeInTheOrderAPlayerReachesThem)
                                    {me}).front()[0]),
         1) << "the chat road's line";
     EXPECT_GE(Server().RequestCount(devserver::routes::kProfileInfoPath), 1) << "the profile road's profile";
+    EXPECT_EQ(devserver::AsInt(Server().Db().Query("SELECT COUNT(*) FROM battle_arena_result WHERE attacker_id = ?1 AND "
+                                                   "victory = 1", {static_cast<std::int64_t>(result.report.userId)})
+                                   .front()[0]),
+        1) << "the arena road's won fight";
 }
 
 // The embedded dev server keeps its state in the user folder: the second run

@@ -19,6 +19,13 @@ engine::AssetReferencePtr Clip(const std::string& guid, float length, bool loop)
     return std::make_shared<engine::AssetReference>(guid);
 }
 
+// Counts the fire events its clips reach.
+class FiringUnit : public AnimatedUnit {
+public:
+    int fired = 0;
+    void AnimationFireProjectile() override { ++fired; }
+};
+
 class AnimancerUnitTest : public BehaviourTest {
 protected:
     AnimancerUnitTest()
@@ -63,6 +70,23 @@ TEST_F(AnimancerUnitTest, IdleClipPlaysAsSoonAsItArrivesWhileIdle)
     unit->Behavior()->SetUnitState(UnitState::Moving);
     EXPECT_TRUE(unit->Animancer->IsPlaying(unit->MoveClip));
     EXPECT_FLOAT_EQ(unit->ActiveAnimationState()->speed, 4 * unit->MoveClipSpeedFactor);
+}
+
+TEST_F(AnimancerUnitTest, AClipsFireEventReachesTheUnitOncePerPlay)
+{
+    auto* unit = Make<MeleeEnemyBehavior, FiringUnit>("guid-animated", teams->EnemyTeam(), {});
+    Place(unit, {0, 0, 0});
+    unit->OnInstantiated();
+    unit->OnInstantiated();  // a pooled object made again listens once
+    engine.StepFrames(5);
+    ASSERT_NE(unit->Animancer.get(), nullptr);
+    const auto shot = std::make_shared<const engine::AnimationClip>("shot", 0.5f, false,
+        std::vector<engine::AnimationEvent>{{0.25f, "AnimationFireProjectile", "", 0, 0}, {0.3f, "Unknown", "", 0, 0}});
+    ASSERT_TRUE(unit->PlayAnimation(shot, true, 1.0f, false, 2, 0.0f));
+    engine.StepFrames(6);
+    EXPECT_EQ(unit->fired, 0) << "not before the clip reaches its event";
+    engine.StepFrames(60);
+    EXPECT_EQ(unit->fired, 1) << "one event, one shot; an unknown name calls nothing";
 }
 
 TEST_F(AnimancerUnitTest, FlinchOnHitsButNotOnTicksNorOverARunningFlinch)

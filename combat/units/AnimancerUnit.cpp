@@ -33,12 +33,38 @@ void AnimancerUnit::Awake()
 {
     Unit::Awake();
     Animancer = engine::Ref<engine::AnimancerComponent>(GetComponent<engine::AnimancerComponent>());
+    BindClipEvents();
+}
+
+void AnimancerUnit::BindClipEvents()
+{
+    engine::AnimancerComponent* mixer = Animancer.get();
+    if (mixer == _clipEventsOf && (mixer == nullptr || _clipEventSubscription)) return;
+    _clipEventSubscription.reset();
+    _clipEventsOf = mixer;
+    if (mixer == nullptr) return;
+    const engine::Ref<AnimancerUnit> self(this);
+    _clipEventSubscription = mixer->clipEvent().Subscribe([self](const engine::AnimationEvent& event, engine::AnimancerState&) {
+        if (AnimancerUnit* unit = self.get()) unit->OnClipEvent(event.functionName);
+    });
+}
+
+void AnimancerUnit::OnClipEvent(const std::string& functionName)
+{
+    if (functionName == "AnimationFireProjectile") {
+        AnimationFireProjectile();
+    } else if (functionName == "AnimationEndTime") {
+        AnimationEndTime();
+    } else if (functionName == "AnimationClipDrop") {
+        AnimationClipDrop();
+    }
 }
 
 void AnimancerUnit::OnInstantiated()
 {
     Unit::OnInstantiated();
     Animancer = engine::Ref<engine::AnimancerComponent>(GetComponent<engine::AnimancerComponent>());
+    BindClipEvents();
     LongRoutineHost(this)->StartCoroutine(InitializeAnimancerUnit());
 }
 

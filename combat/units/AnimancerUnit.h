@@ -98,11 +98,17 @@ protected:
 private:
     void OnFlinch(const HitInfo& hit);
     void OnDeathReaction();
+    // Hands the mixer's clip events to the unit's handlers by their function
+    // name, as an animated body calls the methods its clips name.
+    void BindClipEvents();
+    void OnClipEvent(const std::string& functionName);
 
     std::shared_ptr<engine::AnimancerState> _activeAnimationState;
     std::shared_ptr<engine::AnimancerState> _takeDamageState;
     engine::EventSubscription _flinchSubscription;
     engine::EventSubscription _deathSubscription;
+    engine::EventSubscription _clipEventSubscription;
+    engine::AnimancerComponent* _clipEventsOf = nullptr;  // the mixer _clipEventSubscription listens to
 };
 
 class AnimancerWeightLerpHelper {
