@@ -262,6 +262,16 @@ bool SquadBattleRunning()
         && levels->CurrentMap->GameMode == GameMode::SquadDimension;
 }
 
+// Reads the toasts every frame until `stop`: what the game tells while the
+// road waits on something else (a battle and the way back from it).
+engine::Routine WatchToasts(std::shared_ptr<std::vector<std::string>> seen, std::shared_ptr<bool> stop)
+{
+    while (!*stop) {
+        ReadToasts(*seen);
+        co_yield engine::WaitForNextFrame{};
+    }
+}
+
 engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> outcome)
 {
     const auto budget = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
@@ -383,6 +393,9 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         co_return;
     }
     companion->Stop();
+    const auto after = std::make_shared<std::vector<std::string>>();
+    const auto watched = std::make_shared<bool>(false);
+    StartOnGameManager(WatchToasts(after, watched));
     StageRunOptions battle;
     battle.play = true;
     battle.frameBudget = static_cast<int>(options.frameBudget);
@@ -391,19 +404,32 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     engine::Routine fight = FinishRunningBattle(battle, report);
     co_yield std::move(fight);
     if (!report->failure.empty() || report->result != "victory") {
+        *watched = true;
         outcome->failure = fmt::format("the squad mission {} was not won: {}", mission,
             !report->failure.empty() ? report->failure : report->result);
         co_return;
     }
-    std::vector<std::string> after;
     engine::Routine hub = WaitForTheHub(options.seconds);
     co_yield std::move(hub);
     const auto back = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
-    engine::Routine home = WaitFor([&after] {
-        ReadToasts(after);
-        return HubShown() && OpenSquad() == nullptr;
-    }, back, met);
+    // The won mission reaches the server, which answers with the squad's
+    // next one; the toast tells how it went.
+    const auto toldOutcome = [after] {
+        return std::any_of(after->begin(), after->end(), [](const std::string& toast) {
+            return toast.starts_with("Squad Mission level advanced") || toast.starts_with("Failed to upgrade squad")
+                || toast.starts_with("You are not in a squad");
+        });
+    };
+    engine::Routine home = WaitFor([&toldOutcome] { return HubShown() && OpenSquad() == nullptr && toldOutcome(); }, back, met);
     co_yield std::move(home);
+    *watched = true;
+    const bool advanced = std::any_of(
+        after->begin(), after->end(), [](const std::string& toast) { return toast.starts_with("Squad Mission level advanced"); });
+    if (!advanced) {
+        outcome->failure = fmt::format("after the squad mission {} was won, the squad did not advance (toasts: {})", mission,
+            after->empty() ? std::string("none") : fmt::format("\"{}\"", fmt::join(*after, "\", \"")));
+        co_return;
+    }
     engine::Routine settle = ReturnToHub(back, met);
     co_yield std::move(settle);
     const auto saved = std::make_shared<PendingSavesWait>();
@@ -419,7 +445,7 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         friendship->shown, amountBefore, fmt::join(before, ", "), other,
         toasts.empty() ? std::string("no toast") : fmt::format("\"{}\"", fmt::join(toasts, "\", \"")), companion->Answer(),
         fmt::join(members, ", "), amount, mission, report->result,
-        after.empty() ? std::string() : fmt::format(" (\"{}\")", fmt::join(after, "\", \"")));
+        after->empty() ? std::string() : fmt::format(" (\"{}\")", fmt::join(*after, "\", \"")));
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ TEST_F(SocialRoadTest, AFriendAcceptsThenAnotherJoinsTheSquadAndTheMissionIsWon)
     // the server as the squad's progression.
     EXPECT_NE(squadClause.find("(level 1), entered and victory in automatic mode"), std::string::npos) << squadClause;
     EXPECT_EQ(Ids("SELECT progression FROM squad_progression WHERE user_id = ?1", me), std::vector<std::int64_t>{1});
+    EXPECT_NE(squadClause.find("Squad Mission level advanced to 2!"), std::string::npos) << "the second mission is next: "
+                                                                                         << squadClause;
 
     for (const engine::LogMessage& message : log.messages()) EXPECT_FALSE(ErrorLine(message)) << message.message;
 }

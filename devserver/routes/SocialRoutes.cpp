@@ -128,9 +128,10 @@ Response AddFriend(DevServer& server, const Request& request)
     }
     if (*friendId == request.UserId || *friendId <= 0)
         return BadArgs("friend_id must name another player.");
-    // An account the server issued, or one that holds a sign-in.
+    // An account the server issued, one that holds a sign-in or a name.
     if (server.Db().Query("SELECT 1 FROM \"user\" WHERE id = ?1", {*friendId}).empty()
-        && server.Db().Query("SELECT 1 FROM sessions WHERE user_id = ?1 LIMIT 1", {*friendId}).empty())
+        && server.Db().Query("SELECT 1 FROM sessions WHERE user_id = ?1 LIMIT 1", {*friendId}).empty()
+        && server.Db().Query("SELECT 1 FROM player_names WHERE user_id = ?1", {*friendId}).empty())
         return Response::Envelope(404, "No such player.");
     server.Db().Transaction([&](Database& db) {
         const auto theirs = db.Query(

@@ -155,9 +155,12 @@ Json SquadJson(DevServer& server, std::int64_t squadId)
     const auto progression = db.Query("SELECT MAX(p.progression) FROM squad_progression p "
                                       "JOIN squad_members m ON m.user_id = p.user_id WHERE m.squad_id = ?1",
         {squadId});
-    // A squad that has reported no mission is at the first one.
+    // The mission the squad plays next: the one after the highest its
+    // members won (each win reports the won mission's level), the first
+    // before any win.
     const bool reported = !progression.empty() && !std::holds_alternative<std::nullptr_t>(progression[0][0]);
-    squad["squad_data"] = Json{{"pr", reported ? std::max<std::int64_t>(1, AsInt(progression[0][0])) : 1}, {"emb", 0}};
+    const std::int64_t next = reported ? std::max<std::int64_t>(0, AsInt(progression[0][0])) + 1 : 1;
+    squad["squad_data"] = Json{{"pr", next}, {"emb", 0}};
     squad["names"] = Json::array({AsText(rows[0][0])});
     squad["squad_member"] = SquadMembersJson(server, squadId);
     return squad;

@@ -282,7 +282,7 @@ TEST_F(SquadRoutesTest, SquadsInvitationsAndSearchesOutlastARestart)
     EXPECT_EQ(Row(cid)["auto_find"], 1);
 }
 
-TEST_F(SquadRoutesTest, TheSquadCarriesItsMembersHighestProgression)
+TEST_F(SquadRoutesTest, TheSquadPlaysTheMissionAfterItsMembersHighestWin)
 {
     const std::int64_t squad = AnaInvitesBen();
     EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 1) << "none reported yet: the first mission";
@@ -290,7 +290,7 @@ TEST_F(SquadRoutesTest, TheSquadCarriesItsMembersHighestProgression)
     const Answer reported = Send(HttpRequestInfo::PostForm(UrlOf("v2/user/squad/update_progression"),
         QueryParams{{"ssid", ben.Session}, {"cparam", R"({"progression":"3","clear_time":"12.5"})"}}), ben);
     ASSERT_EQ(reported.body, 1);
-    EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 3);
+    EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 4) << "mission 3 won: the fourth is next";
 }
 
 TEST_F(SquadRoutesTest, MembersCarryTheLevelsOfTheirLastSave)
