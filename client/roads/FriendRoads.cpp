@@ -239,6 +239,23 @@ SquadEntry* EmptySlot(const SquadMenu& screen)
     return nullptr;
 }
 
+// One step towards an empty slot when earlier runs filled the squad: the
+// player leaves it (the exit button and its question), and the leave's
+// notice, which reaches the player too, redraws the slots. True once a slot
+// is empty; `left` tells whether the player left.
+bool RoomMade(bool& left)
+{
+    SquadMenu* screen = OpenSquad();
+    if (screen == nullptr) return false;
+    if (EmptySlot(*screen) != nullptr) return true;
+    if (AnswerPopup(true)) {
+        left = true;
+        return false;
+    }
+    if (!left) Tap(screen->ExitButton.get());
+    return false;
+}
+
 TabButtonEntry* SquadTab(const SquadMenu& screen, SquadMenu::Tabs which)
 {
     for (TabButtonEntry* tab : screen.TabEntries()) {
@@ -295,15 +312,27 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     engine::Routine close = WaitFor(FriendsClosed, budget, met);
     co_yield std::move(close);
     engine::Routine open = WaitFor([] {
-        if (SquadMenu* screen = OpenSquad()) return EmptySlot(*screen) != nullptr;
+        // Open once its slots are drawn from the squad record.
+        if (SquadMenu* screen = OpenSquad()) return !screen->SquadEntries.empty() && screen->SquadEntries.front()
+            && screen->SquadEntries.front()->Data.has_value();
         AnswerPopup(true);
         if (QuestSelectMenu* hub = QuestSelectMenu::Current(); hub != nullptr && HubShown()) Tap(hub->SquadButton.get());
         return false;
     }, budget, met);
     co_yield std::move(open);
     if (!*met) {
-        fail(OpenSquad() != nullptr ? "the squad screen shows no empty slot to invite into"
-                                    : "the hub's squad button did not open the squad screen (open: " + OpenScreens() + ")");
+        fail("the hub's squad button did not open the squad screen (open: " + OpenScreens() + ")");
+        co_return;
+    }
+    // A squad filled by earlier runs: the player leaves it first.
+    const std::vector<std::string> full = Members(*OpenSquad());
+    bool left = false;
+    engine::Routine room = WaitFor([&left] { return RoomMade(left); }, budget, met);
+    co_yield std::move(room);
+    if (!*met) {
+        fail(left ? fmt::format("the player left the full squad ({}), but the squad screen shows no empty slot",
+                        fmt::join(full, ", "))
+                  : "the squad is full and its exit button could not be used");
         co_return;
     }
     const std::vector<std::string> before = Members(*OpenSquad());
@@ -439,10 +468,11 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
         outcome->failure = "the save after the squad mission did not end: " + saved->left.Describe();
         co_return;
     }
-    outcome->clause = fmt::format("{}; the hub's squad button opened the squad screen ({}: {}); the empty slot's add button "
+    outcome->clause = fmt::format("{}; the hub's squad button opened the squad screen ({}: {}{}); the empty slot's add button "
                                   "opened the friends screen in squad-invite mode, {} invited ({}); {}, the slots show {} "
                                   "({}); the Missions tab showed the squad mission {}, entered and {} in automatic mode{}",
-        friendship->shown, amountBefore, fmt::join(before, ", "), other,
+        friendship->shown, amountBefore, fmt::join(before, ", "), left ? fmt::format("; the full squad of {} left first", fmt::join(full, ", ")) : std::string(),
+        other,
         toasts.empty() ? std::string("no toast") : fmt::format("\"{}\"", fmt::join(toasts, "\", \"")), companion->Answer(),
         fmt::join(members, ", "), amount, mission, report->result,
         after->empty() ? std::string() : fmt::format(" (\"{}\")", fmt::join(*after, "\", \"")));
