@@ -449,7 +449,7 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
                 || toast.starts_with("You are not in a squad");
         });
     };
-    engine::Routine home = WaitFor([&toldOutcome] { return HubShown() && OpenSquad() == nullptr && toldOutcome(); }, back, met);
+    engine::Routine home = WaitFor(toldOutcome, back, met);
     co_yield std::move(home);
     *watched = true;
     const bool advanced = std::any_of(
