@@ -8,7 +8,8 @@
 // roads (ContractRoads.cpp), the dimension road (DimensionRoads.cpp), the
 // inventory road (InventoryRoads.cpp), the dungeon road (DungeonRoads.cpp),
 // hunter roads (HunterRoads.cpp), the trial road (TrialRoads.cpp), the help
-// screen's tutorials road (TutorialRoads.cpp). Main thread only.
+// screen's tutorials road (TutorialRoads.cpp), the two-player friends and
+// squad roads (FriendRoads.cpp). Main thread only.
 #pragma once
 
 #include "client/roads/Roads.h"
@@ -73,6 +74,7 @@ std::vector<RoadEntry> DungeonRoadFamily();
 std::vector<RoadEntry> HunterRoadFamily();
 std::vector<RoadEntry> TrialRoadFamily();
 std::vector<RoadEntry> TutorialRoadFamily();
+std::vector<RoadEntry> FriendRoadFamily();
 
 class RoadBudget;
 

@@ -24,7 +24,7 @@ const std::vector<RoadEntry>& NamedRoads()
                  HeroRoadFamily, DailyRoadFamily, LeaderboardRoadFamily, WorldMapRoadFamily, EventRoadFamily,
                  SocialRoadFamily, SummonRoadFamily, ContractRoadFamily, DimensionRoadFamily,
                  InventoryRoadFamily, DungeonRoadFamily, HunterRoadFamily, TrialRoadFamily,
-                 TutorialRoadFamily}) {
+                 TutorialRoadFamily, FriendRoadFamily}) {
             for (RoadEntry& entry : family()) all.push_back(std::move(entry));
         }
         return all;

@@ -120,16 +120,25 @@ Response AddFriend(DevServer& server, const Request& request)
         const auto name = args->find("friend_name");
         if (name == args->end())
             return BadArgs("cparam must hold friend_name or friend_id.");
-        const auto rows = server.Db().Query("SELECT user_id FROM player_names WHERE name = ?1", {name->second});
-        if (rows.empty())
+        // The name as other players see it: chosen, or the default one of a
+        // player without a chosen name.
+        friendId = PlayerByName(server.Db(), name->second);
+        if (!friendId)
             return Response::Envelope(404, "No player is called \"" + name->second + "\".");
-        friendId = AsInt(rows[0][0]);
     }
     if (*friendId == request.UserId || *friendId <= 0)
         return BadArgs("friend_id must name another player.");
+    // An account the server issued, one that holds a sign-in or a name.
+    if (server.Db().Query("SELECT 1 FROM \"user\" WHERE id = ?1", {*friendId}).empty()
+        && server.Db().Query("SELECT 1 FROM sessions WHERE user_id = ?1 LIMIT 1", {*friendId}).empty()
+        && server.Db().Query("SELECT 1 FROM player_names WHERE user_id = ?1", {*friendId}).empty())
+        return Response::Envelope(404, "No such player.");
     server.Db().Transaction([&](Database& db) {
         const auto theirs = db.Query(
-            "SELECT asked_by FROM user_friends WHERE user_id = ?1 AND friend_id = ?2", {*friendId, request.UserId});
+            "SELECT asked_by, accepted FROM user_friends WHERE user_id = ?1 AND friend_id = ?2", {*friendId, request.UserId});
+        // Friends already: a repeated request changes nothing.
+        if (!theirs.empty() && AsInt(theirs[0][1]) != 0)
+            return;
         // The other side asked first: this request accepts.
         const bool accept = !theirs.empty() && AsInt(theirs[0][0]) == *friendId;
         const std::string now = Now(server);

@@ -3,12 +3,14 @@
 #include "devserver/Database.h"
 #include "devserver/DevServer.h"
 #include "devserver/routes/Params.h"
+#include "devserver/routes/PlayerSummaries.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "platform/engine/ui/Controls.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -130,6 +132,10 @@ Json SquadMembersJson(DevServer& server, std::int64_t squadId)
         Json member;
         member["user_id"] = AsInt(m[0]);
         member["player_name"] = PlayerNameOf(server, AsInt(m[0]));
+        // The member's levels as their last save left them (none unsaved).
+        const std::optional<PlayerSummary> summary = SummaryOf(server.Db(), AsInt(m[0]));
+        if (summary && summary->Level) member["lvl"] = *summary->Level;
+        if (summary && summary->ParagonLevel) member["plvl"] = *summary->ParagonLevel;
         members.push_back(std::move(member));
     }
     return members;
@@ -149,8 +155,12 @@ Json SquadJson(DevServer& server, std::int64_t squadId)
     const auto progression = db.Query("SELECT MAX(p.progression) FROM squad_progression p "
                                       "JOIN squad_members m ON m.user_id = p.user_id WHERE m.squad_id = ?1",
         {squadId});
-    if (!progression.empty() && !std::holds_alternative<std::nullptr_t>(progression[0][0]))
-        squad["squad_data"] = Json{{"pr", AsInt(progression[0][0])}, {"emb", 0}};
+    // The mission the squad plays next: the one after the highest its
+    // members won (each win reports the won mission's level), the first
+    // before any win.
+    const bool reported = !progression.empty() && !std::holds_alternative<std::nullptr_t>(progression[0][0]);
+    const std::int64_t next = reported ? std::max<std::int64_t>(0, AsInt(progression[0][0])) + 1 : 1;
+    squad["squad_data"] = Json{{"pr", next}, {"emb", 0}};
     squad["names"] = Json::array({AsText(rows[0][0])});
     squad["squad_member"] = SquadMembersJson(server, squadId);
     return squad;

@@ -5,6 +5,7 @@
 // surviving a restart.
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/routes/SquadRoutes.h"
+#include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
 #include "platform/engine/TestKit.h"
 #include "platform/net/HttpClient.h"
@@ -281,15 +282,27 @@ TEST_F(SquadRoutesTest, SquadsInvitationsAndSearchesOutlastARestart)
     EXPECT_EQ(Row(cid)["auto_find"], 1);
 }
 
-TEST_F(SquadRoutesTest, TheSquadCarriesItsMembersHighestProgression)
+TEST_F(SquadRoutesTest, TheSquadPlaysTheMissionAfterItsMembersHighestWin)
 {
     const std::int64_t squad = AnaInvitesBen();
-    EXPECT_FALSE(Row(ana)["squad_info"].contains("squad_data")) << "none reported yet";
+    EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 1) << "none reported yet: the first mission";
     ASSERT_EQ(Post(ben, "join", Arg("join_id", squad)).body, 1);
     const Answer reported = Send(HttpRequestInfo::PostForm(UrlOf("v2/user/squad/update_progression"),
         QueryParams{{"ssid", ben.Session}, {"cparam", R"({"progression":"3","clear_time":"12.5"})"}}), ben);
     ASSERT_EQ(reported.body, 1);
-    EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 3);
+    EXPECT_EQ(Row(ana)["squad_info"]["squad_data"]["pr"], 4) << "mission 3 won: the fourth is next";
+}
+
+TEST_F(SquadRoutesTest, MembersCarryTheLevelsOfTheirLastSave)
+{
+    routes::SetPlayerTable(Server(), 21, "user_data", std::string(R"({"lvl":17,"plvl":2})"), 1);
+    const std::int64_t squad = AnaInvitesBen();
+    ASSERT_EQ(Post(ben, "join", Arg("join_id", squad)).body, 1);
+    const ordered_json members = Row(ben)["squad_info"]["squad_member"];
+    ASSERT_EQ(members.size(), 2u) << members.dump();
+    EXPECT_EQ(members[0]["lvl"], 17);
+    EXPECT_EQ(members[0]["plvl"], 2);
+    EXPECT_FALSE(members[1].contains("lvl")) << "Ben has saved nothing";
 }
 
 }  // namespace

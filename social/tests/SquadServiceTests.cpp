@@ -41,13 +41,13 @@ TEST_F(SquadServiceTest, TheSquadRowTellsWhetherThePlayerIsInASquadAndItsProgres
     const std::optional<ISquadService::SquadInfo> fresh = Ask();
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->HasSquadInfo);
-    EXPECT_EQ(fresh->Progression.value_or(0), 0);
+    EXPECT_EQ(fresh->Progression, std::optional<int>(1)) << "a new squad is at the first mission";
 
     Server().Db().Query("INSERT INTO squad_progression (user_id, progression, clear_time) VALUES (?1, 6, 12.5)",
                         {std::int64_t{kUserId}});
     const std::optional<ISquadService::SquadInfo> advanced = Ask();
     ASSERT_TRUE(advanced && advanced->HasSquadInfo);
-    EXPECT_EQ(advanced->Progression, std::optional<int>(6));
+    EXPECT_EQ(advanced->Progression, std::optional<int>(7)) << "mission 6 won: the seventh is next";
     EXPECT_FLOAT_EQ(service.TotalSquadBonus(), Save().GetTotalSquadBonus());
 }
 

@@ -218,17 +218,17 @@ TEST_F(SquadTwoPlayers, AnInvitationTheOtherJoinsRefreshesBothAndTheyShareTheMis
     BoPosts("v2/user/squad/update_progression", R"({"progression":"5","clear_time":"12"})");
     const std::int32_t anaProgression = Progression(*AnaRow());
     const std::int32_t boProgression = Progression(BoRow());
-    ASSERT_EQ(anaProgression, 5);
-    ASSERT_EQ(boProgression, 5);
+    ASSERT_EQ(anaProgression, 6) << "mission 5 won: the sixth is next";
+    ASSERT_EQ(boProgression, 6);
     const std::string mission = Mission(anaProgression);
     EXPECT_EQ(mission, Mission(boProgression));
 
     // Ana advances it: Bo's row moves on, and with it his mission.
     manager->StartCoroutine(SquadActions::Post("v2/user/squad/update_progression",
         ParamArgs{{{"progression", "6"}, {"clear_time", "9"}}}, [](int) {}));
-    ASSERT_TRUE(Step([&] { return Progression(BoRow()) == 6; }));
-    EXPECT_NE(Mission(6), mission);
-    EXPECT_EQ(Mission(Progression(*AnaRow())), Mission(6));
+    ASSERT_TRUE(Step([&] { return Progression(BoRow()) == 7; }));
+    EXPECT_NE(Mission(7), mission);
+    EXPECT_EQ(Mission(Progression(*AnaRow())), Mission(7));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "social/SocialPresenter.h"
 #include "social/ui/SquadEntry.h"
 #include "ui/menus/InputPopupMenu.h"
+#include "ui/menus/UIManager.h"
 #include "ui/widgets/GameLockButton.h"
 #include "webapi/Dto/Squad.h"
 
@@ -55,12 +56,24 @@ void Shown(const engine::Ref<ui::Button>& button, bool shown)
     if (button) button->gameObject()->SetActive(shown);
 }
 
+void HideNamePopup()
+{
+    UIManager* menus = UIManager::Instance();
+    if (InputPopupMenu* popup = menus != nullptr ? menus->FindInstantiatedMenu<InputPopupMenu>() : nullptr) popup->Hide();
+}
+
+// The popup leaves hiding to its caller: confirming takes the name and
+// hides it, cancelling only hides it.
 engine::Routine AskAndAdd(bool silent, std::function<void(std::string)> callback)
 {
     auto entered = std::make_shared<std::string>();
     engine::Routine popup = InputPopupMenu::ShowInputPopupEnumerator(InputPopupMenu::TextValidationType::Username,
         "Add Friend", std::string(), std::string(), FriendsRules::NamePlaceholder,
-        [entered](const std::string& text) { *entered = text; });
+        [entered](const std::string& text) {
+            *entered = text;
+            HideNamePopup();
+        },
+        [] { HideNamePopup(); });
     co_yield std::move(popup);
     FriendsRules::AddFriendByName(*entered, silent, std::move(callback));
 }
