@@ -7,9 +7,13 @@
 // power-up button, the upgrade screen's power-up and close buttons); the
 // worn gear saved into the first loadout, another item worn and the loadout
 // loaded back (the loadouts button, the panel's save and load buttons); the
-// gear optimizer's button with its question confirmed. Then the hub's craft
-// button: an owned blueprint of the list crafted with the craft button, its
-// reward screen closed. The items are those a new player starts with.
+// gear optimizer's button with its question confirmed; an item with a perk
+// (bag or worn) on the upgrade screen: reforged with the new side kept, its
+// perk re-perked through the question and a rolled candidate, an owned
+// artifact applied. Then the hub's craft button: an owned blueprint of the
+// list crafted with the craft button, its reward screen closed. The items
+// are those a new player starts with; the tokens and the artifact recipe
+// come from the first story stage.
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
@@ -871,7 +875,8 @@ std::vector<RoadEntry> InventoryRoadFamily()
 {
     return {{"inventory",
         "the inventory screen wears a bag item, sends one to storage and back, sells one in sell mode, powers one up, "
-        "saves the worn gear as a loadout and loads it back and runs the gear optimizer; crafting crafts an owned blueprint",
+        "saves the worn gear as a loadout and loads it back, runs the gear optimizer, and reforges, re-perks and applies an "
+        "artifact to an item; crafting crafts an owned blueprint",
         PlayInventoryRoad, true, false}};
 }
 

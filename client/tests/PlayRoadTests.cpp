@@ -721,6 +721,8 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     for (const auto& item : game->Game->DefaultInventory) EXPECT_TRUE(item->SubStats.empty()) << "the starting bag's sub stats";
     EXPECT_EQ(upgraded.value("arep", 0), 1) << upgraded.dump();
     EXPECT_EQ(upgraded.value("repind", -1), 0) << "the re-perked slot fixed: " << upgraded.dump();
+    EXPECT_NE(road->clause.find("later re-perks of this item change this slot only"), std::string::npos)
+        << "the question is the design data's localized text: " << road->clause;
     const std::size_t reperked = road->clause.find(" -> ", road->clause.find("(perk ", road->clause.find("re-perked ")));
     ASSERT_NE(reperked, std::string::npos) << road->clause;
     const std::size_t perkId = road->clause.find("(perk id ", reperked);
