@@ -12,8 +12,8 @@
 // perk re-perked through the question and a rolled candidate, an owned
 // artifact applied. Then the hub's craft button: an owned blueprint of the
 // list crafted with the craft button, its reward screen closed. The items
-// are those a new player starts with and those the first story victory
-// gives (the tokens, the artifact recipe and a carbine with a perk).
+// are those a new player starts with; the first story victory gives the
+// gold for the power-ups, the tokens and the artifact recipe.
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
