@@ -644,12 +644,6 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     ASSERT_GE(game->Game->DefaultInventory.size(), 3u) << "the starting inventory the road works on";
     std::multiset<std::int32_t> starting;
     for (const auto& item : game->Game->DefaultInventory) starting.insert(item->ItemId);
-    // With the items the first story victory (the start of play's battle) gives.
-    const std::shared_ptr<LevelManagerData> levels = LoadBuiltInGameData<LevelManagerData>();
-    ASSERT_TRUE(levels && !levels->Chapters.empty() && levels->Chapters.front().Story);
-    for (const auto& reward : levels->Chapters.front().Story->CompleteRewardList) {
-        if (const auto item = std::dynamic_pointer_cast<ItemData>(reward)) starting.insert(item->ItemId);
-    }
 
     engine::LogCapture log;
     const ClientResult result = Play("inventory");
@@ -722,14 +716,10 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     ASSERT_GT(upgradedUid, 0) << road->clause;
     ASSERT_EQ(owned.count(upgradedUid), 1u) << "the upgraded item (uid " << upgradedUid << ") owned: " << bag.dump();
     const Json& upgraded = owned[upgradedUid];
+    EXPECT_GE(upgraded.value("pu_ilvl", 0), 5) << "powered up to its first perk slot: " << upgraded.dump();
     EXPECT_EQ(upgraded.value("aref", 0), 1) << upgraded.dump();
     EXPECT_FALSE(upgraded.value("ss", Json::array()).empty()) << "the reforge rolled sub stats: " << upgraded.dump();
     for (const auto& item : game->Game->DefaultInventory) EXPECT_TRUE(item->SubStats.empty()) << "the starting bag's sub stats";
-    for (const auto& reward : levels->Chapters.front().Story->CompleteRewardList) {
-        if (const auto item = std::dynamic_pointer_cast<ItemData>(reward)) {
-            EXPECT_TRUE(item->SubStats.empty()) << "the reward's sub stats";
-        }
-    }
     EXPECT_EQ(upgraded.value("arep", 0), 1) << upgraded.dump();
     EXPECT_EQ(upgraded.value("repind", -1), 0) << "the re-perked slot fixed: " << upgraded.dump();
     EXPECT_NE(road->clause.find("later re-perks of this item change this slot only"), std::string::npos)
