@@ -8,6 +8,7 @@
 #include "items/GameHelper.h"
 #include "items/records/ItemPrefabData.h"
 #include "items/LiveGameData.h"
+#include "items/WeaponBodyItemPrefabData.h"
 
 #include <algorithm>
 
@@ -17,13 +18,18 @@ namespace {
 
 using PerkList = std::vector<std::shared_ptr<ItemPerk>>;
 
-// The item's perk pools in order: global, slot, template. A perk listed in
-// several pools appears once per listing. Weapon-type pools belong to
-// weapon-body templates, which this build has none of.
+// The item's perk pools in order: global, weapon type (weapon-body
+// templates only), slot, template. A perk listed in several pools appears
+// once per listing.
 std::vector<const PerkList*> PerkPools(const GameManagerData::ItemGroup& group, const ItemPrefabData* prefab,
                                        std::int32_t itemId)
 {
     std::vector<const PerkList*> pools{&group.ItemGlobalPerks};
+    if (const auto* weapon = dynamic_cast<const WeaponBodyItemPrefabData*>(prefab)) {
+        if (auto it = group.ItemWeaponTypePerks.find(weapon->WeaponType); it != group.ItemWeaponTypePerks.end()) {
+            pools.push_back(&it->second);
+        }
+    }
     if (prefab) {
         if (auto it = group.ItemTypePerks.find(prefab->ItemType); it != group.ItemTypePerks.end()) {
             pools.push_back(&it->second);

@@ -29,7 +29,8 @@ const Json& BuiltInConfiguration() {
 // curve, the second level's rewards and the level-up rewards button, the
 // daily advert limit, the advert mediation, the daily login's level, which
 // the start of play's level reaches, the hero's rows below, the compass
-// summons' prices, the highest item level) and the squad size the dev
+// summons' prices, the highest item level, the item perks, sub-stat draws
+// and roll ranges) and the squad size the dev
 // server holds, the built-in configuration is the record's defaults.
 std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     std::shared_ptr<GameManagerData> data = LoadBuiltInGameData<GameManagerData>();
@@ -58,6 +59,14 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
     data->Game->SummonPortalCost = defaults.Game->SummonPortalCost;
     data->Game->MaxItemLevel = defaults.Game->MaxItemLevel;
+    // The item perks and what reforges roll: sub-stat kinds, ranges and rolls.
+    data->Item->ItemGlobalPerks.clear();
+    data->Item->ItemWeaponTypePerks.clear();
+    data->Item->AllItemPerks.clear();
+    data->Item->ItemPerkDescriptionLocalized.clear();
+    data->Item->SubstatTypeDropChance.clear();
+    data->Item->RollFactorByRarity.clear();
+    data->Item->SubStats = defaults.Item->SubStats;
     return data;
 }
 

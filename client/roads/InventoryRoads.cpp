@@ -7,16 +7,24 @@
 // power-up button, the upgrade screen's power-up and close buttons); the
 // worn gear saved into the first loadout, another item worn and the loadout
 // loaded back (the loadouts button, the panel's save and load buttons); the
-// gear optimizer's button with its question confirmed. Then the hub's craft
-// button: an owned blueprint of the list crafted with the craft button, its
-// reward screen closed. The items are those a new player starts with.
+// gear optimizer's button with its question confirmed; an item with a perk
+// (bag or worn) on the upgrade screen: reforged with the new side kept, its
+// perk re-perked through the question and a rolled candidate, an owned
+// artifact applied. Then the hub's craft button: an owned blueprint of the
+// list crafted with the craft button, its reward screen closed. The items
+// are those a new player starts with; the first story victory gives the
+// gold for the power-ups, the tokens and the artifact recipe.
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
 
+#include "abilities/ItemPerk.h"
+#include "abilities/ItemPerkAction.h"
+#include "items/Artifact.h"
 #include "items/Blueprint.h"
 #include "items/CurrencyKinds.h"
 #include "items/ItemData.h"
 #include "items/records/ItemPrefabData.h"
+#include "items/records/Stats.h"
 #include "items/ui/CraftRows.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Controls.h"
@@ -36,6 +44,7 @@
 #include "ui/slots/VelkoItemSlot.h"
 #include "ui/widgets/SmallControls.h"
 
+#include <boost/describe/enum_to_string.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -239,6 +248,93 @@ std::string PlainText(const std::string& text)
     return plain;
 }
 
+// A copy of the item, in the bag or worn; none when neither.
+std::shared_ptr<ItemData> OwnedItem(std::int32_t uid)
+{
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag) return nullptr;
+    for (const ItemData& item : bag->GetInventory()) {
+        if (item.UniqueInstanceId == uid) return item.Clone();
+    }
+    if (bag->EquippedItems) {
+        for (const auto& [slot, item] : *bag->EquippedItems) {
+            if (item && item->UniqueInstanceId == uid) return item->Clone();
+        }
+    }
+    return nullptr;
+}
+
+// The items, in the bag or worn, that carry a perk.
+std::vector<std::int32_t> PerkedItems()
+{
+    std::vector<std::int32_t> uids;
+    const std::shared_ptr<InventorySaveData> bag = Bag();
+    if (!bag) return uids;
+    for (const ItemData& item : bag->GetInventory()) {
+        if (!item.ItemPerks.empty()) uids.push_back(item.UniqueInstanceId);
+    }
+    if (bag->EquippedItems) {
+        for (const auto& [slot, item] : *bag->EquippedItems) {
+            if (item && !item->ItemPerks.empty()) uids.push_back(item->UniqueInstanceId);
+        }
+    }
+    return uids;
+}
+
+// The item panel shows the item: its grid slot tapped, or the body slot of
+// the worn gear when it is worn there.
+bool PanelShowsOwned(std::int32_t uid)
+{
+    if (VelkoItemSlot* slot = GridSlot(uid)) return PanelShows(slot);
+    InventoryUI* screen = OpenInventoryScreen();
+    if (screen == nullptr || WornBody() != uid) return false;
+    VelkoEquipSlot* body = screen->EquipmentSlotFor(ItemTypes::Body);
+    if (body == nullptr || !body->gameObject()->activeInHierarchy()) return false;
+    if (screen->LastSelectedSlot.get() == body) return true;
+    static_cast<engine::ui::IPointerHandler*>(body)->OnPointerClick(engine::ui::PointerEventData{});
+    return false;
+}
+
+// "type roll, ..." of the item's sub stats; "none" without any.
+std::string SubStatText(const ItemData& item)
+{
+    std::vector<std::string> parts;
+    for (const SubStat& stat : item.SubStats) {
+        parts.push_back(fmt::format("{} {}", boost::describe::enum_to_string(stat.SubStatType, "?"), stat.RollFactor));
+    }
+    return parts.empty() ? std::string("none") : fmt::format("{}", fmt::join(parts, ", "));
+}
+
+// "name (id N)" of the item's perk in slot `index`.
+std::string PerkText(ItemData& item, std::size_t index)
+{
+    const std::vector<std::shared_ptr<ItemPerkAction>>& perks = item.GetItemPerks(true);
+    if (index >= perks.size() || !perks[index]) return "none";
+    const std::shared_ptr<ItemPerk> definition = perks[index]->GetPrefab();
+    return fmt::format("{} (perk id {})", definition ? definition->Name : std::string("?"), perks[index]->ItemPerkId);
+}
+
+// Taps the upgrade screen's tab button; true when that tab shows.
+bool ShowUpgradeTab(PowerUpUI& screen, PowerUpUI::Tabs tab)
+{
+    if (screen.ActiveTab == tab) return true;
+    for (auto& [which, button] : screen.TabButtons) {
+        if (which == tab && button) Tap(button->Button.get());
+    }
+    return false;
+}
+
+// The upgrade screen shown on the bag item (its panel's power-up button).
+bool UpgradeScreenOn(std::int32_t uid)
+{
+    if (PowerUpUI* upgrade = OpenPowerUpScreen()) return upgrade->PowerUpItem && upgrade->PowerUpItem->UniqueInstanceId == uid;
+    if (AnswerPopup(true)) return false;
+    if (PanelShowsOwned(uid)) {
+        if (ItemInfoPanel* panel = Panel()) Tap(panel->PowerUpItemButton.get());
+    }
+    return false;
+}
+
 CraftMenu* OpenCraftScreen()
 {
     CraftMenu* screen = CraftMenu::Current();
@@ -288,11 +384,13 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     clauses.push_back(fmt::format("wore {} (body uid {} -> {}{})", equippedName, wornBefore.value_or(0), equipped,
         wornBefore && InBag(*wornBefore) ? ", the old one back in the bag" : ""));
 
-    // 2. Storage and back: another bag item stored, then withdrawn from the
-    // storage tab.
+    // 2. Storage and back: another bag item (none with a perk) stored, then
+    // withdrawn from the storage tab.
     VelkoItemSlot* second = nullptr;
     engine::Routine pick = WaitFor([equipped, &second] {
-        second = GridSlot(0, {equipped});
+        std::vector<std::int32_t> skip = PerkedItems();
+        skip.push_back(equipped);
+        second = GridSlot(0, skip);
         return second != nullptr;
     }, budget, met);
     co_yield std::move(pick);
@@ -349,6 +447,8 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     std::vector<std::int32_t> keep = LoadoutItems();
     keep.push_back(equipped);
     keep.push_back(stored);
+    // Nor an item with a perk: the upgrade tabs below work on one.
+    for (const std::int32_t uid : PerkedItems()) keep.push_back(uid);
     engine::Routine pickSold = WaitFor([&keep, &third] {
         third = GridSlot(0, keep);
         return third != nullptr;
@@ -506,6 +606,173 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
     clauses.push_back(fmt::format("the gear optimizer: \"{}\" (body uid {} -> {})", PlainText(optimizerQuestion), beforeOptimizer.value_or(0),
         WornBody().value_or(0)));
 
+    // 7. The upgrade screen's other tabs on a bag item with a perk (else
+    // another than the powered one, powered up until its first perk slot
+    // opens): reforged (the new side kept), one perk re-perked and an owned
+    // artifact applied.
+    engine::Routine pickUpgraded = WaitFor(InventoryShownAgain, budget, met);
+    co_yield std::move(pickUpgraded);
+    // An item with a perk, in the bag or worn; else a bag item.
+    std::shared_ptr<ItemData> fourth;
+    for (const std::int32_t uid : PerkedItems()) {
+        if (!fourth && uid != stored) fourth = OwnedItem(uid);
+    }
+    if (!fourth) {
+        if (VelkoItemSlot* slot = GridSlot(0, {stored})) fourth = slot->Data;
+    }
+    if (!fourth) {
+        fail("the bag tab shows no item for the reforge, re-perk and artifact tabs");
+        co_return;
+    }
+    const std::int32_t upgraded = fourth->UniqueInstanceId;
+    const std::string upgradedName = ItemName(*fourth);
+    engine::Routine openUpgrade = WaitFor([upgraded] { return UpgradeScreenOn(upgraded); }, budget, met);
+    co_yield std::move(openUpgrade);
+    if (!*met) {
+        fail(fmt::format("the panel's power-up button did not open the upgrade screen on {}", upgradedName));
+        co_return;
+    }
+    const auto powerUps = [upgraded] {
+        const std::shared_ptr<ItemData> item = OwnedItem(upgraded);
+        return item ? item->PowerUpItemLevel : -1;
+    };
+    const std::int32_t perkLevelBefore = powerUps();
+    engine::Routine firstPerk = WaitFor([upgraded] {
+        const std::shared_ptr<ItemData> item = OwnedItem(upgraded);
+        if (item && !item->ItemPerks.empty()) return true;
+        if (AnswerPopup(true)) return false;
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (upgrade != nullptr && ShowUpgradeTab(*upgrade, PowerUpUI::Tabs::Powerup)) Tap(upgrade->PowerUpButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(firstPerk);
+    if (!*met) {
+        fail(fmt::format("{} gained no perk slot by powering up (power-up level {}, gold {})", upgradedName,
+            powerUps(), GoldHeld()));
+        co_return;
+    }
+    const std::shared_ptr<ItemData> beforeReforge = OwnedItem(upgraded);
+    clauses.push_back(fmt::format("upgrading {} with its first perk {} (power-up level {} -> {})", upgradedName,
+        PerkText(*beforeReforge, 0), perkLevelBefore, powerUps()));
+
+    // Reforge: the reforge button, the re-rolled panel picked, kept.
+    std::string preview;
+    engine::Routine reforge = WaitFor([upgraded, &preview, reforged = beforeReforge->AmountReforged] {
+        const std::shared_ptr<ItemData> item = OwnedItem(upgraded);
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (item && item->AmountReforged > reforged) return upgrade == nullptr || !upgrade->CanPickReforge;
+        if (upgrade == nullptr || AnswerPopup(true) || !ShowUpgradeTab(*upgrade, PowerUpUI::Tabs::Reforge)) return false;
+        if (!upgrade->CanPickReforge) {
+            Tap(upgrade->ReforgeButton.get());
+        } else if (upgrade->ReforgePickSelection != ReforgePickPointerHandler::PickType::After) {
+            if (upgrade->PreviewReforgeItem) preview = SubStatText(*upgrade->PreviewReforgeItem);
+            ItemInfoPanel* after = upgrade->ItemInfoPanelSecondary.get();
+            auto* pick = after != nullptr ? after->gameObject()->GetComponent<ReforgePickPointerHandler>() : nullptr;
+            if (pick != nullptr) pick->OnPointerUp(engine::ui::PointerEventData{});
+        } else {
+            Tap(upgrade->SelectReforgeButton.get());
+        }
+        return false;
+    }, budget, met);
+    co_yield std::move(reforge);
+    const std::shared_ptr<ItemData> reforgedItem = OwnedItem(upgraded);
+    if (!*met || !reforgedItem) {
+        fail(fmt::format("{} was not reforged through the reforge tab (preview {})", upgradedName, preview.empty() ? "never shown" : preview));
+        co_return;
+    }
+    clauses.push_back(fmt::format("reforged {} keeping the new side (sub stats {} -> {}, perk {} -> {})", upgradedName,
+        SubStatText(*beforeReforge), SubStatText(*reforgedItem), PerkText(*beforeReforge, 0), PerkText(*reforgedItem, 0)));
+
+    // Re-perk: the first perk row, the re-perk button, its question
+    // confirmed, a freshly rolled candidate chosen and confirmed.
+    std::string question;
+    std::vector<std::int32_t> offered;
+    engine::Routine reperk = WaitFor([upgraded, &question, &offered, reperked = reforgedItem->AmountReperked] {
+        const std::shared_ptr<ItemData> item = OwnedItem(upgraded);
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (item && item->AmountReperked > reperked) return true;
+        if (upgrade == nullptr) return false;
+        if (ModalPopupMenu* popup = ModalPopupMenu::Current(); popup != nullptr && popup->gameObject()->activeInHierarchy()) {
+            if (popup->Title() == "Reperk Item") question = popup->Description();
+            popup->PressConfirm();
+            return false;
+        }
+        if (!ShowUpgradeTab(*upgrade, PowerUpUI::Tabs::Reperk) || !upgrade->PerkRowsBound()) return false;
+        // Row 0 is the perk held; the rolled ones follow: another perk than
+        // the held one is chosen when offered, else the last row.
+        ReperkItemEntry* chosen = nullptr;
+        const std::int32_t held = upgrade->SelectedReperkItemPerkAction ? upgrade->SelectedReperkItemPerkAction->ItemPerkId : 0;
+        offered.clear();
+        for (const engine::Ref<ReperkItemEntry>& row : upgrade->ReperkEntries) {
+            if (!row) continue;
+            offered.push_back(row->Data ? row->Data->ItemPerkId : 0);
+            if (chosen == nullptr || !chosen->Data || chosen->Data->ItemPerkId == held) chosen = row.get();
+        }
+        if (chosen != nullptr) {
+            if (!chosen->IsSelected) Tap(chosen->Button.get());
+            else Tap(upgrade->ConfirmReperkButton.get());
+            return false;
+        }
+        if (!upgrade->SelectedReperkItemPerkAction) {
+            for (const engine::Ref<ItemInfoPerkEntry>& row : upgrade->PerkTooltips) {
+                if (row && row->Perk) {
+                    row->OnPointerDown(engine::ui::PointerEventData{});
+                    break;
+                }
+            }
+            return false;
+        }
+        Tap(upgrade->ReperkButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(reperk);
+    const std::shared_ptr<ItemData> reperkedItem = OwnedItem(upgraded);
+    if (!*met || !reperkedItem) {
+        fail(fmt::format("{} was not re-perked through the re-perk tab (question {})", upgradedName,
+            question.empty() ? "never asked" : "\"" + PlainText(question) + "\""));
+        co_return;
+    }
+    std::string reperkQuestion = PlainText(question);
+    std::replace(reperkQuestion.begin(), reperkQuestion.end(), '\n', ' ');
+    clauses.push_back(fmt::format("re-perked {} through \"{}\" (perk {} -> {}, offered perk ids {})", upgradedName,
+        reperkQuestion, PerkText(*reforgedItem, 0), PerkText(*reperkedItem, 0), fmt::join(offered, ", ")));
+
+    // Artifact: the tab's list, the first owned recipe selected, the apply
+    // button (after the server's poll).
+    std::size_t artifactRows = 0;
+    std::string artifactName;
+    const std::int32_t goldBeforeArtifact = GoldHeld(), scrapBeforeArtifact = ScrapHeld();
+    engine::Routine artifact = WaitFor([upgraded, &artifactRows, &artifactName] {
+        const std::shared_ptr<ItemData> item = OwnedItem(upgraded);
+        PowerUpUI* upgrade = OpenPowerUpScreen();
+        if (item && item->ArtifactLinkId != 0) return upgrade == nullptr || !upgrade->ArtifactPollRunning();
+        if (upgrade == nullptr || AnswerPopup(true) || !ShowUpgradeTab(*upgrade, PowerUpUI::Tabs::Artifact)) return false;
+        if (upgrade->ArtifactPollRunning()) return false;
+        artifactRows = upgrade->ArtifactEntries.size();
+        if (!upgrade->SelectedArtifactEntry) {
+            for (const engine::Ref<ArtifactRecipeEntry>& row : upgrade->ArtifactEntries) {
+                if (row && row->Owned()) {
+                    Tap(row->Button.get());
+                    break;
+                }
+            }
+            return false;
+        }
+        artifactName = upgrade->SelectedArtifactEntry->GetArtifactName(true, true);
+        Tap(upgrade->ArtifactCraftButton.get());
+        return false;
+    }, budget, met);
+    co_yield std::move(artifact);
+    const std::shared_ptr<ItemData> withArtifact = OwnedItem(upgraded);
+    if (!*met || !withArtifact) {
+        fail(fmt::format("no artifact was applied to {} through the artifact tab ({} recipes listed, {})", upgradedName,
+            artifactRows, artifactName.empty() ? "none selected" : artifactName + " selected"));
+        co_return;
+    }
+    clauses.push_back(fmt::format("made the artifact {} on {} of {} listed (artifact id {}, applied {}; gold {} -> {}, scrap {} -> {})",
+        artifactName, upgradedName, artifactRows, withArtifact->ArtifactLinkId, withArtifact->AmountApplyArtifact,
+        goldBeforeArtifact, GoldHeld(), scrapBeforeArtifact, ScrapHeld()));
+
     // Back to the hub: the inventory's close button.
     engine::Routine close = WaitFor([] {
         if (HubShown()) return true;
@@ -523,7 +790,7 @@ engine::Routine PlayInventoryRoad(RoadOptions options, std::shared_ptr<RoadOutco
         co_return;
     }
 
-    // 7. Crafting: the hub's craft button, the first owned blueprint the
+    // 8. Crafting: the hub's craft button, the first owned blueprint the
     // list shows, the craft button and the reward screen closed.
     engine::Routine craftOpen = WaitFor([] {
         if (CraftMenu* craft = OpenCraftScreen()) {
@@ -608,7 +875,8 @@ std::vector<RoadEntry> InventoryRoadFamily()
 {
     return {{"inventory",
         "the inventory screen wears a bag item, sends one to storage and back, sells one in sell mode, powers one up, "
-        "saves the worn gear as a loadout and loads it back and runs the gear optimizer; crafting crafts an owned blueprint",
+        "saves the worn gear as a loadout and loads it back, runs the gear optimizer, and reforges, re-perks and applies an "
+        "artifact to an item; crafting crafts an owned blueprint",
         PlayInventoryRoad, true, false}};
 }
 

@@ -657,7 +657,8 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     const RoadOutcome* road = Road(result, "inventory");
     ASSERT_NE(road, nullptr);
     for (const char* part : {"wore ", " to storage and back", "sold ", "power-up level 0 -> 1", "loaded \"",
-             "the gear optimizer: \"Do you want to optimize your gear", "crafted Blueprint("}) {
+             "the gear optimizer: \"Do you want to optimize your gear", "reforged ", "re-perked ", "\"Re-perk slot 1 (",
+             "made the artifact ", "crafted Blueprint("}) {
         EXPECT_NE(road->clause.find(part), std::string::npos) << part << " in " << road->clause;
     }
     for (const engine::LogMessage& message : log.messages()) {
@@ -713,6 +714,42 @@ TEST_F(PlayRoadTest, TheInventoryRoadPlaysEachInventoryScreenAndTheServerHoldsTh
     EXPECT_EQ(held.count(worn.value("uid", 0)), 0u) << "the worn item is not in the bag: " << bag.dump();
     EXPECT_EQ(held.count(craftedUid), 1u) << "the crafted item in the bag: " << bag.dump();
     EXPECT_NE(owned[craftedUid].value("bli", 0), 0) << "linked to its blueprint: " << bag.dump();
+
+    // The upgraded item (bag or worn): reforged once with the new side kept
+    // (sub stats where the starting bag has none), re-perked once to the
+    // perk the road chose, carrying the artifact it made.
+    const int upgradedUid = uidAfter("reforged ");
+    ASSERT_GT(upgradedUid, 0) << road->clause;
+    ASSERT_EQ(owned.count(upgradedUid), 1u) << "the upgraded item (uid " << upgradedUid << ") owned: " << bag.dump();
+    const Json& upgraded = owned[upgradedUid];
+    EXPECT_GE(upgraded.value("pu_ilvl", 0), 5) << "powered up to its first perk slot: " << upgraded.dump();
+    EXPECT_EQ(upgraded.value("aref", 0), 1) << upgraded.dump();
+    EXPECT_FALSE(upgraded.value("ss", Json::array()).empty()) << "the reforge rolled sub stats: " << upgraded.dump();
+    for (const auto& item : game->Game->DefaultInventory) EXPECT_TRUE(item->SubStats.empty()) << "the starting bag's sub stats";
+    EXPECT_EQ(upgraded.value("arep", 0), 1) << upgraded.dump();
+    EXPECT_EQ(upgraded.value("repind", -1), 0) << "the re-perked slot fixed: " << upgraded.dump();
+    EXPECT_NE(road->clause.find("later re-perks of this item change this slot only"), std::string::npos)
+        << "the question is the design data's localized text: " << road->clause;
+    const std::size_t reperked = road->clause.find(" -> ", road->clause.find("(perk ", road->clause.find("re-perked ")));
+    ASSERT_NE(reperked, std::string::npos) << road->clause;
+    const std::size_t perkId = road->clause.find("(perk id ", reperked);
+    ASSERT_NE(perkId, std::string::npos) << road->clause;
+    const Json perks = upgraded.value("ip", Json::array());
+    ASSERT_FALSE(perks.empty()) << upgraded.dump();
+    EXPECT_EQ(perks[0].value("Key", 0), std::stoi(road->clause.substr(perkId + 9))) << "the chosen perk: " << upgraded.dump();
+    const std::size_t artifactAt = road->clause.find("(artifact id ");
+    ASSERT_NE(artifactAt, std::string::npos) << road->clause;
+    EXPECT_EQ(upgraded.value("ali", 0), std::stoi(road->clause.substr(artifactAt + 13))) << upgraded.dump();
+    EXPECT_EQ(upgraded.value("aaa", 0), 1) << "one application: " << upgraded.dump();
+    EXPECT_NE(upgraded.value("ali", 0), 0) << upgraded.dump();
+    // The artifact tab listed every enabled artifact of the built-in data
+    // (they fit any item type).
+    const std::shared_ptr<DimensionManagerData> dimensions = LoadBuiltInGameData<DimensionManagerData>();
+    ASSERT_NE(dimensions, nullptr);
+    const auto& artifacts = dimensions->GetAllArtifacts();
+    const auto enabled = std::count_if(artifacts.begin(), artifacts.end(), [](const auto& a) { return a && !a->IsDisabled; });
+    EXPECT_GT(enabled, 0);
+    EXPECT_NE(road->clause.find(fmt::format(" of {} listed (artifact id", enabled)), std::string::npos) << road->clause;
 }
 
 // The looks road after the summon road, whatever its chests drew: an owned

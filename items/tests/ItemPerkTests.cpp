@@ -8,6 +8,7 @@
 #include "abilities/ItemPerk.h"
 #include "app/gamedata/GameDataRecords.h"
 #include "items/Blueprint.h"
+#include "items/WeaponBodyItemPrefabData.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,41 @@ TEST_F(ItemPerks, ValidationDropsPerksThatLeftThePools)
     stored.ItemPerks = {{12, 0.5f}};
     stored.ValidatePerks();
     EXPECT_EQ(Ids(stored), (std::vector<std::int32_t>{12}));
+}
+
+// A weapon body's weapon-type pool counts as one of its pools (after the
+// global one); other weapon types' pools and other item kinds do not.
+TEST_F(ItemPerks, WeaponBodiesAlsoDrawFromAndKeepTheirWeaponTypesPool)
+{
+    auto rifle = std::make_shared<WeaponBodyItemPrefabData>();
+    rifle->Id = 50;
+    rifle->Name = "Test Rifle";
+    rifle->ItemType = ItemTypes::Body;
+    rifle->WeaponType = WeaponTypes::Sniper;
+    Item().Items[ItemTypes::Body].push_back(rifle);
+    Item().CachedItemDict.clear();
+    Item().ItemGlobalPerks = {Perk(1)};
+    Item().ItemWeaponTypePerks = {{WeaponTypes::Sniper, {Perk(21)}}, {WeaponTypes::Shotgun, {Perk(22)}}};
+
+    ItemData body = Helmet(Rarities::Common, 5);
+    body.ItemId = 50;
+    body.ItemPerks = {{21, 0.5f}, {22, 0.5f}};
+    body.ValidatePerks();
+    EXPECT_EQ(Ids(body), (std::vector<std::int32_t>{21})) << "the sniper pool kept, the shotgun one dropped";
+
+    // Slot 0's candidates, in pool order: 1 (global), then 21 (its weapon type).
+    body.ItemPerks.clear();
+    for (const auto& [draw, expected] : {std::pair{0.0, 1}, std::pair{1.0, 21}}) {
+        ScriptedRandom rnd;
+        rnd.doubles = {draw};
+        const auto perk = body.GenerateRandomItemPerk(0, rnd, nullptr);
+        EXPECT_EQ(perk ? perk->PerkId : 0, expected) << draw;
+    }
+
+    ItemData helmet = Helmet(Rarities::Common, 5);
+    helmet.ItemPerks = {{21, 0.5f}, {1, 0.5f}};
+    helmet.ValidatePerks();
+    EXPECT_EQ(Ids(helmet), (std::vector<std::int32_t>{1})) << "not a weapon body: no weapon-type pool";
 }
 
 TEST_F(ItemPerks, RecomputationFillsSlotsOpenedByPowerUps)
