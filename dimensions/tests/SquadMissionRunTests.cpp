@@ -146,7 +146,7 @@ TEST_F(SquadMissionRun, AWonMissionAdvancesTheSquadsProgressionOnTheServer)
         squads.GetSquad(false, [&read](std::optional<ISquadService::SquadInfo> info) { read = std::move(info); }));
     ASSERT_TRUE(StepUntil([&] { return !fetch.running(); }));
     ASSERT_TRUE(read && read->HasSquadInfo);
-    EXPECT_EQ(read->Progression, std::optional<int>(static_cast<int>(level)));
+    EXPECT_EQ(read->Progression, std::optional<int>(static_cast<int>(level) + 1)) << "the squad is at the next mission";
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ public:
         pair.Value = rarity;
         return pair;
     }
-    // Puts the player into squad 1 at `progression` on the server.
+    // Puts the player into squad 1 at mission `progression` on the server,
+    // which serves the mission after the members' highest win.
     void JoinSquadAt(std::int32_t progression)
     {
         Dev().Db().Execute("INSERT OR REPLACE INTO squads(id, name, leader, created_at, updated_at) "
@@ -83,7 +84,7 @@ public:
                            {kUserId});
         Dev().Db().Execute("INSERT OR REPLACE INTO squad_members(user_id, squad_id, version) VALUES(?1, 1, 1)", {kUserId});
         Dev().Db().Execute("INSERT OR REPLACE INTO squad_progression(user_id, progression, clear_time) VALUES(?1, ?2, 0)",
-                           {kUserId, static_cast<std::int64_t>(progression)});
+                           {kUserId, static_cast<std::int64_t>(progression) - 1});
     }
     InventorySaveData& Inventory() { return *Save().Inventory().CurrentData()->GetData(true); }
     bool ShowAndWait()
@@ -193,11 +194,11 @@ TEST_F(SquadMissionsTest, AMateWhoWinsTheMissionFirstVetoesThisPlayersEntry)
     ASSERT_TRUE(ShowAndWait());
     ASSERT_EQ(MissionPanel().DimensionData()->Level, 15);
 
-    // The mate, on his own client, reports the mission won at 16.
+    // The mate, on his own client, reports mission 15 won: the squad is at 16.
     const devserver::SessionTicket mate = Dev().IssueSession(8);
     engine::net::HttpClient http;
     auto info = engine::net::HttpRequestInfo::PostForm(Dev().BaseUrl() + "/v2/user/squad/update_progression",
-        engine::net::QueryParams{{"ssid", mate.Session}, {"cparam", R"({"progression":"16","clear_time":"30"})"}});
+        engine::net::QueryParams{{"ssid", mate.Session}, {"cparam", R"({"progression":"15","clear_time":"30"})"}});
     info.Headers = {{"Authorization", "Bearer " + mate.Token}};
     auto reported = http.Send(std::move(info));
     ASSERT_TRUE(reported->WaitFor(std::chrono::seconds(20)));
