@@ -53,17 +53,6 @@ std::string Read(const engine::Ref<engine::ui::TextLabel>& label)
     return engine::ui::RichText::VisibleText(label->text());
 }
 
-template <class T>
-T* ShownMenu()
-{
-    UIManager* screens = UIManager::Instance();
-    if (screens == nullptr) return nullptr;
-    for (UIMenu* menu : screens->GetInstantiatedMenus()) {
-        if (auto* shown = dynamic_cast<T*>(menu); shown != nullptr && ScreenOpen(shown)) return shown;
-    }
-    return nullptr;
-}
-
 FriendsMenu* OpenFriends()
 {
     FriendsMenu* screen = FriendsMenu::Current();

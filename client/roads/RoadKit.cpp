@@ -66,16 +66,22 @@ bool HubShown()
     return hub != nullptr && hub->IsOpen();
 }
 
-namespace {
-std::vector<UIMenu*> ScreensOverTheHub()
+std::vector<UIMenu*> OpenMenus()
 {
     std::vector<UIMenu*> open;
     UIManager* screens = UIManager::Instance();
     if (screens == nullptr) return open;
-    const QuestSelectMenu* hub = QuestSelectMenu::Current();
     for (UIMenu* menu : screens->GetInstantiatedMenus()) {
-        if (menu != nullptr && menu != hub && ScreenOpen(menu)) open.push_back(menu);
+        if (ScreenOpen(menu)) open.push_back(menu);
     }
+    return open;
+}
+
+namespace {
+std::vector<UIMenu*> ScreensOverTheHub()
+{
+    std::vector<UIMenu*> open = OpenMenus();
+    std::erase(open, static_cast<UIMenu*>(QuestSelectMenu::Current()));
     return open;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -61,6 +62,19 @@ bool AnswerPopup(bool confirm);
 
 // The hub shows.
 bool HubShown();
+
+// The screens open now, the hub among them.
+std::vector<UIMenu*> OpenMenus();
+
+// The open screen of type T, or none.
+template <class T>
+T* ShownMenu()
+{
+    for (UIMenu* menu : OpenMenus()) {
+        if (auto* shown = dynamic_cast<T*>(menu)) return shown;
+    }
+    return nullptr;
+}
 
 // The names of the screens open now other than the hub (for a failure).
 std::string OpenScreens();

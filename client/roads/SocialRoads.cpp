@@ -425,18 +425,6 @@ engine::Routine PlayMailboxRoad(RoadOptions options, std::shared_ptr<RoadOutcome
 }
 
 
-// The open screen of type T among those the screen manager holds, or none.
-template <class T>
-T* ShownMenu()
-{
-    UIManager* screens = UIManager::Instance();
-    if (screens == nullptr) return nullptr;
-    for (UIMenu* menu : screens->GetInstantiatedMenus()) {
-        if (auto* shown = dynamic_cast<T*>(menu); shown != nullptr && ScreenOpen(shown)) return shown;
-    }
-    return nullptr;
-}
-
 // The chat box expanded, or none.
 ChatMenu* OpenChatBox()
 {

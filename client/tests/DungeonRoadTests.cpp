@@ -16,6 +16,8 @@
 #include "playerdata/PlayerSaveData.h"
 #include "playerdata/RequestChangelog.h"
 
+#include "client/tests/RoadTestFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -26,54 +28,15 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kRoadSeconds = 900.0;
-#else
-constexpr double kRoadSeconds = 120.0;
-#endif
-
-class DungeonRoadTest : public devserver::testing::DevServerFixture {
+class DungeonRoadTest : public RoadTestFixture {
 protected:
     void SetUp() override
     {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
+        RoadTestFixture::SetUp();
         design = LoadBuiltInGameData<DimensionManagerData>();
         ASSERT_NE(design, nullptr);
     }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = kRoadSeconds;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return RunClient(options);
-    }
-
-    Json ServerUser(std::int64_t userId)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads)
-            if (road.name == name) return &road;
-        return nullptr;
-    }
-
     std::shared_ptr<DimensionManagerData> design;
-    engine::TemporaryFolder userDir;
 };
 
 // The first floor of the dungeon the screen selects first is entered for its

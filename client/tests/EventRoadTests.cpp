@@ -25,6 +25,7 @@
 #include "ui/widgets/SmallControls.h"
 
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,29 +39,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class EventRoadTest : public devserver::testing::DevServerFixture {
-protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    Json ServerTable(std::int64_t userId, const char* table)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    engine::TemporaryFolder userDir;
-};
+class EventRoadTest : public RoadTestFixture {};
 
 // What the game event screen shows when the player opens it again after
 // the road.

@@ -17,6 +17,8 @@
 #include "ui/menus/UIManager.h"
 #include "ui/slots/VelkoSkillSlot.h"
 
+#include "client/tests/RoadTestFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -28,51 +30,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class HeroRoadTest : public devserver::testing::DevServerFixture {
-protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientOptions Options(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = 120.0;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return options;
-    }
-
-    Json ServerTable(std::int64_t userId, const char* table)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads) {
-            if (road.name == name) return &road;
-        }
-        return nullptr;
-    }
-
-    engine::TemporaryFolder userDir;
-};
+class HeroRoadTest : public RoadTestFixture {};
 
 TEST_F(HeroRoadTest, TheSkillsRoadPicksASkillAndARuneIntoTheLoadoutRow)
 {
-    const ClientResult result = RunClient(Options("skills"));
+    const ClientResult result = RunClient(RunOptions("skills"));
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     const RoadOutcome* road = Road(result, "skills");
     ASSERT_NE(road, nullptr);
@@ -85,7 +47,7 @@ TEST_F(HeroRoadTest, TheSkillsRoadPicksASkillAndARuneIntoTheLoadoutRow)
 
 TEST_F(HeroRoadTest, TheTalentsRoadSpendsPointsOnAPickOneAndAnAbilityNodeThenResets)
 {
-    const ClientResult result = RunClient(Options("talents"));
+    const ClientResult result = RunClient(RunOptions("talents"));
     ASSERT_TRUE(result.ok) << result.SummaryLine();
     const RoadOutcome* road = Road(result, "talents");
     ASSERT_NE(road, nullptr);
@@ -110,7 +72,7 @@ TEST_F(HeroRoadTest, TheBuiltInDataFillsTheSkillPickerAndEveryTreeTab)
         int tabCount = 0;
     };
     const auto drawn = std::make_shared<Drawn>();
-    ClientOptions options = Options("skills");
+    ClientOptions options = RunOptions("skills");
     options.roads.clear();
     options.afterLoad = [drawn]() -> engine::Routine {
         UIManager* screens = UIManager::Instance();

@@ -20,6 +20,8 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include "client/tests/RoadTestFixture.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -45,23 +47,14 @@ constexpr OtherPlayer kOthers[] = {{"Ashwin", 20, 9}, {"Brenna", 15, 6}, {"Corvi
 constexpr const char* kSquadName = "Emberguard";
 constexpr int kSquadMissions = 4;
 
-class LeaderboardRoadTest : public devserver::testing::DevServerFixture {
+class LeaderboardRoadTest : public RoadTestFixture {
 protected:
     void SetUp() override
     {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
+        RoadTestFixture::SetUp();
         design = LoadBuiltInGameData<UIManagerData>();
         ASSERT_NE(design, nullptr);
     }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
     Json Send(HttpRequestInfo info)
     {
         info.Options.Retries = 0;
@@ -101,31 +94,6 @@ protected:
         }
     }
 
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = 120.0;
-        const std::string error = ParseRoadList(roads, options.roads);
-        EXPECT_EQ(error, "");
-        return RunClient(options);
-    }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads) {
-            if (road.name == name) return &road;
-        }
-        return nullptr;
-    }
-
-    Json ServerUser(std::int64_t userId)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
     // The player's rows on the boards kept from saves and the arena follow
     // the saved table and the start rating.
     void ExpectOwnRows(std::int64_t userId)
@@ -141,7 +109,6 @@ protected:
     }
 
     std::shared_ptr<UIManagerData> design;
-    engine::TemporaryFolder userDir;
     engine::net::HttpClient http;
 };
 

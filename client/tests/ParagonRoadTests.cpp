@@ -14,6 +14,7 @@
 #include "playerdata/RequestChangelog.h"
 
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,45 +26,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kRoadSeconds = 900.0;
-#else
-constexpr double kRoadSeconds = 120.0;
-#endif
-
-class ParagonRoadTest : public devserver::testing::DevServerFixture {
-protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = kRoadSeconds;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return RunClient(options);
-    }
-
-    Json ServerUser(std::int64_t userId)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    engine::TemporaryFolder userDir;
-};
+class ParagonRoadTest : public RoadTestFixture {};
 
 TEST_F(ParagonRoadTest, TheExperienceTomeTakesTheHeroPastTheHighestLevelAndOneParagonPointIsSpentAndStored)
 {

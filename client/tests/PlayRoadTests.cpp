@@ -38,6 +38,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,15 +55,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Wall-clock room for one run of roads: a sanitizer build runs them some
-// twenty times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kRoadSeconds = 900.0;
-#else
-constexpr double kRoadSeconds = 120.0;
-#endif
-
-class PlayRoadTest : public devserver::testing::DevServerFixture {
+class PlayRoadTest : public RoadTestFixture {
 protected:
     // As the servers players reach: the arena has its rivals.
     devserver::DevServerOptions Options() const override
@@ -71,46 +64,6 @@ protected:
         options.ArenaRivals = true;
         return options;
     }
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = kRoadSeconds;
-        const std::string error = ParseRoadList(roads, options.roads);
-        EXPECT_EQ(error, "");
-        return RunClient(options);
-    }
-
-    Json ServerTable(std::int64_t userId, const std::string& table)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-    Json ServerUser(std::int64_t userId) { return ServerTable(userId, "user_data"); }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads) {
-            if (road.name == name) return &road;
-        }
-        return nullptr;
-    }
-
-    engine::TemporaryFolder userDir;
 };
 
 TEST(RoadList, NamesAreCheckedBeforeAnythingRuns)

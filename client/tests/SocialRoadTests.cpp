@@ -7,6 +7,7 @@
 #include "client/ClientRun.h"
 #include "client/roads/Roads.h"
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 #include "devserver/Database.h"
 #include "devserver/routes/SocialRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -25,38 +26,8 @@
 namespace Valdrenn::testing {
 namespace {
 
-class SocialRoadTest : public devserver::testing::DevServerFixture {
+class SocialRoadTest : public RoadTestFixture {
 protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = 180.0;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return RunClient(options);
-    }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads)
-            if (road.name == name) return &road;
-        return nullptr;
-    }
-
     std::vector<std::int64_t> Ids(const std::string& sql, std::int64_t id)
     {
         std::vector<std::int64_t> ids;
@@ -69,8 +40,6 @@ protected:
     {
         return Ids("SELECT friend_id FROM user_friends WHERE user_id = ?1 AND accepted = 1 ORDER BY friend_id", userId);
     }
-
-    engine::TemporaryFolder userDir;
 };
 
 TEST_F(SocialRoadTest, AFriendAcceptsThenAnotherJoinsTheSquadAndTheMissionIsWon)

@@ -23,6 +23,7 @@
 #include "playerdata/RequestChangelog.h"
 
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -37,45 +38,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class SummonRoadTest : public devserver::testing::DevServerFixture {
+class SummonRoadTest : public RoadTestFixture {
 protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = 120.0;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return RunClient(options);
-    }
-
-    Json ServerUser(std::int64_t userId)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, "user_data");
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    static const RoadOutcome* Road(const ClientResult& result, const std::string& name)
-    {
-        for (const RoadOutcome& road : result.roads) {
-            if (road.name == name) return &road;
-        }
-        return nullptr;
-    }
-
     // Errors logged during the run, by text; not the hub model's aim mixer
     // without clips, nor the task cancelled as the unpaced run quits (the
     // same quit race the built-in campaign's runs list).
@@ -90,8 +54,6 @@ protected:
         }
         return errors;
     }
-
-    engine::TemporaryFolder userDir;
 };
 
 // Every chest of the built-in data is opened once; the picker chest's

@@ -15,6 +15,7 @@
 
 #include <gmock/gmock.h>
 #include "client/tests/RoadLogChecks.h"
+#include "client/tests/RoadTestFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,45 +28,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kRoadSeconds = 900.0;
-#else
-constexpr double kRoadSeconds = 120.0;
-#endif
-
-class TutorialRoadTest : public devserver::testing::DevServerFixture {
-protected:
-    void SetUp() override
-    {
-        DevServerFixture::SetUp();
-        PlayerSaveData::DestroyInstance();
-        RequestChangelog::CachedChangelogs().clear();
-    }
-    void TearDown() override
-    {
-        engine::PlayerPrefs::SetStore(engine::KeyValueStore::InMemory());
-        PlayerSaveData::DestroyInstance();
-        DevServerFixture::TearDown();
-    }
-
-    ClientResult Play(const std::string& roads)
-    {
-        ClientOptions options;
-        options.userDir = userDir.path().string();
-        options.server = &Server();
-        options.timeoutSeconds = kRoadSeconds;
-        EXPECT_EQ(ParseRoadList(roads, options.roads), "");
-        return RunClient(options);
-    }
-
-    Json ServerTable(std::int64_t userId, const std::string& table)
-    {
-        const auto row = devserver::routes::GetPlayerTable(Server(), userId, table);
-        return row && row->Data ? Json::parse(*row->Data) : Json::object();
-    }
-
-    engine::TemporaryFolder userDir;
-};
+class TutorialRoadTest : public RoadTestFixture {};
 
 // The number after `marker` that follows `step` in the clause; -1 without.
 int NumberAfter(const std::string& clause, const std::string& step, const std::string& marker)
