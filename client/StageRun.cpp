@@ -437,6 +437,13 @@ bool RunningStageIs(const StageRunOptions& options)
     return asked && asked->QuestId == running->QuestId && asked->Level == running->Level && asked->MapId == running->MapId;
 }
 
+// "Stage R-N" for a map stage; a battle another screen started (region 0)
+// is named as running.
+std::string BattleName(const StageRunOptions& options)
+{
+    return options.region > 0 ? fmt::format("Stage {}-{}", options.region, options.node) : std::string("The running battle");
+}
+
 // The battle that is loading or running, to its end and back to the hub:
 // automatic mode on, a surrender for the defeat road, the claim or the
 // game-over screen's back button. Fills the result, backAtHub or failure.
@@ -481,7 +488,7 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
                 defeat = false;
                 surrendered = false;
                 VelkoCore::Logger::Game().Log(
-                    fmt::format("[Stage] Stage {}-{} lost: retried from the game-over screen", options.region, options.node));
+                    fmt::format("[Stage] {} lost: retried from the game-over screen", BattleName(options)));
             }
         } else if (won || lost) {
             report->result = won ? "victory" : "defeat";
@@ -510,7 +517,7 @@ engine::Routine FightToTheHub(StageRunOptions options, std::shared_ptr<StageRunR
         }
         co_yield nullptr;
     }
-    VelkoCore::Logger::Game().Log(fmt::format("[Stage] Stage {}-{} ended in {}", options.region, options.node, report->result));
+    VelkoCore::Logger::Game().Log(fmt::format("[Stage] {} ended in {}", BattleName(options), report->result));
 
     // The way back: the reward screen's back button after a victory's claim,
     // the game-over screen's back button after a defeat.
@@ -619,6 +626,8 @@ engine::Routine FinishRunningBattle(StageRunOptions options, std::shared_ptr<Sta
     report->stageLevelBefore = before.stageLevel;
     options.defeat = false;
     options.retryAfterDefeat = false;
+    options.region = 0;
+    options.node = 0;
     const auto frames = std::make_shared<int>(0);
     engine::Routine fight = FightToTheHub(options, report, frames);
     co_yield std::move(fight);
@@ -661,6 +670,8 @@ engine::Routine PlayStage(StageRunOptions options, std::shared_ptr<StageRunRepor
             const auto first = std::make_shared<StageRunReport>();
             StageRunOptions firstOptions = options;
             firstOptions.defeat = false;
+            firstOptions.region = 0;
+            firstOptions.node = 0;
             engine::Routine fight = FightToTheHub(firstOptions, first, frames);
             co_yield std::move(fight);
             if (!first->failure.empty()) {
