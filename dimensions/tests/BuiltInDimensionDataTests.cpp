@@ -269,6 +269,16 @@ TEST(BuiltInDimensionData, HuntersDungeonAndTrialsAreComplete)
     EXPECT_TRUE(std::any_of(levels->StageSelectDatas->begin(), levels->StageSelectDatas->end(),
         [](const auto& entry) { return entry && entry->StageType == StageSelectType::Trial && !entry->IsDisabled; }))
         << "the stage-select screen's trial entry";
+    // The hunters' entry opens a hub hunter; cleared floors raise the
+    // dimensions' level.
+    const auto hunterEntry = std::find_if(levels->StageSelectDatas->begin(), levels->StageSelectDatas->end(),
+        [](const auto& entry) { return entry && entry->StageType == StageSelectType::Hunter && !entry->IsDisabled; });
+    ASSERT_NE(hunterEntry, levels->StageSelectDatas->end()) << "the stage-select screen's hunter entry";
+    ASSERT_TRUE((*hunterEntry)->HunterIds && !(*hunterEntry)->HunterIds->empty());
+    EXPECT_TRUE(hunters.count((*hunterEntry)->HunterIds->front().HunterId)) << (*hunterEntry)->HunterIds->front().HunterId;
+    EXPECT_TRUE(design->ScaleDimensionLevelWithDungeon);
+    EXPECT_GT(design->DimensionLevelDungeonFactor, 0.0f);
+    EXPECT_LE(design->DimensionLevelDungeonFactor, 1.0f) << "a dimension stays below the floor that raised it";
 
     // The trial's settings: a timed horde of known units with a cap by time,
     // entries each day, a level range and choices of known rarities.
