@@ -20,6 +20,7 @@
 #include "battle/records/Dialog.h"
 #include "combat/weapons/WeaponUnitBehavior.h"
 #include "items/AbilityDrops.h"
+#include "items/CurrencyKinds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/TestKit.h"
 #include "progression/RegionData.h"
@@ -403,6 +404,13 @@ TEST_F(BuiltInStageData, TheAirdropAndTheLevelRewardsNameWhatExists)
     }
     for (const auto& [rarity, spark] : craft->RaritySpark) {
         EXPECT_TRUE(Registered(spark.AssetGUID)) << "RaritySpark " << static_cast<int>(rarity);
+    }
+    // A won default node pays these besides its own gold.
+    ASSERT_FALSE(levels->QuestNodeCompleteRewards.empty()) << "QuestNodeCompleteRewards";
+    for (const auto& drop : levels->QuestNodeCompleteRewards) {
+        const auto gold = std::dynamic_pointer_cast<Gold>(drop);
+        ASSERT_NE(gold, nullptr) << "QuestNodeCompleteRewards: gold";
+        EXPECT_GT(gold->Value, 0) << "QuestNodeCompleteRewards";
     }
     std::set<std::int32_t> skills;
     for (const auto& entry : talents->ActiveAbilities) {
