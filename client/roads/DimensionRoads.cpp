@@ -199,16 +199,11 @@ engine::Routine WinADimension(RoadOptions options, std::shared_ptr<RoadBudget> b
             entered ? "tapped" : "not pressable", OpenScreens());
         co_return;
     }
-    StageRunOptions battle;
-    battle.play = true;
-    battle.frameBudget = static_cast<int>(options.frameBudget);
-    battle.saveWaitSeconds = options.saveWaitSeconds;
     const auto report = std::make_shared<StageRunReport>();
-    engine::Routine fight = FinishRunningBattle(battle, report);
+    engine::Routine fight = FinishRunningBattle(StageToWin(0, 0, options), report);
     co_yield std::move(fight);
-    if (!report->failure.empty() || report->result != "victory") {
-        outcome->failure = fmt::format("the dimension {} was not won: {}", shown,
-            !report->failure.empty() ? report->failure : report->result);
+    if (const std::string why = NotWon(*report); !why.empty()) {
+        outcome->failure = fmt::format("the dimension {} was not won: {}", shown, why);
         co_return;
     }
     outcome->result = report->result;

@@ -134,16 +134,11 @@ engine::Routine PlayDungeonRoad(RoadOptions options, std::shared_ptr<RoadOutcome
         co_return;
     }
     const std::int32_t paid = goldBefore - GoldHeld();
-    StageRunOptions battle;
-    battle.play = true;
-    battle.frameBudget = static_cast<int>(options.frameBudget);
-    battle.saveWaitSeconds = options.saveWaitSeconds;
     const auto report = std::make_shared<StageRunReport>();
-    engine::Routine fight = FinishRunningBattle(battle, report);
+    engine::Routine fight = FinishRunningBattle(StageToWin(0, 0, options), report);
     co_yield std::move(fight);
-    if (!report->failure.empty() || report->result != "victory") {
-        outcome->failure = fmt::format("the floor {} was not won: {}", row,
-            !report->failure.empty() ? report->failure : report->result);
+    if (const std::string why = NotWon(*report); !why.empty()) {
+        outcome->failure = fmt::format("the floor {} was not won: {}", row, why);
         co_return;
     }
 

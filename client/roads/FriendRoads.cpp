@@ -414,17 +414,12 @@ engine::Routine PlaySquadRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
     const auto after = std::make_shared<std::vector<std::string>>();
     const auto watched = std::make_shared<bool>(false);
     StartOnGameManager(WatchToasts(after, watched));
-    StageRunOptions battle;
-    battle.play = true;
-    battle.frameBudget = static_cast<int>(options.frameBudget);
-    battle.saveWaitSeconds = options.saveWaitSeconds;
     const auto report = std::make_shared<StageRunReport>();
-    engine::Routine fight = FinishRunningBattle(battle, report);
+    engine::Routine fight = FinishRunningBattle(StageToWin(0, 0, options), report);
     co_yield std::move(fight);
-    if (!report->failure.empty() || report->result != "victory") {
+    if (const std::string why = NotWon(*report); !why.empty()) {
         *watched = true;
-        outcome->failure = fmt::format("the squad mission {} was not won: {}", mission,
-            !report->failure.empty() ? report->failure : report->result);
+        outcome->failure = fmt::format("the squad mission {} was not won: {}", mission, why);
         co_return;
     }
     engine::Routine hub = WaitForTheHub(options.seconds);

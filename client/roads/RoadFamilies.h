@@ -54,6 +54,12 @@ struct StageRunOptions;
 StageRunOptions StageOptions(std::int32_t region, std::int32_t node, const RoadOptions& options);
 StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOptions& options);
 
+struct StageRunReport;
+
+// Why a played battle was not won (its failure or its result); empty for a
+// victory.
+std::string NotWon(const StageRunReport& report);
+
 // The named roads of each family, in the fixed order of "all".
 std::vector<RoadEntry> StageRoadFamily();
 std::vector<RoadEntry> LevelUpRoadFamily();

@@ -103,6 +103,12 @@ StageRunOptions StageToWin(std::int32_t region, std::int32_t node, const RoadOpt
     return stage;
 }
 
+std::string NotWon(const StageRunReport& report)
+{
+    if (!report.failure.empty()) return report.failure;
+    return report.result == "victory" ? std::string() : report.result;
+}
+
 std::optional<std::pair<std::int32_t, std::int32_t>> NewestOpenStage()
 {
     std::optional<std::pair<std::int32_t, std::int32_t>> newest;

@@ -188,16 +188,11 @@ engine::Routine PlayTrialRoad(RoadOptions options, std::shared_ptr<RoadOutcome> 
 
     // The stop wins: the game-over screen's rewards are taken and the hub
     // shows again.
-    StageRunOptions battle;
-    battle.play = true;
-    battle.frameBudget = static_cast<int>(options.frameBudget);
-    battle.saveWaitSeconds = options.saveWaitSeconds;
     const auto report = std::make_shared<StageRunReport>();
-    engine::Routine end = FinishRunningBattle(battle, report);
+    engine::Routine end = FinishRunningBattle(StageToWin(0, 0, options), report);
     co_yield std::move(end);
-    if (!report->failure.empty() || report->result != "victory") {
-        outcome->failure = fmt::format("the stopped trial did not end in a victory: {}",
-            !report->failure.empty() ? report->failure : report->result);
+    if (const std::string why = NotWon(*report); !why.empty()) {
+        outcome->failure = fmt::format("the stopped trial did not end in a victory: {}", why);
         co_return;
     }
     const auto saved = std::make_shared<PendingSavesWait>();
