@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,15 @@ using engine::net::HttpClient;
 using engine::net::HttpRequestInfo;
 using engine::net::QueryParams;
 using nlohmann::ordered_json;
+
+// An answer this slow spends the server on one player. Sanitizer builds
+// read an 8 MiB body many times slower (beside the other suites), so there
+// the bound only catches a server that hangs.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kSlowAnswer = 60s;
+#else
+constexpr auto kSlowAnswer = 2s;
+#endif
 
 class HostilePlayerTest : public testing::DevServerFixture {
 protected:
@@ -51,8 +62,11 @@ protected:
         HttpRequestInfo info = HttpRequestInfo::PostForm(UrlOf(path), form);
         info.Headers = {{"Authorization", "Bearer " + who.Token}};
         info.Options.RetryDelay = 1ms;
+        // The client waits as long as the slowest answer the battery allows.
+        info.Options.Timeout = std::max<std::chrono::milliseconds>(info.Options.Timeout, kSlowAnswer);
+        const auto wait = 2 * info.Options.Timeout + 20s;
         auto request = client.Send(std::move(info));
-        EXPECT_TRUE(request->WaitFor(20s)) << path << ": no answer";
+        EXPECT_TRUE(request->WaitFor(wait)) << path << ": no answer";
         return {request->ResponseCode(), ordered_json::parse(request->Body(), nullptr, false)};
     }
     static std::string End(const std::string& session, std::int64_t my, std::int64_t opponent)
@@ -69,14 +83,6 @@ protected:
     HttpClient client;
 };
 
-// An answer this slow spends the server on one player. Sanitizer builds
-// read an 8 MiB body many times slower (beside the other suites), so there
-// the bound only catches a server that hangs.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kSlowAnswer = 60s;
-#else
-constexpr auto kSlowAnswer = 2s;
-#endif
 
 TEST_F(HostilePlayerTest, TheRestBatteryFindsNoBadCase)
 {
