@@ -75,8 +75,10 @@ TEST_F(SocialRoadTest, AFriendAcceptsThenAnotherJoinsTheSquadAndTheMissionIsWon)
         << "the invitation was used";
     const std::string squadClause = Road(result, "squad")->clause;
     const std::string guest = devserver::routes::PlayerNameOf(Server(), friends.back());
-    EXPECT_NE(squadClause.find(fmt::format("{} invited (\"{} has been invited to the squad!\")", guest, guest)),
-        std::string::npos) << squadClause;
+    // The toasts the invite showed (earlier ones may still be on screen).
+    EXPECT_NE(squadClause.find(fmt::format("{} invited (\"", guest)), std::string::npos) << squadClause;
+    EXPECT_NE(squadClause.find(fmt::format("\"{} has been invited to the squad!\"", guest)), std::string::npos)
+        << squadClause;
     EXPECT_NE(squadClause.find("(2/4)"), std::string::npos) << squadClause;
 
     // The mission the player won from the Missions tab: its level reached
