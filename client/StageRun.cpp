@@ -1,5 +1,7 @@
 #include "client/StageRun.h"
 
+#include <cstdlib>
+
 #include "client/PendingSaves.h"
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
@@ -297,7 +299,15 @@ engine::Routine TapToFight(StageRunOptions options, std::int32_t regionId, std::
                 continue;
             }
         }
-        if (detailShown && Tap(panel->FightButton.get())) break;
+        if (detailShown) {
+            // What the player pays is read off the panel before the tap.
+            const bool costShown = Set(panel->FightCurrencyRoot) && panel->FightCurrencyValueText;
+            const std::int32_t cost = costShown ? std::atoi(panel->FightCurrencyValueText->text().c_str()) : 0;
+            if (Tap(panel->FightButton.get())) {
+                report->entryCostShown = cost;
+                break;
+            }
+        }
         if (!detailShown && !TapTowards(*select, region, regionId, node)) {
             // The screen opens on the stage map of the region last played:
             // its close button leads back to the region tiles.
@@ -598,10 +608,11 @@ std::string StageRunReport::Summary(const StageRunOptions& options) const
     for (const std::string& shown : levelUps) levels += "; level-up screen: " + shown;
     const std::string chapter =
         chapterOpenedBy.empty() ? std::string() : "; the next chapter opened by entering the won stage " + chapterOpenedBy + " again";
-    return fmt::format("{} {}{}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}{}{}",
+    const std::string cost = entryCostShown > 0 ? fmt::format("; entered for {}", entryCostShown) : std::string();
+    return fmt::format("{} {}{}: {:+} gold, {:+} xp, stage level {} -> {}; {}; {} tables saved; {} journal entries left{}{}{}{}",
         stage, retried ? "lost, retried from the game-over screen, then " : "", result, goldGained, xpGained,
         stageLevelBefore, stageLevelAfter, backAtHub ? "back at the hub" : "not back at the hub", tablesSaved.size(),
-        journalEntriesLeft, takenOver ? "; taken over from the start of play" : "", chapter, levels);
+        journalEntriesLeft, takenOver ? "; taken over from the start of play" : "", cost, chapter, levels);
 }
 
 bool StageBattleRunning() { return BattleRunning(); }

@@ -62,6 +62,9 @@ struct StageRunReport {
     std::int32_t xpGained = 0;
     std::int32_t stageLevelBefore = 0;
     std::int32_t stageLevelAfter = 0;
+    // The entry cost the detail panel showed by its fight button when the
+    // road tapped it (0: no cost shown); goldGained is net of it.
+    std::int32_t entryCostShown = 0;
     // The tables that reached the server during the road (their save paths).
     std::set<std::string> tablesSaved;
     // Pending-change journal entries left for the player after the save.

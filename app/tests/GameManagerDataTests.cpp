@@ -2,6 +2,7 @@
 #include "app/gamedata/GameDataRecords.h"
 #include "app/gamedata/GameManagerData.h"
 #include "items/AbilityDrops.h"
+#include "items/Currency.h"
 #include "items/UtilityPointDrop.h"
 #include "platform/serializer/Json.h"
 
@@ -58,6 +59,7 @@ std::shared_ptr<GameManagerData> BuiltInWithoutStageRows() {
     for (const int level : {3, 4}) data->Game->LevelUpRewards[level] = defaults.Game->LevelUpRewards.at(level);
     data->Game->DailyRewardAvailabilityLevel = defaults.Game->DailyRewardAvailabilityLevel;
     data->Game->SummonPortalCost = defaults.Game->SummonPortalCost;
+    data->Game->ScenarioStageCurrencyCosts = defaults.Game->ScenarioStageCurrencyCosts;
     data->Game->MaxItemLevel = defaults.Game->MaxItemLevel;
     // The item perks and what reforges roll: sub-stat kinds, ranges and rolls.
     data->Item->ItemGlobalPerks.clear();
@@ -81,6 +83,14 @@ TEST(GameManagerData, BuiltInConfigurationIsTheNewRecordsDefaults) {
     // Item levels reach past 0, so the story progress gives ranges (and a
     // new player's trial a stage level) of 1 or more.
     EXPECT_GE(LoadBuiltInGameData<GameManagerData>()->Game->MaxItemLevel, 1);
+    // A story stage of the one difficulty costs gold to enter, less than
+    // the first stage pays.
+    const std::shared_ptr<GameManagerData> builtIn = LoadBuiltInGameData<GameManagerData>();
+    const auto& costs = builtIn->Game->ScenarioStageCurrencyCosts;
+    ASSERT_TRUE(costs && costs->size() == 1u && costs->front());
+    EXPECT_STREQ(costs->front()->KindName(), "Gold");
+    EXPECT_GT(costs->front()->GetValue(), 0);
+    EXPECT_LT(costs->front()->GetValue(), 100);
     GameManagerData changed;
     changed.Item->SubStats.at(3).pop_back();
     EXPECT_FALSE(engine::serializer::Equal(*BuiltInWithoutStageRows(), changed));

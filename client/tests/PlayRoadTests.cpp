@@ -156,8 +156,10 @@ TEST_F(PlayRoadTest, ALaterStageRoadEntersThroughTheStageSelectScreen)
         EXPECT_NE(result.roads[i].clause.find("taken over from the start of play"), std::string::npos)
             << result.roads[i].clause;
     }
-    EXPECT_NE(result.roads[2].clause.find("stage 1-1 defeat: +0 gold, +0 xp, stage level 1 -> 1; back at the hub"),
+    // The fight button showed the entry cost, and the defeat kept it paid.
+    EXPECT_NE(result.roads[2].clause.find("stage 1-1 defeat: -20 gold, +0 xp, stage level 1 -> 1; back at the hub"),
         std::string::npos) << result.roads[2].clause;
+    EXPECT_NE(result.roads[2].clause.find("; entered for 20"), std::string::npos) << result.roads[2].clause;
     EXPECT_EQ(result.roads[2].clause.find("taken over"), std::string::npos) << result.roads[2].clause;
     const Json user = ServerUser(result.report.userId);
     EXPECT_EQ(user.value("CurrentStageLevel", -1), 1) << user.dump();

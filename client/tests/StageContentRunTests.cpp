@@ -243,7 +243,12 @@ TEST_P(StageContentRun, TheNodeIsWonAndTheServerKeepsItsLevelAndGold)
     EXPECT_EQ(node.failure, "");
     EXPECT_EQ(node.result, "victory");
     EXPECT_TRUE(node.backAtHub);
-    EXPECT_GE(node.goldGained, run->stageGold) << run->stageQuest << ": the stage's gold and what the kills dropped";
+    // The gold is net of the entry cost the detail panel showed.
+    EXPECT_GE(node.goldGained + node.entryCostShown, run->stageGold)
+        << run->stageQuest << ": the stage's gold and what the kills dropped";
+    if (wanted.type != NodeTypes::Event && !node.takenOver) {
+        EXPECT_GT(node.entryCostShown, 0) << "a story stage costs its entry";
+    }
     if (wanted.type == NodeTypes::Event) {
         EXPECT_EQ(node.stageLevelAfter, node.stageLevelBefore) << "an event stage raises no story level";
         // The win counted on this player's progress of the running event.

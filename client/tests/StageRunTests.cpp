@@ -99,6 +99,18 @@ TEST_F(StageRunTest, TheFirstStoryStageIsWonClaimedAndSaved)
     EXPECT_EQ(result.startOfPlay.stepsUsed, 8);
     EXPECT_EQ(result.startOfPlay.completed, chain);
     EXPECT_EQ(user.value("tutorials", Json::array()), Json(chain)) << user.dump();
+    // The summon intro's chest granted its own list: the keys of the other
+    // chests, a pet and a skin beside the starter ones, worn by the hero.
+    EXPECT_EQ(user.value("AncientKey", -1), 1) << user.dump();
+    EXPECT_EQ(user.value("mk", -1), 1) << "a masterwork key: " << user.dump();
+    EXPECT_EQ(user.value("mpk", -1), 1) << "a masterwork picker key: " << user.dump();
+    const Json pets = user.value("pur_pet", Json::array());
+    const Json skins = user.value("pur_sk", Json::array());
+    ASSERT_EQ(pets.size(), 2u) << user.dump();
+    ASSERT_EQ(skins.size(), 2u) << user.dump();
+    EXPECT_EQ(user.value("pet", -1), pets.back().get<int>()) << user.dump();
+    EXPECT_EQ(user.value("csk", -1), skins.back().get<int>()) << user.dump();
+    EXPECT_TRUE(user.value("ssp", false)) << "the starter pick is done: " << user.dump();
 }
 
 // What the watcher saw of the hero's default attack on the loaded stage.

@@ -29,6 +29,7 @@
 #include "devserver/routes/PatchRoutes.h"
 #include "devserver/routes/UserDataRoutes.h"
 #include "devserver/testing/DevServerFixture.h"
+#include "items/Currency.h"
 #include "items/ItemData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -62,6 +63,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Valdrenn::testing {
@@ -327,6 +329,16 @@ std::string PricedPowerUps()
     return engine::serializer::ToJson(*game).dump();
 }
 
+// The built-in entry cost of a story stage of the one difficulty, in gold.
+std::int32_t StoryEntryGold()
+{
+    const std::shared_ptr<GameManagerData> game = LoadBuiltInGameData<GameManagerData>();
+    if (!game || !game->Game || !game->Game->ScenarioStageCurrencyCosts) return 0;
+    const auto& costs = *game->Game->ScenarioStageCurrencyCosts;
+    if (costs.empty() || !costs.front() || std::string_view(costs.front()->KindName()) != "Gold") return 0;
+    return static_cast<std::int32_t>(costs.front()->GetValue());
+}
+
 class TutorialChainRun : public devserver::testing::DevServerFixture {
 protected:
     void SetUp() override
@@ -393,12 +405,16 @@ TEST_F(TutorialChainRun, TheSkillEquipmentAndRepeatBattleTutorialsFollowEachOthe
     ASSERT_FALSE(story->equipmentTargets.empty());
     EXPECT_EQ(story->equipmentTargets.front(), "InventoryButton");
     EXPECT_EQ(story->equipmentTargets.back(), "FightButton") << ::testing::PrintToString(story->equipmentTargets);
-    // As far as the gold pays: the k-th power-up costs k times the price.
+    // As far as the gold pays: the k-th power-up costs k times the price;
+    // the tutorial's fight button then pays the story stage's entry.
     const std::int32_t powerUps = story->weaponPowerUps;
     ASSERT_GE(powerUps, 1) << ::testing::PrintToString(story->equipmentTargets);
-    EXPECT_EQ(story->goldBeforeEquipment - story->goldAfterEquipment, kPowerUpPrice * powerUps * (powerUps + 1) / 2);
+    const std::int32_t entry = StoryEntryGold();
+    ASSERT_GT(entry, 0) << "the built-in story stages cost gold to enter";
+    EXPECT_EQ(story->goldBeforeEquipment - story->goldAfterEquipment,
+        kPowerUpPrice * powerUps * (powerUps + 1) / 2 + entry);
     if (powerUps < 3) {
-        EXPECT_LT(story->goldAfterEquipment, kPowerUpPrice * (powerUps + 1)) << "the next one was too dear";
+        EXPECT_LT(story->goldAfterEquipment + entry, kPowerUpPrice * (powerUps + 1)) << "the next one was too dear";
     }
     EXPECT_TRUE(story->secondStageLoaded);
     EXPECT_EQ(story->secondStageLevel, 3);
