@@ -13,6 +13,7 @@
 #include "client/roads/RoadKit.h"
 
 #include "dimensions/ui/CompassMenu.h"
+#include "tutorials/TutorialManager.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
 #include "items/CurrencyKinds.h"
@@ -224,12 +225,19 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
         outcome->failure = win->failure;
         co_return;
     }
-    // Back at the hub; the compass screen again, and its leaderboard.
+    // Back at the hub, or at the compass screen when the game shows it
+    // again; the compass screen, and its leaderboard.
     const auto again = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
-    engine::Routine hub = WaitForTheHub(options.seconds);
-    co_yield std::move(hub);
-    engine::Routine back = ReturnToHub(again, met);
-    co_yield std::move(back);
+    engine::Routine arrive = WaitFor([] {
+        const TutorialManager* tutorials = TutorialManager::Instance();
+        const bool tutorial = tutorials != nullptr && (tutorials->CurrentTutorial() || tutorials->HasTutorialInQueue());
+        return HubShown() || Compass() != nullptr || tutorial;
+    }, again, met);
+    co_yield std::move(arrive);
+    if (Compass() == nullptr) {
+        engine::Routine back = ReturnToHub(again, met);
+        co_yield std::move(back);
+    }
     std::vector<std::string> levelUps;
     engine::Routine reopen = WaitFor([&levelUps] {
         if (CloseLevelUpScreen(levelUps)) return false;
@@ -268,6 +276,12 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
     engine::Routine close = WaitFor(CompassClosed, again, met);
     co_yield std::move(close);
     const bool closed = *met;
+    // The compass's close leads back to the screen it was opened over;
+    // the player goes on to the hub.
+    if (closed) {
+        engine::Routine home = ReturnToHub(again, met);
+        co_yield std::move(home);
+    }
     const auto saved = std::make_shared<PendingSavesWait>();
     engine::Routine wait = WaitForPendingSaves(options.saveWaitSeconds, saved);
     co_yield std::move(wait);

@@ -882,6 +882,22 @@ TEST_F(PlayRoadTest, TheDimensionRoadSummonsEntersAndWinsADimension)
         << "the first claim's 60 less the summon's 20, and the won dimension's energy: " << won.dump();
 }
 
+// After the dungeon road (a player a chapter further on) the game shows the
+// compass screen again once the dimension is won; the road reads the
+// leaderboard there and goes on to the hub.
+TEST_F(PlayRoadTest, TheDimensionRoadAfterTheDungeonRoadReadsTheBoardWhereverTheGameReturns)
+{
+    const ClientResult result = Play("dungeon,dimension");
+    ASSERT_TRUE(result.ok) << result.SummaryLine();
+    const RoadOutcome* road = Road(result, "dimension");
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->failure.empty()) << road->failure;
+    EXPECT_NE(road->clause.find("the leaderboard shows Valdrenn"), std::string::npos) << road->clause;
+    EXPECT_EQ(road->clause.find("did not close"), std::string::npos) << road->clause;
+    const auto board = Server().Db().Query("SELECT lvl FROM hub_dimension_board WHERE user_id = ?1", {result.report.userId});
+    EXPECT_EQ(board.size(), 1u) << "the won dimension on the board";
+}
+
 // The hunters road on the built-in data: both hunters' screens from their
 // nodes on the compass screen's map, dimensions won until they paid for
 // Victor's cheapest offer and cheapest first-level upgrade, then both
