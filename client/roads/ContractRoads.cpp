@@ -223,6 +223,7 @@ std::optional<int> ShortestCountdown()
 struct ContractWork {
     std::string waited;                   // "waited 00:10:08 for slot 1"
     std::string tabs;
+    std::size_t rowsShown = 0;            // slot rows the contract tab showed first
     std::size_t slot = 0;                 // the slot the contract was started in
     std::string started;                  // its description when drawn
     std::vector<std::string> stages;      // "1-4 victory"
@@ -259,7 +260,14 @@ engine::Routine OpenContracts(std::shared_ptr<RoadBudget> budget, std::shared_pt
     if (work->tabs.empty()) work->tabs = TabLabels(*Board());
     engine::Routine tab = WaitFor([] { return TabShown(ContractShopTabAction::Contract); }, budget, met);
     co_yield std::move(tab);
-    if (!*met) work->failure = fmt::format("the board's contract tab did not show (tabs: {})", TabLabels(*Board()));
+    if (!*met) {
+        work->failure = fmt::format("the board's contract tab did not show (tabs: {})", TabLabels(*Board()));
+        co_return;
+    }
+    if (work->rowsShown == 0) {
+        BountyMenu* board = Board();
+        for (std::size_t i = 0; board != nullptr && i < board->Entries.size(); ++i) work->rowsShown += Row(i) != nullptr ? 1 : 0;
+    }
 }
 
 // Every complete slot claimed: the claim button, the reward screen closed,
@@ -421,7 +429,8 @@ engine::Routine WorkContract(RoadOptions options, std::shared_ptr<ContractWork> 
 
 std::string WorkClause(const ContractWork& work)
 {
-    return fmt::format("board tabs {}; {}slot {} took \"{}\"; {} stage{} ({}); claimed {}", work.tabs, work.waited, work.slot + 1,
+    return fmt::format("board tabs {}; {} slot rows; {}slot {} took \"{}\"; {} stage{} ({}); claimed {}", work.tabs, work.rowsShown,
+        work.waited, work.slot + 1,
         work.started,
         work.stages.size(), work.stages.size() == 1 ? "" : "s",
         work.stages.empty() ? std::string("none") : fmt::format("{}", fmt::join(work.stages, ", ")), fmt::join(work.claims, "; "));

@@ -780,6 +780,8 @@ TEST_F(PlayRoadTest, TheContractRoadClaimsAContractAndBuysInTheExchange)
     ASSERT_NE(road, nullptr);
     ASSERT_TRUE(road->Ok()) << road->Clause();
     EXPECT_NE(road->clause.find("board tabs Contracts, Writ, Exchange"), std::string::npos) << road->clause;
+    EXPECT_NE(road->clause.find(fmt::format("; {} slot rows; ", design->BountySlots)), std::string::npos)
+        << "a row per contract slot of the design data: " << road->clause;
     EXPECT_NE(road->clause.find("-> \"Contract\", then \"Next Contract "), std::string::npos)
         << "the claimed slot counts down to its next contract: " << road->clause;
     for (const engine::LogMessage& message : log.messages()) {
