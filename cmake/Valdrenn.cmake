@@ -51,18 +51,16 @@ target_compile_options(valdrenn_test_pch PRIVATE ${VALDRENN_TEST_OPTIMIZE})
 # - one that includes Boost.Beast or Asio, whose operations it instantiates
 #   for its own streams and shares with no other file (the WebSocket client
 #   with the HTTP client, and the hub's socket with its service, took 29 s
-#   and 33 s as batches).
+#   and 33 s as batches);
+# - one that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES):
+#   it costs mostly the code generated for its tables, which it shares with
+#   no other file (the design data's table units take 10 to 19 s alone; one
+#   beside three small units took 20 to 29 s).
 # A batch holds at most one unit longer than VALDRENN_BATCH_HEAVY_LINES (the
 # inventory and crafting screens, 614 and 535 lines, took 12.5 s and 10.7 s
 # alone and 21 s as one batch), and at most VALDRENN_BATCH_LINES lines in all
-# (the level manager's arena, battle, heroes and loading parts, 1,559 lines,
-# and the game-over screen's four, 1,357, took 20 s each as one batch).
-# A unit that builds type tables (VALDRENN_RECORD_TABLES, VALDRENN_TYPE_TABLES)
-# costs mostly the code generated for its tables, which it shares with no
-# other file: a batch holds at most one such unit, and the next one starts a
-# new batch (the design data's table units take 11 to 14 s each alone; two
-# in one batch with two small units took 22 to 24 s on a loaded machine, and
-# one per batch costs about a tenth more in all than two).
+# (the game manager, its services, the design-data manager and its patch,
+# 1,196 lines, took 27 s as one batch on a quiet machine).
 # CMake defines VALDRENN_UNIT_ID, a name of its own for each file of a batch,
 # around that file (batched units only). Files that share a batch must not
 # share a file-local name: give it a name of the file's own, or make it one
@@ -72,7 +70,7 @@ option(VALDRENN_BATCH "Compile the units of a folder in batches" ON)
 set(VALDRENN_BATCH_SIZE 4)
 set(VALDRENN_BATCH_ALONE_LINES 700)
 set(VALDRENN_BATCH_HEAVY_LINES 500)
-set(VALDRENN_BATCH_LINES 1300)
+set(VALDRENN_BATCH_LINES 1000)
 
 # valdrenn_batch(<target>)
 function(valdrenn_batch target)
@@ -88,17 +86,17 @@ function(valdrenn_batch target)
     endif()
     file(STRINGS ${src} fixture REGEX "^#include \"[^\"]*(/testing/|/tests/[^\"]*Fixture\\.h)" LIMIT_COUNT 1)
     file(STRINGS ${src} network REGEX "^#include <boost/(beast|asio)" LIMIT_COUNT 1)
+    file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
     file(READ ${src} text)
     string(REGEX MATCHALL "\n" lines "${text}")
     list(LENGTH lines count)
-    if(fixture OR network OR count GREATER VALDRENN_BATCH_ALONE_LINES)
+    if(fixture OR network OR tables OR count GREATER VALDRENN_BATCH_ALONE_LINES)
       set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
       continue()
     endif()
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
     get_filename_component(dir ${rel} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)
-    file(STRINGS ${src} tables REGEX "^VALDRENN_(RECORD|TYPE)_TABLES\\(" LIMIT_COUNT 1)
     if(count GREATER VALDRENN_BATCH_HEAVY_LINES)
       set(heavy 1)
     else()
@@ -107,17 +105,15 @@ function(valdrenn_batch target)
     if(NOT DEFINED batch_${key})
       set(batch_${key} 0)
       set(files_${key} 0)
-      set(tabled_${key} 0)
       set(heavy_${key} 0)
       set(lines_${key} 0)
     endif()
     math(EXPR withThis "${lines_${key}} + ${count}")
-    if(files_${key} EQUAL VALDRENN_BATCH_SIZE OR (tables AND tabled_${key} GREATER 0)
+    if(files_${key} EQUAL VALDRENN_BATCH_SIZE
        OR (heavy AND heavy_${key} GREATER 0)
        OR (files_${key} GREATER 0 AND withThis GREATER VALDRENN_BATCH_LINES))
       math(EXPR batch_${key} "${batch_${key}} + 1")
       set(files_${key} 0)
-      set(tabled_${key} 0)
       set(heavy_${key} 0)
       set(lines_${key} 0)
     endif()
@@ -125,9 +121,6 @@ function(valdrenn_batch target)
     math(EXPR lines_${key} "${lines_${key}} + ${count}")
     if(heavy)
       set(heavy_${key} 1)
-    endif()
-    if(tables)
-      set(tabled_${key} 1)
     endif()
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch_${key}}")
     set(grouped 1)
