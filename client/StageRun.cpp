@@ -1,7 +1,5 @@
 #include "client/StageRun.h"
 
-#include <cstdlib>
-
 #include "client/PendingSaves.h"
 #include "client/roads/RoadFamilies.h"
 #include "client/roads/RoadKit.h"
@@ -40,6 +38,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace Valdrenn {

@@ -179,14 +179,16 @@ engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayRep
     VelkoCore::Logger::Game().Log("[StartOfPlay] " + report->Summary());
 }
 
+bool TutorialRunningOrQueued()
+{
+    const TutorialManager* tutorials = TutorialManager::Instance();
+    return tutorials != nullptr && (tutorials->CurrentTutorial() || tutorials->HasTutorialInQueue());
+}
+
 engine::Routine WaitForTheHub(double seconds)
 {
     const double until = SettleClock() + std::max(seconds, 0.0);
-    const auto arrived = [] {
-        const TutorialManager* tutorials = TutorialManager::Instance();
-        const bool tutorial = tutorials != nullptr && (tutorials->CurrentTutorial() || tutorials->HasTutorialInQueue());
-        return HubOpen() || FightRunning() || tutorial;
-    };
+    const auto arrived = [] { return HubOpen() || FightRunning() || TutorialRunningOrQueued(); };
     while (!arrived() && SettleClock() < until) {
         co_yield nullptr;
     }

@@ -53,6 +53,9 @@ bool UseHighlightedControl();
 // waiting while the server answers); `report` is filled as it goes.
 engine::Routine SettleStartOfPlay(double seconds, std::shared_ptr<StartOfPlayReport> report);
 
+// A tutorial runs or waits in the queue.
+bool TutorialRunningOrQueued();
+
 // After a battle: waits until the hub shows or a tutorial its arrival
 // started runs (or another battle runs), for at most `seconds` of
 // wall-clock time.

@@ -13,7 +13,6 @@
 #include "client/roads/RoadKit.h"
 
 #include "dimensions/ui/CompassMenu.h"
-#include "tutorials/TutorialManager.h"
 #include "dimensions/ui/DimensionInfoPanel.h"
 #include "dimensions/ui/DimensionLeaderboardEntry.h"
 #include "items/CurrencyKinds.h"
@@ -228,11 +227,8 @@ engine::Routine PlayDimensionRoad(RoadOptions options, std::shared_ptr<RoadOutco
     // Back at the hub, or at the compass screen when the game shows it
     // again; the compass screen, and its leaderboard.
     const auto again = std::make_shared<RoadBudget>(options.frameBudget, options.seconds);
-    engine::Routine arrive = WaitFor([] {
-        const TutorialManager* tutorials = TutorialManager::Instance();
-        const bool tutorial = tutorials != nullptr && (tutorials->CurrentTutorial() || tutorials->HasTutorialInQueue());
-        return HubShown() || Compass() != nullptr || tutorial;
-    }, again, met);
+    engine::Routine arrive =
+        WaitFor([] { return HubShown() || Compass() != nullptr || TutorialRunningOrQueued(); }, again, met);
     co_yield std::move(arrive);
     if (Compass() == nullptr) {
         engine::Routine back = ReturnToHub(again, met);
